@@ -1,10 +1,16 @@
 // bhavasm: behaviour trees between readable text and their stored bytes.
 //
 //   bhavasm check SOURCE            assembles every tree, reports the first fault
-//   bhavasm asm SOURCE OUTPUT       writes the one tree of SOURCE as raw bytes
-//   bhavasm dis INPUT [ID [LABEL]]  prints the raw tree in INPUT as text
+//   bhavasm asm SOURCE OUTPUT       OUTPUT.iff: adds every tree of SOURCE to that
+//                                   resource file (made when missing), replacing
+//                                   trees of the same id; any other name: writes
+//                                   the one tree of SOURCE as raw bytes
+//   bhavasm dis INPUT [ID [LABEL]]  INPUT.iff: prints its trees (or tree ID);
+//                                   any other name: prints the raw tree in it
 //
 // Exit codes: 0 done, 1 bad input, 2 usage.
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,9 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/Behavior.h"
 #include "gamedata/BehaviorAssembler.h"
+#include "gamedata/ResFileSource.h"
+#include "resfile/IFFResFile2.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 int Usage() {
   std::cerr << "usage: bhavasm check SOURCE\n"
@@ -27,7 +38,99 @@ bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
+  return true;
+}
+
+bool IsResourceFile(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".iff";
+}
+
+// Replaces `target` with what `fill` writes into a temporary copy of it, so a
+// failure leaves the old file whole.
+template <typename Fill>
+int ReplaceFile(const std::string& target, Fill fill) {
+  const std::string temp = target + ".tmp";
+  std::error_code ec;
+  fs::remove(temp, ec);  // a stale one from an earlier failure
+  if (fs::exists(target)) fs::copy_file(target, temp, ec);
+  if (ec) {
+    std::cerr << "bhavasm: cannot copy " << target << ": " << ec.message() << "\n";
+    return 1;
+  }
+  const int status = fill(temp);
+  if (status != 0) {
+    fs::remove(temp, ec);
+    return status;
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    std::cerr << "bhavasm: cannot replace " << target << ": " << ec.message() << "\n";
+    fs::remove(temp, ec);
+    return 1;
+  }
+  return 0;
+}
+
+int AssembleInto(const std::string& source, const std::string& output, const std::vector<tova::AssembledTree>& trees) {
+  if (IsResourceFile(output)) {
+    return ReplaceFile(output, [&](const std::string& path) {
+      IFFResFile2 file;
+      int status = file.OpenWithFlags(path, iResFile::kOpenCreateMissing);
+      tova::ResFileSource target(&file);
+      for (const tova::AssembledTree& t : trees) {
+        if (status == 0) status = tova::WriteTree(target, t.id, t.label, t.bytes);
+      }
+      const int closed = file.Close();
+      if (status == 0) status = closed;
+      if (status != 0) std::cerr << "bhavasm: writing " << output << " failed with status " << status << "\n";
+      return status != 0 ? 1 : 0;
+    });
+  }
+  if (trees.size() != 1) {
+    std::cerr << "bhavasm: " << source << " holds " << trees.size() << " trees; raw output takes one\n";
+    return 1;
+  }
+  return ReplaceFile(output, [&](const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(trees[0].bytes.data()), static_cast<std::streamsize>(trees[0].bytes.size()));
+    if (out.flush()) return 0;
+    std::cerr << "bhavasm: cannot write " << path << "\n";
+    return 1;
+  });
+}
+
+int PrintResourceFile(const std::string& input, bool one, int16_t only) {
+  IFFResFile2 file;
+  if (file.Open(input) != 0) {
+    std::cerr << "bhavasm: cannot open " << input << " (status " << file.GetError() << ")\n";
+    return 1;
+  }
+  tova::ResFileSource source(&file);
+  std::vector<int16_t> ids;
+  const int count = file.CountResources(tova::kTypeBHAV);
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file.GetIndexedResource(tova::kTypeBHAV, i, tova::SwapTreeStandard);
+    ResId id = 0;
+    if (h && file.GetId(h, id) == 0 && (!one || id == only)) ids.push_back(id);
+  }
+  if (one && ids.empty()) {
+    std::cerr << "bhavasm: " << input << " has no tree " << only << "\n";
+    return 1;
+  }
+  int status = 0;
+  for (int16_t id : ids) {
+    auto bytes = source.GetResource(tova::kTypeBHAV, id, tova::SwapTreeStandard);
+    const std::string label = source.GetLabel(tova::kTypeBHAV, id, tova::SwapTreeStandard).value_or("");
+    try {
+      std::cout << tova::DisassembleTree(id, label, *bytes);
+    } catch (const tova::AssemblyError& e) {
+      std::cerr << "bhavasm: " << input << ": " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -35,54 +138,34 @@ bool ReadFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
-  std::string input;
-  if (!ReadFile(argv[2], input)) {
-    std::cerr << "bhavasm: cannot read " << argv[2] << "\n";
+  const std::string input = argv[2];
+  int16_t id = 0;
+  if (command == "dis" && argc >= 4) {
+    std::istringstream number(argv[3]);
+    int v = 0;
+    if (!(number >> v) || !number.eof() || v < -32768 || v > 32767) return Usage();
+    id = static_cast<int16_t>(v);
+  }
+  if (command == "dis" && argc <= 5 && IsResourceFile(input)) return PrintResourceFile(input, argc >= 4, id);
+  std::string text;
+  if (!ReadFile(input, text)) {
+    std::cerr << "bhavasm: cannot read " << input << "\n";
     return 1;
   }
   try {
     if (command == "check" && argc == 3) {
-      auto trees = tova::AssembleTrees(input);
+      auto trees = tova::AssembleTrees(text);
       std::cout << trees.size() << (trees.size() == 1 ? " tree\n" : " trees\n");
       return 0;
     }
-    if (command == "asm" && argc == 4) {
-      auto trees = tova::AssembleTrees(input);
-      if (trees.size() != 1) {
-        std::cerr << "bhavasm: " << argv[2] << " holds " << trees.size() << " trees; raw output takes one\n";
-        return 1;
-      }
-      // Written beside the target and moved over it, so a failure keeps the old file.
-      const std::string temp = std::string(argv[3]) + ".tmp";
-      {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(trees[0].bytes.data()),
-                  static_cast<std::streamsize>(trees[0].bytes.size()));
-        if (!out.flush()) {
-          std::cerr << "bhavasm: cannot write " << temp << "\n";
-          return 1;
-        }
-      }
-      if (std::rename(temp.c_str(), argv[3]) != 0) {
-        std::cerr << "bhavasm: cannot replace " << argv[3] << "\n";
-        std::remove(temp.c_str());
-        return 1;
-      }
-      return 0;
-    }
-    if (command == "dis" && argc >= 3 && argc <= 5) {
-      int id = 0;
-      if (argc >= 4) {
-        std::istringstream number(argv[3]);
-        if (!(number >> id) || id < -32768 || id > 32767) return Usage();
-      }
-      const std::string label = argc == 5 ? argv[4] : "";
-      std::vector<uint8_t> bytes(input.begin(), input.end());
-      std::cout << tova::DisassembleTree(static_cast<int16_t>(id), label, bytes);
+    if (command == "asm" && argc == 4) return AssembleInto(input, argv[3], tova::AssembleTrees(text));
+    if (command == "dis" && argc <= 5) {
+      std::vector<uint8_t> bytes(text.begin(), text.end());
+      std::cout << tova::DisassembleTree(id, argc == 5 ? argv[4] : "", bytes);
       return 0;
     }
   } catch (const tova::AssemblyError& e) {
-    std::cerr << "bhavasm: " << argv[2] << ": " << e.what() << "\n";
+    std::cerr << "bhavasm: " << input << ": " << e.what() << "\n";
     return 1;
   }
   return Usage();
