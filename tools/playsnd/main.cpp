@@ -27,10 +27,8 @@
 #include <string>
 
 #include "framework/cRZCallbackThread.h"
-#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/OfflineAudioSink.h"
-#include "platform/PeriodicTimer.h"
 #include "sound/cGZSnd.h"
 #include "sound/cGZSndDShow.h"
 #include "sound/cGZSndSys.h"
@@ -38,6 +36,7 @@
 #include "sound/cFreshPlayer.h"
 #include "sound/cHitEngine.h"
 #include "sound/cISoundObject.h"
+#include "sound/cSoundServiceHost.h"
 #include "sound/cTovaBoxxIniFile.h"
 #include "platform/MediaPlayer.h"
 
@@ -290,22 +289,9 @@ int main(int argc, char** argv) {
         lengthMs = format.avgBytesPerSec ? uint64_t{bytes} * 1000 / format.avgBytesPerSec : 0;
     }
 
-    cRZCallbackThread manualCallbacks{cRZCallbackThread::Manual{}};
-    platform::PeriodicTimer manualTimers{platform::PeriodicTimer::Mode::Manual};
-    platform::AudioMixer mixer;
-    platform::OfflineAudioSink sink(mixer);
-    cGZSndOutput output;
-    output.mixer = &mixer;
-    if (!offline.empty()) {
-        output.openDevice = false;
-        output.callbackThread = &manualCallbacks;
-        output.streamTimers = &manualTimers;
-        sink.AttachClock([&](uint32_t ms) {
-            manualCallbacks.Advance(ms);
-            manualTimers.Advance(ms);
-        });
-    }
-    cGZSndSys service(output);
+    cSoundServiceHost host(!offline.empty());
+    cGZSndSys& service = *host.service;
+    platform::OfflineAudioSink& sink = host.sink;
     if (!service.Init()) {
         std::fprintf(stderr, "playsnd: no sound device\n");
         return 1;
@@ -313,7 +299,7 @@ int main(int argc, char** argv) {
 
     if (scoreMode) {
         const int code = PlayScore(service, score, run, !offline.empty(), sink,
-                                   offline.empty() ? nullptr : &manualCallbacks);
+                                   host.TimerThread());
         service.Shutdown();
         return code == 0 ? WriteMix(sink, offline) : code;
     }
