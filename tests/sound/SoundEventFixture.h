@@ -143,17 +143,15 @@ Wait 4
 End
 )";
 
-class BoxXTest : public GameStateTest {
+// The bank, its one-note sample and an empty ambience score in the test's
+// SoundData folder.
+class EventBankTest : public GameStateTest {
 protected:
     void SetUp() override {
         GameStateTest::SetUp();
         cBoxX::ResetModes();
         WriteBankFiles();
-        box.SetSeed(3);
-        box.SetDebugSink([this](const std::string& text) { debug += text; });
-        ASSERT_TRUE(box.Init(Root(), Root(), Root()));
     }
-    void TearDown() override { box.Shutdown(); }
 
     std::string Root() const { return dir.Path().string() + "/"; }
     void WriteBankFiles() {
@@ -168,6 +166,17 @@ protected:
         score.header.columns = 8;
         std::ofstream((dir / "SoundData" / "Outdoors" / "vux_amb.fsc").string()) << WriteFreshScore(score, 7);
     }
+};
+
+class BoxXTest : public EventBankTest {
+protected:
+    void SetUp() override {
+        EventBankTest::SetUp();
+        box.SetSeed(3);
+        box.SetDebugSink([this](const std::string& text) { debug += text; });
+        ASSERT_TRUE(box.Init(Root(), Root(), Root()));
+    }
+    void TearDown() override { box.Shutdown(); }
     int32_t Run(int32_t code, int32_t id = 0, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
         cBoxX::Command command{code, id, p1, p2, p3};
         return box.ProcessCommand(command);
