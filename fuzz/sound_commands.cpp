@@ -27,9 +27,9 @@ public:
     int32_t Hour() const override { return hour; }
     bool ObjectPosition(int32_t id, int32_t& x, int32_t& y, int32_t& level) const override {
         if (id % 3 == 0) return false;
-        x = id * 37 % 1024;
-        y = id * 91 % 1024;
-        level = 1 + id % 2;
+        x = int32_t(uint32_t(id) * 37u % 1024u);
+        y = int32_t(uint32_t(id) * 91u % 1024u);
+        level = 1 + int32_t(uint32_t(id) % 2u);
         return true;
     }
     void Project(int32_t x, int32_t y, int32_t, int32_t& sx, int32_t& sy) const override {
@@ -46,7 +46,7 @@ public:
     }
     uint8_t TileFlags(int32_t tx, int32_t ty, int32_t) const override { return uint8_t(tx ^ ty); }
     bool PersonData(int32_t id, int32_t index, int32_t& value) const override {
-        value = id + index;
+        value = int32_t(uint32_t(id) + uint32_t(index));
         return id % 2 == 0;
     }
     bool Motive(int32_t id, int32_t, float& value) const override {
