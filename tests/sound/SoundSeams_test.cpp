@@ -7,6 +7,8 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/StartupServices.h"
 #include "gamedata/iSoundStartup.h"
+#include "simulation/cSimulator.h"
+#include "sound/LotSoundGameState.h"
 #include "sound/SoundStartup.h"
 #include "sound/cSoundPlayer.h"
 
@@ -80,6 +82,59 @@ TEST_F(SoundPrimitives, PlaySoundAndStopSoundsReachThePlayer) {
     EXPECT_EQ(Track(11)->GetVar(19), 1024);
     EXPECT_EQ(Prim(*me, "StopSounds" + tova_test::Words(0), 0), 1);
     EXPECT_FALSE(Track(11)->IsRunning()) << "the object's sounds stopped";
+}
+
+// The game state over the lot the context makes current.
+class LotSoundGameStateTest : public tova_test::PrimitiveFixture {
+protected:
+    void SetUp() override {
+        PrimitiveFixture::SetUp();
+        simulator.SetObjectModule(&module);
+        context.simulator = &simulator;
+        previous = tova::gGlobalContext;
+        tova::gGlobalContext = &context;
+    }
+    void TearDown() override { tova::gGlobalContext = previous; }
+
+    tova::cSimulator simulator;
+    tova::GlobalContext context;
+    tova::GlobalContext* previous = nullptr;
+    LotSoundGameState state;
+};
+
+TEST_F(LotSoundGameStateTest, ReadsTheLotTheSimulatorAndTheClock) {
+    auto* thing = Ground();
+    thing->SetPosition(At(5, 6));
+    thing->SetLevel(2);
+    int32_t x = 0, y = 0, level = 0;
+    ASSERT_TRUE(state.ObjectPosition(thing->GetId(), x, y, level));
+    EXPECT_EQ(x, At(5, 6).x);
+    EXPECT_EQ(y, At(5, 6).y);
+    EXPECT_EQ(level, 2);
+    EXPECT_FALSE(state.ObjectPosition(999, x, y, level));
+    EXPECT_FALSE(state.ObjectPosition(-3, x, y, level));
+
+    simulator.SetGlobal(tova::kSimHour, 21);
+    EXPECT_EQ(state.Hour(), 21);
+    simulator.SetSpeed(700);
+    EXPECT_EQ(state.SimulationSpeed(), 700);
+
+    world.flags[tova_test::Key(tova::TileLocation::At(3, 4, 1))] = 4;
+    EXPECT_EQ(state.TileFlags(3, 4, 1), 4);
+    EXPECT_EQ(state.TileFlags(4, 3, 1), 0);
+    int32_t minX = -1, maxX = 0, minY = -1, maxY = 0;
+    state.LotBounds(minX, maxX, minY, maxY);
+    EXPECT_EQ(minX, 0);
+    EXPECT_EQ(maxX, world.size - 1);
+
+    int32_t value = 0;
+    float motive = 0;
+    EXPECT_FALSE(state.PersonData(thing->GetId(), 58, value)) << "an object is no person";
+    EXPECT_FALSE(state.Motive(thing->GetId(), 3, motive));
+    EXPECT_FALSE(state.RoomTileCount(thing->GetId(), value)) << "the context has no house";
+    // No person view: the whole lot at zoom 3 on level 1, an empty view.
+    EXPECT_EQ(state.Zoom(), 3);
+    EXPECT_EQ(state.ViewLevel(), 1);
 }
 
 }  // namespace

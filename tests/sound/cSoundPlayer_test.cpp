@@ -114,9 +114,9 @@ TEST_F(SoundPlayerTest, InterfaceSoundsGoToTheControlManager) {
 }
 
 // An engine object that fails as it starts.
-class ThrowingSound : public cSoundObject {
+class SoundPlayerThrowingObject : public cSoundObject {
 public:
-    ThrowingSound() : cSoundObject(kTrackClass) {}
+    SoundPlayerThrowingObject() : cSoundObject(kTrackClass) {}
     bool Init() override { return true; }
     bool Shutdown() override { return true; }
     bool Start(int32_t, int32_t, int32_t) override { throw std::runtime_error("engine fault"); }
@@ -139,7 +139,7 @@ public:
 TEST_F(SoundPlayerTest, TheGuardRecordsACrashAndSkipsLaterCalls) {
     ClearCallbackCrash();
     cSoundGuard::SetEnabled(true);
-    player.Layer()->Engine()->RegisterObject(300, new ThrowingSound);
+    player.Layer()->Engine()->RegisterObject(300, new SoundPlayerThrowingObject);
     player.Layer()->AddMapping("boom", {1, 300, 0, 0, 0, 0});
     EXPECT_FALSE(player.TryPlay("boom", 0));
     ASSERT_NE(GetCallbackCrash(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(SoundPlayerTest, TheGuardRecordsACrashAndSkipsLaterCalls) {
 }
 
 TEST_F(SoundPlayerTest, WithoutTheGuardAnEngineFaultReachesTheCaller) {
-    player.Layer()->Engine()->RegisterObject(300, new ThrowingSound);
+    player.Layer()->Engine()->RegisterObject(300, new SoundPlayerThrowingObject);
     player.Layer()->AddMapping("boom", {1, 300, 0, 0, 0, 0});
     EXPECT_THROW(player.TryPlay("boom", 0), std::runtime_error);
     EXPECT_EQ(cSoundGuard::CallsInProgress(), 0);
