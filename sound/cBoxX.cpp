@@ -211,7 +211,7 @@ const cBoxX::Mapping* cBoxX::FindMapping(const std::string& name) const {
 bool cBoxX::DispatchMappedEvent(const std::string& name, int32_t p1, int32_t p2, int32_t p3) {
     if (mbTrace) {
         char text[64];
-        std::snprintf(text, sizeof text, "Box-X Mapped Event (%u) :                             ", mTickCount);
+        std::snprintf(text, sizeof text, "Box-X Mapped Event (%u) :                             ", mTickCount.load());
         Debug(text + name + "\n");
     }
     const Mapping* mapping = FindMapping(name);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -165,16 +166,16 @@ private:
     MappingSink mMappingSink{*this};
     uint32_t mSeed = 0;
 
-    uint32_t mUpdateCount = 0;
+    std::atomic<uint32_t> mUpdateCount{0};
     uint32_t mCommandsSinceUpdate = 0;
-    uint32_t mTimerRestarts = 0;
+    std::atomic<uint32_t> mTimerRestarts{0};
     bool mbSoundOn = true;
     bool mbPaused = false;
     bool mbProcessing = true;
     bool mbMissingQuiet = true;
     bool mbInitialised = false;
     bool mbTrace = false;
-    uint32_t mTickCount = 0;
+    std::atomic<uint32_t> mTickCount{0};
     bool mbCounting = false;
     uint32_t mKillMark = 0;
     cRZCallbackTimer* mpTimer = nullptr;

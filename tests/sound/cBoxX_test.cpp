@@ -4,6 +4,7 @@
 
 #include "SoundEventFixture.h"
 #include "sound/cFreshPlayer.h"
+#include "platform/Clock.h"
 #include "sound/cHitControlGroup.h"
 
 using namespace sound_test;
@@ -279,6 +280,33 @@ TEST(BoxXAlone, WithoutASoundSystemEveryCommandIsRefused) {
     cBoxX::Command command{cBoxX::kStart, 10, 0, 0, 0};
     EXPECT_EQ(box.ProcessCommand(command), 1);
     EXPECT_FALSE(box.DispatchMappedEvent("take", 0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// On the program's own timer thread: commands, restarts and a kill-all
+// while updates run must never wait for each other for good.
+TEST_F(EventBankTest, CommandsAndUpdatesShareTheLockOnTheRealTimerThread) {
+    cBoxX live(service.get(), nullptr);
+    live.SetDebugSink([](const std::string&) {});
+    ASSERT_TRUE(live.Init(Root(), Root(), Root()));
+    game.PlaceAtScreen(5, 320, 240);
+    for (int i = 0; i < 300; ++i) {
+        live.DispatchMappedEvent(i % 2 ? "placed" : "take", 5, 0, 0);
+        if (i % 50 == 0) platform::SleepMs(2);
+    }
+    EXPECT_GT(live.TimerRestarts(), 0u);
+    while (live.TickCount() == 0) platform::SleepMs(1);
+    cBoxX::Command kill{cBoxX::kKillAll, 0, 0, 0, 0};
+    EXPECT_EQ(live.ProcessCommand(kill), 0);
+    EXPECT_FALSE(live.IsTimerRunning());
+    cBoxX::Command again{cBoxX::kReinitialise, 0, 0, 0, 0};
+    EXPECT_EQ(live.ProcessCommand(again), 0);
+    EXPECT_TRUE(live.IsTimerRunning());
+    EXPECT_TRUE(live.Shutdown());
+    EXPECT_FALSE(live.IsInitialised());
 }
 
 }  // namespace
