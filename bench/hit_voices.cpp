@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "AudioMixerWorkload.h"
-#include "framework/cRZCallbackThread.h"
-#include "platform/AudioMixer.h"
 #include "platform/OfflineAudioSink.h"
-#include "platform/PeriodicTimer.h"
 #include "sound/cGZSndSys.h"
 #include "sound/cHitEngine.h"
 #include "sound/cSampleChannel.h"
 #include "sound/cSamplePatch.h"
+#include "sound/cSoundServiceHost.h"
 
 namespace {
 
@@ -36,21 +34,10 @@ void BM_HitEngine32Voices(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("tova_hit_voices_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
 
-    cRZCallbackThread callbacks{cRZCallbackThread::Manual{}};
-    platform::PeriodicTimer timers{platform::PeriodicTimer::Mode::Manual};
-    platform::AudioMixer mixer(platform::PcmFormat::Make(2, kRate, 16));
-    platform::OfflineAudioSink sink(mixer, 20);
-    sink.AttachClock([&](uint32_t ms) {
-        callbacks.Advance(ms);
-        timers.Advance(ms);
-    });
-    cGZSndOutput output;
-    output.openDevice = false;
-    output.mixer = &mixer;
-    output.callbackThread = &callbacks;
-    output.streamTimers = &timers;
+    cSoundServiceHost host(true, 20, platform::PcmFormat::Make(2, kRate, 16));
+    platform::OfflineAudioSink& sink = host.sink;
     {
-        cGZSndSys service(output);
+        cGZSndSys& service = *host.service;
         service.Init();
         cHitEngine engine;
         engine.Init(&service, 1);

@@ -74,11 +74,9 @@ class StartupServices {
   virtual void PublishHouse(House& /*house*/, GlobalContext& /*context*/) {}
   virtual cToolSet* CreateToolSet(House& /*house*/) { return nullptr; }
 
-  virtual cSoundPlayer* CreateSoundPlayer(intptr_t /*window*/, const std::string& /*soundA*/,
-                                          const std::string& /*soundB*/) {
-    return nullptr;
-  }
-  virtual void AddSoundFolder(cSoundPlayer* /*player*/, const std::string& /*folder*/) {}
+  // The installed sound start-up's (none: no player).
+  virtual cSoundPlayer* CreateSoundPlayer(intptr_t window, const std::string& soundA, const std::string& soundB);
+  virtual void AddSoundFolder(cSoundPlayer* player, const std::string& folder);
   virtual void OpenSpriteFile(const std::string& /*path*/) {}
   virtual HouseViewer* CreateHouseViewer(int32_t /*width*/, int32_t /*height*/, House& /*house*/) { return nullptr; }
   virtual void LoadFloorsAndWalls() {}
@@ -100,8 +98,9 @@ class StartupServices {
   virtual int64_t PerfFrequency();
 
   // Frees a part of the context made here (parts made by the game data are
-  // freed by the context itself).
-  virtual void Release(ContextPart /*part*/, GlobalContext& /*context*/) {}
+  // freed by the context itself); the sound player goes back to the sound
+  // start-up that made it.
+  virtual void Release(ContextPart part, GlobalContext& context);
 };
 
 }  // namespace tova

@@ -98,6 +98,8 @@ public:
     void Deactivate(cISoundObject* track);
     bool IsActive(const cISoundObject* track) const;
     size_t ActiveCount() const { return mActive.size(); }
+    // The active tracks in their order.
+    const std::list<cISoundObject*>& ActiveTracks() const { return mActive; }
 
     // Level 0 removes the track's entry. Variable 123 becomes the largest
     // level stored (0 when none), and every active track works out its

@@ -216,6 +216,14 @@ bool cTrackPlayer::StopChannel() {
     return true;
 }
 
+void cTrackPlayer::FadeOut(int32_t step, bool stopAtEnd) {
+    mLocals.Set(40, 0);
+    mLocals.Set(41, 19);
+    mLocals.Set(42, step);
+    mLocals.Set(45, mbRunning ? 1 : 0);
+    mbStopWhenFaded = stopAtEnd && mbRunning;
+}
+
 bool cTrackPlayer::AddUse() { return !mpPatch || mpPatch->AddUse(); }
 bool cTrackPlayer::ReleaseUse() { return !mpPatch || mpPatch->ReleaseUse(); }
 bool cTrackPlayer::AddUser() { return !mpPatch || mpPatch->AddUser(); }

@@ -56,6 +56,9 @@ public:
     int32_t GetLocal(int32_t id) const;
     // Stops the channel's sound when it plays.
     bool StopChannel();
+    // Fades the volume (variable 19) to 0 by step per tick; with stopAtEnd
+    // the track is killed when the fade ends.
+    void FadeOut(int32_t step, bool stopAtEnd);
     cISoundObject* GetTarget();
     // Single step: starts the track when it is not running; executes one
     // instruction when paused, else pauses.

@@ -1,5 +1,6 @@
 #include "sound/movie/MovieAudioEncoder.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>

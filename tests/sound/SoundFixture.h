@@ -9,13 +9,10 @@
 #include <fstream>
 #include <vector>
 
-#include "framework/cRZCallbackThread.h"
-#include "platform/AudioMixer.h"
-#include "platform/OfflineAudioSink.h"
-#include "platform/PeriodicTimer.h"
 #include "platform/WavFile.h"
 #include "sound/cGZSnd.h"
 #include "sound/cGZSndSys.h"
+#include "sound/cSoundServiceHost.h"
 #include "support/ScratchDir.h"
 
 namespace sound_test {
@@ -45,18 +42,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 
 class SoundTest : public ::testing::Test {
 protected:
-    SoundTest() : sink(mixer, 10) {
-        sink.AttachClock([this](uint32_t ms) {
-            callbacks.Advance(ms);
-            timers.Advance(ms);
-        });
-        cGZSndOutput output;
-        output.openDevice = false;
-        output.mixer = &mixer;
-        output.callbackThread = &callbacks;
-        output.streamTimers = &timers;
-        service = std::make_unique<cGZSndSys>(output);
-    }
     ~SoundTest() override { service.reset(); }
 
     void SetUp() override { ASSERT_TRUE(service->Init()); }
@@ -81,11 +66,12 @@ protected:
     }
 
     tova_test::ScratchDir dir;
-    cRZCallbackThread callbacks{cRZCallbackThread::Manual{}};
-    platform::PeriodicTimer timers{platform::PeriodicTimer::Mode::Manual};
-    platform::AudioMixer mixer;
-    platform::OfflineAudioSink sink;
-    std::unique_ptr<cGZSndSys> service;
+    cSoundServiceHost host;
+    cRZCallbackThread& callbacks = host.callbacks;
+    platform::PeriodicTimer& timers = host.timers;
+    platform::AudioMixer& mixer = host.mixer;
+    platform::OfflineAudioSink& sink = host.sink;
+    std::unique_ptr<cGZSndSys>& service = host.service;
 };
 
 // A sound made by the service, released at the end of the scope.

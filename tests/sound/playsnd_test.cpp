@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -174,4 +176,32 @@ TEST(playsnd, ScoreRunsAreFixedByTheirSeedOffline) {
                     (dir / "b.txt").string(), "--offline", (dir / "b.wav").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(tova_test::RunProgram("playsnd", {"--score", score, "--seconds", "1"}).code, 2);
+}
+
+TEST(playsnd, EventsOfTheStarterDataPlayThroughTheSoundPlayer) {
+    tova_test::ScratchDir dir;
+    const std::string data = std::string(TOVA_BIN_DIR) + "/../data";
+    const std::string out = (dir / "door.wav").string();
+    tova_test::ProgramRun run =
+        tova_test::RunProgram("playsnd", {"--data", data, "--event", "door_open", "--offline", out, "--trace"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Box-X Mapped Event (0) :                             door_open\nplayed\n");
+    platform::WavData mix;
+    std::string error;
+    ASSERT_TRUE(platform::ReadWavFile(out, mix, error)) << error;
+    EXPECT_EQ(mix.samples.size(), 22050u * 3 * 4) << "three seconds of stereo";
+    int peak = 0;
+    for (size_t i = 0; i + 1 < mix.samples.size(); i += 2)
+        peak = std::max(peak, std::abs(int(int16_t(mix.samples[i] | (mix.samples[i + 1] << 8)))));
+    EXPECT_GT(peak, 1000) << "the door is heard";
+
+    run = tova_test::RunProgram("playsnd", {"--data", data, "--event", "no_such_event", "--seconds", "0.2", "--offline",
+                                            (dir / "none.wav").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "not played\n");
+    run = tova_test::RunProgram("playsnd", {"--data", data, "--event", "FootStep_Grass", "--arg", "3", "--seconds", "0",
+                                            "--offline", (dir / "step.wav").string()});
+    EXPECT_EQ(run.out, "played\n");
+    run = tova_test::RunProgram("playsnd", {"--event", "door_open"});
+    EXPECT_EQ(run.code, 2) << "an event needs a data root";
 }

@@ -19,6 +19,13 @@
 // (0..1000, 500 when not given), starts it and runs S seconds; the log has
 // one line per change of a cell, "<ms> <start|finish|stop> <row> <col>
 // <name>", and a last line "cells <playing> <finishing>".
+//
+// playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace]
+// [--offline OUT.wav]: starts the sound player on ROOT's sound folders with a
+// fixed game state (every object at the view's centre, zoom 3, level 1),
+// plays the event NAME once with argument N through the game's player and
+// runs S seconds (3 when not given); prints "played" or "not played". With
+// --trace the event layer traces the events it maps.
 #include <atomic>
 #include <fstream>
 #include <cstdio>
@@ -27,17 +34,20 @@
 #include <string>
 
 #include "framework/cRZCallbackThread.h"
-#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/OfflineAudioSink.h"
-#include "platform/PeriodicTimer.h"
 #include "sound/cGZSnd.h"
 #include "sound/cGZSndDShow.h"
 #include "sound/cGZSndSys.h"
 #include "sound/cFreshDriver.h"
 #include "sound/cFreshPlayer.h"
 #include "sound/cHitEngine.h"
+#include "sound/cBoxX.h"
 #include "sound/cISoundObject.h"
+#include "sound/cSoundGameProvider.h"
+#include "sound/cSoundPlayer.h"
+#include "sound/iSoundGameState.h"
+#include "sound/cSoundServiceHost.h"
 #include "sound/cTovaBoxxIniFile.h"
 #include "platform/MediaPlayer.h"
 
@@ -50,7 +60,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
                  "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
-                 "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n");
+                 "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
+                 "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n");
     return 2;
 }
 
@@ -224,6 +235,88 @@ int PlayScore(cGZSndSys& service, const ScoreRun& score, const BankRun& run, boo
     return 0;
 }
 
+// A lot seen from above at zoom 3 on level 1, every object in the middle of
+// a 640x480 view at noon.
+class PlaysndGameState : public iSoundGameState {
+public:
+    int32_t Zoom() const override { return 3; }
+    int32_t ZoomShift() const override { return 0; }
+    int32_t ViewLevel() const override { return 1; }
+    void ViewRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const override {
+        left = top = 0;
+        width = kWidth;
+        height = kHeight;
+    }
+    int32_t SimulationSpeed() const override { return 500; }
+    int32_t Hour() const override { return 12; }
+    bool ObjectPosition(int32_t, int32_t& x, int32_t& y, int32_t& level) const override {
+        x = y = 32 * 16;
+        level = 1;
+        return true;
+    }
+    void Project(int32_t, int32_t, int32_t, int32_t& sx, int32_t& sy) const override {
+        sx = kWidth / 2;
+        sy = kHeight / 2;
+    }
+    void TileAt(int32_t, int32_t, int32_t, int32_t& tx, int32_t& ty) const override { tx = ty = 0; }
+    void LotBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const override {
+        minX = minY = 0;
+        maxX = maxY = 63;
+    }
+    uint8_t TileFlags(int32_t, int32_t, int32_t) const override { return 0; }
+    bool PersonData(int32_t, int32_t, int32_t&) const override { return false; }
+    bool Motive(int32_t, int32_t, float&) const override { return false; }
+    bool RoomTileCount(int32_t, int32_t&) const override { return false; }
+
+private:
+    static constexpr int32_t kWidth = 640, kHeight = 480;
+};
+
+struct EventRun {
+    std::string root;
+    std::string event;
+    int32_t argument = 0;
+    bool trace = false;
+};
+
+int PlayEvent(cSoundServiceHost& host, const EventRun& run, double seconds) {
+    PlaysndGameState state;
+    cSoundGameProvider::SetGameState(&state);
+    std::string root = run.root;
+    if (!root.empty() && root.back() != '/' && root.back() != '\\') root += '/';
+    int code = 0;
+    {
+        tova::cSoundPlayer player(host.service.get(), host.TimerThread());
+        player.Init(1, root, root);
+        if (!player.IsInitialised() || !player.Layer()->IsInitialised()) {
+            std::printf("cannot start the sound player on %s\n", root.c_str());
+            code = 1;
+        } else {
+            player.Layer()->SetDebugSink([](const std::string& text) { std::fputs(text.c_str(), stdout); });
+            if (run.trace) {
+                cBoxX::Command trace;
+                trace.code = cBoxX::kTraceOn;
+                player.Layer()->ProcessCommand(trace);
+            }
+            tova::SetSoundPlayer(&player);
+            const bool played = tova::GetSoundPlayer()->TryPlay(run.event, run.argument);
+            std::printf("%s\n", played ? "played" : "not played");
+            std::fflush(stdout);
+            const uint64_t steps = static_cast<uint64_t>(seconds * 1000 / 10);
+            for (uint64_t i = 0; i < steps; ++i) {
+                if (host.IsOffline())
+                    host.Advance(10);
+                else
+                    platform::SleepMs(10);
+            }
+            tova::SetSoundPlayer(nullptr);
+        }
+        player.Shutdown();
+    }
+    cSoundGameProvider::SetGameState(nullptr);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,10 +327,22 @@ int main(int argc, char** argv) {
     bool scoreMode = false;
     ScoreRun score;
     BankRun run;
+    EventRun eventRun;
+    bool eventMode = false;
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--score" && hasValue) {
+        if (arg == "--data" && hasValue) {
+            eventRun.root = argv[++i];
+        } else if (arg == "--event" && hasValue) {
+            eventMode = true;
+            eventRun.event = argv[++i];
+        } else if (arg == "--arg" && hasValue) {
+            eventRun.argument = static_cast<int32_t>(std::strtol(argv[++i], nullptr, 10));
+        } else if (arg == "--trace") {
+            eventRun.trace = true;
+        } else if (arg == "--score" && hasValue) {
             scoreMode = true;
             score.file = argv[++i];
         } else if (arg == "--log" && hasValue) {
@@ -253,6 +358,7 @@ int main(int argc, char** argv) {
             run.track = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--seconds" && hasValue) {
             run.seconds = std::strtod(argv[++i], nullptr);
+            secondsGiven = true;
         } else if (arg == "--seed" && hasValue) {
             run.seeded = true;
             run.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
@@ -265,17 +371,24 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
+    if (eventMode) {
+        if (eventRun.root.empty() || bank || media || scoreMode || !file.empty()) return Usage();
+        if (!secondsGiven) run.seconds = 3;
+        if (!(run.seconds >= 0) || run.seconds > 3600) return Usage();
+    } else if (!eventRun.root.empty() || eventRun.trace) {
+        return Usage();
+    }
     if (scoreMode && (bank || media || !file.empty() || score.log.empty() || !run.seeded || !(run.seconds > 0) ||
                       run.seconds > 3600))
         return Usage();
     if (scoreMode) bank = false;
-    if (scoreMode) {
+    if (scoreMode || eventMode) {
     } else if (bank ? !file.empty() || media || run.track == 0 || !(run.seconds > 0) || run.seconds > 3600 : file.empty())
         return Usage();
 
     platform::PcmFormat format;
     uint64_t lengthMs = 0;
-    if (!media && !bank && !scoreMode) {
+    if (!media && !bank && !scoreMode && !eventMode) {
         std::unique_ptr<cIGZSndReader> reader(MakeSndReader(file.c_str()));
         if (!reader) {
             std::fprintf(stderr, "playsnd: %s is neither a .wav nor an XA file\n", file.c_str());
@@ -290,30 +403,22 @@ int main(int argc, char** argv) {
         lengthMs = format.avgBytesPerSec ? uint64_t{bytes} * 1000 / format.avgBytesPerSec : 0;
     }
 
-    cRZCallbackThread manualCallbacks{cRZCallbackThread::Manual{}};
-    platform::PeriodicTimer manualTimers{platform::PeriodicTimer::Mode::Manual};
-    platform::AudioMixer mixer;
-    platform::OfflineAudioSink sink(mixer);
-    cGZSndOutput output;
-    output.mixer = &mixer;
-    if (!offline.empty()) {
-        output.openDevice = false;
-        output.callbackThread = &manualCallbacks;
-        output.streamTimers = &manualTimers;
-        sink.AttachClock([&](uint32_t ms) {
-            manualCallbacks.Advance(ms);
-            manualTimers.Advance(ms);
-        });
-    }
-    cGZSndSys service(output);
+    cSoundServiceHost host(!offline.empty());
+    cGZSndSys& service = *host.service;
+    platform::OfflineAudioSink& sink = host.sink;
     if (!service.Init()) {
         std::fprintf(stderr, "playsnd: no sound device\n");
         return 1;
     }
 
+    if (eventMode) {
+        const int code = PlayEvent(host, eventRun, run.seconds);
+        service.Shutdown();
+        return code == 0 ? WriteMix(sink, offline) : code;
+    }
     if (scoreMode) {
         const int code = PlayScore(service, score, run, !offline.empty(), sink,
-                                   offline.empty() ? nullptr : &manualCallbacks);
+                                   host.TimerThread());
         service.Shutdown();
         return code == 0 ? WriteMix(sink, offline) : code;
     }

@@ -1,0 +1,312 @@
+// The sound event layer: event mapping, the commands, positional levels,
+// the timer's restarts on a manual clock and the mended faults.
+#include <gtest/gtest.h>
+
+#include "SoundEventFixture.h"
+#include "sound/cFreshPlayer.h"
+#include "platform/Clock.h"
+#include "sound/cHitControlGroup.h"
+
+using namespace sound_test;
+
+namespace {
+
+TEST_F(BoxXTest, MappingArgumentsMergeWithTheCallers) {
+    ASSERT_TRUE(box.DispatchMappedEvent("take", 42, 0, 0));
+    EXPECT_EQ(Track(10)->GetLocal(1), 42) << "p1 0 passes the caller's argument";
+    ASSERT_TRUE(box.DispatchMappedEvent("fixed", 42, 0, 0));
+    EXPECT_EQ(Track(10)->GetLocal(1), 7) << "p1 7 ignores it";
+    EXPECT_TRUE(box.Engine()->IsActive(Track(10)));
+}
+
+TEST_F(BoxXTest, CodeZeroPlaysNothingAndAnswersTrue) {
+    EXPECT_TRUE(box.DispatchMappedEvent("nothing", 1, 0, 0));
+    EXPECT_EQ(box.Engine()->ActiveCount(), 0u);
+}
+
+TEST_F(BoxXTest, UnknownEventsAreQuietUntilAskedOtherwise) {
+    EXPECT_FALSE(box.DispatchMappedEvent("no_such", 0, 0, 0));
+    EXPECT_EQ(box.Engine()->ActiveCount(), 0u);
+    Run(cBoxX::kMissingQuiet, 0);
+    EXPECT_FALSE(box.DispatchMappedEvent("no_such", 0, 0, 0));
+    EXPECT_TRUE(box.Engine()->IsActive(Track(12))) << "missing_event played";
+}
+
+TEST_F(BoxXTest, TheFirstMappingOfANameWins) {
+    EXPECT_FALSE(box.AddMapping("TAKE", {1, 11, 0, 0, 0, 0}));
+    EXPECT_TRUE(box.AddMapping("New_One", {1, 11, 0, 0, 0, 0}));
+    ASSERT_NE(box.FindMapping("new_one"), nullptr);
+    EXPECT_EQ((*box.FindMapping("take"))[1], 10);
+}
+
+TEST_F(BoxXTest, TraceWritesEachMappedEvent) {
+    Run(cBoxX::kTraceOn);
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_EQ(debug, "Box-X Mapped Event (0) :                             take\n");
+    Run(cBoxX::kTraceOff);
+    debug.clear();
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_EQ(debug, "");
+}
+
+TEST_F(BoxXTest, ASourceAtTheScreenCentreIsFullAndCentred) {
+    game.PlaceAtScreen(5, 320, 240);
+    ASSERT_TRUE(box.DispatchMappedEvent("placed", 5, 0, 0));
+    EXPECT_EQ(Track(11)->GetVar(19), 1024);
+    EXPECT_EQ(Track(11)->GetVar(20), 512);
+    EXPECT_EQ(box.SourcesOf(11), std::vector<int32_t>{5});
+}
+
+TEST(BoxXLevels, TwoSourcesCombine) {
+    const cBoxX::Levels combined = cBoxX::CombineLevels({{800, 500}, {200, 540}});
+    EXPECT_EQ(combined.volume, 800);
+    EXPECT_EQ(combined.pan, 508);
+    const cBoxX::Levels none = cBoxX::CombineLevels({});
+    EXPECT_EQ(none.volume, 0);
+    EXPECT_EQ(none.pan, 512);
+}
+
+TEST_F(BoxXTest, PositionalLevelsFollowTheView) {
+    cISoundObject* placed = Track(11);  // attenuation 20
+    struct Case {
+        const char* what;
+        int32_t sx, sy, level, zoom, width;
+        int32_t volume, pan;
+    };
+    const Case cases[] = {
+        {"centre", 320, 240, 1, 3, 640, 1024, 512},
+        {"zoom 2", 320, 240, 1, 2, 640, 744, 512},
+        {"other level", 320, 240, 2, 3, 640, 614, 512},
+        {"left edge", 1, 240, 1, 3, 640, 807, 482},
+        {"far off", 2000, 240, 1, 3, 640, 0, 673},
+        {"no width", 320, 240, 1, 3, 0, 477, 512},
+    };
+    for (const Case& c : cases) {
+        game.PlaceAtScreen(5, c.sx, c.sy, c.level);
+        game.zoom = c.zoom;
+        game.width = c.width;
+        cBoxX::Levels levels;
+        cBoxX::SourceLevels(5, placed, levels);
+        EXPECT_EQ(levels.volume, c.volume) << c.what;
+        EXPECT_EQ(levels.pan, c.pan) << c.what;
+    }
+    cBoxX::Levels everywhere;
+    cBoxX::SourceLevels(0, placed, everywhere);
+    EXPECT_EQ(everywhere.volume, 1024);
+    cBoxX::Levels unknown{77, 300};
+    cBoxX::SourceLevels(99, placed, unknown);
+    EXPECT_EQ(unknown.volume, 77) << "a source with no position leaves the levels";
+    EXPECT_EQ(unknown.pan, 300);
+    game.PlaceAtScreen(5, 0, 240);
+    cBoxX::SourceLevels(5, placed, unknown);
+    EXPECT_EQ(unknown.volume, 77) << "x 0 is no position";
+}
+
+TEST_F(BoxXTest, MusicLevelSetsControlGroupTwo) {
+    Run(cBoxX::kSetMusicLevel, 0);
+    EXPECT_EQ(box.Engine()->GetControlGroup(2)->Level(), 0);
+    Run(cBoxX::kSetMusicLevel, 10);
+    EXPECT_EQ(box.Engine()->GetControlGroup(2)->Level(), 1024);
+    Run(cBoxX::kSetFxLevel, 4);
+    EXPECT_EQ(box.Engine()->GetControlGroup(1)->Level(), 590);
+    cBoxX::Command get{cBoxX::kGetFxLevel, 0, 0, 0, 0};
+    EXPECT_EQ(box.ProcessCommand(get), 0);
+    EXPECT_EQ(get.id, 4) << "the level comes back in the id field";
+    get = {cBoxX::kGetMusicLevel, 0, 0, 0, 0};
+    box.ProcessCommand(get);
+    EXPECT_EQ(get.id, 10);
+}
+
+TEST_F(BoxXTest, SpeedClassesGoToGlobal100) {
+    const std::pair<int32_t, int32_t> cases[] = {{800, 0}, {801, 1}, {960, 1}, {961, 2}, {0, 0}};
+    for (const auto& [speed, expected] : cases) {
+        game.speed = speed;
+        box.Engine()->SetGlobal(cBoxX::kSpeedGlobal, 9);
+        Run(48);
+        EXPECT_EQ(box.Engine()->GetGlobal(cBoxX::kSpeedGlobal), expected) << speed;
+    }
+    box.Engine()->SetGlobal(cBoxX::kSpeedGlobal, 9);
+    Run(48);
+    EXPECT_EQ(box.Engine()->GetGlobal(cBoxX::kSpeedGlobal), 9) << "read again only when the speed changes";
+}
+
+TEST_F(BoxXTest, TimerRestartsAfter5000UpdatesAndAfterTenCommands) {
+    for (uint32_t i = 0; i < cBoxX::kRestartUpdates; ++i) callbacks.Advance(cBoxX::kUpdateMs);
+    EXPECT_EQ(box.UpdateCount(), 5000u);
+    EXPECT_EQ(box.TimerRestarts(), 0u);
+    callbacks.Advance(cBoxX::kUpdateMs);
+    EXPECT_EQ(box.TimerRestarts(), 1u);
+    EXPECT_EQ(box.UpdateCount(), 0u);
+    EXPECT_EQ(box.TickCount(), 5001u);
+    EXPECT_TRUE(box.IsTimerRunning());
+
+    for (int i = 0; i < 10; ++i) Run(48);
+    EXPECT_EQ(box.TimerRestarts(), 1u);
+    Run(48);
+    EXPECT_EQ(box.TimerRestarts(), 2u) << "the eleventh command since the update";
+    callbacks.Advance(cBoxX::kUpdateMs);
+    Run(48);
+    EXPECT_EQ(box.TimerRestarts(), 2u) << "an update clears the count";
+}
+
+TEST_F(BoxXTest, KillAllStopsEverythingAndTheTimer) {
+    game.PlaceAtScreen(5, 320, 240);
+    box.DispatchMappedEvent("placed", 5, 0, 0);
+    callbacks.Advance(cBoxX::kUpdateMs);
+    Run(cBoxX::kKillAll);
+    EXPECT_EQ(debug, "\ncBoxX::kKillAll\n");
+    EXPECT_EQ(box.InstanceCount(), 0u);
+    EXPECT_FALSE(Track(11)->IsRunning());
+    EXPECT_EQ(box.KillMark(), 1u);
+    EXPECT_FALSE(box.IsTimerRunning());
+    for (int i = 0; i < 12; ++i) Run(48);
+    EXPECT_FALSE(box.IsTimerRunning()) << "the kill mark keeps the timer stopped";
+}
+
+TEST_F(BoxXTest, InstanceDumpText) {
+    game.PlaceAtScreen(5, 320, 240);
+    game.PlaceAtScreen(6, 300, 240);
+    box.DispatchMappedEvent("placed", 5, 0, 0);
+    box.DispatchMappedEvent("placed", 6, 0, 0);
+    Run(cBoxX::kDumpInstances);
+    EXPECT_EQ(debug, "\nInstance Map Contents:5 6 \nEnd of Instance Map Contents\n");
+}
+
+TEST_F(BoxXTest, QuietAndStopSourcesActOnOneSource) {
+    game.PlaceAtScreen(5, 320, 240);
+    game.PlaceAtScreen(6, 300, 240);
+    box.DispatchMappedEvent("placed", 5, 0, 0);
+    box.DispatchMappedEvent("placed", 6, 0, 0);
+    Run(cBoxX::kQuiet, 5);
+    EXPECT_EQ(box.SourcesOf(11), std::vector<int32_t>{6});
+    EXPECT_TRUE(Track(11)->IsRunning()) << "source 6 still hears it";
+    Run(cBoxX::kStopSources, 6);
+    EXPECT_EQ(box.SourcesOf(11), std::vector<int32_t>{6}) << "entries kept";
+    EXPECT_FALSE(Track(11)->IsRunning());
+    box.DispatchMappedEvent("placed", 6, 0, 0);
+    Run(cBoxX::kQuiet, 6);
+    EXPECT_FALSE(Track(11)->IsRunning()) << "the last source gone stops it";
+}
+
+TEST_F(BoxXTest, NightAmbienceAndTheHourTable) {
+    Run(cBoxX::kSetMode, 3);  // arms mode changes
+    Run(cBoxX::kSetMode, 0);
+    ASSERT_EQ(box.GetMode(), 0);
+    game.hour = 22;
+    Run(cBoxX::kNotify);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(2985)));
+    game.hour = 12;
+    Run(cBoxX::kNotify);
+    EXPECT_FALSE(Track(2985)->IsRunning());
+    ASSERT_TRUE(box.ScorePlayer()->IsLoaded());
+    for (int32_t hour = 0; hour < 24; ++hour) {
+        game.hour = hour;
+        Run(cBoxX::kNotify);
+        EXPECT_EQ(box.ScorePlayer()->Score()->columnPosition, cBoxX::kHourValues[size_t(hour)] * 1000 / 14) << hour;
+    }
+    EXPECT_EQ(cBoxX::kHourValues[5], 1);
+    EXPECT_EQ(cBoxX::kHourValues[16], 10);
+    game.allFlagged = true;
+    Run(cBoxX::kNotify);
+    EXPECT_EQ(box.ScorePlayer()->Score()->rowPosition, 1000);
+}
+
+TEST_F(BoxXTest, ModesWaitForTheFirstMode3) {
+    Run(cBoxX::kSetMode, 1);
+    EXPECT_EQ(box.GetMode(), cBoxX::kInitialMode);
+    Run(cBoxX::kSetMode, 3);
+    EXPECT_EQ(box.GetMode(), 3);
+    Run(cBoxX::kSetMode, 0);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(519))) << "mode 0 starts the mode switch";
+    EXPECT_EQ(Track(519)->GetLocal(1), 515);
+}
+
+TEST_F(BoxXTest, ASourceParameterAboveTwentyStopsTheTrack) {
+    std::vector<std::string> errors;
+    box.Engine()->SetErrorSink([&](cISoundObject*, const char* message) { errors.push_back(message); });
+    game.hour = 9;
+    box.Engine()->GetObject(13)->StartAndActivate(5, 4, 0);
+    box.Engine()->Update();
+    EXPECT_EQ(Track(13)->GetLocal(3), 9) << "parameter 4 is the hour";
+    EXPECT_TRUE(errors.empty());
+    box.Engine()->GetObject(13)->Kill();
+    box.Engine()->GetObject(13)->StartAndActivate(5, 21, 0);
+    box.Engine()->Update();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Illegal source parameter request"), std::string::npos);
+}
+
+// Commands naming an object the banks do not have are skipped.
+TEST_F(BoxXTest, CommandsOnMissingObjectsAreSkipped) {
+    for (int32_t code = 1; code <= 19; ++code) EXPECT_EQ(Run(code, 3333, 1, 2, 3), 0) << code;
+    EXPECT_EQ(Run(cBoxX::kRestartForSource, 3333, 5), 0);
+    EXPECT_EQ(Run(cBoxX::kPersonVoice, 0, 5), 0);
+    EXPECT_EQ(box.InstanceCount(), 0u);
+}
+
+TEST_F(BoxXTest, ReinitialiseKeepsTheMusicRoot) {
+    box.Shutdown();
+    const std::string music = Root() + "music/";
+    ASSERT_TRUE(box.Init(Root(), Root(), music));
+    Run(cBoxX::kReinitialise);
+    EXPECT_TRUE(box.IsInitialised());
+    EXPECT_EQ(cSoundGameProvider::MusicRoot(), music);
+    EXPECT_EQ(cSoundGameProvider::SecondRoot(), Root());
+    EXPECT_NE(box.FindMapping("take"), nullptr) << "banks loaded again";
+}
+
+TEST_F(BoxXTest, ProcessingOffRefusesAllButCode34) {
+    Run(cBoxX::kEnableProcessing, 0);
+    EXPECT_EQ(Run(cBoxX::kStart, 10), 1);
+    EXPECT_FALSE(box.DispatchMappedEvent("take", 0, 0, 0));
+    EXPECT_EQ(Run(cBoxX::kEnableProcessing, 1), 0);
+    EXPECT_TRUE(box.DispatchMappedEvent("take", 0, 0, 0));
+}
+
+TEST_F(BoxXTest, PauseSparesTheModeMusic) {
+    box.Engine()->GetObject(515)->StartAndActivate(0, 0, 0);
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    Run(cBoxX::kPauseAll);
+    EXPECT_TRUE(box.IsPaused());
+    EXPECT_TRUE(Track(10)->IsPaused());
+    EXPECT_FALSE(Track(515)->IsPaused());
+    Run(cBoxX::kResumeAll);
+    EXPECT_FALSE(box.IsPaused());
+    EXPECT_FALSE(Track(10)->IsPaused());
+}
+
+TEST(BoxXAlone, WithoutASoundSystemEveryCommandIsRefused) {
+    cBoxX box(nullptr, nullptr);
+    cBoxX::Command command{cBoxX::kStart, 10, 0, 0, 0};
+    EXPECT_EQ(box.ProcessCommand(command), 1);
+    EXPECT_FALSE(box.DispatchMappedEvent("take", 0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// On the program's own timer thread: commands, restarts and a kill-all
+// while updates run must never wait for each other for good.
+TEST_F(EventBankTest, CommandsAndUpdatesShareTheLockOnTheRealTimerThread) {
+    cBoxX live(service.get(), nullptr);
+    live.SetDebugSink([](const std::string&) {});
+    ASSERT_TRUE(live.Init(Root(), Root(), Root()));
+    game.PlaceAtScreen(5, 320, 240);
+    for (int i = 0; i < 300; ++i) {
+        live.DispatchMappedEvent(i % 2 ? "placed" : "take", 5, 0, 0);
+        if (i % 50 == 0) platform::SleepMs(2);
+    }
+    EXPECT_GT(live.TimerRestarts(), 0u);
+    while (live.TickCount() == 0) platform::SleepMs(1);
+    cBoxX::Command kill{cBoxX::kKillAll, 0, 0, 0, 0};
+    EXPECT_EQ(live.ProcessCommand(kill), 0);
+    EXPECT_FALSE(live.IsTimerRunning());
+    cBoxX::Command again{cBoxX::kReinitialise, 0, 0, 0, 0};
+    EXPECT_EQ(live.ProcessCommand(again), 0);
+    EXPECT_TRUE(live.IsTimerRunning());
+    EXPECT_TRUE(live.Shutdown());
+    EXPECT_FALSE(live.IsInitialised());
+}
+
+}  // namespace
