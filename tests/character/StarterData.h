@@ -9,6 +9,7 @@
 
 #include "character/CharacterLibrary.h"
 #include "character/CharacterReport.h"
+#include "character/LightSet.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -40,6 +41,16 @@ inline const std::string& StarterRoot() {
 // Reads the root's character and animation folders into the library.
 inline void LoadStarter(tova::CharacterLibrary& library, const std::string& root = StarterRoot()) {
     library.LoadDataRoot(root);
+}
+
+// The starter root's standard light set.
+inline std::vector<LightRecord> StandardLights() {
+    const std::string old = GetLightSearchPath();
+    SetLightSearchPath(StarterRoot() + "Lights");
+    std::vector<LightRecord> lights;
+    EXPECT_EQ(LoadLightSet("stdlight", lights), 0u);
+    SetLightSearchPath(old);
+    return lights;
 }
 
 }  // namespace chartest
