@@ -386,9 +386,16 @@ void CharacterBody::RemoveDressing(const std::string& suit) {
 std::vector<WornMesh> CharacterBody::DressingMeshes() const {
     std::vector<WornMesh> out;
     if (skeleton_ == nullptr) return out;
-    const PoseMatrix world = PoseFromTransform(World());
+    // A mesh's own transform: the body's scale and the mesh's place in the
+    // body, without where the body stands, so a picture can pose it anywhere.
+    PoseMatrix scale;
+    for (int i = 0; i < 3; ++i) scale.m[i][i] = scale_[i];
     for (const Dressing* d : skeleton_->Dressings()) {
-        for (const Dressing::Attachment& a : d->Attachments()) out.push_back({a.instance.get(), world});
+        for (const Dressing::Attachment& a : d->Attachments()) {
+            const RenderMesh* mesh = a.instance->GetRenderMesh();
+            const PoseMatrix own = mesh != nullptr ? PoseFromTransform(mesh->GetTransform()) : PoseMatrix();
+            out.push_back({a.instance.get(), own * scale});
+        }
     }
     return out;
 }
