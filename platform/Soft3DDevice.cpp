@@ -437,6 +437,7 @@ void Soft3DDevice::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, c
     const int texWidth = textured ? texture_->Width() : 0, texHeight = textured ? texture_->Height() : 0;
     const uint8_t* texBits = textured ? texture_->Pixels() : nullptr;
     const int32_t texPitch = textured ? texture_->PitchBytes() : 0;
+    const bool people = pointSample && modulate && !blend && depthTest && layout == PixelLayout::Rgb565;
     int32_t left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
     for (int32_t y = y0; y < y1; ++y) {
         // The run of pixels inside all three edges, found from the edge
@@ -466,6 +467,36 @@ void Soft3DDevice::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, c
         uint16_t* colorRow = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(y) * colorPitch);
         uint16_t* depthRow = depthBits ? reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(y) * depthPitch)
                                        : nullptr;
+        if (people) {
+            // The people's case (depth-tested, nearest-texel modulated, no
+            // blending, 565) with its switches taken out of the loop; the
+            // same steps in the same order as below.
+            int32_t first = INT_MAX, last = INT_MIN;
+            for (int32_t x = runStart; x < runEnd; ++x) {
+                const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
+                if (depth > depthRow[x]) continue;
+                const int shade[3] = {To8(pr.At(rr, x)), To8(pg.At(rg, x)), To8(pb.At(rb, x))};
+                const float w = pw.At(rw, x);
+                const float inv = w != 0.0f ? 1.0f / w : 0.0f;
+                const int tx = Wrap(FloorToInt(pu.At(ru, x) * inv * texWidth), texWidth);
+                const int ty = Wrap(FloorToInt(pv.At(rv, x) * inv * texHeight), texHeight);
+                int tex[3];
+                Expand565(*reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty) * texPitch + tx * 2), tex);
+                const int r = (tex[0] * shade[0] + 127) / 255, g = (tex[1] * shade[1] + 127) / 255,
+                          b = (tex[2] * shade[2] + 127) / 255;
+                colorRow[x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+                if (depthWrite) depthRow[x] = depth;
+                first = std::min(first, x);
+                last = x;
+            }
+            if (first <= last) {
+                left = std::min(left, first);
+                right = std::max(right, last + 1);
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
+            continue;
+        }
         for (int32_t x = runStart; x < runEnd; ++x) {
             const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
             if (depthTest && depth > depthRow[x]) continue;
