@@ -6,10 +6,9 @@
 // so the benchmark program builds without it and skips this case.
 #include "Soft3DWorkload.h"
 
-#include <GL/gl.h>
-#include <GL/osmesa.h>
+#include "OsMesa.h"
+
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <vector>
@@ -17,34 +16,6 @@
 namespace {
 
 using namespace soft3d_bench;
-
-struct Mesa {
-    void* library = nullptr;
-#define TOVA_GL(name) decltype(&::name) name = nullptr;
-#define TOVA_GL_LIST                                                                                                  \
-    TOVA_GL(OSMesaCreateContextExt) TOVA_GL(OSMesaMakeCurrent) TOVA_GL(OSMesaDestroyContext) TOVA_GL(glViewport)      \
-    TOVA_GL(glEnable) TOVA_GL(glDepthFunc) TOVA_GL(glLightfv) TOVA_GL(glLightModelfv) TOVA_GL(glMaterialfv)           \
-    TOVA_GL(glShadeModel) TOVA_GL(glGenTextures) TOVA_GL(glBindTexture) TOVA_GL(glTexImage2D)                         \
-    TOVA_GL(glTexParameteri) TOVA_GL(glTexEnvi) TOVA_GL(glEnableClientState) TOVA_GL(glVertexPointer)                 \
-    TOVA_GL(glNormalPointer) TOVA_GL(glTexCoordPointer) TOVA_GL(glDrawElements) TOVA_GL(glClear)                      \
-    TOVA_GL(glClearColor) TOVA_GL(glFinish) TOVA_GL(glPixelStorei) TOVA_GL(glMatrixMode) TOVA_GL(glLoadIdentity)
-    TOVA_GL_LIST
-#undef TOVA_GL
-
-    bool Open() {
-        library = dlopen("libOSMesa.so.8", RTLD_NOW | RTLD_LOCAL);
-        if (!library) library = dlopen("libOSMesa.so", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return false;
-        bool all = true;
-#define TOVA_GL(name) all = all && (name = reinterpret_cast<decltype(name)>(dlsym(library, #name))) != nullptr;
-        TOVA_GL_LIST
-#undef TOVA_GL
-        return all;
-    }
-    ~Mesa() {
-        if (library) dlclose(library);
-    }
-};
 
 void BM_LlvmpipePeopleFrame(benchmark::State& state) {
     // One rasteriser thread, llvmpipe rather than another gallium driver.

@@ -70,9 +70,13 @@ uint32_t BodyPicture::Frame(const CharacterBody& body) {
     return LookAtBox(*viewport_, BodyViewBox(body));
 }
 
-cRZRect BodyPicture::Draw(CharacterBody& body) {
+void BodyPicture::Clear() {
     anim_.GetRenderTarget()->Fill(nullptr, platform::PackRgb(platform::PixelLayout::Rgb565, 24, 32, 56));
     anim_.GetZBuffer()->Fill(nullptr, 0xFFFF);
+}
+
+cRZRect BodyPicture::Draw(CharacterBody& body) {
+    Clear();
     if (status_ != 0 || body.Group() == nullptr) return kEmptyScreenRect;
     body.DeformSkins();
     if (viewport_->BeginScene(true) != 0) return kEmptyScreenRect;

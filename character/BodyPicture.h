@@ -46,8 +46,11 @@ public:
     // code.
     uint32_t Status() const { return status_; }
     Device3D& Device() { return device_; }
+    Viewport3D* Viewport() const { return viewport_; }
     // Points the camera at the body (after its first update).
     uint32_t Frame(const CharacterBody& body);
+    // The background colour and the farthest depth everywhere.
+    void Clear();
     // Clears colour and depth, deforms and draws the body; the screen
     // rectangle it covered.
     cRZRect Draw(CharacterBody& body);

@@ -6,6 +6,7 @@
 #include "character/BodyMesh.h"
 #include "character/CharacterLibrary.h"
 #include "character/Material.h"
+#include "character/PoseDevice.h"
 #include "character/Practice.h"
 #include "character/PropertyList.h"
 #include "character/RenderGroup.h"
@@ -34,23 +35,6 @@ const AttachmentRow kAttachmentRows[] = {
 
 constexpr platform::Soft3DColor kSelectedColour{17 / 255.0f, 255 / 255.0f, 241 / 255.0f, 128 / 255.0f};
 constexpr platform::Soft3DColor kNoColour{0, 0, 0, 0};
-
-Transform FromPose(const PoseMatrix& p) {
-    Transform t;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) t.m[r][c] = p.m[r][c];
-    }
-    t.kind = kTransformGeneral;
-    return t;
-}
-
-PoseMatrix ToPose(const Transform& t) {
-    PoseMatrix p;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) p.m[r][c] = t.m[r][c];
-    }
-    return p;
-}
 
 template <class Each>
 void EachRenderMesh(VitaRenderGroup* group, Each each) {
@@ -402,9 +386,16 @@ void CharacterBody::RemoveDressing(const std::string& suit) {
 std::vector<WornMesh> CharacterBody::DressingMeshes() const {
     std::vector<WornMesh> out;
     if (skeleton_ == nullptr) return out;
-    const PoseMatrix world = ToPose(World());
+    // A mesh's own transform: the body's scale and the mesh's place in the
+    // body, without where the body stands, so a picture can pose it anywhere.
+    PoseMatrix scale;
+    for (int i = 0; i < 3; ++i) scale.m[i][i] = scale_[i];
     for (const Dressing* d : skeleton_->Dressings()) {
-        for (const Dressing::Attachment& a : d->Attachments()) out.push_back({a.instance.get(), world});
+        for (const Dressing::Attachment& a : d->Attachments()) {
+            const RenderMesh* mesh = a.instance->GetRenderMesh();
+            const PoseMatrix own = mesh != nullptr ? PoseFromTransform(mesh->GetTransform()) : PoseMatrix();
+            out.push_back({a.instance.get(), own * scale});
+        }
     }
     return out;
 }
@@ -426,7 +417,7 @@ std::vector<std::array<float, 3>> CharacterBody::SuitVertices(const std::string&
 }
 
 void CharacterBody::SetPlacement(const float position[3], float orientation, int32_t) {
-    Follow(FromPose(PoseMatrix::TurnY(orientation) * PoseMatrix::Translate(position[0], position[1], position[2])));
+    Follow(TransformFromPose(PoseMatrix::TurnY(orientation) * PoseMatrix::Translate(position[0], position[1], position[2])));
 }
 
 bool CharacterBody::Bounds(float min[3], float max[3]) const {
@@ -438,7 +429,7 @@ bool CharacterBody::Bounds(float min[3], float max[3]) const {
     return true;
 }
 
-PoseMatrix CharacterBody::GetTransform() const { return ToPose(World()); }
+PoseMatrix CharacterBody::GetTransform() const { return PoseFromTransform(World()); }
 
 void CharacterBody::InstallEventHook() { SetPracticeEventHook(&OnPracticeEvent, nullptr); }
 

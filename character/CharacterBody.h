@@ -94,6 +94,8 @@ public:
     void TurnBone(const std::string& bone, float angle) override;
     void SetSelected(bool selected) override;
     void UpdateSkins() override { DeformSkins(); }
+    // Each skin with its transform within the body (the scale, not the
+    // placement).
     std::vector<WornMesh> DressingMeshes() const override;
     std::vector<std::array<float, 3>> SuitVertices(const std::string& suit) const override;
     void SetPlacement(const float position[3], float orientation, int32_t clock) override;

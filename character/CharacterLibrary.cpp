@@ -9,6 +9,7 @@
 #include "character/CharacterIndexFile.h"
 #include "character/CharacterReport.h"
 #include "character/KeyframeFile.h"
+#include "character/LotDevice3D.h"
 #include "character/MeshFile.h"
 #include "character/PropertyList.h"
 #include "character/Skeleton.h"
@@ -517,7 +518,10 @@ std::unique_ptr<iCharacterBody> CharacterLibrary::CreateBody(const std::string& 
 }
 
 std::unique_ptr<iLoadableCharacterLibrary> MakeCharacterLibrary(iDevice3D* device) {
-    return std::make_unique<CharacterLibrary>(device);
+    auto library = std::make_unique<CharacterLibrary>(device);
+    // Bodies made on a lot device draw through its 3D layer.
+    library->SetRenderDevice(chr::RenderDeviceOf(device));
+    return library;
 }
 
 }  // namespace tova

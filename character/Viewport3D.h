@@ -141,6 +141,8 @@ public:
     const Transform& ViewTransform() const { return view_; }
     const Transform& ProjectionTransform() const { return projection_; }
     const Transform& WorldTransform() const { return world_; }
+    // Replaces the world transform, leaving the stack as it is.
+    void SetWorldTransform(const Transform& world) { SetWorld(world); }
     // Pushes `transform` then the top of the stack and makes it the world
     // transform; Pop makes the new top the world transform (the bottom
     // entry stays).

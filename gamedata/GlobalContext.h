@@ -19,6 +19,9 @@ class cGZFontSys;
 class cGZBuffer;
 class StdResFile;
 class cToolSet;
+// The 3D layer's devices (character/) live outside the game's namespace.
+class AnimDevice;
+class Device3D;
 
 namespace tova {
 
@@ -31,8 +34,6 @@ class cSimulator;
 class cTerrain;
 class Neighborhood;
 class ObjectFolder;
-class AnimDevice;
-class Device3D;
 class cDDDTovaView;
 class NeighborhoodServices;
 class StartupServices;

@@ -432,17 +432,72 @@ void Soft3DDevice::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, c
     // would be read again for every pixel.
     const bool modulate = textureOp_ == Soft3DTextureOp::Modulate, blend = blend_ == Soft3DBlend::SourceColor;
     const bool depthTest = depthBits != nullptr && depthTest_, depthWrite = depthBits && depthWrite_;
+    // The nearest-texel fetch inline: the texture's shape in locals too.
+    const bool pointSample = textured && filter_ == Soft3DFilter::Point;
+    const int texWidth = textured ? texture_->Width() : 0, texHeight = textured ? texture_->Height() : 0;
+    const uint8_t* texBits = textured ? texture_->Pixels() : nullptr;
+    const int32_t texPitch = textured ? texture_->PitchBytes() : 0;
+    const bool people = pointSample && modulate && !blend && depthTest && layout == PixelLayout::Rgb565;
     int32_t left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
     for (int32_t y = y0; y < y1; ++y) {
-        int64_t e[3];
-        for (int i = 0; i < 3; ++i) e[i] = edges[i].origin + edges[i].stepY * y + edges[i].stepX * x0 + edges[i].bias;
+        // The run of pixels inside all three edges, found from the edge
+        // values at the row's start rather than tested pixel by pixel: the
+        // same integer test, so the same pixels.
+        int32_t runStart = x0, runEnd = x1;
+        for (int i = 0; i < 3 && runStart < runEnd; ++i) {
+            const int64_t e = edges[i].origin + edges[i].stepY * y + edges[i].stepX * x0 + edges[i].bias;
+            const int64_t step = edges[i].stepX;
+            if (step == 0) {
+                if (e < 0) runEnd = runStart;
+            } else if (step > 0) {
+                if (e < 0) {
+                    const int64_t k = (-e + step - 1) / step;
+                    runStart = static_cast<int32_t>(std::max<int64_t>(runStart, std::min<int64_t>(x0 + k, x1)));
+                }
+            } else if (e < 0) {
+                runEnd = runStart;
+            } else {
+                const int64_t k = e / -step;
+                runEnd = static_cast<int32_t>(std::min<int64_t>(runEnd, x0 + k + 1));
+            }
+        }
+        if (runStart >= runEnd) continue;
         const float rz = pz.Row(y), rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y);
         const float rw = pw.Row(y), ru = pu.Row(y), rv = pv.Row(y);
         uint16_t* colorRow = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(y) * colorPitch);
         uint16_t* depthRow = depthBits ? reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(y) * depthPitch)
                                        : nullptr;
-        for (int32_t x = x0; x < x1; ++x, e[0] += edges[0].stepX, e[1] += edges[1].stepX, e[2] += edges[2].stepX) {
-            if ((e[0] | e[1] | e[2]) < 0) continue;
+        if (people) {
+            // The people's case (depth-tested, nearest-texel modulated, no
+            // blending, 565) with its switches taken out of the loop; the
+            // same steps in the same order as below.
+            int32_t first = INT_MAX, last = INT_MIN;
+            for (int32_t x = runStart; x < runEnd; ++x) {
+                const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
+                if (depth > depthRow[x]) continue;
+                const int shade[3] = {To8(pr.At(rr, x)), To8(pg.At(rg, x)), To8(pb.At(rb, x))};
+                const float w = pw.At(rw, x);
+                const float inv = w != 0.0f ? 1.0f / w : 0.0f;
+                const int tx = Wrap(FloorToInt(pu.At(ru, x) * inv * texWidth), texWidth);
+                const int ty = Wrap(FloorToInt(pv.At(rv, x) * inv * texHeight), texHeight);
+                int tex[3];
+                Expand565(*reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty) * texPitch + tx * 2), tex);
+                const int r = (tex[0] * shade[0] + 127) / 255, g = (tex[1] * shade[1] + 127) / 255,
+                          b = (tex[2] * shade[2] + 127) / 255;
+                colorRow[x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+                if (depthWrite) depthRow[x] = depth;
+                first = std::min(first, x);
+                last = x;
+            }
+            if (first <= last) {
+                left = std::min(left, first);
+                right = std::max(right, last + 1);
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
+            continue;
+        }
+        for (int32_t x = runStart; x < runEnd; ++x) {
             const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
             if (depthTest && depth > depthRow[x]) continue;
             int rgb[3] = {To8(pr.At(rr, x)), To8(pg.At(rg, x)), To8(pb.At(rb, x))};
@@ -450,7 +505,14 @@ void Soft3DDevice::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, c
                 const float w = pw.At(rw, x);
                 const float inv = w != 0.0f ? 1.0f / w : 0.0f;
                 int tex[3];
-                Sample(pu.At(ru, x) * inv, pv.At(rv, x) * inv, tex);
+                if (pointSample) {
+                    const int tx = Wrap(FloorToInt(pu.At(ru, x) * inv * texWidth), texWidth);
+                    const int ty = Wrap(FloorToInt(pv.At(rv, x) * inv * texHeight), texHeight);
+                    Expand565(*reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty) * texPitch + tx * 2),
+                              tex);
+                } else {
+                    Sample(pu.At(ru, x) * inv, pv.At(rv, x) * inv, tex);
+                }
                 for (int i = 0; i < 3; ++i)
                     rgb[i] = modulate ? (tex[i] * rgb[i] + 127) / 255 : tex[i];
             }

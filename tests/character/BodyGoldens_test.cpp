@@ -22,15 +22,6 @@ using chr::CharacterBody;
 
 namespace {
 
-std::vector<LightRecord> StandardLights() {
-    const std::string old = GetLightSearchPath();
-    SetLightSearchPath(chartest::StarterRoot() + "Lights");
-    std::vector<LightRecord> lights;
-    EXPECT_EQ(LoadLightSet("stdlight", lights), 0u);
-    SetLightSearchPath(old);
-    return lights;
-}
-
 class BodyGoldens : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +40,7 @@ protected:
         return tova_test::MatchesGolden(picture.Picture(), std::string("character/golden/") + name);
     }
     CharacterLibrary library;
-    BodyPicture picture{chartest::StarterRoot() + "Textures", StandardLights()};
+    BodyPicture picture{chartest::StarterRoot() + "Textures", chartest::StandardLights()};
     CharacterBody body{library, &picture.Device()};
     bool framed = false;
 };

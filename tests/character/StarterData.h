@@ -9,6 +9,7 @@
 
 #include "character/CharacterLibrary.h"
 #include "character/CharacterReport.h"
+#include "character/LightSet.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -37,9 +38,45 @@ inline const std::string& StarterRoot() {
     return root;
 }
 
+// The starter resources, the character set, the textures and the first
+// house, compiled on first use.
+inline const std::string& LotRoot() {
+    static tova_test::ScratchDir folder;
+    static const std::string root = [] {
+        const std::string data = (folder / "data").string() + "/";
+        const std::filesystem::path content = std::filesystem::path(TOVA_SOURCE_DIR) / "content";
+        std::vector<std::string> args = {"--out", data, (content / "Skins/adult.chr").string(),
+                                         (content / "Lights/stdlight.light").string(),
+                                         (content / "UserData/Houses/House01.lot").string()};
+        for (const auto& e : std::filesystem::recursive_directory_iterator(content)) {
+            if (e.path().extension() == ".res") args.push_back(e.path().string());
+        }
+        const auto run = tova_test::CompileContent(args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::vector<std::string> textures = {"--out", data + "Textures"};
+        for (const auto& entry : std::filesystem::directory_iterator(content / "Textures")) {
+            if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
+        }
+        const auto made = tova_test::RunProgram("texmake", textures);
+        EXPECT_EQ(made.code, 0) << made.out << made.err;
+        return data;
+    }();
+    return root;
+}
+
 // Reads the root's character and animation folders into the library.
 inline void LoadStarter(tova::CharacterLibrary& library, const std::string& root = StarterRoot()) {
     library.LoadDataRoot(root);
+}
+
+// The starter root's standard light set.
+inline std::vector<LightRecord> StandardLights() {
+    const std::string old = GetLightSearchPath();
+    SetLightSearchPath(StarterRoot() + "Lights");
+    std::vector<LightRecord> lights;
+    EXPECT_EQ(LoadLightSet("stdlight", lights), 0u);
+    SetLightSearchPath(old);
+    return lights;
 }
 
 }  // namespace chartest
