@@ -8,6 +8,7 @@
 #include "character/Viewport3D.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/BlendTables.h"
+#include "houseview/PeopleDepthCheck.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
@@ -139,46 +140,31 @@ TEST(PeopleDevice, DoublingTheZoomHalvesTheWorldPerPixel) {
 // corners is the 2D diamond, and a marker standing on a tile has the depth
 // the sprite placement gives a sprite standing there.
 TEST(PeopleDevice, ThreeDAndTwoDAgreeAtEveryZoomRotationAndScroll) {
+  const std::vector<tova::PeopleDepthCheckRow> rows = tova::RunPeopleDepthCheck(640, 480);
+  ASSERT_EQ(rows.size(), 12u);
+  for (const tova::PeopleDepthCheckRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "zoom " << row.zoom << " rotation " << row.rotation);
+    EXPECT_EQ(row.corners, 5 * 2 * 8 * 8);
+    EXPECT_EQ(row.off, 0);
+    EXPECT_LE(row.depthMax, 1);
+  }
+}
+
+// A level's step and the marker depth move together: a sprite a storey up
+// is as much nearer as the device puts a marker a storey up.
+TEST(PeopleDevice, AStoreyUpIsAsMuchNearerForSpritesAndPeople) {
   PeopleScene scene(640, 480);
   PeopleFakeView view;
   tova::ZBufferLookup lookup;
-  const int32_t scrolls[][2] = {{0, 0}, {-300, 40}, {128, -520}, {37, 11}};
-  const int32_t corners[] = {0, 5, 17, 40, 63};
-  int32_t worstDepth = 0;
-  float worstPixel = 0;
   for (int32_t zoom = 1; zoom <= 3; ++zoom) {
     lookup.Build(scene.device, zoom);
-    for (int32_t rotation = 0; rotation < 4; ++rotation) {
-      view.rotation = rotation;
-      for (const auto& scroll : scrolls) {
-        scene.device.PlaceCamera(zoom, scroll[0], scroll[1], rotation);
-        for (int32_t level = 1; level <= 2; ++level)
-          for (int32_t cx : corners)
-            for (int32_t cy : corners) {
-              const GridPoint turned = RotateGridCoords(cx, cy, rotation, cAnimDeviceSub::kLotSide + 1);
-              const float px = static_cast<float>((turned.x - turned.y) * (8 << zoom) + scroll[0]);
-              const float py = static_cast<float>((turned.x + turned.y) * (4 << zoom) + scroll[1] -
-                                                  tova::ZBufferLookup::GetStoreyHeight(zoom) * (level - 1));
-              float sx = 0, sy = 0;
-              int32_t depth = 0;
-              ASSERT_TRUE(scene.device.ProjectPoint(cAnimDeviceSub::LotToWorld(cx, cy, level), sx, sy, depth));
-              worstPixel = std::max({worstPixel, std::fabs(sx - px), std::fabs(sy - py)});
-
-              tova::SpriteDrawInfo info;
-              info.view = &view;
-              info.zTables = &lookup;
-              info.zoom = zoom;
-              info.Place(cx * 16.0f + 8, cy * 16.0f + 8, level, 0);
-              ASSERT_TRUE(scene.device.ProjectPoint(cAnimDeviceSub::LotToWorld(cx + 0.5f, cy + 0.5f, level), sx, sy,
-                                                    depth));
-              EXPECT_NEAR(sx, static_cast<float>(info.screenX + scroll[0]), 0.5f);
-              worstDepth = std::max(worstDepth, std::abs(depth - tova::ZLookupBase(info, info.baseRow)));
-            }
-      }
-    }
+    scene.device.PlaceCamera(zoom, 0, 0, 0);
+    float x, y;
+    int32_t one = 0, two = 0;
+    ASSERT_TRUE(scene.device.ProjectPoint(cAnimDeviceSub::LotToWorld(3, 4, 1), x, y, one));
+    ASSERT_TRUE(scene.device.ProjectPoint(cAnimDeviceSub::LotToWorld(3, 4, 2), x, y, two));
+    EXPECT_NEAR(two - one, lookup.GetSet(zoom).levelDepthStep, 1) << "zoom " << zoom;
   }
-  EXPECT_LT(worstPixel, 0.01f);
-  EXPECT_LE(worstDepth, 1);
 }
 
 // A box of the world, with its faces' normals, for the device to draw.
