@@ -91,9 +91,10 @@ DrawnRect ObjectArt::DrawFloorShadow(const void* definition, int32_t direction, 
 }
 
 int32_t ObjectArt::FrameCount(int32_t sprite) {
+  // The icon file first; a definition's icon is looked up in its own file.
+  if (mIconCache != nullptr && mIconCache->Find(sprite) != nullptr) return std::max(mIconCache->GetFrameCount(sprite), 0);
   const auto own = mIconFiles.find(sprite);
-  if (own != mIconFiles.end()) return std::max(own->second->GetFrameCount(sprite), 0);
-  return mIconCache != nullptr ? std::max(mIconCache->GetFrameCount(sprite), 0) : 0;
+  return own != mIconFiles.end() ? std::max(own->second->GetFrameCount(sprite), 0) : 0;
 }
 
 int32_t ObjectArt::DefinitionIcon(ObjectDefinition& definition) {

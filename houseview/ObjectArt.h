@@ -50,7 +50,8 @@ class ObjectArt : public FloorShadowDraw, public iBalloonArt {
   DrawnRect DrawFloorShadow(const void* definition, int32_t direction, int32_t x, int32_t y,
                             const DrawingContext& context) override;
 
-  // iBalloonArt, over the icon sprites and each definition's own file.
+  // iBalloonArt, over the icon sprites and, for ids the icon file lacks, the
+  // files of the definition icons handed out.
   int32_t FrameCount(int32_t sprite) override;
   // The sprite of the definition's first draw group's first image, when
   // its own file has it.

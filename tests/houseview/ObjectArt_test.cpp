@@ -10,6 +10,7 @@
 
 #include "../simulation/FakeLot.h"
 #include "../simulation/StarterContent.h"
+#include "gamedata/BalloonIconGroup.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/BlendTables.h"
 #include "houseview/FloorShadowMgr.h"
@@ -35,14 +36,14 @@ class ObjectArtTest : public ::testing::Test {
   void SetUp() override {
     const std::string sprites = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/";
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(
-        root, {sprites + "chair.sprite", sprites + "floors.sprite", sprites + "sprites.sprite"}));
+        root, {sprites + "chair.sprite", sprites + "floors.sprite", sprites + "balloons.sprite"}));
     folder.Init(root + "/");
     module.SetLot(&world, &view);
     ShadowMaskTable::Init();
     floors = std::make_unique<SpriteCache>(root + "/GameData/floors");
     ASSERT_TRUE(floors->IsOpen());
     floors->BuildFloorShadows(managers);
-    icons = std::make_unique<SpriteCache>(root + "/GameData/sprites.iff");
+    icons = std::make_unique<SpriteCache>(root + "/GameData/balloons.iff");
     FloorShadowMgr* shadows[3] = {managers[0].get(), managers[1].get(), managers[2].get()};
     art = std::make_unique<ObjectArt>(icons.get(), shadows);
     art->Install(drawer);
@@ -105,7 +106,24 @@ TEST_F(ObjectArtTest, TheDrawerFindsEachDefinitionsOwnSprites) {
   EXPECT_EQ(drawer.SpritesOf(chair), sprites) << "one drawer per file";
   EXPECT_EQ(drawer.SpritesOf(nullptr), nullptr);
   EXPECT_EQ(drawer.FloorShadows(), art.get());
-  EXPECT_EQ(art->IconSprites()->FrameCount(20), 2);
+  EXPECT_EQ(art->IconSprites()->FrameCount(100), 3);
+}
+
+// A thought balloon's standard icon shows a third of its frames at a time;
+// the chair's own picture, one frame, is too short to be a balloon.
+TEST_F(ObjectArtTest, BalloonsFindTheFramesOfTheirIcons) {
+  const int32_t heart = BalloonIconGroup(1, nullptr).GetStandardIcon(0);
+  EXPECT_EQ(art->FrameCount(heart), 3);
+  EXPECT_EQ(art->FrameCount(BalloonIconGroup(1, nullptr).GetStandardIcon(2)), 3);
+  EXPECT_EQ(art->FrameCount(4321), 0);
+  ObjectDefinition* chair = folder.FindByGUID(tova_test::kChair);
+  ASSERT_NE(chair, nullptr);
+  const int32_t icon = art->DefinitionIcon(*chair);
+  EXPECT_EQ(icon, 100) << "the chair's draw group names sprite 100";
+  EXPECT_EQ(art->FrameCount(icon), 3) << "the icon file's own sprite 100 comes first";
+  ObjectDefinition* table = folder.FindByGUID(tova_test::kTable);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(art->DefinitionIcon(*table), 0) << "its file has no sprites";
 }
 
 TEST_F(ObjectArtTest, ALiveChairDrawsItsSprite) {
