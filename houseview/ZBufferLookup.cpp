@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/Viewport3D.h"
+#include "houseview/AnimDeviceSub.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "platform/Clock.h"
 #include "simulation/WorldVectors.h"
@@ -43,6 +45,13 @@ float ZBufferLookup::DepthCentre() {
 }
 
 float ZBufferLookup::NearValue() { return DepthCentre() - 12.5f; }
+
+void ZBufferLookup::Build(const cAnimDeviceSub& device, int32_t zoom) {
+  const Viewport3D* viewport = device.GetViewport();
+  const int32_t width = viewport != nullptr ? viewport->Data().width : 0;
+  const int32_t height = viewport != nullptr ? viewport->Data().height : 0;
+  Build(zoom, width, height, device.GetDepthCentre(zoom), device.GetNearValue(zoom));
+}
 
 void ZBufferLookup::Build(int32_t zoom, int32_t width, int32_t height) {
   Build(zoom, width, height, DepthCentre(), NearValue());
@@ -93,8 +102,10 @@ void ZBufferLookup::Build(int32_t zoom, int32_t width, int32_t height, float dep
 
   set.storeyHeight = GetStoreyHeight(zoom);
   set.secondHeight = zoom == 3 ? 23 : zoom == 2 ? 12 : 6;
+  // One storey's height in depth, measured from the unraised entry 0, so a
+  // floor above is exactly as much nearer as the people device puts it.
   set.levelDepthStep = set.heightDepths[static_cast<size_t>(std::min<size_t>(set.storeyHeight, set.heightDepths.size() - 1))] -
-                       set.heightDepths[0] - 65;
+                       (set.heightDepths[0] - 65);
   if (mShared.empty()) mShared.assign(512, 0);
   mViewportHeight = height;
   set.built = true;

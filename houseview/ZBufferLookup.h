@@ -12,6 +12,7 @@
 namespace tova {
 
 struct SpriteDrawInfo;
+class cAnimDeviceSub;
 
 // Every z-table lookup goes through this one mapping: set 0 is zoom 3, set 2
 // is zoom 1 (a zoom outside 1..3 counts as the nearest one in range).
@@ -50,6 +51,8 @@ class ZBufferLookup {
   static float DepthCentre();
   static float NearValue();
 
+  // Fills the set of the zoom from the people device and its viewport.
+  void Build(const cAnimDeviceSub& device, int32_t zoom);
   // Fills the set of the zoom for a viewport of width x height pixels.
   void Build(int32_t zoom, int32_t width, int32_t height);
   void Build(int32_t zoom, int32_t width, int32_t height, float depthCentre, float nearValue);

@@ -108,4 +108,28 @@ TEST(Spriteview, ComposeDrawsAStarterSceneAndPrintsItsRectangles) {
             1);
 }
 
+TEST(Spriteview, DepthcheckFindsThePeopleDeviceAlignedWithTheView) {
+  const ProgramRun run = RunProgram("spriteview", {"depthcheck"});
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  std::string expected;
+  for (int zoom = 1; zoom <= 3; ++zoom)
+    for (int rotation = 0; rotation < 4; ++rotation)
+      expected += "zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation) + ": corners 640 off 0, depth max ";
+  // Depth gaps are 0 or 1; everything else is fixed.
+  std::string seen = run.out;
+  std::string stripped;
+  for (size_t at = 0; at < seen.size();) {
+    const size_t end = seen.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = seen.substr(at, end - at);
+    ASSERT_GE(line.size(), 2u);
+    const char last = line.back();
+    EXPECT_TRUE(last == '0' || last == '1') << line;
+    stripped += line.substr(0, line.size() - 1);
+    at = end + 1;
+  }
+  EXPECT_EQ(stripped, expected);
+  EXPECT_EQ(RunProgram("spriteview", {"depthcheck", "--size", "10x10"}).code, 2);
+}
+
 }  // namespace
