@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "gamedata/RoomManager.h"
+#include "houseview/BlendTables.h"
 #include "houseview/CutawayMask.h"
+#include "houseview/FloorShadowApply.h"
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/PatternCatalog.h"
 #include "houseview/SpriteCache.h"
@@ -315,6 +317,27 @@ TEST(RowGeometry, AltitudeBoundsAndLevelOfPoint) {
   EXPECT_EQ(tova::LevelOfPoint(world, 5.5f, 5.5f, 4.0f, 2.0f), 3);
   // On the border: measured from the point's own height.
   EXPECT_EQ(tova::LevelOfPoint(world, 0.5f, 0.5f, 9.0f, 2.0f), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloorShadowApplyTest, DarkensBehindTheShadowInsideTheClip) {
+  tova::FillShadeTables(2);
+  std::vector<uint16_t> colour(4 * 2, 0xFFFF), depth(4 * 2, 100);
+  depth[1] = 10;  // something nearer stands there
+  tova::CompositionView view{colour.data(), 4, depth.data(), 4, {0, 0, 3, 2}};
+  // Bytes: 0 (full shadow), 0 over the near pixel, 255 outside the diamond, 0 clipped.
+  tova::MaskImage image{{0, 0, 255, 0, 128, 210, 0, 0}, 4, 2};
+  tova::ApplyFloorShadow(view, image, 0, 0, 40, 50, nullptr);
+  EXPECT_LT(colour[0], 0xFFFF);
+  EXPECT_EQ(colour[1], 0xFFFF);  // in front of the shadow
+  EXPECT_EQ(colour[2], 0xFFFF);  // 255: never
+  EXPECT_EQ(colour[3], 0xFFFF);  // outside the clip
+  EXPECT_LT(colour[4], 0xFFFF);  // 40 + 128 = 168: lighter than row 0
+  EXPECT_GT(colour[4] >> 11, colour[0] >> 11);
+  EXPECT_EQ(colour[5], 0xFFFF);  // 40 + 210 = 250: left alone
 }
 
 }  // namespace
