@@ -8,6 +8,8 @@ int RunSheet(int argc, char** argv);
 int RunShadows(int argc, char** argv);
 int RunCompose(int argc, char** argv);
 int RunDepthcheck(int argc, char** argv);
+int RunPatterns(int argc, char** argv);
+int RunRows(int argc, char** argv);
 
 const Command kCommands[] = {
     {"lightmap", "--data ROOT --out DIR", RunLightmap},
@@ -15,6 +17,8 @@ const Command kCommands[] = {
     {"shadows", "--data ROOT --zoom Z --out OUT.png", RunShadows},
     {"compose", "--file FILE.iff --scene SCENE.txt [--default-palette PAL] --out OUT.png", RunCompose},
     {"depthcheck", "[--size WxH]", RunDepthcheck},
+    {"patterns", "--data ROOT", RunPatterns},
+    {"rows", "--data ROOT --lot N [--zoom Z] [--rotation R] [--level L] --out OUT.png", RunRows},
     {nullptr, nullptr, nullptr},
 };
 const int kCommandCount = static_cast<int>(sizeof(kCommands) / sizeof(kCommands[0])) - 1;
