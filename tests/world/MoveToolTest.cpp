@@ -94,7 +94,7 @@ protected:
     tova_test::ScratchDir dir;
     ObjectFolder folder;
     tova_test::PriceTable prices;
-    cFixedWorld world{16, WorldServices{&prices, nullptr, nullptr, {}}};
+    cFixedWorld world{16, WorldServices{.prices = &prices}};
     cLotWorld lot{world};
     ObjectModule module{&folder};
     ModuleUndoObjects objects{module};

@@ -48,7 +48,7 @@ std::string RoofText() {
 }  // namespace
 
 const WorldServices& ReplayWorldServices() {
-    static WorldServices services{&Prices(), nullptr, nullptr, {}};
+    static WorldServices services{.prices = &Prices()};
     return services;
 }
 
