@@ -17,7 +17,7 @@ namespace tova {
 class Decompressor;
 
 // {first pixel, row stride in pixels}.
-struct PixelView16 {
+struct SurfaceView16 {
   uint16_t* pixels = nullptr;
   int32_t stride = 0;
 };
@@ -33,8 +33,8 @@ struct ClipMargins {
 };
 
 struct LitSpriteArgs {
-  PixelView16 colour;  // the sprite's top-left pixel
-  PixelView16 depth;
+  SurfaceView16 colour;  // the sprite's top-left pixel
+  SurfaceView16 depth;
   const uint8_t* frame = nullptr;  // the 'SPR2' frame, its 16-byte header first
   int32_t frameSize = 0;
   ByteView light1, light2;
@@ -70,16 +70,17 @@ void DrawSpriteLit2(const LitSpriteArgs& args);
 // pixel), a depth row (bytes through the sprite depth table), a colour row
 // and the light rows; a pixel is drawn where stored depth + 1 >= its depth.
 struct StreamLitArgs {
-  PixelView16 colour;  // the sprite's top-left pixel
-  PixelView16 depth;
+  SurfaceView16 colour;  // the sprite's top-left pixel
+  SurfaceView16 depth;
   int32_t width = 0, height = 0;
   Decompressor* mask = nullptr;
   Decompressor* depthRows = nullptr;  // null: depth offset 0 everywhere
   Decompressor* colourRows = nullptr;
   Decompressor* light1 = nullptr;
   Decompressor* light2 = nullptr;
-  const uint32_t* palette = nullptr;  // DrawStreamLit: 256 entries 0x00RRGGBB
-  const uint16_t* pixelTable = nullptr;  // DrawStreamPlain: 256 display pixels
+  // DrawStreamLit: 256 entries 0x00RRGGBB. DrawStreamPlain reads its colour
+  // rows as display pixels (the colour decoder's own table).
+  const uint32_t* palette = nullptr;
   int32_t baseLight = 0;  // round(255 * shade)
   const int32_t* rowDepths = nullptr;  // one per sprite row
   int32_t extraDepth = 0;              // DrawStreamPlain's further offset
@@ -95,8 +96,8 @@ void DrawStreamPlain(const StreamLitArgs& args);
 // edges) with a stipple, over the shape of a tile frame of height 16, 32 or
 // 64 (any other height draws only the stipple).
 struct TileGridArgs {
-  PixelView16 colour;
-  PixelView16 depth;
+  SurfaceView16 colour;
+  SurfaceView16 depth;
   const uint8_t* frame = nullptr;
   int32_t frameSize = 0;
   int32_t baseDepth = 0;
