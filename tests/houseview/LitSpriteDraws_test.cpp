@@ -73,12 +73,13 @@ class LitDrawTest : public ::testing::Test {
 
 TEST(LitShade, LightSumIsClampedToTheLevels) {
   tova::FillShadeTables(tova::kPixelLayout565);
-  const uint32_t rgb = 0xC08040;
-  const auto level = [rgb](int32_t l) {
+  const auto level = [](int32_t l) {
+    constexpr uint32_t rgb = 0xC08040;
     return static_cast<uint16_t>(tova::RedPixel[tova::ShadeTableRed[l][(rgb >> 19) & 31]] |
                                  tova::GreenPixel[tova::ShadeTableGreen[l][((rgb >> 8) & 255) >> tova::gGreenShift]] |
                                  tova::BluePixel[tova::ShadeTableBlue[l][(rgb >> 3) & 31]]);
   };
+  constexpr uint32_t rgb = 0xC08040;
   EXPECT_EQ(tova::ShadeColour(rgb, -40), level(0));
   EXPECT_EQ(tova::ShadeColour(rgb, 0), level(0));
   EXPECT_EQ(tova::ShadeColour(rgb, 255), level(31));
