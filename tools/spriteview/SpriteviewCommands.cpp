@@ -7,12 +7,14 @@ int RunLightmap(int argc, char** argv);
 int RunSheet(int argc, char** argv);
 int RunShadows(int argc, char** argv);
 int RunCompose(int argc, char** argv);
+int RunWalls(int argc, char** argv);
 
 const Command kCommands[] = {
     {"lightmap", "--data ROOT --out DIR", RunLightmap},
     {"sheet", "--file FILE.iff [--default-palette PAL] --out OUT.png", RunSheet},
     {"shadows", "--data ROOT --zoom Z --out OUT.png", RunShadows},
     {"compose", "--file FILE.iff --scene SCENE.txt [--default-palette PAL] --out OUT.png", RunCompose},
+    {"walls", "--data ROOT [--zoom Z] [--lamps K] --out OUT.png", RunWalls},
     {nullptr, nullptr, nullptr},
 };
 const int kCommandCount = static_cast<int>(sizeof(kCommands) / sizeof(kCommands[0])) - 1;
