@@ -162,7 +162,13 @@ int32_t ColorSwatchParams::ReadText(const std::string& text) {
   fNumShades = std::clamp(fNumShades, 2, 256);
   fNumColors = std::clamp(fNumColors, 2, 256);
   for (int32_t& o : fDitherOffsets) o = std::clamp(o, -256, 256);
-  if (fShadeDispMax < fShadeDispMin) fShadeDispMax = fShadeDispMin;
+  fShadeDispMin = std::clamp(fShadeDispMin, -1024, 1024);
+  fShadeDispMax = std::clamp(fShadeDispMax, fShadeDispMin, 1024);
+  fGrassLowDensityValue = std::clamp(fGrassLowDensityValue, -1024, 1024);
+  fGrassHighDensityValue = std::clamp(fGrassHighDensityValue, -1024, 1024);
+  for (int32_t* count : {&fQ0MaxGrassBladesPerTile, &fQ0MinGrassBladesPerTile, &fQ1MaxGrassBladesPerTile,
+                         &fQ1MinGrassBladesPerTile, &fQ2MaxGrassBladesPerTile, &fQ2MinGrassBladesPerTile})
+    *count = std::clamp(*count, 0, 20000);
   return set;
 }
 
