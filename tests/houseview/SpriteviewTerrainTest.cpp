@@ -8,6 +8,9 @@
 #include "support/CompileContent.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
+#include "tools/contentc/LotSources.h"
+#include "world/LotFile.h"
+#include "world/cFixedWorld.h"
 
 namespace {
 
@@ -54,6 +57,31 @@ TEST(SpriteviewTerrain, DrawsLotFourWithEachRenderer) {
                                                  "--out", out}).code, 2);
   EXPECT_EQ(tova_test::RunProgram("spriteview", {"terrain", "--data", root, "--lot", "77", "--renderer", "map",
                                                  "--out", out}).code, 1);
+}
+
+TEST(LotSourceTerrain, AltitudeAndGrassStatementsReachTheLayers) {
+  tova_test::ScratchDir dir;
+  const std::string root = dir.Path().string();
+  std::string error;
+  ASSERT_TRUE(CompileLot("hill.lot",
+                         "lot hill.iff\nsize 8\nground 10\naltitude 4 4 8 8 12\ngrass 0 0 7 7 -20\n"
+                         "grass 2 3 2 3 90\n",
+                         root, error))
+      << error;
+  cFixedWorld world(8);
+  ASSERT_EQ(LoadLotLayers(world, root + "/hill.iff", 53), 0) << "the version lot sources write";
+  EXPECT_EQ(world.Altitude().At(4, 4).corner[1], 12) << "corner (4, 4)";
+  EXPECT_EQ(world.Altitude().At(3, 3).corner[1], 10);
+  EXPECT_EQ(world.Altitude().At(3, 3).corner[3], 12) << "its corner (4, 4)";
+  EXPECT_EQ(world.Grass().At(2, 3), 90);
+  EXPECT_EQ(world.Grass().At(5, 5), -20);
+
+  for (const char* bad : {"altitude 0 0 9 9 3", "altitude 0 0 2 2 256", "grass 0 0 8 8 1", "grass 0 0 1 1 200",
+                          "altitude 3 3 2 2 1"}) {
+    error.clear();
+    EXPECT_FALSE(CompileLot("bad.lot", std::string("lot bad.iff\nsize 8\n") + bad + "\n", root, error)) << bad;
+    EXPECT_NE(error.find("bad.lot:3"), std::string::npos) << error;
+  }
 }
 
 }  // namespace
