@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "houseview/BlendTables.h"
@@ -83,6 +84,23 @@ TEST(PictureStamp, ReadsSixteenBitPictures) {
             tova::BlendPixel565(0, tova::ConvertRGBToDisplay(uint32_t{r} << 16 | g << 8 | b, 2), 31));
   EXPECT_GT(g, 240);
   EXPECT_EQ(picture[static_cast<size_t>(6 * 10 + 4)], 0) << "alpha 0 at the stamp's left column";
+}
+
+TEST(PictureStamp, LoadsTheStarterStampByResourceId) {
+  cGZResourceImages images(std::string(TOVA_SOURCE_DIR) + "/content/UIGraphics/", [] { return 1; });
+  ASSERT_GT(images.LoadScripts(), 0u);
+  cGZResourceImages* installed = GZGetResourceImages();
+  GZSetResourceImages(&images);
+  tova::PictureStamp stamp;
+  const bool loaded = stamp.Load(2);
+  GZSetResourceImages(installed);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(stamp.Width(), 20);
+  EXPECT_EQ(stamp.Height(), 18);
+  std::vector<uint16_t> picture(64 * 48, 0);
+  stamp.Apply(picture.data(), 64, 48, 64, 2);
+  EXPECT_EQ(picture[0], 0) << "far from the corner";
+  EXPECT_NE(picture[static_cast<size_t>((48 - 3 - 18 + 14) * 64 + 64 - 3 - 20 + 6)], 0) << "the house's wall";
 }
 
 }  // namespace
