@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kGouraudTwoPi = 6.28318531f;
 constexpr float kGouraudPi = 3.14159265f;
+// Tiles whose flags carry this bit (the world's grid-cell bit) are drawn
+// brighter.
+constexpr uint8_t kGouraudRaisedTile = 0x01;
 
 uint32_t GouraudMix(uint32_t a, uint32_t b, float t) {
   uint32_t out = 0;
@@ -133,7 +136,7 @@ void cGouraudSwatch::BuildGrid() {
   if (flags == nullptr) return;
   for (int32_t a = 0; a < size; ++a)
     for (int32_t b = 0; b < size; ++b) {
-      if (!flags->Contains(a, b) || (flags->At(a, b) & 0x02) == 0) continue;
+      if (!flags->Contains(a, b) || (flags->At(a, b) & kGouraudRaisedTile) == 0) continue;
       uint32_t& cell = mGrid[static_cast<size_t>(a * mSide + b)];
       for (int shift : {8, 16}) {
         const uint32_t raised = std::min<uint32_t>(((cell >> shift) & 255) + 64, static_cast<uint32_t>(mHighest));
