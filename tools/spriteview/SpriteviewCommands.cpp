@@ -10,6 +10,8 @@ int RunCompose(int argc, char** argv);
 int RunDepthcheck(int argc, char** argv);
 int RunPatterns(int argc, char** argv);
 int RunRows(int argc, char** argv);
+int RunWalls(int argc, char** argv);
+int RunTerrain(int argc, char** argv);
 
 const Command kCommands[] = {
     {"lightmap", "--data ROOT --out DIR", RunLightmap},
@@ -19,6 +21,10 @@ const Command kCommands[] = {
     {"depthcheck", "[--size WxH]", RunDepthcheck},
     {"patterns", "--data ROOT", RunPatterns},
     {"rows", "--data ROOT --lot N [--zoom Z] [--rotation R] [--level L] --out OUT.png", RunRows},
+    {"walls", "--data ROOT [--zoom Z] [--lamps K] --out OUT.png", RunWalls},
+    {"terrain",
+     "--data ROOT --lot N --renderer swatch|gouraud|map [--zoom Z] [--rotation R] [--quality Q] --out OUT.png",
+     RunTerrain},
     {nullptr, nullptr, nullptr},
 };
 const int kCommandCount = static_cast<int>(sizeof(kCommands) / sizeof(kCommands[0])) - 1;
