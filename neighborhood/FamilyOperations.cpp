@@ -60,7 +60,7 @@ Neighbor* NeighborOf(int32_t person) {
 
 void RefreshPeople() {
     if (gFamilyContext && gFamilyContext->people && gFamilyContext->neighborhood)
-        gFamilyContext->people->RefreshPersonTable(*gFamilyContext->neighborhood);
+        gFamilyContext->people->RefreshPersonTable();
 }
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
@@ -211,7 +211,8 @@ bool DeletePerson(int32_t person) {
     Neighbor* n = NeighborOf(person);
     if (!n) return false;
     const bool deleted = Hood()->DeleteUserCharacter(n) == 0;
-    RefreshPeople();  // the neighbour may be gone even when its file stayed
+    // The neighbour may be gone even when its file stayed: its entry goes.
+    gFamilyContext->people->Rebuild();
     return deleted;
 }
 
