@@ -522,13 +522,23 @@ bool PersonTable::GeneratePortraits(int32_t index) {
     const HeadMargins five{5, 5, 5, 5};
     std::vector<std::pair<int32_t, cGZBuffer*>> made;
 
+    // A head that cannot be drawn at all makes no portraits: the getters
+    // fall back instead of keeping empty frames in the file.
+    cGZBuffer* first = heads.RenderHeadImage(guid, 0, 0, kFaceWidth, kFaceHeight, none, 10, &crop);
+    if (!first) {
+        if (madeHere) mLot->Remove(guid);
+        return false;
+    }
     if (cGZBuffer* strip = PersonTableNewBuffer(3 * kFaceWidth, kFaceHeight)) {
         const float angles[3][2] = {{0, 0}, {0.15707964f, -0.12217306f}, {-0.15707964f, 0.12217306f}};
-        for (int32_t i = 0; i < 3; ++i)
+        PersonTablePut(*strip, first, 0, 0);
+        first = nullptr;
+        for (int32_t i = 1; i < 3; ++i)
             PersonTablePut(*strip, heads.RenderHeadImage(guid, angles[i][0], angles[i][1], kFaceWidth, kFaceHeight, none, 10, &crop),
                            i * kFaceWidth, 0);
         made.emplace_back(kPortraitFaces, strip);
     }
+    if (first) first->Release();
     if (cGZBuffer* rel = PersonTableNewBuffer(200, 40)) {
         const uint8_t colours[5][3] = {{209, 0, 0}, {136, 46, 47}, {64, 93, 95}, {32, 147, 76}, {0, 202, 57}};
         for (int32_t i = 0; i < 5; ++i) {
