@@ -67,7 +67,7 @@ int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people
     const auto definition = people.FindPersonDefinition(guid);
     if (!definition || definition->characterFile.empty()) return 0;  // nothing of its own to carry
     IFFResFile2 file;
-    if (file.Open(definition->characterFile) != 0) return 0;
+    if (file.Open(CharacterFilePath(definition->characterFile)) != 0) return 0;
     int status = 0;
     std::string bytes;
     if (MemberBytes(file, kStringListType, kUserStringsId, bytes)) status = PutMemberBytes(out, kMemberStringsType, id, bytes);
@@ -82,7 +82,7 @@ int cFamilyNeighborhoodServices::ImportMember(tova::NeighborhoodServices& people
     const auto definition = people.FindPersonDefinition(guid);
     if (!definition || definition->characterFile.empty()) return -1;
     IFFResFile2 file;
-    int status = file.Open(definition->characterFile);
+    int status = file.Open(CharacterFilePath(definition->characterFile));
     if (status != 0) return status;
     std::string bytes;
     if (MemberBytes(in, kMemberStringsType, id, bytes)) status = PutMemberBytes(file, kStringListType, kUserStringsId, bytes);

@@ -108,6 +108,11 @@ void PersonTablePut(cGZBuffer& into, cGZBuffer* head, int32_t x, int32_t y) {
 
 }  // namespace
 
+std::string CharacterFilePath(const std::string& path) {
+    if (path.empty() || platform::FileExists(path) || !platform::FileExists(path + ".iff")) return path;
+    return path + ".iff";
+}
+
 PersonEntry::~PersonEntry() { ReleaseImages(); }
 
 PersonEntry::PersonEntry(PersonEntry&& other) noexcept { *this = std::move(other); }
@@ -205,7 +210,7 @@ std::string PersonTable::CharacterFileOf(int32_t index) const {
     const PersonEntry* e = EntryAt(index);
     if (!e || !mServices) return {};
     auto d = mServices->FindPersonDefinition(e->guid);
-    return d ? d->characterFile : std::string();
+    return d ? CharacterFilePath(d->characterFile) : std::string();
 }
 
 bool PersonTable::IsUserPerson(int32_t index) const {

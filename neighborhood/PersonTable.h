@@ -30,6 +30,10 @@ class Neighborhood;
 class NeighborhoodServices;
 }  // namespace tova
 
+// A character file as the catalogue names it: some catalogues keep the
+// path without its ".iff".
+std::string CharacterFilePath(const std::string& path);
+
 // The portrait resources of a character file.
 enum PortraitId : int32_t {
     kPortraitFaces = 2002,
