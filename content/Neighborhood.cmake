@@ -1,7 +1,7 @@
 # Makes the data root's neighbourhood: runs each line of SOURCE on ROOT,
 # after removing what an earlier build made. A plain line is an ngh command
 # (NGH); "contentc SOURCES..." compiles content sources into ROOT (CONTENTC),
-# "rename A B" moves a file of ROOT, "snapshot" keeps the neighbourhood file
+# "famtool ARGS..." runs FAMTOOL, "rename A B" moves a file of ROOT, "snapshot" keeps the neighbourhood file
 # and the characters and "restore" puts them back; %ROOT% stands for ROOT.
 file(REMOVE ${ROOT}/UserData/Neighborhood.iff ${ROOT}/UserData/Tutorial.FAM)
 file(REMOVE_RECURSE ${ROOT}/UserData/Characters ${ROOT}/UserData/Import ${ROOT}/UserData/Export ${ROOT}/.snapshot)
@@ -18,6 +18,9 @@ foreach(line ${lines})
   if(verb STREQUAL "contentc")
     list(REMOVE_AT words 0)
     set(command ${CONTENTC} --out ${ROOT} ${words})
+  elseif(verb STREQUAL "famtool")
+    list(REMOVE_AT words 0)
+    set(command ${FAMTOOL} --data ${ROOT} ${words})
   elseif(verb STREQUAL "snapshot")
     file(REMOVE_RECURSE ${ROOT}/.snapshot)
     file(COPY ${ROOT}/UserData/Neighborhood.iff ${ROOT}/UserData/Characters DESTINATION ${ROOT}/.snapshot)
