@@ -13,6 +13,7 @@
 #include "neighborhood/RelationshipOrder.h"
 #include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
+#include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/cGZBuffer.h"
 
 using tova::Family;
@@ -581,6 +582,49 @@ bool PersonTable::GeneratePortraits(int32_t index) {
     }
     for (auto& [id, image] : made) image->Release();
     return stored;
+}
+
+namespace {
+// A 16-bit picture written through the codec, opaque, at quality 100.
+bool PersonTableWriteImage(const std::string& path, cGZBuffer& image) {
+    const int32_t w = image.Width(), h = image.Height();
+    if (w <= 0 || h <= 0 || !image.Lock(64)) return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const size_t pitch = static_cast<size_t>(image.GetPitch()) / 2;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                0xFF000000u | BitmapColourOf16(image.GetPixelFormat().code, image.GetBits()[static_cast<size_t>(y) * pitch + static_cast<size_t>(x)]);
+    image.Unlock(64);
+    return WriteCodecImage(path, w, h, pixels.data(), nullptr, 100);
+}
+}  // namespace
+
+bool PersonTable::WritePersonWebImages(const std::string& faceFile, const std::string& bodyFile, int32_t index,
+                                       uint32_t colour, int32_t size, const std::string& pose, int32_t percent) {
+    const PersonEntry* e = EntryAt(index);
+    if (!e) return false;
+    bool written = true;
+    uint16_t background = PersonTableScreenColour(0, 0, 82);
+    if (cGZBuffer* web = GetPersonWebImage(index)) {
+        written = PersonTableWriteImage(faceFile, *web);
+        background = static_cast<uint16_t>(cGZBuffer::MakeColorFor(web->GetPixelFormat().code, (colour >> 16) & 0xFF,
+                                                                    (colour >> 8) & 0xFF, colour & 0xFF));
+    }
+    const int32_t guid = e->guid;
+    if (!mBodies) return false;
+    bool madeHere = false;
+    if (!mLot->IsOnLot(guid)) {
+        if (!mLot->Materialise(guid)) return false;
+        madeHere = true;
+    }
+    const float fraction = std::clamp(static_cast<float>(percent) / 100.0f, 0.0f, 1.0f);
+    cGZBuffer* body = mBodies->RenderPersonBody(guid, size, pose, fraction, background);
+    if (madeHere) mLot->Remove(guid);
+    if (!body) return false;
+    written = PersonTableWriteImage(bodyFile, *body) && written;
+    body->Release();
+    return written;
 }
 
 // The object picker -------------------------------------------------------------------

@@ -91,6 +91,17 @@ public:
     virtual void Remove(int32_t /*guid*/) {}
 };
 
+// The person's whole body drawn by its 3D renderer for the web pages.
+class iPersonBodyRenderer {
+public:
+    virtual ~iPersonBodyRenderer() = default;
+    // A new picture (one reference, the caller's) of the person on the lot
+    // in the pose, `fraction` (0..1) into it, on the background; null when
+    // it cannot be drawn.
+    virtual cGZBuffer* RenderPersonBody(int32_t guid, int32_t size, const std::string& pose, float fraction,
+                                        uint16_t background) = 0;
+};
+
 class PersonTable {
 public:
     // The interface pictures the portraits fall back on and are framed by.
@@ -119,6 +130,7 @@ public:
 
     void SetLot(iPersonLot* lot) { mLot = lot; }
     void SetHeadViewport(iHeadViewport* viewport) { mViewport = viewport; }
+    void SetBodyRenderer(iPersonBodyRenderer* renderer) { mBodies = renderer; }
     // Interface pictures by id (one reference for the caller, null when none).
     void SetImageSource(std::function<cGZBuffer*(int32_t id)> source) { mImages = std::move(source); }
     // Takes (and clears) a definition's portraits-changed mark.
@@ -186,6 +198,13 @@ public:
     // The 180 x 135 sheet: the frame three times down, each 35-pixel third of
     // the face strip in the four cells of its row.
     static cGZBuffer* ComposeFaceSheet(cGZBuffer& faces, cGZBuffer* frame);
+    // The web pages' two pictures of a person: the web image as it is, and
+    // the whole body in the pose, percent into it, on the colour (0xRRGGBB;
+    // the interface's dark blue without a web image). Both at quality 100;
+    // a person not on the lot is made there for the body and removed again.
+    // True when every picture asked for was written.
+    bool WritePersonWebImages(const std::string& faceFile, const std::string& bodyFile, int32_t index, uint32_t colour,
+                              int32_t size, const std::string& pose, int32_t percent);
 
     // The GUID of neighbour n, 0 when there is none.
     uint32_t GetNeighborGuid(int32_t n) const;
@@ -202,6 +221,7 @@ private:
     iPersonLot mNoLot;
     iPersonLot* mLot = &mNoLot;
     iHeadViewport* mViewport = nullptr;
+    iPersonBodyRenderer* mBodies = nullptr;
     std::function<cGZBuffer*(int32_t)> mImages;
     std::function<bool(int32_t)> mTakeChangedMark;
     bool mFamilyNameFirst = false;

@@ -17,6 +17,7 @@
 #include "gamedata/NeighborhoodFakes.h"
 #include "neighborhood/BitmapFile.h"
 #include "neighborhood/FamilyOperations.h"
+#include "platform/PngFile.h"
 #include "resfile/IFFResFile2.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -392,6 +393,48 @@ TEST_F(PersonPortraits, ADeletedPersonNoLongerAnswers) {
     EXPECT_EQ(Index(0x200), -1);
     EXPECT_EQ(people.GetPersonDescription(people.Count()), "No Selector!");
     for (int32_t i = 0; i < people.Count(); ++i) EXPECT_NE(people.GuidAt(i), 0x200);
+}
+
+TEST_F(PersonPortraits, WebImagesWriteTheFaceAndTheBodyOnTheColour) {
+    struct Bodies : iPersonBodyRenderer {
+        cGZBuffer* RenderPersonBody(int32_t guid, int32_t size, const std::string& pose, float fraction,
+                                    uint16_t background) override {
+            asked = {guid, size};
+            poseName = pose;
+            at = fraction;
+            cGZBuffer* body = NewPicture(size, size * 2, 0, 0, 0);
+            body->FillRect4Unclipped(background, 0, 0, size, size * 2);
+            return body;
+        }
+        std::pair<int32_t, int32_t> asked;
+        std::string poseName;
+        float at = -1;
+    } bodies;
+    const std::string face = (dir.Path() / "face.png").string(), body = (dir.Path() / "body.png").string();
+    const int32_t ada = Index(0x100);
+    EXPECT_FALSE(people.WritePersonWebImages(face, body, ada, 0x204060, 20, "a2o-stand", 150));  // no body renderer
+    people.SetBodyRenderer(&bodies);
+    const int madeBefore = lot.made;
+    ASSERT_TRUE(people.WritePersonWebImages(face, body, ada, 0x204060, 20, "a2o-stand", 150));
+    EXPECT_EQ(bodies.asked, std::make_pair(0x100, 20));
+    EXPECT_EQ(bodies.poseName, "a2o-stand");
+    EXPECT_FLOAT_EQ(bodies.at, 1.0f);
+    EXPECT_EQ(lot.made, madeBefore + 1);  // made for the body picture
+    EXPECT_TRUE(lot.here.empty());
+    const auto faceImage = platform::ReadPngFile(face);
+    ASSERT_TRUE(faceImage.has_value());
+    EXPECT_EQ(faceImage->width, 45);
+    const auto bodyImage = platform::ReadPngFile(body);
+    ASSERT_TRUE(bodyImage.has_value());
+    EXPECT_EQ(bodyImage->width, 20);
+    EXPECT_EQ(bodyImage->height, 40);
+    // The colour as the web image's 16-bit format keeps it.
+    const size_t channels = static_cast<size_t>(bodyImage->channels);
+    EXPECT_NEAR(bodyImage->pixels[0], 0x20, 8);
+    EXPECT_NEAR(bodyImage->pixels[1], 0x40, 8);
+    EXPECT_NEAR(bodyImage->pixels[2], 0x60, 8);
+    EXPECT_GE(channels, 3u);
+    EXPECT_FALSE(people.WritePersonWebImages(face, body, -1, 0, 20, "a2o-stand", 50));
 }
 
 }  // namespace
