@@ -4,6 +4,8 @@
 #include "neighborhood/FamilyNeighborhoodServices.h"
 #include "neighborhood/PrimitiveNeighbourhood.h"
 #include "simulation/GameServices.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
 
 cNeighborhoodStartupServices::cNeighborhoodStartupServices() = default;
 
@@ -26,6 +28,11 @@ void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::Global
     mPrimitives = std::make_unique<cPrimitiveNeighbourhood>(*context.neighborhood);
     tova::GameServices::Get().neighbourhood = mPrimitives.get();
     mPeople.Build(*context.neighborhood, mServices);
+    // Frames and fallbacks of the portraits are interface pictures by id.
+    mPeople.SetImageSource([](int32_t id) -> cGZBuffer* {
+        cGZBuffer* image = nullptr;
+        return LoadImageByResID(id, image, 0) ? image : nullptr;
+    });
     mFamilies.neighborhood = context.neighborhood;
     mFamilies.people = &mPeople;
     mFamilies.saveVersion = context.saveVersion;
