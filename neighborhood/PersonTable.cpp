@@ -584,6 +584,24 @@ bool PersonTable::GeneratePortraits(int32_t index) {
     return stored;
 }
 
+void PersonTable::GetActionIcons(int32_t index, std::vector<ActionIcon>& out) {
+    out.clear();
+    const PersonEntry* e = EntryAt(index);
+    if (!e || !mLot->IsOnLot(e->guid)) return;
+    for (const PersonActionView& a : mLot->ActionsOf(e->guid)) {
+        if (a.targetGuid == 0) continue;  // nothing to show
+        cGZBuffer* icon = nullptr;
+        if (a.targetIsPerson) {
+            const int32_t target = IndexOfGuid(a.targetGuid);
+            icon = target >= 0 ? GetPersonFaceImage(target) : nullptr;
+        } else {
+            icon = mLot->CatalogueIcon(a.targetGuid);
+        }
+        out.emplace_back(index, icon, a.running, !a.running || !a.cancelBlocked, a.action);
+        if (icon) icon->Release();  // the icon keeps its own reference
+    }
+}
+
 namespace {
 // A 16-bit picture written through the codec, opaque, at quality 100.
 bool PersonTableWriteImage(const std::string& path, cGZBuffer& image) {

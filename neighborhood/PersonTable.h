@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "neighborhood/ActionIcon.h"
 #include "neighborhood/HeadRenderer.h"
 #include "world/tools/PickerWindows.h"
 
@@ -76,11 +77,25 @@ private:
     cGZBuffer* mBuffer;
 };
 
+// One action of a person on the lot as the action icons need it.
+struct PersonActionView {
+    const void* action = nullptr;  // the queued action, not owned
+    bool running = false;
+    int32_t targetGuid = 0;  // 0: no target
+    bool targetIsPerson = false;
+    // A person mark that keeps the running action from being cancelled.
+    bool cancelBlocked = false;
+};
+
 // The loaded lot's people as the table asks about them; by default nobody
 // is on the lot.
 class iPersonLot {
 public:
     virtual ~iPersonLot() = default;
+    // The running action first, then the queue.
+    virtual std::vector<PersonActionView> ActionsOf(int32_t /*guid*/) { return {}; }
+    // A definition's catalogue icon (one reference for the caller), or null.
+    virtual cGZBuffer* CatalogueIcon(int32_t /*guid*/) { return nullptr; }
     virtual bool IsOnLot(int32_t /*guid*/) { return false; }
     // The live person's data words (kPersonDataCount), null when not on the lot.
     virtual int16_t* LiveData(int32_t /*guid*/) { return nullptr; }
@@ -205,6 +220,9 @@ public:
     // True when every picture asked for was written.
     bool WritePersonWebImages(const std::string& faceFile, const std::string& bodyFile, int32_t index, uint32_t colour,
                               int32_t size, const std::string& pose, int32_t percent);
+
+    // The person's running and queued actions as icons.
+    void GetActionIcons(int32_t index, std::vector<ActionIcon>& out);
 
     // The GUID of neighbour n, 0 when there is none.
     uint32_t GetNeighborGuid(int32_t n) const;

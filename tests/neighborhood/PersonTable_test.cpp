@@ -395,6 +395,36 @@ TEST_F(PersonPortraits, ADeletedPersonNoLongerAnswers) {
     for (int32_t i = 0; i < people.Count(); ++i) EXPECT_NE(people.GuidAt(i), 0x200);
 }
 
+TEST_F(PersonPortraits, ActionIconsShowTheTargetsFaceOrIcon) {
+    struct ActingLot : Lot {
+        std::vector<PersonActionView> ActionsOf(int32_t) override { return actions; }
+        cGZBuffer* CatalogueIcon(int32_t guid) override { return guid == 0x999 ? NewPicture(8, 8, 1, 1, 1) : nullptr; }
+        std::vector<PersonActionView> actions;
+    } acting;
+    people.SetLot(&acting);
+    const int32_t ada = Index(0x100);
+    std::vector<ActionIcon> icons;
+    people.GetActionIcons(ada, icons);
+    EXPECT_TRUE(icons.empty());  // not on the lot
+    acting.here.insert(0x100);
+    int queued[3];
+    acting.actions = {{&queued[0], true, 0x200, true, true}, {&queued[1], false, 0x999, false, false}, {&queued[2], false, 0, false, false}};
+    people.GetActionIcons(ada, icons);
+    ASSERT_EQ(icons.size(), 2u);  // the action without a target shows nothing
+    EXPECT_EQ(icons[0].current, 1);
+    EXPECT_EQ(icons[0].enabled, 0);  // running, with the mark that keeps it
+    ASSERT_NE(icons[0].icon, nullptr);
+    EXPECT_EQ(icons[0].icon->Width(), PersonTable::kSheetWidth);  // Bo's face sheet
+    EXPECT_EQ(icons[1].current, 0);
+    EXPECT_EQ(icons[1].enabled, 1);
+    EXPECT_EQ(icons[1].icon->Width(), 8);
+    EXPECT_EQ(icons[1].action, &queued[1]);
+    const std::vector<ActionIcon> copies = icons;  // copies share the pictures
+    icons.clear();
+    EXPECT_EQ(copies[1].icon->Width(), 8);
+    people.SetLot(&lot);
+}
+
 TEST_F(PersonPortraits, WebImagesWriteTheFaceAndTheBodyOnTheColour) {
     struct Bodies : iPersonBodyRenderer {
         cGZBuffer* RenderPersonBody(int32_t guid, int32_t size, const std::string& pose, float fraction,
