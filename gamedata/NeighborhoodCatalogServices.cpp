@@ -28,6 +28,10 @@ std::optional<PersonDefinitionInfo> InfoOf(const ObjectDefinition* d) {
   if (iResFile* own = d->GetOwnFile()) {
     own->GetPath(info.characterFile);
     info.characterFile = Slashed(info.characterFile);
+    // The catalogue opens files by their names without ".iff"; deleting and
+    // copying the file need its whole name.
+    if (!platform::FileExists(info.characterFile) && platform::FileExists(info.characterFile + ".iff"))
+      info.characterFile += ".iff";
   }
   return info;
 }

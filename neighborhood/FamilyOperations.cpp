@@ -58,9 +58,14 @@ Neighbor* NeighborOf(int32_t person) {
     return guid == 0 ? nullptr : hood->FindNeighborByGUID(guid);
 }
 
+// People who are gone lose their entries.
+void RebuildPeople() {
+    if (gFamilyContext && gFamilyContext->people) gFamilyContext->people->Rebuild();
+}
+
 void RefreshPeople() {
     if (gFamilyContext && gFamilyContext->people && gFamilyContext->neighborhood)
-        gFamilyContext->people->RefreshPersonTable(*gFamilyContext->neighborhood);
+        gFamilyContext->people->RefreshPersonTable();
 }
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
@@ -149,7 +154,7 @@ bool DeleteFamily(int32_t number) {
     }
     DeleteFamilyFiles(*family);
     if (hood->RemoveFamily(family) != 0) return false;
-    RefreshPeople();
+    RebuildPeople();
     SaveNeighborhoodNow();
     return true;
 }
@@ -211,7 +216,7 @@ bool DeletePerson(int32_t person) {
     Neighbor* n = NeighborOf(person);
     if (!n) return false;
     const bool deleted = Hood()->DeleteUserCharacter(n) == 0;
-    RefreshPeople();  // the neighbour may be gone even when its file stayed
+    RebuildPeople();  // the neighbour may be gone even when its file stayed
     return deleted;
 }
 

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "simulation/people/AnimNameTables.h"
-#include "world/GameStartupServices.h"
+#include "neighborhood/NeighborhoodStartupServices.h"
 
 namespace tova {
 
-class cShellStartupServices : public cGameStartupServices {
+class cShellStartupServices : public cNeighborhoodStartupServices {
 public:
     using Progress = std::function<void(uint32_t code, const char* text)>;
     explicit cShellStartupServices(Progress progress);

@@ -104,7 +104,7 @@ tova::HousePartsFactory cGameStartupServices::MakeHousePartsFactory(tova::Object
 
 std::unique_ptr<tova::NeighborhoodServices> cGameStartupServices::MakeNeighborhoodServices(
     tova::ObjectFolder& catalogue) {
-    auto services = std::make_unique<cLotNeighborhoodServices>(catalogue);
+    auto services = NewNeighborhoodServices(catalogue);
     mNeighborhood = services.get();
     mNeighborhood->SetParts(mParts);
     return services;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "gamedata/NeighborhoodCatalogServices.h"
 #include "gamedata/StartupServices.h"
@@ -47,6 +48,12 @@ public:
     void PublishHouse(tova::House& house, tova::GlobalContext& context) override;
 
     cLotHouseParts* GetParts() const { return mParts; }
+
+protected:
+    // The neighbourhood's services; the layers above add their own.
+    virtual std::unique_ptr<cLotNeighborhoodServices> NewNeighborhoodServices(tova::ObjectFolder& catalogue) {
+        return std::make_unique<cLotNeighborhoodServices>(catalogue);
+    }
 
 private:
     cLotHouseParts* mParts = nullptr;

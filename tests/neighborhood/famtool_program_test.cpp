@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -70,8 +73,12 @@ TEST_F(FamtoolProgram, OffersEachReadableFamilyFileAndMovesOneIn) {
     fs::copy_file(exported, import / "C.fam");
     const auto offers = Run({"offers"});
     ASSERT_EQ(offers.code, 0);
-    EXPECT_EQ(offers.out, "offer \"" + (import / "a.FAM").string() + "\" family \"Baker\"\n" + "offer \"" +
-                              (import / "C.fam").string() + "\" family \"Baker\"\n");
+    // The starter root's own file from another player, and the two copies;
+    // the unreadable file is passed over.
+    EXPECT_EQ(CountLines(offers.out, "offer "), 3u) << offers.out;
+    for (const auto& [file, name] : {std::pair{"a.FAM", "Baker"}, std::pair{"C.fam", "Baker"}, std::pair{"Jones.FAM", "Jones"}})
+        EXPECT_NE(offers.out.find("offer \"" + (import / file).string() + "\" family \"" + name + "\"\n"), std::string::npos)
+            << offers.out;
     const size_t families = CountLines(Run({"list"}).out, "family ");
     const auto moved = Run({"move-in", (import / "a.FAM").string()});
     ASSERT_EQ(moved.code, 0) << moved.out;
@@ -81,6 +88,32 @@ TEST_F(FamtoolProgram, OffersEachReadableFamilyFileAndMovesOneIn) {
     const auto after = Run({"list"});
     EXPECT_EQ(CountLines(after.out, "family "), families + 1);
     EXPECT_NE(after.out.find("family " + made + " \"Baker\" lot 0 worth 20000 members 0\n"), std::string::npos) << after.out;
+}
+
+TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
+    const auto list = Run({"list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_NE(list.out.find("\"Smith\" lot 1 worth 20000 members 2\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\"Newbie\" lot 0 worth 20000 members 1\n"), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find("Jones"), std::string::npos);  // only its file is here
+    EXPECT_TRUE(fs::exists(fs::path(root) / "UserData" / "Tutorial.FAM"));
+    const auto lot = Run({"lot", "1"});
+    EXPECT_EQ(lot.out.rfind("lot 1 house 1 family ", 0), 0u) << lot.out;
+    // A lot nobody lives on names no family.
+    EXPECT_EQ(Run({"lot", "3"}).out, "lot 3 house 1 family -1 value 0\n");
+}
+
+TEST_F(FamtoolProgram, PortraitsAreTheOnesThePersonsFileKeeps) {
+    const std::string out = (scratch.Path() / "faces.png").string();
+    const auto run = Run({"portrait", "0", "2002", out});
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    const auto image = platform::ReadPngFile(out);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 105);
+    EXPECT_EQ(image->height, 41);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "neighborhood/golden/famtool_portrait_0_2002.png"));
+    for (const char* kind : {"2001", "2008"}) EXPECT_EQ(Run({"portrait", "0", kind, out}).out, "refused portrait\n");
+    EXPECT_EQ(Run({"portrait", "99", "2002", out}).out, "refused portrait\n");
 }
 
 TEST_F(FamtoolProgram, RefusalsSayWhichOperation) {

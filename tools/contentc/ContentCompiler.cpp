@@ -18,6 +18,7 @@
 #include "tools/contentc/PictureSources.h"
 #include "tools/contentc/SpriteSources.h"
 #include "tools/contentc/ScoreSources.h"
+#include "tools/contentc/BitmapResourceSources.h"
 #include "tools/contentc/ToneSources.h"
 
 namespace {
@@ -42,6 +43,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
   std::vector<BankImage> banks;
   std::vector<MovieDescription> movies;
   std::vector<ScoreDescription> scores;
+  std::vector<BitmapResourceSource> bitmapResources;
   int sources = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
@@ -97,6 +99,8 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
       ok = parsed(ParseMovieSource, movies);
     } else if (HasExtension(arg, ".score")) {
       ok = parsed(ParseScoreSource, scores);
+    } else if (HasExtension(arg, ".bitmaps")) {
+      ok = parsed(ParseBitmapResourceSource, bitmapResources);
     } else if ((ok = source.Parse(arg, text.str(), error))) {
       ++sources;
     }
@@ -141,5 +145,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     if (!WriteMovieSource(movie, root, error)) return failed(movie.file);
   for (const ScoreDescription& score : scores)
     if (!WriteScoreSource(score, root, error)) return failed(score.file);
+  for (const BitmapResourceSource& resources : bitmapResources)
+    if (!WriteBitmapResources(resources, root, error)) return failed("");
   return 0;
 }

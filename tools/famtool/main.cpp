@@ -18,7 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
-#include "world/GameStartupServices.h"
+#include "neighborhood/NeighborhoodStartupServices.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: famtool --data ROOT COMMAND [ARGS]\n"
                  "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
-                 "  delete-family N | lot LOT | offers | move-in FILE | bmp FILE OUT.png\n");
+                 "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n");
     return 2;
 }
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     std::string base = root;
     if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
-    cGameStartupServices startup;
+    cNeighborhoodStartupServices startup;
     tova::GlobalContext context;
     std::unique_ptr<tova::NeighborhoodServices> keep;
     std::unique_ptr<tova::Neighborhood> own;
@@ -104,9 +104,13 @@ int main(int argc, char** argv) {
     }
     tova::Neighborhood& hood = *loaded;
     if (hood.Init() != 0) return Refused(command);
-    PersonTable people;
-    people.Build(hood);
-    FamilyContext operations;
+    // With a catalogue the start-up services hold the game's person table
+    // and family context; without one the neighbours alone make the table.
+    PersonTable ownPeople;
+    FamilyContext ownOperations;
+    PersonTable& people = loaded == own.get() ? ownPeople : startup.People();
+    FamilyContext& operations = loaded == own.get() ? ownOperations : startup.Families();
+    people.Build(hood, loaded == own.get() ? nullptr : startup.Services());
     operations.neighborhood = &hood;
     operations.people = &people;
     operations.saveVersion = context.saveVersion;
@@ -154,6 +158,11 @@ int main(int argc, char** argv) {
                 std::printf("offer \"%s\" family \"%s\"\n", record.path.c_str(), record.lot.family.name.c_str());
         }
         return 0;
+    }
+    if (command == "portrait" && want(3) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
+        // The portrait as the person's file keeps it.
+        if (b < kPortraitFaces || b > kPortraitWeb) return Refused(command);
+        return WritePicture(people.ReadPortrait(a, b), rest[2]) ? 0 : Refused(command);
     }
     if (command == "move-in" && want(1)) {
         int32_t made = -1;

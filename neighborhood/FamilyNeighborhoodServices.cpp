@@ -1,0 +1,96 @@
+#include "neighborhood/FamilyNeighborhoodServices.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "gamedata/CatalogStrings.h"
+#include "neighborhood/BitmapFile.h"
+#include "neighborhood/PersonTable.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/MemHandle.h"
+
+namespace {
+
+constexpr ResType kMemberStringsType = TypeCode("uChr");
+constexpr ResType kStringListType = TypeCode("STR#");
+constexpr ResType kBitmapType = TypeCode("BMP_");
+constexpr ResId kUserStringsId = 200;
+
+bool MemberBytes(iResFile& file, ResType type, ResId id, std::string& out) {
+    MemHandle h = file.GetResource(type, id, nullptr);
+    if (!h) return false;
+    const int32_t size = GetMemHandleSize(h);
+    out.assign(reinterpret_cast<const char*>(GetMemHandleData(h)), static_cast<size_t>(size > 0 ? size : 0));
+    file.ReleaseResource(h);
+    return true;
+}
+
+int PutMemberBytes(iResFile& file, ResType type, ResId id, const std::string& bytes) {
+    if (MemHandle old = file.GetResource(type, id, nullptr)) file.DeleteResource(old);
+    MemHandle h = NewMemHandle(static_cast<int32_t>(bytes.size()));
+    if (!h) return -1;
+    if (!bytes.empty()) std::memcpy(GetMemHandleData(h), bytes.data(), bytes.size());
+    int status = file.AddResource(h, type, id, "", true);
+    if (status != 0) {
+        DisposeMemHandle(h);
+        return status;
+    }
+    status = file.WriteResource(h);
+    file.ReleaseResource(h);
+    return status;
+}
+
+// The catalogue-strings id of a character file (the first one it has).
+ResId MemberStringsId(iResFile& file) {
+    for (ResType type : {tova::kCatalogStringsType, tova::kLegacyCatalogStringsType}) {
+        MemHandle h = file.GetIndexedResource(type, 1, nullptr);
+        if (!h) continue;
+        ResId id = 0;
+        const int status = file.GetId(h, id);
+        file.ReleaseResource(h);
+        if (status == 0) return id;
+    }
+    return 0x80;
+}
+
+}  // namespace
+
+int cFamilyNeighborhoodServices::ExportMemberResources(int32_t guid, iResFile& out, ResId id) {
+    return ExportMember(*this, guid, out, id);
+}
+
+int cFamilyNeighborhoodServices::ImportMemberResources(iResFile& in, ResId id, int32_t guid, const std::string&) {
+    return ImportMember(*this, in, id, guid);
+}
+
+int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id) {
+    const auto definition = people.FindPersonDefinition(guid);
+    if (!definition || definition->characterFile.empty()) return 0;  // nothing of its own to carry
+    IFFResFile2 file;
+    if (file.Open(CharacterFilePath(definition->characterFile)) != 0) return 0;
+    int status = 0;
+    std::string bytes;
+    if (MemberBytes(file, kStringListType, kUserStringsId, bytes)) status = PutMemberBytes(out, kMemberStringsType, id, bytes);
+    tova::CatalogStrings strings;
+    if (status == 0 && strings.Read(file, MemberStringsId(file))) status = strings.Write(out, id);
+    if (status == 0 && MemberBytes(file, kBitmapType, kPortraitThumbnail, bytes)) status = PutMemberBytes(out, kBitmapType, id, bytes);
+    file.Close();
+    return status;
+}
+
+int cFamilyNeighborhoodServices::ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid) {
+    const auto definition = people.FindPersonDefinition(guid);
+    if (!definition || definition->characterFile.empty()) return -1;
+    IFFResFile2 file;
+    int status = file.Open(CharacterFilePath(definition->characterFile));
+    if (status != 0) return status;
+    std::string bytes;
+    if (MemberBytes(in, kMemberStringsType, id, bytes)) status = PutMemberBytes(file, kStringListType, kUserStringsId, bytes);
+    tova::CatalogStrings strings;
+    if (status == 0 && strings.Read(in, id)) status = strings.Write(file, MemberStringsId(file));
+    DecodedBitmap check;
+    if (status == 0 && MemberBytes(in, kBitmapType, id, bytes) && DecodeBitmap(bytes, check))
+        status = PutMemberBytes(file, kBitmapType, kPortraitThumbnail, bytes);
+    const int closed = file.Close();
+    return status != 0 ? status : closed;
+}

@@ -1,0 +1,40 @@
+#include "neighborhood/NeighborhoodStartupServices.h"
+
+#include "gamedata/GlobalContext.h"
+#include "neighborhood/FamilyNeighborhoodServices.h"
+#include "neighborhood/PrimitiveNeighbourhood.h"
+#include "simulation/GameServices.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
+
+cNeighborhoodStartupServices::cNeighborhoodStartupServices() = default;
+
+cNeighborhoodStartupServices::~cNeighborhoodStartupServices() {
+    tova::GameServices& services = tova::GameServices::Get();
+    if (services.neighbourhood == mPrimitives.get()) services.neighbourhood = nullptr;
+    if (GetFamilyContext() == &mFamilies) SetFamilyContext(nullptr);
+}
+
+std::unique_ptr<cLotNeighborhoodServices> cNeighborhoodStartupServices::NewNeighborhoodServices(
+    tova::ObjectFolder& catalogue) {
+    auto services = std::make_unique<cFamilyNeighborhoodServices>(catalogue);
+    mServices = services.get();
+    return services;
+}
+
+void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::GlobalContext& context) {
+    cGameStartupServices::PublishHouse(house, context);
+    if (!context.neighborhood) return;
+    mPrimitives = std::make_unique<cPrimitiveNeighbourhood>(*context.neighborhood);
+    tova::GameServices::Get().neighbourhood = mPrimitives.get();
+    mPeople.Build(*context.neighborhood, mServices);
+    // Frames and fallbacks of the portraits are interface pictures by id.
+    mPeople.SetImageSource([](int32_t id) -> cGZBuffer* {
+        cGZBuffer* image = nullptr;
+        return LoadImageByResID(id, image, 0) ? image : nullptr;
+    });
+    mFamilies.neighborhood = context.neighborhood;
+    mFamilies.people = &mPeople;
+    mFamilies.saveVersion = context.saveVersion;
+    SetFamilyContext(&mFamilies);
+}

@@ -1,0 +1,34 @@
+// The game's start-up services with the neighbourhood's upper half: the
+// family files carry their members' strings and portraits, and once the
+// house is made the primitives reach the neighbourhood through GameServices,
+// the family operations get their context and the person table its sources.
+#pragma once
+
+#include <memory>
+
+#include "neighborhood/FamilyOperations.h"
+#include "neighborhood/PersonTable.h"
+#include "world/GameStartupServices.h"
+
+class cPrimitiveNeighbourhood;
+
+class cNeighborhoodStartupServices : public cGameStartupServices {
+public:
+    cNeighborhoodStartupServices();
+    ~cNeighborhoodStartupServices() override;
+
+    void PublishHouse(tova::House& house, tova::GlobalContext& context) override;
+
+    PersonTable& People() { return mPeople; }
+    FamilyContext& Families() { return mFamilies; }
+    tova::NeighborhoodServices* Services() const { return mServices; }
+
+protected:
+    std::unique_ptr<cLotNeighborhoodServices> NewNeighborhoodServices(tova::ObjectFolder& catalogue) override;
+
+private:
+    tova::NeighborhoodServices* mServices = nullptr;
+    std::unique_ptr<cPrimitiveNeighbourhood> mPrimitives;
+    PersonTable mPeople;
+    FamilyContext mFamilies;
+};

@@ -1,0 +1,97 @@
+// The game's start-up services install the neighbourhood's upper half, and
+// the character maker makes, names and deletes characters in a copy of the
+// starter data root.
+#include "neighborhood/CharacterMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gamedata/AppearanceEditor.h"
+#include "gamedata/CatalogStrings.h"
+#include "gamedata/GlobalContext.h"
+#include "gamedata/Neighbor.h"
+#include "gamedata/Neighborhood.h"
+#include "neighborhood/FamilyOperations.h"
+#include "neighborhood/NeighborhoodStartupServices.h"
+#include "resfile/IFFResFile2.h"
+#include "simulation/GameServices.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NoSuits : tova::iAppearanceHost {
+    void GetSuitNames(std::vector<std::string>&) const override {}
+    void LooksChanged() override {}
+};
+
+class StarterRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
+        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
+        root = (scratch.Path() / "root").string() + "/";
+        fs::copy(data, root, fs::copy_options::recursive);
+        context.dataRoot = root;
+        context.startup = &startup;
+        tova::gGlobalContext = &context;
+        ASSERT_TRUE(context.LoadGameData(0, 0, 0, "", "", ""));
+        ASSERT_EQ(context.neighborhood->Init(), 0);
+    }
+    void TearDown() override {
+        tova::gGlobalContext = nullptr;
+        SetFamilyContext(nullptr);
+        tova::GameServices::Get().neighbourhood = nullptr;
+    }
+
+    tova_test::ScratchDir scratch;
+    std::string root;
+    cNeighborhoodStartupServices startup;
+    tova::GlobalContext context;
+};
+
+TEST_F(StarterRoot, StartUpInstallsTheNeighbourhoodForTheLayersBelow) {
+    tova::iPrimitiveNeighbourhood* seam = tova::GameServices::Get().neighbourhood;
+    ASSERT_NE(seam, nullptr);
+    EXPECT_EQ(GetFamilyContext(), &startup.Families());
+    // The Smiths of the starter neighbourhood, by their first member.
+    const tova::Family* smith = context.neighborhood->FindFamilyByHouse(1);
+    ASSERT_NE(smith, nullptr);
+    const tova::Neighbor* ann = context.neighborhood->FindNeighborByGUID(smith->Members()[0]);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(seam->FamilyName(seam->FamilyOf(ann->id).value_or(-1)).value_or("?"), "Smith");
+    startup.People().RefreshPersonTable();
+    EXPECT_GE(startup.People().IndexOfGuid(ann->guid), 0);
+}
+
+TEST_F(StarterRoot, TheCharacterMakerMakesNamesAndDeletesACharacter) {
+    NoSuits host;
+    cCharacterMaker maker(*context.neighborhood, *context.objectFolder, host, {root + "Skins"});
+    auto made = maker.CreateUserCharacter();
+    ASSERT_NE(made, nullptr);
+    // The template's skin list comes with the copy.
+    EXPECT_EQ(made->DefinitionString(8192, 2).value_or(""), "lgt");
+    EXPECT_EQ(made->DefinitionString(8192, 9).value_or("?"), "");
+    made->AttachEditor();
+    made->SetAgeClass(false);
+    made->SetSkinTone("lgt");
+    EXPECT_EQ(made->BodyChoices(), 0);  // a host without suits offers nothing
+    made->DetachEditor(false);
+    made->SetCatalogueName("Robin");
+
+    const fs::path characters = fs::path(root) / "UserData" / "Characters";
+    const size_t files = static_cast<size_t>(std::distance(fs::directory_iterator(characters), fs::directory_iterator()));
+    tova::Neighbor* record = nullptr;
+    for (int32_t id = context.neighborhood->GetNextNeighborIndex(0); id != 0; id = context.neighborhood->GetNextNeighborIndex(id))
+        if (std::string(context.neighborhood->GetNeighbor(id)->name.c_str()) == "Robin") record = context.neighborhood->GetNeighbor(id);
+    ASSERT_NE(record, nullptr);
+    const int32_t guid = record->guid;
+    made->Delete();
+    EXPECT_EQ(context.neighborhood->FindNeighborByGUID(guid), nullptr);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(characters), fs::directory_iterator())), files - 1);
+    made->Delete();  // twice does nothing
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Draws the starter neighbourhood's pictures as PNG sources under
+content/UserData/Pictures: each person's six portraits (faces, relationship
+strip, thumbnail, two speech balloons, web image) and each furnished lot's
+two thumbnails. Run it again after changing a look; the PNGs are checked in
+and compiled by contentc's .bitmaps sources."""
+import os
+import struct
+import sys
+import zlib
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "UserData", "Pictures")
+
+# name: (skin, hair, shirt, long hair)
+PEOPLE = {
+    "template": ((224, 184, 150), (90, 60, 30), (60, 90, 160), False),
+    "ann": ((236, 196, 160), (200, 120, 40), (170, 40, 60), True),
+    "bert": ((150, 100, 70), (30, 20, 20), (40, 130, 70), False),
+    "nora": ((210, 160, 120), (20, 20, 20), (220, 180, 40), True),
+}
+REL_COLOURS = [(209, 0, 0), (136, 46, 47), (64, 93, 95), (32, 147, 76), (0, 202, 57)]
+
+
+def write_png(path, pixels):
+    h = len(pixels)
+    w = len(pixels[0])
+    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def canvas(w, h, colour):
+    return [[colour for _ in range(w)] for _ in range(h)]
+
+
+def head(img, x0, y0, w, h, look, turn=0.0):
+    """A head and shoulders filling the w x h box at (x0, y0); turn shifts the face."""
+    skin, hair, shirt, long_hair = look
+    cx, cy = x0 + w / 2.0, y0 + h * 0.42
+    rx, ry = w * 0.30, h * 0.30
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
+            inside = dx * dx + dy * dy <= 1.0
+            # Shoulders: a wide ellipse at the bottom.
+            sx, sy = (x + 0.5 - cx) / (w * 0.48), (y + 0.5 - (y0 + h * 1.05)) / (h * 0.30)
+            if sx * sx + sy * sy <= 1.0:
+                img[y][x] = shirt
+            if long_hair and abs(x + 0.5 - cx) <= rx * 1.15 and cy - ry * 0.4 <= y + 0.5 <= cy + ry * 1.1 and not inside:
+                img[y][x] = hair
+            if inside:
+                img[y][x] = hair if dy < -0.45 else skin
+    fx = cx + turn * rx * 0.5
+    ey = int(cy - ry * 0.05)
+    for ex in (fx - rx * 0.38, fx + rx * 0.38):
+        for yy in range(ey, ey + max(1, int(h / 24))):
+            for xx in range(int(ex), int(ex) + max(1, int(w / 24))):
+                if y0 <= yy < y0 + h and x0 <= xx < x0 + w:
+                    img[yy][xx] = (30, 30, 40)
+    my = int(cy + ry * 0.45)
+    for xx in range(int(fx - rx * 0.3), int(fx + rx * 0.3) + 1):
+        if y0 <= my < y0 + h and x0 <= xx < x0 + w:
+            img[my][xx] = (150, 50, 50)
+
+
+def portraits(name, look):
+    faces = canvas(105, 41, (0, 0, 0))
+    for i, turn in enumerate((0.0, 0.6, -0.6)):
+        head(faces, i * 35, 0, 35, 41, look, turn)
+    rel = canvas(200, 40, (0, 0, 0))
+    for i, colour in enumerate(REL_COLOURS):
+        for y in range(40):
+            for x in range(i * 40, i * 40 + 40):
+                rel[y][x] = colour
+        head(rel, i * 40, 0, 40, 40, look, 0.3)
+    thumb = canvas(34, 42, (40, 40, 60))
+    for y in range(1, 41):
+        for x in range(1, 33):
+            thumb[y][x] = (200, 200, 220)
+    head(thumb, 1, 1, 32, 40, look)
+    pictures = {"faces": faces, "rel": rel, "thumb": thumb}
+    for size, label in ((16, "speech_med"), (32, "speech_large")):
+        balloon = canvas(size + 4, size + 4, (255, 255, 255))
+        head(balloon, 0, 0, size, size, look, 0.3)
+        pictures[label] = balloon
+    web = canvas(45, 51, (0, 0, 82))
+    head(web, 5, 2, 35, 41, look)
+    pictures["web"] = web
+    for label, img in pictures.items():
+        write_png(os.path.join(OUT, "%s_%s.png" % (name, label)), img)
+
+
+def house(lot):
+    roofs = {1: (170, 60, 50), 2: (60, 90, 150), 3: (90, 120, 60)}
+    for label, (w, h) in (("thumb", (64, 48)), ("thumb_small", (32, 24))):
+        img = canvas(w, h, (80, 150, 70))
+        wall, roof = (230, 220, 190), roofs[lot]
+        bx0, bx1, by0, by1 = w // 4, 3 * w // 4, h // 2, 5 * h // 6
+        for y in range(by0, by1):
+            for x in range(bx0, bx1):
+                img[y][x] = wall
+        for y in range(h // 5, by0):
+            half = (y - h // 5) * (bx1 - bx0) // (2 * max(1, by0 - h // 5))
+            for x in range(w // 2 - half - 1, w // 2 + half + 1):
+                img[y][x] = roof
+        for y in range(by1 - h // 6, by1):
+            for x in range(w // 2 - w // 20, w // 2 + w // 20 + 1):
+                img[y][x] = (110, 70, 40)
+        write_png(os.path.join(OUT, "house%02d_%s.png" % (lot, label)), img)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, look in PEOPLE.items():
+        portraits(name, look)
+    for lot in (1, 2, 3):
+        house(lot)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
