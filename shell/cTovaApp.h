@@ -35,7 +35,13 @@ class HostWindow;
 namespace tova {
 struct GlobalContext;
 class cShellStartupServices;
+class ObjectErrorReport;
 }  // namespace tova
+namespace shell {
+class CPState;
+class cDDDTovaView;
+class cTovaViewGame;
+}  // namespace shell
 
 class cTovaApp : public cGZApp, public tova::Commander {
 public:
@@ -106,6 +112,18 @@ public:
     // The interface text of set 153 entry n ("" when missing).
     std::string Text153(int entry) const;
     cGZWin* MainView() const { return mpMainView; }
+    // The game view and its control-panel state (null until the game data loaded).
+    shell::cDDDTovaView* GameView() const { return mpGameView; }
+    shell::CPState* State() const { return mpState.get(); }
+    tova::GlobalContext* Context() const { return mpContext.get(); }
+    // Loads lot n (moving family `family` in when above 0) and enters live
+    // mode; false, after the box, when the lot does not load.
+    bool LoadLot(int32_t lot, int32_t family);
+    // The lot shown, 0 on the neighbourhood.
+    int32_t CurrentLot() const { return mnLot; }
+    // Object errors of the lot so far; each also reaches the hook.
+    int32_t ObjectErrors() const { return mnObjectErrors; }
+    static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
     // The next box or dialog answers this button instead of asking.
     void SetNextAnswer(int32_t answer) { mnNextAnswer = answer; }
 
@@ -140,6 +158,12 @@ private:
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
+    shell::cDDDTovaView* mpGameView = nullptr;
+    std::unique_ptr<shell::CPState> mpState;
+    std::unique_ptr<shell::cTovaViewGame> mpViewGame;
+    int32_t mnLot = 0;
+    int32_t mnObjectErrors = 0;
+    std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;

@@ -23,7 +23,13 @@
 #include "platform/HostWindow.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "gamedata/FrameClock.h"
+#include "gamedata/GlobalContext.h"
+#include "shell/CPState.h"
 #include "shell/ShellPaths.h"
+#include "shell/cDDDTovaView.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
 #include "shell/cTovaApp.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZFontSys.h"
@@ -68,6 +74,55 @@ cGZWin* TovaMainView() { return cTovaApp::Get() ? cTovaApp::Get()->MainView() : 
 
 const NamedWindow kTovaWindows[] = {{"mainview", TovaMainView}};
 
+bool gTovaScriptFailed = false;
+
+// The game's values a script may print; "" for other names.
+std::string TovaGameState(cTovaApp& app, const std::string& name) {
+    shell::CPState* state = app.State();
+    tova::GlobalContext* context = app.Context();
+    tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
+    if (name == "lot") return std::to_string(app.CurrentLot());
+    if (name == "errors") return std::to_string(app.ObjectErrors());
+    if (state != nullptr) {
+        if (name == "mode") return std::to_string(state->GetMode());
+        if (name == "level") return std::to_string(state->GetLevel());
+        if (name == "zoom") return std::to_string(state->GetZoom());
+        if (name == "rotation") return std::to_string(state->GetRotation());
+        if (name == "speed") return std::to_string(state->GetSpeed());
+        if (name == "paused") return state->IsPaused() ? "1" : "0";
+        if (name == "wallmode") return std::to_string(state->GetWallMode());
+    }
+    if (sim != nullptr) {
+        if (name == "funds") return std::to_string(sim->GetFunds());
+        if (name == "clock") {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d %02d:%02d", sim->GetDayCount(), sim->GetGlobal(tova::kSimHour),
+                          sim->GetGlobal(tova::kSimMinute));
+            return text;
+        }
+        if (name == "objects")
+            return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
+    }
+    return "";
+}
+
+// Runs frames, each a frame's time on the scripted clock, until the game
+// day changes: false after 200,000 frames without.
+bool TovaRunDay() {
+    cTovaApp* app = cTovaApp::Get();
+    if (!app || !app->Context() || !app->Context()->simulator || !app->GameView()) return false;
+    tova::cSimulator& sim = *app->Context()->simulator;
+    const int32_t day = sim.GetDayCount();
+    for (int32_t frame = 0; frame < 200000; ++frame) {
+        platform::AdvanceManualClock(kTovaFrameMs);
+        FrameClock::Global().TickAt(platform::TimeMs());
+        app->State()->RunTimers(false);
+        app->GameView()->Step();
+        if (sim.GetDayCount() != day) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +152,7 @@ int main(int argc, char** argv) {
             {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected N"; }},
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+            {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
         };
         std::string error;
         if (!ParseInputScript(text.str(), steps, error, verbs)) {
@@ -159,6 +215,7 @@ int main(int argc, char** argv) {
         else if (name == "screen")
             Say("state screen " + std::to_string(app->ScreenWidth()) + " " + std::to_string(app->ScreenHeight()));
         else if (name == "fullscreen") Say(std::string("state fullscreen ") + (fullscreen ? "1" : "0"));
+        else if (const std::string game = TovaGameState(*app, name); !game.empty()) Say("state " + name + " " + game);
         else Say("state " + name + " unknown");
     });
     player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
@@ -167,6 +224,15 @@ int main(int argc, char** argv) {
             const int32_t answer = std::stoi(s.words[0]);
             p.AddEvent([answer] {
                 if (cTovaApp* app = cTovaApp::Get()) app->SetNextAnswer(answer);
+            });
+        } else if (s.text == "run") {
+            const int line = s.line;
+            p.AddEvent([line] {
+                if (!TovaRunDay()) {
+                    std::cerr << "script:" << line << ": day did not pass\n";
+                    gTovaScriptFailed = true;
+                    if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
+                }
             });
         } else if (s.text == "press") {
             const std::string name = s.words[0];
@@ -219,7 +285,11 @@ int main(int argc, char** argv) {
         if (!shown || !platform::WritePngFile(dump, platform::ImageFromSurface(*shown), &dumpError)) dumped = false;
     });
 
+    cTovaApp::SetObjectErrorHook([](int32_t object, const std::string& text) {
+        Say("error " + std::to_string(object) + " " + text);
+    });
     const int result = FrameworkMain(commandLine);
+    cTovaApp::SetObjectErrorHook(nullptr);
     GZSetFrameClockHook(nullptr);
     cTovaApp::SetAfterRun(nullptr);
     RZSetFrameWorkProviders({});
@@ -227,5 +297,5 @@ int main(int argc, char** argv) {
         std::cerr << "tova: cannot write " << dump << ": " << dumpError << "\n";
         return 1;
     }
-    return result;
+    return gTovaScriptFailed ? 2 : result;
 }
