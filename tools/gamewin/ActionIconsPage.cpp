@@ -7,23 +7,6 @@
 
 namespace {
 
-// Keeps the interface sounds the icons ask for.
-class ActionIconsSound : public tova::iShellSound {
-public:
-    explicit ActionIconsSound(std::vector<std::string>& heard) : mHeard(heard) {}
-    int32_t GetVolume(Volume) const override { return 10; }
-    void SetVolume(Volume, int32_t) override {}
-    void PlayMusic(const std::string&) override {}
-    void FadeMusic(uint32_t) override {}
-    void Pause() override {}
-    void Resume() override {}
-    void QuietAll() override {}
-    void PlayUISound(const std::string& name) override { mHeard.push_back(name); }
-
-private:
-    std::vector<std::string>& mHeard;
-};
-
 std::string JoinActionIconsWords(const std::vector<std::string>& words) {
     std::string all;
     for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
@@ -32,7 +15,7 @@ std::string JoinActionIconsWords(const std::vector<std::string>& words) {
 
 }  // namespace
 
-ActionIconsPage::ActionIconsPage() : mpSound(std::make_unique<ActionIconsSound>(mSounds)) {}
+ActionIconsPage::ActionIconsPage() : mpSound(std::make_unique<tova::cUISoundLog>()) {}
 
 ActionIconsPage::~ActionIconsPage() {
     if (tova::GetShellSound() == mpSound.get()) tova::SetShellSound(nullptr);
@@ -87,7 +70,7 @@ void ActionIconsPage::Step() {
 
 std::string ActionIconsPage::State(const std::string& name) const {
     if (name == "removed") return JoinActionIconsWords(mRemoved);
-    if (name == "sounds") return JoinActionIconsWords(mSounds);
+    if (name == "sounds") return JoinActionIconsWords(mpSound->played);
     if (name == "sliding") {
         int32_t count = 0;
         for (shell::cActionIcon* icon : mIcons) count += icon != nullptr && icon->IsSliding() ? 1 : 0;

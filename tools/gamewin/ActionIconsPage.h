@@ -14,7 +14,7 @@ namespace shell {
 class cActionIcon;
 }
 namespace tova {
-class iShellSound;
+class cUISoundLog;
 }
 
 class ActionIconsPage : public GameWinPage {
@@ -32,6 +32,5 @@ private:
     bool mbSlideStarted = false;
     std::array<shell::cActionIcon*, 3> mIcons{};
     std::vector<std::string> mRemoved;
-    std::vector<std::string> mSounds;
-    std::unique_ptr<tova::iShellSound> mpSound;
+    std::unique_ptr<tova::cUISoundLog> mpSound;
 };
