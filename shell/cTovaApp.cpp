@@ -434,9 +434,42 @@ void cTovaApp::SetObjectErrorHook(std::function<void(int32_t object, const std::
     gTovaObjectErrorHook = std::move(hook);
 }
 
+int16_t cTovaApp::DoCommand(int32_t command, intptr_t argument) {
+    mCommandFlags.startingUp = mbStartingUp;
+    return shell::DoAppCommand(command, argument, mCommandFlags, mpState.get(), *this) ? 1 : 0;
+}
+
+int16_t cTovaApp::SimulatorGlobal(int32_t index) const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetGlobal(index) : 0;
+}
+
+int32_t cTovaApp::SimulatorSpeed() const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetSpeed() : 0;
+}
+
+void cTovaApp::SetSimulatorSpeed(int32_t speed) {
+    if (mpContext && mpContext->simulator) mpContext->simulator->SetSpeed(speed);
+}
+
+// Leaving a lot saves it first; when the save fails the player stays on the
+// lot with the changes kept.
+void cTovaApp::LeaveLot() {
+    if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
+    if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
+    if (mpContext->neighborhood->SaveCurrentLot() != 0) {
+        ShowMessageBox("The lot could not be saved.", "Error", 0, 0);
+        return;
+    }
+    mCommandFlags.unsavedChanges = false;
+    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) mnLot = 0;
+}
+
 bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpContext || !mpContext->neighborhood || !mpState) return false;
-    if (mpContext->neighborhood->LoadLot(lot, family) != 0) {
+    mCommandFlags.lotLoading = true;
+    const int loaded = mpContext->neighborhood->LoadLot(lot, family);
+    mCommandFlags.lotLoading = false;
+    if (loaded != 0) {
         ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
         return false;
     }
@@ -453,6 +486,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     }
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
+    mCommandFlags.unsavedChanges = false;
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "framework/cGZApp.h"
 #include "gamedata/Commander.h"
 #include "shell/ShellPaths.h"
+#include "shell/cAppCommands.h"
 
 class StringSet;
 class cGZWin;
@@ -43,7 +44,7 @@ class cDDDTovaView;
 class cTovaViewGame;
 }  // namespace shell
 
-class cTovaApp : public cGZApp, public tova::Commander {
+class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
 public:
     // Where the progress steps and the boxes of a headless run go.
     struct Display {
@@ -121,6 +122,9 @@ public:
     bool LoadLot(int32_t lot, int32_t family);
     // The lot shown, 0 on the neighbourhood.
     int32_t CurrentLot() const { return mnLot; }
+    // The game's broadcast commands (see cAppCommands.h).
+    int16_t DoCommand(int32_t command, intptr_t argument) override;
+    bool HasUnsavedChanges() const { return mCommandFlags.unsavedChanges; }
     // Object errors of the lot so far; each also reaches the hook.
     int32_t ObjectErrors() const { return mnObjectErrors; }
     static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
@@ -131,6 +135,12 @@ public:
     static int32_t LoadingMusicVolume(int32_t step);
 
 private:
+    // What the commands reach.
+    int16_t SimulatorGlobal(int32_t index) const override;
+    int32_t SimulatorSpeed() const override;
+    void SetSimulatorSpeed(int32_t speed) override;
+    void LeaveLot() override;
+
     bool Switch(const char* name, cRZString* value = nullptr) const;
     void ReadInterfaceTexts();
     void ApplyLanguage();
@@ -163,6 +173,7 @@ private:
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;
     int32_t mnObjectErrors = 0;
+    shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
