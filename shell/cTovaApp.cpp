@@ -25,7 +25,9 @@
 #include "simulation/cXObject.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cShellFlatView.h"
+#include "shell/cTovaGameShell.h"
 #include "shell/cTovaViewGame.h"
+#include "simulation/ObjectModule.h"
 #include "shell/iLotView.h"
 #include "shell/cShellStartupServices.h"
 #include "shell/iShellSound.h"
@@ -483,6 +485,9 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
             if (gTovaObjectErrorHook) gTovaObjectErrorHook(o.GetId(), tova::ObjectErrorMessage(o.GetErrorCode()));
         });
         sim->SetErrorReport(mpErrorReport.get());
+        // The objects ask the shell for live mode, the funds and "debug_objects".
+        mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
+        if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
     }
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
@@ -621,7 +626,11 @@ bool cTovaApp::Shutdown() {
     mpSplash = nullptr;
     mpMainView = nullptr;
     mpGameView = nullptr;
-    if (mpContext && mpContext->simulator) mpContext->simulator->SetErrorReport(nullptr);
+    if (mpContext && mpContext->simulator) {
+        mpContext->simulator->SetErrorReport(nullptr);
+        if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);
+    }
+    mpGameShell.reset();
     mpErrorReport.reset();
     mpState.reset();
     mpViewGame.reset();

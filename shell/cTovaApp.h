@@ -42,6 +42,7 @@ namespace shell {
 class CPState;
 class cDDDTovaView;
 class cTovaViewGame;
+class cTovaGameShell;
 }  // namespace shell
 
 class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
@@ -175,6 +176,7 @@ private:
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
+    std::unique_ptr<shell::cTovaGameShell> mpGameShell;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;
