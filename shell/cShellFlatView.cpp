@@ -30,13 +30,31 @@ bool cShellFlatView::Draw(bool) {
     return true;
 }
 
+cShellFlatView::Plan cShellFlatView::PlanIn(const cRZRect& area, int32_t size) {
+    Plan plan;
+    if (size <= 0 || size > 128) return plan;
+    plan.size = size;
+    plan.cell = std::max(1, std::min((area.right - area.left - 40) / size, (area.bottom - area.top - 60) / size));
+    plan.left = area.left + (area.right - area.left - plan.cell * size) / 2;
+    plan.top = area.top + 40 + (area.bottom - area.top - 40 - plan.cell * size) / 2;
+    return plan;
+}
+
+bool cShellFlatView::TileCentre(int32_t tileX, int32_t tileY, int32_t& x, int32_t& y) const {
+    tova::iLotWorld* world = mWorld ? mWorld() : nullptr;
+    if (world == nullptr) return false;
+    const Plan plan = PlanIn({0, 0, Width(), Height()}, world->GetSize());
+    if (plan.size == 0 || tileX < 0 || tileY < 0 || tileX >= plan.size || tileY >= plan.size) return false;
+    x = plan.left + tileX * plan.cell + plan.cell / 2;
+    y = plan.top + tileY * plan.cell + plan.cell / 2;
+    return true;
+}
+
 void cShellFlatView::DrawPlan(cGZBuffer& buffer, tova::iLotWorld& world) {
     const cRZRect& area = mBufferArea;
-    const int32_t size = world.GetSize();
-    if (size <= 0 || size > 128) return;
-    const int32_t cell = std::max(1, std::min((area.right - area.left - 40) / size, (area.bottom - area.top - 60) / size));
-    const int32_t left = area.left + (area.right - area.left - cell * size) / 2;
-    const int32_t top = area.top + 40 + (area.bottom - area.top - 40 - cell * size) / 2;
+    const Plan plan = PlanIn(area, world.GetSize());
+    if (plan.size == 0) return;
+    const int32_t size = plan.size, cell = plan.cell, left = plan.left, top = plan.top;
     const uint32_t grass[2] = {MakeColor(86, 152, 70), MakeColor(78, 142, 64)};
     const uint32_t floor = MakeColor(206, 184, 142), wall = MakeColor(40, 36, 44),
                    object = MakeColor(164, 70, 48);

@@ -23,8 +23,16 @@ public:
     cShellFlatView(cIGZFont* font, std::string caption, WorldSource world = {})
         : mpFont(font), mCaption(std::move(caption)), mWorld(std::move(world)) {}
     bool Draw(bool force) override;
+    // The screen point at the middle of a tile of the plan (window
+    // coordinates); false without a lot or off it.
+    bool TileCentre(int32_t tileX, int32_t tileY, int32_t& x, int32_t& y) const;
 
 private:
+    struct Plan {
+        int32_t size = 0, cell = 0, left = 0, top = 0;
+    };
+    // Where the plan of a lot of `size` tiles goes in a rectangle.
+    static Plan PlanIn(const cRZRect& area, int32_t size);
     void DrawPlan(cGZBuffer& buffer, tova::iLotWorld& world);
 
     cIGZFont* mpFont;

@@ -28,6 +28,8 @@
 #include "shell/CPState.h"
 #include "shell/ShellPaths.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cShellFlatView.h"
+#include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "shell/cTovaApp.h"
@@ -75,6 +77,7 @@ cGZWin* TovaMainView() { return cTovaApp::Get() ? cTovaApp::Get()->MainView() : 
 const NamedWindow kTovaWindows[] = {{"mainview", TovaMainView}};
 
 bool gTovaScriptFailed = false;
+platform::HostWindow* gTovaScriptHost = nullptr;
 
 // The game's values a script may print; "" for other names.
 std::string TovaGameState(cTovaApp& app, const std::string& name) {
@@ -104,6 +107,68 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
             return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
     }
     return "";
+}
+
+// The screen point at a tile's centre: the installed lot view's, else the
+// flat plan's; false without a lot there.
+bool TovaTilePoint(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy) {
+    if (shell::iLotView* view = shell::GetLotView()) {
+        const ScreenPoint p = view->TileToScreen(tova::TileLocation::At(x, y, level));
+        sx = p.x;
+        sy = p.y;
+        return true;
+    }
+    cTovaApp* app = cTovaApp::Get();
+    cGZWin* main = app ? app->MainView() : nullptr;
+    if (!main) return false;
+    for (cGZWin* child : main->GetChildren())
+        if (auto* flat = dynamic_cast<cShellFlatView*>(child); flat && flat->TileCentre(x, y, sx, sy)) {
+            sx += flat->GetScreenArea().left;
+            sy += flat->GetScreenArea().top;
+            return true;
+        }
+    return false;
+}
+
+// tileclick, tilemove and tiledrag: the mouse on tiles' centres, one event
+// a frame; a tile off the lot ends the script with exit code 2.
+void AddTileSteps(const InputStep& s, InputScriptPlayer& p) {
+    std::vector<int32_t> n;
+    for (const std::string& w : s.words) n.push_back(std::stoi(w));
+    const int32_t level = s.text == "tileclick" && n.size() == 3 ? n[2] : 1;
+    auto point = [line = s.line](int32_t x, int32_t y, int32_t lvl, bool& ok) {
+        int32_t sx = 0, sy = 0;
+        ok = TovaTilePoint(x, y, lvl, sx, sy);
+        if (!ok) {
+            std::cerr << "script:" << line << ": no tile " << x << " " << y << "\n";
+            gTovaScriptFailed = true;
+            if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
+            return std::make_pair(-1, -1);
+        }
+        return std::make_pair(sx, sy);
+    };
+    platform::HostWindow* host = gTovaScriptHost;
+    if (!host) return;
+    auto at = std::make_shared<std::pair<int32_t, int32_t>>();
+    auto moveTo = [at, host, point, level](int32_t x, int32_t y) {
+        return [at, host, point, level, x, y] {
+            bool ok = false;
+            *at = point(x, y, level, ok);
+            if (ok) host->SimulateMouseMove(at->first, at->second);
+        };
+    };
+    if (s.text == "tilemove") {
+        p.AddEvent(moveTo(n[0], n[1]));
+    } else if (s.text == "tileclick") {
+        p.AddEvent(moveTo(n[0], n[1]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, true, at->first, at->second); });
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, false, at->first, at->second); });
+    } else {
+        p.AddEvent(moveTo(n[0], n[1]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, true, at->first, at->second); });
+        p.AddEvent(moveTo(n[2], n[3]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, false, at->first, at->second); });
+    }
 }
 
 // Runs frames, each a frame's time on the scripted clock, until the game
@@ -153,6 +218,20 @@ int main(int argc, char** argv) {
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
+            {"tileclick", [](const std::vector<std::string>& w) {
+                 return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
+                                (w.size() == 2 || IsWholeNumber(w[2]))
+                            ? ""
+                            : "expected X Y [LEVEL]";
+             }},
+            {"tilemove", [](const std::vector<std::string>& w) {
+                 return w.size() == 2 && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) ? "" : "expected X Y";
+             }},
+            {"tiledrag", [](const std::vector<std::string>& w) {
+                 bool ok = w.size() == 4;
+                 for (const std::string& word : w) ok = ok && IsWholeNumber(word);
+                 return ok ? "" : "expected X0 Y0 X1 Y1";
+             }},
         };
         std::string error;
         if (!ParseInputScript(text.str(), steps, error, verbs)) {
@@ -207,6 +286,7 @@ int main(int argc, char** argv) {
     RZSetAppFactory([] { return new cTovaApp("Tova"); });
     RZSetAppDestroyer([](cGZApp* app) { delete app; });
 
+    gTovaScriptHost = host.get();
     InputScriptPlayer player(*host, kTovaFrameMs);
     player.SetPrinter([fullscreen](const std::string& name) {
         cTovaApp* app = cTovaApp::Get();
@@ -234,6 +314,8 @@ int main(int argc, char** argv) {
                     if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
                 }
             });
+        } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
+            AddTileSteps(s, p);
         } else if (s.text == "press") {
             const std::string name = s.words[0];
             p.AddClickAt([name] {
@@ -291,6 +373,7 @@ int main(int argc, char** argv) {
     const int result = FrameworkMain(commandLine);
     cTovaApp::SetObjectErrorHook(nullptr);
     GZSetFrameClockHook(nullptr);
+    gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);
     RZSetFrameWorkProviders({});
     if (!dumped) {

@@ -205,6 +205,18 @@ TEST_F(TovaProgram, WithoutALotTheGameIsOnTheNeighbourhood) {
     EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 0\nstate mode 3\n");
 }
 
+TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {
+    ProgramRun run = Run("tilemove 5 5\ntileclick 6 6 1\ntiledrag 2 2 4 4\nprint lot\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\n");
+    run = Run("tilemove 5 5\ntileclick 99 5\nprint lot\n", {"-house:1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:2: no tile 99 5"), std::string::npos) << run.err;
+    run = Run("tileclick 1\n", {"-house:1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:1: expected X Y [LEVEL]"), std::string::npos) << run.err;
+}
+
 TEST_F(TovaProgram, RunTakesOnlyDay) {
     const ProgramRun run = Run("run week\n", {"-house:1"});
     EXPECT_EQ(run.code, 2);
