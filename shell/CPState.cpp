@@ -9,6 +9,7 @@
 #include "shell/iShellSound.h"
 #include "simulation/XViewer.h"
 #include "simulation/cSimulator.h"
+#include "world/tools/cMoveTool.h"
 #include "world/tools/cToolSet.h"
 
 namespace shell {
@@ -321,6 +322,33 @@ void CPState::SetOverrideTool(cTool* tool) {
 
 void CPState::NotifyTool() {
     if (mpTool != nullptr) mpTool->ViewChanged();
+}
+
+int32_t CPState::GetMoveToolState() const {
+    const auto* move = dynamic_cast<const cMoveTool*>(mpTool);
+    return move != nullptr ? move->GetMode() : 0;
+}
+
+Catalog* CPState::GetCatalog() {
+    if (mpCatalog == nullptr && !mCatalogAsked) {
+        mCatalogAsked = true;
+        mpCatalog = Game().MakeCatalog();
+    }
+    return mpCatalog;
+}
+
+void CPState::ShowObjectPopup(const void* data, uint8_t first, uint8_t second, float scale) {
+    mPopup = {data, first, second, scale};
+    if (mpPanel != nullptr) mpPanel->ShowObjectPopup(data, first, second, scale);
+}
+
+void CPState::HideObjectPopup() {
+    mPopup = {};
+    if (mpPanel != nullptr) mpPanel->HideObjectPopup();
+}
+
+void CPState::ShowObjectMenu(int32_t objectId) {
+    if (mpPanel != nullptr) mpPanel->ShowObjectMenu(objectId);
 }
 
 bool CPState::CanUndo() const { return mLinks.tools != nullptr && mLinks.tools->GetUndoManager().CanUndo(); }

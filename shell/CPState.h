@@ -147,6 +147,8 @@ public:
     cTool* GetToolObject() const { return mpTool; }
     int32_t GetToolArgument() const { return mToolArgument; }
     void NotifyTool();
+    // The move tool's mode when it is the current tool, else 0.
+    int32_t GetMoveToolState() const;
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();
@@ -173,11 +175,23 @@ public:
     void SetBuyScroll(int32_t position);
     int32_t GetBuyScroll() const { return mBuyScroll; }
     void ClearBuyProduct();
+    // Built through the game on first use and kept.
+    Catalog* GetCatalog();
 
     bool SelectPerson(int32_t index);
     int32_t GetSelectedPerson() const { return mSelectedPerson; }
     const std::string& GetFriendCountText();
     const std::string& GetFamilyNameText();
+
+    struct ObjectPopup {
+        const void* data = nullptr;
+        uint8_t first = 0, second = 0;
+        float scale = 1.0f;
+    };
+    void ShowObjectPopup(const void* data, uint8_t first, uint8_t second, float scale);
+    void HideObjectPopup();
+    const ObjectPopup& GetObjectPopup() const { return mPopup; }
+    void ShowObjectMenu(int32_t objectId);
 
     void SetPanelHidden(bool hidden, bool silent);
     bool GetPanelHidden() const { return mPanelHidden; }
@@ -214,6 +228,8 @@ private:
     int32_t mToolArgument = -1;
     iControlPanel* mpPanel = nullptr;
     Catalog* mpCatalog = nullptr;
+    bool mCatalogAsked = false;
+    ObjectPopup mPopup;
     Links mLinks;
     int32_t mOverrideToolActive = 0;
     bool mLotBusy = false;

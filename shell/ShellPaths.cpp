@@ -185,4 +185,18 @@ SoundAndMusicData FindSoundAndMusicData(const std::string& dataRoot) {
     return data;
 }
 
+bool CopyTutorialFamily(const std::string& neighborhoodFolder) {
+    std::string folder = neighborhoodFolder, from, to;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (!JoinShellPath(folder, nullptr, "Tutorial.FAM", from) ||
+        !JoinShellPath(folder, "Import", "Tutorial.FAM", to))
+        return false;
+    if (!platform::CopyFile(from, to, true)) return false;
+    return platform::SetReadOnly(to, false);
+}
+
+int32_t NeighborhoodResultCode(uint32_t result) {
+    return result > 999 ? static_cast<int32_t>(1000 - static_cast<int64_t>(result)) : static_cast<int32_t>(result);
+}
+
 }  // namespace tova

@@ -47,6 +47,16 @@ bool DataFileExists(const std::string& folder, const char* name);
 // ".FAM" files of its "Export/" lose the read-only mark. The number cleared.
 int32_t ClearReadOnlyFlags(const std::string& neighborhoodFolder);
 
+// Puts the neighbourhood's "Tutorial.FAM" into its "Import/" folder, never
+// over a file already there, and makes the copy writable; false when the
+// copy or the mark failed.
+bool CopyTutorialFamily(const std::string& neighborhoodFolder);
+
+// The neighbourhood screen's modal result as a code: a result above 999
+// (taken unsigned) stands for 1000 - result, so 1001 is -1 (quit) and 1002
+// -2 (build the screen again); a lot number stays itself.
+int32_t NeighborhoodResultCode(uint32_t result);
+
 struct SoundAndMusicData {
     std::string soundFolder;  // holds "TovaSound.hit"
     std::string musicFolder;  // holds "Tova.wve"

@@ -1,10 +1,47 @@
 #include "shell/cActionIcon.h"
 
 #include <cmath>
+#include <utility>
 
 #include "shell/iShellSound.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
 
 namespace shell {
+
+namespace {
+// Loaded at the first draw, shared by every icon.
+cGZBuffer* gActionIconBacking = nullptr;
+cGZBuffer* gActionIconRim = nullptr;
+cGZBuffer* gActionIconCancelled = nullptr;
+bool gActionIconFramesTried = false;
+
+void LoadActionIconFrames() {
+    if (gActionIconFramesTried) return;
+    gActionIconFramesTried = true;
+    const struct {
+        int32_t id;
+        cGZBuffer** out;
+    } frames[] = {{cActionIcon::kBackingId, &gActionIconBacking},
+                  {cActionIcon::kRimId, &gActionIconRim},
+                  {cActionIcon::kCancelledId, &gActionIconCancelled}};
+    for (const auto& f : frames) {
+        cGZBuffer* picture = nullptr;
+        if (LoadImageByResID(f.id, picture, 0) && picture != nullptr) {
+            picture->SetColorKey(picture->MakeColor(255, 0, 255));
+            *f.out = picture;
+        }
+    }
+}
+}  // namespace
+
+void cActionIcon::ReleaseSharedFrames() {
+    for (cGZBuffer** frame : {&gActionIconBacking, &gActionIconRim, &gActionIconCancelled}) {
+        if (*frame != nullptr) (*frame)->Release();
+        *frame = nullptr;
+    }
+    gActionIconFramesTried = false;
+}
 
 cActionIcon::Grid cActionIcon::GridFor(int32_t width, int32_t height) {
     Grid grid;
@@ -26,6 +63,60 @@ cActionIcon::cActionIcon(RemoveRequest remove, Clock clock) : mRemove(std::move(
     SetArea(5, 5, 50, 50);
 }
 
+cActionIcon::~cActionIcon() { SetPicture(nullptr); }
+
+void cActionIcon::SetPicture(cGZBuffer* picture) {
+    if (picture != nullptr) picture->AddRef();
+    if (mpPicture != nullptr) mpPicture->Release();
+    mpPicture = picture;
+}
+
+void cActionIcon::SetAction(int32_t actionId, int32_t personId, bool cancelled, cGZBuffer* picture,
+                            const std::string& title) {
+    SetPicture(actionId != 0 ? picture : nullptr);
+    if (mpPicture != nullptr) mpPicture->SetColorKey(mpPicture->MakeColor(255, 0, 255));
+    SetAction(actionId, personId, cancelled, mpPicture ? mpPicture->Width() : 0, mpPicture ? mpPicture->Height() : 0,
+              title);
+}
+
+bool cActionIcon::Shutdown() {
+    SetPicture(nullptr);
+    return cGZWin::Shutdown();
+}
+
+bool cActionIcon::Draw(bool) {
+    cGZBuffer* buffer = GetDrawBuffer();
+    if (buffer == nullptr) return false;
+    const cRZRect& area = mBufferArea;
+    if (mpPicture == nullptr) {
+        buffer->FillRect(buffer->MakeColor(40, 40, 40), area, &area);
+        return true;
+    }
+    LoadActionIconFrames();
+    auto whole = [&area](cGZBuffer& b) {
+        return std::pair{cRZRect{0, 0, b.Width(), b.Height()},
+                         cRZRect{area.left, area.top, area.left + b.Width(), area.top + b.Height()}};
+    };
+    if (gActionIconBacking != nullptr) {
+        const auto [source, dest] = whole(*gActionIconBacking);
+        buffer->Blit(*gActionIconBacking, source, dest, &area);
+    } else {
+        buffer->FillRect(buffer->MakeColor(40, 40, 40), area, &area);
+    }
+    const int32_t cx = mnColumn * mGrid.cellWidth, cy = mGrid.row * mGrid.cellHeight;
+    buffer->Blit(*mpPicture, {cx, cy, cx + mGrid.cellWidth, cy + mGrid.cellHeight},
+                 {area.left, area.top, area.left + mGrid.cellWidth, area.top + mGrid.cellHeight}, &area);
+    if (gActionIconRim != nullptr) {
+        const auto [source, dest] = whole(*gActionIconRim);
+        buffer->Blit(*gActionIconRim, source, dest, &area);
+    }
+    if (mbCancelled && gActionIconCancelled != nullptr) {
+        const auto [source, dest] = whole(*gActionIconCancelled);
+        buffer->Blit(*gActionIconCancelled, source, dest, &area);
+    }
+    return true;
+}
+
 void cActionIcon::SetAction(int32_t actionId, int32_t personId, bool cancelled, int32_t pictureWidth,
                             int32_t pictureHeight, const std::string& title) {
     mbSliding = false;
@@ -33,6 +124,8 @@ void cActionIcon::SetAction(int32_t actionId, int32_t personId, bool cancelled, 
     mnActionId = actionId;
     mnPersonId = actionId != 0 ? personId : 0;
     mbCancelled = actionId != 0 && cancelled;
+    mnColumn = 0;
+    if (actionId == 0) SetPicture(nullptr);
     mGrid = actionId != 0 ? GridFor(pictureWidth, pictureHeight) : Grid{};
     const cRZRect& area = GetArea();
     SetArea(area.left, area.top, area.left + mGrid.cellWidth, area.top + mGrid.cellHeight);

@@ -9,6 +9,8 @@
 
 #include "ui/cGZWin.h"
 
+class cGZBuffer;
+
 namespace shell {
 
 class cActionIcon : public cGZWin {
@@ -28,15 +30,29 @@ public:
 
     cActionIcon(RemoveRequest remove, Clock clock);
 
+    // The interface pictures of every icon: the backing under the action's
+    // cell, the rim over it and the mark over a cancelled action.
+    static constexpr int32_t kBackingId = 4200;
+    static constexpr int32_t kRimId = 4201;
+    static constexpr int32_t kCancelledId = 9004;
+
+    ~cActionIcon() override;
+
     // The queue entry shown: its picture size, ids and title; actionId 0 clears it.
     void SetAction(int32_t actionId, int32_t personId, bool cancelled, int32_t pictureWidth, int32_t pictureHeight,
                    const std::string& title);
+    // The same with the entry's picture (the icon holds a reference).
+    void SetAction(int32_t actionId, int32_t personId, bool cancelled, cGZBuffer* picture, const std::string& title);
+    // Gives back the pictures all icons share (at exit).
+    static void ReleaseSharedFrames();
     void Cancel();
     void PlaceAt(int32_t x, int32_t y);
     void SlideTo(int32_t x, int32_t y, uint32_t durationMs);
     void StepSlide();
 
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool Shutdown() override;
+    bool Draw(bool force) override;
 
     const Grid& GetGrid() const { return mGrid; }
     bool IsCancelled() const { return mbCancelled; }
@@ -45,9 +61,13 @@ public:
     int32_t GetActionId() const { return mnActionId; }
 
 private:
+    void SetPicture(cGZBuffer* picture);
+
     RemoveRequest mRemove;
+    cGZBuffer* mpPicture = nullptr;
     Clock mClock;
     Grid mGrid;
+    int32_t mnColumn = 0;  // the column shown
     uint32_t mnSlideStart = 0;
     uint32_t mnSlideDuration = kDefaultSlideMs;
     bool mbSliding = false;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
+#include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
 #include "platform/Cpu.h"
@@ -15,7 +18,17 @@
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
 #include "shell/cOptionsMgr.h"
+#include "shell/CPState.h"
+#include "simulation/ObjectErrorCode.h"
+#include "simulation/ObjectErrorReport.h"
+#include "simulation/cSimulator.h"
+#include "simulation/cXObject.h"
+#include "shell/cDDDTovaView.h"
 #include "shell/cShellFlatView.h"
+#include "shell/cTovaGameShell.h"
+#include "shell/cTovaViewGame.h"
+#include "simulation/ObjectModule.h"
+#include "shell/iLotView.h"
 #include "shell/cShellStartupServices.h"
 #include "shell/iShellSound.h"
 #include "simulation/GameServices.h"
@@ -359,8 +372,27 @@ bool cTovaApp::CreateMainWindows() {
         tova::GameServices::Get().simulator = mpContext->simulator;
     }
     if (!mpMainView) {
-        mpMainView = new cShellFlatView(mpInterfaceFont, Text153(1).empty() ? "Ziv Tova" : Text153(1));
-        mpMainView->SetArea(0, 0, mWidth, mHeight);
+        auto* flat = new cShellFlatView(mpInterfaceFont, Text153(1).empty() ? "Ziv Tova" : Text153(1),
+                                        [this]() -> tova::iLotWorld* {
+                                            tova::House* house = mpContext ? mpContext->house : nullptr;
+                                            return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
+                                        });
+        flat->SetArea(0, 0, mWidth, mHeight);
+        mpMainView = flat;
+        if (loaded) {
+            // The game view over the flat ground, which draws the lot until
+            // the house viewer does.
+            mpState = std::make_unique<shell::CPState>(
+                shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
+                                      tova::GetShellSound(), nullptr},
+                [] { return FrameClock::Global().GetTime(); });
+            mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
+            mpGameView = new shell::cDDDTovaView(*mpState, *mpViewGame, Switch("demo"));
+            mpGameView->SetArea(0, 0, mWidth, mHeight);
+            mpGameView->LoadTexts();
+            mpGameView->AddChild(flat);
+            mpMainView = mpGameView;
+        }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
     return loaded;
@@ -379,6 +411,8 @@ void cTovaApp::FinishStartup() {
     if (mpRoot && mpMainView) {
         mpRoot->AddChild(mpMainView);
         mpMainView->SetFlag(kGZWinVisible, true);
+        for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
     // The window tree is the main thread's: the input-method windows join
     // it here rather than on the loading thread.
@@ -386,6 +420,79 @@ void cTovaApp::FinishStartup() {
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
     mbStartingUp = false;
+    // "-house:N" plays lot N at once.
+    cRZString house;
+    if (Switch("house", &house) && mpState) {
+        const int32_t lot = std::atoi(house.c_str());
+        if (lot > 0) LoadLot(lot, -1);
+    }
+}
+
+namespace {
+std::function<void(int32_t, const std::string&)> gTovaObjectErrorHook;
+}
+
+void cTovaApp::SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook) {
+    gTovaObjectErrorHook = std::move(hook);
+}
+
+int16_t cTovaApp::DoCommand(int32_t command, intptr_t argument) {
+    mCommandFlags.startingUp = mbStartingUp;
+    return shell::DoAppCommand(command, argument, mCommandFlags, mpState.get(), *this) ? 1 : 0;
+}
+
+int16_t cTovaApp::SimulatorGlobal(int32_t index) const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetGlobal(index) : 0;
+}
+
+int32_t cTovaApp::SimulatorSpeed() const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetSpeed() : 0;
+}
+
+void cTovaApp::SetSimulatorSpeed(int32_t speed) {
+    if (mpContext && mpContext->simulator) mpContext->simulator->SetSpeed(speed);
+}
+
+// Leaving a lot saves it first; when the save fails the player stays on the
+// lot with the changes kept.
+void cTovaApp::LeaveLot() {
+    if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
+    if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
+    if (mpContext->neighborhood->SaveCurrentLot() != 0) {
+        ShowMessageBox("The lot could not be saved.", "Error", 0, 0);
+        return;
+    }
+    mCommandFlags.unsavedChanges = false;
+    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) mnLot = 0;
+}
+
+bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
+    if (!mpContext || !mpContext->neighborhood || !mpState) return false;
+    mCommandFlags.lotLoading = true;
+    const int loaded = mpContext->neighborhood->LoadLot(lot, family);
+    mCommandFlags.lotLoading = false;
+    if (loaded != 0) {
+        ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
+        return false;
+    }
+    mnLot = lot;
+    if (tova::cSimulator* sim = mpContext->simulator) {
+        mpErrorReport = std::make_unique<tova::ObjectErrorReport>();
+        mpErrorReport->SetHouseNumber(lot);
+        mpErrorReport->SetTickSource([sim] { return sim->GetTickCount(); });
+        mpErrorReport->SetObserver([this](tova::cXObject& o) {
+            ++mnObjectErrors;
+            if (gTovaObjectErrorHook) gTovaObjectErrorHook(o.GetId(), tova::ObjectErrorMessage(o.GetErrorCode()));
+        });
+        sim->SetErrorReport(mpErrorReport.get());
+        // The objects ask the shell for live mode, the funds and "debug_objects".
+        mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
+        if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
+    }
+    mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
+    mpState->ResetToLive();
+    mCommandFlags.unsavedChanges = false;
+    return true;
 }
 
 bool cTovaApp::Tick() {
@@ -393,6 +500,9 @@ bool cTovaApp::Tick() {
         if (mLoadingThread.joinable()) mLoadingThread.join();
         FinishStartup();
     }
+    if (mbStartingUp || !mpGameView) return true;
+    mpState->RunTimers(false);
+    mpGameView->Step();
     return true;
 }
 
@@ -515,6 +625,15 @@ bool cTovaApp::Shutdown() {
     }
     mpSplash = nullptr;
     mpMainView = nullptr;
+    mpGameView = nullptr;
+    if (mpContext && mpContext->simulator) {
+        mpContext->simulator->SetErrorReport(nullptr);
+        if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);
+    }
+    mpGameShell.reset();
+    mpErrorReport.reset();
+    mpState.reset();
+    mpViewGame.reset();
     if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpInterfaceFont) fonts->ReleaseFont(mpInterfaceFont);
     mpInterfaceFont = nullptr;
     GetWinCtrlMgr()->Shutdown();

@@ -19,6 +19,7 @@
 #include "framework/cGZApp.h"
 #include "gamedata/Commander.h"
 #include "shell/ShellPaths.h"
+#include "shell/cAppCommands.h"
 
 class StringSet;
 class cGZWin;
@@ -35,9 +36,16 @@ class HostWindow;
 namespace tova {
 struct GlobalContext;
 class cShellStartupServices;
+class ObjectErrorReport;
 }  // namespace tova
+namespace shell {
+class CPState;
+class cDDDTovaView;
+class cTovaViewGame;
+class cTovaGameShell;
+}  // namespace shell
 
-class cTovaApp : public cGZApp, public tova::Commander {
+class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
 public:
     // Where the progress steps and the boxes of a headless run go.
     struct Display {
@@ -106,6 +114,21 @@ public:
     // The interface text of set 153 entry n ("" when missing).
     std::string Text153(int entry) const;
     cGZWin* MainView() const { return mpMainView; }
+    // The game view and its control-panel state (null until the game data loaded).
+    shell::cDDDTovaView* GameView() const { return mpGameView; }
+    shell::CPState* State() const { return mpState.get(); }
+    tova::GlobalContext* Context() const { return mpContext.get(); }
+    // Loads lot n (moving family `family` in when above 0) and enters live
+    // mode; false, after the box, when the lot does not load.
+    bool LoadLot(int32_t lot, int32_t family);
+    // The lot shown, 0 on the neighbourhood.
+    int32_t CurrentLot() const { return mnLot; }
+    // The game's broadcast commands (see cAppCommands.h).
+    int16_t DoCommand(int32_t command, intptr_t argument) override;
+    bool HasUnsavedChanges() const { return mCommandFlags.unsavedChanges; }
+    // Object errors of the lot so far; each also reaches the hook.
+    int32_t ObjectErrors() const { return mnObjectErrors; }
+    static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
     // The next box or dialog answers this button instead of asking.
     void SetNextAnswer(int32_t answer) { mnNextAnswer = answer; }
 
@@ -113,6 +136,12 @@ public:
     static int32_t LoadingMusicVolume(int32_t step);
 
 private:
+    // What the commands reach.
+    int16_t SimulatorGlobal(int32_t index) const override;
+    int32_t SimulatorSpeed() const override;
+    void SetSimulatorSpeed(int32_t speed) override;
+    void LeaveLot() override;
+
     bool Switch(const char* name, cRZString* value = nullptr) const;
     void ReadInterfaceTexts();
     void ApplyLanguage();
@@ -140,6 +169,14 @@ private:
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
+    shell::cDDDTovaView* mpGameView = nullptr;
+    std::unique_ptr<shell::CPState> mpState;
+    std::unique_ptr<shell::cTovaViewGame> mpViewGame;
+    int32_t mnLot = 0;
+    int32_t mnObjectErrors = 0;
+    shell::AppCommandFlags mCommandFlags;
+    std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
+    std::unique_ptr<shell::cTovaGameShell> mpGameShell;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;

@@ -9,6 +9,7 @@
 #include <string>
 
 class cTool;
+class Catalog;
 
 namespace shell {
 
@@ -53,6 +54,10 @@ public:
     // Hands a product to the move-and-place tool: -1 when the catalogue
     // knows no definition for the id, 0 when placed, else the tool's error.
     virtual int32_t PlaceProduct(cTool* /*moveTool*/, uint32_t /*guid*/) { return -1; }
+    // The buy and build catalogue, built from the game's object catalogue;
+    // asked once, on first use (null while the game has none).
+    virtual Catalog* MakeCatalog() { return nullptr; }
+
     // Money and clock texts in the language's format.
     virtual std::string FormatMoney(int32_t amount) const;
     virtual std::string FormatClock(int32_t hour, int32_t minute) const;

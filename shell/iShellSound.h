@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tova {
 
@@ -26,6 +27,22 @@ public:
     virtual void PlayUISound(const std::string& /*name*/) {}
     // The view's zoom changed (positional sounds follow it).
     virtual void NotifyZoom(int32_t /*zoom*/) {}
+};
+
+// An engine that hears the interface sounds and nothing else (the
+// developer programs' and tests' stand-in): each interface sound's name is
+// kept in order.
+class cUISoundLog : public iShellSound {
+public:
+    std::vector<std::string> played;
+    int32_t GetVolume(Volume) const override { return 10; }
+    void SetVolume(Volume, int32_t) override {}
+    void PlayMusic(const std::string&) override {}
+    void FadeMusic(uint32_t) override {}
+    void Pause() override {}
+    void Resume() override {}
+    void QuietAll() override {}
+    void PlayUISound(const std::string& name) override { played.push_back(name); }
 };
 
 // The installed engine; null while the game has no sound.

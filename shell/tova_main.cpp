@@ -23,7 +23,15 @@
 #include "platform/HostWindow.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "gamedata/FrameClock.h"
+#include "gamedata/GlobalContext.h"
+#include "shell/CPState.h"
 #include "shell/ShellPaths.h"
+#include "shell/cDDDTovaView.h"
+#include "shell/cShellFlatView.h"
+#include "shell/iLotView.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
 #include "shell/cTovaApp.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZFontSys.h"
@@ -68,6 +76,118 @@ cGZWin* TovaMainView() { return cTovaApp::Get() ? cTovaApp::Get()->MainView() : 
 
 const NamedWindow kTovaWindows[] = {{"mainview", TovaMainView}};
 
+bool gTovaScriptFailed = false;
+platform::HostWindow* gTovaScriptHost = nullptr;
+
+// The game's values a script may print; "" for other names.
+std::string TovaGameState(cTovaApp& app, const std::string& name) {
+    shell::CPState* state = app.State();
+    tova::GlobalContext* context = app.Context();
+    tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
+    if (name == "lot") return std::to_string(app.CurrentLot());
+    if (name == "errors") return std::to_string(app.ObjectErrors());
+    if (state != nullptr) {
+        if (name == "mode") return std::to_string(state->GetMode());
+        if (name == "level") return std::to_string(state->GetLevel());
+        if (name == "zoom") return std::to_string(state->GetZoom());
+        if (name == "rotation") return std::to_string(state->GetRotation());
+        if (name == "speed") return std::to_string(state->GetSpeed());
+        if (name == "paused") return state->IsPaused() ? "1" : "0";
+        if (name == "wallmode") return std::to_string(state->GetWallMode());
+    }
+    if (sim != nullptr) {
+        if (name == "funds") return std::to_string(sim->GetFunds());
+        if (name == "clock") {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d %02d:%02d", sim->GetDayCount(), sim->GetGlobal(tova::kSimHour),
+                          sim->GetGlobal(tova::kSimMinute));
+            return text;
+        }
+        if (name == "objects")
+            return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
+    }
+    return "";
+}
+
+// The screen point at a tile's centre: the installed lot view's, else the
+// flat plan's; false without a lot there.
+bool TovaTilePoint(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy) {
+    if (shell::iLotView* view = shell::GetLotView()) {
+        const ScreenPoint p = view->TileToScreen(tova::TileLocation::At(x, y, level));
+        sx = p.x;
+        sy = p.y;
+        return true;
+    }
+    cTovaApp* app = cTovaApp::Get();
+    cGZWin* main = app ? app->MainView() : nullptr;
+    if (!main) return false;
+    for (cGZWin* child : main->GetChildren())
+        if (auto* flat = dynamic_cast<cShellFlatView*>(child); flat && flat->TileCentre(x, y, sx, sy)) {
+            sx += flat->GetScreenArea().left;
+            sy += flat->GetScreenArea().top;
+            return true;
+        }
+    return false;
+}
+
+// tileclick, tilemove and tiledrag: the mouse on tiles' centres, one event
+// a frame; a tile off the lot ends the script with exit code 2.
+void AddTileSteps(const InputStep& s, InputScriptPlayer& p) {
+    std::vector<int32_t> n;
+    for (const std::string& w : s.words) n.push_back(std::stoi(w));
+    const int32_t level = s.text == "tileclick" && n.size() == 3 ? n[2] : 1;
+    auto point = [line = s.line](int32_t x, int32_t y, int32_t lvl, bool& ok) {
+        int32_t sx = 0, sy = 0;
+        ok = TovaTilePoint(x, y, lvl, sx, sy);
+        if (!ok) {
+            std::cerr << "script:" << line << ": no tile " << x << " " << y << "\n";
+            gTovaScriptFailed = true;
+            if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
+            return std::make_pair(-1, -1);
+        }
+        return std::make_pair(sx, sy);
+    };
+    platform::HostWindow* host = gTovaScriptHost;
+    if (!host) return;
+    auto at = std::make_shared<std::pair<int32_t, int32_t>>();
+    auto moveTo = [at, host, point, level](int32_t x, int32_t y) {
+        return [at, host, point, level, x, y] {
+            bool ok = false;
+            *at = point(x, y, level, ok);
+            if (ok) host->SimulateMouseMove(at->first, at->second);
+        };
+    };
+    if (s.text == "tilemove") {
+        p.AddEvent(moveTo(n[0], n[1]));
+    } else if (s.text == "tileclick") {
+        p.AddEvent(moveTo(n[0], n[1]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, true, at->first, at->second); });
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, false, at->first, at->second); });
+    } else {
+        p.AddEvent(moveTo(n[0], n[1]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, true, at->first, at->second); });
+        p.AddEvent(moveTo(n[2], n[3]));
+        p.AddEvent([at, host] { host->SimulateMouseButton(1, false, at->first, at->second); });
+    }
+}
+
+// Runs frames, each a frame's time on the scripted clock, until the game
+// day changes: false after 200,000 frames without.
+bool TovaRunDay() {
+    cTovaApp* app = cTovaApp::Get();
+    if (!app || !app->Context() || !app->Context()->simulator || !app->GameView()) return false;
+    tova::cSimulator& sim = *app->Context()->simulator;
+    const int32_t day = sim.GetDayCount();
+    for (int32_t frame = 0; frame < 200000; ++frame) {
+        platform::AdvanceManualClock(kTovaFrameMs);
+        FrameClock::Global().TickAt(platform::TimeMs());
+        app->State()->RunTimers(false);
+        app->GameView()->Step();
+        if (sim.GetDayCount() != day) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +217,21 @@ int main(int argc, char** argv) {
             {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected N"; }},
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+            {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
+            {"tileclick", [](const std::vector<std::string>& w) {
+                 return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
+                                (w.size() == 2 || IsWholeNumber(w[2]))
+                            ? ""
+                            : "expected X Y [LEVEL]";
+             }},
+            {"tilemove", [](const std::vector<std::string>& w) {
+                 return w.size() == 2 && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) ? "" : "expected X Y";
+             }},
+            {"tiledrag", [](const std::vector<std::string>& w) {
+                 bool ok = w.size() == 4;
+                 for (const std::string& word : w) ok = ok && IsWholeNumber(word);
+                 return ok ? "" : "expected X0 Y0 X1 Y1";
+             }},
         };
         std::string error;
         if (!ParseInputScript(text.str(), steps, error, verbs)) {
@@ -151,6 +286,7 @@ int main(int argc, char** argv) {
     RZSetAppFactory([] { return new cTovaApp("Tova"); });
     RZSetAppDestroyer([](cGZApp* app) { delete app; });
 
+    gTovaScriptHost = host.get();
     InputScriptPlayer player(*host, kTovaFrameMs);
     player.SetPrinter([fullscreen](const std::string& name) {
         cTovaApp* app = cTovaApp::Get();
@@ -159,6 +295,7 @@ int main(int argc, char** argv) {
         else if (name == "screen")
             Say("state screen " + std::to_string(app->ScreenWidth()) + " " + std::to_string(app->ScreenHeight()));
         else if (name == "fullscreen") Say(std::string("state fullscreen ") + (fullscreen ? "1" : "0"));
+        else if (const std::string game = TovaGameState(*app, name); !game.empty()) Say("state " + name + " " + game);
         else Say("state " + name + " unknown");
     });
     player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
@@ -168,6 +305,17 @@ int main(int argc, char** argv) {
             p.AddEvent([answer] {
                 if (cTovaApp* app = cTovaApp::Get()) app->SetNextAnswer(answer);
             });
+        } else if (s.text == "run") {
+            const int line = s.line;
+            p.AddEvent([line] {
+                if (!TovaRunDay()) {
+                    std::cerr << "script:" << line << ": day did not pass\n";
+                    gTovaScriptFailed = true;
+                    if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
+                }
+            });
+        } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
+            AddTileSteps(s, p);
         } else if (s.text == "press") {
             const std::string name = s.words[0];
             p.AddClickAt([name] {
@@ -219,13 +367,18 @@ int main(int argc, char** argv) {
         if (!shown || !platform::WritePngFile(dump, platform::ImageFromSurface(*shown), &dumpError)) dumped = false;
     });
 
+    cTovaApp::SetObjectErrorHook([](int32_t object, const std::string& text) {
+        Say("error " + std::to_string(object) + " " + text);
+    });
     const int result = FrameworkMain(commandLine);
+    cTovaApp::SetObjectErrorHook(nullptr);
     GZSetFrameClockHook(nullptr);
+    gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);
     RZSetFrameWorkProviders({});
     if (!dumped) {
         std::cerr << "tova: cannot write " << dump << ": " << dumpError << "\n";
         return 1;
     }
-    return result;
+    return gTovaScriptFailed ? 2 : result;
 }

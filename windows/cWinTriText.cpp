@@ -13,6 +13,7 @@ bool cWinTriText::Init() {
         text->SetFont(mpFont);
         text->SetAlignment(2);
         text->SetOpaque(false);
+        text->SetText(cRZString(mWords[static_cast<size_t>(&text - mTexts.data())].c_str()));
         AddChild(text);
         text->Show();
     }
@@ -26,9 +27,9 @@ bool cWinTriText::Shutdown() {
 }
 
 void cWinTriText::SetTexts(const std::string& left, const std::string& middle, const std::string& right) {
-    const std::string* texts[3] = {&left, &middle, &right};
+    mWords = {left, middle, right};
     for (size_t i = 0; i < 3; ++i)
-        if (mTexts[i] != nullptr) mTexts[i]->SetText(cRZString(texts[i]->c_str()));
+        if (mTexts[i] != nullptr) mTexts[i]->SetText(cRZString(mWords[i].c_str()));
 }
 
 bool cWinTriText::SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {

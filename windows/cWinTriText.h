@@ -27,6 +27,7 @@ private:
     void PlaceTexts();
 
     cIGZFont* mpFont = nullptr;
+    std::array<std::string, 3> mWords;  // kept for texts made later
     std::array<cGZWinText*, 3> mTexts{};
 };
 

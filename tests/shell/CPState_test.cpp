@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/RecordingViewer.h"
 #include "support/ToolFakes.h"
 #include "world/cRotatableWorld.h"
+#include "world/tools/cMoveTool.h"
 #include "world/tools/cToolSet.h"
 
 namespace {
@@ -108,6 +110,11 @@ public:
     }
     void ScrollToPerson(int32_t index) override { mLog.push_back("scroll to " + std::to_string(index)); }
     void LogText(const std::string& text) override { mLog.push_back("text " + text); }
+    Catalog* MakeCatalog() override {
+        mLog.push_back("make catalog");
+        return catalog;
+    }
+    Catalog* catalog = nullptr;
 
 private:
     Log& mLog;
@@ -136,6 +143,12 @@ public:
         refreshed.push_back(state.GetChangeFlags());
         mLog.push_back("panel refresh");
     }
+    void ShowObjectPopup(const void*, uint8_t first, uint8_t second, float scale) override {
+        mLog.push_back("popup " + std::to_string(first) + " " + std::to_string(second) + " " +
+                       std::to_string(static_cast<int>(scale * 10)));
+    }
+    void HideObjectPopup() override { mLog.push_back("popup hide"); }
+    void ShowObjectMenu(int32_t object) override { mLog.push_back("menu " + std::to_string(object)); }
 
 private:
     Log& mLog;
@@ -494,3 +507,34 @@ TEST_F(CPStateTest, AsianLanguagesAre15And17To20) {
 }
 
 }  // namespace
+
+TEST_F(CPStateTest, TheCatalogueIsAskedForOnceAndKept) {
+    EXPECT_EQ(state->GetCatalog(), nullptr);
+    EXPECT_EQ(state->GetCatalog(), nullptr) << "a game without one is not asked again";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "make catalog"), 1);
+}
+
+TEST_F(CPStateTest, TheObjectPopupAndMenuReachThePanelAndThePopupIsKept) {
+    Start(CPState::kBuy);
+    const int data = 5;
+    state->ShowObjectPopup(&data, 1, 2, 1.5f);
+    EXPECT_EQ(state->GetObjectPopup().data, &data);
+    EXPECT_EQ(state->GetObjectPopup().second, 2);
+    state->ShowObjectMenu(42);
+    state->HideObjectPopup();
+    EXPECT_EQ(state->GetObjectPopup().data, nullptr);
+    EXPECT_FLOAT_EQ(state->GetObjectPopup().scale, 1.0f);
+    EXPECT_EQ(log, (Log{"popup 1 2 15", "menu 42", "popup hide"}));
+}
+
+TEST_F(CPStateTest, TheMoveToolStateIsZeroUnlessTheMoveToolIsCurrent) {
+    EXPECT_EQ(state->GetMoveToolState(), 0);
+    Start(CPState::kBuild);
+    state->SelectTool(cToolSet::kWall, -1);
+    ASSERT_NE(state->GetToolObject(), nullptr);
+    EXPECT_EQ(state->GetMoveToolState(), 0);
+    state->SelectTool(cToolSet::kMove, -1);
+    auto* move = dynamic_cast<cMoveTool*>(state->GetToolObject());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(state->GetMoveToolState(), move->GetMode());
+}

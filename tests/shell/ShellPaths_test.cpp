@@ -193,3 +193,31 @@ TEST(ShellVerifySystem, TheChecklistNamesEachFailureInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellNeighborhoodScreen, ResultsAbove999AreNegativeCodes) {
+    EXPECT_EQ(tova::NeighborhoodResultCode(1001), -1);
+    EXPECT_EQ(tova::NeighborhoodResultCode(1002), -2);
+    EXPECT_EQ(tova::NeighborhoodResultCode(1000), 0);
+    EXPECT_EQ(tova::NeighborhoodResultCode(3), 3);
+    EXPECT_EQ(tova::NeighborhoodResultCode(999), 999);
+}
+
+TEST(ShellTutorial, TheTutorialFamilyIsCopiedToImportButNeverOverAFileThere) {
+    tova_test::ScratchDir dir;
+    std::filesystem::create_directories(dir / "Import");
+    std::ofstream(dir / "Tutorial.FAM", std::ios::binary) << "tutorial";
+    ASSERT_TRUE(platform::SetReadOnly((dir / "Tutorial.FAM").string(), true));
+    ASSERT_TRUE(tova::CopyTutorialFamily(dir.Path().string()));
+    EXPECT_FALSE(platform::IsReadOnly((dir / "Import" / "Tutorial.FAM").string())) << "the copy is writable";
+
+    std::ofstream(dir / "Import" / "Tutorial.FAM", std::ios::binary | std::ios::trunc) << "played";
+    EXPECT_FALSE(tova::CopyTutorialFamily(dir.Path().string() + "/"));
+    std::ifstream kept(dir / "Import" / "Tutorial.FAM", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "played") << "an existing file is left alone";
+    platform::SetReadOnly((dir / "Tutorial.FAM").string(), false);
+}
+
+}  // namespace

@@ -10,18 +10,7 @@ namespace {
 
 using shell::cActionIcon;
 
-class IconSound : public tova::iShellSound {
-public:
-    std::vector<std::string> played;
-    int32_t GetVolume(Volume) const override { return 0; }
-    void SetVolume(Volume, int32_t) override {}
-    void PlayMusic(const std::string&) override {}
-    void FadeMusic(uint32_t) override {}
-    void Pause() override {}
-    void Resume() override {}
-    void QuietAll() override {}
-    void PlayUISound(const std::string& name) override { played.push_back(name); }
-};
+using IconSound = tova::cUISoundLog;
 
 TEST(cActionIcon, ThePictureGridFollowsTheListedSizes) {
     const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,60 @@ TEST_F(TovaProgram, BadScriptLinesAreReportedWithExitTwo) {
         EXPECT_EQ(run.out, "") << "nothing starts on a bad script";
     }
     EXPECT_EQ(RunProgram("tova", {"--bogus"}, DataRoot()).code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Lot 1 after start-up: live mode, then camera and build mode on their
+// keys, and a turn of the view.
+TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
+    const std::string png = (mScratch / "house.png").string();
+    const ProgramRun run = Run("ticks 50\nprint lot\nprint mode\nkey f4\nprint mode\nkey f3\nprint mode\nchar .\n"
+                               "ticks 20\nprint rotation\n",
+                               {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\nstate mode 2\nstate mode 4\nstate mode 0\nstate rotation 1\n");
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_plan.png"));
+}
+
+TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {
+    const ProgramRun run = Run("print clock\nrun day\nprint clock\nprint errors\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = run.out.substr(std::string(kTovaSteps).size());
+    int day0 = -1, day1 = -1, h0 = 0, m0 = 0, h1 = 0, m1 = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "state clock %d %d:%d\nstate clock %d %d:%d", &day0, &h0, &m0, &day1, &h1, &m1), 6)
+        << out;
+    EXPECT_EQ(day1, day0 + 1);
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("error "), std::string::npos) << out;
+}
+
+TEST_F(TovaProgram, WithoutALotTheGameIsOnTheNeighbourhood) {
+    const ProgramRun run = Run("print lot\nprint mode\n", {});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 0\nstate mode 3\n");
+}
+
+TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {
+    ProgramRun run = Run("tilemove 5 5\ntileclick 6 6 1\ntiledrag 2 2 4 4\nprint lot\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\n");
+    run = Run("tilemove 5 5\ntileclick 99 5\nprint lot\n", {"-house:1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:2: no tile 99 5"), std::string::npos) << run.err;
+    run = Run("tileclick 1\n", {"-house:1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:1: expected X Y [LEVEL]"), std::string::npos) << run.err;
+}
+
+TEST_F(TovaProgram, RunTakesOnlyDay) {
+    const ProgramRun run = Run("run week\n", {"-house:1"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:1: expected day"), std::string::npos) << run.err;
 }
 
 }  // namespace

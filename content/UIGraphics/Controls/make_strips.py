@@ -205,11 +205,12 @@ def pie_centre():
     pic.save("PieCentre.png")
 
 
-push_button()
-system_button()
-check_box()
-slider(False)
-slider(True)
-scroll_bar()
-message_box_frame()
-pie_centre()
+if __name__ == "__main__":
+    push_button()
+    system_button()
+    check_box()
+    slider(False)
+    slider(True)
+    scroll_bar()
+    message_box_frame()
+    pie_centre()

@@ -1,0 +1,376 @@
+#include "shell/cDDDTovaView.h"
+
+#include <cstdio>
+
+#include "gamedata/FrameClock.h"
+#include "gamedata/UIStrings.h"
+#include "resfile/StringSet.h"
+#include "shell/CPState.h"
+#include "shell/ScrollingStrategy.h"
+#include "simulation/SoundPlayer.h"
+#include "ui/cGZWinMgrW95.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/tools/ToolInput.h"
+#include "world/tools/cTool.h"
+
+namespace shell {
+
+namespace {
+
+enum TovaViewKey : uint32_t {
+    kViewKeyTab = 9,
+    kViewKeyEnter = 13,
+    kViewKeyEscape = 27,
+    kViewKeyPageUp = 33,
+    kViewKeyPageDown = 34,
+    kViewKeyEnd = 35,
+    kViewKeyHome = 36,
+    kViewKeyLeft = 37,
+    kViewKeyUp = 38,
+    kViewKeyRight = 39,
+    kViewKeyDown = 40,
+    kViewKeyF1 = 112,
+    kViewKeyF2 = 113,
+    kViewKeyF3 = 114,
+    kViewKeyF4 = 115,
+    kViewKeyF5 = 116,
+    kViewKeyF7 = 118,
+    kViewKeyF8 = 119,
+    kViewKeyF9 = 120,
+    kViewKeyF10 = 121,
+};
+
+const char* const kTovaViewBuildStamp = "Automated build, code cut on Wed Jan  5 17:25:48 PST 2000. (x)";
+
+}  // namespace
+
+cDDDTovaView::cDDDTovaView(CPState& state, iMainViewGame& game, bool demo)
+    : mState(state), mGame(game), mbDemo(demo) {
+    mFpsTimer.Init(1000);
+}
+
+cDDDTovaView::~cDDDTovaView() = default;
+
+void cDDDTovaView::LoadTexts() {
+    StringSet banner;
+    if (tova::LoadUIStringSet(148, "UIText", banner, false)) {
+        if (const char* text = banner.GetString(1); text != nullptr && *text != '\0') mPausedText = text;
+        int ms = 0;
+        if (const char* text = banner.GetString(2); text != nullptr && std::sscanf(text, "%d", &ms) == 1 && ms > 0)
+            mnBannerMs = ms;
+    }
+    StringSet texts;
+    if (tova::LoadUIStringSet(154, "UIText", texts, false))
+        if (const char* text = texts.GetString(3)) mToolTipFormat = text;
+    StringSet keys;
+    if (tova::LoadUIStringSet(161, "UIText", keys, true)) LoadKeyMap(keys, -1);
+}
+
+void cDDDTovaView::LoadKeyMap(const StringSet& set, int32_t currentLanguage) {
+    mKeyMap.clear();
+    for (int n = 1; n <= 28; ++n) {
+        if (n >= 21 && n <= 25) continue;
+        const char* local = set.GetString(n, currentLanguage);
+        const char* base = set.GetString(n, 0);
+        if (local == nullptr || base == nullptr || *local == '\0' || *base == '\0' || *local == *base) continue;
+        mKeyMap.emplace_back(*local, *base);
+    }
+}
+
+char cDDDTovaView::MapCharacter(char c) const {
+    for (const auto& [local, base] : mKeyMap)
+        if (local == c) return base;
+    return c;
+}
+
+void cDDDTovaView::SetScroller(std::unique_ptr<ScrollingStrategy> scroller) { mpScroller = std::move(scroller); }
+
+void cDDDTovaView::Step() {
+    mGame.StepTool();
+    if (!mbSimulating && !mbDialogUp) {
+        mbSimulating = true;
+        mGame.RunSimulationFrame();
+        mbSimulating = false;
+    }
+    // Once per frame: a tutorial waiting on an event hears of it here.
+    mGame.PollTutorial();
+    mGame.RequestRedraw();
+    Invalidate();
+    mFpsTimer.Accumulate(static_cast<int32_t>(FrameClock::Global().GetTime()));
+    if (mFpsTimer.TakeStep() != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "FPS: %3.1lf", TakeFrameRate());
+        if (mbFpsShown) mFpsText = text;
+    }
+}
+
+void cDDDTovaView::PushFrameTime(uint32_t ms) {
+    if (mFrameTimes.size() >= kFrameTimes) mFrameTimes.pop_front();
+    mFrameTimes.push_back(ms);
+}
+
+double cDDDTovaView::TakeFrameRate() {
+    double rate = 0;
+    if (mFrameTimes.size() >= 2 && mFrameTimes.back() != mFrameTimes.front())
+        rate = static_cast<double>(mFrameTimes.size() - 1) * 1000.0 /
+               static_cast<double>(mFrameTimes.back() - mFrameTimes.front());
+    mFrameTimes.clear();
+    return rate;
+}
+
+void cDDDTovaView::ShowFpsText(bool shown) {
+    mbFpsShown = shown;
+    if (!shown) mFpsText = "Unknown";
+}
+
+void cDDDTovaView::RunFrame() {
+    PushFrameTime(mGame.MultimediaTime());
+    if (mpScroller) mpScroller->PreDrawStep();
+    if (mpScroller) mpScroller->PostDrawStep();
+}
+
+bool cDDDTovaView::Draw(bool) {
+    mbPainted = true;
+    if (mpScroller) mpScroller->Enable();
+    if (!mbDrawing) {
+        mbDrawing = true;
+        RunFrame();
+        mbDrawing = false;
+    }
+    if (mbCapturing) CaptureScreen();
+    return true;
+}
+
+void cDDDTovaView::SetPausedBanner(bool shown, bool withTimer) {
+    mbBannerTimer = shown && withTimer;
+    mbBannerShown = shown;
+}
+
+void cDDDTovaView::OnPanelHidden(bool hidden) {
+    if (mpScroller) mpScroller->ControlPanelHidden(hidden);
+}
+
+void cDDDTovaView::Error() { tova::PlayUISound("UI_error"); }
+
+void cDDDTovaView::ShowPanel() {
+    if (mState.GetPanelHidden()) mState.SetPanelHidden(false, false);
+}
+
+bool cDDDTovaView::OnKeyDown(uint32_t key, uint32_t modifiers) {
+    ++mnRepeat;
+    if (mpScroller && mpScroller->KeyDown(key, modifiers)) return true;
+    bool taken = false;
+    KeyAction(key, modifiers, taken);
+    if (taken) return true;
+    if (cTool* tool = GetCurrentTool(); tool != nullptr && tool->KeyDown(key, modifiers)) return true;
+    return cGZWin::OnKeyDown(key, modifiers);
+}
+
+bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
+    const bool shift = (modifiers & kShift) != 0, control = (modifiers & kControl) != 0, alt = (modifiers & kAlt) != 0;
+    const bool upper = (mState.GetMode() == CPState::kBuild && mState.UpperLevelAllowed()) || mState.HasSecondFloor();
+    switch (key) {
+        case kViewKeyTab:
+            if (mState.GetLevel() != 1) mState.SetLevel(1, true);
+            else if (upper) mState.SetLevel(2, true);
+            else Error();
+            return true;
+        case kViewKeyEnter:
+            if (mState.GetMode() == CPState::kLive && mGame.HasSelectedPerson()) mGame.HighlightSelectedPerson();
+            return true;
+        case kViewKeyEscape:
+            mGame.CancelTutorial();
+            if (cGZWinMgrW95* mgr = GZWinMgr(); mgr != nullptr && mgr->GetModal() != nullptr) mgr->GetModal()->Hide();
+            return true;
+        case kViewKeyPageUp:
+            taken = true;
+            if (mState.GetLevel() < 2 && upper) mState.SetLevel(2, true);
+            else Error();
+            return true;
+        case kViewKeyPageDown:
+            taken = true;
+            if (mState.GetLevel() >= 2) mState.SetLevel(1, true);
+            else Error();
+            return true;
+        case kViewKeyEnd:
+        case kViewKeyHome: {
+            const int32_t mode = mState.GetWallMode();
+            const bool end = key == kViewKeyEnd;
+            if (mode == (end ? 2 : 1)) Error();
+            else if (mode == (end ? 1 : 2)) mState.SetWallMode(4, true);
+            else if (mode == 4) mState.SetWallMode(end ? 2 : 1, true);
+            mGame.RedrawWalls();
+            return true;
+        }
+        case kViewKeyLeft:
+        case kViewKeyUp:
+        case kViewKeyRight:
+        case kViewKeyDown:
+            taken = true;
+            if (control && mState.GetMode() == CPState::kCamera) {
+                int32_t w = mState.GetSnapshotWidth(), h = mState.GetSnapshotHeight();
+                if (key == kViewKeyLeft) w -= 4;
+                else if (key == kViewKeyRight) w += 4;
+                else if (key == kViewKeyUp) h += 4;
+                else h -= 4;
+                mState.SetSnapshotFrame(w, h);
+            } else if (shift && key == kViewKeyLeft) {
+                mState.RotateLeft(true);
+            } else if (shift && key == kViewKeyRight) {
+                mState.RotateRight(true);
+            }
+            return true;
+        case kViewKeyF1:
+            if (mState.GetMode() == CPState::kLive) mState.SetPanelHidden(!mState.GetPanelHidden(), false);
+            else mState.SetMode(CPState::kLive, false);
+            return true;
+        case kViewKeyF2:
+            if (mGame.LotBusy()) return true;
+            ShowPanel();
+            if (mState.GetMode() == CPState::kBuy) mState.SetBuyBrowseMode(mState.GetBuyBrowseMode() == 0 ? 1 : 0);
+            else mState.SetMode(CPState::kBuy, false);
+            return true;
+        case kViewKeyF3:
+            if (mGame.LotBusy()) return true;
+            ShowPanel();
+            mState.SetMode(CPState::kBuild, false);
+            return true;
+        case kViewKeyF4:
+            if (alt) return true;
+            ShowPanel();
+            mState.SetMode(CPState::kCamera, false);
+            return true;
+        case kViewKeyF5:
+            ShowPanel();
+            mState.SetMode(CPState::kOptions, false);
+            return true;
+        case kViewKeyF7:
+        case kViewKeyF8:
+            if (key == kViewKeyF7 && alt) return true;
+            taken = true;
+            mGame.StalkerCamera(key, modifiers);
+            return true;
+        case kViewKeyF9:
+            taken = true;
+            if (mbCapturing) mbCapturing = false;
+            else if (shift && control) mbCapturing = true;
+            return true;
+        case kViewKeyF10:
+            taken = true;
+            SaveSnapshotJpeg();
+            return true;
+        default:
+            break;
+    }
+    // The "demo" lot keys: shift and control with 1 to 9.
+    if (mbDemo && shift && control && key >= '1' && key <= '9') {
+        taken = true;
+        if (!mGame.LoadDemoLot(static_cast<int32_t>(key - '0'))) mGame.ShowBox("Couldn't load house", "Error", 0);
+        return true;
+    }
+    return false;
+}
+
+bool cDDDTovaView::OnKeyUp(uint32_t key, uint32_t modifiers) {
+    mnRepeat = 0;
+    if (mpScroller && mpScroller->KeyUp(key, modifiers)) return true;
+    if (cTool* tool = GetCurrentTool(); tool != nullptr && tool->KeyUp(key, modifiers)) return true;
+    return cGZWin::OnKeyUp(key, modifiers);
+}
+
+bool cDDDTovaView::OnChar(uint8_t raw) {
+    const char c = MapCharacter(static_cast<char>(raw));
+    switch (c) {
+        case '+':
+        case '=': mState.ZoomIn(true); return true;
+        case '-':
+        case '_': mState.ZoomOut(true); return true;
+        case '1':
+        case '2':
+        case '3': mGame.SetViewSpeed(c - '0'); return true;
+        case '`':
+        case 'p':
+        case '~': mGame.SetViewSpeed(0); return true;
+        case 'z':
+        case 'x':
+            if (mState.GetMode() == CPState::kBuild || mState.GetMode() == CPState::kBuy)
+                mGame.ClickPageButton(mState.GetMode(), c == 'z' ? -1 : 1);
+            return true;
+        default: break;
+    }
+    if (cTool* tool = GetCurrentTool(); tool != nullptr && tool->Char(static_cast<uint8_t>(c), 0, mnRepeat)) return true;
+    switch (c) {
+        case ',':
+        case '<': mState.RotateLeft(true); return true;
+        case '.':
+        case '>': mState.RotateRight(true); return true;
+        case 'a':
+        case 's':
+            if (!mbDemo) mGame.ToggleViewSwitch(c);
+            return true;
+        case 'q': mGame.Quit(); return true;
+        case 't': ShowFpsText(!mbFpsShown); return true;
+        case 'v': {
+            StringSet texts;
+            std::string caption = "Build Version", text;
+            if (tova::LoadUIStringSet(154, "UIText", texts, false)) {
+                if (const char* c12 = texts.GetString(12); c12 != nullptr && *c12 != '\0') caption = c12;
+                if (const char* c11 = texts.GetString(11)) text = c11;
+            }
+            mGame.ShowBox(text + "\n" + kTovaViewBuildStamp, caption, 0);
+            return true;
+        }
+        default: return cGZWin::OnChar(raw);
+    }
+}
+
+bool cDDDTovaView::OnCommand(intptr_t code, intptr_t source) {
+    if (code == 32) {
+        StringSet texts;
+        std::string text, caption;
+        if (tova::LoadUIStringSet(154, "UIText", texts, false)) {
+            if (const char* t = texts.GetString(10)) text = t;
+            if (const char* t = texts.GetString(9)) caption = t;
+        }
+        if (mGame.ShowBox(text, caption, 3) == 4) mGame.LogText("quick tips off");
+        return true;
+    }
+    return cGZWin::OnCommand(code, source);
+}
+
+std::string cDDDTovaView::SnapshotName(const iMainViewGame::LocalTime& t, int32_t counter) {
+    char name[64];
+    if (counter == 0)
+        std::snprintf(name, sizeof name, "%d%02d%02d_%02d%02d%02d.jpg", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+    else
+        std::snprintf(name, sizeof name, "%d%02d%02d_%02d%02d%02d_%d.jpg", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second, counter);
+    return name;
+}
+
+std::string cDDDTovaView::SaveSnapshotJpeg() {
+    const iMainViewGame::LocalTime now = mGame.Now();
+    // Two snapshots in one second keep both: the second gets a counter.
+    std::string name = SnapshotName(now, 0);
+    for (int32_t counter = 1; mGame.FileExists(name) && counter < 1000; ++counter) name = SnapshotName(now, counter);
+    if (!mGame.WriteJpeg(name, false, 90)) {
+        mGame.LogText("cannot write the snapshot " + name);
+        return "";
+    }
+    return name;
+}
+
+std::string cDDDTovaView::CaptureScreen() {
+    const iMainViewGame::LocalTime t = mGame.Now();
+    char name[80];
+    std::snprintf(name, sizeof name, "ScreenCap_%d%02d%02d_%02d%02d_%u.jpg", t.year, t.month, t.day, t.hour, t.minute,
+                  mGame.MultimediaTime());
+    if (!mGame.WriteJpeg(name, true, 100)) {
+        mGame.LogText(std::string("cannot write the screen capture ") + name);
+        return "";
+    }
+    return name;
+}
+
+}  // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/cTovaViewGame.h"
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "framework/cGZFrameWork.h"
+#include "gamedata/GlobalContext.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/PngFile.h"
+#include "platform/Presenter.h"
+#include "shell/cTovaApp.h"
+#include "simulation/TutorialEvents.h"
+#include "simulation/cSimulator.h"
+#include "ui/graphics/KoralImageFile.h"
+#include "ui/graphics/cGZGraphicSystemW95.h"
+
+namespace shell {
+
+void cTovaViewGame::RunSimulationFrame() {
+    if (mContext.simulator != nullptr) mContext.simulator->RunFrame();
+}
+
+void cTovaViewGame::PollTutorial() {
+    if (mContext.simulator == nullptr) return;
+    if (tova::ObjectModule* module = mContext.simulator->GetObjectModule()) tova::PollTutorialWaitEvent(*module);
+}
+
+void cTovaViewGame::Quit() {
+    if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
+}
+
+int32_t cTovaViewGame::ShowBox(const std::string& text, const std::string& caption, int32_t kind) {
+    return mApp.ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+}
+
+void cTovaViewGame::LogText(const std::string& text) { mApp.ShowMessageBox(text.c_str(), "Snapshot", 0, 0); }
+
+bool cTovaViewGame::WriteJpeg(const std::string& path, bool, int32_t quality) {
+    cGZGraphicSystemW95* graphics = mApp.Graphics();
+    if (graphics == nullptr || graphics->GetPresenter() == nullptr) return false;
+    std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
+    if (!shown) return false;
+    const platform::Image image = platform::ImageFromSurface(*shown);
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+                0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+    return WriteCodecImage(path, image.width, image.height, pixels.data(), nullptr, quality, 0);
+}
+
+bool cTovaViewGame::FileExists(const std::string& path) const { return platform::FileExists(path); }
+
+iMainViewGame::LocalTime cTovaViewGame::Now() const {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* t = std::localtime(&now);
+    if (t == nullptr) return {};
+    return {t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec};
+}
+
+uint32_t cTovaViewGame::MultimediaTime() const { return platform::TimeMs(); }
+
+}  // namespace shell

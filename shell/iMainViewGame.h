@@ -1,0 +1,54 @@
+// What the main game view asks of the game around it each frame and on its
+// keys: the current tool's step, the simulation's frame, the tutorial poll,
+// the lot's busy test, the windows later issues make (people panel, view
+// control, catalog pages, stalker camera) and the application's requests.
+// A game without one answers with these defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+class iMainViewGame {
+public:
+    virtual ~iMainViewGame() = default;
+
+    // The per-tick work, in the order the view runs it.
+    virtual void StepTool() {}
+    virtual void RunSimulationFrame() {}
+    virtual void PollTutorial() {}
+    virtual void RequestRedraw() {}
+
+    virtual bool LotBusy() const { return false; }
+    virtual bool HasSelectedPerson() const { return false; }
+    virtual void HighlightSelectedPerson() {}
+    virtual void CancelTutorial() {}
+    // The house viewer's walls are marked for an update and redrawn.
+    virtual void RedrawWalls() {}
+    // The view control's speed buttons: 1-3, 0 pauses.
+    virtual void SetViewSpeed(int32_t /*speed*/) {}
+    // The page buttons of the build or catalog panel (-1 previous, 1 next).
+    virtual void ClickPageButton(int32_t /*mode*/, int32_t /*direction*/) {}
+    // The house viewer's drawing switches "a" and "s".
+    virtual void ToggleViewSwitch(char /*which*/) {}
+    virtual void StalkerCamera(uint32_t /*key*/, uint32_t /*modifiers*/) {}
+    virtual bool LoadDemoLot(int32_t /*lot*/) { return false; }
+    virtual void Quit() {}
+    virtual void RunNeighborhoodScreen() {}
+    // Message boxes: the button that answered.
+    virtual int32_t ShowBox(const std::string& /*text*/, const std::string& /*caption*/, int32_t /*kind*/) { return 0; }
+    virtual void LogText(const std::string& /*text*/) {}
+
+    // Pictures: the house picture or the whole screen as JPEG.
+    virtual bool WriteJpeg(const std::string& /*path*/, bool /*wholeScreen*/, int32_t /*quality*/) { return false; }
+    virtual bool FileExists(const std::string& /*path*/) const { return false; }
+    // Local time as year, month, day, hour, minute, second.
+    struct LocalTime {
+        int32_t year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    };
+    virtual LocalTime Now() const { return {}; }
+    virtual uint32_t MultimediaTime() const { return 0; }
+};
+
+}  // namespace shell

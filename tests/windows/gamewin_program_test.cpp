@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using tova_test::ProgramRun;
+
+std::string GameWinDataRoot() { return std::string(TOVA_BIN_DIR) + "/../data"; }
+
+class GameWinProgram : public ::testing::Test {
+protected:
+    // Runs `gamewin --window NAME` headless on the script; the last frame
+    // goes to `picture` under the scratch folder.
+    ProgramRun Run(const std::string& window, const std::string& script, std::vector<std::string> extra = {},
+                   const std::string& picture = "out.png") {
+        const std::string path = (mScratch / "script.txt").string();
+        std::ofstream(path, std::ios::binary) << script;
+        std::vector<std::string> args = {"--data", GameWinDataRoot(), "--window", window, "--headless",
+                                         "--script", path, "--dump", (mScratch / picture).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return tova_test::RunProgram("gamewin", args);
+    }
+    std::optional<platform::Image> Picture(const std::string& name = "out.png") {
+        return platform::ReadPngFile((mScratch / name).string());
+    }
+
+    tova_test::ScratchDir mScratch;
+};
+
+TEST_F(GameWinProgram, TheTextWrapScrollsALineAtATimeWithTheDownKey) {
+    ProgramRun run = Run("textwrap", "print scroll\nprint beside\n", {"--list"}, "before.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The page's frame is centred; the wrap keeps the view's width.
+    EXPECT_EQ(run.out,
+              "window textwrap 180 180 620 420\n"
+              "window view 200 219 600 400\n"
+              "window wrap 200 219 600 444\n"
+              "state scroll 0\n"
+              "state beside 3\n");
+    std::optional<platform::Image> before = Picture("before.png");
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(tova_test::MatchesGolden(*before, "windows/golden/gamewin_textwrap.png"));
+
+    run = Run("textwrap", "key down\nkey down\nprint scroll\nkey up\nprint scroll\nkey down\n", {}, "after.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state scroll 2\nstate scroll 1\n");
+    std::optional<platform::Image> after = Picture("after.png");
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(tova_test::MatchesGolden(*after, "windows/golden/gamewin_textwrap_down2.png"));
+}
+
+TEST_F(GameWinProgram, AClickOnTheSecondChoiceSendsCommand30WithItsIndex) {
+    const ProgramRun run = Run("triradio", "print selected\npress choice1\nprint selected\npress choice1\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // A click on the chosen one keeps it and still tells the owner.
+    EXPECT_EQ(run.out, "state selected 0\ncommand 30 1\nstate selected 1\ncommand 30 1\n");
+    std::optional<platform::Image> image = Picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_triradio.png"));
+}
+
+TEST_F(GameWinProgram, ActionIconsSlideInAtEitherScreenSize) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "1024" : "800");
+        std::vector<std::string> extra = {"--list"};
+        if (large) extra.push_back("--r1024");
+        const std::string right = large ? "1024" : "800";
+        const ProgramRun run = Run("actionicons", "print sliding\nticks 80\nprint sliding\n", extra);
+        ASSERT_EQ(run.code, 0) << run.err;
+        // Listed before the first frame, at the right edge; all three move.
+        const std::string far = std::to_string(std::stoi(right) + 45);
+        EXPECT_EQ(run.out, "window icon0 " + right + " 5 " + far + " 50\n"
+                           "window icon1 " + right + " 5 " + far + " 50\n"
+                           "window icon2 " + right + " 5 " + far + " 50\n"
+                           "state sliding 3\nstate sliding 0\n");
+        std::optional<platform::Image> image = Picture();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, large ? 1024 : 800);
+        EXPECT_TRUE(tova_test::MatchesGolden(
+            *image, large ? "windows/golden/gamewin_actionicons_1024.png" : "windows/golden/gamewin_actionicons.png"));
+    }
+}
+
+TEST_F(GameWinProgram, ClickingAnIconAsksThePersonOnceAndSounds) {
+    const ProgramRun run =
+        Run("actionicons", "ticks 80\npress icon0\npress icon0\nprint removed\nprint sounds\npress icon2\nprint removed\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The third action was cancelled already: clicking it asks nothing.
+    EXPECT_EQ(run.out, "state removed 7:1\nstate sounds UI_queue_delete\nstate removed 7:1\n");
+}
+
+TEST_F(GameWinProgram, BadLinesAndNamesAreRefused) {
+    ProgramRun run = Run("textwrap", "print scroll\nticks many\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("script:2: expected N"), std::string::npos) << run.err;
+    run = Run("nosuchwindow", "");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("unknown window 'nosuchwindow'"), std::string::npos) << run.err;
+    run = Run("textwrap", "print nosuchstate\n");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state nosuchstate unknown\n");
+}
+
+}  // namespace

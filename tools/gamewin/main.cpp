@@ -1,0 +1,237 @@
+// gamewin: one game window on the game's main window (800 x 600, or
+// 1024 x 768) over a grey ground, with the game's fonts and interface
+// pictures from a data root, recording stand-ins for the engines, and the
+// game's script player: one frame per input event on a manual clock, so a
+// headless run and a run in a real window give the same pictures.
+//
+//   gamewin --data ROOT --window NAME [--lang N] [--r1024] [--headless]
+//           [--script FILE] [--dump OUT.png] [--list]
+//
+// Prints `window NAME L T R B` for each named child (--list), `command CODE
+// VALUE` for each command the window sends its owner, `state NAME VALUE`
+// for `print NAME`; a bad script line prints `script:LINE: MESSAGE` and
+// exits 2. Scripts take uidemo's lines plus `ticks N` and `press NAME`.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameWinGround.h"
+#include "GameWinPage.h"
+#include "framework/cGZFrameWorkW95.h"
+#include "gamedata/UIStrings.h"
+#include "platform/Clock.h"
+#include "platform/HostWindow.h"
+#include "platform/PngFile.h"
+#include "platform/Presenter.h"
+#include "ui/cGZMainWindowW95.h"
+#include "ui/cGZWinMgrW95.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZFontSys.h"
+#include "ui/graphics/cGZGraphicSystemW95.h"
+#include "ui/script/InputScriptPlayer.h"
+#include "windows/cWinTextWrap.h"
+
+namespace {
+
+constexpr uint32_t kGameWinFrameMs = 10;
+
+struct GameWinOptions {
+    std::string data, window, script, dump;
+    int32_t language = 1;
+    bool large = false, headless = false, list = false;
+};
+
+void Say(const std::string& line) {
+    std::cout << line << "\n";
+    std::cout.flush();
+}
+
+int Usage(const std::string& why) {
+    std::string names;
+    for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
+    std::cerr << "gamewin: " << why << "\n"
+              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--r1024] [--headless]\n"
+              << "               [--script FILE] [--dump OUT.png] [--list]\n";
+    return 2;
+}
+
+bool IsGameWinNumber(const std::string& word) {
+    if (word.empty() || word.size() > 9) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string DescribeArea(const cRZRect& a) {
+    return std::to_string(a.left) + " " + std::to_string(a.top) + " " + std::to_string(a.right) + " " +
+           std::to_string(a.bottom);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GameWinOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--list") o.list = true;
+        else if (a == "--r1024") o.large = true;
+        else if (a == "--data") {
+            if (!value(o.data)) return Usage("--data needs a folder");
+        } else if (a == "--window") {
+            if (!value(o.window)) return Usage("--window needs a name");
+        } else if (a == "--script") {
+            if (!value(o.script)) return Usage("--script needs a file");
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return Usage("--dump needs a file");
+        } else if (a == "--lang") {
+            if (!value(v) || !IsGameWinNumber(v)) return Usage("--lang needs a number");
+            o.language = std::atoi(v.c_str());
+        } else return Usage("unknown argument '" + a + "'");
+    }
+    if (o.data.empty()) return Usage("--data is needed");
+    std::unique_ptr<GameWinPage> page = MakeGameWinPage(o.window);
+    if (!page) return Usage("unknown window '" + o.window + "'");
+
+    std::vector<InputStep> steps;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::cerr << "gamewin: cannot read " << o.script << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const InputScriptVerbs verbs = {
+            {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsGameWinNumber(w[0]) ? "" : "expected N"; }},
+            {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+        };
+        std::string error;
+        if (!ParseInputScript(text.str(), steps, error, verbs)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
+
+    const int32_t width = o.large ? 1024 : 800, height = o.large ? 768 : 600;
+    cGZGraphicSystem::SetRequestedMode(width, height, 16);
+    cGZGraphicSystem::SetWindowed(true);
+    platform::SetManualClock(true);
+    platform::AdvanceManualClock(1000);
+
+    const platform::HostWindowOptions hostOptions{"gamewin", width, height, platform::WindowFrame::Caption};
+    std::string error;
+    std::unique_ptr<platform::HostWindow> host = o.headless ? platform::HostWindow::CreateHeadless(hostOptions)
+                                                            : platform::HostWindow::CreateSdl(hostOptions, &error);
+    if (!host) {
+        std::cerr << "gamewin: no window: " << error << "\n";
+        return 1;
+    }
+
+    tova::SetUIDirectory(o.data + "/GameData");
+    cGZResourceImages images(o.data + "/UIGraphics/", [&o] { return o.language; });
+    images.LoadScripts();
+    GZSetResourceImages(&images);
+    cGZFontSys fonts([&o] { return static_cast<uint32_t>(o.language); });
+    fonts.Init();
+    fonts.SetFontFolder(cRZString(o.data + "/UIGraphics/Fonts/"));
+    GZSetFontSys(&fonts);
+    cIGZFont* font = fonts.GetFont({5, 12, 0, 0});
+    if (!font) {
+        std::cerr << "gamewin: no font in " << o.data << "/UIGraphics/Fonts\n";
+        GZSetFontSys(nullptr);
+        GZSetResourceImages(nullptr);
+        return 1;
+    }
+    windows::cWinTextWrap::SetDefaultFont(font);
+    GetWinCtrlMgr()->Init();
+    int result = 0;
+    {
+        cGZWinMgrW95 manager;
+        cGZFrameWorkProviders providers;
+        providers.createGraphicSystem = GZCreateGraphicSystem;
+        RZSetFrameWorkProviders(providers);
+        manager.RegisterAsProvider();
+        cGZFrameWorkW95 framework;
+        auto* graphics = dynamic_cast<cGZGraphicSystemW95*>(&framework.GetGraphicsObject());
+        graphics->SetFramework(&framework);
+        graphics->SetHostWindow(host.get());
+        manager.Startup(&framework);
+        if (!graphics->Init()) {
+            std::cerr << "gamewin: the graphic system did not start\n";
+            result = 1;
+        } else {
+            cGZMainWindowW95& main = graphics->GetMainWindow();
+            main.SetLanguageIndex(o.language);
+            main.SetText(cRZString("gamewin"));
+            main.SetFlag(kGZWinVisible, true);
+            auto* ground = new GameWinGround(*page, Say);
+            ground->SetArea(0, 0, width, height);
+            main.AddChild(ground);
+            ground->Init();
+            ground->Show();
+            const GameWinContext context{o.data, font, width, height};
+            if (!page->Build(*ground, context, error)) {
+                std::cerr << "gamewin: " << error << "\n";
+                result = 1;
+            } else {
+                if (cGZWin* focus = page->Focus()) manager.SetFocus(focus);
+                framework.SetMessageDispatcher([&main](const platform::QueuedMessage& m) { main.Dispatch(m); });
+                host->SimulateActivation(true);
+                if (o.list)
+                    for (const auto& [name, w] : page->Named())
+                        if (w != nullptr) Say("window " + name + " " + DescribeArea(w->GetScreenArea()));
+                InputScriptPlayer player(*host, kGameWinFrameMs);
+                player.SetPrinter([&page](const std::string& name) {
+                    const std::string state = page->State(name);
+                    Say("state " + name + " " + (state.empty() ? "unknown" : state));
+                });
+                player.SetExtraHandler([&page](const InputStep& s, InputScriptPlayer& p) {
+                    if (s.text == "ticks") p.AddFrames(std::atoi(s.words[0].c_str()));
+                    else if (s.text == "press") {
+                        const std::string name = s.words[0];
+                        p.AddClickAt([&page, name] {
+                            auto it = page->Named().find(name);
+                            if (it == page->Named().end() || it->second == nullptr) return std::make_pair(-1, -1);
+                            const cRZRect& a = it->second->GetScreenArea();
+                            return std::make_pair((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+                        });
+                    }
+                });
+                player.AddFrames(1);
+                for (const InputStep& s : steps) player.Add(s);
+                GZSetFrameClockHook([&player] { player.OnFrame(); });
+                framework.Run();
+                GZSetFrameClockHook(nullptr);
+                if (!o.dump.empty()) {
+                    std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
+                    if (!shown || !platform::WritePngFile(o.dump, platform::ImageFromSurface(*shown), &error)) {
+                        std::cerr << "gamewin: cannot write " << o.dump << ": " << error << "\n";
+                        result = 1;
+                    }
+                }
+            }
+            graphics->Shutdown();
+        }
+        RZSetFrameWorkProviders({});
+    }
+    page.reset();
+    GetWinCtrlMgr()->Shutdown();
+    windows::cWinTextWrap::SetDefaultFont(nullptr);
+    fonts.ReleaseFont(font);
+    GZSetFontSys(nullptr);
+    fonts.Shutdown();
+    GZSetResourceImages(nullptr);
+    return result;
+}
