@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tools/contentc/CharacterSources.h"
+#include "tools/contentc/BakeSources.h"
 #include "tools/contentc/BankSources.h"
 #include "tools/contentc/ContentSource.h"
 #include "tools/contentc/CursorSources.h"
@@ -91,6 +92,9 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     } else if (HasExtension(arg, ".sprite")) {
       // Sprites join the resource files of the other sources.
       if ((ok = ParseSpriteSource(arg, text.str(), source.Files(), paletteFiles, error))) ++sources;
+    } else if (HasExtension(arg, ".bake")) {
+      // Baked sprites join the object's file like the sprite descriptions.
+      if ((ok = CompileBakeSource(arg, text.str(), source.Files(), error))) ++sources;
     } else if (HasExtension(arg, ".bank")) {
       ok = parsed(AssembleBank, banks);
     } else if (HasExtension(arg, ".movie")) {
