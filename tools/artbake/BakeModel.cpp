@@ -197,19 +197,23 @@ void BakeModel::AddBevel(float x0, float y0, float z0, float x1, float y1, float
   pieces.push_back(std::move(piece));
 }
 
-void BakeModel::AddCylinder(float x, float y, float z0, float z1, float radius, int sides, uint32_t colour) {
+void BakeModel::AddCylinder(float x, float y, float z0, float z1, float radius, float topRadius, int sides,
+                            uint32_t colour) {
   BakePiece piece;
   piece.colour = colour;
   for (int i = 0; i < sides; ++i) {
     const float a0 = 2 * kBakePi * static_cast<float>(i) / static_cast<float>(sides);
     const float a1 = 2 * kBakePi * static_cast<float>(i + 1) / static_cast<float>(sides);
     const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+    const float r1 = topRadius;
     BakeVertex q[4] = {BakePoint(x + radius * c0, y + radius * s0, z0), BakePoint(x + radius * c1, y + radius * s1, z0),
-                       BakePoint(x + radius * c1, y + radius * s1, z1), BakePoint(x + radius * c0, y + radius * s0, z1)};
-    // Round sides: each edge carries its own outward normal.
-    q[0].nx = q[3].nx = c0, q[0].ny = q[3].ny = s0;
-    q[1].nx = q[2].nx = c1, q[1].ny = q[2].ny = s1;
-    for (BakeVertex& v : q) v.nz = 0;
+                       BakePoint(x + r1 * c1, y + r1 * s1, z1), BakePoint(x + r1 * c0, y + r1 * s0, z1)};
+    // Round sides: each edge carries its own outward normal, tilted up as
+    // the side narrows.
+    const float slope = (radius - r1) / std::max(z1 - z0, 1e-6f), scale = 1 / std::sqrt(1 + slope * slope);
+    q[0].nx = q[3].nx = c0 * scale, q[0].ny = q[3].ny = s0 * scale;
+    q[1].nx = q[2].nx = c1 * scale, q[1].ny = q[2].ny = s1 * scale;
+    for (BakeVertex& v : q) v.nz = slope * scale;
     piece.vertices.insert(piece.vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     BakeVertex top[3] = {BakePoint(x, y, z1), q[3], q[2]};
     BakeNormal(top[0], top[1], top[2]);
@@ -242,7 +246,7 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
         if (line.words.size() != n + 1) throw BakeLineError{key + " takes " + std::to_string(n) + " values"};
       };
       const auto colour = [&] {
-        CheckBakeOptions(line, {"colour", "sides"});
+        CheckBakeOptions(line, {"colour", "sides", "top"});
         if (line.Option("colour", "").empty()) throw BakeLineError{key + " needs colour=0xRRGGBB"};
         return BakeColour(line.Option("colour", ""));
       };
@@ -278,7 +282,10 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
         count(5);
         const uint32_t c = colour();
         const int sides = BakeWhole(line.Option("sides", "12"), 3, 64, "side count");
-        model.AddCylinder(num(1), num(2), num(3), num(4), num(5), sides, c);
+        const float radius = num(5);
+        const float top = BakeNumber(line.Option("top", line.words[5]), "top radius");
+        if (radius < 0 || top < 0) throw BakeLineError{"a negative radius"};
+        model.AddCylinder(num(1), num(2), num(3), num(4), radius, top, sides, c);
       } else if (key == "mesh") {
         ReadBakeMesh(line, folder, model);
       } else {

@@ -10,7 +10,8 @@
 //   height 1.1                        the model's height, for the checks
 //   box X0 Y0 Z0 X1 Y1 Z1 colour=0xRRGGBB
 //   bevel X0 Y0 Z0 X1 Y1 Z1 B colour=...   a box whose top edges are cut by B
-//   cylinder X Y Z0 Z1 R [sides=N] colour=...   upright, N sides (3..64)
+//   cylinder X Y Z0 Z1 R [top=R2] [sides=N] colour=...   upright, N sides
+//                                     (3..64), narrowing to R2 at the top
 //   mesh NAME.msh [colour=...] [texture=NAME.png] [at=X,Y,Z] [scale=S]
 //                                     a text mesh (its y is up), placed
 //
@@ -53,7 +54,7 @@ struct BakeModel {
   // Shapes, each its own piece.
   void AddBox(float x0, float y0, float z0, float x1, float y1, float z1, uint32_t colour);
   void AddBevel(float x0, float y0, float z0, float x1, float y1, float z1, float bevel, uint32_t colour);
-  void AddCylinder(float x, float y, float z0, float z1, float radius, int sides, uint32_t colour);
+  void AddCylinder(float x, float y, float z0, float z1, float radius, float topRadius, int sides, uint32_t colour);
 };
 
 // Reads a description. `folder` is where its names are looked up. False with
