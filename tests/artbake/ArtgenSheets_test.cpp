@@ -1,0 +1,71 @@
+// The generated floor and wallpaper pictures: their sheets against the
+// goldens, the floor diamond's shape, and the sources artgen leaves for the
+// content compiler.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "support/CompileContent.h"
+#include "support/GoldenImage.h"
+#include "support/ScratchDir.h"
+#include "tools/artgen/ArtgenOutput.h"
+#include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/WallPatterns.h"
+
+namespace {
+
+TEST(ArtgenSheets, FloorAndWallpaperSheetsMatchTheirGoldens) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::FloorSheet(), "artbake/golden/artgen_floors.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::WallSheet(), "artbake/golden/artgen_walls.png"));
+}
+
+TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    const std::string path = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/floor" + std::to_string(zoom) + ".png";
+    const std::optional<platform::Image> diamond = platform::ReadPngFile(path);
+    ASSERT_TRUE(diamond.has_value());
+    for (const artgen::FloorPattern& pattern : artgen::FloorPatterns()) {
+      const platform::Image floor = artgen::DrawFloor(pattern, zoom);
+      ASSERT_EQ(floor.width, diamond->width);
+      ASSERT_EQ(floor.height, diamond->height);
+      int32_t differing = 0;
+      for (int32_t y = 0; y < floor.height; ++y)
+        for (int32_t x = 0; x < floor.width; ++x) differing += (floor.At(x, y)[3] != 0) != (diamond->At(x, y)[3] != 0);
+      EXPECT_EQ(differing, 0) << pattern.name << " zoom " << zoom;
+    }
+  }
+}
+
+TEST(ArtgenSheets, ColoursAreReducedToAPaletteWithRoomForTransparency) {
+  platform::Image a = artgen::MakePicture(64, 64), b = artgen::MakePicture(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      artgen::PutPixel(a, x, y, static_cast<uint32_t>(x * 4 << 16 | y * 4 << 8));
+      if ((x + y) % 3 != 0) artgen::PutPixel(b, x, y, static_cast<uint32_t>(y * 4 << 8 | x * 4));
+    }
+  const std::vector<uint32_t> palette = artgen::ReduceColours({&a, &b});
+  EXPECT_LE(palette.size(), 255u);
+  EXPECT_GT(palette.size(), 200u);
+  const std::set<uint32_t> colours(palette.begin(), palette.end());
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      EXPECT_EQ(colours.count(artgen::PixelAt(a, x, y)), 1u);
+      EXPECT_EQ(b.At(x, y)[3] == 0, (x + y) % 3 == 0);
+    }
+}
+
+TEST(ArtgenSheets, TheGeneratedSourcesCompile) {
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WritePatternSources(art.Path().string(), error)) << error;
+  const tova_test::ProgramRun run = tova_test::CompileContent(
+      {"--out", root.Path().string(), (art.Path() / "floor-patterns.sprite").string(),
+       (art.Path() / "wall-patterns.sprite").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "floors.iff"));
+  EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "walls.iff"));
+}
+
+}  // namespace

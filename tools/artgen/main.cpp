@@ -1,0 +1,31 @@
+// artgen --out DIR: makes the generated picture sources of the starter
+// content (floor and wallpaper patterns) with their sprite description
+// descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite. artgen sheet floors|walls OUT.png draws one sheet.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/artgen/ArtgenOutput.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    if (!artgen::WritePatternSources(argv[2], error)) {
+      std::fprintf(stderr, "artgen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
+    const std::string which = argv[2];
+    if (which != "floors" && which != "walls") return 2;
+    const platform::Image sheet = which == "floors" ? artgen::FloorSheet() : artgen::WallSheet();
+    if (!platform::WritePngFile(argv[3], sheet, &error)) {
+      std::fprintf(stderr, "artgen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls OUT.png\n");
+  return 2;
+}
