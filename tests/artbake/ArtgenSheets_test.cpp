@@ -12,13 +12,41 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
 
 namespace {
 
 TEST(ArtgenSheets, FloorAndWallpaperSheetsMatchTheirGoldens) {
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::FloorSheet(), "artbake/golden/artgen_floors.png"));
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::WallSheet(), "artbake/golden/artgen_walls.png"));
+}
+
+TEST(ArtgenSheets, InterfaceSheetMatchesItsGolden) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::UiSheet(), "artbake/golden/artgen_interface.png"));
+}
+
+TEST(ArtgenSheets, TheInterfaceScriptFindsEveryGeneratedPicture) {
+  // The checked-in script and ids over the generated pictures, as the data
+  // root lays them out.
+  tova_test::ScratchDir root;
+  const std::filesystem::path ui = root.Path() / "UIGraphics";
+  std::string error;
+  ASSERT_TRUE(artgen::WriteUiPictures((ui / "Generated").string(), error)) << error;
+  for (const char* name : {"Interface.RT", "InterfaceIds.h"})
+    std::filesystem::copy_file(std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "UIGraphics" / name, ui / name);
+  cGZResourceImages images{ui.string() + "/", [] { return 0; }};
+  EXPECT_EQ(images.LoadScripts(), 1u);
+  for (const artgen::UiPicture& p : artgen::UiPictures()) {
+    cGZBuffer* buffer = nullptr;
+    ASSERT_TRUE(images.LoadImageByResID(p.id, buffer, 0)) << p.id;
+    const platform::Image drawn = p.draw();
+    EXPECT_EQ(buffer->Width(), drawn.width) << p.id;
+    EXPECT_EQ(buffer->Height(), drawn.height) << p.id;
+    buffer->Release();
+  }
 }
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
