@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "character/MeshText.h"
@@ -113,6 +114,10 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
   const std::string path = folder.empty() ? line.words[1] : folder + "/" + line.words[1];
   std::string text, error;
   {
+    // Only plain files of a mesh's size: a device or a folder is no mesh.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed) || std::filesystem::file_size(path, failed) > kMaxMeshFileBytes)
+      throw BakeLineError{"cannot read the mesh " + line.words[1]};
     std::ostringstream all;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BakeLineError{"cannot read the mesh " + line.words[1]};
@@ -128,7 +133,9 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
   const std::string texture = line.Option("texture", "");
   if (!texture.empty()) {
     const std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
-    std::optional<platform::Image> image = platform::ReadPngFile(texturePath, &error);
+    std::error_code failed;
+    std::optional<platform::Image> image;
+    if (std::filesystem::is_regular_file(texturePath, failed)) image = platform::ReadPngFile(texturePath, &error);
     if (!image || image->width <= 0 || image->height <= 0)
       throw BakeLineError{"cannot read the texture " + texture + (error.empty() ? "" : ": " + error)};
     piece.textureWidth = image->width;
@@ -141,6 +148,9 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
   }
   const std::vector<float> at = BakeTriple(line.Option("at", "0,0,0"));
   const float scale = BakeNumber(line.Option("scale", "1"), "scale");
+  for (float v : at)
+    if (v < -1 || v > 9) throw BakeLineError{"the mesh's place lies outside -1..9 tiles"};
+  if (!(scale > 0 && scale <= 10)) throw BakeLineError{"a scale outside 0..10"};
   const auto& positions = mesh.Positions();
   const auto& uvs = mesh.TexCoords();
   const auto& vertices = mesh.Vertices();
@@ -250,7 +260,13 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
         if (line.Option("colour", "").empty()) throw BakeLineError{key + " needs colour=0xRRGGBB"};
         return BakeColour(line.Option("colour", ""));
       };
-      const auto num = [&](size_t i) { return BakeNumber(line.words[i], "number"); };
+      // Models stand on their footprint (at most 8 tiles a side) and below
+      // two storeys: coordinates outside that are mistakes.
+      const auto num = [&](size_t i) {
+        const float v = BakeNumber(line.words[i], "number");
+        if (v < -1 || v > 9) throw BakeLineError{"'" + line.words[i] + "' lies outside -1..9 tiles"};
+        return v;
+      };
       if (key == "file") {
         count(1);
         model.file = line.words[1];

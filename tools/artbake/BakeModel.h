@@ -15,7 +15,8 @@
 //   mesh NAME.msh [colour=...] [texture=NAME.png] [at=X,Y,Z] [scale=S]
 //                                     a text mesh (its y is up), placed
 //
-// Names are relative to the description's folder. Multi-tile objects get
+// Coordinates lie within -1..9 tiles. Names are relative to the
+// description's folder. Multi-tile objects get
 // one draw group and one sprite set per tile, row by row (y, then x).
 #pragma once
 

@@ -162,7 +162,7 @@ std::vector<BakedImage> RenderModel(const BakeModel& model, int32_t zoom, int32_
   for (int32_t j = 0; j < model.tilesY; ++j)
     for (int32_t i = 0; i < model.tilesX; ++i) tiles.push_back(TurnTile(i, j, turns));
   std::vector<BakedImage> images(tiles.size());
-  if (frame.width <= 0 || frame.height <= 0 || frame.width > 4096 || frame.height > 4096) return images;
+  if (frame.width <= 0 || frame.height <= 0 || frame.width > 1024 || frame.height > 1024) return images;
 
   const BakeRender sharp = RenderBakeFrame(pieces, view, frame, 1);
   const BakeRender fine = RenderBakeFrame(pieces, view, frame, kBakeSamples);
