@@ -125,3 +125,47 @@ TEST(BakeSource, EveryStarterObjectHasItsPicturesForEveryTurnAndZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string BakeTestFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST(BakeSource, TheCacheKeepsAnUnchangedBakeAndReplacesADamagedOne) {
+  const std::filesystem::path bakes = std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "Bake";
+  tova_test::ScratchDir cache, first, second, third;
+  const auto compile = [&](const tova_test::ScratchDir& root, const std::string& source) {
+    const tova_test::ProgramRun run = tova_test::CompileContent(
+        {"--out", root.Path().string(), "--bake-cache", cache.Path().string(), (bakes / source).string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+  };
+  compile(first, "Table.bake");
+  std::vector<std::filesystem::path> entries;
+  for (const auto& e : std::filesystem::directory_iterator(cache.Path())) entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string table = BakeTestFileBytes(first.Path() / "GameData/Objects/Table.iff");
+
+  // An entry is taken as it stands: one whose bytes were swapped for
+  // another bake's shows that bake (here the same resources under another
+  // label), which proves nothing was baked again.
+  std::string entry = BakeTestFileBytes(entries[0]);
+  const size_t label = entry.find("Table");
+  ASSERT_NE(label, std::string::npos);
+  for (size_t at = entry.find("Table"); at != std::string::npos; at = entry.find("Table", at)) entry.replace(at, 5, "Tabel");
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << entry;
+  compile(second, "Table.bake");
+  const std::string swapped = BakeTestFileBytes(second.Path() / "GameData/Objects/Table.iff");
+  EXPECT_NE(swapped, table);
+  EXPECT_NE(swapped.find("Tabel"), std::string::npos);
+
+  // A damaged entry is baked anew, to the same bytes as at first.
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << entry.substr(0, entry.size() / 2);
+  compile(third, "Table.bake");
+  EXPECT_EQ(BakeTestFileBytes(third.Path() / "GameData/Objects/Table.iff"), table);
+}
+
+}  // namespace

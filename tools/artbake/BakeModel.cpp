@@ -124,6 +124,7 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
     all << in.rdbuf();
     text = all.str();
   }
+  model.inputs.push_back(path);
   Mesh3D mesh;
   int meshLine = 0;
   if (ReadMeshText(text, mesh, &meshLine) != 0)
@@ -138,6 +139,7 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
     if (std::filesystem::is_regular_file(texturePath, failed)) image = platform::ReadPngFile(texturePath, &error);
     if (!image || image->width <= 0 || image->height <= 0)
       throw BakeLineError{"cannot read the texture " + texture + (error.empty() ? "" : ": " + error)};
+    model.inputs.push_back(texturePath);
     piece.textureWidth = image->width;
     piece.textureHeight = image->height;
     for (int32_t y = 0; y < image->height; ++y)

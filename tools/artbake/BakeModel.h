@@ -48,6 +48,7 @@ struct BakeModel {
   int32_t tilesX = 1, tilesY = 1;
   float height = 0;
   std::vector<BakePiece> pieces;
+  std::vector<std::string> inputs;  // the mesh and texture files read
 
   size_t TriangleCount() const;
   int32_t PartCount() const { return tilesX * tilesY; }

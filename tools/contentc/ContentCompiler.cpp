@@ -32,6 +32,7 @@ bool HasExtension(const std::string& name, std::string_view extension) {
 
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages) {
   std::string root;
+  std::string bakeCache;  // where baked objects are kept between runs (none: bake every time)
   ContentSource source;
   std::vector<ToneDescription> tones;
   std::vector<std::pair<std::string, std::string>> lots;  // name, text
@@ -48,6 +49,10 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     const std::string& arg = arguments[i];
     if (arg == "--out" && i + 1 < arguments.size()) {
       root = arguments[++i];
+      continue;
+    }
+    if (arg == "--bake-cache" && i + 1 < arguments.size()) {
+      bakeCache = arguments[++i];
       continue;
     }
     if (HasExtension(arg, ".png")) {
@@ -94,7 +99,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
       if ((ok = ParseSpriteSource(arg, text.str(), source.Files(), paletteFiles, error))) ++sources;
     } else if (HasExtension(arg, ".bake")) {
       // Baked sprites join the object's file like the sprite descriptions.
-      if ((ok = CompileBakeSource(arg, text.str(), source.Files(), error))) ++sources;
+      if ((ok = CompileBakeSource(arg, text.str(), source.Files(), error, bakeCache))) ++sources;
     } else if (HasExtension(arg, ".bank")) {
       ok = parsed(AssembleBank, banks);
     } else if (HasExtension(arg, ".movie")) {
