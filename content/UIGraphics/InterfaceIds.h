@@ -16,7 +16,7 @@ const Sint32 kCtrlVerticalSliderId = 19;
 const Sint32 kCtrlScrollBarId = 20;
 const Sint32 kCtrlMessageBoxFrameId = 21;
 const Sint32 kCtrlDialogBackgroundId = 27;
-// The control panel's pictures, drawn by artgen (tools/artgen/UiPictures.cpp)
+// The control panel's and the neighbourhood screen's pictures, drawn by artgen (tools/artgen/UiPictures.cpp)
 // into Generated/ in the build.
 const Sint32 kCpBuildModeId = 2003;
 const Sint32 kCpCutawayId = 2004;
@@ -46,3 +46,11 @@ const Sint32 kCpBuildHighlightId = 4805;
 const Sint32 kCpOptionsHighlightId = 4806;
 const Sint32 kCpSubPanelId = 4910;
 const Sint32 kCpHelpId = 4993;
+const Sint32 kNhBackdropId = 5000;
+const Sint32 kNhLotPopupFrameId = 5107;
+const Sint32 kNhFamilyBinId = 5200;
+const Sint32 kNhBulldozeId = 5201;
+const Sint32 kNhQuitId = 5202;
+const Sint32 kNhWebPagesId = 5306;
+const Sint32 kNhCreditsId = 5307;
+const Sint32 kNhBackdropOtherId = 5308;

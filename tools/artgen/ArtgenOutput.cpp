@@ -142,23 +142,20 @@ platform::Image FloorSheet() {
 }
 
 platform::Image WallSheet() {
-  int32_t width = kArtgenGap, height = kArtgenGap;
-  for (int32_t frame = 0; frame < 4; ++frame) width += WallFrameWidth(3, frame) + kArtgenGap;
-  width += WallFrameWidth(2, 0) + WallFrameWidth(1, 0) + 2 * kArtgenGap;
-  const int32_t rowHeight = WallFrameHeight(3, 3) + kArtgenGap;
-  height += static_cast<int32_t>(WallPatterns().size()) * rowHeight;
-  platform::Image sheet = Sheet(width, height);
+  // Zoom 1 only, so the sheet stays small; zooms 2 and 3 are drawn alike.
+  int32_t width = kArtgenGap;
+  for (int32_t zoom = 1; zoom <= 1; ++zoom)
+    for (int32_t frame = 0; frame < 4; ++frame) width += WallFrameWidth(zoom, frame) + kArtgenGap;
+  const int32_t rowHeight = WallFrameHeight(1, 3) + kArtgenGap;
+  platform::Image sheet = Sheet(width, kArtgenGap + static_cast<int32_t>(WallPatterns().size()) * rowHeight);
   int32_t y = kArtgenGap;
   for (const WallPattern& pattern : WallPatterns()) {
     int32_t x = kArtgenGap;
-    for (int32_t frame = 0; frame < 4; ++frame) {
-      Paste(sheet, DrawWallFrame(pattern, 3, frame), x, y);
-      x += WallFrameWidth(3, frame) + kArtgenGap;
-    }
-    for (int32_t zoom = 2; zoom >= 1; --zoom) {
-      Paste(sheet, DrawWallFrame(pattern, zoom, 0), x, y);
-      x += WallFrameWidth(zoom, 0) + kArtgenGap;
-    }
+    for (int32_t zoom = 1; zoom <= 1; ++zoom)
+      for (int32_t frame = 0; frame < 4; ++frame) {
+        Paste(sheet, DrawWallFrame(pattern, zoom, frame), x, y);
+        x += WallFrameWidth(zoom, frame) + kArtgenGap;
+      }
     y += rowHeight;
   }
   return sheet;

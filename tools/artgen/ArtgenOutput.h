@@ -21,7 +21,7 @@ std::vector<uint32_t> ReduceColours(std::vector<platform::Image*> pictures);
 bool WritePatternSources(const std::string& folder, std::string& error);
 
 // Every floor pattern at the three zooms (a row each), and every wallpaper's
-// four frames at zoom 3 with frame 0 at zooms 1 and 2.
+// four frames at zoom 1.
 platform::Image FloorSheet();
 platform::Image WallSheet();
 

@@ -175,6 +175,76 @@ platform::Image UiHighlight() {
   return image;
 }
 
+// The neighbourhood seen from above: lawns, two streets crossing, a pond
+// and trees, with ten lots along the streets.
+platform::Image UiNeighbourhood() {
+  const int32_t width = 800, height = 600;
+  const uint32_t kGrass = 0x5E8C3A, kRoad = 0x5A5A5E, kKerb = 0xB8B4A8, kWater = 0x3A6EA8, kLot = 0x7AA04C;
+  const float kRoadY = 300, kRoadX = 420, kRoadHalf = 22, kPondX = 640, kPondY = 140, kPondR = 70;
+  platform::Image image = MakePicture(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      uint32_t c = Shade(kGrass, 0.85f + 0.3f * TileNoise(fx / 24, fy / 24, 64, 81));
+      // Lots: pale squares in two rows along the east-west street.
+      const int32_t lot = static_cast<int32_t>(fx) / 150;
+      const float lx = fx - static_cast<float>(lot) * 150;
+      if (lot < 5 && lx > 15 && lx < 125 && ((fy > 170 && fy < 270) || (fy > 330 && fy < 430)) &&
+          std::fabs(fx - kRoadX) > kRoadHalf + 12)
+        c = Shade(kLot, 0.95f + 0.1f * TileNoise(fx / 8, fy / 8, 64, 83));
+      const float pdx = fx - kPondX, pdy = (fy - kPondY) * 1.3f, pond = std::sqrt(pdx * pdx + pdy * pdy);
+      if (pond < kPondR) c = Shade(kWater, 0.9f + 0.2f * (1 - pond / kPondR));
+      else if (pond < kPondR + 5) c = 0xC8B888;
+      const float road = std::min(std::fabs(fy - kRoadY), std::fabs(fx - kRoadX));
+      if (road < kRoadHalf) c = Shade(kRoad, 0.95f + 0.08f * TileNoise(fx / 4, fy / 4, 64, 85));
+      else if (road < kRoadHalf + 4) c = kKerb;
+      if (std::fabs(fy - kRoadY) < 1.5f && std::fmod(fx, 40.0f) < 20 && std::fabs(fx - kRoadX) > kRoadHalf) c = 0xE8E0A0;
+      // Trees: dark round crowns scattered off the streets and lots.
+      const int32_t cx = static_cast<int32_t>(fx) / 50, cy = static_cast<int32_t>(fy) / 50;
+      const float tx = static_cast<float>(cx) * 50 + 10 + 30 * HashUnit(cx, cy, 87);
+      const float ty = static_cast<float>(cy) * 50 + 10 + 30 * HashUnit(cx, cy, 89);
+      const float tree = std::sqrt((fx - tx) * (fx - tx) + (fy - ty) * (fy - ty));
+      const bool clear = road > kRoadHalf + 12 && pond > kPondR + 12 && (fy < 160 || fy > 440 || fx > 760);
+      if (clear && HashUnit(cx, cy, 91) < 0.55f && tree < 11) c = Shade(0x2E5A24, 0.8f + 0.4f * (1 - tree / 11));
+      PutPixel(image, x, y, c);
+    }
+  return image;
+}
+
+// The lot popup's frame: drawn as a 3 x 3 grid of 16-pixel cells.
+platform::Image UiPopupFrame() {
+  platform::Image image = MakePicture(48, 48);
+  UiBevelPlate(image, 0, 0, 48, 48, 0xF4EED8, 0xD8CCA8, false);
+  for (int32_t i = 0; i < 48; ++i) {
+    PutPixel(image, i, 0, 0x5A4A30), PutPixel(image, i, 47, 0x5A4A30);
+    PutPixel(image, 0, i, 0x5A4A30), PutPixel(image, 47, i, 0x5A4A30);
+  }
+  return image;
+}
+
+bool GlyphBin(float x, float y) {
+  return (y > 0.32f && y < 0.8f && std::fabs(x - 0.5f) < 0.22f - (y - 0.32f) * 0.1f) || (y > 0.24f && y < 0.3f && std::fabs(x - 0.5f) < 0.28f);
+}
+bool GlyphBulldoze(float x, float y) {
+  return (x > 0.3f && x < 0.7f && y > 0.4f && y < 0.62f) || (x > 0.22f && x < 0.3f && y > 0.3f && y < 0.72f) ||
+         (y > 0.66f && y < 0.76f && x > 0.3f && x < 0.78f);
+}
+bool GlyphQuit(float x, float y) {
+  const float d1 = std::fabs((x - 0.5f) - (y - 0.5f)), d2 = std::fabs((x - 0.5f) + (y - 0.5f));
+  return std::max(std::fabs(x - 0.5f), std::fabs(y - 0.5f)) < 0.25f && (d1 < 0.06f || d2 < 0.06f);
+}
+bool GlyphGlobe(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+  return (r > 0.22f && r < 0.28f) || (r < 0.25f && (std::fabs(dy) < 0.03f || std::fabs(dx) < 0.03f));
+}
+bool GlyphStar(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.52f, r = std::sqrt(dx * dx + dy * dy);
+  return r < 0.12f + 0.14f * std::max(0.0f, std::cos(5 * std::atan2(dy, dx) + 1.5707964f));
+}
+
+platform::Image UiSpeedTwo();
+platform::Image UiSpeedThree();
+
 platform::Image UiLive() { return UiButtonStrip(48, true, GlyphPerson); }
 platform::Image UiBuy() { return UiButtonStrip(44, true, GlyphChair); }
 platform::Image UiBuild() { return UiButtonStrip(44, true, GlyphHouse); }
@@ -192,6 +262,15 @@ platform::Image UiCutaway() { return UiButtonStrip(22, false, GlyphCutaway); }
 platform::Image UiWallsDown() { return UiButtonStrip(22, false, GlyphWallsDown); }
 platform::Image UiPause() { return UiButtonStrip(18, true, GlyphPause); }
 platform::Image UiSpeed() { return UiButtonStrip(18, true, GlyphTriangle); }
+bool GlyphTwoTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 2, 1.0f) * 0.9f + 0.1f, y); }
+bool GlyphThreeTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 3, 1.0f) * 0.9f + 0.1f, y); }
+platform::Image UiSpeedTwo() { return UiButtonStrip(18, true, GlyphTwoTriangles); }
+platform::Image UiSpeedThree() { return UiButtonStrip(18, true, GlyphThreeTriangles); }
+platform::Image UiFamilyBin() { return UiButtonStrip(40, true, GlyphBin); }
+platform::Image UiBulldoze() { return UiButtonStrip(40, true, GlyphBulldoze); }
+platform::Image UiQuit() { return UiButtonStrip(40, true, GlyphQuit); }
+platform::Image UiWebPages() { return UiButtonStrip(40, true, GlyphGlobe); }
+platform::Image UiCredits() { return UiButtonStrip(40, true, GlyphStar); }
 platform::Image UiHelp() { return UiButtonStrip(20, true, GlyphHelp); }
 
 }  // namespace
@@ -208,10 +287,14 @@ const std::vector<UiPicture>& UiPictures() {
       {2026, "kCpPauseId", UiPause},           {2034, "kCpCameraModeId", UiCamera},
       {2035, "kCpCameraHighlightId", UiHighlight}, {2036, "kCpBackdropId", UiPanelBackdrop},
       {2037, "kCpViewControlId", UiViewControl},   {4705, "kCpSpeedOneId", UiSpeed},
-      {4706, "kCpSpeedTwoId", UiSpeed},        {4707, "kCpSpeedThreeId", UiSpeed},
+      {4706, "kCpSpeedTwoId", UiSpeedTwo},     {4707, "kCpSpeedThreeId", UiSpeedThree},
       {4803, "kCpLiveHighlightId", UiHighlight},   {4804, "kCpBuyHighlightId", UiHighlight},
       {4805, "kCpBuildHighlightId", UiHighlight},  {4806, "kCpOptionsHighlightId", UiHighlight},
       {4910, "kCpSubPanelId", UiSubPanel},     {4993, "kCpHelpId", UiHelp},
+      {5000, "kNhBackdropId", UiNeighbourhood},    {5107, "kNhLotPopupFrameId", UiPopupFrame},
+      {5200, "kNhFamilyBinId", UiFamilyBin},   {5201, "kNhBulldozeId", UiBulldoze},
+      {5202, "kNhQuitId", UiQuit},             {5306, "kNhWebPagesId", UiWebPages},
+      {5307, "kNhCreditsId", UiCredits},       {5308, "kNhBackdropOtherId", UiNeighbourhood},
   };
   return pictures;
 }
@@ -229,19 +312,27 @@ bool WriteUiPictures(const std::string& folder, std::string& error) {
 }
 
 platform::Image UiSheet() {
-  constexpr int32_t kGap = 4, kWidth = 640;
-  // Shelf packing in id order.
+  constexpr int32_t kGap = 4, kSheetWidth = 640, kWidest = 200;
+  // Shelf packing in id order; a picture wider than kWidest is shown shrunk
+  // (by whole steps, every n-th pixel), so the sheet stays small.
   std::vector<platform::Image> images;
-  for (const UiPicture& p : UiPictures()) images.push_back(p.draw());
+  for (const UiPicture& p : UiPictures()) {
+    const platform::Image full = p.draw();
+    const int32_t step = (full.width + kWidest - 1) / kWidest;
+    platform::Image shown = MakePicture(full.width / step, full.height / step);
+    for (int32_t y = 0; y < shown.height; ++y)
+      for (int32_t x = 0; x < shown.width; ++x) PutPixel(shown, x, y, PixelAt(full, x * step, y * step));
+    images.push_back(std::move(shown));
+  }
   int32_t x = kGap, y = kGap, shelf = 0;
   std::vector<std::pair<int32_t, int32_t>> at;
   for (const platform::Image& image : images) {
-    if (x + image.width + kGap > kWidth) x = kGap, y += shelf + kGap, shelf = 0;
+    if (x + image.width + kGap > kSheetWidth) x = kGap, y += shelf + kGap, shelf = 0;
     at.emplace_back(x, y);
     x += image.width + kGap;
     shelf = std::max(shelf, image.height);
   }
-  platform::Image sheet = UiFilled(kWidth, y + shelf + kGap, 0x303030);
+  platform::Image sheet = UiFilled(kSheetWidth, y + shelf + kGap, 0x303030);
   for (size_t i = 0; i < images.size(); ++i)
     for (int32_t py = 0; py < images[i].height; ++py)
       for (int32_t px = 0; px < images[i].width; ++px)

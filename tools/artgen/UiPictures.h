@@ -1,5 +1,6 @@
-// The interface pictures of the control panel and its view control, drawn
-// from gradients, bevels and simple shapes: backdrops, the button strips
+// The interface pictures of the control panel and its view control and of
+// the neighbourhood screen, drawn from gradients, bevels, noise and simple
+// shapes: backdrops, the button strips
 // (four cells in a row: up, down, up under the pointer, down under the
 // pointer) and the mode highlights. Magenta (255, 0, 255) is the
 // interface's transparent colour around shaped pictures.
