@@ -119,7 +119,8 @@ class BakeScene : public ::testing::Test {
     return p;
   }
 
-  // Draws the draw group's image for the zoom (turn 0) standing on the tile.
+  // Draws the draw group's image for the zoom (turn 0) for an object
+  // standing on the tile: its point is the tile's centre.
   void Draw(Picture& picture, int32_t zoom, int32_t drawGroup, int32_t tileX, int32_t tileY) {
     tova::ResFileSource source(cache_->GetFile());
     tova::DrawGroup group;
@@ -134,7 +135,7 @@ class BakeScene : public ::testing::Test {
     context.picture.height = picture.height;
     context.picture.pitch = picture.width;
     const int32_t originX = 5 * (4 << zoom), originY = 6 * (4 << zoom);
-    const int32_t x = originX + (tileY - tileX) * (8 << zoom), y = originY + (tileX + tileY) * (4 << zoom);
+    const int32_t x = originX + (tileY - tileX) * (8 << zoom), y = originY + (tileX + tileY + 1) * (4 << zoom);
     tova::CacheSpriteDraw sprites(*cache_);
     for (const tova::DrawGroupSprite& s : image->sprites) sprites.DrawFrame(s.spriteId, s.frame, x + s.x, y + s.y, context);
   }

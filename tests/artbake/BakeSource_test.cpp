@@ -118,6 +118,7 @@ TEST(BakeSource, EveryStarterObjectHasItsPicturesForEveryTurnAndZoom) {
           EXPECT_TRUE(sprite->IsSprite2());
           EXPECT_EQ(sprite->GetFramesPerChannel(), 4);
           EXPECT_EQ(image->sprites[0].frame, direction / 2);
+          EXPECT_EQ(image->sprites[0].y, -(4 << zoom));
           EXPECT_NE(sprite->GetPalette(), nullptr);
         }
     }

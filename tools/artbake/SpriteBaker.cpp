@@ -294,6 +294,10 @@ bool BakeObject(const BakeModel& model, const std::string& label, std::vector<Ba
         tova::DrawGroupSprite sprite;
         sprite.spriteId = id;
         sprite.frame = turn;
+        // Objects stand at their tile's centre; the frames hang from the top
+        // corner, half a tile step up. The draw then also finds the ground
+        // row, where the depths are taken, at the tile's centre.
+        sprite.y = -(4 << zoom);
         entry.sprites.push_back(sprite);
         group.images.push_back(entry);
       }

@@ -8,7 +8,8 @@
 // pixels. Each picture's anchor is the top corner of its tile's diamond on
 // the floor, and its depth bytes are taken against the ground at the tile's
 // centre on the renderer's sprite depth scale, so baked objects sort with
-// floors, walls, people and one another by depth.
+// floors, walls, people and one another by depth. The draw group places the
+// picture from the object's point, its tile's centre: (0, -(4 << zoom)).
 //
 // Per tile t (row by row), zoom z (1..3) and quarter turn d (0..3): 'SPR2'
 // first sprite + 3t + z - 1 holds frame d; 'DGRP' first draw group + t has
