@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tools/contentc/CharacterSources.h"
+#include "tools/contentc/BakeSources.h"
 #include "tools/contentc/BankSources.h"
 #include "tools/contentc/ContentSource.h"
 #include "tools/contentc/CursorSources.h"
@@ -32,6 +33,7 @@ bool HasExtension(const std::string& name, std::string_view extension) {
 
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages) {
   std::string root;
+  std::string bakeCache;  // where baked objects are kept between runs (none: bake every time)
   ContentSource source;
   std::vector<ToneDescription> tones;
   std::vector<std::pair<std::string, std::string>> lots;  // name, text
@@ -49,6 +51,10 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     const std::string& arg = arguments[i];
     if (arg == "--out" && i + 1 < arguments.size()) {
       root = arguments[++i];
+      continue;
+    }
+    if (arg == "--bake-cache" && i + 1 < arguments.size()) {
+      bakeCache = arguments[++i];
       continue;
     }
     if (HasExtension(arg, ".png")) {
@@ -93,6 +99,9 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     } else if (HasExtension(arg, ".sprite")) {
       // Sprites join the resource files of the other sources.
       if ((ok = ParseSpriteSource(arg, text.str(), source.Files(), paletteFiles, error))) ++sources;
+    } else if (HasExtension(arg, ".bake")) {
+      // Baked sprites join the object's file like the sprite descriptions.
+      if ((ok = CompileBakeSource(arg, text.str(), source.Files(), error, bakeCache))) ++sources;
     } else if (HasExtension(arg, ".bank")) {
       ok = parsed(AssembleBank, banks);
     } else if (HasExtension(arg, ".movie")) {

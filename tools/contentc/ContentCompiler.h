@@ -11,5 +11,7 @@
 // its own name) into the data root given with --out. Messages go to
 // `messages`, one a line. Returns the program's exit code: 0 when every
 // source compiled and was written, 1 on a fault in a source or in writing,
-// 2 when the arguments name no data root or no source.
+// 2 when the arguments name no data root or no source. `--bake-cache DIR`
+// keeps baked objects (.bake) in DIR, so that an unchanged model is not
+// baked again.
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages);

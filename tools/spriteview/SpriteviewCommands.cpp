@@ -12,6 +12,7 @@ int RunPatterns(int argc, char** argv);
 int RunRows(int argc, char** argv);
 int RunWalls(int argc, char** argv);
 int RunTerrain(int argc, char** argv);
+int RunBake(int argc, char** argv);
 
 const Command kCommands[] = {
     {"lightmap", "--data ROOT --out DIR", RunLightmap},
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"terrain",
      "--data ROOT --lot N --renderer swatch|gouraud|map [--zoom Z] [--rotation R] [--quality Q] --out OUT.png",
      RunTerrain},
+    {"bake", "--source SRC.bake --out OUT.png", RunBake},
     {nullptr, nullptr, nullptr},
 };
 const int kCommandCount = static_cast<int>(sizeof(kCommands) / sizeof(kCommands[0])) - 1;

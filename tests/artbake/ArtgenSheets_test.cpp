@@ -1,0 +1,99 @@
+// The generated floor and wallpaper pictures: their sheets against the
+// goldens, the floor diamond's shape, and the sources artgen leaves for the
+// content compiler.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "support/CompileContent.h"
+#include "support/GoldenImage.h"
+#include "support/ScratchDir.h"
+#include "tools/artgen/ArtgenOutput.h"
+#include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/UiPictures.h"
+#include "tools/artgen/WallPatterns.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
+
+namespace {
+
+TEST(ArtgenSheets, FloorAndWallpaperSheetsMatchTheirGoldens) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::FloorSheet(), "artbake/golden/artgen_floors.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::WallSheet(), "artbake/golden/artgen_walls.png"));
+}
+
+TEST(ArtgenSheets, InterfaceSheetMatchesItsGolden) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::UiSheet(), "artbake/golden/artgen_interface.png"));
+}
+
+TEST(ArtgenSheets, TheInterfaceScriptFindsEveryGeneratedPicture) {
+  // The checked-in script and ids over the generated pictures, as the data
+  // root lays them out.
+  tova_test::ScratchDir root;
+  const std::filesystem::path ui = root.Path() / "UIGraphics";
+  std::string error;
+  ASSERT_TRUE(artgen::WriteUiPictures((ui / "Generated").string(), error)) << error;
+  for (const char* name : {"Interface.RT", "InterfaceIds.h"})
+    std::filesystem::copy_file(std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "UIGraphics" / name, ui / name);
+  cGZResourceImages images{ui.string() + "/", [] { return 0; }};
+  EXPECT_EQ(images.LoadScripts(), 1u);
+  for (const artgen::UiPicture& p : artgen::UiPictures()) {
+    cGZBuffer* buffer = nullptr;
+    ASSERT_TRUE(images.LoadImageByResID(p.id, buffer, 0)) << p.id;
+    const platform::Image drawn = p.draw();
+    EXPECT_EQ(buffer->Width(), drawn.width) << p.id;
+    EXPECT_EQ(buffer->Height(), drawn.height) << p.id;
+    buffer->Release();
+  }
+}
+
+TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    const std::string path = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/floor" + std::to_string(zoom) + ".png";
+    const std::optional<platform::Image> diamond = platform::ReadPngFile(path);
+    ASSERT_TRUE(diamond.has_value());
+    for (const artgen::FloorPattern& pattern : artgen::FloorPatterns()) {
+      const platform::Image floor = artgen::DrawFloor(pattern, zoom);
+      ASSERT_EQ(floor.width, diamond->width);
+      ASSERT_EQ(floor.height, diamond->height);
+      int32_t differing = 0;
+      for (int32_t y = 0; y < floor.height; ++y)
+        for (int32_t x = 0; x < floor.width; ++x) differing += (floor.At(x, y)[3] != 0) != (diamond->At(x, y)[3] != 0);
+      EXPECT_EQ(differing, 0) << pattern.name << " zoom " << zoom;
+    }
+  }
+}
+
+TEST(ArtgenSheets, ColoursAreReducedToAPaletteWithRoomForTransparency) {
+  platform::Image a = artgen::MakePicture(64, 64), b = artgen::MakePicture(64, 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      artgen::PutPixel(a, x, y, static_cast<uint32_t>(x * 4 << 16 | y * 4 << 8));
+      if ((x + y) % 3 != 0) artgen::PutPixel(b, x, y, static_cast<uint32_t>(y * 4 << 8 | x * 4));
+    }
+  const std::vector<uint32_t> palette = artgen::ReduceColours({&a, &b});
+  EXPECT_LE(palette.size(), 255u);
+  EXPECT_GT(palette.size(), 200u);
+  const std::set<uint32_t> colours(palette.begin(), palette.end());
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      EXPECT_EQ(colours.count(artgen::PixelAt(a, x, y)), 1u);
+      EXPECT_EQ(b.At(x, y)[3] == 0, (x + y) % 3 == 0);
+    }
+}
+
+TEST(ArtgenSheets, TheGeneratedSourcesCompile) {
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WritePatternSources(art.Path().string(), error)) << error;
+  const tova_test::ProgramRun run = tova_test::CompileContent(
+      {"--out", root.Path().string(), (art.Path() / "floor-patterns.sprite").string(),
+       (art.Path() / "wall-patterns.sprite").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "floors.iff"));
+  EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "walls.iff"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The baker's projection against the floor: a flat one-tile box covers the
+// floor diamond of its zoom to the pixel, its anchor at the diamond's top
+// corner, and turning a model by a quarter turn gives the next turn's image.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/PngFile.h"
+#include "tools/artbake/SpriteBaker.h"
+
+namespace {
+
+using artbake::BakedImage;
+using artbake::BakeModel;
+
+BakeModel FlatTile() {
+  BakeModel model;
+  model.AddBox(0, 0, 0, 1, 1, 0, 0x808080);
+  return model;
+}
+
+// The mask of the starter floor diamond of a zoom (its pixels with alpha).
+std::vector<bool> FloorMask(int32_t zoom, int32_t& width, int32_t& height) {
+  const std::string path = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/floor" + std::to_string(zoom) + ".png";
+  std::optional<platform::Image> image = platform::ReadPngFile(path);
+  EXPECT_TRUE(image.has_value()) << path;
+  if (!image) return {};
+  width = image->width;
+  height = image->height;
+  std::vector<bool> mask;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) mask.push_back(image->channels == 4 && image->At(x, y)[3] != 0);
+  return mask;
+}
+
+TEST(BakeGeometry, FlatTileCoincidesWithTheFloorDiamond) {
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    int32_t width = 0, height = 0;
+    const std::vector<bool> floor = FloorMask(zoom, width, height);
+    ASSERT_EQ(width, 16 << zoom);
+    for (int32_t turn = 0; turn < 4; ++turn) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " turn " + std::to_string(turn));
+      const std::vector<BakedImage> images = artbake::RenderModel(FlatTile(), zoom, turn);
+      ASSERT_EQ(images.size(), 1u);
+      const BakedImage& image = images[0];
+      // The floor picture's top corner is at (width / 2, 0); lay the baked
+      // picture over it by its anchor and compare every pixel of both.
+      int32_t differing = 0, covered = 0;
+      for (int32_t y = -4; y < height + 4; ++y)
+        for (int32_t x = -4; x < width + 4; ++x) {
+          const bool inFloor = x >= 0 && y >= 0 && x < width && y < height && floor[static_cast<size_t>(y * width + x)];
+          const int32_t bx = x - width / 2 + image.anchorX, by = y + image.anchorY;
+          const bool inBake = bx >= 0 && by >= 0 && bx < image.width && by < image.height &&
+                              image.depth[static_cast<size_t>(by * image.width + bx)] != 255;
+          differing += inFloor != inBake;
+          covered += inBake;
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(covered, width * height / 2);
+    }
+  }
+}
+
+TEST(BakeGeometry, FlatTileDepthRunsFromTheTopCornerToTheNearCorner) {
+  // On the floor, depth is the view's ground depth: deepest at the top
+  // corner (byte 254), the tile's centre in the middle of the scale's
+  // ground part, nearest at the bottom corner.
+  const BakedImage image = artbake::RenderModel(FlatTile(), 3, 0)[0];
+  const auto at = [&](int32_t dx, int32_t dy) {
+    return image.depth[static_cast<size_t>((image.anchorY + dy) * image.width + image.anchorX + dx)];
+  };
+  EXPECT_GE(at(0, 1), 250);
+  EXPECT_NEAR(at(0, 32), artbake::SpriteDepthByte(0), 1);
+  EXPECT_NEAR(at(0, 62), artbake::SpriteDepthByte(-3.0f * std::sqrt(6.0f) / 4), 2);
+  EXPECT_EQ(artbake::SpriteDepthByte(3.0f * std::sqrt(6.0f) / 4), 254);
+  EXPECT_EQ(artbake::SpriteDepthByte(-100), 0);
+}
+
+TEST(BakeGeometry, AQuarterTurnGivesTheNextTurnsImage) {
+  // An asymmetric model: a post in the corner of the low x, low y edges
+  // and a bar along x.
+  BakeModel model;
+  model.AddBox(0.1f, 0.1f, 0, 0.3f, 0.3f, 1.2f, 0xC04040);
+  model.AddBox(0.1f, 0.6f, 0, 0.9f, 0.8f, 0.4f, 0x4040C0);
+  // The same model turned once by hand: (x, y) -> (1 - y, x) about the centre.
+  BakeModel turned;
+  turned.AddBox(0.7f, 0.1f, 0, 0.9f, 0.3f, 1.2f, 0xC04040);
+  turned.AddBox(0.2f, 0.1f, 0, 0.4f, 0.9f, 0.4f, 0x4040C0);
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t turn = 0; turn < 3; ++turn) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " turn " + std::to_string(turn));
+      const BakedImage a = artbake::RenderModel(model, zoom, turn + 1)[0];
+      const BakedImage b = artbake::RenderModel(turned, zoom, turn)[0];
+      EXPECT_EQ(a.width, b.width);
+      EXPECT_EQ(a.height, b.height);
+      EXPECT_EQ(a.anchorX, b.anchorX);
+      EXPECT_EQ(a.anchorY, b.anchorY);
+      // The two are drawn from differently rounded corners: a pixel on an
+      // edge may go either way, nothing more.
+      size_t coverage = 0, depth = 0, colour = 0, pixels = 0;
+      for (size_t i = 0; i < a.depth.size() && i < b.depth.size(); ++i) {
+        const bool inA = a.depth[i] != 255, inB = b.depth[i] != 255;
+        pixels += inA || inB;
+        coverage += inA != inB;
+        if (inA && inB) {
+          depth += std::abs(a.depth[i] - b.depth[i]) > 1;
+          colour += a.colour[i] != b.colour[i];
+        }
+      }
+      EXPECT_GT(pixels, 40u);
+      EXPECT_LE(coverage * 50, pixels);
+      EXPECT_LE(depth * 50, pixels);
+      EXPECT_LE(colour * 20, pixels);
+    }
+  // And four turns come back to the start.
+  const BakedImage start = artbake::RenderModel(model, 2, 0)[0], round = artbake::RenderModel(model, 2, 4)[0];
+  EXPECT_EQ(start.depth, round.depth);
+}
+
+TEST(BakeGeometry, AMultiTileModelIsCutAlongTheTileBorder) {
+  // A long low slab over two tiles along x, split by the tile it stands on.
+  BakeModel model;
+  model.tilesX = 2;
+  model.AddBox(0, 0, 0, 2, 1, 0.2f, 0x60A060);
+  for (int32_t turn = 0; turn < 4; ++turn) {
+    const std::vector<BakedImage> images = artbake::RenderModel(model, 2, turn);
+    ASSERT_EQ(images.size(), 2u);
+    int32_t pixels[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+      for (uint8_t d : images[static_cast<size_t>(i)].depth) pixels[i] += d != 255;
+    // Both halves show; the far one loses the front face to the near one.
+    EXPECT_GT(pixels[0], 400) << turn;
+    EXPECT_GT(pixels[1], 400) << turn;
+    // Each picture's anchor is its own tile's top corner, one tile apart on screen.
+    const auto cornerX = [](const BakedImage& i) { return (i.tileY - i.tileX) * 32; };
+    EXPECT_EQ(std::abs(cornerX(images[0]) - cornerX(images[1])), 32) << turn;
+  }
+}
+
+}  // namespace

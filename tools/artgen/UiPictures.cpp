@@ -1,0 +1,343 @@
+#include "tools/artgen/UiPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "tools/artgen/ArtPicture.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr uint32_t kUiKey = 0xFF00FF;
+constexpr uint32_t kUiPanelTop = 0x3A5A8C, kUiPanelBottom = 0x1C2C4C;  // the panels' blue
+constexpr uint32_t kUiButton = 0x4C74B0, kUiGlyph = 0xF4F0D8;
+constexpr int32_t kUiSamples = 4;  // per pixel side, for smooth shape edges
+
+// A shape as a test of a point in the cell's own units (0..1 both ways).
+using UiShape = bool (*)(float x, float y);
+
+// The share of a pixel's samples inside the shape.
+float UiCoverage(UiShape shape, int32_t x, int32_t y, int32_t width, int32_t height) {
+  int32_t in = 0;
+  for (int32_t sy = 0; sy < kUiSamples; ++sy)
+    for (int32_t sx = 0; sx < kUiSamples; ++sx) {
+      const float fx = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kUiSamples) / static_cast<float>(width);
+      const float fy = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kUiSamples) / static_cast<float>(height);
+      in += shape(fx, fy);
+    }
+  return static_cast<float>(in) / (kUiSamples * kUiSamples);
+}
+
+platform::Image UiFilled(int32_t width, int32_t height, uint32_t colour) {
+  platform::Image image = MakePicture(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) PutPixel(image, x, y, colour);
+  return image;
+}
+
+// A vertical gradient with a two-pixel bevel: light above and left, dark
+// below and right.
+void UiBevelPlate(platform::Image& image, int32_t left, int32_t top, int32_t width, int32_t height, uint32_t upper,
+                  uint32_t lower, bool sunken) {
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t c = Mix(upper, lower, static_cast<float>(y) / static_cast<float>(std::max(1, height - 1)));
+      const bool lightEdge = x < 2 || y < 2, darkEdge = x >= width - 2 || y >= height - 2;
+      if (lightEdge && !darkEdge) c = Shade(c, sunken ? 0.6f : 1.45f);
+      if (darkEdge) c = Shade(c, sunken ? 1.45f : 0.55f);
+      PutPixel(image, left + x, top + y, c);
+    }
+}
+
+// Glyphs, each in a unit square.
+bool GlyphPerson(float x, float y) {
+  const float hx = x - 0.5f, hy = y - 0.3f;
+  if (hx * hx + hy * hy < 0.02f) return true;
+  return y > 0.48f && y < 0.85f && std::fabs(x - 0.5f) < 0.32f - 0.25f * (0.85f - y);
+}
+bool GlyphChair(float x, float y) {
+  return (x > 0.3f && x < 0.4f && y > 0.2f && y < 0.85f) || (y > 0.52f && y < 0.6f && x > 0.3f && x < 0.72f) ||
+         (x > 0.64f && x < 0.72f && y > 0.52f && y < 0.85f);
+}
+bool GlyphHouse(float x, float y) {
+  if (y > 0.2f && y < 0.5f && std::fabs(x - 0.5f) < (y - 0.2f) * 1.2f) return true;
+  return y >= 0.5f && y < 0.82f && x > 0.28f && x < 0.72f && !(x > 0.44f && x < 0.56f && y > 0.62f);
+}
+bool GlyphGear(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+  const float teeth = 0.27f + 0.06f * (std::cos(8 * std::atan2(dy, dx)) > 0 ? 1.0f : 0.0f);
+  return r < teeth && r > 0.1f;
+}
+bool GlyphCamera(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.56f;
+  if (dx * dx + dy * dy < 0.012f) return false;
+  return (x > 0.2f && x < 0.8f && y > 0.38f && y < 0.76f) || (x > 0.38f && x < 0.6f && y > 0.3f && y < 0.4f);
+}
+bool GlyphLevelOne(float x, float y) { return x > 0.25f && x < 0.75f && y > 0.62f && y < 0.78f; }
+bool GlyphLevelTwo(float x, float y) { return x > 0.25f && x < 0.75f && ((y > 0.62f && y < 0.78f) || (y > 0.3f && y < 0.46f)); }
+bool GlyphRoof(float x, float y) { return y > 0.3f && y < 0.7f && std::fabs(x - 0.5f) < (y - 0.3f) * 1.1f + 0.02f && std::fabs(x - 0.5f) > (y - 0.3f) * 1.1f - 0.16f; }
+bool GlyphArc(float x, float y, bool right) {
+  const float dx = (right ? x : 1 - x) - 0.5f, dy = y - 0.55f, r = std::sqrt(dx * dx + dy * dy);
+  if (r > 0.2f && r < 0.3f && dy < 0.05f) return true;
+  // The arrow head at the arc's right end.
+  const float ax = (right ? x : 1 - x) - 0.75f, ay = y - 0.62f;
+  return ay > -0.12f && ay < 0.0f + 0.02f && std::fabs(ax) < (ay + 0.14f) * 0.9f;
+}
+bool GlyphRotateRight(float x, float y) { return GlyphArc(x, y, true); }
+bool GlyphRotateLeft(float x, float y) { return GlyphArc(x, y, false); }
+bool GlyphLens(float x, float y, bool plus) {
+  const float dx = x - 0.42f, dy = y - 0.42f, r = std::sqrt(dx * dx + dy * dy);
+  if (r > 0.2f && r < 0.28f) return true;
+  if (x > 0.58f && y > 0.58f && std::fabs((x - 0.58f) - (y - 0.58f)) < 0.07f && x < 0.82f) return true;
+  const bool bar = std::fabs(dy) < 0.035f && std::fabs(dx) < 0.12f;
+  return bar || (plus && std::fabs(dx) < 0.035f && std::fabs(dy) < 0.12f);
+}
+bool GlyphZoomIn(float x, float y) { return GlyphLens(x, y, true); }
+bool GlyphZoomOut(float x, float y) { return GlyphLens(x, y, false); }
+bool GlyphWallsUp(float x, float y) { return x > 0.3f && x < 0.7f && y > 0.2f && y < 0.8f && std::fmod(y * 10, 2.0f) > 0.3f; }
+bool GlyphCutaway(float x, float y) { return x > 0.3f && x < 0.7f && y > 0.8f - (x - 0.3f) * 1.2f && y < 0.8f; }
+bool GlyphWallsDown(float x, float y) { return x > 0.25f && x < 0.75f && y > 0.65f && y < 0.8f; }
+bool GlyphPause(float x, float y) { return y > 0.25f && y < 0.75f && ((x > 0.3f && x < 0.43f) || (x > 0.57f && x < 0.7f)); }
+bool GlyphTriangle(float x, float y) { return x > 0.3f && x < 0.72f && std::fabs(y - 0.5f) < (0.72f - x) * 0.6f; }
+bool GlyphHelp(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.38f, r = std::sqrt(dx * dx + dy * dy);
+  if (r > 0.12f && r < 0.2f && (dy < 0.0f || dx > 0.0f)) return true;
+  if (std::fabs(x - 0.5f) < 0.05f && y > 0.5f && y < 0.64f) return true;
+  return std::fabs(x - 0.5f) < 0.05f && y > 0.72f && y < 0.8f;
+}
+
+// A round or square button of four cells with a glyph.
+platform::Image UiButtonStrip(int32_t size, bool round, UiShape glyph) {
+  platform::Image strip = UiFilled(4 * size, size, kUiKey);
+  for (int32_t cell = 0; cell < 4; ++cell) {
+    const bool down = cell % 2 == 1, hover = cell >= 2;
+    const uint32_t face = Shade(kUiButton, hover ? 1.25f : 1.0f);
+    for (int32_t y = 0; y < size; ++y)
+      for (int32_t x = 0; x < size; ++x) {
+        const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f;
+        const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+        const float r = round ? std::sqrt(fx * fx + fy * fy) : std::max(std::fabs(fx), std::fabs(fy));
+        if (r > 0.48f) continue;
+        // Lit from the upper left: raised faces bright there, sunken ones dark.
+        const float rim = r > 0.40f ? (down ? -1.0f : 1.0f) * (-(fx + fy)) * 1.2f : 0.0f;
+        uint32_t c = Mix(Shade(face, 1.2f), Shade(face, 0.75f), (fy + 0.5f) * (down ? 0.4f : 1.0f));
+        c = Shade(c, 1.0f + rim);
+        const float ink = UiCoverage(glyph, x + (down ? -1 : 0), y + (down ? -1 : 0), size, size);
+        PutPixel(strip, cell * size + x, y, Mix(c, hover ? 0xFFFFFF : kUiGlyph, ink));
+      }
+  }
+  return strip;
+}
+
+platform::Image UiPanelBackdrop() {
+  platform::Image image = MakePicture(632, 100);
+  UiBevelPlate(image, 0, 0, 632, 100, kUiPanelTop, kUiPanelBottom, false);
+  return image;
+}
+
+platform::Image UiSubPanel() {
+  platform::Image image = MakePicture(580, 100);
+  UiBevelPlate(image, 0, 0, 580, 100, Shade(kUiPanelTop, 1.1f), kUiPanelBottom, false);
+  UiBevelPlate(image, 8, 8, 564, 84, Shade(kUiPanelBottom, 0.9f), Shade(kUiPanelBottom, 0.7f), true);
+  return image;
+}
+
+// The view control's plate: a rounded slab under its buttons.
+platform::Image UiViewControl() {
+  const int32_t width = 220, height = 180;
+  platform::Image image = UiFilled(width, height, kUiKey);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      // A quarter disc around the lower left corner, trimmed at the edges.
+      const float r = std::sqrt(fx * fx * 0.9f + (static_cast<float>(height) - fy) * (static_cast<float>(height) - fy));
+      if (r > 205 || fx < 2) continue;
+      uint32_t c = Mix(kUiPanelTop, kUiPanelBottom, fy / static_cast<float>(height));
+      if (r > 199) c = Shade(c, 1.5f);
+      PutPixel(image, x, y, c);
+    }
+  return image;
+}
+
+// A mode's highlight: a soft ring in the interface's gold.
+platform::Image UiHighlight() {
+  const int32_t size = 56;
+  platform::Image image = UiFilled(size, size, kUiKey);
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      const float fx = (static_cast<float>(x) + 0.5f) / size - 0.5f, fy = (static_cast<float>(y) + 0.5f) / size - 0.5f;
+      const float r = std::sqrt(fx * fx + fy * fy);
+      if (r > 0.48f || r < 0.36f) continue;
+      PutPixel(image, x, y, Mix(0xF8D048, 0xFFF4C0, 1 - std::fabs(r - 0.42f) / 0.06f));
+    }
+  return image;
+}
+
+// The neighbourhood seen from above: lawns, two streets crossing, a pond
+// and trees, with ten lots along the streets.
+platform::Image UiNeighbourhood() {
+  const int32_t width = 800, height = 600;
+  const uint32_t kGrass = 0x5E8C3A, kRoad = 0x5A5A5E, kKerb = 0xB8B4A8, kWater = 0x3A6EA8, kLot = 0x7AA04C;
+  const float kRoadY = 300, kRoadX = 420, kRoadHalf = 22, kPondX = 640, kPondY = 140, kPondR = 70;
+  platform::Image image = MakePicture(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      uint32_t c = Shade(kGrass, 0.85f + 0.3f * TileNoise(fx / 24, fy / 24, 64, 81));
+      // Lots: pale squares in two rows along the east-west street.
+      const int32_t lot = static_cast<int32_t>(fx) / 150;
+      const float lx = fx - static_cast<float>(lot) * 150;
+      if (lot < 5 && lx > 15 && lx < 125 && ((fy > 170 && fy < 270) || (fy > 330 && fy < 430)) &&
+          std::fabs(fx - kRoadX) > kRoadHalf + 12)
+        c = Shade(kLot, 0.95f + 0.1f * TileNoise(fx / 8, fy / 8, 64, 83));
+      const float pdx = fx - kPondX, pdy = (fy - kPondY) * 1.3f, pond = std::sqrt(pdx * pdx + pdy * pdy);
+      if (pond < kPondR) c = Shade(kWater, 0.9f + 0.2f * (1 - pond / kPondR));
+      else if (pond < kPondR + 5) c = 0xC8B888;
+      const float road = std::min(std::fabs(fy - kRoadY), std::fabs(fx - kRoadX));
+      if (road < kRoadHalf) c = Shade(kRoad, 0.95f + 0.08f * TileNoise(fx / 4, fy / 4, 64, 85));
+      else if (road < kRoadHalf + 4) c = kKerb;
+      if (std::fabs(fy - kRoadY) < 1.5f && std::fmod(fx, 40.0f) < 20 && std::fabs(fx - kRoadX) > kRoadHalf) c = 0xE8E0A0;
+      // Trees: dark round crowns scattered off the streets and lots.
+      const int32_t cx = static_cast<int32_t>(fx) / 50, cy = static_cast<int32_t>(fy) / 50;
+      const float tx = static_cast<float>(cx) * 50 + 10 + 30 * HashUnit(cx, cy, 87);
+      const float ty = static_cast<float>(cy) * 50 + 10 + 30 * HashUnit(cx, cy, 89);
+      const float tree = std::sqrt((fx - tx) * (fx - tx) + (fy - ty) * (fy - ty));
+      const bool clear = road > kRoadHalf + 12 && pond > kPondR + 12 && (fy < 160 || fy > 440 || fx > 760);
+      if (clear && HashUnit(cx, cy, 91) < 0.55f && tree < 11) c = Shade(0x2E5A24, 0.8f + 0.4f * (1 - tree / 11));
+      PutPixel(image, x, y, c);
+    }
+  return image;
+}
+
+// The lot popup's frame: drawn as a 3 x 3 grid of 16-pixel cells.
+platform::Image UiPopupFrame() {
+  platform::Image image = MakePicture(48, 48);
+  UiBevelPlate(image, 0, 0, 48, 48, 0xF4EED8, 0xD8CCA8, false);
+  for (int32_t i = 0; i < 48; ++i) {
+    PutPixel(image, i, 0, 0x5A4A30), PutPixel(image, i, 47, 0x5A4A30);
+    PutPixel(image, 0, i, 0x5A4A30), PutPixel(image, 47, i, 0x5A4A30);
+  }
+  return image;
+}
+
+bool GlyphBin(float x, float y) {
+  return (y > 0.32f && y < 0.8f && std::fabs(x - 0.5f) < 0.22f - (y - 0.32f) * 0.1f) || (y > 0.24f && y < 0.3f && std::fabs(x - 0.5f) < 0.28f);
+}
+bool GlyphBulldoze(float x, float y) {
+  return (x > 0.3f && x < 0.7f && y > 0.4f && y < 0.62f) || (x > 0.22f && x < 0.3f && y > 0.3f && y < 0.72f) ||
+         (y > 0.66f && y < 0.76f && x > 0.3f && x < 0.78f);
+}
+bool GlyphQuit(float x, float y) {
+  const float d1 = std::fabs((x - 0.5f) - (y - 0.5f)), d2 = std::fabs((x - 0.5f) + (y - 0.5f));
+  return std::max(std::fabs(x - 0.5f), std::fabs(y - 0.5f)) < 0.25f && (d1 < 0.06f || d2 < 0.06f);
+}
+bool GlyphGlobe(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+  return (r > 0.22f && r < 0.28f) || (r < 0.25f && (std::fabs(dy) < 0.03f || std::fabs(dx) < 0.03f));
+}
+bool GlyphStar(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.52f, r = std::sqrt(dx * dx + dy * dy);
+  return r < 0.12f + 0.14f * std::max(0.0f, std::cos(5 * std::atan2(dy, dx) + 1.5707964f));
+}
+
+platform::Image UiSpeedTwo();
+platform::Image UiSpeedThree();
+
+platform::Image UiLive() { return UiButtonStrip(48, true, GlyphPerson); }
+platform::Image UiBuy() { return UiButtonStrip(44, true, GlyphChair); }
+platform::Image UiBuild() { return UiButtonStrip(44, true, GlyphHouse); }
+platform::Image UiOptions() { return UiButtonStrip(30, true, GlyphGear); }
+platform::Image UiCamera() { return UiButtonStrip(30, true, GlyphCamera); }
+platform::Image UiLevelOne() { return UiButtonStrip(16, false, GlyphLevelOne); }
+platform::Image UiLevelTwo() { return UiButtonStrip(16, false, GlyphLevelTwo); }
+platform::Image UiRoof() { return UiButtonStrip(20, false, GlyphRoof); }
+platform::Image UiRotateRight() { return UiButtonStrip(22, true, GlyphRotateRight); }
+platform::Image UiRotateLeft() { return UiButtonStrip(22, true, GlyphRotateLeft); }
+platform::Image UiZoomIn() { return UiButtonStrip(22, true, GlyphZoomIn); }
+platform::Image UiZoomOut() { return UiButtonStrip(22, true, GlyphZoomOut); }
+platform::Image UiWallsUp() { return UiButtonStrip(22, false, GlyphWallsUp); }
+platform::Image UiCutaway() { return UiButtonStrip(22, false, GlyphCutaway); }
+platform::Image UiWallsDown() { return UiButtonStrip(22, false, GlyphWallsDown); }
+platform::Image UiPause() { return UiButtonStrip(18, true, GlyphPause); }
+platform::Image UiSpeed() { return UiButtonStrip(18, true, GlyphTriangle); }
+bool GlyphTwoTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 2, 1.0f) * 0.9f + 0.1f, y); }
+bool GlyphThreeTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 3, 1.0f) * 0.9f + 0.1f, y); }
+platform::Image UiSpeedTwo() { return UiButtonStrip(18, true, GlyphTwoTriangles); }
+platform::Image UiSpeedThree() { return UiButtonStrip(18, true, GlyphThreeTriangles); }
+platform::Image UiFamilyBin() { return UiButtonStrip(40, true, GlyphBin); }
+platform::Image UiBulldoze() { return UiButtonStrip(40, true, GlyphBulldoze); }
+platform::Image UiQuit() { return UiButtonStrip(40, true, GlyphQuit); }
+platform::Image UiWebPages() { return UiButtonStrip(40, true, GlyphGlobe); }
+platform::Image UiCredits() { return UiButtonStrip(40, true, GlyphStar); }
+platform::Image UiHelp() { return UiButtonStrip(20, true, GlyphHelp); }
+
+}  // namespace
+
+const std::vector<UiPicture>& UiPictures() {
+  static const std::vector<UiPicture> pictures = {
+      {2003, "kCpBuildModeId", UiBuild},       {2004, "kCpCutawayId", UiCutaway},
+      {2006, "kCpWallsUpId", UiWallsUp},       {2007, "kCpWallsDownId", UiWallsDown},
+      {2008, "kCpBuyModeId", UiBuy},           {2009, "kCpOptionsModeId", UiOptions},
+      {2010, "kCpLiveModeId", UiLive},         {2011, "kCpRotateRightId", UiRotateRight},
+      {2012, "kCpRotateLeftId", UiRotateLeft}, {2013, "kCpZoomInId", UiZoomIn},
+      {2014, "kCpZoomOutId", UiZoomOut},       {2023, "kCpLevelOneId", UiLevelOne},
+      {2024, "kCpLevelTwoId", UiLevelTwo},     {2025, "kCpRoofId", UiRoof},
+      {2026, "kCpPauseId", UiPause},           {2034, "kCpCameraModeId", UiCamera},
+      {2035, "kCpCameraHighlightId", UiHighlight}, {2036, "kCpBackdropId", UiPanelBackdrop},
+      {2037, "kCpViewControlId", UiViewControl},   {4705, "kCpSpeedOneId", UiSpeed},
+      {4706, "kCpSpeedTwoId", UiSpeedTwo},     {4707, "kCpSpeedThreeId", UiSpeedThree},
+      {4803, "kCpLiveHighlightId", UiHighlight},   {4804, "kCpBuyHighlightId", UiHighlight},
+      {4805, "kCpBuildHighlightId", UiHighlight},  {4806, "kCpOptionsHighlightId", UiHighlight},
+      {4910, "kCpSubPanelId", UiSubPanel},     {4993, "kCpHelpId", UiHelp},
+      {5000, "kNhBackdropId", UiNeighbourhood},    {5107, "kNhLotPopupFrameId", UiPopupFrame},
+      {5200, "kNhFamilyBinId", UiFamilyBin},   {5201, "kNhBulldozeId", UiBulldoze},
+      {5202, "kNhQuitId", UiQuit},             {5306, "kNhWebPagesId", UiWebPages},
+      {5307, "kNhCreditsId", UiCredits},       {5308, "kNhBackdropOtherId", UiNeighbourhood},
+  };
+  return pictures;
+}
+
+bool WriteUiPictures(const std::string& folder, std::string& error) {
+  std::filesystem::create_directories(folder);
+  for (const UiPicture& p : UiPictures()) {
+    platform::Image image = p.draw();
+    image.channels = 4;
+    // The codec reads colour only: write the pictures opaque.
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    if (!platform::WritePngFile(folder + "/" + std::to_string(p.id) + ".png", image, &error)) return false;
+  }
+  return true;
+}
+
+platform::Image UiSheet() {
+  constexpr int32_t kGap = 4, kSheetWidth = 640, kWidest = 200;
+  // Shelf packing in id order; a picture wider than kWidest is shown shrunk
+  // (by whole steps, every n-th pixel), so the sheet stays small.
+  std::vector<platform::Image> images;
+  for (const UiPicture& p : UiPictures()) {
+    const platform::Image full = p.draw();
+    const int32_t step = (full.width + kWidest - 1) / kWidest;
+    platform::Image shown = MakePicture(full.width / step, full.height / step);
+    for (int32_t y = 0; y < shown.height; ++y)
+      for (int32_t x = 0; x < shown.width; ++x) PutPixel(shown, x, y, PixelAt(full, x * step, y * step));
+    images.push_back(std::move(shown));
+  }
+  int32_t x = kGap, y = kGap, shelf = 0;
+  std::vector<std::pair<int32_t, int32_t>> at;
+  for (const platform::Image& image : images) {
+    if (x + image.width + kGap > kSheetWidth) x = kGap, y += shelf + kGap, shelf = 0;
+    at.emplace_back(x, y);
+    x += image.width + kGap;
+    shelf = std::max(shelf, image.height);
+  }
+  platform::Image sheet = UiFilled(kSheetWidth, y + shelf + kGap, 0x303030);
+  for (size_t i = 0; i < images.size(); ++i)
+    for (int32_t py = 0; py < images[i].height; ++py)
+      for (int32_t px = 0; px < images[i].width; ++px)
+        PutPixel(sheet, at[i].first + px, at[i].second + py, PixelAt(images[i], px, py));
+  return sheet;
+}
+
+}  // namespace artgen
