@@ -35,8 +35,9 @@ class ObjectArtTest : public ::testing::Test {
 
   void SetUp() override {
     const std::string sprites = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/";
+    const std::string models = std::string(TOVA_SOURCE_DIR) + "/content/Bake/";
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(
-        root, {sprites + "chair.sprite", sprites + "floors.sprite", sprites + "balloons.sprite"}));
+        root, {models + "Chair.bake", sprites + "floors.sprite", sprites + "balloons.sprite"}));
     folder.Init(root + "/");
     module.SetLot(&world, &view);
     ShadowMaskTable::Init();
@@ -102,7 +103,7 @@ TEST_F(ObjectArtTest, TheDrawerFindsEachDefinitionsOwnSprites) {
   ASSERT_NE(chair, nullptr);
   SpriteDraw* sprites = drawer.SpritesOf(chair);
   ASSERT_NE(sprites, nullptr);
-  EXPECT_EQ(sprites->FrameCount(100), 1);
+  EXPECT_EQ(sprites->FrameCount(120), 4) << "the baked chair, one frame per turn";
   EXPECT_EQ(drawer.SpritesOf(chair), sprites) << "one drawer per file";
   EXPECT_EQ(drawer.SpritesOf(nullptr), nullptr);
   EXPECT_EQ(drawer.FloorShadows(), art.get());
@@ -110,7 +111,7 @@ TEST_F(ObjectArtTest, TheDrawerFindsEachDefinitionsOwnSprites) {
 }
 
 // A thought balloon's standard icon shows a third of its frames at a time;
-// the chair's own picture, one frame, is too short to be a balloon.
+// an object's own picture answers for icons the icon file lacks.
 TEST_F(ObjectArtTest, BalloonsFindTheFramesOfTheirIcons) {
   const int32_t heart = BalloonIconGroup(1, nullptr).GetStandardIcon(0);
   EXPECT_EQ(art->FrameCount(heart), 3);
@@ -119,8 +120,8 @@ TEST_F(ObjectArtTest, BalloonsFindTheFramesOfTheirIcons) {
   ObjectDefinition* chair = folder.FindByGUID(tova_test::kChair);
   ASSERT_NE(chair, nullptr);
   const int32_t icon = art->DefinitionIcon(*chair);
-  EXPECT_EQ(icon, 100) << "the chair's draw group names sprite 100";
-  EXPECT_EQ(art->FrameCount(icon), 3) << "the icon file's own sprite 100 comes first";
+  EXPECT_EQ(icon, 122) << "the chair's draw group names its zoom-3 sprite";
+  EXPECT_EQ(art->FrameCount(icon), 4) << "not in the icon file: the chair's own file answers";
   ObjectDefinition* table = folder.FindByGUID(tova_test::kTable);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(art->DefinitionIcon(*table), 0) << "its file has no sprites";
