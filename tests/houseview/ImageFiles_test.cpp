@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/GlobalContext.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -87,6 +88,25 @@ TEST(ImageFiles, TreatAs555DropsTheLowGreenBit) {
   EXPECT_EQ(as565[54 + 1], 0xFC);
   EXPECT_EQ(as555[54 + 1], 0xF8);
   EXPECT_EQ(as555[54 + 2], 0xF8);
+}
+
+TEST(ImageFiles, DisplayOf555ReadsPixelsAs555) {
+  ImgBuffer img(1, 1);
+  img.buffer.Lock(64);
+  img.buffer.GetBits()[0] = 0x7C00;  // full red in 555; in 565 half red and the top green bit
+  img.buffer.Unlock(64);
+  GlobalContext context;
+  context.pixelLayout = kPixelLayout555;
+  gGlobalContext = &context;
+  const std::vector<uint8_t> as555 = BufferToBitmap(&img.buffer, false);
+  context.pixelLayout = kPixelLayout655;  // any other layout reads as 565
+  const std::vector<uint8_t> as565 = BufferToBitmap(&img.buffer, false);
+  gGlobalContext = nullptr;
+  ASSERT_EQ(as555.size(), 58u);
+  EXPECT_EQ(as555[54 + 2], 0xF8);
+  EXPECT_EQ(as555[54 + 1], 0x00);
+  EXPECT_EQ(as565[54 + 2], 0x78);
+  EXPECT_EQ(as565[54 + 1], 0x80);
 }
 
 TEST(ImageFiles, RectangleIsCutToTheBuffer) {
