@@ -52,7 +52,7 @@ bool ImageFilesArea(cGZBuffer* buffer, const cRZRect* rect, cRZRect& area) {
   return area.Intersect(*rect, whole);
 }
 
-void PutLittle32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+void ImageFilesPut32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
@@ -63,19 +63,19 @@ std::vector<uint8_t> ImageFilesHeader(int32_t width, int32_t height, uint16_t bi
   std::vector<uint8_t> bytes(totalBytes, 0);
   bytes[0] = 'B';
   bytes[1] = 'M';
-  PutLittle32(bytes, 10, pixelOffset);
-  PutLittle32(bytes, 14, 40);
-  PutLittle32(bytes, 18, static_cast<uint32_t>(width));
-  PutLittle32(bytes, 22, static_cast<uint32_t>(height));
+  ImageFilesPut32(bytes, 10, pixelOffset);
+  ImageFilesPut32(bytes, 14, 40);
+  ImageFilesPut32(bytes, 18, static_cast<uint32_t>(width));
+  ImageFilesPut32(bytes, 22, static_cast<uint32_t>(height));
   bytes[26] = 1;
   bytes[28] = static_cast<uint8_t>(bits);
   return bytes;
 }
 
-int32_t CurrentPixelKind() { return gGlobalContext != nullptr ? gGlobalContext->pixelLayout : kPixelLayout565; }
+int32_t ImageFilesPixelKind() { return gGlobalContext != nullptr ? gGlobalContext->pixelLayout : kPixelLayout565; }
 
 // A 16-bit pixel widened to 0x00RRGGBB as the bitmap writer reads it.
-uint32_t BitmapColour(uint16_t pixel, int32_t kind, bool treatAs555) {
+uint32_t ImageFilesColour(uint16_t pixel, int32_t kind, bool treatAs555) {
   if (kind == kPixelLayout555) return WidenPixel555(pixel);
   if (treatAs555) return WidenPixel555(static_cast<uint16_t>(((pixel >> 1) & 0x7FE0) | (pixel & 0x1F)));
   return WidenPixel565(pixel);
@@ -94,12 +94,12 @@ std::vector<uint8_t> BufferToBitmap(cGZBuffer* buffer, bool treatAs555, const cR
   const size_t rowBytes = BitmapRowBytes24(width);
   std::vector<uint8_t> bytes =
       ImageFilesHeader(width, height, 24, kBitmapHeaderSize + rowBytes * static_cast<size_t>(height), 54);
-  const int32_t kind = CurrentPixelKind();
+  const int32_t kind = ImageFilesPixelKind();
   for (int32_t y = 0; y < height; ++y) {
     // Rows go bottom-up.
     uint8_t* row = bytes.data() + kBitmapHeaderSize + rowBytes * static_cast<size_t>(height - 1 - y);
     for (int32_t x = 0; x < width; ++x) {
-      const uint32_t rgb = BitmapColour(lock.Pixel(area.left + x, area.top + y), kind, treatAs555);
+      const uint32_t rgb = ImageFilesColour(lock.Pixel(area.left + x, area.top + y), kind, treatAs555);
       row[3 * x] = static_cast<uint8_t>(rgb);
       row[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
       row[3 * x + 2] = static_cast<uint8_t>(rgb >> 16);
@@ -214,7 +214,7 @@ std::vector<uint8_t> BufferToPalettedBitmap(cGZBuffer* buffer, const uint32_t* p
   const size_t pixelOffset = kBitmapHeaderSize + 256 * 4;
   std::vector<uint8_t> bytes = ImageFilesHeader(width, height, 8, pixelOffset + rowBytes * static_cast<size_t>(height),
                                                 static_cast<uint32_t>(pixelOffset));
-  PutLittle32(bytes, 46, 256);  // colours used
+  ImageFilesPut32(bytes, 46, 256);  // colours used
   for (int32_t i = 0; i < count; ++i) {
     bytes[kBitmapHeaderSize + 4 * i] = static_cast<uint8_t>(palette[i]);
     bytes[kBitmapHeaderSize + 4 * i + 1] = static_cast<uint8_t>(palette[i] >> 8);
