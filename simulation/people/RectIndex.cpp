@@ -52,19 +52,27 @@ void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, 
     std::fill(seen_.begin(), seen_.end(), 0);
     pass_ = 1;
   }
-  auto take = [&](int32_t id) {
-    if (seen_[static_cast<size_t>(id)] == pass_) return;
-    seen_[static_cast<size_t>(id)] = pass_;
-    if (rects[static_cast<size_t>(id)].Overlaps(query)) out.push_back(id);
+  // Each id is tested once however many cells list it.
+  uint32_t* seen = seen_.data();
+  const CostRect* all = rects.data();
+  const uint32_t pass = pass_;
+  const auto take = [&](const std::vector<int32_t>& ids) {
+    for (const int32_t id : ids) {
+      uint32_t& mark = seen[static_cast<size_t>(id)];
+      if (mark == pass) continue;
+      mark = pass;
+      if (all[static_cast<size_t>(id)].Overlaps(query)) out.push_back(id);
+    }
   };
-  for (int32_t id : wide_) take(id);
+  take(wide_);
+  const bool oneCell = c.x0 == c.x1 && c.y0 == c.y1;
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
       const auto it = cells_.find(Key(x, y));
-      if (it == cells_.end()) continue;
-      for (int32_t id : it->second) take(id);
+      if (it != cells_.end()) take(it->second);
     }
-  std::sort(out.begin(), out.end());
+  // One cell's list is already in order of adding when nothing is wide.
+  if (!oneCell || !wide_.empty()) std::sort(out.begin(), out.end());
 }
 
 }  // namespace tova
