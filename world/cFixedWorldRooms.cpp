@@ -133,6 +133,8 @@ public:
         }
         return node;
     }
+    // A node's parent is never after it, and is itself when it is a root.
+    int32_t Parent(int32_t node) const { return mParent[static_cast<size_t>(node)]; }
     // The lower node stays the root, so a set's root is its first node in
     // row order.
     void Join(int32_t a, int32_t b) {
@@ -156,7 +158,7 @@ template <typename NextId>
 bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t level, int32_t n, NextId&& nextId,
                      RoomHalfOwners& owner, tova::RoomManager* manager) {
     static thread_local RoomHalfSets sets;
-    static thread_local std::vector<int32_t> idOfRoot, roomStart, roomTiles;
+    static thread_local std::vector<int32_t> idOfNode, roomStart, roomTiles;
     sets.Reset(n * n * 2);
     // Steps 1 (0,+1) and 3 (+1,0) reach every pair of tiles once.
     for (int32_t x = 0; x < n; ++x) {
@@ -183,15 +185,19 @@ bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t 
         }
     }
 
-    idOfRoot.assign(static_cast<size_t>(n * n * 2), kRoomHalfFree);
+    idOfNode.assign(static_cast<size_t>(n * n * 2), kRoomHalfFree);
     int32_t rooms = 0;
     for (int32_t x = 0; x < n; ++x) {
         const WallCell* row = walls.Row(x);
         for (int32_t y = 0; y < n; ++y) {
             const int32_t halves = (row[y].mask & kWallDiagonals) ? 2 : 1;
             for (int32_t half = 0; half < halves; ++half) {
-                int32_t& id = idOfRoot[static_cast<size_t>(sets.Find((x * n + y) * 2 + half))];
-                if (id == kRoomHalfFree) {
+                // Nodes are met in order, so a parent's id is known already.
+                const int32_t node = (x * n + y) * 2 + half, up = sets.Parent(node);
+                int32_t& id = idOfNode[static_cast<size_t>(node)];
+                if (up != node) {
+                    id = idOfNode[static_cast<size_t>(up)];
+                } else {
                     id = nextId();
                     if (id != kRoomHalfUnnumbered) ++rooms;
                 }
@@ -222,7 +228,7 @@ bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t 
     roomTiles.resize(static_cast<size_t>(roomStart[static_cast<size_t>(rooms)]));
     {
         std::vector<int32_t> next(roomStart.begin(), roomStart.end() - 1);
-        eachListed([&](int32_t x, int32_t y, int32_t room) { roomTiles[static_cast<size_t>(next[static_cast<size_t>(room)]++)] = x * n + y; });
+        eachListed([&](int32_t x, int32_t y, int32_t room) { roomTiles[static_cast<size_t>(next[static_cast<size_t>(room)]++)] = x << 8 | y; });
     }
 
     // A split tile names its earlier-numbered room first; a tile whose two
@@ -249,7 +255,7 @@ bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t 
         tiles.clear();
         for (int32_t i = roomStart[static_cast<size_t>(r)]; i < roomStart[static_cast<size_t>(r) + 1]; ++i) {
             const int32_t t = roomTiles[static_cast<size_t>(i)];
-            tiles.push_back({static_cast<int8_t>(t / n), static_cast<int8_t>(t % n), static_cast<int8_t>(level)});
+            tiles.push_back({static_cast<int8_t>(t >> 8), static_cast<int8_t>(t & 0xFF), static_cast<int8_t>(level)});
         }
         manager->GetOrCreateRoom(static_cast<int16_t>(firstId + r)).AssignTiles(tiles);
     }
