@@ -29,6 +29,15 @@ CpuInfo ReadCpu() {
             info.family = baseFamily == 0xF ? baseFamily + ((a >> 20) & 0xFF) : baseFamily;
             info.model = (baseFamily == 0x6 || baseFamily == 0xF) ? (((a >> 16) & 0xF) << 4) | baseModel : baseModel;
             info.features = d;
+            // AVX (bit 28) and OSXSAVE (bit 27) of ECX, then the system's
+            // XCR0: bits 1 and 2 say it saves XMM and YMM state.
+            constexpr unsigned kAvxAndXsave = (1u << 28) | (1u << 27);
+            if ((c & kAvxAndXsave) == kAvxAndXsave) {
+                unsigned lo = 0, hi = 0;
+                __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+                info.wideRegistersSaved = (lo & 6u) == 6u;
+            }
+            if (__get_cpuid_max(0, nullptr) >= 7 && __get_cpuid_count(7, 0, &a, &b, &c, &d)) info.extendedFeatures = b;
         }
         return info;
     }

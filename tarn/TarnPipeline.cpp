@@ -8,7 +8,7 @@
 #include <utility>
 
 #if defined(__x86_64__) || defined(_M_X64)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define TARN_KERNELS_SSE2 1
 #endif
 
@@ -126,6 +126,44 @@ constexpr auto kTransformTable = MakeTable(std::make_integer_sequence<int, 32>{}
 
 #ifdef TARN_KERNELS_SSE2
 
+// Four vertices' x, y and z, lane k holding vertex k.
+inline void TarnLoadFour(const uint8_t* in, size_t inStride, __m128& x, __m128& y, __m128& z) {
+    if (inStride == 12) {
+        // Four packed vertices are three loads: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
+        const float* f = reinterpret_cast<const float*>(in);
+        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+        x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
+                           _MM_SHUFFLE(2, 0, 2, 0));
+        z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
+                           _MM_SHUFFLE(2, 0, 2, 0));
+        return;
+    }
+    float v[4][3];
+    for (size_t k = 0; k < 4; ++k) Load3(in + k * inStride, v[k][0], v[k][1], v[k][2]);
+    x = _mm_setr_ps(v[0][0], v[1][0], v[2][0], v[3][0]);
+    y = _mm_setr_ps(v[0][1], v[1][1], v[2][1], v[3][1]);
+    z = _mm_setr_ps(v[0][2], v[1][2], v[2][2], v[3][2]);
+}
+
+// Four vertices' results, given lane by lane, written vertex by vertex: all
+// four words when projecting, else x, y and z.
+template <bool Project>
+inline void TarnStoreFour(uint8_t* out, size_t outStride, __m128 c0, __m128 c1, __m128 c2, __m128 c3) {
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    const __m128 rows[4] = {c0, c1, c2, c3};
+    for (size_t k = 0; k < 4; ++k) {
+        uint8_t* o = out + k * outStride;
+        if constexpr (Project) {
+            _mm_storeu_ps(reinterpret_cast<float*>(o), rows[k]);
+        } else {
+            float lanes[4];
+            _mm_storeu_ps(lanes, rows[k]);
+            std::memcpy(o, lanes, 12);
+        }
+    }
+}
+
 // The rotating kernels four vertices a step: the same operations in the same
 // order as TransformLoop, lane by lane, so the results are the same bits.
 template <bool Translate, bool Project>
@@ -144,22 +182,7 @@ void TransformSse2(const PipelineState& s, const TarnProjection& p, int count, c
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128 x, y, z;
-        if (inStride == 12) {
-            // Four packed vertices are three loads: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
-            const float* f = reinterpret_cast<const float*>(in + static_cast<size_t>(i) * 12);
-            const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
-            x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
-            y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),
-                               _MM_SHUFFLE(2, 0, 2, 0));
-            z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),
-                               _MM_SHUFFLE(2, 0, 2, 0));
-        } else {
-            float v[4][3];
-            for (int k = 0; k < 4; ++k) Load3(in + static_cast<size_t>(i + k) * inStride, v[k][0], v[k][1], v[k][2]);
-            x = _mm_setr_ps(v[0][0], v[1][0], v[2][0], v[3][0]);
-            y = _mm_setr_ps(v[0][1], v[1][1], v[2][1], v[3][1]);
-            z = _mm_setr_ps(v[0][2], v[1][2], v[2][2], v[3][2]);
-        }
+        TarnLoadFour(in + static_cast<size_t>(i) * inStride, inStride, x, y, z);
         __m128 rx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m[0]), _mm_mul_ps(y, m[3])), _mm_mul_ps(z, m[6]));
         __m128 ry = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m[1]), _mm_mul_ps(y, m[4])), _mm_mul_ps(z, m[7]));
         __m128 rz = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m[2]), _mm_mul_ps(y, m[5])), _mm_mul_ps(z, m[8]));
@@ -177,22 +200,64 @@ void TransformSse2(const PipelineState& s, const TarnProjection& p, int count, c
             c2 = _mm_mul_ps(_mm_sub_ps(rz, nearZ), depthScale);
             c3 = rhw;
         }
-        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-        const __m128 rows[4] = {c0, c1, c2, c3};
-        for (int k = 0; k < 4; ++k) {
-            uint8_t* o = out + static_cast<size_t>(i + k) * outStride;
-            if constexpr (Project) {
-                _mm_storeu_ps(reinterpret_cast<float*>(o), rows[k]);
-            } else {
-                float lanes[4];
-                _mm_storeu_ps(lanes, rows[k]);
-                std::memcpy(o, lanes, 12);
-            }
-        }
+        TarnStoreFour<Project>(out + static_cast<size_t>(i) * outStride, outStride, c0, c1, c2, c3);
     }
     if (i < count)
         TransformLoop<false, true, Translate, Project, false>(s, p, count - i, in + static_cast<size_t>(i) * inStride,
                                                               out + static_cast<size_t>(i) * outStride);
+}
+
+// Eight vertices a step in the wide registers: the same operations as the
+// four-wide kernel (no fused multiply-add), so again the scalar loop's bits;
+// what is left over goes four at a time, then one at a time.
+template <bool Translate, bool Project>
+__attribute__((target("avx2"))) void TransformAvx2(const PipelineState& s, const TarnProjection& p, int count,
+                                                   const uint8_t* in, uint8_t* out) {
+    const size_t inStride = static_cast<size_t>(s.inputStride);
+    const size_t outStride = static_cast<size_t>(s.outputStride);
+    __m256 m[9];
+    for (int k = 0; k < 9; ++k) m[k] = _mm256_set1_ps(s.matrix[k]);
+    __m256 t[3] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+    if constexpr (Translate)
+        for (int k = 0; k < 3; ++k) t[k] = _mm256_set1_ps(s.translation[k]);
+    const __m256 xScale = _mm256_set1_ps(p.xScale), yScale = _mm256_set1_ps(p.yScale);
+    const __m256 centreX = _mm256_set1_ps(p.centreX), centreY = _mm256_set1_ps(p.centreY);
+    const __m256 nearZ = _mm256_set1_ps(p.nearZ), depthScale = _mm256_set1_ps(p.depthScale);
+    const __m256 one = _mm256_set1_ps(1.0f), zeroRhw = _mm256_set1_ps(10000.0f);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint8_t* at = in + static_cast<size_t>(i) * inStride;
+        __m128 x0, y0, z0, x1, y1, z1;
+        TarnLoadFour(at, inStride, x0, y0, z0);
+        TarnLoadFour(at + 4 * inStride, inStride, x1, y1, z1);
+        const __m256 x = _mm256_set_m128(x1, x0), y = _mm256_set_m128(y1, y0), z = _mm256_set_m128(z1, z0);
+        __m256 rx = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[0]), _mm256_mul_ps(y, m[3])), _mm256_mul_ps(z, m[6]));
+        __m256 ry = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[1]), _mm256_mul_ps(y, m[4])), _mm256_mul_ps(z, m[7]));
+        __m256 rz = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[2]), _mm256_mul_ps(y, m[5])), _mm256_mul_ps(z, m[8]));
+        if constexpr (Translate) {
+            rx = _mm256_add_ps(rx, t[0]);
+            ry = _mm256_add_ps(ry, t[1]);
+            rz = _mm256_add_ps(rz, t[2]);
+        }
+        __m256 c0 = rx, c1 = ry, c2 = rz, c3 = _mm256_setzero_ps();
+        if constexpr (Project) {
+            // A depth of exactly +0 takes the fixed rhw, as in the scalar loop.
+            const __m256 zero = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_castps_si256(rz), _mm256_setzero_si256()));
+            const __m256 rhw = _mm256_blendv_ps(_mm256_div_ps(one, rz), zeroRhw, zero);
+            c0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(rx, xScale), rhw), centreX);
+            c1 = _mm256_sub_ps(centreY, _mm256_mul_ps(_mm256_mul_ps(ry, yScale), rhw));
+            c2 = _mm256_mul_ps(_mm256_sub_ps(rz, nearZ), depthScale);
+            c3 = rhw;
+        }
+        uint8_t* o = out + static_cast<size_t>(i) * outStride;
+        TarnStoreFour<Project>(o, outStride, _mm256_castps256_ps128(c0), _mm256_castps256_ps128(c1),
+                               _mm256_castps256_ps128(c2), _mm256_castps256_ps128(c3));
+        TarnStoreFour<Project>(o + 4 * outStride, outStride, _mm256_extractf128_ps(c0, 1), _mm256_extractf128_ps(c1, 1),
+                               _mm256_extractf128_ps(c2, 1), _mm256_extractf128_ps(c3, 1));
+    }
+    if (i < count)
+        TransformSse2<Translate, Project>(s, p, count - i, in + static_cast<size_t>(i) * inStride,
+                                          out + static_cast<size_t>(i) * outStride);
 }
 
 // The plain table with the direct rotating entries (2, 6, 10, 14 and their
@@ -207,6 +272,17 @@ constexpr std::array<TransformRoutine, 32> MakeSse2Table() {
 }
 constexpr std::array<TransformRoutine, 32> kSse2TransformTable = MakeSse2Table();
 
+// The same entries taken by the eight-wide kernels.
+constexpr std::array<TransformRoutine, 32> MakeAvx2Table() {
+    std::array<TransformRoutine, 32> table = kTransformTable;
+    table[2] = table[18] = &TransformAvx2<false, false>;
+    table[6] = table[22] = &TransformAvx2<true, false>;
+    table[10] = &TransformAvx2<false, true>;
+    table[14] = &TransformAvx2<true, true>;
+    return table;
+}
+constexpr std::array<TransformRoutine, 32> kAvx2TransformTable = MakeAvx2Table();
+
 #endif
 
 // The kernel set in use: chosen once from the processor's features.
@@ -217,8 +293,9 @@ struct KernelSet {
 
 KernelSet ChooseKernels(TarnKernelChoice choice) {
 #ifdef TARN_KERNELS_SSE2
-    constexpr uint32_t kSse2Feature = 1u << 26;
-    if (choice != TarnKernelChoice::kScalar && (platform::Cpu().features & kSse2Feature) != 0)
+    const platform::CpuInfo& cpu = platform::Cpu();
+    if (choice == TarnKernelChoice::kBest && platform::CpuHasAvx2(cpu)) return {&kAvx2TransformTable, "avx2"};
+    if (choice != TarnKernelChoice::kScalar && (cpu.features & platform::kCpuFeatureSse2) != 0)
         return {&kSse2TransformTable, "sse2"};
 #else
     (void)choice;

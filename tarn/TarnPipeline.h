@@ -63,8 +63,9 @@ void TarnResetPipeline();
 // Whether the last call reused the cached routines (for tests).
 bool TarnLastCallReusedCache();
 
-// The rotating kernels: the best the processor runs (four vertices a step
-// where it has SSE2), chosen at start, or the scalar reference loops.
-enum class TarnKernelChoice { kBest, kScalar };
+// The rotating kernels: the best the processor runs (eight vertices a step
+// where it has AVX2, else four where it has SSE2), chosen at start; the
+// four-wide set even where a wider one runs; or the scalar reference loops.
+enum class TarnKernelChoice { kBest, kScalar, kFourWide };
 void TarnChooseKernels(TarnKernelChoice choice);
 const char* TarnKernelSetName();

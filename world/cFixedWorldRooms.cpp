@@ -8,6 +8,7 @@
 #include "gamedata/CommandIds.h"
 #include "gamedata/RoomManager.h"
 #include "world/cFixedWorld.h"
+#include "world/cPoolLayer.h"
 #include "world/walls/WallManager.h"
 
 namespace {
@@ -46,6 +47,220 @@ int32_t SplitSide(int32_t diagonal, int32_t half) {
 // Walls that close a room but let the outside pass: fences and the like.
 bool ClosesOutside(int32_t style) { return style != 2 && style != 12 && style != 13 && style != 14; }
 
+
+// The owner of each half of each tile (whole tiles use half 0): a room id,
+// kRoomHalfFree before it is reached, kRoomHalfUnnumbered past the cap.
+constexpr int32_t kRoomHalfFree = -1, kRoomHalfUnnumbered = -2;
+using RoomHalfOwners = std::array<std::array<std::array<int32_t, 2>, kWorldCapacity>, kWorldCapacity>;
+
+// Rooms of storey 1 never join pool tiles to dry ones; storey 2 never joins
+// floored tiles to open ones.
+struct RoomKindGrid {
+    const c2DArray<uint8_t>& floors;
+    const cPoolLayer& pool;
+    int32_t level;
+    bool Of(int32_t x, int32_t y) const { return level == 1 ? pool.At(x, y) < kPoolMark : floors.At(x, y) != 0; }
+};
+
+// The fill of one region at a time from each unreached half in row order:
+// the reference form, kept for layers whose two tiles of a side wall
+// disagree (a wall one way only), where reaching is not symmetric.
+template <typename NextId>
+void FloodRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t level, int32_t n, NextId&& nextId,
+                     RoomHalfOwners& owner, tova::RoomManager* manager) {
+    struct Half {
+        int32_t x, y, half;
+    };
+    std::vector<Half> stack;
+    tova::RoomTiles tiles;
+    auto diagonalOf = [&](int32_t x, int32_t y) { return walls.At(x, y).mask & kWallDiagonals; };
+    auto fill = [&](int32_t sx, int32_t sy, int32_t sh) {
+        const int32_t id = nextId();
+        const bool kind = kinds.Of(sx, sy);
+        tiles.clear();
+        auto claim = [&](int32_t x, int32_t y, int32_t half) {
+            owner[x][y][half] = id;
+            stack.push_back({x, y, half});
+            const int32_t diagonal = diagonalOf(x, y);
+            // A tile both of whose halves join the room is listed once.
+            if (!diagonal || owner[x][y][1 - half] != id)
+                tiles.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(level)});
+            if (diagonal && manager && id != kRoomHalfUnnumbered)
+                manager->AddSplitTile(TileLocation::At(x, y, level), static_cast<int16_t>(id), SplitSide(diagonal, half));
+        };
+        claim(sx, sy, sh);
+        while (!stack.empty()) {
+            const Half h = stack.back();
+            stack.pop_back();
+            const int32_t diagonal = diagonalOf(h.x, h.y);
+            for (int32_t step = 0; step < 4; ++step) {
+                if (diagonal && !HalfOpensTo(diagonal, h.half, step)) continue;
+                const int32_t nx = h.x + kStepX[step], ny = h.y + kStepY[step];
+                if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
+                const WallCell& cell = walls.At(nx, ny);
+                if (cell.mask & kSideBit[kOpposite[step]]) continue;
+                if (kinds.Of(nx, ny) != kind) continue;
+                const int32_t nd = cell.mask & kWallDiagonals;
+                const int32_t nh = nd ? HalfHolding(nd, kOpposite[step]) : 0;
+                if (owner[nx][ny][nh] != kRoomHalfFree) continue;
+                claim(nx, ny, nh);
+            }
+        }
+        if (id != kRoomHalfUnnumbered && manager) manager->GetOrCreateRoom(static_cast<int16_t>(id)).AssignTiles(tiles);
+    };
+    for (int32_t x = 0; x < n; ++x) {
+        const WallCell* wallRow = walls.Row(x);
+        for (int32_t y = 0; y < n; ++y) {
+            const int32_t halves = (wallRow[y].mask & kWallDiagonals) ? 2 : 1;
+            for (int32_t half = 0; half < halves; ++half)
+                if (owner[x][y][half] == kRoomHalfFree) fill(x, y, half);
+        }
+    }
+}
+
+// Union-find over the tiles' halves, node (x * n + y) * 2 + half.
+class RoomHalfSets {
+public:
+    void Reset(int32_t count) {
+        mParent.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) mParent[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    }
+    int32_t Find(int32_t node) {
+        while (mParent[static_cast<size_t>(node)] != node) {
+            const uint16_t up = mParent[mParent[static_cast<size_t>(node)]];
+            mParent[static_cast<size_t>(node)] = up;
+            node = up;
+        }
+        return node;
+    }
+    // A node's parent is never after it, and is itself when it is a root.
+    int32_t Parent(int32_t node) const { return mParent[static_cast<size_t>(node)]; }
+    // The lower node stays the root, so a set's root is its first node in
+    // row order.
+    void Join(int32_t a, int32_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a == b) return;
+        if (a < b) mParent[static_cast<size_t>(b)] = static_cast<uint16_t>(a);
+        else mParent[static_cast<size_t>(a)] = static_cast<uint16_t>(b);
+    }
+
+private:
+    std::vector<uint16_t> mParent;
+};
+
+// One labelling pass: every open side between two tiles of a kind joins the
+// halves that hold it; regions are then numbered in the row order of their
+// first half, which is the order the fill reaches them. The tile lists are
+// in row order. False, with nothing numbered, when a side wall is marked in
+// only one of its two tiles.
+template <typename NextId>
+bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t level, int32_t n, NextId&& nextId,
+                     RoomHalfOwners& owner, tova::RoomManager* manager) {
+    static thread_local RoomHalfSets sets;
+    static thread_local std::vector<int32_t> idOfNode, roomStart, roomTiles;
+    sets.Reset(n * n * 2);
+    // Steps 1 (0,+1) and 3 (+1,0) reach every pair of tiles once.
+    for (int32_t x = 0; x < n; ++x) {
+        const WallCell* row = walls.Row(x);
+        const WallCell* nextRow = x + 1 < n ? walls.Row(x + 1) : nullptr;
+        for (int32_t y = 0; y < n; ++y) {
+            const int32_t mask = row[y].mask;
+            const int32_t diagonal = mask & kWallDiagonals;
+            const bool kind = kinds.Of(x, y);
+            for (int32_t step = 1; step <= 3; step += 2) {
+                const int32_t nx = x + kStepX[step], ny = y + kStepY[step];
+                if (nx >= n || ny >= n) continue;
+                const int32_t nmask = (step == 1 ? row[ny] : nextRow[ny]).mask;
+                const bool there = (nmask & kSideBit[kOpposite[step]]) == 0;
+                const bool back = (mask & kSideBit[step]) == 0;
+                if (kinds.Of(nx, ny) != kind) continue;
+                if (there != back) return false;
+                if (!there) continue;
+                const int32_t nd = nmask & kWallDiagonals;
+                const int32_t half = diagonal ? HalfHolding(diagonal, step) : 0;
+                const int32_t nh = nd ? HalfHolding(nd, kOpposite[step]) : 0;
+                sets.Join((x * n + y) * 2 + half, (nx * n + ny) * 2 + nh);
+            }
+        }
+    }
+
+    idOfNode.assign(static_cast<size_t>(n * n * 2), kRoomHalfFree);
+    int32_t rooms = 0;
+    for (int32_t x = 0; x < n; ++x) {
+        const WallCell* row = walls.Row(x);
+        for (int32_t y = 0; y < n; ++y) {
+            const int32_t halves = (row[y].mask & kWallDiagonals) ? 2 : 1;
+            for (int32_t half = 0; half < halves; ++half) {
+                // Nodes are met in order, so a parent's id is known already.
+                const int32_t node = (x * n + y) * 2 + half, up = sets.Parent(node);
+                int32_t& id = idOfNode[static_cast<size_t>(node)];
+                if (up != node) {
+                    id = idOfNode[static_cast<size_t>(up)];
+                } else {
+                    id = nextId();
+                    if (id != kRoomHalfUnnumbered) ++rooms;
+                }
+                owner[x][y][half] = id;
+            }
+        }
+    }
+    if (!manager) return true;
+
+    // The numbered rooms' ids run on from the first; each room's tiles are
+    // gathered by counting.
+    const int32_t firstId = static_cast<uint16_t>((level + 63) * 1024);
+    roomStart.assign(static_cast<size_t>(rooms) + 1, 0);
+    auto eachListed = [&](auto&& visit) {
+        for (int32_t x = 0; x < n; ++x) {
+            const WallCell* row = walls.Row(x);
+            for (int32_t y = 0; y < n; ++y) {
+                const int32_t a = owner[x][y][0];
+                if (a >= 0) visit(x, y, a - firstId);
+                if (!(row[y].mask & kWallDiagonals)) continue;
+                const int32_t b = owner[x][y][1];
+                if (b != a && b >= 0) visit(x, y, b - firstId);
+            }
+        }
+    };
+    eachListed([&](int32_t, int32_t, int32_t room) { ++roomStart[static_cast<size_t>(room) + 1]; });
+    for (int32_t r = 0; r < rooms; ++r) roomStart[static_cast<size_t>(r) + 1] += roomStart[static_cast<size_t>(r)];
+    roomTiles.resize(static_cast<size_t>(roomStart[static_cast<size_t>(rooms)]));
+    {
+        std::vector<int32_t> next(roomStart.begin(), roomStart.end() - 1);
+        eachListed([&](int32_t x, int32_t y, int32_t room) { roomTiles[static_cast<size_t>(next[static_cast<size_t>(room)]++)] = x << 8 | y; });
+    }
+
+    // A split tile names its earlier-numbered room first; a tile whose two
+    // halves share a room is not split.
+    for (int32_t x = 0; x < n; ++x) {
+        const WallCell* row = walls.Row(x);
+        for (int32_t y = 0; y < n; ++y) {
+            const int32_t diagonal = row[y].mask & kWallDiagonals;
+            if (!diagonal) continue;
+            const int32_t a = owner[x][y][0], b = owner[x][y][1];
+            if (a == b) continue;
+            const TileLocation tile = TileLocation::At(x, y, level);
+            const int32_t first = (b >= 0 && (a < 0 || b < a)) ? 1 : 0;
+            for (int32_t k = 0; k < 2; ++k) {
+                const int32_t half = k == 0 ? first : 1 - first;
+                const int32_t id = owner[x][y][half];
+                if (id >= 0) manager->AddSplitTile(tile, static_cast<int16_t>(id), SplitSide(diagonal, half));
+            }
+        }
+    }
+
+    tova::RoomTiles tiles;
+    for (int32_t r = 0; r < rooms; ++r) {
+        tiles.clear();
+        for (int32_t i = roomStart[static_cast<size_t>(r)]; i < roomStart[static_cast<size_t>(r) + 1]; ++i) {
+            const int32_t t = roomTiles[static_cast<size_t>(i)];
+            tiles.push_back({static_cast<int8_t>(t >> 8), static_cast<int8_t>(t & 0xFF), static_cast<int8_t>(level)});
+        }
+        manager->GetOrCreateRoom(static_cast<int16_t>(firstId + r)).AssignTiles(tiles);
+    }
+    return true;
+}
 }  // namespace
 
 int32_t cFixedWorld::RecomputeRooms(int32_t level) {
@@ -75,84 +290,40 @@ void cFixedWorld::DetectRooms(int32_t level) {
         for (int32_t y = 0; y < kWorldCapacity; ++y) row[y] &= kTileKeptFlag | kTileOutsideArea;
     }
 
-    // The owner of each half (whole tiles use half 0); -1 not reached yet,
-    // -2 a region past the numbering cap.
-    constexpr int32_t kFree = -1, kUnnumbered = -2;
-    static thread_local std::array<std::array<std::array<int32_t, 2>, kWorldCapacity>, kWorldCapacity> owner;
+    static thread_local RoomHalfOwners owner;
     const int32_t n = mSize;
     // Only the lot's own tiles are ever reached.
     for (int32_t x = 0; x < n; ++x)
-        for (int32_t y = 0; y < n; ++y) owner[x][y] = {kFree, kFree};
+        for (int32_t y = 0; y < n; ++y) owner[x][y] = {kRoomHalfFree, kRoomHalfFree};
 
-    auto diagonalOf = [&](int32_t x, int32_t y) { return walls.At(x, y).mask & kWallDiagonals; };
-    auto hasPool = [&](int32_t x, int32_t y) { return level == 1 && mPool->At(x, y) < kPoolMark; };
     int32_t counter = 0;
     bool capLogged = false;
-    struct Half {
-        int32_t x, y, half;
-    };
-    std::vector<Half> stack;
-    tova::RoomTiles tiles;
-
-    auto fill = [&](int32_t sx, int32_t sy, int32_t sh) {
-        int32_t id = kUnnumbered;
-        if (counter < kMaxRoomsPerLevel) {
-            id = static_cast<uint16_t>((level + 63) * 1024 + counter);
-            ++counter;
-        } else if (!capLogged) {
+    // Numbers the next region, or leaves it unnumbered past the cap.
+    auto nextId = [&]() {
+        if (counter < kMaxRoomsPerLevel) return static_cast<int32_t>(static_cast<uint16_t>((level + 63) * 1024 + counter++));
+        if (!capLogged) {
             capLogged = true;
             if (mServices.debugLog)
                 mServices.debugLog("level " + std::to_string(level) + " has more than 1024 rooms; the rest stay unnumbered");
         }
-        const bool floorKind = floors.At(sx, sy) != 0;
-        const bool poolKind = hasPool(sx, sy);
-        tiles.clear();
-        auto claim = [&](int32_t x, int32_t y, int32_t half) {
-            owner[x][y][half] = id;
-            stack.push_back({x, y, half});
-            const int32_t diagonal = diagonalOf(x, y);
-            // A tile both of whose halves join the room is listed once.
-            if (!diagonal || owner[x][y][1 - half] != id)
-                tiles.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(level)});
-            if (diagonal && manager && id != kUnnumbered)
-                manager->AddSplitTile(TileLocation::At(x, y, level), static_cast<int16_t>(id), SplitSide(diagonal, half));
-        };
-        claim(sx, sy, sh);
-        while (!stack.empty()) {
-            const Half h = stack.back();
-            stack.pop_back();
-            const int32_t diagonal = diagonalOf(h.x, h.y);
-            for (int32_t step = 0; step < 4; ++step) {
-                if (diagonal && !HalfOpensTo(diagonal, h.half, step)) continue;
-                const int32_t nx = h.x + kStepX[step], ny = h.y + kStepY[step];
-                if (nx < 0 || ny < 0 || nx >= n || ny >= n) continue;
-                const WallCell& cell = walls.At(nx, ny);
-                if (cell.mask & kSideBit[kOpposite[step]]) continue;
-                if (level == 2 && (floors.At(nx, ny) != 0) != floorKind) continue;
-                if (level == 1 && hasPool(nx, ny) != poolKind) continue;
-                const int32_t nd = cell.mask & kWallDiagonals;
-                const int32_t nh = nd ? HalfHolding(nd, kOpposite[step]) : 0;
-                if (owner[nx][ny][nh] != kFree) continue;
-                claim(nx, ny, nh);
-            }
-        }
-        if (id != kUnnumbered && manager) manager->GetOrCreateRoom(static_cast<int16_t>(id)).AssignTiles(tiles);
+        return kRoomHalfUnnumbered;
     };
 
-    // The whole-lot walks go along rows directly, their bounds settled once
+    // The whole-lot walk goes along rows directly, its bounds settled once
     // per row.
     for (int32_t x = 0; x < n; ++x) {
         const uint16_t* objectRow = layers.objects->Row(x);
         const uint8_t* floorRow = floors.Row(x);
         const WallCell* wallRow = walls.Row(x);
         ComputeWallPostRow(walls, x, n, layers.posts->Row(x), n);
-        for (int32_t y = 0; y < n; ++y) {
-            if (level == 2 && (objectRow[y] != 0 || floorRow[y] != 0 || wallRow[y].mask != 0)) mUpperUsed = 1;
-            const int32_t halves = (wallRow[y].mask & kWallDiagonals) ? 2 : 1;
-            for (int32_t half = 0; half < halves; ++half)
-                if (owner[x][y][half] == kFree) fill(x, y, half);
-        }
+        if (level != 2) continue;
+        for (int32_t y = 0; y < n; ++y)
+            if (objectRow[y] != 0 || floorRow[y] != 0 || wallRow[y].mask != 0) mUpperUsed = 1;
     }
+
+    const RoomKindGrid kinds{floors, *mPool, level};
+    if (!LabelRoomHalves(walls, kinds, level, n, nextId, owner, manager))
+        FloodRoomHalves(walls, kinds, level, n, nextId, owner, manager);
 
     for (int32_t x = 0; x < n; ++x) {
         const WallCell* wallRow = walls.Row(x);

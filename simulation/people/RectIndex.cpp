@@ -16,9 +16,27 @@ void RectIndex::Clear() {
       ++it;
     }
   }
+  for (std::vector<int32_t>& cell : window_) cell.clear();
   wide_.clear();
   seen_.clear();
   count_ = 0;
+}
+
+size_t RectIndex::CellsHeld() const {
+  size_t held = cells_.size();
+  for (const std::vector<int32_t>& cell : window_) held += cell.empty() ? 0 : 1;
+  return held;
+}
+
+std::vector<int32_t>& RectIndex::Cell(int64_t cx, int64_t cy) {
+  if (InWindow(cx, cy)) return window_[static_cast<size_t>(cy * kWindow + cx)];
+  return cells_[Key(cx, cy)];
+}
+
+const std::vector<int32_t>* RectIndex::FindCell(int64_t cx, int64_t cy) const {
+  if (InWindow(cx, cy)) return &window_[static_cast<size_t>(cy * kWindow + cx)];
+  const auto it = cells_.find(Key(cx, cy));
+  return it == cells_.end() ? nullptr : &it->second;
 }
 
 RectIndex::CellRange RectIndex::CellsOf(const CostRect& r) {
@@ -37,7 +55,7 @@ void RectIndex::Add(const CostRect& r) {
     return;
   }
   for (int64_t y = c.y0; y <= c.y1; ++y)
-    for (int64_t x = c.x0; x <= c.x1; ++x) cells_[Key(x, y)].push_back(id);
+    for (int64_t x = c.x0; x <= c.x1; ++x) Cell(x, y).push_back(id);
 }
 
 void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out) {
@@ -52,19 +70,26 @@ void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, 
     std::fill(seen_.begin(), seen_.end(), 0);
     pass_ = 1;
   }
-  auto take = [&](int32_t id) {
-    if (seen_[static_cast<size_t>(id)] == pass_) return;
-    seen_[static_cast<size_t>(id)] = pass_;
-    if (rects[static_cast<size_t>(id)].Overlaps(query)) out.push_back(id);
+  // Each id is tested once however many cells list it.
+  uint32_t* seen = seen_.data();
+  const CostRect* all = rects.data();
+  const uint32_t pass = pass_;
+  const auto take = [&](const std::vector<int32_t>& ids) {
+    for (const int32_t id : ids) {
+      uint32_t& mark = seen[static_cast<size_t>(id)];
+      if (mark == pass) continue;
+      mark = pass;
+      if (all[static_cast<size_t>(id)].Overlaps(query)) out.push_back(id);
+    }
   };
-  for (int32_t id : wide_) take(id);
+  take(wide_);
+  const bool oneCell = c.x0 == c.x1 && c.y0 == c.y1;
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
-      const auto it = cells_.find(Key(x, y));
-      if (it == cells_.end()) continue;
-      for (int32_t id : it->second) take(id);
+      if (const std::vector<int32_t>* cell = FindCell(x, y)) take(*cell);
     }
-  std::sort(out.begin(), out.end());
+  // One cell's list is already in order of adding when nothing is wide.
+  if (!oneCell || !wide_.empty()) std::sort(out.begin(), out.end());
 }
 
 }  // namespace tova

@@ -18,7 +18,7 @@ class RectIndex {
   // The ids of the rectangles that overlap `query`, in order of adding.
   void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out);
   // Grid cells held, used or kept for reuse.
-  size_t CellsHeld() const { return cells_.size(); }
+  size_t CellsHeld() const;
 
  private:
   static constexpr int kCellShift = 7;       // cells of 8 by 8 tiles
@@ -32,6 +32,14 @@ class RectIndex {
     return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy);
   }
 
+  // The cells of the first kWindow by kWindow, where a lot's rectangles lie,
+  // are kept in an array; the rest in the map.
+  static constexpr int64_t kWindow = 16;
+  static bool InWindow(int64_t cx, int64_t cy) { return cx >= 0 && cy >= 0 && cx < kWindow && cy < kWindow; }
+  std::vector<int32_t>& Cell(int64_t cx, int64_t cy);
+  const std::vector<int32_t>* FindCell(int64_t cx, int64_t cy) const;
+
+  std::vector<std::vector<int32_t>> window_ = std::vector<std::vector<int32_t>>(kWindow * kWindow);
   std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
   std::vector<int32_t> wide_;
   std::vector<uint32_t> seen_;

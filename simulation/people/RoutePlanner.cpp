@@ -43,18 +43,40 @@ bool RoutePlanner::TooBig(const CostRect& r) const {
   return int64_t{r.right} - r.left > request_.limit || int64_t{r.bottom} - r.top > request_.limit;
 }
 
-bool RoutePlanner::Fits(const CostRect& r, const CostRect& fresh, int32_t container) const {
+void RoutePlanner::Blockers::Clear() {
+  left.clear();
+  top.clear();
+  right.clear();
+  bottom.clear();
+}
+
+void RoutePlanner::Blockers::Reserve(size_t count) {
+  left.reserve(count);
+  top.reserve(count);
+  right.reserve(count);
+  bottom.reserve(count);
+}
+
+void RoutePlanner::Blockers::Add(const CostRect& o) {
+  left.push_back(o.left);
+  top.push_back(o.top);
+  right.push_back(o.right);
+  bottom.push_back(o.bottom);
+}
+
+bool RoutePlanner::Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const {
   if (TooBig(r)) return false;
   if (container >= 0) {
     const CostRect& c = costRects_[static_cast<size_t>(container)];
     if (r.left < c.left || r.top < c.top || r.right > c.right || r.bottom > c.bottom) return false;
   }
   // Without early exits, so the loop tests several blockers a step.
-  const size_t count = blockLeft_.size();
-  const int32_t* left = blockLeft_.data();
-  const int32_t* top = blockTop_.data();
-  const int32_t* right = blockRight_.data();
-  const int32_t* bottom = blockBottom_.data();
+  const Blockers& b = blockers_[side];
+  const size_t count = b.left.size();
+  const int32_t* left = b.left.data();
+  const int32_t* top = b.top.data();
+  const int32_t* right = b.right.data();
+  const int32_t* bottom = b.bottom.data();
   int32_t hit = 0;
   for (size_t i = 0; i < count; ++i)
     hit |= static_cast<int32_t>(left[i] < fresh.right) & static_cast<int32_t>(fresh.left < right[i]) &
@@ -71,7 +93,8 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   rectIndex_.Find(costRects_, box, nearRects_);
   regionIndex_.Find(regions_, box, nearRegions_);
 
-  std::vector<int32_t> seedRects;
+  std::vector<int32_t>& seedRects = seedRects_;
+  seedRects.clear();
   int32_t container = -1;
   for (int32_t i : nearRects_) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
@@ -82,15 +105,18 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   }
   for (int32_t i : nearRegions_)
     if (regions_[static_cast<size_t>(i)].Overlaps(seed)) return -1;
-  blockLeft_.clear();
-  blockTop_.clear();
-  blockRight_.clear();
-  blockBottom_.clear();
+  for (Blockers& b : blockers_) {
+    b.Clear();
+    b.Reserve(nearRects_.size() + nearRegions_.size());
+  }
+  // A strip added on the left ends at the region's left edge, never right of
+  // the seed's, so a blocker starting there or further right cannot meet it;
+  // likewise on the other sides.
   auto block = [&](const CostRect& o) {
-    blockLeft_.push_back(o.left);
-    blockTop_.push_back(o.top);
-    blockRight_.push_back(o.right);
-    blockBottom_.push_back(o.bottom);
+    if (o.left < seed.left) blockers_[0].Add(o);
+    if (o.top < seed.top) blockers_[1].Add(o);
+    if (o.right > seed.right) blockers_[2].Add(o);
+    if (o.bottom > seed.bottom) blockers_[3].Add(o);
   };
   for (int32_t i : nearRects_)
     if (std::find(seedRects.begin(), seedRects.end(), i) == seedRects.end()) block(costRects_[static_cast<size_t>(i)]);
@@ -117,7 +143,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
         CostRect fresh = moved;
         int32_t* freshEdges[4] = {&fresh.right, &fresh.bottom, &fresh.left, &fresh.top};
         *freshEdges[side] = side < 2 ? (side == 0 ? r.left : r.top) : (side == 2 ? r.right : r.bottom);
-        if (Fits(moved, fresh, container)) {
+        if (Fits(moved, fresh, side, container)) {
           r = moved;
           break;
         }

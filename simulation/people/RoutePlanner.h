@@ -66,7 +66,7 @@ class RoutePlanner {
   int32_t PairNode(int32_t goal, int32_t region);
   // Whether `r`, a region that fitted grown by the strip `fresh`, still fits:
   // only a blocker overlapping the strip can newly stand in its way.
-  bool Fits(const CostRect& r, const CostRect& fresh, int32_t container) const;
+  bool Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const;
   bool TooBig(const CostRect& r) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
@@ -82,11 +82,19 @@ class RoutePlanner {
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
   // The cost rectangles and regions near the region being grown.
-  std::vector<int32_t> nearRects_, nearRegions_;
+  std::vector<int32_t> nearRects_, nearRegions_, seedRects_;
   // What a growing region may not overlap: the near cost rectangles its seed
   // does not lie in, and the near regions; each edge in an array of its own,
-  // so a test runs over several blockers a step.
-  std::vector<int32_t> blockLeft_, blockTop_, blockRight_, blockBottom_;
+  // so a test runs over several blockers a step. One set per growing side
+  // (left, top, right, bottom): a strip added on a side lies beyond the
+  // seed's edge on that side, so only blockers reaching past it are kept.
+  struct Blockers {
+    std::vector<int32_t> left, top, right, bottom;
+    void Clear();
+    void Reserve(size_t count);
+    void Add(const CostRect& o);
+  };
+  Blockers blockers_[4];
   int32_t startRegion_ = -1;
 };
 

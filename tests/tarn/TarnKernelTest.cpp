@@ -1,6 +1,7 @@
-// The four-wide rotating kernels against the scalar reference loops: the
-// same bits for every output, on odd counts, both input strides and depths
-// of exactly zero.
+// The wide rotating kernels (the best set and the four-wide one) against the
+// scalar reference loops: the same bits for every output, on counts that
+// leave every kind of remainder, both input strides and depths of exactly
+// zero.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cpu.h"
 #include "tarn/TarnMath.h"
 #include "tarn/TarnPipeline.h"
 #include "tarn/TarnPrint.h"
@@ -61,8 +63,10 @@ TEST_P(TarnKernels, SameBitsAsScalar) {
     if (!(c.flags & kTarnTranslate)) matrix[2] = matrix[5] = 0.0f;
     const std::vector<float> in = KernelInput(c.count, c.inputStride / 4);
     const std::vector<uint8_t> reference = KernelRun(TarnKernelChoice::kScalar, c, in, matrix, translation);
-    const std::vector<uint8_t> best = KernelRun(TarnKernelChoice::kBest, c, in, matrix, translation);
-    EXPECT_EQ(reference, best) << "kernel set " << TarnKernelSetName();
+    for (const TarnKernelChoice choice : {TarnKernelChoice::kBest, TarnKernelChoice::kFourWide}) {
+        const std::vector<uint8_t> wide = KernelRun(choice, c, in, matrix, translation);
+        EXPECT_EQ(reference, wide) << "kernel set " << TarnKernelSetName();
+    }
     TarnResetPipeline();
 }
 
@@ -71,7 +75,7 @@ std::vector<KernelCase> KernelCases() {
     const uint32_t flagSets[] = {kTarnRotate, kTarnRotate | kTarnTranslate, kTarnRotate | kTarnProject,
                                  kTarnRotate | kTarnTranslate | kTarnProject};
     for (uint32_t flags : flagSets)
-        for (int count : {1, 3, 4, 5, 8, 11, 64})
+        for (int count : {1, 3, 4, 5, 8, 11, 13, 15, 64})
             for (int inputStride : {12, 16})
                 for (int outputStride : {12, 16, 32}) {
                     if ((flags & kTarnProject) && outputStride < 16) continue;
@@ -85,9 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Table, TarnKernels, ::testing::ValuesIn(KernelCases()))
 TEST(TarnKernelChoice, BestIsChosenAtStartAndScalarOnRequest) {
     TarnChooseKernels(TarnKernelChoice::kScalar);
     EXPECT_STREQ(TarnKernelSetName(), "scalar");
-    TarnChooseKernels(TarnKernelChoice::kBest);
 #if defined(__x86_64__)
+    TarnChooseKernels(TarnKernelChoice::kFourWide);
     EXPECT_STREQ(TarnKernelSetName(), "sse2");  // the floor of every x86-64 processor
+    TarnChooseKernels(TarnKernelChoice::kBest);
+    EXPECT_STREQ(TarnKernelSetName(), platform::CpuHasAvx2(platform::Cpu()) ? "avx2" : "sse2");
+#else
+    TarnChooseKernels(TarnKernelChoice::kBest);
 #endif
 }
 

@@ -98,37 +98,36 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
         }
         return known == 1;
     };
+    // Every cell of a tile is marked alike: each tile is settled once and
+    // its two by two cells written.
     const int32_t tiles = (n + 1) / 2;
-    std::vector<int8_t> splitRoofs(static_cast<size_t>(tiles) * static_cast<size_t>(tiles), -1);
-    for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = 0; j < n; ++j) {
-            const int32_t tx = j / 2, ty = i / 2;
+    const c2DArray<uint8_t>& upperFloors = *world.Floors(2);
+    for (int32_t ty = 0; ty < tiles; ++ty) {
+        for (int32_t tx = 0; tx < tiles; ++tx) {
             const TileLocation tile = TileLocation::At(tx, ty, level);
             const uint16_t value = rooms.At(tx, ty);
             bool roof = false;
             if (value == kFirstMarker) {
-                // A split tile's rooms are looked up once for its four cells.
-                int8_t& known = splitRoofs[static_cast<size_t>(ty) * static_cast<size_t>(tiles) + static_cast<size_t>(tx)];
-                if (known < 0) {
-                    int16_t a = 0, b = 0;
-                    int32_t sa = 0, sb = 0;
-                    known = manager && manager->GetRoomsAtTile(tile, a, b, sa, sb) && (needsRoof(a) || (b != a && needsRoof(b)))
-                                ? 1
-                                : 0;
-                }
-                roof = known == 1;
+                int16_t a = 0, b = 0;
+                int32_t sa = 0, sb = 0;
+                roof = manager && manager->GetRoomsAtTile(tile, a, b, sa, sb) && (needsRoof(a) || (b != a && needsRoof(b)));
             } else if (value < kFirstMarker) {
                 roof = needsRoof(static_cast<int16_t>(value));
             }
             bool blocked = false;
             if (level == 1) {
-                blocked = world.Floors(2)->At(tx, ty) != 0 || (neighbours && neighbours->StandsUnderNoRoof(tile));
+                blocked = upperFloors.At(tx, ty) != 0 || (neighbours && neighbours->StandsUnderNoRoof(tile));
             }
             // Each detection starts the cell afresh: an eave or slope left
             // from an earlier roof would mislead the steps below.
-            cRoofTile& c = At(i, j);
-            c.bits = blocked ? kRoofBlocked : (roof ? kRoofOn : 0);
-            c.height = 0;
+            const uint8_t bits = blocked ? kRoofBlocked : (roof ? kRoofOn : 0);
+            for (int32_t i = 2 * ty; i < std::min(2 * ty + 2, n); ++i) {
+                cRoofTile* row = Row(i);
+                for (int32_t j = 2 * tx; j < std::min(2 * tx + 2, n); ++j) {
+                    row[j].bits = bits;
+                    row[j].height = 0;
+                }
+            }
         }
     }
 }
@@ -138,26 +137,27 @@ void cRoofLayer::SetHeights() {
     // in square rings (cells off the grid have none), minus one: a
     // chessboard distance, found in one pass down and one pass up.
     const int32_t n = mCells;
+    // The grid carries a border of zeros, so no neighbour needs a bounds test.
+    const size_t w = static_cast<size_t>(n) + 2;
     static thread_local std::vector<int32_t> distance;
-    distance.assign(static_cast<size_t>(n) * n, 0);
-    auto d = [&](int32_t i, int32_t j) -> int32_t {
-        return (i < 0 || j < 0 || i >= n || j >= n) ? 0 : distance[static_cast<size_t>(i) * n + j];
-    };
+    distance.assign(w * w, 0);
     for (int32_t i = 0; i < n; ++i) {
         const cRoofTile* row = Row(i);
+        int32_t* here = distance.data() + (static_cast<size_t>(i) + 1) * w + 1;
+        const int32_t* above = here - w;
         for (int32_t j = 0; j < n; ++j) {
             if (!(row[j].bits & kRoofOn)) continue;
-            distance[static_cast<size_t>(i) * n + j] =
-                1 + std::min({d(i - 1, j - 1), d(i - 1, j), d(i - 1, j + 1), d(i, j - 1)});
+            here[j] = 1 + std::min({above[j - 1], above[j], above[j + 1], here[j - 1]});
         }
     }
     for (int32_t i = n - 1; i >= 0; --i) {
         cRoofTile* row = Row(i);
+        int32_t* here = distance.data() + (static_cast<size_t>(i) + 1) * w + 1;
+        const int32_t* below = here + w;
         for (int32_t j = n - 1; j >= 0; --j) {
             if (!(row[j].bits & kRoofOn)) continue;
-            int32_t& here = distance[static_cast<size_t>(i) * n + j];
-            here = std::min(here, 1 + std::min({d(i + 1, j + 1), d(i + 1, j), d(i + 1, j - 1), d(i, j + 1)}));
-            if (i >= 1 && j >= 1 && i < n - 1 && j < n - 1) row[j].height = static_cast<uint8_t>(std::min(here - 1, 255));
+            here[j] = std::min(here[j], 1 + std::min({below[j + 1], below[j], below[j - 1], here[j + 1]}));
+            if (i >= 1 && j >= 1 && i < n - 1 && j < n - 1) row[j].height = static_cast<uint8_t>(std::min(here[j] - 1, 255));
         }
     }
 }
