@@ -7,12 +7,11 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
+#include "platform/Cpu.h"
+#include "platform/VectorIntrinsics.h"
+#if defined(TOVA_HAS_X86_VECTORS)
 #define TARN_KERNELS_SSE2 1
 #endif
-
-#include "platform/Cpu.h"
 #include "tarn/TarnClip.h"
 #include "tarn/TarnMath.h"
 #include "tarn/TarnSystem.h"
