@@ -2,7 +2,8 @@
 // onto lot 5 runs in simrun --family with its funds charged the house
 // value; its people print their motives every hour and the actions they
 // start; --quiet drops those lines; a run saved with its people continues
-// from --load alone; and lotobjects reads the saved lot, people included.
+// from --load alone, to the same end wherever the save fell; and
+// lotobjects reads the saved lot, people included.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,8 +44,8 @@ class HouseholdRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
-    const std::string lot = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House05.lot";
-    const ProgramRun built = tova_test::CompileContent({"--out", root(), lot});
+    const std::string houses = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/";
+    const ProgramRun built = tova_test::CompileContent({"--out", root(), houses + "House05.lot", houses + "House02.lot"});
     ASSERT_EQ(built.code, 0) << built.err;
     // The family as a player makes it: two new characters, both added, moved in.
     const std::vector<std::vector<std::string>> steps = {{"new-family", "Lark"}, {"new-character"},
@@ -154,6 +155,45 @@ TEST_F(HouseholdRun, TheFamilyLooksAfterItselfThroughTheDay) {
   }
   EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ (User[0-9]+ \"Talk\"|Telephone \"Call a friend\")")), 1)
       << run.out;
+}
+
+// A day broken by a save and a load anywhere ends as the day run through:
+// the family's, and lot 2's whose greeter asks questions that are answered
+// (ticks 2 and 3 fall between an answer and the tree reading it).
+TEST_F(HouseholdRun, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
+  constexpr int kDay = 43200;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lot;   // what the first run loads
+    std::vector<std::string> more;  // options of both runs
+  };
+  const Case cases[] = {
+      {"family", {"--family", "1"}, {}},
+      {"lot 2 answered", {"--lot", "2"}, {"--answer", "1"}},
+  };
+  for (const Case& c : cases) {
+    auto run = [&](std::vector<std::string> args, int ticks) {
+      args.insert(args.end(), c.more.begin(), c.more.end());
+      args.insert(args.end(), {"--ticks", std::to_string(ticks), "--quiet"});
+      return Simrun(args);
+    };
+    const ProgramRun whole = run(c.lot, kDay);
+    ASSERT_EQ(whole.code, 0) << c.name << ": " << whole.err;
+    const std::string hash = FirstLine(whole.out, "hash ");
+    ASSERT_FALSE(hash.empty()) << whole.out;
+    for (const int split : {1, 2, 3, 100, 5000, kDay - 1}) {
+      const std::string saved = (dir / ("split" + std::to_string(split) + ".iff")).string();
+      std::vector<std::string> first = c.lot;
+      first.insert(first.end(), {"--save", saved});
+      const ProgramRun before = run(first, split);
+      ASSERT_EQ(before.code, 0) << c.name << " " << split << ": " << before.err;
+      const ProgramRun after = run({"--load", saved}, kDay - split);
+      ASSERT_EQ(after.code, 0) << c.name << " " << split << ": " << after.err;
+      EXPECT_EQ(FirstLine(after.out, "before "), "before" + FirstLine(before.out, "after ").substr(5));
+      EXPECT_EQ(FirstLine(after.out, "hash "), hash) << c.name << " split at tick " << split;
+      EXPECT_EQ(after.out.find("error "), std::string::npos) << after.out;
+    }
+  }
 }
 
 TEST_F(HouseholdRun, BadFamiliesAndOptionsAreRefused) {
