@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "StarterContent.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/MemHandle.h"
+#include "resfile/TypeCode.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -193,6 +197,56 @@ TEST_F(HouseholdRun, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
       EXPECT_EQ(FirstLine(after.out, "hash "), hash) << c.name << " split at tick " << split;
       EXPECT_EQ(after.out.find("error "), std::string::npos) << after.out;
     }
+  }
+}
+
+// A saved lot with people that was damaged is refused with a message:
+// the file cut short, the object record (the people's with it) cut, the
+// run state cut or naming an object the record did not make.
+TEST_F(HouseholdRun, DamagedSavesWithPeopleAreRefused) {
+  const std::string saved = (dir / "good.iff").string();
+  const ProgramRun first = Simrun({"--family", "1", "--ticks", "400", "--save", saved, "--quiet"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::string bytes = tova_test::ReadBytes(saved);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+  };
+  // Rewrites one resource of the file with the change applied to its bytes.
+  auto changeResource = [](ResType type, const std::function<void(MemHandle)>& change) {
+    return [type, change](const std::string& path) {
+      IFFResFile2 file;
+      ASSERT_EQ(file.Open(path), 0);
+      MemHandle h = file.GetResource(type, 1, nullptr);
+      ASSERT_NE(h, nullptr) << type;
+      change(h);
+      ASSERT_EQ(file.WriteResource(h), 0);
+      file.ReleaseResource(h);
+      ASSERT_EQ(file.Close(), 0);
+    };
+  };
+  auto cutHalf = [](MemHandle h) { ASSERT_EQ(SetMemHandleSize(h, GetMemHandleSize(h) / 2), 0); };
+  const Case cases[] = {
+      {"the file cut short",
+       [&](const std::string& path) { tova_test::WriteBytes(path, bytes.substr(0, bytes.size() * 2 / 3)); }},
+      {"the object record cut", changeResource(TypeCode("ObjM"), cutHalf)},
+      {"the run state cut", changeResource(TypeCode("XRun"), cutHalf)},
+      {"the run state of an object not made",
+       changeResource(TypeCode("XRun"),
+                      [](MemHandle h) {
+                        // After the record's header, the serial and the count: the first id.
+                        ASSERT_GT(GetMemHandleSize(h), 22);
+                        GetMemHandleData(h)[20] = 0x7F;
+                      })},
+  };
+  for (const Case& c : cases) {
+    const std::string damaged = (dir / "damaged.iff").string();
+    tova_test::WriteBytes(damaged, bytes);
+    ASSERT_NO_FATAL_FAILURE(c.damage(damaged)) << c.name;
+    const ProgramRun run = Simrun({"--load", damaged, "--ticks", "10", "--quiet"});
+    EXPECT_EQ(run.code, 1) << c.name << ": " << run.out;
+    EXPECT_NE(run.err.find("holds no lot that loads"), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out.find("hash "), std::string::npos) << c.name;
   }
 }
 
