@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
@@ -247,6 +248,46 @@ TEST_F(HouseholdRun, DamagedSavesWithPeopleAreRefused) {
     EXPECT_EQ(run.code, 1) << c.name << ": " << run.out;
     EXPECT_NE(run.err.find("holds no lot that loads"), std::string::npos) << c.name << ": " << run.err;
     EXPECT_EQ(run.out.find("hash "), std::string::npos) << c.name;
+  }
+}
+
+// A lot source's person line makes a new character of the neighbourhood,
+// copied from the template and named, standing where the line says; the
+// lot runs with it.
+TEST_F(HouseholdRun, ALotSourcePlacesNewCharacters) {
+  struct Case {
+    const char* statement;
+    const char* error;  // null: compiles
+  };
+  const Case cases[] = {
+      {"person 0x7FD96B54 5 5 \"Ada Quill\"\nperson 0x7FD96B54 7 5 1 \"Bo Quill\"", nullptr},
+      {"person 0x4C3A1071 5 5 \"Ada Quill\"", "copied from the template person"},
+      {"person 0x7FD96B54 5 5 Ada", "ends with its name in quotes"},
+      {"person 0x7FD96B54 5 5 \"\"", "1 to 63 characters"},
+      {"person 0x7FD96B54 70 5 \"Ada Quill\"", "on a tile of the lot"},
+      {"person 0x7FD96B54 5 5 3 \"Ada Quill\"", "on level 1 or 2"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path source = dir / "People.lot";
+    tova_test::WriteBytes(source, std::string("lot UserData/Houses/House06.iff\nsize 16\nground 10\nmargin 1\n") +
+                                      c.statement + "\n");
+    const ProgramRun built = tova_test::CompileContent({"--out", root(), source.string()});
+    if (c.error != nullptr) {
+      EXPECT_NE(built.code, 0) << c.statement;
+      EXPECT_NE(built.err.find(c.error), std::string::npos) << c.statement << ": " << built.err;
+      continue;
+    }
+    ASSERT_EQ(built.code, 0) << built.err;
+    const ProgramRun listed = RunProgram("ngh", {"--data", root(), "list"});
+    EXPECT_EQ(CountLines(listed.out, std::regex("neighbor [0-9]+ \"(Ada|Bo) Quill\" family 0")), 2) << listed.out;
+    const ProgramRun run = Simrun({"--lot", "6", "--ticks", "3600"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+    // The lot's controller and the two people, who decay (two game hours
+    // began) and act.
+    EXPECT_EQ(FirstLine(run.out, "objects "), "objects 3");
+    EXPECT_EQ(CountLines(run.out, std::regex("motives [0-9]+ hunger .*")), 4) << run.out;
+    EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ .*")), 1) << run.out;
   }
 }
 
