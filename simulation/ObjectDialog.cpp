@@ -5,6 +5,7 @@
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ResFileSource.h"
 #include "gamedata/UIStrings.h"
+#include "resfile/ReconStream.h"
 #include "resfile/StringSet.h"
 #include "resfile/TypeCode.h"
 #include "simulation/NameTokens.h"
@@ -198,6 +199,32 @@ void ObjectDialog::Show() {
   shell_->RunDialog(w, waitFlag_);
   // A modal dialog is answered by now and goes; a modeless one stays up.
   if (waitFlag_) window_.reset();
+}
+
+std::unique_ptr<ObjectDialog> ObjectDialog::Blank(cXObject& asker) {
+  std::unique_ptr<ObjectDialog> r(new ObjectDialog(&asker));
+  r->definition_ = asker.GetDefinition();
+  return r;
+}
+
+bool ObjectDialog::TransferRunState(ReconStream& s) {
+  int32_t state = GetState() == 1 ? kStateNew : GetState();
+  int32_t words[3] = {state, kind_, threeWayTemp_};
+  s.SerializeLongs(words, 3);
+  s.SerializeShorts(&stackObject_, 1);
+  for (bool* flag : {&flagA_, &waitFlag_, &tutorial_, &special_}) s.SerializeBool(flag);
+  for (std::string& text : texts_) s.SerializeString(text);
+  if (!s.IsReading() || s.Failed()) return !s.Failed();
+  // Unfinished: new, or answered and waiting for its tree.
+  const bool stateKnown = words[0] == kStateNew || (words[0] >= kFirst && words[0] <= kThird);
+  if (!stateKnown || words[1] < kMessage || words[1] > kTutorialPage || words[2] < 0 || words[2] > 7) {
+    s.Fail();
+    return false;
+  }
+  SetState(words[0]);
+  kind_ = words[1];
+  threeWayTemp_ = words[2];
+  return true;
 }
 
 void ObjectDialog::Close() {

@@ -15,6 +15,7 @@
 #include "simulation/ObjectDialogRecord.h"
 #include "simulation/TreeZaz.h"
 
+class ReconStream;
 class StringSet;
 
 namespace tova {
@@ -141,6 +142,13 @@ class ObjectDialog : public ObjectDialogRecord {
   bool IsShowing() const { return window_ != nullptr; }
   // The primitive read the answer: the record is finished.
   void MarkRead() { SetState(kStateFinished); }
+
+  // A record to read a saved one into (its texts, kind, flags and state;
+  // the picture is not kept).
+  static std::unique_ptr<ObjectDialog> Blank(cXObject& asker);
+  // The record as a lot's run state keeps it; one on screen is kept as
+  // new, to be shown again. False for damaged values.
+  bool TransferRunState(ReconStream& stream);
 
  private:
   explicit ObjectDialog(cXObject* asker) : ObjectDialogRecord(asker) {}

@@ -11,6 +11,7 @@
 #include "resfile/TypeCode.h"
 #include "simulation/cXCursorObject.h"
 #include "simulation/cXMTObject.h"
+#include "simulation/ObjectRunState.h"
 #include "simulation/cXObjectStream.h"
 #include "simulation/PrimitiveOpcode.h"
 #include "simulation/people/cXPortal.h"
@@ -626,7 +627,9 @@ int ObjectModule::Save(iResFile& file, int32_t version) {
     if (status != 0) return status;
   }
   SimpleReconObject<ObjectModule> record(this, TypeCode("ObjM"));
-  return ReconObject::SaveToResFile(record, version, file, 1);
+  status = ReconObject::SaveToResFile(record, version, file, 1);
+  if (status != 0) return status;
+  return ObjectRunState::Save(*this, file);
 }
 
 namespace {
@@ -701,6 +704,12 @@ int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>
     tutorialObject_ = GetObjectById(pendingTutorial_);
   }
   PlaceAllObjects(stored);
+  // What the records leave out goes back over what placing them made.
+  status = ObjectRunState::Load(*this, file);
+  if (status != 0) {
+    Clear();
+    return status;
+  }
   CreateAutomaticObjects();
   // What an object offers follows from its definition, which may have
   // changed since the lot was written (and a lot written by a tool never

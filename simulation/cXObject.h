@@ -257,6 +257,10 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // replaced says it was read with a replacement definition (direction 0).
   // False when the bytes cannot hold what they claim.
   virtual bool Transfer(ReconStream& stream, int32_t version, bool replaced, BehaviorCodec& codec);
+  // What the record leaves out and later ticks still read, kept beside it
+  // in the lot's run state; objects with none answer false and keep none.
+  virtual bool HasRunState() const { return false; }
+  virtual bool TransferRunState(ReconStream&) { return true; }
   // The frame stack alone.
   using TreeZaz::Transfer;
   // The record's first part: footprint box, point, level, the id (lots

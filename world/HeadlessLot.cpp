@@ -96,7 +96,22 @@ bool HeadlessLot::Load(const std::string& path, std::string& error) {
   }
   // The rooms may have changed with the lot: the motion reads the new ones.
   motion_.SetRooms(house_->Rooms());
+  AdoptLotFamily();
   return true;
+}
+
+void HeadlessLot::AdoptLotFamily() {
+  // A house load forgets whose lot it is; the lot number it keeps names the
+  // family that lives there, as the game's lot load says again.
+  if (neighborhood_ == nullptr) return;
+  cSimulator& sim = Simulator();
+  const int32_t lot = sim.GetGlobal(Neighborhood::kSimLot);
+  Family* family = lot >= 1 && lot <= Neighborhood::kLotCount ? neighborhood_->FindFamilyByHouse(lot) : nullptr;
+  if (family == nullptr) return;
+  neighborhood_->SetCurrentHouseNumber(lot);
+  house_->SetCurrentFamily(family);
+  sim.SetGlobal(Neighborhood::kSimFamily, static_cast<int16_t>(family->number));
+  familyLot_ = lot;
 }
 
 void HeadlessLot::FindRooms() {
@@ -171,9 +186,11 @@ cXPerson* HeadlessLot::AddPerson(int32_t x, int32_t y, int32_t level, std::strin
 }
 
 void HeadlessLot::Tick() {
-  // Any library's bodies play on the way the gait's do.
-  if (library_ != nullptr) HeadlessGait::Advance(Module());
+  // Any library's bodies play on the way the gait's do. They play after the
+  // tick, to the clock it ends on: every practice, those the tick started
+  // included, has then been played to the clock a saved lot restores it at.
   Simulator().Tick();
+  if (library_ != nullptr) HeadlessGait::Advance(Module());
 }
 
 bool HeadlessLot::LoadFamily(int32_t number, std::string& error) {

@@ -49,7 +49,8 @@ class HeadlessLot {
   // lot are placed at its entry (the middle of the front edge, or the
   // nearest tile that takes them). False with a message in `error`.
   bool LoadFamily(int32_t number, std::string& error);
-  // The lot number after LoadFamily (-1 before).
+  // The lot number after LoadFamily, or after Load of a lot a family of the
+  // neighbourhood lives on (-1 before).
   int32_t FamilyLot() const { return familyLot_; }
 
   // The lot file's version after Load.
@@ -68,7 +69,7 @@ class HeadlessLot {
   // made by it, their practices played on each tick. The library must
   // outlive the lot.
   bool UseCharacterLibrary(iCharacterLibrary& library);
-  // One simulator tick (people's practices played on to the clock first).
+  // One simulator tick, then the people's practices played on to its clock.
   void Tick();
 
   // The template person, or an object of the definition with the GUID, made
@@ -108,6 +109,9 @@ class HeadlessLot {
   int32_t familyLot_ = -1;
 
   bool PlaceMembers(const Family& family, std::string& error);
+  // After Load: the family living on the lot the file names becomes the
+  // house's, as when the game loads the lot.
+  void AdoptLotFamily();
   // Reads the data root's neighbourhood file, its characters joining the catalogue.
   bool OpenNeighborhood(std::string& error);
 };

@@ -52,6 +52,8 @@ class PersonAnimator {
  public:
   static constexpr int32_t kDressingCount = 5;
   static constexpr int32_t kStateStanding = 3;
+  // The highest movement state (running to a stop).
+  static constexpr int32_t kLastMovementState = 12;
   static constexpr float kNoPosition = -999.0f;
 
   PersonAnimator() = default;
@@ -121,6 +123,13 @@ class PersonAnimator {
   // "name;rate;speed;time;weight;hold;blend;blend", thousandths for the
   // fractions; "" for no practice.
   static std::string PracticeText(const PracticeRef* practice);
+  // Removes the slot's practice from the body at once, without a fade.
+  void DropPractice(int slot);
+  // What the record leaves out and later ticks read: the walk in progress,
+  // the four practices whole, the event queue, the posture and carry
+  // choices, the fade. Read after the record (and after the person is
+  // placed), it replaces what those made. False for damaged values.
+  bool TransferRunState(ReconStream& stream);
   // Re-creates the slot's practice from its text form; the slot stays
   // empty for a text without all its fields or a skill the library lacks.
   bool RestorePractice(int slot, const std::string& text);
@@ -389,6 +398,7 @@ class PersonAnimator {
   void AssetLog(const std::string& text) const;
   void Footstep(const PracticeRef& practice, int32_t n) const;
   friend class PersonWalker;
+  bool TransferPracticeRunState(ReconStream& stream, int slot);
 
   cXPerson* person_ = nullptr;
   iCharacterBody* body_ = nullptr;

@@ -115,6 +115,8 @@ bool PersonAnimator::RestorePractice(int slot, const std::string& text) {
   PracticeRef* p = body_->AddPractice(*skill, values[0], values[1] / 1000.0f, values[3] / 1000.0f, Clock());
   if (p == nullptr) return false;
   p->time = values[2] / 1000.0f;
+  // One played to its end (forwards to 1, backwards to 0) stays ended.
+  p->finished = !skill->Loops() && ((p->speed > 0 && p->time >= 1.0f) || (p->speed < 0 && p->time <= 0.0f));
   p->mode = kPracticeMode;
   p->hold = values[4];
   p->blend[0] = values[5];

@@ -117,6 +117,8 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   void Place(FinePoint point, int32_t level, cXObject* container, int32_t slot) override;
   bool Transfer(ReconStream& stream, int32_t version, bool replaced, BehaviorCodec& codec) override;
   using cXObject::Transfer;
+  bool HasRunState() const override { return true; }
+  bool TransferRunState(ReconStream& stream) override;
 
   // ---- the person ----
   float GetMotiveValue(int32_t n) const;

@@ -2,16 +2,22 @@
 // onto lot 5 runs in simrun --family with its funds charged the house
 // value; its people print their motives every hour and the actions they
 // start; --quiet drops those lines; a run saved with its people continues
-// from --load alone; and lotobjects reads the saved lot, people included.
+// from --load alone, to the same end wherever the save fell; and
+// lotobjects reads the saved lot, people included.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "StarterContent.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/MemHandle.h"
+#include "resfile/TypeCode.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -43,8 +49,8 @@ class HouseholdRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
-    const std::string lot = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House05.lot";
-    const ProgramRun built = tova_test::CompileContent({"--out", root(), lot});
+    const std::string houses = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/";
+    const ProgramRun built = tova_test::CompileContent({"--out", root(), houses + "House05.lot", houses + "House02.lot"});
     ASSERT_EQ(built.code, 0) << built.err;
     // The family as a player makes it: two new characters, both added, moved in.
     const std::vector<std::vector<std::string>> steps = {{"new-family", "Lark"}, {"new-character"},
@@ -154,6 +160,135 @@ TEST_F(HouseholdRun, TheFamilyLooksAfterItselfThroughTheDay) {
   }
   EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ (User[0-9]+ \"Talk\"|Telephone \"Call a friend\")")), 1)
       << run.out;
+}
+
+// A day broken by a save and a load anywhere ends as the day run through:
+// the family's, and lot 2's whose greeter asks questions that are answered
+// (ticks 2 and 3 fall between an answer and the tree reading it).
+TEST_F(HouseholdRun, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
+  constexpr int kDay = 43200;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lot;   // what the first run loads
+    std::vector<std::string> more;  // options of both runs
+  };
+  const Case cases[] = {
+      {"family", {"--family", "1"}, {}},
+      {"lot 2 answered", {"--lot", "2"}, {"--answer", "1"}},
+  };
+  for (const Case& c : cases) {
+    auto run = [&](std::vector<std::string> args, int ticks) {
+      args.insert(args.end(), c.more.begin(), c.more.end());
+      args.insert(args.end(), {"--ticks", std::to_string(ticks), "--quiet"});
+      return Simrun(args);
+    };
+    const ProgramRun whole = run(c.lot, kDay);
+    ASSERT_EQ(whole.code, 0) << c.name << ": " << whole.err;
+    const std::string hash = FirstLine(whole.out, "hash ");
+    ASSERT_FALSE(hash.empty()) << whole.out;
+    for (const int split : {1, 2, 3, 100, 5000, kDay - 1}) {
+      const std::string saved = (dir / ("split" + std::to_string(split) + ".iff")).string();
+      std::vector<std::string> first = c.lot;
+      first.insert(first.end(), {"--save", saved});
+      const ProgramRun before = run(first, split);
+      ASSERT_EQ(before.code, 0) << c.name << " " << split << ": " << before.err;
+      const ProgramRun after = run({"--load", saved}, kDay - split);
+      ASSERT_EQ(after.code, 0) << c.name << " " << split << ": " << after.err;
+      EXPECT_EQ(FirstLine(after.out, "before "), "before" + FirstLine(before.out, "after ").substr(5));
+      EXPECT_EQ(FirstLine(after.out, "hash "), hash) << c.name << " split at tick " << split;
+      EXPECT_EQ(after.out.find("error "), std::string::npos) << after.out;
+    }
+  }
+}
+
+// A saved lot with people that was damaged is refused with a message:
+// the file cut short, the object record (the people's with it) cut, the
+// run state cut or naming an object the record did not make.
+TEST_F(HouseholdRun, DamagedSavesWithPeopleAreRefused) {
+  const std::string saved = (dir / "good.iff").string();
+  const ProgramRun first = Simrun({"--family", "1", "--ticks", "400", "--save", saved, "--quiet"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::string bytes = tova_test::ReadBytes(saved);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+  };
+  // Rewrites one resource of the file with the change applied to its bytes.
+  auto changeResource = [](ResType type, const std::function<void(MemHandle)>& change) {
+    return [type, change](const std::string& path) {
+      IFFResFile2 file;
+      ASSERT_EQ(file.Open(path), 0);
+      MemHandle h = file.GetResource(type, 1, nullptr);
+      ASSERT_NE(h, nullptr) << type;
+      change(h);
+      ASSERT_EQ(file.WriteResource(h), 0);
+      file.ReleaseResource(h);
+      ASSERT_EQ(file.Close(), 0);
+    };
+  };
+  auto cutHalf = [](MemHandle h) { ASSERT_EQ(SetMemHandleSize(h, GetMemHandleSize(h) / 2), 0); };
+  const Case cases[] = {
+      {"the file cut short",
+       [&](const std::string& path) { tova_test::WriteBytes(path, bytes.substr(0, bytes.size() * 2 / 3)); }},
+      {"the object record cut", changeResource(TypeCode("ObjM"), cutHalf)},
+      {"the run state cut", changeResource(TypeCode("XRun"), cutHalf)},
+      {"the run state of an object not made",
+       changeResource(TypeCode("XRun"),
+                      [](MemHandle h) {
+                        // After the record's header, the serial and the count: the first id.
+                        ASSERT_GT(GetMemHandleSize(h), 22);
+                        GetMemHandleData(h)[20] = 0x7F;
+                      })},
+  };
+  for (const Case& c : cases) {
+    const std::string damaged = (dir / "damaged.iff").string();
+    tova_test::WriteBytes(damaged, bytes);
+    ASSERT_NO_FATAL_FAILURE(c.damage(damaged)) << c.name;
+    const ProgramRun run = Simrun({"--load", damaged, "--ticks", "10", "--quiet"});
+    EXPECT_EQ(run.code, 1) << c.name << ": " << run.out;
+    EXPECT_NE(run.err.find("holds no lot that loads"), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out.find("hash "), std::string::npos) << c.name;
+  }
+}
+
+// A lot source's person line makes a new character of the neighbourhood,
+// copied from the template and named, standing where the line says; the
+// lot runs with it.
+TEST_F(HouseholdRun, ALotSourcePlacesNewCharacters) {
+  struct Case {
+    const char* statement;
+    const char* error;  // null: compiles
+  };
+  const Case cases[] = {
+      {"person 0x7FD96B54 5 5 \"Ada Quill\"\nperson 0x7FD96B54 7 5 1 \"Bo Quill\"", nullptr},
+      {"person 0x4C3A1071 5 5 \"Ada Quill\"", "copied from the template person"},
+      {"person 0x7FD96B54 5 5 Ada", "ends with its name in quotes"},
+      {"person 0x7FD96B54 5 5 \"\"", "1 to 63 characters"},
+      {"person 0x7FD96B54 70 5 \"Ada Quill\"", "on a tile of the lot"},
+      {"person 0x7FD96B54 5 5 3 \"Ada Quill\"", "on level 1 or 2"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path source = dir / "People.lot";
+    tova_test::WriteBytes(source, std::string("lot UserData/Houses/House06.iff\nsize 16\nground 10\nmargin 1\n") +
+                                      c.statement + "\n");
+    const ProgramRun built = tova_test::CompileContent({"--out", root(), source.string()});
+    if (c.error != nullptr) {
+      EXPECT_NE(built.code, 0) << c.statement;
+      EXPECT_NE(built.err.find(c.error), std::string::npos) << c.statement << ": " << built.err;
+      continue;
+    }
+    ASSERT_EQ(built.code, 0) << built.err;
+    const ProgramRun listed = RunProgram("ngh", {"--data", root(), "list"});
+    EXPECT_EQ(CountLines(listed.out, std::regex("neighbor [0-9]+ \"(Ada|Bo) Quill\" family 0")), 2) << listed.out;
+    const ProgramRun run = Simrun({"--lot", "6", "--ticks", "3600"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+    // The lot's controller and the two people, who decay (two game hours
+    // began) and act.
+    EXPECT_EQ(FirstLine(run.out, "objects "), "objects 3");
+    EXPECT_EQ(CountLines(run.out, std::regex("motives [0-9]+ hunger .*")), 4) << run.out;
+    EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ .*")), 1) << run.out;
+  }
 }
 
 TEST_F(HouseholdRun, BadFamiliesAndOptionsAreRefused) {

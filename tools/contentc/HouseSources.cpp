@@ -1,15 +1,21 @@
 #include "tools/contentc/HouseSources.h"
 
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
+#include "gamedata/Neighbor.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodCatalogServices.h"
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/SimRandom.h"
 #include "platform/FileSystem.h"
 #include "resfile/MemResFile.h"
 #include "resfile/ResStatus.h"
 #include "simulation/cXMTObject.h"
+#include "simulation/people/cXPerson.h"
 #include "world/LotHouseParts.h"
 
 namespace {
@@ -18,6 +24,43 @@ bool Number(const std::string& text, long long lo, long long hi, long long& out)
     char* end = nullptr;
     out = std::strtoll(text.c_str(), &end, 0);
     return !text.empty() && *end == '\0' && out >= lo && out <= hi;
+}
+
+// Each person a new character of the root's neighbourhood, copied from the
+// template as a new character is and named; the neighbourhood is saved.
+bool PlacePeople(const std::string& name, const std::vector<LotPersonPlacement>& people, const std::string& root,
+                 tova::ObjectFolder& catalogue, const std::function<bool(uint32_t, const LotObjectPlacement&)>& place,
+                 std::string& error) {
+    // The people's class makes the objects of person definitions.
+    tova::cXPerson::Register();
+    tova::NeighborhoodCatalogServices services(catalogue);
+    tova::Neighborhood hood(services);
+    const std::string path = root + "/UserData/Neighborhood.iff";
+    platform::CreateDirectories(root + "/UserData");
+    hood.SetPath(path.c_str());
+    if (const int status = hood.Init(); status != 0) {
+        error = name + ": " + path + " does not load (" + std::to_string(status) + ")";
+        return false;
+    }
+    for (const LotPersonPlacement& p : people) {
+        const std::string where = name + ":" + std::to_string(p.at.line) + ": ";
+        if (p.at.guid != static_cast<uint32_t>(tova::Neighborhood::kTemplateCharacterGuid)) {
+            error = where + "a person is copied from the template person (GUID 0x7FD96B54)";
+            return false;
+        }
+        tova::Neighbor* made = nullptr;
+        if (const int status = hood.CreateUserCharacter(&made); status != 0 || made == nullptr) {
+            error = where + "no new character can be made (" + std::to_string(status) + ")";
+            return false;
+        }
+        made->name.Assign(p.name.c_str());
+        if (!place(static_cast<uint32_t>(made->guid), p.at)) return false;
+    }
+    if (const int status = hood.Save(tova::kGameSaveVersion); status != 0) {
+        error = name + ": cannot write " + path + " (" + std::to_string(status) + ")";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -32,12 +75,33 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
         extras.text = text;
         return true;
     }
-    if (verb != "object" && verb != "clock" && verb != "funds" && verb != "seeds") return false;
+    std::vector<std::string> numbers = w;
+    std::string personName;
+    if (verb == "person") {
+        // The name is the quoted rest of the line.
+        const size_t open = line.find('"');
+        const size_t close = line.rfind('"');
+        if (open == std::string::npos || close == open || line.find_first_not_of(" \t\r", close + 1) != std::string::npos) {
+            error = "a person ends with its name in quotes: person GUID X Y [LEVEL] \"First Last\"";
+            return true;
+        }
+        personName = line.substr(open + 1, close - open - 1);
+        std::istringstream head(line.substr(0, open));
+        numbers.clear();
+        for (std::string word; head >> word;) numbers.push_back(word);
+        if (personName.empty() || personName.size() >= 64) {
+            error = "a person's name has 1 to 63 characters";
+            return true;
+        }
+    } else if (verb != "object" && verb != "clock" && verb != "funds" && verb != "seeds") {
+        return false;
+    }
+    const std::vector<std::string>& w2 = numbers;
     std::vector<long long> v;
-    for (size_t i = 1; i < w.size(); ++i) {
+    for (size_t i = 1; i < w2.size(); ++i) {
         long long value = 0;
-        if (!Number(w[i], -0x7FFFFFFFLL - 1, 0xFFFFFFFFLL, value)) {
-            error = "not a number: " + w[i];
+        if (!Number(w2[i], -0x7FFFFFFFLL - 1, 0xFFFFFFFFLL, value)) {
+            error = "not a number: " + w2[i];
             return true;
         }
         v.push_back(value);
@@ -63,6 +127,19 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
         if (v.size() > 4) p.direction = static_cast<int32_t>(v[4]);
         p.line = number;
         extras.objects.push_back(p);
+    } else if (verb == "person" && (v.size() == 3 || v.size() == 4)) {
+        if (!within(1, 0, 63) || !within(2, 0, 63) || (v.size() > 3 && !within(3, 1, 2))) {
+            error = "a person stands on a tile of the lot, on level 1 or 2";
+            return true;
+        }
+        LotPersonPlacement p;
+        p.at.guid = static_cast<uint32_t>(v[0]);
+        p.at.x = static_cast<int32_t>(v[1]);
+        p.at.y = static_cast<int32_t>(v[2]);
+        if (v.size() > 3) p.at.level = static_cast<int32_t>(v[3]);
+        p.at.line = number;
+        p.name = personName;
+        extras.people.push_back(p);
     } else if (verb == "clock" && v.size() == 5 && within(0, 1, 32767) && within(1, 1, 12) && within(2, 1, 30) &&
                within(3, 0, 23) && within(4, 0, 59)) {
         extras.clock = std::vector<long>(v.begin(), v.end());
@@ -79,7 +156,7 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
 bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras& extras, const std::string& root,
                    const std::string& path, std::string& error) {
     tova::ObjectFolder catalogue;
-    if (!extras.objects.empty()) catalogue.Init(root + "/");
+    if (!extras.objects.empty() || !extras.people.empty()) catalogue.Init(root + "/");
     cLotHouseParts* parts = nullptr;
     tova::House house(nullptr, [&](int32_t size) {
         auto made = std::make_unique<cLotHouseParts>(size, &catalogue);
@@ -97,16 +174,17 @@ bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras
     }
     tova::ObjectModule& module = parts->GetModule();
     module.CreateAutomaticObjects();
-    for (const LotObjectPlacement& p : extras.objects) {
+    // Makes an object of the definition and stands it where the line says.
+    auto place = [&](uint32_t guid, const LotObjectPlacement& p) {
         const std::string where = name + ":" + std::to_string(p.line) + ": ";
-        tova::ObjectDefinition* definition = catalogue.FindByGUID(p.guid);
+        tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
         const int16_t id = definition != nullptr ? module.CreateObject(definition) : 0;
         tova::cXObject* o = module.GetObjectById(id);
         if (o == nullptr) {
             error = where + "no object can be made of that definition";
             return false;
         }
-        if (p.x < 0) continue;  // kept off the lot
+        if (p.x < 0) return true;  // kept off the lot
         std::vector<tova::cXObject*> group;
         o->GetGroup(group);
         for (tova::cXObject* part : group) part->SetData(tova::kDataDirection, static_cast<int16_t>(p.direction));
@@ -117,7 +195,12 @@ bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras
             return false;
         }
         o->PlaceAndNotify(point, p.level, nullptr, 0);
+        return true;
+    };
+    for (const LotObjectPlacement& p : extras.objects) {
+        if (!place(p.guid, p)) return false;
     }
+    if (!extras.people.empty() && !PlacePeople(name, extras.people, root, catalogue, place, error)) return false;
     module.ProcessDeletions(false);
     tova::cSimulator& sim = parts->GetSimulator();
     if (extras.clock) {

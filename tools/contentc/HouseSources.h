@@ -3,6 +3,11 @@
 //
 //   object GUID X Y [LEVEL [DIR]]   an object of the catalogue on a tile
 //   object GUID                     one kept off the lot (it still runs)
+//   person GUID X Y [LEVEL] "First Last"
+//                                   a new character of the data root's
+//                                   neighbourhood, copied from the template
+//                                   person (GUID) as a new character is,
+//                                   named, and standing on the tile
 //   clock YEAR MONTH DAY HOUR MINUTE
 //   funds N
 //   seeds SIMULATION GENERAL        the two random seeds saved with the lot
@@ -25,13 +30,19 @@ struct LotObjectPlacement {
     int line = 0;
 };
 
+struct LotPersonPlacement {
+    LotObjectPlacement at;
+    std::string name;
+};
+
 struct LotExtras {
     std::vector<LotObjectPlacement> objects;
+    std::vector<LotPersonPlacement> people;
     std::optional<std::vector<long>> clock;  // year, month, day, hour, minute
     std::optional<int32_t> funds;
     std::optional<std::pair<uint32_t, uint32_t>> seeds;
     std::optional<std::string> text;
-    bool Any() const { return !objects.empty() || clock || funds || seeds || text; }
+    bool Any() const { return !objects.empty() || !people.empty() || clock || funds || seeds || text; }
 };
 
 // Takes a statement of the list above: true when it was one (error set when

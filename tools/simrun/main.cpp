@@ -183,7 +183,7 @@ bool HashState(tova::House& house, cLotHouseParts& parts, uint64_t& hash) {
     return false;
   }
   hash = 0xCBF29CE484222325ull;
-  for (const ResType code : {TypeCode("VUXI"), TypeCode("ObjM"), TypeCode("Arry")}) {
+  for (const ResType code : {TypeCode("VUXI"), TypeCode("ObjM"), TypeCode("XRun"), TypeCode("Arry")}) {
     for (int i = 1; i <= memory.CountResources(code); ++i) {
       MemHandle h = memory.GetIndexedResource(code, i, nullptr);
       ResId id = 0;

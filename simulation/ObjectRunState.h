@@ -1,0 +1,44 @@
+#pragma once
+// The lot's run state: beside the object record ('ObjM'), what later ticks
+// still read that the record does not keep: each person's routes, walk,
+// practices and decay tick, and the object dialogs not yet finished (an
+// answer the asking tree has not read yet included). A lot without it
+// (an older file) loads as before: routes are planned again, questions
+// asked again.
+//
+// Layout ('XRun' 1, a record of version kVersion): the serial the last
+// queued action took (the next goes on from it), the count of objects
+// with run state, then per object its id and its run state; the count of
+// unfinished dialogs, then per dialog the asker's id and the dialog.
+#include <cstdint>
+
+#include "resfile/iResFile.h"
+
+class ReconStream;
+
+namespace tova {
+
+class ObjectModule;
+
+class ObjectRunState {
+ public:
+  static constexpr int32_t kVersion = 1;
+
+  explicit ObjectRunState(ObjectModule& module) : module_(module) {}
+
+  // Replaces the file's run state with the module's; 0 or a file status.
+  static int Save(ObjectModule& module, iResFile& file);
+  // Reads the file's run state into the objects the object record made,
+  // after they are placed; 0 when read or when the file keeps none, else
+  // a status (nothing more is read; the caller drops the lot).
+  static int Load(ObjectModule& module, iResFile& file);
+
+  void Reconstitute(ReconStream& stream, int32_t version);
+
+ private:
+  bool TransferObjects(ReconStream& stream);
+  bool TransferDialogs(ReconStream& stream);
+  ObjectModule& module_;
+};
+
+}  // namespace tova
