@@ -245,6 +245,8 @@ void ReleaseConsoleCommands() { ConsoleState() = ConsoleCommandsState{}; }
 
 const std::string& LastConsoleReply() { return ConsoleState().reply; }
 
+void ClearConsoleReply() { ConsoleState().reply.clear(); }
+
 bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context) {
     ConsoleCommandsState& state = ConsoleState();
     const auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(context));

@@ -30,3 +30,4 @@ constexpr int32_t kMaxCheatFileDepth = 16;
 
 // The reply of the last command the dispatcher ran ("" when it gave none).
 const std::string& LastConsoleReply();
+void ClearConsoleReply();
