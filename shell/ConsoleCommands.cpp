@@ -283,6 +283,26 @@ bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context) {
     return true;
 }
 
+std::vector<CheatFileLine> SplitCheatFileLines(std::string_view bytes) {
+    std::vector<CheatFileLine> lines;
+    int32_t number = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        size_t start = pos;
+        while (start < end && (bytes[start] == ' ' || bytes[start] == '\t')) ++start;
+        ++number;
+        if (start < end && bytes[start] != '#')
+            lines.push_back({number, std::string(bytes.substr(start, std::min(end - start, kCheatFileMaxLine)))});
+        // One break: CR LF, or a lone CR or LF.
+        pos = end;
+        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
 bool RunCheatFile(const std::string& path) {
     ConsoleCommandsState& state = ConsoleState();
     platform::File file;
@@ -291,25 +311,10 @@ bool RunCheatFile(const std::string& path) {
         return false;
     if (!state.manager || !state.host) return true;
     ++state.cheatFileDepth;
-    int32_t lineNumber = 0;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = pos;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        size_t start = pos;
-        while (start < end && (bytes[start] == ' ' || bytes[start] == '\t')) ++start;
-        ++lineNumber;
-        if (start < end && bytes[start] != '#') {
-            const std::string command = bytes.substr(start, std::min(end - start, kCheatFileMaxLine));
-            if (!state.manager->ExecuteCheatLine(command.c_str())) {
-                const std::string text = "Error on line " + std::to_string(lineNumber) + ". Continue?";
-                if (state.host->ShowMessageBox(text, "Cht file", 3) != kConsoleBoxYes) break;
-            }
-        }
-        // One break: CR LF, or a lone CR or LF.
-        pos = end;
-        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    for (const CheatFileLine& line : SplitCheatFileLines(bytes)) {
+        if (state.manager->ExecuteCheatLine(line.text.c_str())) continue;
+        const std::string text = "Error on line " + std::to_string(line.number) + ". Continue?";
+        if (state.host->ShowMessageBox(text, "Cht file", 3) != kConsoleBoxYes) break;
     }
     --state.cheatFileDepth;
     return true;

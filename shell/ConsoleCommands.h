@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shell/ConsoleCommandTable.h"
 
@@ -27,6 +29,15 @@ bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context);
 // not be read. Files that run themselves stop at kMaxCheatFileDepth.
 bool RunCheatFile(const std::string& path);
 constexpr int32_t kMaxCheatFileDepth = 16;
+
+// A command file's lines to run: each with its line number (from 1, blank
+// and comment lines counted), leading spaces and tabs gone, at most 1023
+// characters. Lines whose first other character is '#' are comments.
+struct CheatFileLine {
+    int32_t number;
+    std::string text;
+};
+std::vector<CheatFileLine> SplitCheatFileLines(std::string_view bytes);
 
 // The reply of the last command the dispatcher ran ("" when it gave none).
 const std::string& LastConsoleReply();

@@ -254,3 +254,18 @@ TEST_F(ConsoleCommandsTest, LongLinesAreCutAndALastLineNeedsNoBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CheatFileLines, CountBlankAndCommentLinesAndKeepTheLastWithoutABreak) {
+    const std::vector<CheatFileLine> lines = SplitCheatFileLines("\r\n# note\n\n\t a b\r\r\nlast");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 4);
+    EXPECT_EQ(lines[0].text, "a b");
+    EXPECT_EQ(lines[1].number, 6);
+    EXPECT_EQ(lines[1].text, "last");
+    EXPECT_TRUE(SplitCheatFileLines("").empty());
+    EXPECT_EQ(SplitCheatFileLines(std::string(3000, 'x'))[0].text.size(), 1023u);
+}
+
+}  // namespace
