@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "resfile/ResUtil.h"
 #include "simulation/ObjectDrawing.h"
 
 class cFixedWorld;

@@ -35,6 +35,11 @@
 #include "simulation/NeighbourhoodLinks.h"
 #include "platform/FileSystem.h"
 #include "ui/cGZMainWindowW95.h"
+#include "ui/controls/GZConsole.h"
+#include "ui/controls/cGZWinTextEdit2.h"
+#include "framework/cGZCheatCodeManager.h"
+#include "shell/ConsoleCommands.h"
+#include "shell/cTovaConsoleHost.h"
 #include "ui/cGZWinIMECandidate.h"
 #include "ui/cGZWinIMEComposition.h"
 #include "ui/cRZCursor.h"
@@ -417,6 +422,12 @@ void cTovaApp::FinishStartup() {
     // The window tree is the main thread's: the input-method windows join
     // it here rather than on the loading thread.
     CreateInputMethodWindows();
+    // The console line (Shift+Ctrl+C) runs the game's commands.
+    if (cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr) {
+        mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
+        BuildConsoleCommandTable(*cheats, *mpConsoleHost);
+        mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
+    }
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
     mbStartingUp = false;

@@ -28,6 +28,7 @@ class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
 class cIGZFont;
+class cTovaConsoleHost;
 
 namespace platform {
 class HostWindow;
@@ -177,6 +178,7 @@ private:
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
+    std::unique_ptr<cTovaConsoleHost> mpConsoleHost;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;

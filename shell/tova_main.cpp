@@ -7,7 +7,8 @@
 // Headless, the window lives in memory, the clock moves 10 ms a frame, there
 // is no sound, and boxes print `box "TEXT" "CAPTION"` and answer their
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
-// `answer ID`, `press NAME` and `print NAME` (language, screen, fullscreen);
+// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen) and
+// `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
 #include "shell/CPState.h"
+#include "shell/ConsoleCommands.h"
 #include "shell/ShellPaths.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cShellFlatView.h"
@@ -35,6 +37,7 @@
 #include "shell/cTovaApp.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZFontSys.h"
+#include "ui/cGZMainWindowW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
 
@@ -171,6 +174,20 @@ void AddTileSteps(const InputStep& s, InputScriptPlayer& p) {
     }
 }
 
+// Types a line into the console line and presses Enter; answers the reply
+// the command left.
+std::string TypeConsoleLine(const std::string& line) {
+    cTovaApp* app = cTovaApp::Get();
+    if (!app || !app->Graphics()) return "";
+    cGZMainWindowW95& main = app->Graphics()->GetMainWindow();
+    ClearConsoleReply();
+    main.ShowConsole(true);
+    main.SetConsoleText(cRZString(line.c_str()));
+    main.OnCommand(cGZMainWindowW95::kCmdConsoleEnter, reinterpret_cast<intptr_t>(main.GetConsoleEdit()));
+    main.ShowConsole(false);
+    return LastConsoleReply();
+}
+
 // Runs frames, each a frame's time on the scripted clock, until the game
 // day changes: false after 200,000 frames without.
 bool TovaRunDay() {
@@ -218,6 +235,7 @@ int main(int argc, char** argv) {
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
+            {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
             {"tileclick", [](const std::vector<std::string>& w) {
                  return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
                                 (w.size() == 2 || IsWholeNumber(w[2]))
@@ -314,6 +332,10 @@ int main(int argc, char** argv) {
                     if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
                 }
             });
+        } else if (s.text == "console") {
+            std::string line;
+            for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;
+            p.AddEvent([line] { Say("console \"" + TypeConsoleLine(line) + "\""); });
         } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
             AddTileSteps(s, p);
         } else if (s.text == "press") {

@@ -217,6 +217,22 @@ TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {
     EXPECT_NE(run.err.find("script:1: expected X Y [LEVEL]"), std::string::npos) << run.err;
 }
 
+TEST_F(TovaProgram, ConsoleLinesPrintTheirReplies) {
+    const ProgramRun run = Run("console rotation 4\nconsole zaz_speed 5-3\nconsole   qwimb\nconsole flush\n"
+                               "console rotation 2\nprint rotation\nconsole zaz_speed 300\nprint speed\n"
+                               "console lot_size 3\n",
+                               {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()),
+              "console \"Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".\"\n"
+              "console \"Parameter should be digits only. Format is \"zaz_speed [speed]\".\"\n"
+              "console \"Nothing happens here.\"\n"
+              "console \"This cheat only works on Windows NT.\"\n"
+              "console \"\"\nstate rotation 2\n"
+              "console \"\"\nstate speed 300\n"
+              "console \"Size should be from 4 to 64. You said 3.\"\n");
+}
+
 TEST_F(TovaProgram, RunTakesOnlyDay) {
     const ProgramRun run = Run("run week\n", {"-house:1"});
     EXPECT_EQ(run.code, 2);

@@ -1,0 +1,56 @@
+#include "shell/cTovaConsoleHost.h"
+
+#include "framework/cGZFrameWork.h"
+#include "shell/CPState.h"
+#include "shell/ConsoleCommands.h"
+#include "shell/cTovaApp.h"
+
+namespace {
+
+enum TovaConsoleIds : int32_t {
+    kTovaConsoleRotation = 12,
+    kTovaConsoleSpeed = 24,
+    kTovaConsoleCamMode = 35,
+    kTovaConsoleWaterTool = 57,
+    kTovaConsoleQuit = 73,
+};
+constexpr int32_t kTovaConsoleModeLive = 2;
+constexpr int32_t kTovaConsoleModeCamera = 4;
+constexpr int32_t kTovaConsoleWaterToolId = 10;
+constexpr uint32_t kTovaConsoleToolChanged = 0x10;
+
+}  // namespace
+
+cTovaConsoleHost::~cTovaConsoleHost() { ReleaseConsoleCommands(); }
+
+int32_t cTovaConsoleHost::ShowMessageBox(const std::string& text, const std::string& caption, int32_t kind) {
+    return mApp.ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+}
+
+void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
+    shell::CPState* state = mApp.State();
+    if (id == kTovaConsoleCamMode && state)
+        state->SetMode(on ? kTovaConsoleModeCamera : kTovaConsoleModeLive, false);
+}
+
+void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {
+    shell::CPState* state = mApp.State();
+    if (!state) return;
+    if (id == kTovaConsoleRotation) state->SetRotation(value, false);
+    else if (id == kTovaConsoleSpeed) state->SetSpeed(value);
+}
+
+bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>&) {
+    shell::CPState* state = mApp.State();
+    if (id == kTovaConsoleWaterTool && state) {
+        state->SelectTool(kTovaConsoleWaterToolId, 0);
+        state->SetChangeFlags(kTovaConsoleToolChanged);
+    } else if (id == kTovaConsoleQuit) {
+        if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
+    }
+    return true;
+}
+
+bool cTovaConsoleHost::SelectedPersonInterests(int32_t (&)[10]) { return false; }
+
+bool cTovaConsoleHost::LoadLot(int32_t lot) { return mApp.LoadLot(lot, -1); }
