@@ -40,6 +40,7 @@ class ObjectErrorReport;
 }  // namespace tova
 namespace shell {
 class CPState;
+class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
@@ -170,6 +171,7 @@ private:
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
+    std::unique_ptr<shell::cTovaCPGame> mpCPGame;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;

@@ -13,7 +13,9 @@
 #include "houseview/PatternCatalog.h"
 #include "platform/File.h"
 #include "resfile/SeqResFile.h"
+#include "shell/CPState.h"
 #include "shell/Catalog.h"
+#include "shell/cTovaCPGame.h"
 #include "support/ScratchDir.h"
 #include "support/StarterGuids.h"
 
@@ -276,6 +278,21 @@ TEST_F(CatalogTest, WithoutRebuildNoReportIsWritten) {
     Catalog catalog;
     catalog.Build(sources);
     EXPECT_FALSE(std::filesystem::exists(sources.reportPath));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogTest, TheGamesControlPanelStateGetsTheBuiltCatalogueOnce) {
+    shell::cTovaCPGame game(&folder, root + "/", false);
+    shell::CPState state(shell::CPState::Links{nullptr, nullptr, nullptr, nullptr, &game}, [] { return 0u; });
+    Catalog* catalog = state.GetCatalog();
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(state.GetCatalog(), catalog);
+    ASSERT_NE(catalog->FindEntry(folder.FindByGUID(tova_test::kChair)), nullptr);
+    EXPECT_EQ(catalog->BuildProducts(7).size(), static_cast<size_t>(floors.CountPatterns()));
+    EXPECT_FALSE(catalog->BuyProducts(0, 0x0002).empty());
 }
 
 }  // namespace
