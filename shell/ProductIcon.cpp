@@ -22,4 +22,23 @@ std::vector<uint16_t> ProductIcon::RenderObjectIcon(tova::ObjectDefinition& defi
     return colour;
 }
 
+ProductIcon::Size ProductIcon::FitPicture(Size picture) {
+    if (picture.width <= 0 || picture.height <= 0) return {};
+    if (picture.width > kSide) picture = {picture.width / 2, picture.height / 2};
+    const int32_t longest = picture.width > picture.height ? picture.width : picture.height;
+    if (longest > kSide) {
+        // 64-bit products: a damaged file may give sides near the 32-bit limit.
+        picture.width = static_cast<int32_t>(int64_t{picture.width} * kSide / longest);
+        picture.height = static_cast<int32_t>(int64_t{picture.height} * kSide / longest);
+    }
+    if (picture.width < 1) picture.width = 1;
+    if (picture.height < 1) picture.height = 1;
+    return picture;
+}
+
+ProductIcon::Size ProductIcon::CentredOrigin(Size picture) {
+    const Size fitted = FitPicture(picture);
+    return {(kSide - fitted.width) / 2, (kSide - fitted.height) / 2};
+}
+
 }  // namespace shell

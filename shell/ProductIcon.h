@@ -21,6 +21,17 @@ public:
     // when the definition draws nothing (a part of a group).
     static std::vector<uint16_t> RenderObjectIcon(tova::ObjectDefinition& definition, ObjectDrawer& drawer,
                                                   uint16_t ground);
+
+    // The size a stored picture takes in the square: a picture wider than
+    // kSide is halved, and one that still does not fit is scaled down,
+    // keeping its proportions, until both sides do.
+    struct Size {
+        int32_t width = 0, height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    static Size FitPicture(Size picture);
+    // Where a picture of the size starts so that it stands centred.
+    static Size CentredOrigin(Size picture);
 };
 
 }  // namespace shell

@@ -115,4 +115,28 @@ TEST_F(ProductIconTest, AMultiTileSofaFitsTheSquareAndItsPartsDrawNothing) {
     EXPECT_GE(none[0], none[2]) << "a part of a group draws nothing";
 }
 
+TEST(ProductIconFit, StoredPicturesAreHalvedWhenWideAndScaledUntilTheyFit) {
+    using Size = ProductIcon::Size;
+    struct Case {
+        Size in, out, origin;
+    };
+    const Case cases[] = {
+        {{45, 45}, {45, 45}, {0, 0}},
+        {{20, 10}, {20, 10}, {12, 17}},
+        {{46, 30}, {23, 15}, {11, 15}},
+        {{74, 37}, {37, 18}, {4, 13}},
+        {{90, 90}, {45, 45}, {0, 0}},
+        {{200, 40}, {45, 9}, {0, 18}},     // halved to 100 wide, still too wide
+        {{30, 120}, {11, 45}, {17, 0}},    // narrow but too tall
+        {{1000, 1}, {45, 1}, {0, 22}},     // never thinner than a pixel
+        {{0, 10}, {0, 0}, {22, 22}},
+        {{-5, 10}, {0, 0}, {22, 22}},
+        {{2000000000, 2000000000}, {45, 45}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProductIcon::FitPicture(c.in), c.out) << c.in.width << "x" << c.in.height;
+        EXPECT_EQ(ProductIcon::CentredOrigin(c.in), c.origin) << c.in.width << "x" << c.in.height;
+    }
+}
+
 }  // namespace
