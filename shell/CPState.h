@@ -18,7 +18,6 @@
 
 class cTool;
 class cToolSet;
-class Catalog;
 
 namespace tova {
 class cSimulator;
@@ -26,6 +25,8 @@ class iShellSound;
 }  // namespace tova
 
 namespace shell {
+
+class Catalog;
 
 class iControlPanel;
 class iCPGame;

@@ -19,6 +19,7 @@
 #include "shell/StartupChecks.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
+#include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
 #include "simulation/ObjectErrorReport.h"
 #include "simulation/cSimulator.h"
@@ -387,9 +388,11 @@ bool cTovaApp::CreateMainWindows() {
         if (loaded) {
             // The game view over the flat ground, which draws the lot until
             // the house viewer does.
+            mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
+                                                            Switch("rebuild_catalog"));
             mpState = std::make_unique<shell::CPState>(
                 shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
-                                      tova::GetShellSound(), nullptr},
+                                      tova::GetShellSound(), mpCPGame.get()},
                 [] { return FrameClock::Global().GetTime(); });
             mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
             mpGameView = new shell::cDDDTovaView(*mpState, *mpViewGame, Switch("demo"));
@@ -644,6 +647,7 @@ bool cTovaApp::Shutdown() {
     mpGameShell.reset();
     mpErrorReport.reset();
     mpState.reset();
+    mpCPGame.reset();
     mpViewGame.reset();
     if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpInterfaceFont) fonts->ReleaseFont(mpInterfaceFont);
     mpInterfaceFont = nullptr;

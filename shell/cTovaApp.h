@@ -41,6 +41,7 @@ class ObjectErrorReport;
 }  // namespace tova
 namespace shell {
 class CPState;
+class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
@@ -171,6 +172,7 @@ private:
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
+    std::unique_ptr<shell::cTovaCPGame> mpCPGame;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;

@@ -9,9 +9,10 @@
 #include <string>
 
 class cTool;
-class Catalog;
 
 namespace shell {
+
+class Catalog;
 
 class iCPGame {
 public:

@@ -23,6 +23,7 @@
 namespace {
 
 using shell::CPState;
+using shell::Catalog;
 using Log = std::vector<std::string>;
 
 class CPLogView : public shell::iLotView {

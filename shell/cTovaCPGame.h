@@ -1,0 +1,43 @@
+// What the control-panel state asks of the running game that the game's
+// other services do not answer themselves: for now the buy and build
+// catalogue, built on first use from the object catalogue, the floor and
+// wallpaper catalogues and the build file of the data root.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shell/iCPGame.h"
+
+namespace tova {
+class ObjectFolder;
+class FloorCatalog;
+class WallpaperCatalog;
+}  // namespace tova
+
+class StdResFile;
+
+namespace shell {
+
+class Catalog;
+
+class cTovaCPGame : public iCPGame {
+public:
+    // dataRoot: "" for the working folder, else ending in '/'. rebuild:
+    // the "rebuild_catalog" start switch.
+    cTovaCPGame(tova::ObjectFolder* objects, std::string dataRoot, bool rebuild);
+    ~cTovaCPGame() override;
+
+    Catalog* MakeCatalog() override;
+
+private:
+    tova::ObjectFolder* mpObjects;
+    std::string mDataRoot;
+    bool mRebuild;
+    std::unique_ptr<tova::FloorCatalog> mpFloors;
+    std::unique_ptr<tova::WallpaperCatalog> mpWallpapers;
+    std::unique_ptr<StdResFile> mpBuildFile;
+    std::unique_ptr<Catalog> mpCatalog;
+};
+
+}  // namespace shell
