@@ -3,7 +3,9 @@
 // a native 'SPR#', an 'SPR#' of the other byte order, an 'SPR2' and a
 // 'PALT' (under the palette id the sprite names, so its frames are kept),
 // and every frame of every channel is decoded, then drawn z-buffered (both
-// antialiasing switches, mirrored, and cut by the clip).
+// antialiasing switches, mirrored, and cut by the clip). 'SPR2' frames also go
+// through the floor draw and the lit draws, 'SPR#' frames through the wall
+// draws and the lit row-reader draws.
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "gamedata/GlobalContext.h"
 #include "houseview/Decompressor.h"
 #include "houseview/LightingSettings.h"
+#include "houseview/LitSpriteDraws.h"
+#include "houseview/WallFloorDraws.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
 #include "houseview/ZBufferLookup.h"
@@ -76,6 +80,85 @@ void SpriteFuzzDraw(tova::SpriteCache& cache, int32_t id) {
   tova::SetSpriteTarget(tova::SpriteTarget{});
 }
 
+// Floors, walls and the lit draws over every frame, lit by made-up light
+// images as large as any frame they are given.
+void SpriteFuzzLit(tova::SpriteCache& cache) {
+  static std::vector<uint16_t> colour(96 * 64), depth(96 * 64);
+  static std::vector<uint8_t> light(96 * 64, 40);
+  static tova::ZBufferLookup lookup;
+  if (!lookup.IsBuilt(3)) lookup.Build(3, 96, 64);
+  std::fill(depth.begin(), depth.end(), 0xFFFF);
+  tova::SetSpriteTarget(tova::SpriteTarget{colour.data(), 96 * 2, depth.data(), 96 * 2, ShortRect{4, 4, 60, 92}});
+  tova::SpriteDrawInfo info;
+  info.zTables = &lookup;
+  info.screenY = 30;
+  lookup.PlaceSprite(info, 0);
+  info.SetShade(0.6f);
+  uint32_t palette[256];
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x030507u;
+  std::vector<int32_t> rows(64, 0);
+  tova::SpriteCacheEntry* sprite2 = cache.Find(3);
+  for (int32_t f = 0; sprite2 != nullptr && f < std::min(cache.GetFrameCount(3), 16); ++f) {
+    for (int pass = 0; pass < 3; ++pass) {
+      tova::FloorSpriteArgs floor;
+      floor.id = 3;
+      floor.frame = f;
+      floor.x = pass == 2 ? -30 : 6;
+      floor.y = pass == 2 ? 40 : 5;
+      floor.depthOnly = pass == 1;
+      tova::DrawFloorSprite(cache, floor, info);
+    }
+    tova::DrawTileGridSprite(cache, 3, f, 5, 5, info);
+    int32_t size = 0;
+    const uint8_t* frame = sprite2->GetFrame(0, f, &size);
+    if (frame == nullptr || size < 16 || (frame[0] | frame[1] << 8) > 96 || (frame[2] | frame[3] << 8) > 64) continue;
+    tova::LitSpriteArgs lit;
+    lit.colour = {colour.data(), 96};
+    lit.depth = {depth.data(), 96};
+    lit.frame = frame;
+    lit.frameSize = size;
+    lit.light1 = lit.light2 = {light.data(), 96};
+    lit.palette = palette;
+    lit.rowDepths = rows.data();
+    lit.rowCount = 64;
+    tova::DrawSpriteLit1(lit);
+    lit.clip = tova::ClipMargins{3, 2, 1, 4};
+    lit.depthTest = false;
+    tova::DrawSpriteLit2(lit);
+  }
+  tova::SpriteCacheEntry* sprite = cache.Find(1);
+  for (int32_t f = 0; sprite != nullptr && f < std::min(cache.GetFrameCount(1), 16); ++f) {
+    tova::WallDrawArgs wall;
+    wall.shapeCache = &cache;
+    wall.shapeId = 1;
+    wall.colourId = 1;
+    wall.frame = f;
+    wall.x = 8;
+    wall.y = -4;
+    tova::DrawWall(wall, info);
+    tova::DrawWallOnDepthRamp(cache, 1, f, 2, 3, info, 0);
+    tova::DrawWallWithRamp(cache, 1, cache, 1, f, -6, 10, info, 0);
+    int32_t size = 0;
+    const uint8_t* frame = sprite->GetFrame(0, f, &size);
+    if (frame == nullptr || size < 10) continue;
+    tova::RLEDecompressor mask(frame + 10, size - 10, nullptr, 64), colours(frame + 10, size - 10, nullptr, 64);
+    tova::ArrayDecompressor lights(light.data(), 96);
+    tova::StreamLitArgs stream;
+    stream.colour = {colour.data(), 96};
+    stream.depth = {depth.data(), 96};
+    stream.width = 64;
+    stream.height = 64;
+    stream.mask = &mask;
+    stream.colourRows = &colours;
+    stream.light1 = stream.light2 = &lights;
+    stream.palette = palette;
+    stream.rowDepths = rows.data();
+    stream.clip = tova::ClipMargins{1, 5, 0, 2};
+    tova::DrawStreamLit2(stream);
+  }
+  tova::SetSpriteTarget(tova::SpriteTarget{});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tova::SpriteCache cache(&file);
   for (int32_t id = 1; id <= 3; ++id) SpriteFuzzDecode(cache, id);
   for (int32_t id = 1; id <= 3; ++id) SpriteFuzzDraw(cache, id);
+  SpriteFuzzLit(cache);
   // The contact sheet too, for frames of a modest size (large ones only
   // cost time: the decoders above already met them).
   bool modest = true;

@@ -134,6 +134,11 @@ class SpriteCache {
   bool mPalettesLoaded = false;
 };
 
+// The display-pixel table a draw uses for a sprite palette (the default
+// palette when it is null): grey, brightened or shaded as the info says;
+// null without any palette.
+const uint16_t* SpriteDrawPalette(PalWrap* palette, const SpriteDrawInfo& info);
+
 // The registry: one cache per resource file, shared by use count.
 SpriteCache* GetSpriteCacheForFile(iResFile* file);
 void ReleaseSpriteCacheForFile(SpriteCache* cache);

@@ -49,6 +49,10 @@ struct NoShadeForDraw {
 
 }  // namespace
 
+const uint16_t* SpriteDrawPalette(PalWrap* palette, const SpriteDrawInfo& info) {
+  return DrawPaletteTable(palette, info);
+}
+
 DrawnRect SpriteCache::DrawSprite(int32_t id, int32_t frame, int32_t x, int32_t y, uint32_t flags, SpriteDrawInfo& info,
                                   bool wantDepth) {
   DrawnRect rect;

@@ -121,6 +121,15 @@ bool CompileLot(const std::string& name, const std::string& text, const std::str
         if (verb == "ground" && v.size() == 1 && v[0] >= 0 && v[0] <= 255) {
             for (int32_t x = 0; x <= n; ++x)
                 for (int32_t y = 0; y <= n; ++y) world->SetCornerHeight(x, y, static_cast<uint8_t>(v[0]));
+        } else if (verb == "altitude" && v.size() == 5 && v[0] >= 0 && v[1] >= 0 && v[2] >= v[0] && v[3] >= v[1] &&
+                   v[2] <= n && v[3] <= n && v[4] >= 0 && v[4] <= 255) {
+            // Corner heights of the corners x0..x1, y0..y1 (a lot of size n has n + 1 a side).
+            for (long x = v[0]; x <= v[2]; ++x)
+                for (long y = v[1]; y <= v[3]; ++y)
+                    world->SetCornerHeight(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<uint8_t>(v[4]));
+        } else if (verb == "grass" && v.size() == 5 && tileRect(5) && v[4] >= -128 && v[4] <= 127) {
+            for (long x = v[0]; x <= v[2]; ++x)
+                for (long y = v[1]; y <= v[3]; ++y) world->Grass().At(x, y) = static_cast<int8_t>(v[4]);
         } else if (verb == "margin" && v.size() == 1 && v[0] >= 1 && v[0] * 2 < n) {
             const int32_t m = static_cast<int32_t>(v[0]) - 1;
             world->MarkOutsideArea(m, m, m, m);

@@ -4,6 +4,9 @@
 //   lot UserData/Houses/House01.iff   output, relative to the data root
 //   size 24                           tiles a side (4 to 64); comes first
 //   ground 10                         the height of every terrain corner
+//   altitude X0 Y0 X1 Y1 H            the height of the corners X0..X1, Y0..Y1
+//                                     (0..size on either axis)
+//   grass X0 Y0 X1 Y1 V               grass value V (-128..127) on the tiles
 //   margin 1                          tiles round the edge outside the
 //                                     usable area
 //   wall X0 Y0 X1 Y1 STYLE PAPER      a straight run between grid points

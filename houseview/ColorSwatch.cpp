@@ -1,0 +1,460 @@
+#include "houseview/ColorSwatch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "gamedata/SimRandom.h"
+#include "houseview/PixelFormats.h"
+#include "houseview/PixelPipeline.h"
+#include "houseview/SpriteDrawInfo.h"
+#include "houseview/SpriteTarget.h"
+#include "platform/AtomicFile.h"
+#include "world/cFixedWorld.h"
+
+namespace tova {
+
+namespace {
+
+uint32_t SwatchLerp(uint32_t a, uint32_t b, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
+    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
+  }
+  return out;
+}
+
+// Puts the generator back whatever happens in between.
+struct SwatchSeedScope {
+  uint32_t saved;
+  explicit SwatchSeedScope(uint32_t seed) : saved(GetRandomSeed()) { SetRandomSeed(seed); }
+  ~SwatchSeedScope() { SetRandomSeed(saved); }
+};
+
+struct SwatchParamInt {
+  const char* name;
+  int32_t ColorSwatchParams::*field;
+};
+
+}  // namespace
+
+std::string ColorSwatchParams::Text() const {
+  std::string out;
+  char line[160];
+  const auto integer = [&](const char* name, int32_t v) {
+    std::snprintf(line, sizeof line, "%s = %d;\n", name, v);
+    out += line;
+  };
+  const auto real = [&](const char* name, float v) {
+    std::snprintf(line, sizeof line, "%s = %f;\n", name, static_cast<double>(v));
+    out += line;
+  };
+  const auto colour = [&](const char* name, uint32_t c) {
+    std::snprintf(line, sizeof line, "%s = RGB_MAKE(%d, %d, %d);\n", name, static_cast<int>(c >> 16 & 255),
+                  static_cast<int>(c >> 8 & 255), static_cast<int>(c & 255));
+    out += line;
+  };
+  const auto flag = [&](const char* name, bool v) { out += std::string(name) + " = " + (v ? "true" : "false") + ";\n"; };
+  for (int i = 0; i < 4; ++i) integer(("fDitherOffsets[" + std::to_string(i) + "]").c_str(), fDitherOffsets[i]);
+  out += "\n";
+  integer("fJitterEnvelope", fJitterEnvelope);
+  integer("fJitterRandSeed", fJitterRandSeed);
+  out += "\n";
+  integer("fNumShades", fNumShades);
+  integer("fMinColorIndex", fMinColorIndex);
+  integer("fMaxColorIndex", fMaxColorIndex);
+  out += "\n";
+  real("fLightSourceLongitude", fLightSourceLongitude);
+  real("fLightSourceLatitude", fLightSourceLatitude);
+  out += "\n";
+  colour("fLightGreen", fLightGreen);
+  colour("fDarkGreen", fDarkGreen);
+  colour("fLightBrown", fLightBrown);
+  colour("fDarkBrown", fDarkBrown);
+  colour("fHiliteLightGreen", fHiliteLightGreen);
+  colour("fHiliteDarkGreen", fHiliteDarkGreen);
+  colour("fHiliteLightRed", fHiliteLightRed);
+  colour("fHiliteDarkRed", fHiliteDarkRed);
+  integer("fNumColors", fNumColors);
+  out += "\n";
+  flag("fEnableBladeGrass", fEnableBladeGrass);
+  flag("fEnableSpriteGrass", fEnableSpriteGrass);
+  flag("fDrawSmallGrass", fDrawSmallGrass);
+  out += "\n";
+  integer("fColorRandSeed", fColorRandSeed);
+  integer("fGrassRandSeed", fGrassRandSeed);
+  out += "\n";
+  integer("fShadeDispMin", fShadeDispMin);
+  integer("fShadeDispMax", fShadeDispMax);
+  flag("fShadeDispInvertible", fShadeDispInvertible);
+  out += "\n";
+  integer("fGrassLowDensityValue", fGrassLowDensityValue);
+  integer("fGrassHighDensityValue", fGrassHighDensityValue);
+  integer("fQ0MaxGrassBladesPerTile", fQ0MaxGrassBladesPerTile);
+  integer("fQ0MinGrassBladesPerTile", fQ0MinGrassBladesPerTile);
+  integer("fQ1MaxGrassBladesPerTile", fQ1MaxGrassBladesPerTile);
+  integer("fQ1MinGrassBladesPerTile", fQ1MinGrassBladesPerTile);
+  integer("fQ2MaxGrassBladesPerTile", fQ2MaxGrassBladesPerTile);
+  integer("fQ2MinGrassBladesPerTile", fQ2MinGrassBladesPerTile);
+  return out;
+}
+
+int32_t ColorSwatchParams::ReadText(const std::string& text) {
+  static const SwatchParamInt kInts[] = {
+      {"fJitterEnvelope", &ColorSwatchParams::fJitterEnvelope},
+      {"fJitterRandSeed", &ColorSwatchParams::fJitterRandSeed},
+      {"fNumShades", &ColorSwatchParams::fNumShades},
+      {"fMinColorIndex", &ColorSwatchParams::fMinColorIndex},
+      {"fMaxColorIndex", &ColorSwatchParams::fMaxColorIndex},
+      {"fNumColors", &ColorSwatchParams::fNumColors},
+      {"fColorRandSeed", &ColorSwatchParams::fColorRandSeed},
+      {"fGrassRandSeed", &ColorSwatchParams::fGrassRandSeed},
+      {"fShadeDispMin", &ColorSwatchParams::fShadeDispMin},
+      {"fShadeDispMax", &ColorSwatchParams::fShadeDispMax},
+      {"fGrassLowDensityValue", &ColorSwatchParams::fGrassLowDensityValue},
+      {"fGrassHighDensityValue", &ColorSwatchParams::fGrassHighDensityValue},
+      {"fQ0MaxGrassBladesPerTile", &ColorSwatchParams::fQ0MaxGrassBladesPerTile},
+      {"fQ0MinGrassBladesPerTile", &ColorSwatchParams::fQ0MinGrassBladesPerTile},
+      {"fQ1MaxGrassBladesPerTile", &ColorSwatchParams::fQ1MaxGrassBladesPerTile},
+      {"fQ1MinGrassBladesPerTile", &ColorSwatchParams::fQ1MinGrassBladesPerTile},
+      {"fQ2MaxGrassBladesPerTile", &ColorSwatchParams::fQ2MaxGrassBladesPerTile},
+      {"fQ2MinGrassBladesPerTile", &ColorSwatchParams::fQ2MinGrassBladesPerTile},
+  };
+  int32_t set = 0;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    name.erase(name.find_last_not_of(" \t") + 1);
+    name.erase(0, name.find_first_not_of(" \t"));
+    std::string value = line.substr(eq + 1);
+    if (const size_t semi = value.find(';'); semi != std::string::npos) value.resize(semi);
+    value.erase(0, value.find_first_not_of(" \t"));
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    const bool isNumber = end != value.c_str() && number >= INT32_MIN && number <= INT32_MAX;
+    bool done = false;
+    for (const SwatchParamInt& p : kInts)
+      if (name == p.name && isNumber) {
+        this->*p.field = static_cast<int32_t>(number);
+        done = true;
+      }
+    if (name.rfind("fDitherOffsets[", 0) == 0 && name.size() == 17 && name[15] >= '0' && name[15] <= '3' && isNumber) {
+      fDitherOffsets[name[15] - '0'] = static_cast<int32_t>(number);
+      done = true;
+    }
+    if (name == "fEnableBladeGrass" || name == "fDrawSmallGrass" || name == "fShadeDispInvertible" ||
+        name == "fEnableSpriteGrass") {
+      if (value.rfind("true", 0) != 0 && value.rfind("false", 0) != 0) continue;
+      const bool on = value.rfind("true", 0) == 0;
+      (name == "fEnableBladeGrass" ? fEnableBladeGrass : name == "fDrawSmallGrass" ? fDrawSmallGrass
+       : name == "fShadeDispInvertible"                  ? fShadeDispInvertible
+                                                          : fEnableSpriteGrass) = on;
+      done = true;
+    }
+    if (done) ++set;
+  }
+  // Keep the tables buildable whatever the text said.
+  fNumShades = std::clamp(fNumShades, 2, 256);
+  fNumColors = std::clamp(fNumColors, 2, 256);
+  for (int32_t& o : fDitherOffsets) o = std::clamp(o, -256, 256);
+  fShadeDispMin = std::clamp(fShadeDispMin, -1024, 1024);
+  fShadeDispMax = std::clamp(fShadeDispMax, fShadeDispMin, 1024);
+  fGrassLowDensityValue = std::clamp(fGrassLowDensityValue, -1024, 1024);
+  fGrassHighDensityValue = std::clamp(fGrassHighDensityValue, -1024, 1024);
+  for (int32_t* count : {&fQ0MaxGrassBladesPerTile, &fQ0MinGrassBladesPerTile, &fQ1MaxGrassBladesPerTile,
+                         &fQ1MinGrassBladesPerTile, &fQ2MaxGrassBladesPerTile, &fQ2MinGrassBladesPerTile})
+    *count = std::clamp(*count, 0, 20000);
+  return set;
+}
+
+cColorSwatch::cColorSwatch(cFixedWorld* world) : cGouraudSwatch(world) {
+  mDither[0] = 0;
+  mDither[1] = 8;
+  mDither[2] = 0;
+  mDither[3] = 6;
+  SetQuality(2);
+}
+
+bool cColorSwatch::Init() {
+  mCount = std::clamp(mParams.fNumShades, 2, 256);
+  if (!cGouraudSwatch::Init()) return false;
+  return true;
+}
+
+void cColorSwatch::Shutdown() {
+  cGouraudSwatch::Shutdown();
+  mColors.clear();
+  mHilite.clear();
+  mSeeds.clear();
+  mSeedSide = -1;
+  mBlades.clear();
+  mBladeZoom = 0;
+}
+
+void cColorSwatch::Rebuild() {
+  cGouraudSwatch::Rebuild();
+  BuildTables();
+}
+
+void cColorSwatch::Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const {
+  const int32_t n = mParams.fNumShades;
+  for (int32_t i = 0; i < n; ++i) {
+    uint16_t* entry = &table[at + static_cast<size_t>(8 * i)];
+    const uint16_t plain = ConvertRGBToDisplay(SwatchLerp(from, to, static_cast<float>(i) / n), mKind);
+    for (int k = 0; k < 8; ++k) entry[k] = plain;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t f = mParams.fDitherOffsets[k];
+      if (f == 0) continue;
+      const uint16_t dithered = ConvertRGBToDisplay(SwatchLerp(from, to, static_cast<float>(i - f) / n), mKind);
+      entry[k] = dithered;
+      entry[7 - k] = dithered;
+    }
+  }
+}
+
+void cColorSwatch::BuildTables() {
+  const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
+  if (mSeedSide != size) {
+    SwatchSeedScope seed(static_cast<uint32_t>(mParams.fGrassRandSeed));
+    mSeeds.assign(static_cast<size_t>(size * size), 0);
+    for (uint16_t& s : mSeeds) s = static_cast<uint16_t>(NextRandom() % 0xFFFF);
+    mSeedSide = size;
+  }
+  const int32_t colours = mParams.fNumColors, shades = mParams.fNumShades;
+  mColors.assign(static_cast<size_t>(colours * shades * 8), 0);
+  for (int32_t c = 0; c < colours; ++c) {
+    const float t = static_cast<float>(c) / static_cast<float>(colours - 1);
+    Gradient(mColors, static_cast<size_t>(c * shades * 8), SwatchLerp(mParams.fLightBrown, mParams.fLightGreen, t),
+             SwatchLerp(mParams.fDarkBrown, mParams.fDarkGreen, t));
+  }
+  mHilite.assign(static_cast<size_t>(2 * shades * 8), 0);
+  Gradient(mHilite, 0, mParams.fHiliteLightGreen, mParams.fHiliteDarkGreen);
+  Gradient(mHilite, static_cast<size_t>(shades * 8), mParams.fHiliteLightRed, mParams.fHiliteDarkRed);
+}
+
+const uint16_t* cColorSwatch::ColorEntry(int32_t colour, int32_t shade) const {
+  colour = std::clamp(colour, 0, mParams.fNumColors - 1);
+  shade = std::clamp(shade, 0, mParams.fNumShades - 1);
+  return &mColors[static_cast<size_t>((colour * mParams.fNumShades + shade) * 8)];
+}
+
+const uint16_t* cColorSwatch::HiliteEntry(int32_t row, int32_t shade) const {
+  row = std::clamp(row, 0, 1);
+  shade = std::clamp(shade, 0, mParams.fNumShades - 1);
+  return &mHilite[static_cast<size_t>((row * mParams.fNumShades + shade) * 8)];
+}
+
+void cColorSwatch::SetQuality(int32_t level) {
+  const ColorSwatchParams& p = mParams;
+  if (level == 1) {
+    mParams.fEnableBladeGrass = true;
+    mBladeMin = p.fQ1MinGrassBladesPerTile;
+    mBladeMax = p.fQ1MaxGrassBladesPerTile;
+  } else if (level == 2) {
+    mParams.fEnableBladeGrass = true;
+    mBladeMin = p.fQ2MinGrassBladesPerTile;
+    mBladeMax = p.fQ2MaxGrassBladesPerTile;
+  } else {
+    level = 0;
+    mParams.fEnableBladeGrass = false;
+    mBladeMin = p.fQ0MinGrassBladesPerTile;
+    mBladeMax = p.fQ0MaxGrassBladesPerTile;
+  }
+  mQuality = level;
+  mBladeZoom = 0;  // the pool depends on the maximum
+}
+
+void cColorSwatch::ChangeColorCount(int32_t delta) {
+  mParams.fNumColors = std::max(2, mParams.fNumColors + delta);
+  Shutdown();
+  Init();
+}
+
+void cColorSwatch::ToggleSmallGrass() {
+  mParams.fDrawSmallGrass = !mParams.fDrawSmallGrass;
+  mBladeZoom = 0;
+}
+
+std::vector<uint8_t> cColorSwatch::ColorTableDump() const {
+  std::vector<uint8_t> out;
+  if (mColors.empty()) return out;
+  out.reserve(static_cast<size_t>(mParams.fNumShades * 2 * mParams.fNumColors * 12));
+  for (int32_t i = 0; i < mParams.fNumShades; ++i)
+    for (int32_t j = 0; j < 2; ++j)
+      for (int32_t c = 0; c < mParams.fNumColors; ++c) {
+        const uint16_t* entry = ColorEntry(c, i) + 4 * j;
+        for (int k = 0; k < 4; ++k) {
+          const uint32_t rgb = ConvertDisplayToRGB(entry[k], mKind);
+          out.push_back(static_cast<uint8_t>(rgb >> 16));
+          out.push_back(static_cast<uint8_t>(rgb >> 8));
+          out.push_back(static_cast<uint8_t>(rgb));
+        }
+      }
+  return out;
+}
+
+bool cColorSwatch::WriteDumps(const std::string& folder, std::string* error) const {
+  const auto save = [&](const std::string& name, const void* data, size_t size) {
+    platform::AtomicFile file(std::filesystem::path(folder) / name);
+    if (file.Begin() && file.Write(data, size) && file.Commit()) return true;
+    if (error != nullptr) *error = file.Error();
+    return false;
+  };
+  const std::vector<uint8_t> table = ColorTableDump();
+  const std::string text = mParams.Text();
+  return save("AdvSwatchColorTable", table.data(), table.size()) &&
+         save("AdvSwatchParams.txt", text.data(), text.size());
+}
+
+const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom) {
+  zoom = std::clamp(zoom, 1, 3);
+  if (mBladeZoom == zoom) return mBlades;
+  mBladeZoom = zoom;
+  const uint32_t seed = mParams.fGrassRandSeed != 0 ? static_cast<uint32_t>(mParams.fGrassRandSeed) : GetRandomSeed();
+  SwatchSeedScope scope(seed);
+  const int32_t d = (8 << zoom) / 4;
+  mBlades.assign(static_cast<size_t>(std::min(2 * d, 32)), {});
+  const int32_t most = 4 * mBladeMax;
+  mBladePool = most <= 496 ? 500 : most;
+  const uint32_t f = static_cast<uint32_t>(8 * d * d);
+  const int32_t spread = std::max(0, mParams.fShadeDispMax - mParams.fShadeDispMin) + 1;
+  for (int32_t k = 0; k < mBladePool; ++k) {
+    const uint32_t g = NextRandom() % (2 * f);
+    uint32_t h = g % f;
+    int32_t l = 0;
+    while (l < d - 1 && h >= static_cast<uint32_t>(16 * l + 8)) h -= static_cast<uint32_t>(16 * l + 8), ++l;
+    if (g >= f) l = 2 * d - l - 1;
+    GrassBlade blade;
+    blade.column = l;
+    blade.k = k;
+    blade.xOffset = static_cast<int32_t>(NextRandom() & 3);
+    blade.fraction = static_cast<float>(NextRandom() % 4001) / 4001.0f;
+    const int32_t c = static_cast<int32_t>(NextRandom() % static_cast<uint32_t>(spread));
+    blade.displacement =
+        mParams.fShadeDispInvertible && (NextRandom() & 1) != 0 ? mParams.fShadeDispMin - c : mParams.fShadeDispMin + c;
+    blade.length = zoom == 1 ? (mParams.fDrawSmallGrass ? 1 : 0) : zoom == 2 ? 1 : 4 - static_cast<int32_t>(NextRandom() & 1);
+    if (l >= 0 && l < static_cast<int32_t>(mBlades.size())) mBlades[static_cast<size_t>(l)].push_back(blade);
+  }
+  return mBlades;
+}
+
+uint16_t cColorSwatch::GetSeed(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= mSeedSide || y >= mSeedSide) return 0;
+  return mSeeds[static_cast<size_t>(y * mSeedSide + x)];
+}
+
+int32_t cColorSwatch::Grass(int32_t x, int32_t y) const {
+  if (mWorld == nullptr) return 0;
+  c2DArray<int8_t>& grass = mWorld->Grass();
+  return grass.Contains(x, y) ? grass.At(x, y) : 0;
+}
+
+void cColorSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners& corners) {
+  cGouraudSwatch::BeginTile(info, x, y, corners);
+  const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
+  const bool inside = x >= 1 && y >= 1 && x <= size - 2 && y <= size - 2;
+  // The world keeps no highlight layer of its own yet: tiles show none.
+  mTileHilite = 0;
+  // Corners in world order: (x, y+1), (x, y), (x+1, y), (x+1, y+1).
+  const int32_t vx[4] = {x, x, x + 1, x + 1}, vy[4] = {y + 1, y, y, y + 1};
+  int32_t world[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    if (!inside) break;
+    const int32_t sum = Grass(vx[i] - 1, vy[i] - 1) + Grass(vx[i], vy[i] - 1) + Grass(vx[i] - 1, vy[i]) +
+                        Grass(vx[i], vy[i]);
+    world[i] = std::clamp(mParams.fNumColors * (sum / 4 + 128) / 256, 0, mParams.fNumColors - 1);
+  }
+  const int32_t rotation = mWorld != nullptr ? ((mWorld->GetRotation() % 4) + 4) % 4 : 0;
+  for (int i = 0; i < 4; ++i) mTileColours[i] = world[(i + 4 - rotation) % 4];
+  mTileGrass = Grass(x, y);
+  mTileSeed = GetSeed(x, y);
+  c2DArray<uint8_t>* floors = mWorld != nullptr ? mWorld->Floors(1) : nullptr;
+  c2DArray<uint16_t>* objects = mWorld != nullptr ? mWorld->Objects(1) : nullptr;
+  const bool floored = floors != nullptr && floors->Contains(x, y) && floors->At(x, y) != 0;
+  const bool occupied = objects != nullptr && objects->Contains(x, y) && objects->At(x, y) != 0;
+  const int32_t v = mTileGrass;
+  mTileClass = 0;
+  if (mParams.fEnableSpriteGrass && !(v < -97 || floored || occupied || corners.p[1] < corners.p[3] - 4))
+    mTileClass = v < -49 ? 1 : v <= 14 ? 2 : v <= 46 ? 3 : 4;
+  mTileBlades = 0;
+  mTileLowDensity = false;
+  if (mParams.fEnableBladeGrass && inside && !floored) {
+    const int32_t low = mParams.fGrassLowDensityValue, high = mParams.fGrassHighDensityValue;
+    if (v >= high) mTileBlades = mBladeMax;
+    else if (v <= low) mTileBlades = mBladeMin, mTileLowDensity = true;
+    else mTileBlades = high - low < 1 ? 0 : mBladeMin + (mBladeMax - mBladeMin) * (v - low) / (high - low);
+    if (info.zoom <= 1) mTileBlades = mParams.fDrawSmallGrass ? mTileBlades / 4 : 0;
+  }
+}
+
+void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom,
+                        const ShortRect& clip) {
+  const SpriteTarget& target = GetSpriteTarget();
+  if (target.colour == nullptr || target.depth == nullptr || mColors.empty()) return;
+  const auto& sets = BladeSets(zoom);
+  const int32_t halfWidth = 8 << zoom, d = halfWidth / 4;
+  // The window of blades this tile shows; none when the tile wants the
+  // whole pool or more.
+  const int32_t n = std::min(mTileBlades, mBladePool);
+  mTileWindow = mBladePool > n ? mTileSeed % (mBladePool - n) : 0;
+  const int32_t windowEnd = mTileWindow + n;
+  WalkTileColumns(screenX, screenY, corners, zoom, clip, [&](const TileColumn& col, int32_t top, int32_t count) {
+    const int32_t across = (col.index * 4 + 2) * 256 / halfWidth;
+    const int32_t outerShade = col.half == 0 ? mCorner[0] : mCorner[2];
+    const int32_t outerColour = col.half == 0 ? mTileColours[0] : mTileColours[2];
+    const int32_t topShade = (outerShade << 8) + (mCorner[1] - outerShade) * across;
+    const int32_t bottomShade = (outerShade << 8) + (mCorner[3] - outerShade) * across;
+    const int32_t topColour = (outerColour << 8) + (mTileColours[1] - outerColour) * across;
+    const int32_t bottomColour = (outerColour << 8) + (mTileColours[3] - outerColour) * across;
+    const int32_t rows = std::max(1, count - 1);
+    const auto shadeAt = [&](int32_t r) { return topShade + (bottomShade - topShade) * r / rows; };
+    const auto colourAt = [&](int32_t r) { return topColour + (bottomColour - topColour) * r / rows; };
+    for (int32_t r = 0; r < col.count; ++r) {
+      const int32_t row = r + col.skipped;
+      const int32_t y = col.top + r;
+      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shadeAt(row) >> 8)
+                                               : ColorEntry(colourAt(row) >> 8, shadeAt(row) >> 8);
+      const int32_t group = y & 1;
+      uint16_t* pixels = target.ColourRow(y) + col.x;
+      uint16_t* depths = target.DepthRow(y) + col.x;
+      for (int k = 0; k < 4; ++k) {
+        pixels[k] = entry[4 * group + k];
+        depths[k] = mDepth;
+      }
+    }
+    if (mTileHilite != 0 || n <= 0) return;
+    const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
+    if (across2d < 0 || across2d >= static_cast<int32_t>(sets.size())) return;
+    const std::vector<GrassBlade>& list = sets[static_cast<size_t>(across2d)];
+    auto it = std::lower_bound(list.begin(), list.end(), mTileWindow,
+                               [](const GrassBlade& b, int32_t k) { return b.k < k; });
+    for (; it != list.end() && it->k < windowEnd; ++it) {
+      const int32_t row = static_cast<int32_t>(static_cast<float>(count) * it->fraction);
+      const int32_t x = col.x + it->xOffset, y = top + row;
+      const int32_t shade = std::clamp((shadeAt(row) >> 8) + it->displacement, 0, mParams.fNumShades - 1);
+      const uint16_t colour = ColorEntry(colourAt(row) >> 8, shade)[0];
+      const int32_t length = mTileLowDensity ? std::max(1, it->length - 1) : it->length;
+      for (int32_t i = 0; i < length; ++i) {
+        const int32_t py = y - i;
+        if (x < clip.left || x >= clip.right || py < clip.top || py >= clip.bottom) continue;
+        target.ColourRow(py)[x] = colour;
+        target.DepthRow(py)[x] = mDepth;
+      }
+    }
+  });
+}
+
+void cColorSwatch::DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {
+  Fill(screenX, screenY, corners, zoom, GetSpriteTarget().clip);
+}
+
+void cColorSwatch::DrawTileClipped(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {
+  Fill(screenX, screenY, corners, zoom, GetSpriteTarget().clip);
+}
+
+}  // namespace tova

@@ -1,0 +1,132 @@
+// The grass renderer: each ground tile coloured from the world's grass
+// values through a table of colours by grass (rows) and shade (columns),
+// ordered-dithered in 4 x 2 cells, lit by the Gouraud brightness of its
+// corners, with grass blades scattered over it from seeded blade sets.
+// Its parameters can be tuned by commands and dumped for tuning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "houseview/GouraudSwatch.h"
+
+namespace tova {
+
+struct ColorSwatchParams {
+  int32_t fDitherOffsets[4] = {0, 8, 0, 6};
+  int32_t fJitterEnvelope = 3;
+  int32_t fJitterRandSeed = 265705;
+  int32_t fNumShades = 128;
+  int32_t fMinColorIndex = 0;
+  int32_t fMaxColorIndex = 127;
+  float fLightSourceLongitude = 0.0f;
+  float fLightSourceLatitude = 0.314159f;
+  uint32_t fLightGreen = 0x50743B;      // (80, 116, 59)
+  uint32_t fDarkGreen = 0x0E3508;       // (14, 53, 8)
+  uint32_t fLightBrown = 0x9D7541;      // (157, 117, 65)
+  uint32_t fDarkBrown = 0x513C12;       // (81, 60, 18)
+  uint32_t fHiliteLightGreen = 0x14D525;  // (20, 213, 37)
+  uint32_t fHiliteDarkGreen = 0x001400;   // (0, 20, 0)
+  uint32_t fHiliteLightRed = 0xFE242E;    // (254, 36, 46)
+  uint32_t fHiliteDarkRed = 0x140000;     // (20, 0, 0)
+  int32_t fNumColors = 32;
+  bool fEnableBladeGrass = true;
+  bool fEnableSpriteGrass = false;
+  bool fDrawSmallGrass = true;
+  int32_t fColorRandSeed = 1056181737;
+  int32_t fGrassRandSeed = 1252293444;
+  int32_t fShadeDispMin = 30;
+  int32_t fShadeDispMax = 60;
+  bool fShadeDispInvertible = true;
+  int32_t fGrassLowDensityValue = -73;
+  int32_t fGrassHighDensityValue = 85;
+  int32_t fQ0MaxGrassBladesPerTile = 0;
+  int32_t fQ0MinGrassBladesPerTile = 0;
+  int32_t fQ1MaxGrassBladesPerTile = 800;
+  int32_t fQ1MinGrassBladesPerTile = 300;
+  int32_t fQ2MaxGrassBladesPerTile = 1200;
+  int32_t fQ2MinGrassBladesPerTile = 500;
+
+  // "AdvSwatchParams.txt": one line a parameter, groups apart.
+  std::string Text() const;
+  // Reads "name = value;" lines as Text writes them; unknown names and bad
+  // values are skipped. The number of parameters set.
+  int32_t ReadText(const std::string& text);
+};
+
+// One blade of a blade set.
+struct GrassBlade {
+  int32_t column = 0;
+  int32_t k = 0;
+  int32_t length = 0;
+  int32_t xOffset = 0;
+  float fraction = 0;
+  int32_t displacement = 0;
+  bool operator==(const GrassBlade&) const = default;
+};
+
+class cColorSwatch : public cGouraudSwatch {
+ public:
+  explicit cColorSwatch(cFixedWorld* world);
+  bool Init() override;
+  void Shutdown() override;
+  void Rebuild() override;
+  void BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners& corners) override;
+  void DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) override;
+  void DrawTileClipped(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) override;
+  int32_t GetQualityCount() const override { return 3; }
+  int32_t GetQuality() const override { return mQuality; }
+  void SetQuality(int32_t level) override;
+
+  // fNumColors + delta (at least 2), then Shutdown, Init and preparation.
+  void ChangeColorCount(int32_t delta);
+  void ToggleSmallGrass();
+  // "AdvSwatchColorTable" and "AdvSwatchParams.txt" in a folder; false
+  // with the reason when either cannot be written.
+  bool WriteDumps(const std::string& folder, std::string* error = nullptr) const;
+  std::vector<uint8_t> ColorTableDump() const;
+
+  ColorSwatchParams& Params() { return mParams; }
+  // Entry [colour][shade]: eight display pixels (two groups of four).
+  const uint16_t* ColorEntry(int32_t colour, int32_t shade) const;
+  const uint16_t* HiliteEntry(int32_t row, int32_t shade) const;
+  // The blade sets of a zoom (built on first use, and again when the
+  // quality or zoom changes): 2d column lists in order of k.
+  const std::vector<std::vector<GrassBlade>>& BladeSets(int32_t zoom);
+  int32_t BladePoolSize() const { return mBladePool; }
+  // The current tile's figures (after BeginTile).
+  int32_t TileBladeCount() const { return mTileBlades; }
+  int32_t TileBladeWindow() const { return mTileWindow; }
+  int32_t TileGrassClass() const { return mTileClass; }
+  const int32_t* TileColorIndices() const { return mTileColours; }
+  uint16_t GetSeed(int32_t x, int32_t y) const;
+
+ private:
+  void BuildTables();
+  void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
+  void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
+  int32_t Grass(int32_t x, int32_t y) const;
+
+  ColorSwatchParams mParams;
+  std::vector<uint16_t> mSeeds;  // "grass random seeds"
+  int32_t mSeedSide = -1;
+  std::vector<uint16_t> mColors;  // "color table"
+  std::vector<uint16_t> mHilite;
+  int32_t mQuality = 2;
+  int32_t mBladeMin = 500, mBladeMax = 1200;
+  std::vector<std::vector<GrassBlade>> mBlades;
+  int32_t mBladeZoom = 0;
+  int32_t mBladePool = 0;
+  // The current tile.
+  int32_t mTileColours[4] = {};
+  int32_t mTileGrass = 0;
+  uint16_t mTileSeed = 0;
+  int32_t mTileHilite = 0;
+  int32_t mTileClass = 0;
+  int32_t mTileBlades = 0;
+  int32_t mTileWindow = 0;
+  bool mTileLowDensity = false;
+};
+
+}  // namespace tova

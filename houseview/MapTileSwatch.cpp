@@ -1,0 +1,45 @@
+#include "houseview/MapTileSwatch.h"
+
+#include "houseview/PixelFormats.h"
+#include "houseview/PixelPipeline.h"
+#include "houseview/SpriteTarget.h"
+#include "world/cFixedWorld.h"
+
+namespace tova {
+
+bool cMapTileSwatch::Init() {
+  const int32_t kind = PixelPipelineKind();
+  mPink = ConvertRGBToDisplay(0xFF8080, kind);
+  mBlack = ConvertRGBToDisplay(0, kind);
+  mWhite = ConvertRGBToDisplay(0xFFFFFF, kind);
+  return true;
+}
+
+void cMapTileSwatch::BeginTile(const SpriteDrawInfo&, int32_t x, int32_t y, const TileCorners&) {
+  c2DArray<uint8_t>* flags = mWorld != nullptr ? mWorld->Flags(1) : nullptr;
+  mCutaway = flags != nullptr && flags->Contains(x, y) && (flags->At(x, y) & 0x20) != 0;
+}
+
+void cMapTileSwatch::DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {
+  DrawTileClipped(screenX, screenY, corners, zoom);
+}
+
+void cMapTileSwatch::DrawTileClipped(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {
+  const SpriteTarget& target = GetSpriteTarget();
+  if (target.colour == nullptr) return;
+  const uint16_t mark = mCutaway ? mWhite : mBlack;
+  WalkTileColumns(screenX, screenY, corners, zoom, target.clip, [&](const TileColumn& col, int32_t, int32_t) {
+    for (int32_t r = 0; r < col.count; ++r) {
+      const int32_t phase = r + col.skipped;
+      uint16_t* pixels = target.ColourRow(col.top + r) + col.x;
+      if (phase == 0) {
+        for (int k = 0; k < 4; ++k) pixels[k] = mBlack;
+      } else if (phase % 4 == 2) {
+        pixels[0] = mPink;
+        pixels[2] = mark;
+      }
+    }
+  });
+}
+
+}  // namespace tova

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "gamedata/CommandIds.h"
+#include "gamedata/Commander.h"
+#include "gamedata/LotInterfaces.h"
+#include "gamedata/SimRandom.h"
+#include "houseview/ColorSwatch.h"
+#include "houseview/GouraudSwatch.h"
+#include "houseview/MapTileSwatch.h"
+#include "houseview/OverlayRenderer.h"
+#include "houseview/PixelPipeline.h"
+#include "houseview/SpriteDrawInfo.h"
+#include "houseview/SpriteTarget.h"
+#include "houseview/Terrain.h"
+#include "support/ScratchDir.h"
+#include "world/cFixedWorld.h"
+
+namespace {
+
+using tova::cTerrain;
+
+// Counts the broadcasts of command 131.
+class TerrainRedrawCounter : public tova::Commander {
+ public:
+  int16_t DoCommand(int32_t command, intptr_t) override {
+    if (command == tova::cmd::kRedrawAll) ++count;
+    return 0;
+  }
+  int count = 0;
+};
+
+class TerrainClock : public tova::iLotSimulator {
+ public:
+  int16_t GetGlobal(int32_t index) const override { return index == tova::kSimGlobalTimeOfDay ? timeOfDay : 0; }
+  void SetGlobal(int32_t, int16_t) override {}
+  int16_t timeOfDay = 0;
+};
+
+class TerrainTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kTW = 200, kTH = 160;
+  void SetUp() override {
+    tova::SetUpPixelPipeline(2);
+    colour_.assign(kTW * kTH, 0x1234);
+    depth_.assign(kTW * kTH, 0xFFFF);
+    tova::SpriteTarget target{colour_.data(), kTW * 2, depth_.data(), kTW * 2, ShortRect{0, 0, kTH, kTW}};
+    tova::SetSpriteTarget(target);
+  }
+  void TearDown() override {
+    tova::SetSpriteTarget(tova::SpriteTarget{});
+    tova::SetUpPixelPipeline(2);
+  }
+  uint16_t Pixel(int32_t x, int32_t y) const { return colour_[static_cast<size_t>(y * kTW + x)]; }
+
+  cFixedWorld world_{10};
+  std::vector<uint16_t> colour_, depth_;
+};
+
+TEST_F(TerrainTest, CommandTableEffectsAndReturns) {
+  TerrainClock clock;
+  cTerrain terrain(&world_, &clock);
+  TerrainRedrawCounter counter;
+  ASSERT_NE(dynamic_cast<tova::cColorSwatch*>(terrain.GetRenderer()), nullptr) << "a grass swatch to begin with";
+  ASSERT_NE(terrain.GetOverlay(), nullptr);
+  ASSERT_NE(terrain.GetMapTileRenderer(), nullptr);
+
+  // Broadcasts others answer too: a redraw is wanted, nothing handled.
+  for (int32_t command : {132, 133, 134, 257, 261}) {
+    terrain.TakeRedrawWanted();
+    EXPECT_EQ(terrain.DoCommand(command, 0), 0) << command;
+    EXPECT_TRUE(terrain.GetRedrawWanted()) << command;
+  }
+  EXPECT_EQ(counter.count, 0);
+
+  struct Row {
+    int32_t command;
+    int16_t result;
+    int broadcasts;
+  };
+  EXPECT_EQ(terrain.DoCommand(154, 0), 1);
+  EXPECT_NE(dynamic_cast<tova::cGouraudSwatch*>(terrain.GetRenderer()), nullptr);
+  EXPECT_EQ(dynamic_cast<tova::cColorSwatch*>(terrain.GetRenderer()), nullptr);
+  EXPECT_EQ(counter.count, 1);
+  auto* gouraud = dynamic_cast<tova::cGouraudSwatch*>(terrain.GetRenderer());
+  const float elevation = gouraud->GetElevation(), azimuth = gouraud->GetAzimuth();
+  EXPECT_EQ(terrain.DoCommand(1010, 0), 1);
+  EXPECT_NEAR(gouraud->GetElevation(), elevation + 0.1f, 1e-5);
+  EXPECT_EQ(terrain.DoCommand(1011, 0), 1);
+  EXPECT_NEAR(gouraud->GetAzimuth(), azimuth + 0.1f, 1e-5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(terrain.DoCommand(1013, 0), 1);
+  EXPECT_EQ(gouraud->GetCount(), 256) << "four presses come back to 256";
+  EXPECT_EQ(terrain.DoCommand(10005, 0), 1);
+  EXPECT_EQ(gouraud->GetNoise(), 1);
+  EXPECT_EQ(terrain.DoCommand(10009, 0), 1);
+  EXPECT_EQ(terrain.DoCommand(10009, 0), 1);
+  EXPECT_EQ(gouraud->GetNoise(), 0) << "never below 0";
+  EXPECT_EQ(terrain.DoCommand(10008, 0), 0) << "a swatch command without a swatch";
+
+  clock.timeOfDay = 2;
+  EXPECT_EQ(terrain.DoCommand(221, 0), 1);
+  EXPECT_NEAR(gouraud->GetElevation(), 3 * 3.14159265f / 10, 1e-5) << "the time of day's preset";
+
+  const int before = counter.count;
+  EXPECT_EQ(terrain.DoCommand(187, 0), 1);
+  EXPECT_FALSE(terrain.GetTilesDrawn());
+  EXPECT_EQ(terrain.DoCommand(188, 0), 1);
+  EXPECT_FALSE(terrain.GetGridVisible());
+  EXPECT_EQ(terrain.DoCommand(800, 0), 1);
+  EXPECT_TRUE(terrain.GetSteepnessCheck());
+  EXPECT_EQ(counter.count, before + 3);
+
+  EXPECT_EQ(terrain.DoCommand(156, 0), 1);
+  auto* lines = dynamic_cast<tova::cLineRender16*>(terrain.GetRenderer());
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetPeriod(), 2);
+  EXPECT_EQ(terrain.DoCommand(157, 0), 1);
+  EXPECT_EQ(dynamic_cast<tova::cLineRender16*>(terrain.GetRenderer())->GetPeriod(), 4);
+  EXPECT_EQ(terrain.DoCommand(155, 0), 1);
+  auto* swatch = dynamic_cast<tova::cColorSwatch*>(terrain.GetRenderer());
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_EQ(terrain.DoCommand(10006, 0), 1);
+  EXPECT_EQ(swatch->Params().fNumColors, 33);
+  for (int i = 0; i < 40; ++i) terrain.DoCommand(10007, 0);
+  EXPECT_EQ(swatch->Params().fNumColors, 2) << "at least 2";
+  EXPECT_EQ(terrain.DoCommand(10010, 0), 1);
+  EXPECT_FALSE(swatch->Params().fDrawSmallGrass);
+  for (int32_t command : {1012, 10011, 999, 0})
+    EXPECT_EQ(terrain.DoCommand(command, 0), 0) << command;
+}
+
+TEST_F(TerrainTest, RendererThatFailsLeavesTheOldOneAndGridToggleBroadcastsOnChange) {
+  cTerrain terrain(&world_);
+  TerrainRedrawCounter counter;
+  tova::cTerrainRenderer* old = terrain.GetRenderer();
+  tova::SetUpPixelPipeline(0);
+  terrain.DoCommand(154, 0);
+  EXPECT_EQ(terrain.GetRenderer(), old);
+  tova::SetUpPixelPipeline(2);
+  terrain.SetGridVisible(true);
+  EXPECT_EQ(counter.count, 1) << "only the command's own broadcast";
+  terrain.SetGridVisible(false);
+  EXPECT_EQ(counter.count, 2);
+  terrain.SetQuality(1);
+  EXPECT_EQ(terrain.GetQuality(), 1);
+}
+
+TEST_F(TerrainTest, QualityLevelsChooseTheBladeRange) {
+  tova::cColorSwatch swatch(&world_);
+  ASSERT_TRUE(swatch.Init());
+  EXPECT_EQ(swatch.GetQuality(), 2) << "a new swatch starts at level 2";
+  EXPECT_EQ(swatch.GetQualityCount(), 3);
+  struct Row {
+    int32_t level, kept, pool;
+    bool blades;
+  };
+  for (const Row& r : {Row{0, 0, 500, false}, Row{1, 1, 3200, true}, Row{2, 2, 4800, true}, Row{7, 0, 500, false}}) {
+    swatch.SetQuality(r.level);
+    EXPECT_EQ(swatch.GetQuality(), r.kept);
+    EXPECT_EQ(swatch.Params().fEnableBladeGrass, r.blades);
+    swatch.BladeSets(3);
+    EXPECT_EQ(swatch.BladePoolSize(), r.pool) << r.level;
+  }
+}
+
+TEST_F(TerrainTest, SeededBladesAreTheSameWhateverTheGeneratorHeld) {
+  tova::cColorSwatch first(&world_), second(&world_);
+  tova::SetRandomSeed(12345);
+  const auto a = first.BladeSets(3);
+  EXPECT_EQ(tova::GetRandomSeed(), 12345u) << "the generator is put back";
+  tova::SetRandomSeed(999);
+  const auto b = second.BladeSets(3);
+  EXPECT_EQ(tova::GetRandomSeed(), 999u);
+  ASSERT_EQ(a.size(), 32u);
+  EXPECT_EQ(a, b);
+  size_t total = 0;
+  for (const auto& list : a) {
+    total += list.size();
+    for (size_t i = 1; i < list.size(); ++i) EXPECT_LT(list[i - 1].k, list[i].k);
+  }
+  EXPECT_EQ(total, 4800u);
+  // The middle columns are the tallest and hold the most blades.
+  EXPECT_GT(a[15].size(), a[0].size());
+}
+
+TEST_F(TerrainTest, ColourTableDumpAndParameterText) {
+  tova::cColorSwatch swatch(&world_);
+  ASSERT_TRUE(swatch.Init());
+  EXPECT_EQ(swatch.ColorTableDump().size(), 98304u);
+  tova_test::ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(swatch.WriteDumps(dir.Path().string(), &error)) << error;
+  EXPECT_EQ(std::filesystem::file_size(dir / "AdvSwatchColorTable"), 98304u);
+  std::ifstream in(dir / "AdvSwatchParams.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("fDitherOffsets[0] = 0;\nfDitherOffsets[1] = 8;\nfDitherOffsets[2] = 0;\nfDitherOffsets[3] = 6;\n\n"
+                       "fJitterEnvelope = 3;\n",
+                       0),
+            0u);
+  EXPECT_NE(text.find("fLightSourceLatitude = 0.314159;\n"), std::string::npos);
+  EXPECT_NE(text.find("fLightGreen = RGB_MAKE(80, 116, 59);\n"), std::string::npos);
+  EXPECT_NE(text.find("fShadeDispInvertible = true;\n"), std::string::npos);
+  EXPECT_NE(text.find("fQ2MinGrassBladesPerTile = 500;\n"), std::string::npos);
+  // The text reads back.
+  tova::ColorSwatchParams params;
+  params.fNumColors = 7;
+  EXPECT_EQ(params.ReadText(text), 26);
+  EXPECT_EQ(params.fNumColors, 32);
+  // Dither: entry 3 has pixels 1 and 6 from shade -5, 3 and 4 from shade -3.
+  const uint16_t* entry = swatch.ColorEntry(0, 3);
+  const uint16_t* first = swatch.ColorEntry(0, 0);
+  EXPECT_EQ(entry[1], entry[6]);
+  EXPECT_EQ(entry[3], entry[4]);
+  EXPECT_EQ(entry[1], first[0]) << "a shade below 0 takes the first colour";
+}
+
+TEST_F(TerrainTest, BladeWindowIsZeroWhenATileWantsTheWholePool) {
+  tova::cColorSwatch swatch(&world_);
+  swatch.Params().fQ2MaxGrassBladesPerTile = 100;
+  swatch.Params().fQ2MinGrassBladesPerTile = 900;
+  swatch.SetQuality(2);
+  ASSERT_TRUE(swatch.Init());
+  world_.Grass().At(4, 4) = -100;
+  tova::SpriteDrawInfo info;
+  info.zoom = 3;
+  swatch.BeginTile(info, 4, 4, tova::TileCorners{});
+  EXPECT_EQ(swatch.TileBladeCount(), 900);
+  swatch.DrawTile(100, 80, tova::TileCorners{}, 3);
+  EXPECT_EQ(swatch.BladePoolSize(), 500);
+  EXPECT_EQ(swatch.TileBladeWindow(), 0);
+}
+
+TEST_F(TerrainTest, GouraudPresetsAndElevationInRadians) {
+  tova::cGouraudSwatch gouraud(&world_);
+  ASSERT_TRUE(gouraud.Init());
+  EXPECT_EQ(gouraud.GetGridSide(), 11) << "size + 1 cells a side";
+  const float pi = 3.14159265f;
+  const float expected[4] = {pi / 10, pi / 5, 3 * pi / 10, pi / 5};
+  for (int hour = 0; hour < 4; ++hour) {
+    gouraud.SetHour(static_cast<float>(hour));
+    EXPECT_NEAR(gouraud.GetElevation(), expected[hour], 1e-6) << hour;
+  }
+  gouraud.SetHour(0.75f);
+  EXPECT_FLOAT_EQ(gouraud.GetElevation(), 0.75f);
+  // A bend of 1 takes light B and dark B as the ends.
+  for (int i = 0; i < 25; ++i) gouraud.StepBend();
+  EXPECT_NEAR(gouraud.GetBend(), 1.0f, 1e-4);
+}
+
+TEST_F(TerrainTest, FlatLotDrawsOneColourPatternPerTileRow) {
+  tova::cGouraudSwatch gouraud(&world_);
+  ASSERT_TRUE(gouraud.Init());
+  tova::SpriteDrawInfo info;
+  info.zoom = 2;
+  const tova::TileCorners flat;
+  for (int32_t tile = 0; tile < 2; ++tile) {
+    gouraud.BeginTile(info, 3 + tile, 4, flat);
+    gouraud.DrawTile(60 + 100 * tile, 80, flat, 2);
+  }
+  // Every drawn row repeats one 4-pixel run, and both tiles look alike.
+  int rowsSeen = 0;
+  std::set<uint16_t> colours;
+  for (int32_t y = 0; y < kTH; ++y) {
+    std::vector<uint16_t> run;
+    for (int32_t x = 0; x < kTW; ++x) {
+      if (Pixel(x, y) == 0x1234) continue;
+      colours.insert(Pixel(x, y));
+      if (run.size() < 4) run.push_back(Pixel(x, y));
+      else EXPECT_EQ(Pixel(x, y), run[static_cast<size_t>(x % 4)]) << x << "," << y;
+    }
+    if (!run.empty()) ++rowsSeen;
+  }
+  EXPECT_EQ(rowsSeen, 30) << "the middle columns' 2 + 4 * 7 rows";
+  EXPECT_LE(colours.size(), 4u);
+  EXPECT_EQ(Pixel(60 - 32 + 16, 80), Pixel(160 - 32 + 16, 80));
+}
+
+TEST_F(TerrainTest, MapTilesStartEachColumnBlackAndMarkEveryFourthRow) {
+  tova::cMapTileSwatch map(&world_);
+  ASSERT_TRUE(map.Init());
+  tova::SpriteDrawInfo info;
+  const tova::TileCorners flat;
+  map.BeginTile(info, 2, 2, flat);
+  map.DrawTile(100, 80, flat, 1);
+  // The first column of the left half: 2 rows from y - 0.
+  EXPECT_EQ(Pixel(100 - 16, 80), map.Black());
+  EXPECT_EQ(Pixel(100 - 16 + 3, 80), map.Black());
+  // The middle column: the top row black, row 2 pink and black.
+  const int32_t top = 80 - 2 * 3;
+  EXPECT_EQ(Pixel(100 - 4, top), map.Black());
+  EXPECT_EQ(Pixel(100 - 4, top + 2), map.Pink());
+  EXPECT_EQ(Pixel(100 - 4 + 2, top + 2), map.Black());
+  EXPECT_EQ(Pixel(100 - 4 + 1, top + 2), 0x1234);
+  // Under the cutaway the black marks turn white.
+  world_.Flags(1)->At(2, 2) = 0x20;
+  map.BeginTile(info, 2, 2, flat);
+  map.DrawTile(100, 80, flat, 1);
+  EXPECT_EQ(Pixel(100 - 4 + 2, top + 2), map.White());
+}
+
+TEST_F(TerrainTest, BorderTilesBeginButAreNotDrawn) {
+  cTerrain terrain(&world_);
+  tova::SpriteDrawInfo info;
+  const tova::TileCorners flat;
+  EXPECT_TRUE(terrain.DrawTile(info, 0, 3, 100, 60, flat, 2).Empty());
+  EXPECT_EQ(colour_, std::vector<uint16_t>(kTW * kTH, 0x1234));
+  const DrawnRect drawn = terrain.DrawTile(info, 3, 3, 100, 60, flat, 2);
+  EXPECT_FALSE(drawn.Empty());
+  EXPECT_NE(Pixel(100, 66), 0x1234);
+  // Off the clip: the rectangle, nothing drawn.
+  std::fill(colour_.begin(), colour_.end(), 0x1234);
+  terrain.DrawTile(info, 3, 3, 1000, 60, flat, 2);
+  EXPECT_EQ(colour_, std::vector<uint16_t>(kTW * kTH, 0x1234));
+}
+
+}  // namespace
