@@ -79,16 +79,19 @@ tova::LotObjectStatistics cHouseLotObjects::GetStatistics() const {
 
 namespace {
 
-WorldServices WithNeighbours(iWorldNeighbours* neighbours) {
+WorldServices WithNeighbours(iWorldNeighbours* neighbours, const iWorldPrices* prices, iPatternUsage* patterns) {
     WorldServices services;
     services.neighbours = neighbours;
+    services.prices = prices;
+    services.patterns = patterns;
     return services;
 }
 
 }  // namespace
 
-cLotHouseParts::cLotHouseParts(int32_t size, tova::ObjectFolder* catalogue)
-    : mWorld(std::make_unique<cRotatableWorld>(size, WithNeighbours(&mShifter))),
+cLotHouseParts::cLotHouseParts(int32_t size, tova::ObjectFolder* catalogue, const iWorldPrices* prices,
+                               iPatternUsage* patterns)
+    : mWorld(std::make_unique<cRotatableWorld>(size, WithNeighbours(&mShifter, prices, patterns))),
       mLotWorld(*mWorld),
       mModule(catalogue),
       mLotObjects(mModule, *mWorld) {
@@ -107,8 +110,9 @@ void cLotHouseParts::SetRoomManager(tova::RoomManager* rooms) {
     mLotObjects.SetRooms(rooms);
 }
 
-tova::HousePartsFactory cLotHouseParts::Factory(tova::ObjectFolder* catalogue) {
-    return [catalogue](int32_t size) -> std::unique_ptr<tova::HouseParts> {
-        return std::make_unique<cLotHouseParts>(size, catalogue);
+tova::HousePartsFactory cLotHouseParts::Factory(tova::ObjectFolder* catalogue, const iWorldPrices* prices,
+                                                iPatternUsage* patterns) {
+    return [catalogue, prices, patterns](int32_t size) -> std::unique_ptr<tova::HouseParts> {
+        return std::make_unique<cLotHouseParts>(size, catalogue, prices, patterns);
     };
 }

@@ -57,7 +57,10 @@ private:
 
 class cLotHouseParts : public tova::HouseParts {
 public:
-    cLotHouseParts(int32_t size, tova::ObjectFolder* catalogue);
+    // The world's prices and pattern usage come from the renderer's
+    // catalogues when given.
+    cLotHouseParts(int32_t size, tova::ObjectFolder* catalogue, const iWorldPrices* prices = nullptr,
+                   iPatternUsage* patterns = nullptr);
     ~cLotHouseParts() override;
 
     tova::iLotWorld& World() override { return mLotWorld; }
@@ -70,7 +73,8 @@ public:
     tova::cSimulator& GetSimulator() { return mSimulator; }
 
     // A factory for houses over these parts.
-    static tova::HousePartsFactory Factory(tova::ObjectFolder* catalogue);
+    static tova::HousePartsFactory Factory(tova::ObjectFolder* catalogue, const iWorldPrices* prices = nullptr,
+                                           iPatternUsage* patterns = nullptr);
 
 private:
     // The world moves the lot's objects with its layers.

@@ -36,6 +36,15 @@ public:
     // A box that crosses a wall blocks the way.
     int32_t RoutingTest(const tova::LotBox& box, int32_t level) const override;
     void SetTileFlagBits(TileLocation tile, uint8_t bits, bool on) override;
+    // Through the world's pattern-usage service; nothing to keep without one.
+    int32_t LoadPatterns(iResFile& file) override {
+        iPatternUsage* patterns = mWorld.Services().patterns;
+        return patterns ? patterns->LoadPatterns(file, mWorld) : 0;
+    }
+    int32_t SavePatterns(iResFile& file) override {
+        iPatternUsage* patterns = mWorld.Services().patterns;
+        return patterns ? patterns->SavePatterns(file, mWorld) : 0;
+    }
 
     cFixedWorld& World() { return mWorld; }
 

@@ -16,6 +16,7 @@
 #include "world/c2DArray.h"
 
 class cFixedWorld;
+class iResFile;
 namespace tova {
 class RoomManager;
 }
@@ -27,6 +28,16 @@ public:
     virtual int32_t WallpaperPrice(int32_t pattern) const = 0;
     virtual int32_t FloorPrice(int32_t pattern) const = 0;
     virtual int32_t PoolTilePrice() const = 0;
+};
+
+// The floor and wallpaper patterns a world uses, kept with the lot: the
+// pattern catalogues above write which custom pattern each index means and
+// remap the world's indices when the lot is read back. Resource status codes.
+class iPatternUsage {
+public:
+    virtual ~iPatternUsage() = default;
+    virtual int32_t SavePatterns(iResFile& file, cFixedWorld& world) = 0;
+    virtual int32_t LoadPatterns(iResFile& file, cFixedWorld& world) = 0;
 };
 
 class iWorldNeighbours {
@@ -45,6 +56,7 @@ public:
 struct WorldServices {
     const iWorldPrices* prices = nullptr;
     iWorldNeighbours* neighbours = nullptr;
+    iPatternUsage* patterns = nullptr;
     // The rooms of the house; room detection records its rooms there.
     tova::RoomManager* rooms = nullptr;
     // One line of the developer's debug log.

@@ -10,6 +10,8 @@ int RunCompose(int argc, char** argv);
 int RunDepthcheck(int argc, char** argv);
 int RunWalls(int argc, char** argv);
 int RunTerrain(int argc, char** argv);
+int RunPatterns(int argc, char** argv);
+int RunRows(int argc, char** argv);
 
 const Command kCommands[] = {
     {"lightmap", "--data ROOT --out DIR", RunLightmap},
@@ -21,6 +23,8 @@ const Command kCommands[] = {
     {"terrain",
      "--data ROOT --lot N --renderer swatch|gouraud|map [--zoom Z] [--rotation R] [--quality Q] --out OUT.png",
      RunTerrain},
+    {"patterns", "--data ROOT", RunPatterns},
+    {"rows", "--data ROOT --lot N [--zoom Z] [--rotation R] [--level L] --out OUT.png", RunRows},
     {nullptr, nullptr, nullptr},
 };
 const int kCommandCount = static_cast<int>(sizeof(kCommands) / sizeof(kCommands[0])) - 1;

@@ -1,0 +1,46 @@
+// spriteview rows draws the starter house's storey rows: the custom floor
+// of its right room, the grey stand-in of patterns without a picture, grass
+// around it, at two zooms and four rotations.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/PngFile.h"
+#include "simulation/StarterContent.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+
+namespace {
+
+TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
+  tova_test::ScratchDir dir;
+  const std::string root = (dir / "data").string();
+  const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+  const tova_test::ProgramRun built = tova_test::CompileContent(tova_test::StarterContentArguments(
+      root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+             content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite"}));
+  ASSERT_EQ(built.code, 0) << built.err;
+  for (int zoom : {1, 3})
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      const std::string name = "rows_z" + std::to_string(zoom) + "_r" + std::to_string(rotation) + ".png";
+      const std::string out = (dir / name).string();
+      const tova_test::ProgramRun run =
+          tova_test::RunProgram("spriteview", {"rows", "--data", root, "--lot", "1", "--zoom", std::to_string(zoom),
+                                               "--rotation", std::to_string(rotation), "--out", out});
+      ASSERT_EQ(run.code, 0) << run.err;
+      EXPECT_EQ(run.out, "rows lot 1 level 1: 576 tiles, 4 objects\n") << name;
+      const auto image = platform::ReadPngFile(out);
+      ASSERT_TRUE(image.has_value()) << name;
+      EXPECT_TRUE(tova_test::MatchesGolden(*image, "houseview/golden/" + name));
+    }
+  EXPECT_EQ(tova_test::RunProgram("spriteview", {"rows", "--data", root, "--lot", "1", "--zoom", "4", "--out",
+                                                 (dir / "x.png").string()})
+                .code,
+            2);
+  EXPECT_EQ(tova_test::RunProgram("spriteview", {"rows", "--data", root, "--lot", "42", "--out",
+                                                 (dir / "x.png").string()})
+                .code,
+            1);
+}
+
+}  // namespace
