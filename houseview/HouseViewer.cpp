@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <cstdio>
 
 #include "houseview/HouseRowDraws.h"
 #include "houseview/PatternCatalogs.h"
@@ -16,7 +15,6 @@
 #include "simulation/ObjectDrawing.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
-#include "gamedata/ObjectDefinition.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/cFixedWorld.h"
 #include "world/walls/WallManager.h"
@@ -64,6 +62,8 @@ bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t hei
   mStatic.assign(n, 0);
   mStaticDepth.assign(n, kFarDepth);
   mRotation = std::clamp(parts.world->GetRotation(), 0, 3);
+  // A walls file without the zoom-2 style pieces holds only the plain wall.
+  mPlainWalls = parts.walls != nullptr && parts.walls->Find(512 + 2) == nullptr;
   mRowDraws = std::make_unique<HouseRowDraws>(*parts.world, mLookup, parts.terrain);
   parts.world->GetWallManager().SetView(this);
   parts.world->GetWallManager().RequestRebuild(0);
@@ -96,7 +96,7 @@ uint32_t HouseViewer::Corners(TileLocation viewTile) const {
   if (world == nullptr) return 0;
   const ViewBounds& b = world->GetViewBounds();
   // Off the lot's usable rectangle the ground is flat.
-  if (viewTile.x <= b.minX || viewTile.y <= b.minY || viewTile.x >= b.maxX - 1 || viewTile.y >= b.maxY - 1) return 0;
+  if (viewTile.x <= b.minX || viewTile.y <= b.minY || viewTile.x >= b.maxX || viewTile.y >= b.maxY) return 0;
   return world->GetAltitudeCorners(viewTile);
 }
 
@@ -139,7 +139,7 @@ bool HouseViewer::ScreenToTile(int32_t px, int32_t py, int32_t level, TileLocati
   bool found = false;
   for (int32_t k = 0; k < 64; ++k) {
     const int32_t x = tx + k, y = ty + k;
-    if (x >= b.maxX || y >= b.maxY) break;
+    if (x > b.maxX || y > b.maxY) break;
     if (x < b.minX || y < b.minY) continue;
     const TileLocation t = TileLocation::At(x, y, level);
     int32_t sx = 0, sy = 0;
@@ -203,10 +203,7 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
   mRotation = rotation;
-  if (mParts.world != nullptr) {
-    mParts.world->SetRotation(rotation, false);
-    mParts.world->GetWallManager().SetRotation(rotation);
-  }
+  if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
   CenterOnLot();
   InvalidateAll();
 }
@@ -236,7 +233,7 @@ void HouseViewer::GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, i
   const ViewBounds bounds = mParts.world != nullptr ? mParts.world->GetViewBounds() : ViewBounds{0, 64, 0, 64};
   const int32_t n = size - 2, w = TileWidth();
   // The lot's middle column (view x - y) sits at screen x 0 before the scroll.
-  const int32_t middle = ((bounds.minX - bounds.minY) + (bounds.maxX - bounds.maxY)) / 2 * StepX();
+  const int32_t middle = ((bounds.minX - bounds.minY) + (bounds.maxX - bounds.maxY)) * StepX() / 2;
   if (mWidth < n * w) {
     minX = -(n * w) / 2 + mWidth - TileHeight() - middle;
     maxX = n * w / 2 + w - middle;
@@ -244,7 +241,7 @@ void HouseViewer::GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, i
     minX = maxX = mWidth / 2 - middle;
   }
   const int32_t far = (bounds.minX + bounds.minY) * StepY();
-  const int32_t nearRow = (bounds.maxX + bounds.maxY) * StepY();
+  const int32_t nearRow = (bounds.maxX + bounds.maxY + 2) * StepY();
   maxY = 2 * ZBufferLookup::GetStoreyHeight(mZoom) + (64 << (mZoom + 1)) - far;
   minY = mHeight - nearRow - 2 * TileHeight();
   if (minY > maxY) minY = maxY = (minY + maxY) / 2;
@@ -282,7 +279,7 @@ void HouseViewer::CenterOnLot() {
   if (mParts.world == nullptr) return;
   const ViewBounds& b = mParts.world->GetViewBounds();
   // The middle of the lot in view tiles (half its size from its corner).
-  const FinePoint centre{(b.minX + b.maxX) * 8, (b.minY + b.maxY) * 8};
+  const FinePoint centre{(b.minX + b.maxX + 1) * 8, (b.minY + b.maxY + 1) * 8};
   int32_t px = 0, py = 0;
   TileToScreen(px, py, TileLocation::At(0, 0, 1));
   const int32_t cx = (centre.x - centre.y) * StepX() / 16 + px, cy = (centre.x + centre.y) * StepY() / 16 + py;
@@ -307,7 +304,7 @@ void HouseViewer::InvalidateRect(const ScreenRect& rect) {
 void HouseViewer::InvalidateTile(TileLocation tile) {
   if (mParts.world == nullptr) return;
   const ViewBounds& b = mParts.world->GetViewBounds();
-  if (tile.x < b.minX || tile.y < b.minY || tile.x >= b.maxX || tile.y >= b.maxY || tile.level < 1 || tile.level > 2)
+  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
     return;
   int32_t sx = 0, sy = 0;
   GroundTileToScreen(sx, sy, tile);
@@ -352,16 +349,17 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   wall.x = x + extraOffset;
   wall.y = y;
   wall.extraDepth = depth;
-  if (walls.Find(group) == nullptr) {
+  if (mPlainWalls) {
     // A walls file with only the plain wall of each zoom (its shape id z,
-    // its paper 100 + z, frame 0 along a tile's upper-right edge and 1 along
-    // its upper-left one) stands in for every straight piece; the other
+    // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
+    // along its upper-left one) stands in for every straight piece; the other
     // pieces (posts, diagonals, caps) are left out.
     const int32_t piece = group - 512 * (mZoom - 1);
     if (frame > 1 || piece < 2 || piece > 12 || (piece & 1) != 0) return;
     wall.shapeId = mZoom;
-    wall.frame = frame;
-    wall.x = frame == 0 ? x : x - StepX();
+    // The walls' frame 1 runs along view x, frame 0 along view y.
+    wall.frame = 1 - frame;
+    wall.x = frame == 1 ? x : x - StepX();
     wall.y = y - TileHeight() - StandingHeight(mZoom);
   }
   if (walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
@@ -369,8 +367,8 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   info.zTables = &mLookup;
   info.zoom = mZoom;
   info.level = mDrawingLevel;
-  // A wall stands on the ground row of its tile's middle.
-  info.screenY = wall.y + StandingHeight(mZoom) + StepY();
+  // A wall stands on the ground row of its tile's front corner.
+  info.screenY = wall.y + StandingHeight(mZoom) + TileHeight();
   mLookup.PlaceSprite(info, 0);
   info.SetShade(shade);
   DrawWall(wall, info);
@@ -425,8 +423,8 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.settings.wallsDown = mWallsDown;
   const ViewBounds& b = world.GetViewBounds();
   const int32_t s = mZoom + 1, hw = StepX();
-  for (int32_t y = b.minY; y < b.maxY; ++y)
-    for (int32_t x = b.minX; x < b.maxX; ++x) {
+  for (int32_t y = b.minY; y <= b.maxY; ++y)
+    for (int32_t x = b.minX; x <= b.maxX; ++x) {
       const TileLocation tile = TileLocation::At(x, y, level);
       int32_t sx = 0, sy = 0;
       TileToScreen(sx, sy, tile);
@@ -516,7 +514,7 @@ void HouseViewer::DrawObjects() {
     const int32_t level = std::max(o->GetLevel(), 1);
     if (level > mLevel || o->GetPosition().x < 0 || o->GetPosition().y < 0) continue;
     const TileLocation view = world.WorldToView(TileLocation::FromFine(o->GetPosition(), level));
-    if (view.x <= b.minX || view.y <= b.minY || view.x >= b.maxX - 1 || view.y >= b.maxY - 1) continue;
+    if (view.x <= b.minX || view.y <= b.minY || view.x >= b.maxX || view.y >= b.maxY) continue;
     order.emplace_back((view.x + view.y) * 4 + level, o);
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
@@ -533,8 +531,7 @@ void HouseViewer::DrawObjects() {
     if (sx < -200 || sx > mWidth + 200 || sy < -600 || sy > mHeight + 600) continue;
     context.originX = sx;
     context.originY = sy;
-    const DrawnRect r = o->Draw(*mParts.drawer, context);
-    if (getenv("HVDBG")) fprintf(stderr, "obj %d at %d,%d lvl %d -> %d,%d empty %d grp %d nodraw %d spr %p %s\n", o->GetId(), view.x, view.y, level, sx, sy, r.Empty(), 0, 0, (void*)mParts.drawer->SpritesOf(o->GetDefinition()), o->GetDefinition() ? o->GetDefinition()->GetName().c_str() : "-");
+    o->Draw(*mParts.drawer, context);
   }
 }
 

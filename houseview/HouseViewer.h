@@ -181,6 +181,7 @@ class HouseViewer : public XViewer, public iHouseView {
   // The scroll the pictures were drawn at.
   int32_t mPicScrollX = 0, mPicScrollY = 0;
   int32_t mDrawingLevel = 1;
+  bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   int32_t mDayPhase = 0;
   int32_t mWidth = 0, mHeight = 0;
