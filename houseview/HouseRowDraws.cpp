@@ -36,10 +36,10 @@ void HouseRowDraws::DrawTerrain(TileLocation viewTile, const SpriteDrawInfo& inf
   if (mTerrain == nullptr) return;
   const TileCorners corners = TileCorners::FromPacked(mWorld.GetAltitudeCorners(viewTile));
   const int32_t zoom = info.zoom;
-  // The rows raise the box by the top corner; the column walk wants the
-  // left corner's point at height 0.
+  // The rows raise the box by the top corner; the terrain wants the top
+  // corner's point at height 0.
   const int32_t centreX = info.screenX + (8 << zoom);
-  const int32_t y = info.screenY + (corners.p[1] << (zoom + 1)) + (4 << zoom);
+  const int32_t y = info.screenY + (corners.p[1] << (zoom + 1));
   const TileLocation world = mWorld.ViewToWorld(viewTile);
   SpriteDrawInfo placed = Placed(info);
   if (mapTile)

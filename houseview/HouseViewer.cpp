@@ -240,11 +240,26 @@ void HouseViewer::GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, i
   } else {
     minX = maxX = mWidth / 2 - middle;
   }
-  const int32_t far = (bounds.minX + bounds.minY) * StepY();
-  const int32_t nearRow = (bounds.maxX + bounds.maxY + 2) * StepY();
+  // The ground raises the far edge by its highest corner and the near
+  // edge by its lowest.
+  int32_t high = 0, low = 0;
+  if (mParts.world != nullptr) {
+    low = 255;
+    for (int32_t y = bounds.minY; y <= bounds.maxY; ++y)
+      for (int32_t x = bounds.minX; x <= bounds.maxX; ++x) {
+        const uint32_t packed = mParts.world->GetAltitudeCorners(TileLocation::At(x, y, 1));
+        for (int32_t i = 0; i < 4; ++i) {
+          high = std::max<int32_t>(high, (packed >> (8 * i)) & 0xFF);
+          low = std::min<int32_t>(low, (packed >> (8 * i)) & 0xFF);
+        }
+      }
+  }
+  const int32_t far = (bounds.minX + bounds.minY) * StepY() - (high << (mZoom + 1));
+  const int32_t nearRow = (bounds.maxX + bounds.maxY + 2) * StepY() - (low << (mZoom + 1));
   maxY = 2 * ZBufferLookup::GetStoreyHeight(mZoom) + (64 << (mZoom + 1)) - far;
   minY = mHeight - nearRow - 2 * TileHeight();
-  if (minY > maxY) minY = maxY = (minY + maxY) / 2;
+  // A lot lower than the view is held in its middle.
+  if (minY > maxY || nearRow - far + 2 * TileHeight() < mHeight) minY = maxY = (mHeight - far - nearRow) / 2;
 }
 
 void HouseViewer::SetScroll(int32_t x, int32_t y, bool apply) {
@@ -461,11 +476,16 @@ void HouseViewer::DrawStatic(const cRZRect& given) {
   UseTarget(mStatic, mStaticDepth, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
   if (mSwitches.clear) ClearRect(mStatic, mStaticDepth, rect);
   if (!mSwitches.staticPass) return;
+  // The walls draw through whichever view draws now.
+  WallManager& wallManager = mParts.world->GetWallManager();
+  iHouseView* wallView = wallManager.GetView();
+  wallManager.SetView(this);
   for (int32_t level = 1; level <= mLevel; ++level) {
     mDrawingLevel = level;
     DrawLevelRows(rect, level);
-    if (mSwitches.walls) mParts.world->GetWallManager().DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
+    if (mSwitches.walls) wallManager.DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
   }
+  wallManager.SetView(wallView);
   mDrawingLevel = 1;
   mLastDirtyPixels += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
 }
@@ -549,7 +569,9 @@ void HouseViewer::Draw() {
   // "UW::Scroll": the picture follows the scroll made since the last frame.
   const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
   if (dx != 0 || dy != 0) {
-    if (std::abs(dx) < mWidth && std::abs(dy) < mHeight)
+    // Depth is read by screen row, so a picture moved up or down would keep
+    // the depths of its old rows: only a sideways move is blitted.
+    if (dy == 0 && std::abs(dx) < mWidth)
       ScrollPicture(dx, dy);
     else
       InvalidateAll();

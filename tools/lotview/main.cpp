@@ -7,23 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "gamedata/GlobalContext.h"
-#include "houseview/BlendTables.h"
-#include "houseview/FloorShadowMgr.h"
 #include "houseview/HouseViewer.h"
-#include "houseview/ObjectArt.h"
-#include "houseview/PatternCatalogs.h"
-#include "houseview/PixelFormats.h"
-#include "houseview/SpriteCache.h"
-#include "houseview/Terrain.h"
+#include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
-#include "resfile/IFFResFile2.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
-#include "world/LotHouseParts.h"
 
 namespace {
 
@@ -111,45 +101,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
-  cFixedWorld& world = headless.Parts().GetWorld();
-  tova::PatternCatalogs patterns;
-  patterns.Load(root);
-  {
-    // The lot was read without the catalogues: its custom patterns are
-    // remapped by its usage records now.
-    IFFResFile2 file;
-    if (file.Open(root + name) == 0) {
-      patterns.LoadPatterns(file, world);
-      file.Close();
-    }
-  }
-  tova::FillShadeTables(tova::kPixelLayout565);
-  tova::BuildBlendTable();
-  tova::ObjectArt::HookUpPaletteEnvironment();
-
-  tova::SpriteCache walls(root + "/GameData/walls");
-  tova::SpriteCache floors(root + "/GameData/floors");
-  tova::SpriteCache icons(root + "/GameData/balloons.iff");
-  std::unique_ptr<tova::FloorShadowMgr> managers[3];
-  if (floors.IsOpen()) floors.BuildFloorShadows(managers);
-  tova::FloorShadowMgr* shadows[3] = {managers[0].get(), managers[1].get(), managers[2].get()};
-  tova::ObjectArt art(icons.IsOpen() ? &icons : nullptr, shadows);
-  ObjectDrawer drawer([] { return 0u; }, false);
-  art.Install(drawer);
-  tova::cTerrain terrain(&world);
-
-  tova::HouseViewerParts parts;
-  parts.world = &world;
-  parts.module = &headless.Module();
-  parts.drawer = &drawer;
-  parts.patterns = &patterns;
-  parts.walls = walls.IsOpen() ? &walls : nullptr;
-  parts.terrain = &terrain;
-  tova::HouseViewer viewer;
-  if (!viewer.Init(parts, kLotviewWidth, kLotviewHeight)) {
-    std::fprintf(stderr, "lotview: the view cannot be made\n");
+  tova::LotViewScene scene;
+  if (!scene.Open(headless, root + name, kLotviewWidth, kLotviewHeight, error)) {
+    std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
+  tova::HouseViewer& viewer = scene.Viewer();
   viewer.SetZoom(zoom, true);
   viewer.SetRotation(rotation, true);
   viewer.SetLevel(level, true);
