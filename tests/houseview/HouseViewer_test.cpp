@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "houseview/AmbientColor.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
+#include "platform/TextFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
@@ -257,6 +260,37 @@ TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
       tova_test::RunProgram("lotview", {"--data", *root, "--lot", "42", "--out", out});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("House42"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using tova::AmbientColor;
+
+TEST(AmbientColorFile, NumbersAboveAByteOrNegativeBecome255) {
+  struct Case {
+    const char* text;
+    uint32_t colour;
+  } cases[] = {
+      {"300 -1 20", 0xFFFFFF14u}, {"180 180 180\n", 0xFFB4B4B4u}, {"  0\t128\r\n255", 0xFF0080FFu},
+      {"12", 0xFF0C0000u},        {"", 0xFF000000u},              {"99999999999999999999 1 2", 0xFFFF0102u},
+      {"7 x 9", 0xFF070000u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AmbientColor::Parse(c.text), c.colour) << c.text;
+}
+
+TEST(AmbientColorFile, AMissingFileGivesGreyAndTheMessage) {
+  tova_test::ScratchDir dir;
+  bool missing = false;
+  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFB4B4B4u);
+  EXPECT_TRUE(missing);
+  EXPECT_STREQ(AmbientColor::kMissingText, "Could not open ZDVScen/Lights/ambient.txt");
+  std::filesystem::create_directories(dir / "GameData" / "Lights");
+  ASSERT_TRUE(platform::WriteTextFile((dir / "GameData" / "Lights" / "ambient.txt").string(), "300 -1 20\n",
+                                      platform::LineEnd::kLf));
+  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFFFFF14u);
+  EXPECT_FALSE(missing);
 }
 
 }  // namespace
