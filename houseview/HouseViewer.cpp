@@ -558,6 +558,7 @@ void HouseViewer::DrawObjects() {
 void HouseViewer::Draw() {
   if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
   mLastDirtyPixels = 0;
+  if (mSwitches.fullDraw) InvalidateAll();
   if (mPendingX != 0 || mPendingY != 0) {
     const bool defer = mDeferScroll;
     mDeferScroll = false;

@@ -45,6 +45,8 @@ struct HouseViewerParts {
 struct HouseViewSwitches {
   bool terrain = true, floors = true, walls = true, clear = true;
   bool objects = true, people = true, staticRows = true, staticPass = true;
+  bool fullDraw = false;  // every frame redraws the whole view
+  bool oldClear = false;
 };
 
 class HouseViewer : public XViewer, public iHouseView {

@@ -10,7 +10,11 @@
 #include <string>
 
 #include "houseview/AmbientColor.h"
+#include "houseview/HouseViewCheats.h"
 #include "houseview/HouseViewer.h"
+#include "houseview/LightingSettings.h"
+#include "framework/cCheatCommandLine.h"
+#include "framework/cGZCheatCodeManager.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
 #include "platform/TextFile.h"
@@ -291,6 +295,102 @@ TEST(AmbientColorFile, AMissingFileGivesGreyAndTheMessage) {
                                       platform::LineEnd::kLf));
   EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFFFFF14u);
   EXPECT_FALSE(missing);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+class HouseViewCheatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HouseViewerParts parts;
+    parts.world = &world;
+    ASSERT_TRUE(viewer.Init(parts, 64, 48));
+    context.viewer = &viewer;
+    context.world = &world;
+    context.setFunds = [this](int32_t f) { funds = f; };
+    context.messageBox = [this](const char* text, const char* title) { box = std::string(title) + "|" + text; };
+    RegisterHouseViewCheats(manager, context);
+  }
+  // Runs a line; its result and message.
+  bool Run(const char* text, std::string* message = nullptr) {
+    cCheatCommandLine line(text);
+    const std::string name = line.GetWord(0).c_str();
+    static const char* const kNames[] = {"aa", "lamps", "shadows", "money", "grid", "alt_add", "edit_size", "genable"};
+    int32_t index = 0;
+    while (index < 8 && name != kNames[index]) ++index;
+    const bool ok = HouseViewCheatHandler(line, context, index);
+    if (message != nullptr) *message = line.GetMessage().c_str();
+    return ok;
+  }
+  cFixedWorld world{64};
+  HouseViewer viewer;
+  HouseViewCheatContext context;
+  cGZCheatCodeManager manager{false};
+  int32_t funds = -1;
+  std::string box;
+};
+
+TEST_F(HouseViewCheatsTest, MoneyTakesDigitsOnly) {
+  static const char* const kFormat = "format is \"money [amt]\", e.g. \"money 20000\".";
+  std::string message;
+  EXPECT_TRUE(Run("money 20000"));
+  EXPECT_EQ(funds, 20000);
+  for (const char* bad : {"money -5", "money 2x", "money 99999999999", "money 2147483648", "money"}) {
+    EXPECT_FALSE(Run(bad, &message)) << bad;
+    EXPECT_EQ(message, kFormat) << bad;
+  }
+  EXPECT_EQ(funds, 20000);
+  context.setFunds = nullptr;
+  EXPECT_FALSE(Run("money 5", &message));
+  EXPECT_EQ(message, "NULL Simulator!");
+  EXPECT_TRUE(manager.IsRegistered("genable"));
+}
+
+TEST_F(HouseViewCheatsTest, GenableSwitchesLayersAndTellsTheirStatus) {
+  EXPECT_TRUE(Run("genable walls off"));
+  EXPECT_FALSE(viewer.Switches().walls);
+  std::string message = "unchanged";
+  EXPECT_FALSE(Run("genable floors maybe", &message));
+  EXPECT_TRUE(viewer.Switches().floors);
+  EXPECT_FALSE(Run("genable walls"));
+  EXPECT_FALSE(Run("genable nothing on"));
+  EXPECT_TRUE(Run("genable all off"));
+  EXPECT_FALSE(viewer.Switches().terrain);
+  EXPECT_FALSE(viewer.Switches().fullDraw) << "all is the eight layers only";
+  EXPECT_TRUE(Run("genable full_draw on"));
+  EXPECT_TRUE(Run("genable status"));
+  EXPECT_NE(box.find("Genable Status - Enabled HouseViewer Modules|Draw Terrain = false\n"), std::string::npos);
+  EXPECT_NE(box.find("Full Draw = true\n"), std::string::npos);
+  EXPECT_TRUE(Run("genable default"));
+  EXPECT_TRUE(viewer.Switches().terrain);
+  EXPECT_FALSE(viewer.Switches().fullDraw);
+}
+
+TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
+  std::string message;
+  EXPECT_FALSE(Run("lamps maybe", &message));
+  EXPECT_EQ(message, "\"on\" and \"off\" are the only acceptable parameters.");
+  const uint8_t lamps = gLampEffects;
+  EXPECT_TRUE(Run("lamps off"));
+  EXPECT_EQ(gLampEffects, 0);
+  gLampEffects = lamps;
+  EXPECT_TRUE(Run("alt_add 100"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
+  EXPECT_TRUE(Run("alt_add -100"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
+  EXPECT_FALSE(Run("alt_add", &message));
+  EXPECT_EQ(message, "useage: alt_add [amt]");
+  EXPECT_FALSE(Run("edit_size 4", &message));
+  EXPECT_EQ(message, "size out of range!");
+  EXPECT_TRUE(Run("edit_size 32"));
+  EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0x20);
+  EXPECT_EQ(world.Flags(1)->At(32, 32) & 0x20, 0);
+  EXPECT_TRUE(Run("edit_size 64"));
+  EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0);
 }
 
 }  // namespace
