@@ -1,0 +1,33 @@
+// The house view's console commands: sprite antialiasing, lamp effects,
+// object shadows and the terrain grid switches, the funds, altitude and
+// edit-size edits, and the frame pass's layer switches ("genable").
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class cCheatCommandLine;
+class cFixedWorld;
+class cGZCheatCodeManager;
+
+namespace tova {
+
+class HouseViewer;
+class cTerrain;
+
+struct HouseViewCheatContext {
+  HouseViewer* viewer = nullptr;
+  cFixedWorld* world = nullptr;
+  cTerrain* terrain = nullptr;
+  // Gives the simulator's funds; empty when there is no simulator.
+  std::function<void(int32_t funds)> setFunds;
+  // The "genable status" box: text, title.
+  std::function<void(const char* text, const char* title)> messageBox;
+};
+
+// Registers the commands with the context (which must outlive them).
+void RegisterHouseViewCheats(cGZCheatCodeManager& manager, HouseViewCheatContext& context);
+// One command line; index is the command's place in the list.
+bool HouseViewCheatHandler(cCheatCommandLine& line, HouseViewCheatContext& context, int32_t index);
+
+}  // namespace tova

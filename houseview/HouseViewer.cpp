@@ -1,0 +1,598 @@
+#include "houseview/HouseViewer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "houseview/HouseRowDraws.h"
+#include "houseview/PatternCatalogs.h"
+#include "houseview/SpriteCache.h"
+#include "houseview/SpriteDrawInfo.h"
+#include "houseview/SpriteTarget.h"
+#include "houseview/StoreyRows.h"
+#include "houseview/WallFloorDraws.h"
+#include "simulation/ObjectDrawing.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
+
+namespace tova {
+
+namespace {
+
+HouseViewer* gHouseViewer = nullptr;
+
+// Draws read their buffers through the sprite target; the view restores
+// whatever was there before it drew.
+class HouseViewerTargetScope {
+ public:
+  HouseViewerTargetScope() : mPrevious(GetSpriteTarget()) {}
+  ~HouseViewerTargetScope() { SetSpriteTarget(mPrevious); }
+
+ private:
+  SpriteTarget mPrevious;
+};
+
+bool HouseViewerEmpty(const cRZRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+HouseViewer* HouseViewer::Current() { return gHouseViewer; }
+
+HouseViewer::HouseViewer() { gHouseViewer = this; }
+
+HouseViewer::~HouseViewer() {
+  if (mParts.world != nullptr && mParts.world->GetWallManager().GetView() == this)
+    mParts.world->GetWallManager().SetView(nullptr);
+  if (gHouseViewer == this) gHouseViewer = nullptr;
+}
+
+bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t height) {
+  if (parts.world == nullptr || width <= 0 || height <= 0) return false;
+  mParts = parts;
+  mWidth = width;
+  mHeight = height;
+  mViewRect = cRZRect{0, 0, width, height};
+  const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+  mScreen.assign(n, 0);
+  mScreenDepth.assign(n, kFarDepth);
+  mStatic.assign(n, 0);
+  mStaticDepth.assign(n, kFarDepth);
+  mRotation = std::clamp(parts.world->GetRotation(), 0, 3);
+  // A walls file without the zoom-2 style pieces holds only the plain wall.
+  mPlainWalls = parts.walls != nullptr && parts.walls->Find(512 + 2) == nullptr;
+  mRowDraws = std::make_unique<HouseRowDraws>(*parts.world, mLookup, parts.terrain);
+  parts.world->GetWallManager().SetView(this);
+  parts.world->GetWallManager().RequestRebuild(0);
+  Register();
+  ApplyZoom();
+  CenterOnLot();
+  mPicScrollX = mScrollX;
+  mPicScrollY = mScrollY;
+  InvalidateAll();
+  return true;
+}
+
+// ---- geometry ----
+
+void HouseViewer::TileToScreen(int32_t& x, int32_t& y, TileLocation tile) const {
+  x = (tile.x - tile.y) * StepX() + mScrollX;
+  y = (tile.x + tile.y) * StepY() + mScrollY - ZBufferLookup::GetStoreyHeight(mZoom) * (tile.level - 1);
+}
+
+ScreenPoint HouseViewer::TileToScreen(TileLocation viewTile) const {
+  // The walls measure from the tile's front (lowest) corner.
+  ScreenPoint p;
+  TileToScreen(p.x, p.y, viewTile);
+  p.y += TileHeight();
+  return p;
+}
+
+uint32_t HouseViewer::Corners(TileLocation viewTile) const {
+  const cFixedWorld* world = mParts.world;
+  if (world == nullptr) return 0;
+  const ViewBounds& b = world->GetViewBounds();
+  // Off the lot's usable rectangle the ground is flat.
+  if (viewTile.x <= b.minX || viewTile.y <= b.minY || viewTile.x >= b.maxX || viewTile.y >= b.maxY) return 0;
+  return world->GetAltitudeCorners(viewTile);
+}
+
+void HouseViewer::GroundTileToScreen(int32_t& x, int32_t& y, TileLocation tile) const {
+  TileToScreen(x, y, tile);
+  y -= static_cast<int32_t>((Corners(tile) >> 8) & 0xFF) << (mZoom + 1);
+}
+
+void HouseViewer::FineToScreen(FinePoint fine, int32_t level, int32_t& sx, int32_t& sy) const {
+  const int32_t fx = fine.x & 15, fy = fine.y & 15, z = mZoom, s = z + 1;
+  const TileLocation tile = TileLocation::At(fine.x >> 4, fine.y >> 4, level);
+  GroundTileToScreen(sx, sy, tile);
+  const uint32_t packed = Corners(tile);
+  const int32_t c0 = packed & 0xFF, c1 = (packed >> 8) & 0xFF, c2 = (packed >> 16) & 0xFF, c3 = packed >> 24;
+  if (fx == fy) {
+    sy += (((c1 - c3 + 4) << s) * fx) / 16;
+  } else if (fx > fy) {
+    const int32_t w = ((8 << z) * fx) / 16, a = (((c1 - c2 + 2) << s) * fx) / 16;
+    const int32_t b = (((c1 - c3 + 4) << s) * fx) / 16;
+    sy += ((b - a) * fy) / fx + a;
+    sx += w - (w * fy) / fx;
+  } else {
+    const int32_t w = ((8 << z) * fy) / -16, a = (((c1 - c0 + 2) << s) * fy) / 16;
+    const int32_t b = (((c1 - c3 + 4) << s) * fy) / 16;
+    sy += ((b - a) * fx) / fy + a;
+    sx += w - (w * fx) / fy;
+  }
+}
+
+void HouseViewer::WorldToScreen(FinePoint fine, int32_t& x, int32_t& y) const { FineToScreen(fine, mLevel, x, y); }
+
+bool HouseViewer::ScreenToTile(int32_t px, int32_t py, int32_t level, TileLocation& out) const {
+  if (mParts.world == nullptr) return false;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  const int32_t shift = mZoom + 3;
+  const int32_t rx = px - mScrollX, ry = py - mScrollY + ZBufferLookup::GetStoreyHeight(mZoom) * (level - 1);
+  // Flat ground first, then the raised ground in front that covers the point.
+  int32_t ty = (ry - rx / 2) >> shift, tx = (ry + rx / 2) >> shift;
+  TileLocation best;
+  bool found = false;
+  for (int32_t k = 0; k < 64; ++k) {
+    const int32_t x = tx + k, y = ty + k;
+    if (x > b.maxX || y > b.maxY) break;
+    if (x < b.minX || y < b.minY) continue;
+    const TileLocation t = TileLocation::At(x, y, level);
+    int32_t sx = 0, sy = 0;
+    GroundTileToScreen(sx, sy, t);
+    if (sy <= py && py < sy + TileHeight() + 64 && std::abs(px - sx) * StepY() <= (py - sy) * StepX() + StepX() * StepY()) {
+      best = t;
+      found = true;
+    }
+    if (k == 0 && !found) {
+      best = t;
+      found = true;
+    }
+  }
+  if (!found) return false;
+  out = best;
+  return true;
+}
+
+void HouseViewer::ScreenToWorld(FinePoint& out, int32_t x, int32_t y, int32_t) const {
+  TileLocation tile;
+  if (!ScreenToTile(x, y, mLevel, tile)) {
+    out = FinePoint{FinePoint::kOffLot, FinePoint::kOffLot};
+    return;
+  }
+  // The fraction inside the tile: the best of the 256 sixteenths.
+  int32_t best = -1;
+  for (int32_t fy = 0; fy < 16; ++fy)
+    for (int32_t fx = 0; fx < 16; ++fx) {
+      int32_t sx = 0, sy = 0;
+      const FinePoint f{tile.x * 16 + fx, tile.y * 16 + fy};
+      FineToScreen(f, mLevel, sx, sy);
+      const int32_t d = (sx - x) * (sx - x) + (sy - y) * (sy - y);
+      if (best < 0 || d < best) {
+        best = d;
+        out = f;
+      }
+    }
+}
+
+// ---- view state ----
+
+void HouseViewer::ApplyZoom() {
+  if (!mLookup.IsBuilt(mZoom)) mLookup.Build(mZoom, mWidth, mHeight);
+}
+
+void HouseViewer::SetZoom(int32_t zoom, bool force) {
+  zoom = std::clamp(zoom, 1, 3);
+  if (zoom == mZoom && !force) return;
+  FinePoint centre;
+  ScreenToWorld(centre, mWidth / 2, mHeight / 2, 0);
+  mZoom = zoom;
+  ApplyZoom();
+  if (centre.x < 0 || centre.y < 0)
+    CenterOnLot();
+  else
+    CenterOn(centre, mLevel);
+  InvalidateAll();
+}
+
+void HouseViewer::SetRotation(int32_t rotation, bool force) {
+  rotation = std::clamp(rotation, 0, 3);
+  if (rotation == mRotation && !force) return;
+  mRotation = rotation;
+  if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
+  CenterOnLot();
+  InvalidateAll();
+}
+
+void HouseViewer::SetLevel(int32_t level, bool force) {
+  level = std::clamp(level, 1, 2);
+  if (level == mLevel && !force) return;
+  mLevel = level;
+  InvalidateAll();
+}
+
+void HouseViewer::SetWallsDown(bool on) {
+  if (on == mWallsDown) return;
+  mWallsDown = on;
+  if (mParts.world != nullptr)
+    for (int32_t l = 1; l <= 2; ++l) mParts.world->GetWallManager().SetWallsDown(l, on && l == mLevel);
+  InvalidateAll();
+}
+
+void HouseViewer::SetTimeOfDay(int32_t phase) {
+  mDayPhase = std::clamp(phase, 0, 2);
+  InvalidateAll();
+}
+
+void HouseViewer::GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const {
+  const int32_t size = mParts.world != nullptr ? mParts.world->GetSize() : 64;
+  const ViewBounds bounds = mParts.world != nullptr ? mParts.world->GetViewBounds() : ViewBounds{0, 64, 0, 64};
+  const int32_t n = size - 2, w = TileWidth();
+  // The lot's middle column (view x - y) sits at screen x 0 before the scroll.
+  const int32_t middle = ((bounds.minX - bounds.minY) + (bounds.maxX - bounds.maxY)) * StepX() / 2;
+  if (mWidth < n * w) {
+    minX = -(n * w) / 2 + mWidth - TileHeight() - middle;
+    maxX = n * w / 2 + w - middle;
+  } else {
+    minX = maxX = mWidth / 2 - middle;
+  }
+  // The ground raises the far edge by its highest corner and the near
+  // edge by its lowest.
+  int32_t high = 0, low = 0;
+  if (mParts.world != nullptr) {
+    low = 255;
+    for (int32_t y = bounds.minY; y <= bounds.maxY; ++y)
+      for (int32_t x = bounds.minX; x <= bounds.maxX; ++x) {
+        const uint32_t packed = mParts.world->GetAltitudeCorners(TileLocation::At(x, y, 1));
+        for (int32_t i = 0; i < 4; ++i) {
+          high = std::max<int32_t>(high, (packed >> (8 * i)) & 0xFF);
+          low = std::min<int32_t>(low, (packed >> (8 * i)) & 0xFF);
+        }
+      }
+  }
+  const int32_t far = (bounds.minX + bounds.minY) * StepY() - (high << (mZoom + 1));
+  const int32_t nearRow = (bounds.maxX + bounds.maxY + 2) * StepY() - (low << (mZoom + 1));
+  maxY = 2 * ZBufferLookup::GetStoreyHeight(mZoom) + (64 << (mZoom + 1)) - far;
+  minY = mHeight - nearRow - 2 * TileHeight();
+  // A lot lower than the view is held in its middle.
+  if (minY > maxY || nearRow - far + 2 * TileHeight() < mHeight) minY = maxY = (mHeight - far - nearRow) / 2;
+}
+
+void HouseViewer::SetScroll(int32_t x, int32_t y, bool apply) {
+  if (mInFrame) return;
+  int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  GetScrollBounds(minX, maxX, minY, maxY);
+  x = (std::clamp(x, minX, maxX) + 1) & ~3;
+  y = std::clamp(y, minY, maxY);
+  if (mDeferScroll) {
+    mPendingX += x - (mScrollX + mPendingX);
+    mPendingY += y - (mScrollY + mPendingY);
+    if (!apply || (mPendingX == 0 && mPendingY == 0)) return;
+    x = mScrollX + mPendingX;
+    y = mScrollY + mPendingY;
+    mPendingX = mPendingY = 0;
+  }
+  // What is dirty stays dirty where it now shows.
+  mDirty.Offset(x - mScrollX, y - mScrollY);
+  mScrollX = x;
+  mScrollY = y;
+}
+
+void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
+  int32_t px = 0, py = 0;
+  FineToScreen(fine, level, px, py);
+  SetScroll(mWidth / 2 + mScrollX - px, mHeight / 2 + mScrollY - py, true);
+}
+
+void HouseViewer::CentreOn(int32_t v, int32_t h, int32_t level) { CenterOn(FinePoint{h, v}, level); }
+
+void HouseViewer::CenterOnLot() {
+  if (mParts.world == nullptr) return;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  // The middle of the lot in view tiles (half its size from its corner).
+  const FinePoint centre{(b.minX + b.maxX + 1) * 8, (b.minY + b.maxY + 1) * 8};
+  int32_t px = 0, py = 0;
+  TileToScreen(px, py, TileLocation::At(0, 0, 1));
+  const int32_t cx = (centre.x - centre.y) * StepX() / 16 + px, cy = (centre.x + centre.y) * StepY() / 16 + py;
+  SetScroll(mWidth / 2 + mScrollX - cx, mHeight / 2 + mScrollY - cy, true);
+}
+
+// ---- dirty rectangles ----
+
+void HouseViewer::InvalidateAll() { mDirty.AddRect(mViewRect); }
+
+void HouseViewer::InvalidateScreenRect(const cRZRect& rect) {
+  cRZRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth), std::min(rect.bottom, mHeight)};
+  if (HouseViewerEmpty(r)) return;
+  mDirty.AddRect(r);
+}
+
+void HouseViewer::InvalidateRect(const ScreenRect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  InvalidateScreenRect(cRZRect{rect.left + mScrollX, rect.top + mScrollY, rect.right + mScrollX, rect.bottom + mScrollY});
+}
+
+void HouseViewer::InvalidateTile(TileLocation tile) {
+  if (mParts.world == nullptr) return;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
+    return;
+  int32_t sx = 0, sy = 0;
+  GroundTileToScreen(sx, sy, tile);
+  const int32_t e = 3 << (mZoom - 1);
+  // The tile's lowest corner may lie well below the raised top corner.
+  const int32_t drop = 255 << (mZoom + 1);
+  InvalidateScreenRect(cRZRect{sx - TileWidth() - e - 1, sy - TileHeight() - ZBufferLookup::GetStoreyHeight(mZoom),
+                               sx + TileWidth() + e + 1, sy + TileHeight() + 1 + std::min(drop, mHeight)});
+}
+
+int32_t HouseViewer::Pick(int32_t x, int32_t y, int32_t level, int32_t) {
+  TileLocation tile;
+  if (mParts.world == nullptr || !ScreenToTile(x, y, level, tile)) return 0;
+  return mParts.world->GetObjectId(tile);
+}
+
+uint16_t HouseViewer::ReadDepthAt(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return kFarDepth;
+  return mScreenDepth[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
+}
+
+// ---- walls through the view ----
+
+int32_t HouseViewer::StandingHeight(int32_t zoom) const { return ZBufferLookup::GetStoreyHeight(zoom); }
+
+int32_t HouseViewer::LoweredHeight(int32_t zoom) const { return 3 << std::clamp(zoom, 1, 3); }
+
+bool HouseViewer::LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const {
+  return mParts.patterns != nullptr && mParts.patterns->LookUpWallSprite(pattern, zoom, sprite);
+}
+
+void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth,
+                             float shade, int32_t extraOffset) {
+  if (mParts.walls == nullptr) return;
+  SpriteCache& walls = *mParts.walls;
+  WallDrawArgs wall;
+  wall.shapeCache = &walls;
+  wall.shapeId = group;
+  wall.colourCache = &walls;
+  wall.colourId = pattern != 0 ? pattern : group;
+  wall.frame = frame;
+  wall.x = x + extraOffset;
+  wall.y = y;
+  wall.extraDepth = depth;
+  if (mPlainWalls) {
+    // A walls file with only the plain wall of each zoom (its shape id z,
+    // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
+    // along its upper-left one) stands in for every straight piece; the other
+    // pieces (posts, diagonals, caps) are left out.
+    const int32_t piece = group - 512 * (mZoom - 1);
+    if (frame > 1 || piece < 2 || piece > 12 || (piece & 1) != 0) return;
+    wall.shapeId = mZoom;
+    // The walls' frame 1 runs along view x, frame 0 along view y.
+    wall.frame = 1 - frame;
+    wall.x = frame == 1 ? x : x - StepX();
+    wall.y = y - TileHeight() - StandingHeight(mZoom);
+  }
+  if (walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
+  SpriteDrawInfo info;
+  info.zTables = &mLookup;
+  info.zoom = mZoom;
+  info.level = mDrawingLevel;
+  // A wall stands on the ground row of its tile's front corner.
+  info.screenY = wall.y + StandingHeight(mZoom) + TileHeight();
+  mLookup.PlaceSprite(info, 0);
+  info.SetShade(shade);
+  DrawWall(wall, info);
+}
+
+void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, int32_t x, int32_t y) {
+  DrawSprite(pieceGroup, frame, 0, x, y, 0, 1.0f, 0);
+}
+
+// ---- the frame ----
+
+uint16_t HouseViewer::BackgroundColour() const {
+  static const uint8_t kGrey[3] = {0x73, 0x40, 0x1A};
+  const uint8_t g = kGrey[mDayPhase];
+  return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, g, g, g));
+}
+
+void HouseViewer::UseTarget(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const ScreenRect& clip) {
+  mClip = clip;
+  SpriteTarget target{colour.data(), mWidth * 2, depth.data(), mWidth * 2,
+                      ShortRect{static_cast<int16_t>(clip.top), static_cast<int16_t>(clip.left),
+                                static_cast<int16_t>(clip.bottom), static_cast<int16_t>(clip.right)}};
+  SetSpriteTarget(target);
+}
+
+void HouseViewer::ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect) {
+  // Every pixel of the rectangle, the last of an odd-width row included.
+  const uint16_t fill = BackgroundColour();
+  for (int32_t y = rect.top; y < rect.bottom; ++y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+    std::fill(colour.begin() + static_cast<std::ptrdiff_t>(row + rect.left),
+              colour.begin() + static_cast<std::ptrdiff_t>(row + rect.right), fill);
+    std::fill(depth.begin() + static_cast<std::ptrdiff_t>(row + rect.left),
+              depth.begin() + static_cast<std::ptrdiff_t>(row + rect.right), kFarDepth);
+  }
+}
+
+void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
+  cFixedWorld& world = *mParts.world;
+  RowContext context;
+  context.world = &world;
+  context.rooms = world.Services().rooms;
+  context.floorCatalog = mParts.patterns != nullptr ? &mParts.patterns->Floors() : nullptr;
+  context.draws = mRowDraws.get();
+  context.objects = mRowDraws.get();
+  context.settings.zoom = mZoom;
+  context.settings.rotation = mRotation;
+  context.settings.viewLevel = mLevel;
+  context.settings.floors = mSwitches.floors;
+  context.settings.terrain = mSwitches.terrain;
+  context.settings.objects = false;
+  context.settings.wallsDown = mWallsDown;
+  const ViewBounds& b = world.GetViewBounds();
+  const int32_t s = mZoom + 1, hw = StepX();
+  for (int32_t y = b.minY; y <= b.maxY; ++y)
+    for (int32_t x = b.minX; x <= b.maxX; ++x) {
+      const TileLocation tile = TileLocation::At(x, y, level);
+      int32_t sx = 0, sy = 0;
+      TileToScreen(sx, sy, tile);
+      const uint32_t packed = world.GetAltitudeCorners(tile);
+      int32_t high = 0, low = 255;
+      for (int32_t i = 0; i < 4; ++i) {
+        high = std::max<int32_t>(high, (packed >> (8 * i)) & 0xFF);
+        low = std::min<int32_t>(low, (packed >> (8 * i)) & 0xFF);
+      }
+      // Tiles whose box (with a margin for sprites' overhang) misses the rectangle are skipped.
+      const int32_t margin = 8 << mZoom;
+      if (sx + hw + margin <= rect.left || sx - hw - margin >= rect.right) continue;
+      if (sy - (high << s) - margin >= rect.bottom || sy + TileHeight() - (low << s) + margin <= rect.top) continue;
+      RowRequest row;
+      row.first = tile;
+      row.count = 1;
+      row.level = level;
+      row.screenX = sx - hw;
+      row.screenY = sy;
+      row.screenStepX = hw;
+      row.screenStepY = StepY();
+      if (level == 1 && (mSwitches.terrain || mSwitches.floors)) GroundRowDrawer(context).DrawRow(row);
+      if (mSwitches.staticRows) StoreyRowDrawer(context).DrawRow(row);
+    }
+}
+
+void HouseViewer::DrawStatic(const cRZRect& given) {
+  if (mParts.world == nullptr) return;
+  HouseViewerTargetScope scope;
+  // The ground's columns are 4 pixels wide: the rectangle is widened to them.
+  cRZRect rect{std::max(given.left & ~3, 0), std::max(given.top, 0), std::min((given.right + 3) & ~3, mWidth),
+               std::min(given.bottom, mHeight)};
+  if (HouseViewerEmpty(rect)) return;
+  UseTarget(mStatic, mStaticDepth, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
+  if (mSwitches.clear) ClearRect(mStatic, mStaticDepth, rect);
+  if (!mSwitches.staticPass) return;
+  // The walls draw through whichever view draws now.
+  WallManager& wallManager = mParts.world->GetWallManager();
+  iHouseView* wallView = wallManager.GetView();
+  wallManager.SetView(this);
+  for (int32_t level = 1; level <= mLevel; ++level) {
+    mDrawingLevel = level;
+    DrawLevelRows(rect, level);
+    if (mSwitches.walls) wallManager.DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
+  }
+  wallManager.SetView(wallView);
+  mDrawingLevel = 1;
+  mLastDirtyPixels += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
+void HouseViewer::ScrollPicture(int32_t dx, int32_t dy) {
+  // Each buffer is moved onto itself row by row in the order that never
+  // reads a row already overwritten.
+  const auto move = [&](std::vector<uint16_t>& buffer) {
+    const int32_t width = mWidth - std::abs(dx);
+    const int32_t srcX = std::max(-dx, 0), dstX = std::max(dx, 0);
+    if (dy > 0) {
+      for (int32_t y = mHeight - 1; y >= dy; --y)
+        std::memmove(&buffer[static_cast<size_t>(y) * mWidth + dstX], &buffer[static_cast<size_t>(y - dy) * mWidth + srcX],
+                     static_cast<size_t>(width) * 2);
+    } else {
+      for (int32_t y = 0; y < mHeight + dy; ++y)
+        std::memmove(&buffer[static_cast<size_t>(y) * mWidth + dstX], &buffer[static_cast<size_t>(y - dy) * mWidth + srcX],
+                     static_cast<size_t>(width) * 2);
+    }
+  };
+  move(mStatic);
+  move(mStaticDepth);
+  // The strips the move uncovered.
+  if (dx > 0) InvalidateScreenRect(cRZRect{0, 0, dx, mHeight});
+  if (dx < 0) InvalidateScreenRect(cRZRect{mWidth + dx, 0, mWidth, mHeight});
+  if (dy > 0) InvalidateScreenRect(cRZRect{0, 0, mWidth, dy});
+  if (dy < 0) InvalidateScreenRect(cRZRect{0, mHeight + dy, mWidth, mHeight});
+}
+
+void HouseViewer::RunStep(const char* step, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception&) {
+    if (mStepFailed) mStepFailed(step);
+  }
+}
+
+void HouseViewer::DrawObjects() {
+  if (mObjectsProbe) mObjectsProbe();
+  if (mParts.module == nullptr || mParts.drawer == nullptr || mParts.world == nullptr) return;
+  cFixedWorld& world = *mParts.world;
+  const ViewBounds& b = world.GetViewBounds();
+  // Back to front, so that equal depths resolve the same way every frame.
+  std::vector<std::pair<int32_t, cXObject*>> order;
+  for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
+    const int32_t level = std::max(o->GetLevel(), 1);
+    if (level > mLevel || o->GetPosition().x < 0 || o->GetPosition().y < 0) continue;
+    const TileLocation view = world.WorldToView(TileLocation::FromFine(o->GetPosition(), level));
+    if (view.x <= b.minX || view.y <= b.minY || view.x >= b.maxX || view.y >= b.maxY) continue;
+    order.emplace_back((view.x + view.y) * 4 + level, o);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  DrawingContext context;
+  context.zoom = mZoom;
+  context.rotation = mRotation * 2;
+  context.picture = PixelTarget{mScreen.data(), mScreenDepth.data(), mWidth, mHeight, mWidth, true};
+  for (const auto& [key, o] : order) {
+    const int32_t level = std::max(o->GetLevel(), 1);
+    const TileLocation view = world.WorldToView(TileLocation::FromFine(o->GetPosition(), level));
+    int32_t sx = 0, sy = 0;
+    GroundTileToScreen(sx, sy, view);
+    sy += StepY();
+    if (sx < -200 || sx > mWidth + 200 || sy < -600 || sy > mHeight + 600) continue;
+    context.originX = sx;
+    context.originY = sy;
+    o->Draw(*mParts.drawer, context);
+  }
+}
+
+void HouseViewer::Draw() {
+  if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
+  mLastDirtyPixels = 0;
+  if (mSwitches.fullDraw) InvalidateAll();
+  if (mPendingX != 0 || mPendingY != 0) {
+    const bool defer = mDeferScroll;
+    mDeferScroll = false;
+    SetScroll(mScrollX + mPendingX, mScrollY + mPendingY, true);
+    mPendingX = mPendingY = 0;
+    mDeferScroll = defer;
+  }
+  mInFrame = true;
+  // "UW::Scroll": the picture follows the scroll made since the last frame.
+  const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
+  if (dx != 0 || dy != 0) {
+    // Depth is read by screen row, so a picture moved up or down would keep
+    // the depths of its old rows: only a sideways move is blitted.
+    if (dy == 0 && std::abs(dx) < mWidth)
+      ScrollPicture(dx, dy);
+    else
+      InvalidateAll();
+    mPicScrollX = mScrollX;
+    mPicScrollY = mScrollY;
+  }
+  // Wall modes: the walls settle their display before the static pass.
+  RunStep("UW::WallModes", [&] { mParts.world->GetWallManager().Update(); });
+  // "UW::Static"
+  mDirty.ClipTo(mViewRect);
+  RunStep("UW::Static", [&] {
+    for (const cRZRect& r : mDirty.Rects()) DrawStatic(r);
+  });
+  mDirty.Clear();
+  // "UW::ClearComposition": the screen takes the static picture back.
+  mScreen = mStatic;
+  mScreenDepth = mStaticDepth;
+  // "UW::Dynamic"
+  if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  mInFrame = false;
+}
+
+}  // namespace tova

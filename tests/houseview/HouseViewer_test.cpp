@@ -1,0 +1,396 @@
+// The house viewer: its projection, scroll and clamps over a plain world,
+// and frames of the starter houses where every incremental frame equals a
+// picture drawn from nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "houseview/AmbientColor.h"
+#include "houseview/HouseViewCheats.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/LightingSettings.h"
+#include "framework/cCheatCommandLine.h"
+#include "framework/cGZCheatCodeManager.h"
+#include "houseview/LotViewScene.h"
+#include "platform/PngFile.h"
+#include "platform/TextFile.h"
+#include "simulation/StarterContent.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/HeadlessLot.h"
+#include "world/cFixedWorld.h"
+
+namespace {
+
+using namespace tova;
+
+class HouseViewerPlain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HouseViewerParts parts;
+    parts.world = &world;
+    ASSERT_TRUE(viewer.Init(parts, 800, 600));
+    viewer.SetZoom(1);
+  }
+  cFixedWorld world{64};
+  HouseViewer viewer;
+};
+
+TEST_F(HouseViewerPlain, TilesProjectByZoomAndLevel) {
+  int32_t x = 0, y = 0;
+  viewer.TileToScreen(x, y, TileLocation::At(10, 4, 1));
+  EXPECT_EQ(x - viewer.ScrollX(), 96);
+  EXPECT_EQ(y - viewer.ScrollY(), 112);
+  viewer.TileToScreen(x, y, TileLocation::At(10, 4, 2));
+  EXPECT_EQ(y - viewer.ScrollY(), 112 - ZBufferLookup::GetStoreyHeight(1));
+  viewer.SetZoom(3);
+  viewer.TileToScreen(x, y, TileLocation::At(10, 4, 1));
+  EXPECT_EQ(x - viewer.ScrollX(), 96 * 4);
+  EXPECT_EQ(y - viewer.ScrollY(), 112 * 4);
+}
+
+TEST_F(HouseViewerPlain, ScrollXKeepsToMultiplesOfFour) {
+  struct Case {
+    int32_t asked, stored;
+  } cases[] = {{6, 4}, {7, 8}, {8, 8}, {-5, -4}};
+  for (const Case& c : cases) {
+    viewer.SetScroll(c.asked, 0, true);
+    EXPECT_EQ(viewer.ScrollX(), c.stored) << c.asked;
+  }
+}
+
+TEST_F(HouseViewerPlain, ZoomRotationAndLevelAreClamped) {
+  viewer.SetZoom(9);
+  EXPECT_EQ(viewer.GetZoom(), 3);
+  viewer.SetZoom(-2);
+  EXPECT_EQ(viewer.GetZoom(), 1);
+  viewer.SetRotation(7);
+  EXPECT_EQ(viewer.GetRotation(), 3);
+  viewer.SetLevel(5);
+  EXPECT_EQ(viewer.GetLevel(), 2);
+  viewer.SetLevel(0);
+  EXPECT_EQ(viewer.GetLevel(), 1);
+}
+
+TEST_F(HouseViewerPlain, DepthOutsideThePictureIsFar) {
+  viewer.Draw();
+  EXPECT_EQ(viewer.ReadDepthAt(-1, 10), 0xFFFF);
+  EXPECT_EQ(viewer.ReadDepthAt(800, 10), 0xFFFF);
+  EXPECT_EQ(viewer.ReadDepthAt(10, 600), 0xFFFF);
+}
+
+TEST_F(HouseViewerPlain, ScreenToWorldUndoesWorldToScreenOnTheLot) {
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    viewer.SetZoom(zoom);
+    for (const FinePoint f : {FinePoint{32 * 16 + 8, 32 * 16 + 8}, FinePoint{30 * 16 + 3, 33 * 16 + 12},
+                              FinePoint{31 * 16 + 11, 31 * 16 + 5}}) {
+      int32_t x = 0, y = 0;
+      viewer.WorldToScreen(f, x, y);
+      FinePoint back;
+      viewer.ScreenToWorld(back, x, y, 0);
+      int32_t x2 = 0, y2 = 0;
+      viewer.WorldToScreen(back, x2, y2);
+      EXPECT_EQ(x2, x) << zoom;
+      EXPECT_EQ(y2, y) << zoom;
+      // Nearest, a sixteenth is at least a pixel each way: the same point.
+      if (zoom == 3) {
+        EXPECT_EQ(back.x, f.x);
+        EXPECT_EQ(back.y, f.y);
+      }
+    }
+  }
+}
+
+TEST_F(HouseViewerPlain, ASlopedTileRaisesItsPoints) {
+  const TileLocation tile = TileLocation::At(20, 20, 1);
+  int32_t flatX = 0, flatY = 0;
+  viewer.WorldToScreen(FinePoint{20 * 16 + 8, 20 * 16 + 8}, flatX, flatY);
+  // Corners in view order: left, top, right, bottom.
+  world.SetAltitudeCorners(tile, 0x02040402u);
+  int32_t x = 0, y = 0;
+  viewer.WorldToScreen(FinePoint{20 * 16 + 8, 20 * 16 + 8}, x, y);
+  EXPECT_EQ(x, flatX);
+  // The middle of the tile: raised by the top corner (4 << 2 = 16), then
+  // half way down the slope to the bottom corner ((4 - 2 + 4) << 2) / 2 =
+  // 12, against 8 on flat ground.
+  EXPECT_EQ(y, flatY - 16 + 12 - 8);
+}
+
+// A scroll asked for while a frame is drawn has no effect on that frame or
+// the next; a step that throws still lets the frame finish.
+TEST_F(HouseViewerPlain, AScrollDuringTheFrameIsIgnoredAndAThrowingStepEnds) {
+  std::string failed;
+  viewer.SetStepFailureHook([&](const char* step) { failed = step; });
+  const int32_t before = viewer.ScrollX();
+  viewer.SetObjectsStepProbe([&] {
+    viewer.SetScroll(before + 40, viewer.ScrollY(), true);
+    throw std::runtime_error("broken object");
+  });
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), before);
+  EXPECT_EQ(failed, "UW::Dynamic");
+  EXPECT_EQ(viewer.LastDirtyPixels(), 800 * 600) << "the static pass ran";
+}
+
+// The starter houses drawn through the whole pass.
+class HouseViewerLot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new tova_test::ScratchDir;
+    root = new std::string((*dir / "data").string());
+    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot",
+                                             content + "UserData/Houses/House02.lot", content + "Sprites/floors.sprite",
+                                             content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite",
+                                             content + "Sprites/Custom/slate.sprite"});
+  }
+  static void TearDownTestSuite() {
+    delete root;
+    delete dir;
+  }
+  void Open(int32_t number) {
+    const std::string file = *root + "/UserData/Houses/House0" + std::to_string(number) + ".iff";
+    lot = std::make_unique<HeadlessLot>(*root);
+    std::string error;
+    ASSERT_TRUE(lot->Load(file, error)) << error;
+    lot->FindRooms();
+    scene = std::make_unique<LotViewScene>();
+    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    fresh = std::make_unique<LotViewScene>();
+    ASSERT_TRUE(fresh->Open(*lot, file, 800, 600, error)) << error;
+  }
+  // The same view drawn from nothing by a second viewer.
+  void ExpectSameAsFullRedraw(const std::string& what) {
+    HouseViewer& a = scene->Viewer();
+    HouseViewer& b = fresh->Viewer();
+    b.SetZoom(a.GetZoom());
+    b.SetRotation(a.GetRotation());
+    b.SetLevel(a.GetLevel());
+    b.SetScroll(a.ScrollX(), a.ScrollY(), true);
+    b.InvalidateAll();
+    b.Draw();
+    // The rotation is the world's: the incremental view draws again after it.
+    a.Draw();
+    ASSERT_EQ(a.ScrollX(), b.ScrollX()) << what;
+    ASSERT_EQ(a.ScrollY(), b.ScrollY()) << what;
+    EXPECT_TRUE(a.Picture() == b.Picture()) << what << ": colour";
+    EXPECT_TRUE(a.PictureDepth() == b.PictureDepth()) << what << ": depth";
+  }
+  static tova_test::ScratchDir* dir;
+  static std::string* root;
+  std::unique_ptr<HeadlessLot> lot;
+  std::unique_ptr<LotViewScene> scene, fresh;
+};
+
+tova_test::ScratchDir* HouseViewerLot::dir = nullptr;
+std::string* HouseViewerLot::root = nullptr;
+
+TEST_F(HouseViewerLot, EveryIncrementalFrameEqualsAFullRedraw) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(2);
+  view.Draw();
+  for (int32_t i = 0; i < 6; ++i) {
+    // Sideways moves redraw only the uncovered strip; up and down ones all.
+    const int32_t dy = i % 2 == 0 ? 0 : 4 * (i % 3) - 4;
+    const int32_t before = view.ScrollY();
+    view.ScrollBy(8 * (i % 3) - 4, dy);
+    view.Draw();
+    if (view.ScrollY() == before) EXPECT_EQ(view.LastDirtyPixels(), 600 * std::abs(8 * (i % 3) - 4)) << i;
+    ExpectSameAsFullRedraw("scroll " + std::to_string(i));
+  }
+  view.SetZoom(1);
+  view.Draw();
+  ExpectSameAsFullRedraw("zoom 1");
+  view.SetRotation(2);
+  view.Draw();
+  view.ScrollBy(-12, 6);
+  view.Draw();
+  ExpectSameAsFullRedraw("rotation 2 and a scroll");
+  view.SetZoom(3);
+  view.ScrollBy(40, -30);
+  view.Draw();
+  ExpectSameAsFullRedraw("zoom 3 and a scroll");
+}
+
+TEST_F(HouseViewerLot, WithEveryLayerOffButClearOnlyTheBackgroundShows) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  HouseViewer& view = scene->Viewer();
+  HouseViewSwitches& s = view.Switches();
+  s.staticPass = false;
+  s.objects = false;
+  view.SetTimeOfDay(2);
+  view.Draw();
+  for (uint16_t p : view.Picture()) ASSERT_EQ(p, view.Picture()[0]);
+  uint8_t r = 0, g = 0, b = 0;
+  cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, view.Picture()[0], r, g, b);
+  EXPECT_NEAR(r, 0x1A, 8);
+}
+
+// lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
+// with the template person; and the frames of a scrolled run.
+TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
+  for (int lotNumber : {1, 2})
+    for (int zoom = 1; zoom <= 3; ++zoom)
+      for (int rotation : {0, 2}) {
+        const std::string name = "lotview_h" + std::to_string(lotNumber) + "_z" + std::to_string(zoom) + "_r" +
+                                 std::to_string(rotation) + ".png";
+        const std::string out = (*dir / name).string();
+        const tova_test::ProgramRun run = tova_test::RunProgram(
+            "lotview", {"--data", *root, "--lot", std::to_string(lotNumber), "--zoom", std::to_string(zoom),
+                        "--rotation", std::to_string(rotation), "--person", "3,3", "--out", out});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "lot " + std::to_string(lotNumber) + " zoom " + std::to_string(zoom) + " rotation " +
+                               std::to_string(rotation) + " level 1 view 800x600\nframe 0 dirty 480000 -> " + out +
+                               "\n");
+        const auto image = platform::ReadPngFile(out);
+        ASSERT_TRUE(image.has_value()) << name;
+        EXPECT_TRUE(tova_test::MatchesGolden(*image, "houseview/golden/" + name));
+      }
+  const std::string out = (*dir / "f.png").string();
+  const tova_test::ProgramRun run = tova_test::RunProgram(
+      "lotview", {"--data", *root, "--lot", "1", "--zoom", "2", "--frames", "30", "--scroll", "8,4", "--out", out});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("frame 0 dirty 480000 -> " + (*dir / "f-0.png").string() + "\n"), std::string::npos);
+  EXPECT_NE(run.out.find("frame 29 dirty 480000 -> " + (*dir / "f-29.png").string() + "\n"), std::string::npos);
+  EXPECT_TRUE(platform::ReadPngFile((*dir / "f-29.png").string()).has_value());
+  const tova_test::ProgramRun missing =
+      tova_test::RunProgram("lotview", {"--data", *root, "--lot", "42", "--out", out});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("House42"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using tova::AmbientColor;
+
+TEST(AmbientColorFile, NumbersAboveAByteOrNegativeBecome255) {
+  struct Case {
+    const char* text;
+    uint32_t colour;
+  } cases[] = {
+      {"300 -1 20", 0xFFFFFF14u}, {"180 180 180\n", 0xFFB4B4B4u}, {"  0\t128\r\n255", 0xFF0080FFu},
+      {"12", 0xFF0C0000u},        {"", 0xFF000000u},              {"99999999999999999999 1 2", 0xFFFF0102u},
+      {"7 x 9", 0xFF070000u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AmbientColor::Parse(c.text), c.colour) << c.text;
+}
+
+TEST(AmbientColorFile, AMissingFileGivesGreyAndTheMessage) {
+  tova_test::ScratchDir dir;
+  bool missing = false;
+  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFB4B4B4u);
+  EXPECT_TRUE(missing);
+  EXPECT_STREQ(AmbientColor::kMissingText, "Could not open ZDVScen/Lights/ambient.txt");
+  std::filesystem::create_directories(dir / "GameData" / "Lights");
+  ASSERT_TRUE(platform::WriteTextFile((dir / "GameData" / "Lights" / "ambient.txt").string(), "300 -1 20\n",
+                                      platform::LineEnd::kLf));
+  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFFFFF14u);
+  EXPECT_FALSE(missing);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+class HouseViewCheatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HouseViewerParts parts;
+    parts.world = &world;
+    ASSERT_TRUE(viewer.Init(parts, 64, 48));
+    context.viewer = &viewer;
+    context.world = &world;
+    context.setFunds = [this](int32_t f) { funds = f; };
+    context.messageBox = [this](const char* text, const char* title) { box = std::string(title) + "|" + text; };
+    RegisterHouseViewCheats(manager, context);
+  }
+  // Runs a line; its result and message.
+  bool Run(const char* text, std::string* message = nullptr) {
+    cCheatCommandLine line(text);
+    const std::string name = line.GetWord(0).c_str();
+    static const char* const kNames[] = {"aa", "lamps", "shadows", "money", "grid", "alt_add", "edit_size", "genable"};
+    int32_t index = 0;
+    while (index < 8 && name != kNames[index]) ++index;
+    const bool ok = HouseViewCheatHandler(line, context, index);
+    if (message != nullptr) *message = line.GetMessage().c_str();
+    return ok;
+  }
+  cFixedWorld world{64};
+  HouseViewer viewer;
+  HouseViewCheatContext context;
+  cGZCheatCodeManager manager{false};
+  int32_t funds = -1;
+  std::string box;
+};
+
+TEST_F(HouseViewCheatsTest, MoneyTakesDigitsOnly) {
+  static const char* const kFormat = "format is \"money [amt]\", e.g. \"money 20000\".";
+  std::string message;
+  EXPECT_TRUE(Run("money 20000"));
+  EXPECT_EQ(funds, 20000);
+  for (const char* bad : {"money -5", "money 2x", "money 99999999999", "money 2147483648", "money"}) {
+    EXPECT_FALSE(Run(bad, &message)) << bad;
+    EXPECT_EQ(message, kFormat) << bad;
+  }
+  EXPECT_EQ(funds, 20000);
+  context.setFunds = nullptr;
+  EXPECT_FALSE(Run("money 5", &message));
+  EXPECT_EQ(message, "NULL Simulator!");
+  EXPECT_TRUE(manager.IsRegistered("genable"));
+}
+
+TEST_F(HouseViewCheatsTest, GenableSwitchesLayersAndTellsTheirStatus) {
+  EXPECT_TRUE(Run("genable walls off"));
+  EXPECT_FALSE(viewer.Switches().walls);
+  std::string message = "unchanged";
+  EXPECT_FALSE(Run("genable floors maybe", &message));
+  EXPECT_TRUE(viewer.Switches().floors);
+  EXPECT_FALSE(Run("genable walls"));
+  EXPECT_FALSE(Run("genable nothing on"));
+  EXPECT_TRUE(Run("genable all off"));
+  EXPECT_FALSE(viewer.Switches().terrain);
+  EXPECT_FALSE(viewer.Switches().fullDraw) << "all is the eight layers only";
+  EXPECT_TRUE(Run("genable full_draw on"));
+  EXPECT_TRUE(Run("genable status"));
+  EXPECT_NE(box.find("Genable Status - Enabled HouseViewer Modules|Draw Terrain = false\n"), std::string::npos);
+  EXPECT_NE(box.find("Full Draw = true\n"), std::string::npos);
+  EXPECT_TRUE(Run("genable default"));
+  EXPECT_TRUE(viewer.Switches().terrain);
+  EXPECT_FALSE(viewer.Switches().fullDraw);
+}
+
+TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
+  std::string message;
+  EXPECT_FALSE(Run("lamps maybe", &message));
+  EXPECT_EQ(message, "\"on\" and \"off\" are the only acceptable parameters.");
+  const uint8_t lamps = gLampEffects;
+  EXPECT_TRUE(Run("lamps off"));
+  EXPECT_EQ(gLampEffects, 0);
+  gLampEffects = lamps;
+  EXPECT_TRUE(Run("alt_add 100"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
+  EXPECT_TRUE(Run("alt_add -100"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
+  EXPECT_FALSE(Run("alt_add", &message));
+  EXPECT_EQ(message, "useage: alt_add [amt]");
+  EXPECT_FALSE(Run("edit_size 4", &message));
+  EXPECT_EQ(message, "size out of range!");
+  EXPECT_TRUE(Run("edit_size 32"));
+  EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0x20);
+  EXPECT_EQ(world.Flags(1)->At(32, 32) & 0x20, 0);
+  EXPECT_TRUE(Run("edit_size 64"));
+  EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0);
+}
+
+}  // namespace

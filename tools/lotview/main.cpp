@@ -1,0 +1,128 @@
+// lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2]
+//   [--person X,Y] [--frames K] [--scroll DX,DY] --out OUT.png
+// Loads lot N headless and draws frames of the house viewer on an 800x600
+// 565 picture with depth, centred on the lot. With --frames K each frame
+// after the first is preceded by a simulator tick and a scroll by (DX, DY);
+// frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "houseview/HouseViewer.h"
+#include "houseview/LotViewScene.h"
+#include "platform/PngFile.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/HeadlessLot.h"
+
+namespace {
+
+constexpr int32_t kLotviewWidth = 800, kLotviewHeight = 600;
+
+bool LotviewPair(const char* text, int32_t& a, int32_t& b) {
+  return std::sscanf(text, "%d,%d", &a, &b) == 2;
+}
+
+bool LotviewWrite(const tova::HouseViewer& viewer, const std::string& out) {
+  platform::Image image;
+  image.width = viewer.Width();
+  image.height = viewer.Height();
+  image.channels = 3;
+  image.pixels.reserve(viewer.Picture().size() * 3);
+  for (uint16_t p : viewer.Picture()) {
+    uint8_t r, g, b;
+    cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, p, r, g, b);
+    image.pixels.insert(image.pixels.end(), {r, g, b});
+  }
+  std::string error;
+  if (!platform::WritePngFile(out, image, &error)) {
+    std::fprintf(stderr, "lotview: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string LotviewFrameName(const std::string& out, int32_t frame) {
+  const size_t dot = out.rfind('.');
+  const size_t slash = out.rfind('/');
+  const std::string suffix = "-" + std::to_string(frame);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return out + suffix;
+  return out.substr(0, dot) + suffix + out.substr(dot);
+}
+
+int LotviewUsage() {
+  std::fprintf(stderr,
+               "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
+               "[--frames K] [--scroll DX,DY] --out OUT.png\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root, out;
+  int32_t lot = -1, zoom = 2, rotation = 0, level = 1, frames = 1, px = -1, py = -1, dx = 0, dy = 0;
+  bool person = false;
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return LotviewUsage();
+    const char* key = argv[i];
+    const char* value = argv[i + 1];
+    if (std::strcmp(key, "--data") == 0) root = value;
+    else if (std::strcmp(key, "--lot") == 0) lot = std::atoi(value);
+    else if (std::strcmp(key, "--zoom") == 0) zoom = std::atoi(value);
+    else if (std::strcmp(key, "--rotation") == 0) rotation = std::atoi(value);
+    else if (std::strcmp(key, "--level") == 0) level = std::atoi(value);
+    else if (std::strcmp(key, "--frames") == 0) frames = std::atoi(value);
+    else if (std::strcmp(key, "--out") == 0) out = value;
+    else if (std::strcmp(key, "--person") == 0) {
+      if (!LotviewPair(value, px, py)) return LotviewUsage();
+      person = true;
+    } else if (std::strcmp(key, "--scroll") == 0) {
+      if (!LotviewPair(value, dx, dy)) return LotviewUsage();
+    } else {
+      return LotviewUsage();
+    }
+  }
+  if (root.empty() || out.empty() || lot < 0 || zoom < 1 || zoom > 3 || rotation < 0 || rotation > 3 || level < 1 ||
+      level > 2 || frames < 1)
+    return LotviewUsage();
+
+  tova::HeadlessLot headless(root);
+  char name[64];
+  std::snprintf(name, sizeof name, "/UserData/Houses/House%02d.iff", lot);
+  std::string error;
+  if (!headless.Load(root + name, error)) {
+    std::fprintf(stderr, "lotview: %s\n", error.c_str());
+    return 1;
+  }
+  headless.FindRooms();
+  headless.UseHeadlessGait();
+  if (person && headless.AddPerson(px, py, 1, error) == nullptr) {
+    std::fprintf(stderr, "lotview: %s\n", error.c_str());
+    return 1;
+  }
+  tova::LotViewScene scene;
+  if (!scene.Open(headless, root + name, kLotviewWidth, kLotviewHeight, error)) {
+    std::fprintf(stderr, "lotview: %s\n", error.c_str());
+    return 1;
+  }
+  tova::HouseViewer& viewer = scene.Viewer();
+  viewer.SetZoom(zoom, true);
+  viewer.SetRotation(rotation, true);
+  viewer.SetLevel(level, true);
+  std::printf("lot %d zoom %d rotation %d level %d view %dx%d\n", lot, viewer.GetZoom(), viewer.GetRotation(),
+              viewer.GetLevel(), kLotviewWidth, kLotviewHeight);
+  for (int32_t i = 0; i < frames; ++i) {
+    if (i > 0) {
+      headless.Tick();
+      viewer.ScrollBy(dx, dy);
+    }
+    viewer.Draw();
+    if (frames == 1 || i == 0 || i == frames - 1) {
+      const std::string file = frames == 1 ? out : LotviewFrameName(out, i);
+      if (!LotviewWrite(viewer, file)) return 1;
+      std::printf("frame %d dirty %lld -> %s\n", i, static_cast<long long>(viewer.LastDirtyPixels()), file.c_str());
+    }
+  }
+  return 0;
+}
