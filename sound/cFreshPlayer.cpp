@@ -343,10 +343,12 @@ void cFreshPlayer::BeatUpdate() {
         return;
     }
     const bool late = t - due > kLateMs || mbLateOverride;
-    if (beatsPerBar == mCurrentBeat + 1 || beatsPerBar == mCurrentBeat + 6) Decide();
+    // Wide sums: a score may claim a bar of the largest beat count.
+    const int64_t beat = mCurrentBeat;
+    if (beatsPerBar == beat + 1 || beatsPerBar == beat + 6) Decide();
     for (int32_t r = 0; r < mRows; ++r)
         for (int32_t c = 0; c < mColumns; ++c) CellPlayer(r, c)->BeatCell(late, mCurrentBeat);
-    if (++mCurrentBeat > beatsPerBar) mCurrentBeat = 1;
+    mCurrentBeat = beat + 1 > beatsPerBar ? 1 : static_cast<int32_t>(beat + 1);
     ++mBeatCounter;
 }
 
