@@ -1,13 +1,40 @@
 #include "shell/cShellStartupServices.h"
 
+#include "gamedata/GlobalContext.h"
+#include "resfile/ResUtil.h"  // before the terrain, whose renderer header uses its rectangles
+#include "houseview/Terrain.h"
+#include "world/LotHouseParts.h"
+
 namespace tova {
 
-cShellStartupServices::cShellStartupServices(Progress progress) : mProgress(std::move(progress)) {}
+cShellStartupServices::cShellStartupServices(Progress progress, std::string dataRoot)
+    : mProgress(std::move(progress)), mDataRoot(std::move(dataRoot)) {
+    SetWorldPatterns(&mCatalogs, &mCatalogs);
+}
 
 cShellStartupServices::~cShellStartupServices() = default;
 
 void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
     if (mProgress) mProgress(code, text);
+}
+
+void cShellStartupServices::LoadFloorsAndWalls() {
+    if (!mCatalogs.Load(mDataRoot)) DebugOutput("The floor or wallpaper catalogue of " + mDataRoot + " did not load.\n");
+}
+
+// The ground of the house's world, with the time of day from its simulator.
+cTerrain* cShellStartupServices::CreateTerrain() {
+    cLotHouseParts* parts = GetParts();
+    return parts ? new cTerrain(&parts->GetWorld(), &parts->GetSimulator()) : nullptr;
+}
+
+void cShellStartupServices::Release(ContextPart part, GlobalContext& context) {
+    if (part == ContextPart::kTerrain) {
+        delete context.terrain;
+        context.terrain = nullptr;
+        return;
+    }
+    cNeighborhoodStartupServices::Release(part, context);
 }
 
 }  // namespace tova

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gamedata/GlobalContext.h"
+#include "gamedata/ObjectFolder.h"
+#include "houseview/PatternCatalogs.h"
+#include "resfile/ResUtil.h"
+#include "houseview/Terrain.h"
+#include "shell/cShellStartupServices.h"
+#include "world/LotHouseParts.h"
+
+namespace {
+
+std::string ShellStartupDataRoot() { return std::string(TOVA_BIN_DIR) + "/../data/"; }
+
+// The starter data's floors and wallpapers load at the floors step, the
+// houses made afterwards price and record patterns through them, and the
+// terrain is made over the house's world and freed with the context.
+TEST(cShellStartupServices, HousesUseTheLoadedCatalogsAndTheTerrainLivesWithTheContext) {
+    tova::cShellStartupServices services([](uint32_t, const char*) {}, ShellStartupDataRoot());
+    services.LoadFloorsAndWalls();
+    EXPECT_GT(services.Catalogs().Floors().CountPatterns(), 0);
+    EXPECT_GT(services.Catalogs().Wallpapers().CountPatterns(), 0);
+
+    tova::ObjectFolder catalogue;
+    tova::HousePartsFactory factory = services.MakeHousePartsFactory(catalogue);
+    std::unique_ptr<tova::HouseParts> parts = factory(64);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(services.GetParts(), parts.get());
+    const WorldServices& world = services.GetParts()->GetWorld().Services();
+    EXPECT_EQ(world.prices, &services.Catalogs());
+    EXPECT_EQ(world.patterns, &services.Catalogs());
+
+    // The context frees the terrain through the services (the leak check of
+    // the sanitizer build sees it otherwise).
+    tova::GlobalContext context;
+    context.startup = &services;
+    context.terrain = services.CreateTerrain();
+    ASSERT_NE(context.terrain, nullptr);
+    EXPECT_NE(context.terrain->GetRenderer(), nullptr);
+}
+
+TEST(cShellStartupServices, NoTerrainWithoutAHouse) {
+    tova::cShellStartupServices services(nullptr);
+    EXPECT_EQ(services.CreateTerrain(), nullptr);
+}
+
+}  // namespace
