@@ -1,5 +1,6 @@
 #include "shell/cShellStartupServices.h"
 
+#include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "resfile/ResUtil.h"  // before the terrain, whose renderer header uses its rectangles
 #include "houseview/Terrain.h"
@@ -12,7 +13,9 @@ cShellStartupServices::cShellStartupServices(Progress progress, std::string data
     SetWorldPatterns(&mCatalogs, &mCatalogs);
 }
 
-cShellStartupServices::~cShellStartupServices() = default;
+cShellStartupServices::~cShellStartupServices() {
+    if (mpCharacters && GetCharacterLibrary() == mpCharacters.get()) SetCharacterLibrary(nullptr);
+}
 
 void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
     if (mProgress) mProgress(code, text);
@@ -28,7 +31,19 @@ cTerrain* cShellStartupServices::CreateTerrain() {
     return parts ? new cTerrain(&parts->GetWorld(), &parts->GetSimulator()) : nullptr;
 }
 
+void cShellStartupServices::LoadCharacterData(const std::string&) {
+    if (mpCharacters) return;
+    mpCharacters = std::make_unique<CharacterLibrary>();
+    mpCharacters->LoadDataRoot(mDataRoot);
+    SetCharacterLibrary(mpCharacters.get());
+}
+
 void cShellStartupServices::Release(ContextPart part, GlobalContext& context) {
+    if (part == ContextPart::kCharacterData) {
+        if (mpCharacters && GetCharacterLibrary() == mpCharacters.get()) SetCharacterLibrary(nullptr);
+        mpCharacters.reset();
+        return;
+    }
     if (part == ContextPart::kTerrain) {
         delete context.terrain;
         context.terrain = nullptr;

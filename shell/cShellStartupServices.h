@@ -16,6 +16,8 @@
 
 namespace tova {
 
+class CharacterLibrary;
+
 class cShellStartupServices : public cNeighborhoodStartupServices {
 public:
     using Progress = std::function<void(uint32_t code, const char* text)>;
@@ -27,6 +29,9 @@ public:
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
     void LoadFloorsAndWalls() override;
     cTerrain* CreateTerrain() override;
+    // The character library of the data root's character and animation
+    // folders becomes the people's.
+    void LoadCharacterData(const std::string& folder) override;
     void Release(ContextPart part, GlobalContext& context) override;
 
     PatternCatalogs& Catalogs() { return mCatalogs; }
@@ -45,6 +50,7 @@ private:
     std::string mDataRoot;
     Catalogue mCatalogue{*this};
     PatternCatalogs mCatalogs;
+    std::unique_ptr<CharacterLibrary> mpCharacters;
 };
 
 }  // namespace tova

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalogs.h"
@@ -39,6 +40,21 @@ TEST(cShellStartupServices, HousesUseTheLoadedCatalogsAndTheTerrainLivesWithTheC
     context.terrain = services.CreateTerrain();
     ASSERT_NE(context.terrain, nullptr);
     EXPECT_NE(context.terrain->GetRenderer(), nullptr);
+}
+
+// The character data step makes the people's library of the data root;
+// the context's release takes it back.
+TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
+    tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
+    {
+        tova::GlobalContext context;
+        context.startup = &services;
+        services.LoadCharacterData(ShellStartupDataRoot() + "GameData/");
+        auto* library = dynamic_cast<tova::CharacterLibrary*>(tova::GetCharacterLibrary());
+        ASSERT_NE(library, nullptr);
+        EXPECT_NE(library->GetSkeleton("adult"), nullptr);
+    }
+    EXPECT_EQ(tova::GetCharacterLibrary(), nullptr);
 }
 
 TEST(cShellStartupServices, NoTerrainWithoutAHouse) {
