@@ -373,6 +373,8 @@ int main(int argc, char** argv) {
             platform::AdvanceManualClock(kTovaFrameMs);
             return;
         }
+        // The sound engine's timers run on the same scripted clock.
+        if (offlineSound) offlineSound->Advance(kTovaFrameMs);
         if (list && !listed) {
             listed = true;
             for (const NamedWindow& w : kTovaWindows)

@@ -261,7 +261,7 @@ TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
         {{}, false, "state sound 0 0\n"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = Run("print sound\n", c.switches, c.withSoundData ? root.Path().string() : DataRoot());
+        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? root.Path().string() : DataRoot());
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, std::string(kTovaSteps) + c.state) << c.withSoundData << " " << testing::PrintToString(c.switches);
     }
