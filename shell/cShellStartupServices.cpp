@@ -4,6 +4,7 @@
 #include "gamedata/GlobalContext.h"
 #include "resfile/ResUtil.h"  // before the terrain, whose renderer header uses its rectangles
 #include "houseview/Terrain.h"
+#include "houseview/PalWrap.h"
 #include "world/LotHouseParts.h"
 
 namespace tova {
@@ -20,6 +21,8 @@ cShellStartupServices::~cShellStartupServices() {
 void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
     if (mProgress) mProgress(code, text);
 }
+
+PalWrap* cShellStartupServices::LoadPalette(const std::string& path, int32_t) { return LoadDefaultPalette(path); }
 
 void cShellStartupServices::LoadFloorsAndWalls() {
     if (!mCatalogs.Load(mDataRoot)) DebugOutput("The floor or wallpaper catalogue of " + mDataRoot + " did not load.\n");
@@ -42,6 +45,11 @@ void cShellStartupServices::Release(ContextPart part, GlobalContext& context) {
     if (part == ContextPart::kCharacterData) {
         if (mpCharacters && GetCharacterLibrary() == mpCharacters.get()) SetCharacterLibrary(nullptr);
         mpCharacters.reset();
+        return;
+    }
+    if (part == ContextPart::kPalette) {
+        PalWrap::Release(context.palette);
+        context.palette = nullptr;
         return;
     }
     if (part == ContextPart::kTerrain) {

@@ -27,6 +27,9 @@ public:
 
     void ReportProgress(uint32_t code, const char* text) override;
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
+    // The game's palette file, system colours kept (one reference, the
+    // context's).
+    PalWrap* LoadPalette(const std::string& path, int32_t pixelLayout) override;
     void LoadFloorsAndWalls() override;
     cTerrain* CreateTerrain() override;
     // The character library of the data root's character and animation

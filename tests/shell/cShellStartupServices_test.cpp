@@ -5,6 +5,7 @@
 #include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/ObjectFolder.h"
+#include "houseview/PalWrap.h"
 #include "houseview/PatternCatalogs.h"
 #include "resfile/ResUtil.h"
 #include "houseview/Terrain.h"
@@ -55,6 +56,19 @@ TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
         EXPECT_NE(library->GetSkeleton("adult"), nullptr);
     }
     EXPECT_EQ(tova::GetCharacterLibrary(), nullptr);
+}
+
+// The palette file's colours come back as the context's palette, which the
+// context's release gives back; a missing file gives none.
+TEST(cShellStartupServices, ThePaletteIsTheContextsUntilReleased) {
+    tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
+    tova::GlobalContext context;
+    context.startup = &services;
+    EXPECT_EQ(services.LoadPalette(ShellStartupDataRoot() + "GameData/missing.pal", 0), nullptr);
+    context.palette = services.LoadPalette(ShellStartupDataRoot() + "GameData/GlobalCLUT.pal", 0);
+    ASSERT_NE(context.palette, nullptr);
+    EXPECT_EQ(context.palette->RefCount(), 1);
+    EXPECT_EQ(context.palette->GetCount(), 256);
 }
 
 TEST(cShellStartupServices, NoTerrainWithoutAHouse) {
