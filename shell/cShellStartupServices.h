@@ -1,26 +1,43 @@
 // The game's start-up services as far as the shell makes them: progress
 // steps to the application's display, the catalogue's step and animation
-// tables, the build tool set; the lot's parts come from the world layer.
-// The character library, viewer, palette, terrain, floors and sounds keep
-// their defaults until their layers land.
+// tables, the floor and wallpaper catalogues the houses price and record
+// their patterns by, and the lot's ground; the lot's parts come from the
+// world layer and the sound player from the installed sound start-up.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
-#include "simulation/people/AnimNameTables.h"
+#include "houseview/PatternCatalogs.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
+#include "simulation/people/AnimNameTables.h"
+
 
 namespace tova {
+
+class CharacterLibrary;
 
 class cShellStartupServices : public cNeighborhoodStartupServices {
 public:
     using Progress = std::function<void(uint32_t code, const char* text)>;
-    explicit cShellStartupServices(Progress progress);
+    // `dataRoot` holds the floor and wallpaper catalogues.
+    cShellStartupServices(Progress progress, std::string dataRoot = {});
     ~cShellStartupServices() override;
 
     void ReportProgress(uint32_t code, const char* text) override;
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
+    // The game's palette file, system colours kept (one reference, the
+    // context's).
+    PalWrap* LoadPalette(const std::string& path, int32_t pixelLayout) override;
+    void LoadFloorsAndWalls() override;
+    cTerrain* CreateTerrain() override;
+    // The character library of the data root's character and animation
+    // folders becomes the people's.
+    void LoadCharacterData(const std::string& folder) override;
+    void Release(ContextPart part, GlobalContext& context) override;
+
+    PatternCatalogs& Catalogs() { return mCatalogs; }
 
 private:
     class Catalogue : public AnimTableCatalogueServices {
@@ -33,7 +50,10 @@ private:
     };
 
     Progress mProgress;
+    std::string mDataRoot;
     Catalogue mCatalogue{*this};
+    PatternCatalogs mCatalogs;
+    std::unique_ptr<CharacterLibrary> mpCharacters;
 };
 
 }  // namespace tova

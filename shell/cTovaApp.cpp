@@ -49,6 +49,11 @@
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinMsgBox.h"
 #include "ui/controls/cGZWinSplashScreen.h"
+#include "sound/LotSoundGameState.h"
+#include "sound/SoundStartup.h"
+#include "sound/cSoundGameProvider.h"
+#include "sound/cSoundGuard.h"
+#include "sound/cSoundPlayer.h"
 #include "sound/movie/MoviePlayer.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/ResourceImages.h"
@@ -63,6 +68,10 @@ platform::HostWindow* gTovaHost = nullptr;
 cTovaApp::Display gTovaDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gTovaLinks;
 std::function<void(cTovaApp&)> gTovaAfterRun;
+// What the start-up's sound step makes the player with, and the game the
+// sound engine looks at; both installed while the application runs.
+std::unique_ptr<tova::SoundStartup> gTovaSoundStartup;
+std::unique_ptr<LotSoundGameState> gTovaSoundGameState;
 
 constexpr uint32_t TovaStepCode(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
@@ -185,6 +194,7 @@ bool cTovaApp::AppInit() {
     std::string optionsPath;
     if (tova::MakeDataPath("UserData/", "options.iff", optionsPath)) tova::GetOptions().Load(optionsPath);
     auto* framework = RZGetFramework();
+    cSoundGuard::SetEnabled(Switch("enable_sound_trycatch"));
     if (framework->IsSoundEnabled()) {
         mSound = tova::FindSoundAndMusicData(tova::GetDataRoot());
         if (!mSound.found) framework->SetSoundEnabled(false);
@@ -367,11 +377,18 @@ void cTovaApp::LoadingThreadMain(bool threaded) {
 bool cTovaApp::CreateMainWindows() {
     ReportStartupStep(TovaStepCode("main"), "Adding main window");
     mpStartup = std::make_unique<tova::cShellStartupServices>(
-        [this](uint32_t code, const char* text) { ReportStartupStep(code, text); });
+        [this](uint32_t code, const char* text) { ReportStartupStep(code, text); }, tova::GetDataRoot());
     mpContext->startup = mpStartup.get();
     cRZString ngh;
     const std::string userData = Switch("ngh", &ngh) ? std::string(ngh.c_str()) : std::string();
-    const bool loaded = mpContext->LoadGameData(0, mWidth, mHeight, mSound.soundFolder, mSound.musicFolder, userData);
+    // The sound player reads "SoundData/" under the sound root and "Music/"
+    // under the music root; it plays for the host window.
+    gTovaSoundStartup = std::make_unique<tova::SoundStartup>();
+    gTovaSoundGameState = std::make_unique<LotSoundGameState>();
+    tova::SetSoundStartup(gTovaSoundStartup.get());
+    cSoundGameProvider::SetGameState(gTovaSoundGameState.get());
+    const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(gTovaHost), mWidth, mHeight,
+                                                mSound.soundRoot, mSound.musicRoot, userData);
     if (loaded) {
         gTovaLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
         tova::NeighbourhoodLinks::Install(gTovaLinks.get());
@@ -410,6 +427,10 @@ void cTovaApp::FinishStartup() {
     FadeLoadMusic();
     if (!mbStartingUp) return;
     ReportStartupStep(TovaStepCode("prfn"), "Setting up personfinder");
+    if (mpStartup) mpStartup->People().RefreshPersonTable();
+    // The control manager shuts down before the context frees the player, so
+    // it may give the interface sounds back to it.
+    if (mpContext && mpContext->soundPlayer) GetWinCtrlMgr()->Init(mpContext->soundPlayer);
     ReportStartupStep(TovaStepCode("fapp"), "Finished app init");
     if (mpSplash) {
         if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpSplash);
@@ -657,5 +678,9 @@ bool cTovaApp::Shutdown() {
     tova::gGlobalContext = nullptr;
     mpContext.reset();
     mpStartup.reset();
+    cSoundGameProvider::SetGameState(nullptr);
+    tova::SetSoundStartup(nullptr);
+    gTovaSoundGameState.reset();
+    gTovaSoundStartup.reset();
     return true;
 }

@@ -21,6 +21,7 @@
 #include "framework/FrameworkMain.h"
 #include "framework/cGZFrameWork.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/HostWindow.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
@@ -35,6 +36,10 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "shell/cTovaApp.h"
+#include "sound/cIGZSnd.h"
+#include "sound/cSoundPlayer.h"
+#include "sound/cSoundServiceHost.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZFontSys.h"
 #include "ui/cGZMainWindowW95.h"
@@ -82,12 +87,29 @@ const NamedWindow kTovaWindows[] = {{"mainview", TovaMainView}};
 bool gTovaScriptFailed = false;
 platform::HostWindow* gTovaScriptHost = nullptr;
 
+// "1 N": the sound player is up and N of its interface sounds are
+// registered with the control manager under a file that exists; "0 0"
+// without a player.
+std::string TovaSoundState(tova::GlobalContext* context) {
+    tova::cSoundPlayer* player = context != nullptr ? context->soundPlayer : nullptr;
+    cGZSndSys* system = cGZSndSys::Current();
+    if (!player || !player->IsInitialised() || !system) return "0 0";
+    int resolved = 0;
+    for (const tova::cSoundPlayer::UISound& entry : tova::cSoundPlayer::kUISounds) {
+        const intptr_t handle = GetWinCtrlMgr()->GetHandle(entry.kind);
+        cIGZSnd* sound = handle != 0 ? system->FindSound(static_cast<uint32_t>(handle)) : nullptr;
+        if (sound && sound->GetFileName() && platform::FileExists(sound->GetFileName())) ++resolved;
+    }
+    return "1 " + std::to_string(resolved);
+}
+
 // The game's values a script may print; "" for other names.
 std::string TovaGameState(cTovaApp& app, const std::string& name) {
     shell::CPState* state = app.State();
     tova::GlobalContext* context = app.Context();
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
+    if (name == "sound") return TovaSoundState(context);
     if (name == "errors") return std::to_string(app.ObjectErrors());
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
@@ -298,6 +320,15 @@ int main(int argc, char** argv) {
     cGZWinMgrW95 manager;
     cGZFrameWorkProviders providers;
     providers.createGraphicSystem = GZCreateGraphicSystem;
+    // Headless, sound mixes into an offline sink on the scripted clock; the
+    // framework owns the service either way.
+    std::unique_ptr<cSoundServiceHost> offlineSound;
+    if (headless) {
+        offlineSound = std::make_unique<cSoundServiceHost>(true, kTovaFrameMs);
+        providers.createSoundSystem = [&offlineSound]() -> cIGZSystemService* { return offlineSound->service.release(); };
+    } else {
+        providers.createSoundSystem = []() -> cIGZSystemService* { return new cGZSndSys(); };
+    }
     RZSetFrameWorkProviders(providers);
     cGZFontSys::RegisterProvider();
     manager.RegisterAsProvider();
@@ -364,6 +395,8 @@ int main(int argc, char** argv) {
             platform::AdvanceManualClock(kTovaFrameMs);
             return;
         }
+        // The sound engine's timers run on the same scripted clock.
+        if (offlineSound) offlineSound->Advance(kTovaFrameMs);
         if (list && !listed) {
             listed = true;
             for (const NamedWindow& w : kTovaWindows)

@@ -94,11 +94,12 @@ void cGameStartupServices::RegisterObjectClasses() {
 }
 
 tova::HousePartsFactory cGameStartupServices::MakeHousePartsFactory(tova::ObjectFolder& catalogue) {
-    return [this, &catalogue](int32_t size) {
-        auto parts = std::make_unique<cLotHouseParts>(size, &catalogue);
-        mParts = parts.get();
+    return [this, build = cLotHouseParts::Factory(&catalogue, mPrices, mPatterns)](int32_t size) {
+        std::unique_ptr<tova::HouseParts> made = build(size);
+        auto* parts = static_cast<cLotHouseParts*>(made.get());
+        mParts = parts;
         if (mNeighborhood) mNeighborhood->SetParts(mParts);
-        return std::unique_ptr<tova::HouseParts>(std::move(parts));
+        return made;
     };
 }
 

@@ -13,6 +13,8 @@
 #include "gamedata/StartupServices.h"
 
 class cLotHouseParts;
+class iPatternUsage;
+class iWorldPrices;
 
 // The neighbourhood over the catalogue and the loaded lot's parts.
 class cLotNeighborhoodServices : public tova::NeighborhoodCatalogServices {
@@ -50,6 +52,12 @@ public:
     cLotHouseParts* GetParts() const { return mParts; }
 
 protected:
+    // Where the houses made from now on take their prices and pattern usage.
+    void SetWorldPatterns(const iWorldPrices* prices, iPatternUsage* patterns) {
+        mPrices = prices;
+        mPatterns = patterns;
+    }
+
     // The neighbourhood's services; the layers above add their own.
     virtual std::unique_ptr<cLotNeighborhoodServices> NewNeighborhoodServices(tova::ObjectFolder& catalogue) {
         return std::make_unique<cLotNeighborhoodServices>(catalogue);
@@ -58,4 +66,6 @@ protected:
 private:
     cLotHouseParts* mParts = nullptr;
     cLotNeighborhoodServices* mNeighborhood = nullptr;
+    const iWorldPrices* mPrices = nullptr;
+    iPatternUsage* mPatterns = nullptr;
 };

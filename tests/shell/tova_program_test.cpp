@@ -239,4 +239,48 @@ TEST_F(TovaProgram, RunTakesOnlyDay) {
     EXPECT_NE(run.err.find("script:1: expected day"), std::string::npos) << run.err;
 }
 
+// A data root with the sound bank and music the search asks for: the
+// starter data's folders linked, the starter bank under the main bank's name.
+std::filesystem::path MakeSoundDataRoot(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::canonical(DataRoot());
+    for (const fs::directory_entry& e : fs::directory_iterator(data)) {
+        const std::string name = e.path().filename().string();
+        if (name == "SoundData" || name == "Music") {
+            fs::create_directories(root / name);
+            for (const fs::directory_entry& inner : fs::directory_iterator(e.path()))
+                fs::create_symlink(inner.path(), root / name / inner.path().filename());
+        } else {
+            fs::create_symlink(e.path(), root / name);
+        }
+    }
+    fs::copy_file(data / "SoundData" / "tiny.hit", root / "SoundData" / "TovaSound.hit");
+    fs::copy_file(data / "Music" / "Modes" / "Buy" / "music_modes_buy.wav", root / "Music" / "Tova.wve");
+    return root;
+}
+
+// Headless, sound plays into an offline sink: the player is up and the
+// controls' five interface sounds name files that exist; without the sound
+// data, or with sound switched off, there is no player.
+TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
+    ScratchDir root;
+    MakeSoundDataRoot(root.Path());
+    const struct {
+        std::vector<std::string> switches;
+        bool withSoundData;
+        const char* state;
+    } cases[] = {
+        {{}, true, "state sound 1 5\n"},
+        {{"-no_thread_init"}, true, "state sound 1 5\n"},
+        {{"-enable_sound_trycatch"}, true, "state sound 1 5\n"},
+        {{"-nosound"}, true, "state sound 0 0\n"},
+        {{}, false, "state sound 0 0\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? root.Path().string() : DataRoot());
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(kTovaSteps) + c.state) << c.withSoundData << " " << testing::PrintToString(c.switches);
+    }
+}
+
 }  // namespace

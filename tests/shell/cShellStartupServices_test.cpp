@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "character/CharacterLibrary.h"
+#include "gamedata/GlobalContext.h"
+#include "gamedata/ObjectFolder.h"
+#include "houseview/PalWrap.h"
+#include "houseview/PatternCatalogs.h"
+#include "resfile/ResUtil.h"
+#include "houseview/Terrain.h"
+#include "shell/cShellStartupServices.h"
+#include "world/LotHouseParts.h"
+
+namespace {
+
+std::string ShellStartupDataRoot() { return std::string(TOVA_BIN_DIR) + "/../data/"; }
+
+// The starter data's floors and wallpapers load at the floors step, the
+// houses made afterwards price and record patterns through them, and the
+// terrain is made over the house's world and freed with the context.
+TEST(cShellStartupServices, HousesUseTheLoadedCatalogsAndTheTerrainLivesWithTheContext) {
+    tova::cShellStartupServices services([](uint32_t, const char*) {}, ShellStartupDataRoot());
+    services.LoadFloorsAndWalls();
+    EXPECT_GT(services.Catalogs().Floors().CountPatterns(), 0);
+    EXPECT_GT(services.Catalogs().Wallpapers().CountPatterns(), 0);
+
+    tova::ObjectFolder catalogue;
+    tova::HousePartsFactory factory = services.MakeHousePartsFactory(catalogue);
+    std::unique_ptr<tova::HouseParts> parts = factory(64);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(services.GetParts(), parts.get());
+    const WorldServices& world = services.GetParts()->GetWorld().Services();
+    EXPECT_EQ(world.prices, &services.Catalogs());
+    EXPECT_EQ(world.patterns, &services.Catalogs());
+
+    // The context frees the terrain through the services (the leak check of
+    // the sanitizer build sees it otherwise).
+    tova::GlobalContext context;
+    context.startup = &services;
+    context.terrain = services.CreateTerrain();
+    ASSERT_NE(context.terrain, nullptr);
+    EXPECT_NE(context.terrain->GetRenderer(), nullptr);
+}
+
+// The character data step makes the people's library of the data root;
+// the context's release takes it back.
+TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
+    tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
+    {
+        tova::GlobalContext context;
+        context.startup = &services;
+        services.LoadCharacterData(ShellStartupDataRoot() + "GameData/");
+        auto* library = dynamic_cast<tova::CharacterLibrary*>(tova::GetCharacterLibrary());
+        ASSERT_NE(library, nullptr);
+        EXPECT_NE(library->GetSkeleton("adult"), nullptr);
+    }
+    EXPECT_EQ(tova::GetCharacterLibrary(), nullptr);
+}
+
+// The palette file's colours come back as the context's palette, which the
+// context's release gives back; a missing file gives none.
+TEST(cShellStartupServices, ThePaletteIsTheContextsUntilReleased) {
+    tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
+    tova::GlobalContext context;
+    context.startup = &services;
+    EXPECT_EQ(services.LoadPalette(ShellStartupDataRoot() + "GameData/missing.pal", 0), nullptr);
+    context.palette = services.LoadPalette(ShellStartupDataRoot() + "GameData/GlobalCLUT.pal", 0);
+    ASSERT_NE(context.palette, nullptr);
+    EXPECT_EQ(context.palette->RefCount(), 1);
+    EXPECT_EQ(context.palette->GetCount(), 256);
+}
+
+TEST(cShellStartupServices, NoTerrainWithoutAHouse) {
+    tova::cShellStartupServices services(nullptr);
+    EXPECT_EQ(services.CreateTerrain(), nullptr);
+}
+
+}  // namespace
