@@ -28,6 +28,7 @@ class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
 class cIGZFont;
+class cWinNeighborhood;
 
 namespace platform {
 class HostWindow;
@@ -121,6 +122,8 @@ public:
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
     bool LoadLot(int32_t lot, int32_t family);
+    // The neighbourhood screen while it shows (null on a lot).
+    cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.
     int32_t CurrentLot() const { return mnLot; }
     // The game's broadcast commands (see cAppCommands.h).
@@ -149,6 +152,8 @@ private:
     void SetUpControlsAndCursors();
     void ResetCursor();
     void CreateInputMethodWindows();
+    void OpenNeighborhoodScreen();
+    void EndNeighborhoodScreen();
 
     int32_t mLanguage = 1;
     int32_t mWidth = 800;
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;
+    cWinNeighborhood* mpNeighborhood = nullptr;
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
