@@ -58,6 +58,22 @@ void LoadNeighborhoodTexts() {
 
 }  // namespace
 
+std::string cWinNeighborhood::FormatText(const std::string& format, const std::vector<std::string>& args) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size() && out.size() < kLongestText; ++i) {
+        const bool conversion = format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd');
+        if (conversion && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    if (out.size() > kLongestText) out.resize(kLongestText);
+    return out;
+}
+
 const char* cWinNeighborhood::ToolName(int32_t index) {
     static const char* const names[kToolCount] = {"family", "bulldoze", "quit", "web", "credits"};
     return index >= 0 && index < kToolCount ? names[index] : "";
@@ -292,7 +308,9 @@ void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
         if (Box(131, 2, 1, kYesNo) != kYes) return;
         Play("UI_Nhood_bdoze_demolish");
     } else {
-        if (Box(131, 4, 3, kYesNo) != kYes) return;
+        const std::string question =
+            FormatText(Text(131, 4), {info.family.name, std::to_string(info.family.worth)});
+        if (!mHost.box || mHost.box(question, Text(131, 3), kYesNo) != kYes) return;
         demolish = house && Box(131, 2, 1, kYesNo) == kYes;
         Play(demolish ? "UI_Nhood_bdoze_demolish" : "UI_Nhood_bdoze_evict");
     }

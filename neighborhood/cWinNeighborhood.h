@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "neighborhood/FamilyRecords.h"
 #include "windows/cWinGame.h"
@@ -84,6 +85,12 @@ public:
         bool question = false;
     };
     static MoveInAnswer DecideMoveIn(const LotInfo& lot, const FamilyInfo& family);
+
+    // A data text used as a format: only "%s" and "%d" are filled, in order,
+    // from `args` (text, never read as numbers); others stay as they stand
+    // and the result is cut at kLongestText characters.
+    static constexpr size_t kLongestText = 4096;
+    static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
 protected:
     bool BuildChildren() override;

@@ -90,3 +90,18 @@ TEST(LotButton, OverlayColumnsGrowByTheOffsetsAndTheOffsetsAreClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NeighborhoodScreen, DataFormatsFillOnlyTheirConversionsAndStayBounded) {
+    EXPECT_EQ(cWinNeighborhood::FormatText("Evict the %s family (worth %d)?", {"Lund", "5000"}),
+              "Evict the Lund family (worth 5000)?");
+    EXPECT_EQ(cWinNeighborhood::FormatText("%n %x %s %s %s", {"a"}), "%n %x a %s %s");
+    EXPECT_EQ(cWinNeighborhood::FormatText("trailing %", {"a"}), "trailing %");
+    const std::string name(2049, 'N');
+    EXPECT_EQ(cWinNeighborhood::FormatText("[%s]", {name}), "[" + name + "]");
+    const std::string longer(5000, 'N');
+    EXPECT_EQ(cWinNeighborhood::FormatText("[%s]", {longer}).size(), cWinNeighborhood::kLongestText);
+}
+
+}  // namespace

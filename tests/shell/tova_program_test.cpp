@@ -233,16 +233,17 @@ TEST_F(TovaProgram, TheNeighbourhoodScreenListsItsLotsAndEntersTheOneChosen) {
     EXPECT_NE(lot->pixels, shown->pixels);
 }
 
-// Bulldoze mode on its button, Escape back to the normal mode, and quit
+// An empty lot only says so; bulldoze mode on its button, Escape back to the normal mode, and quit
 // (the box's yes) ends the program.
 TEST_F(TovaProgram, TheNeighbourhoodToolsBulldozeAndQuit) {
     const ProgramRun run =
-        Run("press toolbulldoze\nticks 3\nprint nhood\nkey esc\nticks 3\nprint nhood\npress toolquit\nticks 3\n"
+        Run("press lot2\nticks 3\nprint lot\npress toolbulldoze\nticks 3\nprint nhood\nkey esc\nticks 3\nprint nhood\npress toolquit\nticks 3\n"
             "print nhood\n",
             {});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kTovaSteps) +
-                           "state nhood mode 2\nstate nhood mode 0\nbox \"Do you really want to quit?\" \"Quit\"\n");
+                           "box \"Nobody lives here yet. Move a family in from the family bin.\" \"Empty lot\"\n"
+                           "state lot 0\nstate nhood mode 2\nstate nhood mode 0\nbox \"Do you really want to quit?\" \"Quit\"\n");
 }
 
 TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {
