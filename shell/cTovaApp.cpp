@@ -446,6 +446,8 @@ void cTovaApp::OpenNeighborhoodScreen() {
     mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
     mpRoot->AddChild(mpNeighborhood);
     if (!mpNeighborhood->Init()) {
+        // Without its pictures the screen cannot show: the game view stays.
+        mbNeighborhoodOpens = false;
         mpRoot->DestroyWin(mpNeighborhood);
         mpNeighborhood = nullptr;
         return;
@@ -462,6 +464,7 @@ void cTovaApp::EndNeighborhoodScreen() {
     mpNeighborhood = nullptr;
     if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
     if (result == cWinNeighborhood::kQuitResult) {
+        mbNeighborhoodOpens = false;
         RZGetFramework()->Quit(0);
         return;
     }
@@ -542,6 +545,8 @@ bool cTovaApp::Tick() {
         FinishStartup();
     }
     if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
+    // Leaving a lot returns to the neighbourhood.
+    else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
     mpGameView->Step();

@@ -179,6 +179,7 @@ private:
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
+    bool mbNeighborhoodOpens = true;
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
