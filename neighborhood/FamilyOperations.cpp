@@ -291,9 +291,10 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     }
     info.lot = lot;
     const auto& positions = hood->LotPositions();
-    if (static_cast<size_t>(lot) <= positions.size()) {
-        info.position[0] = positions[static_cast<size_t>(lot) - 1].first;
-        info.position[1] = positions[static_cast<size_t>(lot) - 1].second;
+    // The table's lines count from lot 0 (House00 has a line too).
+    if (static_cast<size_t>(lot) < positions.size()) {
+        info.position[0] = positions[static_cast<size_t>(lot)].first;
+        info.position[1] = positions[static_cast<size_t>(lot)].second;
     } else {
         info.position[0] = info.position[1] = 0;
     }

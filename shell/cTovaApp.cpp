@@ -1,5 +1,7 @@
 #include "shell/cTovaApp.h"
 
+#include "neighborhood/cWinNeighborhood.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -455,12 +457,54 @@ void cTovaApp::FinishStartup() {
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
     mbStartingUp = false;
+    // The families and neighbours the neighbourhood screen shows.
+    if (mpContext && mpContext->neighborhood) mpContext->neighborhood->Init();
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {
         const int32_t lot = std::atoi(house.c_str());
         if (lot > 0) LoadLot(lot, -1);
     }
+    if (mnLot == 0) OpenNeighborhoodScreen();
+}
+
+// The neighbourhood screen covers the game view until it ends with a lot to
+// enter or the quit result.
+void cTovaApp::OpenNeighborhoodScreen() {
+    if (mpNeighborhood || !mpRoot) return;
+    NeighborhoodHost host;
+    host.box = [this](const std::string& text, const std::string& caption, int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    };
+    host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
+    mpNeighborhood = new cWinNeighborhood(host, mLanguage);
+    mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
+    mpRoot->AddChild(mpNeighborhood);
+    if (!mpNeighborhood->Init()) {
+        // Without its pictures the screen cannot show: the game view stays.
+        mbNeighborhoodOpens = false;
+        mpRoot->DestroyWin(mpNeighborhood);
+        mpNeighborhood = nullptr;
+        return;
+    }
+    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, false);
+    mpNeighborhood->Show();
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
+}
+
+void cTovaApp::EndNeighborhoodScreen() {
+    const int32_t result = mpNeighborhood->GetResult();
+    const int32_t family = mpNeighborhood->GetResultFamily();
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+    mpNeighborhood = nullptr;
+    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
+    if (result == cWinNeighborhood::kQuitResult) {
+        mbNeighborhoodOpens = false;
+        RZGetFramework()->Quit(0);
+        return;
+    }
+    if (!LoadLot(result, family)) OpenNeighborhoodScreen();
+    else if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
 }
 
 namespace {
@@ -535,6 +579,9 @@ bool cTovaApp::Tick() {
         if (mLoadingThread.joinable()) mLoadingThread.join();
         FinishStartup();
     }
+    if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
+    // Leaving a lot returns to the neighbourhood.
+    else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
     mpGameView->Step();

@@ -29,6 +29,7 @@ class cGZGraphicSystemW95;
 class MoviePlayer;
 class cIGZFont;
 class cTovaConsoleHost;
+class cWinNeighborhood;
 
 namespace platform {
 class HostWindow;
@@ -123,6 +124,8 @@ public:
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
     bool LoadLot(int32_t lot, int32_t family);
+    // The neighbourhood screen while it shows (null on a lot).
+    cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.
     int32_t CurrentLot() const { return mnLot; }
     // The game's broadcast commands (see cAppCommands.h).
@@ -151,6 +154,8 @@ private:
     void SetUpControlsAndCursors();
     void ResetCursor();
     void CreateInputMethodWindows();
+    void OpenNeighborhoodScreen();
+    void EndNeighborhoodScreen();
 
     int32_t mLanguage = 1;
     int32_t mWidth = 800;
@@ -176,6 +181,8 @@ private:
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;
+    cWinNeighborhood* mpNeighborhood = nullptr;
+    bool mbNeighborhoodOpens = true;
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;

@@ -35,12 +35,15 @@
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
+#include "neighborhood/cWinLotBtn.h"
+#include "neighborhood/cWinNeighborhood.h"
 #include "shell/cTovaApp.h"
 #include "sound/cIGZSnd.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/cGZWinMgrW95.h"
+#include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZFontSys.h"
 #include "ui/cGZMainWindowW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
@@ -74,15 +77,22 @@ bool IsWholeNumber(const std::string& word) {
     return true;
 }
 
-// The windows a script may name, with the state a print shows.
-struct NamedWindow {
-    std::string name;
-    cGZWin* (*find)();
-};
-
-cGZWin* TovaMainView() { return cTovaApp::Get() ? cTovaApp::Get()->MainView() : nullptr; }
-
-const NamedWindow kTovaWindows[] = {{"mainview", TovaMainView}};
+// The windows a script may name: the game view, and on the neighbourhood
+// screen "lot<N>" and "tool<NAME>".
+std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
+    std::vector<std::pair<std::string, cGZWin*>> out;
+    cTovaApp* app = cTovaApp::Get();
+    if (!app) return out;
+    if (app->MainView()) out.emplace_back("mainview", app->MainView());
+    if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
+        for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
+            if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
+        for (int32_t i = 0; i < cWinNeighborhood::kToolCount; ++i)
+            if (cGZWin* tool = screen->ToolButton(i))
+                out.emplace_back(std::string("tool") + cWinNeighborhood::ToolName(i), tool);
+    }
+    return out;
+}
 
 bool gTovaScriptFailed = false;
 platform::HostWindow* gTovaScriptHost = nullptr;
@@ -110,6 +120,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (name == "sound") return TovaSoundState(context);
+    if (name == "nhood" && app.NeighborhoodScreen()) return "mode " + std::to_string(app.NeighborhoodScreen()->GetMode());
     if (name == "errors") return std::to_string(app.ObjectErrors());
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
@@ -372,12 +383,11 @@ int main(int argc, char** argv) {
         } else if (s.text == "press") {
             const std::string name = s.words[0];
             p.AddClickAt([name] {
-                for (const NamedWindow& w : kTovaWindows)
-                    if (w.name == name)
-                        if (cGZWin* win = w.find()) {
-                            const cRZRect& a = win->GetArea();
-                            return std::make_pair((a.left + a.right) / 2, (a.top + a.bottom) / 2);
-                        }
+                for (const auto& [named, win] : TovaNamedWindows())
+                    if (named == name) {
+                        const cRZRect& a = win->GetScreenArea();
+                        return std::make_pair((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+                    }
                 return std::make_pair(-1, -1);
             });
         }
@@ -399,10 +409,10 @@ int main(int argc, char** argv) {
         if (offlineSound) offlineSound->Advance(kTovaFrameMs);
         if (list && !listed) {
             listed = true;
-            for (const NamedWindow& w : kTovaWindows)
-                if (cGZWin* win = w.find(); win && win->IsVisibleUpward()) {
-                    const cRZRect& a = win->GetArea();
-                    Say("window " + w.name + " " + std::to_string(a.left) + " " + std::to_string(a.top) + " " +
+            for (const auto& [named, win] : TovaNamedWindows())
+                if (win->IsVisibleUpward()) {
+                    const cRZRect& a = win->GetScreenArea();
+                    Say("window " + named + " " + std::to_string(a.left) + " " + std::to_string(a.top) + " " +
                         std::to_string(a.right) + " " + std::to_string(a.bottom));
                 }
         }

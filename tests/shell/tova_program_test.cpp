@@ -145,7 +145,7 @@ TEST_F(TovaProgram, WithoutTheScenarioFileTheFatalBoxEndsTheProgram) {
 }
 
 TEST_F(TovaProgram, PressClicksANamedWindowAndListShowsIt) {
-    const ProgramRun run = Run("press mainview\nanswer 4\nticks 2\n", {"--list"});
+    const ProgramRun run = Run("press mainview\nanswer 4\nticks 2\n", {"--list", "-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("window mainview 0 0 800 600\n"), std::string::npos) << run.out;
 }
@@ -203,6 +203,47 @@ TEST_F(TovaProgram, WithoutALotTheGameIsOnTheNeighbourhood) {
     const ProgramRun run = Run("print lot\nprint mode\n", {});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 0\nstate mode 3\n");
+}
+
+// The neighbourhood screen lists its ten lots and five tools; choosing the
+// lived-in lot 1 enters it, and the picture changes from the neighbourhood's.
+TEST_F(TovaProgram, TheNeighbourhoodScreenListsItsLotsAndEntersTheOneChosen) {
+    const std::string nhood = (mScratch / "nhood.png").string();
+    ProgramRun run = Run("print lot\nprint nhood\n", {"--list", "--dump", nhood});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.out.rfind(kTovaSteps, 0), 0u) << run.out;
+    const std::string out = run.out.substr(std::string(kTovaSteps).size());
+    for (int lot = 1; lot <= 10; ++lot)
+        EXPECT_NE(out.find("window lot" + std::to_string(lot) + " "), std::string::npos) << out;
+    for (const char* tool : {"family", "bulldoze", "quit", "web", "credits"})
+        EXPECT_NE(out.find(std::string("window tool") + tool + " "), std::string::npos) << out;
+    EXPECT_EQ(out.find("window mainview"), std::string::npos) << "the game view waits behind the screen";
+    EXPECT_NE(out.find("window lot1 56 28 120 76\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state lot 0\nstate nhood mode 0\n"), std::string::npos) << out;
+    std::optional<platform::Image> shown = platform::ReadPngFile(nhood);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(tova_test::MatchesGolden(*shown, "shell/golden/tova_neighbourhood.png"));
+
+    const std::string entered = (mScratch / "entered.png").string();
+    run = Run("press lot1\nticks 100\nprint lot\nprint nhood\n", {"--dump", entered});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\nstate nhood unknown\n");
+    std::optional<platform::Image> lot = platform::ReadPngFile(entered);
+    ASSERT_TRUE(lot);
+    EXPECT_NE(lot->pixels, shown->pixels);
+}
+
+// An empty lot only says so; bulldoze mode on its button, Escape back to the normal mode, and quit
+// (the box's yes) ends the program.
+TEST_F(TovaProgram, TheNeighbourhoodToolsBulldozeAndQuit) {
+    const ProgramRun run =
+        Run("press lot2\nticks 3\nprint lot\npress toolbulldoze\nticks 3\nprint nhood\nkey esc\nticks 3\nprint nhood\npress toolquit\nticks 3\n"
+            "print nhood\n",
+            {});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "box \"Nobody lives here yet. Move a family in from the family bin.\" \"Empty lot\"\n"
+                           "state lot 0\nstate nhood mode 2\nstate nhood mode 0\nbox \"Do you really want to quit?\" \"Quit\"\n");
 }
 
 TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {

@@ -1,0 +1,369 @@
+#include "neighborhood/cWinNeighborhood.h"
+
+#include <map>
+#include <cstdio>
+
+#include "gamedata/UIStrings.h"
+#include "neighborhood/FamilyOperations.h"
+#include "neighborhood/cWinLotBtn.h"
+#include "resfile/StringSet.h"
+#include "ui/controls/cGZWinBtn.h"
+#include "ui/graphics/cGZBuffer.h"
+
+namespace {
+
+struct NeighborhoodToolEntry {
+    int32_t image;
+    int32_t x;
+    int32_t y;
+    int32_t columns;
+    int32_t rows;
+};
+
+constexpr NeighborhoodToolEntry kNeighborhoodTools[cWinNeighborhood::kToolCount] = {
+    {5200, 247, 2, 3, 2}, {5201, 310, 3, 6, 1}, {5202, 444, 2, 6, 1}, {5306, 738, 0, 4, 1}, {5307, 126, 541, 4, 1}};
+
+// The credits button's picture and place by the game's language.
+NeighborhoodToolEntry NeighborhoodCreditsEntry(int32_t language) {
+    NeighborhoodToolEntry entry = kNeighborhoodTools[cWinNeighborhood::kToolCredits];
+    switch (language) {
+        case 1: return entry;
+        case 3: entry.image = 5312; break;
+        case 4: entry.image = 5313; break;
+        case 6: entry.image = 5314; break;
+        case 15: entry.image = 5316; entry.x = 19; entry.y = 524; return entry;
+        default: entry.image = 5315; break;
+    }
+    entry.x = 41;
+    entry.y = 543;
+    return entry;
+}
+
+// The screen's texts by set and number, read once from the interface texts.
+std::map<int32_t, std::map<int32_t, std::string>>& NeighborhoodTexts() {
+    static std::map<int32_t, std::map<int32_t, std::string>> texts;
+    return texts;
+}
+
+void LoadNeighborhoodTexts() {
+    auto& texts = NeighborhoodTexts();
+    if (!texts.empty()) return;
+    for (int32_t id : {131, 132, 133, 143, 151, 167}) {
+        StringSet set;
+        if (!tova::LoadUIStringSet(id, "UIText.iff", set, false)) continue;
+        for (int n = 1; n <= set.GetCount(); ++n)
+            if (const char* text = set.GetString(n)) texts[id][n] = text;
+    }
+}
+
+}  // namespace
+
+std::string cWinNeighborhood::FormatText(const std::string& format, const std::vector<std::string>& args) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size() && out.size() < kLongestText; ++i) {
+        const bool conversion = format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd');
+        if (conversion && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    if (out.size() > kLongestText) out.resize(kLongestText);
+    return out;
+}
+
+const char* cWinNeighborhood::ToolName(int32_t index) {
+    static const char* const names[kToolCount] = {"family", "bulldoze", "quit", "web", "credits"};
+    return index >= 0 && index < kToolCount ? names[index] : "";
+}
+
+cWinNeighborhood::cWinNeighborhood(NeighborhoodHost host, int32_t language)
+    : mHost(std::move(host)), mnLanguage(language) {
+    LoadNeighborhoodTexts();
+}
+
+cWinNeighborhood::~cWinNeighborhood() = default;
+
+std::string cWinNeighborhood::Text(int32_t set, int32_t n) const {
+    const auto& texts = NeighborhoodTexts();
+    const auto s = texts.find(set);
+    if (s == texts.end()) return "";
+    const auto t = s->second.find(n);
+    return t == s->second.end() ? "" : t->second;
+}
+
+int cWinNeighborhood::Box(int32_t set, int32_t text, int32_t caption, int kind) {
+    return mHost.box ? mHost.box(Text(set, text), Text(set, caption), kind) : 0;
+}
+
+void cWinNeighborhood::Play(const char* name) {
+    if (mHost.play) mHost.play(name);
+}
+
+bool cWinNeighborhood::BuildChildren() {
+    cGZWinBtn::SetDefaultSounds(nullptr, "UI_Nhood_click", nullptr, nullptr);
+    mpBackground = LoadPicture(mnLanguage == 1 ? 5000 : 5308);
+    // Without its picture the screen has no layout to stand on.
+    mnOffsetX = std::max(0, (Width() - mpBackground->Width()) / 2);
+    mnOffsetY = std::max(0, (Height() - mpBackground->Height()) / 2);
+
+    for (int32_t i = 0; i < kLotCount; ++i) {
+        auto* button = new cWinLotBtn(this);
+        if (!button->SetLot(i + 1)) {
+            delete button;
+            continue;
+        }
+        const LotInfo& lot = button->Lot();
+        AddChild(button);
+        button->SetOwner(this);
+        button->Init();
+        button->SetId(static_cast<uint32_t>(100 + i));
+        button->PlaceAt(lot.position[0] + std::min(0, cWinLotBtn::ClampOffset(lot.thumbValues[3])) + mnOffsetX,
+                        lot.position[1] + std::min(0, cWinLotBtn::ClampOffset(lot.thumbValues[4])) + mnOffsetY);
+        button->SetBulldozeLook(0);
+        button->Show();
+        mLots[static_cast<size_t>(i)] = button;
+    }
+
+    for (int32_t i = 0; i < kToolCount; ++i) {
+        const NeighborhoodToolEntry entry =
+            i == kToolCredits ? NeighborhoodCreditsEntry(mnLanguage) : kNeighborhoodTools[i];
+        cGZBuffer* strip = LoadPicture(entry.image, true);
+        auto* button = new cGZWinBtn();
+        button->SetImageStrip(strip, entry.columns, entry.rows);
+        const int32_t w = strip ? strip->Width() / entry.columns : 40;
+        const int32_t h = strip ? strip->Height() / entry.rows : 40;
+        const int32_t x = entry.x + mnOffsetX, y = entry.y + mnOffsetY;
+        AddChild(button);
+        button->SetOwner(this);
+        button->Init();
+        button->SetArea(x, y, x + w, y + h);
+        button->SetId(static_cast<uint32_t>(200 + i));
+        const std::string tip = Text(151, i + 1);
+        if (!tip.empty()) button->SetToolTipText(cRZString(tip.c_str()));
+        button->SetSounds(nullptr, "UI_Nhood_click", nullptr, nullptr);
+        button->Show();
+        mTools[static_cast<size_t>(i)] = button;
+    }
+    mTools[kToolFamilyBin]->SetFrameRow(1);
+    SetMode(kModeNormal);
+    Play("bkground_nhood1");
+    return true;
+}
+
+bool cWinNeighborhood::Shutdown() {
+    if (TestFlag(kGZWinInitialised)) {
+        mLots.fill(nullptr);
+        mTools.fill(nullptr);
+        mpBackground = nullptr;
+        cGZWinBtn::SetDefaultSounds(nullptr, nullptr, nullptr, nullptr);
+    }
+    return windows::cWinGame::Shutdown();
+}
+
+bool cWinNeighborhood::Draw(bool) {
+    cGZBuffer* buffer = GetDrawBuffer();
+    if (buffer == nullptr || mpBackground == nullptr || !buffer->Lock(cGZBuffer::kLockBlit)) return false;
+    const cRZRect& area = mBufferArea;
+    const uint32_t black = MakeColor(0, 0, 0);
+    const int32_t w = mpBackground->Width(), h = mpBackground->Height();
+    if (mnOffsetX != 0 || mnOffsetY != 0) buffer->FillRect(black, area, &area);
+    const cRZRect source{0, 0, w, h};
+    const int32_t x = area.left + mnOffsetX, y = area.top + mnOffsetY;
+    buffer->Blit(*mpBackground, source, {x, y, x + w, y + h}, &area);
+    buffer->Unlock(cGZBuffer::kLockBlit);
+    return true;
+}
+
+void cWinNeighborhood::SetMode(int32_t mode) {
+    if (mnMode == kModeMoveIn && mTools[kToolFamilyBin]) {
+        mTools[kToolFamilyBin]->SetFrameRow(1);
+        mTools[kToolFamilyBin]->SetState(0);
+    } else if (mnMode == kModeBulldoze) {
+        if (mTools[kToolBulldoze]) mTools[kToolBulldoze]->SetState(0);
+        for (cWinLotBtn* lot : mLots)
+            if (lot) lot->SetBulldozeLook(0);
+        Play("UI_Nhood_bdoze_cancel");
+    }
+    mnMode = mode;
+    if (mode == kModeMoveIn) {
+        mnCursor = 33;
+        if (mTools[kToolFamilyBin]) {
+            mTools[kToolFamilyBin]->SetFrameRow(0);
+            mTools[kToolFamilyBin]->SetState(1);
+        }
+    } else if (mode == kModeBulldoze) {
+        mnCursor = 34;
+        if (mTools[kToolBulldoze]) mTools[kToolBulldoze]->SetState(1);
+        for (cWinLotBtn* lot : mLots)
+            if (lot) lot->SetBulldozeLook(1);
+        Play("UI_Nhood_bdoze");
+    } else {
+        mnCursor = 4;
+    }
+    Invalidate();
+}
+
+bool cWinNeighborhood::OnKeyDown(uint32_t key, uint32_t modifiers) {
+    if (key != kKeyEscape) return cGZWin::OnKeyDown(key, modifiers);
+    if (mnMode == kModeMoveIn) {
+        SetMode(kModeNormal);
+        OnToolButton(kToolFamilyBin);
+    } else if (mnMode == kModeBulldoze) {
+        SetMode(kModeNormal);
+    }
+    return true;
+}
+
+bool cWinNeighborhood::OnCommand(intptr_t code, intptr_t source) {
+    if (code == kCodeMoveIn) {
+        SetMode(kModeMoveIn);
+        mnChosenFamily = static_cast<int32_t>(source);
+        return true;
+    }
+    if (code != cGZWinBtn::kCodeClick) return false;
+    if (mbBusy) return true;
+    for (int32_t i = 0; i < kLotCount; ++i)
+        if (reinterpret_cast<intptr_t>(mLots[static_cast<size_t>(i)]) == source && source != 0) {
+            mbBusy = true;
+            if (mnMode == kModeMoveIn) OnLotClickMoveIn(i + 1);
+            else if (mnMode == kModeBulldoze) OnLotClickBulldoze(i + 1);
+            else OnLotClickNormal(i + 1);
+            mbBusy = false;
+            return true;
+        }
+    for (int32_t i = 0; i < kToolCount; ++i)
+        if (reinterpret_cast<intptr_t>(mTools[static_cast<size_t>(i)]) == source && source != 0) {
+            mbBusy = true;
+            if (mnMode == kModeBulldoze) OnToolButtonBulldoze(i);
+            else OnToolButton(i);
+            mbBusy = false;
+            return true;
+        }
+    return false;
+}
+
+void cWinNeighborhood::End(int32_t result, int32_t family) {
+    mnResult = result;
+    mnResultFamily = family;
+    Close();
+}
+
+void cWinNeighborhood::OnLotClickNormal(int32_t lot) {
+    if (lot < 1 || lot > kLotCount) return;
+    const cWinLotBtn* button = mLots[static_cast<size_t>(lot - 1)];
+    if (button == nullptr) return;
+    if (button->Lot().residentFamily >= 0) {
+        Play("bkground_fade");
+        End(lot, -1);
+        return;
+    }
+    Box(133, 2, 1, 0);
+}
+
+// The lot's four figures in order: hasHouse (zero: no family can move in),
+// objectCount (non-zero: the lot takes no family and cannot be bulldozed),
+// personCount (non-zero: a house stands there), value (the price).
+cWinNeighborhood::MoveInAnswer cWinNeighborhood::DecideMoveIn(const LotInfo& lot, const FamilyInfo& family) {
+    if (lot.objectCount != 0) return {18, 17, false};
+    if (lot.hasHouse == 0) return {4, 3, false};
+    if (lot.residentFamily >= 0) return {16, 15, false};
+    if (family.worth < lot.value) return {4, 3, false};
+    return lot.personCount != 0 ? MoveInAnswer{2, 1, true} : MoveInAnswer{8, 7, true};
+}
+
+void cWinNeighborhood::OnLotClickMoveIn(int32_t lot) {
+    if (lot < 1 || lot > kLotCount) return;
+    const cWinLotBtn* button = mLots[static_cast<size_t>(lot - 1)];
+    FamilyInfo family;
+    if (button == nullptr || !GetFamilyInfo(mnChosenFamily, family)) {
+        SetMode(kModeNormal);
+        return;
+    }
+    const MoveInAnswer answer = DecideMoveIn(button->Lot(), family);
+    if (Box(132, answer.text, answer.caption, answer.question ? kYesNo : 0) == kYes && answer.question) {
+        const int32_t chosen = mnChosenFamily;
+        SetMode(kModeNormal);
+        End(lot, chosen);
+    }
+}
+
+void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
+    if (lot < 1 || lot > kLotCount) return;
+    cWinLotBtn* button = mLots[static_cast<size_t>(lot - 1)];
+    if (button == nullptr) return;
+    const LotInfo& info = button->Lot();
+    const bool occupied = info.residentFamily >= 0;
+    const bool house = info.personCount != 0;
+    bool demolish = true;
+    if (!occupied && !house) {
+        Play("UI_Nhood_bdoze_cancel");
+        Box(132, 6, 5, 0);
+        Play("UI_Nhood_bdoze");
+        return;
+    }
+    if (!occupied) {
+        if (Box(131, 2, 1, kYesNo) != kYes) return;
+        Play("UI_Nhood_bdoze_demolish");
+    } else {
+        const std::string question =
+            FormatText(Text(131, 4), {info.family.name, std::to_string(info.family.worth)});
+        if (!mHost.box || mHost.box(question, Text(131, 3), kYesNo) != kYes) return;
+        demolish = house && Box(131, 2, 1, kYesNo) == kYes;
+        Play(demolish ? "UI_Nhood_bdoze_demolish" : "UI_Nhood_bdoze_evict");
+    }
+    if (!EvictFamilyFromLot(lot, demolish)) Box(131, 12, 11, 0);
+    button->Refresh();
+    Invalidate();
+}
+
+void cWinNeighborhood::OnToolButton(int32_t index) {
+    switch (index) {
+        case kToolBulldoze: SetMode(kModeBulldoze); break;
+        case kToolQuit:
+            if (mHost.confirmQuit && mHost.confirmQuit()) End(kQuitResult, -1);
+            break;
+        default:
+            // The family bin, the web pages and the credits open in screens of their own.
+            if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
+            break;
+    }
+}
+
+void cWinNeighborhood::OnToolButtonBulldoze(int32_t index) {
+    if (index == kToolFamilyBin) {
+        SetMode(kModeNormal);
+        OnToolButton(kToolFamilyBin);
+    } else if (index == kToolBulldoze) {
+        SetMode(kModeNormal);
+    } else {
+        OnToolButton(index);
+    }
+}
+
+bool cWinNeighborhood::LotActiveIn(int32_t mode, const LotInfo& lot, const FamilyInfo* chosen) {
+    const bool vacant = lot.residentFamily < 0;
+    if (mode == kModeMoveIn) {
+        if (chosen == nullptr) return true;
+        if (chosen->worth < lot.value) return false;
+        return lot.hasHouse != 0 && vacant;
+    }
+    if (mode == kModeBulldoze) return !((vacant && lot.personCount == 0) || lot.objectCount != 0);
+    return !vacant;
+}
+
+bool cWinNeighborhood::IsLotActive(const cWinLotBtn& button) const {
+    FamilyInfo family;
+    const bool known = mnMode == kModeMoveIn && GetFamilyInfo(mnChosenFamily, family);
+    return LotActiveIn(mnMode, button.Lot(), known ? &family : nullptr);
+}
+
+cWinLotBtn* cWinNeighborhood::LotButton(int32_t index) const {
+    return index >= 0 && index < kLotCount ? mLots[static_cast<size_t>(index)] : nullptr;
+}
+
+cGZWinBtn* cWinNeighborhood::ToolButton(int32_t index) const {
+    return index >= 0 && index < kToolCount ? mTools[static_cast<size_t>(index)] : nullptr;
+}

@@ -1,0 +1,117 @@
+// The screen on which the player chooses a lot: the neighbourhood picture,
+// ten lot buttons and five tool buttons (family bin, bulldoze, quit, web
+// pages, credits). Clicking a lot enters it, moves the chosen family in or
+// bulldozes it, by the screen's mode. The screen ends with a result: a lot
+// number to enter, or kQuitResult.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "neighborhood/FamilyRecords.h"
+#include "windows/cWinGame.h"
+
+class cGZWinBtn;
+class cWinLotBtn;
+
+// What the screen asks of the application above it.
+struct NeighborhoodHost {
+    // Shows a box; kind 0 an OK message, kYesNo a question; answers kYes for yes.
+    std::function<int(const std::string& text, const std::string& caption, int kind)> box;
+    // Asks whether to quit the game.
+    std::function<bool()> confirmQuit;
+    // Music and sound names the screen plays (may be empty).
+    std::function<void(const std::string& name)> play;
+};
+
+class cWinNeighborhood : public windows::cWinGame {
+public:
+    static constexpr int32_t kQuitResult = 1001;
+    static constexpr int32_t kNoResult = -1;
+    static constexpr int32_t kLotCount = 10;
+    static constexpr int32_t kToolCount = 5;
+    // The box of a yes/no question and its yes answer.
+    static constexpr int kYesNo = 2;
+    static constexpr int kYes = 4;
+    enum Mode : int32_t { kModeNormal = 0, kModeMoveIn = 1, kModeBulldoze = 2 };
+    enum Tool : int32_t { kToolFamilyBin = 0, kToolBulldoze = 1, kToolQuit = 2, kToolWebPages = 3, kToolCredits = 4 };
+    // The family bin's command: the chosen family comes in the source's place.
+    static constexpr intptr_t kCodeMoveIn = 32;
+
+    // The names a script uses for the tool buttons.
+    static const char* ToolName(int32_t index);
+
+    cWinNeighborhood(NeighborhoodHost host, int32_t language);
+    ~cWinNeighborhood() override;
+
+    bool Shutdown() override;
+    bool Draw(bool force) override;
+    bool OnKeyDown(uint32_t key, uint32_t modifiers) override;
+    bool OnCommand(intptr_t code, intptr_t source) override;
+
+    void SetMode(int32_t mode);
+    int32_t GetMode() const { return mnMode; }
+    int32_t GetCursorKind() const { return mnCursor; }
+    int32_t GetChosenFamily() const { return mnChosenFamily; }
+    // The result the screen ended with (kNoResult while it runs) and the
+    // family that moves in with it (-1: none).
+    int32_t GetResult() const { return mnResult; }
+    int32_t GetResultFamily() const { return mnResultFamily; }
+
+    void OnToolButton(int32_t index);
+    void OnToolButtonBulldoze(int32_t index);
+    void OnLotClickNormal(int32_t lot);
+    void OnLotClickMoveIn(int32_t lot);
+    void OnLotClickBulldoze(int32_t lot);
+    bool IsLotActive(const cWinLotBtn& button) const;
+
+    cWinLotBtn* LotButton(int32_t index) const;
+    cGZWinBtn* ToolButton(int32_t index) const;
+    int32_t OffsetX() const { return mnOffsetX; }
+    int32_t OffsetY() const { return mnOffsetY; }
+
+    // Whether a lot takes part in a mode; `chosen` the move-in family (null:
+    // it cannot be read).
+    static bool LotActiveIn(int32_t mode, const LotInfo& lot, const FamilyInfo* chosen);
+
+    // One answer of the move-in decision list: the text and caption numbers
+    // of set 132 and whether it is a yes/no question.
+    struct MoveInAnswer {
+        int32_t text = 0;
+        int32_t caption = 0;
+        bool question = false;
+    };
+    static MoveInAnswer DecideMoveIn(const LotInfo& lot, const FamilyInfo& family);
+
+    // A data text used as a format: only "%s" and "%d" are filled, in order,
+    // from `args` (text, never read as numbers); others stay as they stand
+    // and the result is cut at kLongestText characters.
+    static constexpr size_t kLongestText = 4096;
+    static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
+
+protected:
+    bool BuildChildren() override;
+
+private:
+    void End(int32_t result, int32_t family);
+    std::string Text(int32_t set, int32_t n) const;
+    int Box(int32_t set, int32_t text, int32_t caption, int kind);
+    void Play(const char* name);
+
+    NeighborhoodHost mHost;
+    int32_t mnLanguage;
+    cGZBuffer* mpBackground = nullptr;
+    int32_t mnOffsetX = 0;
+    int32_t mnOffsetY = 0;
+    std::array<cWinLotBtn*, kLotCount> mLots{};
+    std::array<cGZWinBtn*, kToolCount> mTools{};
+    int32_t mnMode = kModeNormal;
+    int32_t mnCursor = 4;
+    int32_t mnChosenFamily = -1;
+    bool mbBusy = false;
+    int32_t mnResult = kNoResult;
+    int32_t mnResultFamily = -1;
+};
