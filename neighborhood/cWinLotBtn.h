@@ -28,6 +28,7 @@ public:
 
     const LotInfo& Lot() const { return mLot; }
     bool HasOverlay() const { return mbHasOverlay; }
+    cWinNeighborhood* Owner() const { return mpNeighborhood; }
 
     // The column size of a house picture W x H with a second picture w x h
     // laid at (dx, dy) over it.
