@@ -111,9 +111,10 @@ std::optional<iLotView::Tile> HouseViewerLotView::ScreenToTile(int32_t x, int32_
 
 bool HouseViewerLotView::GetTileScreenRect(TileLocation viewTile, ScreenRect& out) const {
     if (!mWorld->IsInsideGrid(viewTile.x, viewTile.y)) return false;
-    // The diamond's box below its top corner.
-    const ScreenPoint top = mViewer->TileToScreen(viewTile);
-    out = ScreenRect{top.x - mViewer->StepX(), top.y, top.x + mViewer->StepX(), top.y + mViewer->TileHeight()};
+    // The diamond's box below its top corner, on the ground's height.
+    int32_t x = 0, y = 0;
+    mViewer->GroundTileToScreen(x, y, viewTile);
+    out = ScreenRect{x - mViewer->StepX(), y, x + mViewer->StepX(), y + mViewer->TileHeight()};
     return true;
 }
 
