@@ -100,6 +100,7 @@ void CPState::Apply(uint32_t flags) {
                 sound->Resume();
         }
     }
+    if (view != nullptr) mViewPending &= ~(flags & (kCPZoom | kCPRotation | kCPLevel));
     if (flags & kCPZoom) {
         if (view != nullptr) view->SetZoom(mZoom);
         if (sound != nullptr) sound->NotifyZoom(mZoom);
@@ -149,10 +150,11 @@ void CPState::ReadBack() {
     }
     if ((flags & kCPFunds) && mLinks.simulator != nullptr) SetFunds(mLinks.simulator->GetFunds());
     if ((flags & (kCPZoom | kCPRotation | kCPLevel)) && mLinks.view != nullptr) {
-        mZoom = mLinks.view->GetZoom();
-        mRotation = mLinks.view->GetRotation();
+        // A change the view has not been given yet is the state's to keep.
+        if (!(mViewPending & kCPZoom)) mZoom = mLinks.view->GetZoom();
+        if (!(mViewPending & kCPRotation)) mRotation = mLinks.view->GetRotation();
         const int32_t level = static_cast<const ::iHouseView*>(mLinks.view)->GetViewLevel();
-        mLevel = level == 0 ? 1 : level;
+        if (!(mViewPending & kCPLevel)) mLevel = level == 0 ? 1 : level;
         NotifyTool();
     }
     if ((flags & kCPSpeed) && mLinks.simulator != nullptr) SetSpeed(mLinks.simulator->GetSpeed());
@@ -225,6 +227,7 @@ void CPState::SetMode(int32_t mode, bool force) {
 void CPState::SetZoom(int32_t zoom, bool defer) {
     mZoom = zoom;
     mChangeFlags |= kCPZoom;
+    MarkViewPending(kCPZoom, defer);
     if (defer) return;
     if (mLinks.view != nullptr) mLinks.view->SetZoom(zoom);
     if (mLinks.sound != nullptr) mLinks.sound->NotifyZoom(zoom);
@@ -240,9 +243,17 @@ void CPState::ZoomOut(bool defer) {
     NotifyTool();
 }
 
+void CPState::MarkViewPending(uint32_t flag, bool pending) {
+    if (pending)
+        mViewPending |= flag;
+    else
+        mViewPending &= ~flag;
+}
+
 void CPState::SetRotation(int32_t rotation, bool defer) {
     mRotation = rotation;
     mChangeFlags |= kCPRotation;
+    MarkViewPending(kCPRotation, defer);
     if (!defer && mLinks.view != nullptr) mLinks.view->SetRotation(rotation);
     NotifyTool();
 }
@@ -250,6 +261,7 @@ void CPState::SetRotation(int32_t rotation, bool defer) {
 void CPState::SetLevel(int32_t level, bool defer) {
     mLevel = level == 0 ? 1 : level;
     mChangeFlags |= kCPLevel;
+    MarkViewPending(kCPLevel, defer);
     if (!defer && mLinks.view != nullptr) mLinks.view->SetLevel(mLevel, false);
     NotifyTool();
 }

@@ -210,12 +210,16 @@ public:
     static bool IsAsianLanguageId(int32_t language);
 
 private:
+    // Marks a zoom, rotation or level change the view has yet to be given.
+    void MarkViewPending(uint32_t flag, bool pending);
     iCPGame& Game() const;
     void ApplyWallMode(int32_t mode);
 
     int32_t mMode = kOptions;
     uint32_t mChangeFlags = kCPAll;
     uint32_t mFlagsAfterRefresh = 0;
+    // Zoom, rotation and level changes not yet handed to the view.
+    uint32_t mViewPending = 0;
     uint32_t mLastRefresh = 0;
     std::string mClockText = "5:07";
     std::string mFundsText;

@@ -27,7 +27,9 @@
 #include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
+#include "world/LotWorld.h"
 #include "shell/cTovaGameShell.h"
 #include "shell/cTovaViewGame.h"
 #include "simulation/ObjectModule.h"
@@ -542,12 +544,42 @@ void cTovaApp::LeaveLot() {
         return;
     }
     mCommandFlags.unsavedChanges = false;
-    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) mnLot = 0;
+    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
+        mnLot = 0;
+        RemoveHouseView();
+    }
+}
+
+void cTovaApp::InstallHouseView(int32_t lot) {
+    tova::House* house = mpContext->house;
+    auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
+    tova::cSimulator* sim = mpContext->simulator;
+    shell::HouseViewerLotView::Source source;
+    source.dataRoot = mpContext->dataRoot;
+    FixedPath file;
+    mpContext->neighborhood->GetHouseFileName(lot, file);
+    source.lotFile = file.c_str();
+    source.world = lotWorld ? &lotWorld->World() : nullptr;
+    source.module = sim ? sim->GetObjectModule() : nullptr;
+    source.width = mWidth;
+    source.height = mHeight;
+    std::string error;
+    mpHouseView = shell::HouseViewerLotView::Create(source, error);
+    // Without the viewer the flat plan stays.
+    if (mpHouseView) shell::SetLotView(mpHouseView.get());
+}
+
+void cTovaApp::RemoveHouseView() {
+    if (!mpHouseView) return;
+    if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
+    mpHouseView.reset();
 }
 
 bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpContext || !mpContext->neighborhood || !mpState) return false;
     mCommandFlags.lotLoading = true;
+    // The old view draws the world the load replaces.
+    RemoveHouseView();
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);
     mCommandFlags.lotLoading = false;
     if (loaded != 0) {
@@ -568,6 +600,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
     }
+    InstallHouseView(lot);
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
     mCommandFlags.unsavedChanges = false;
@@ -714,6 +747,7 @@ bool cTovaApp::Shutdown() {
     }
     mpGameShell.reset();
     mpErrorReport.reset();
+    RemoveHouseView();
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();

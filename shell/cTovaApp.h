@@ -42,6 +42,7 @@ class ObjectErrorReport;
 }  // namespace tova
 namespace shell {
 class CPState;
+class HouseViewerLotView;
 class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
@@ -141,6 +142,9 @@ public:
     static int32_t LoadingMusicVolume(int32_t step);
 
 private:
+    // The house viewer of a just-loaded lot, when it can be made.
+    void InstallHouseView(int32_t lot);
+    void RemoveHouseView();
     // What the commands reach.
     int16_t SimulatorGlobal(int32_t index) const override;
     int32_t SimulatorSpeed() const override;
@@ -187,6 +191,8 @@ private:
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
+    // The house viewer of the loaded lot; without it the flat plan shows.
+    std::unique_ptr<shell::HouseViewerLotView> mpHouseView;
     std::unique_ptr<cTovaConsoleHost> mpConsoleHost;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;

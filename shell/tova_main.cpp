@@ -149,9 +149,11 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
 // flat plan's; false without a lot there.
 bool TovaTilePoint(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy) {
     if (shell::iLotView* view = shell::GetLotView()) {
-        const ScreenPoint p = view->TileToScreen(tova::TileLocation::At(x, y, level));
-        sx = p.x;
-        sy = p.y;
+        ScreenRect box;
+        if (x < 0 || y < 0 || x > 127 || y > 127) return false;
+        if (!view->GetTileScreenRect(tova::TileLocation::At(x, y, level), box)) return false;
+        sx = (box.left + box.right) / 2;
+        sy = (box.top + box.bottom) / 2;
         return true;
     }
     cTovaApp* app = cTovaApp::Get();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +374,31 @@ TEST_F(CPStateTest, WallModesHandOnAsApplyDoesIncludingTheRoof) {
     log.clear();
     state->SetWallMode(1, false);
     EXPECT_TRUE(log.empty()) << "unchanged";
+}
+
+// A refresh between a deferred turn, zoom or level and the step that hands
+// it on keeps the state's value; once handed on, the view's is read back.
+TEST_F(CPStateTest, ReadBackKeepsChangesTheViewHasNotBeenGiven) {
+    Start(CPState::kLive);
+    view.zoom = 1;
+    view.rotation = 0;
+    view.level = 1;
+    state->SetRotation(1, true);
+    state->SetZoom(3, true);
+    state->SetLevel(2, true);
+    state->Refresh();
+    EXPECT_EQ(state->GetRotation(), 1);
+    EXPECT_EQ(state->GetZoom(), 3);
+    EXPECT_EQ(state->GetLevel(), 2);
+    now += 50;
+    state->RunTimers(false);
+    EXPECT_NE(std::find(log.begin(), log.end(), "view rotation 1"), log.end());
+    // The fake view does not keep what it is given: its values now win.
+    state->SetChangeFlags(0x800 | 0x1000 | 0x100);
+    state->Refresh();
+    EXPECT_EQ(state->GetRotation(), 0);
+    EXPECT_EQ(state->GetZoom(), 1);
+    EXPECT_EQ(state->GetLevel(), 1);
 }
 
 TEST_F(CPStateTest, ReadBackDerivesTheWallModeFromTheView) {

@@ -174,7 +174,8 @@ TEST_F(TovaProgram, BadScriptLinesAreReportedWithExitTwo) {
 namespace {
 
 // Lot 1 after start-up: live mode, then camera and build mode on their
-// keys, and a turn of the view.
+// keys, and a turn of the view; the house viewer draws the lot (walls,
+// floors and objects).
 TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
     const std::string png = (mScratch / "house.png").string();
     const ProgramRun run = Run("ticks 50\nprint lot\nprint mode\nkey f4\nprint mode\nkey f3\nprint mode\nchar .\n"
@@ -184,7 +185,7 @@ TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
     EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\nstate mode 2\nstate mode 4\nstate mode 0\nstate rotation 1\n");
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
-    EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_plan.png"));
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_view.png"));
 }
 
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {

@@ -1,0 +1,114 @@
+// The lot view of the game: the house viewer over the loaded lot's world
+// and objects, with the catalogues, sprites, object art and terrain it
+// draws with. Each frame is drawn into a picture of the screen's layout
+// that the main view copies into its buffer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "houseview/FloorShadowMgr.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/ObjectArt.h"
+#include "houseview/PatternCatalogs.h"
+#include "houseview/SpriteCache.h"
+#include "houseview/Terrain.h"
+#include "shell/iLotView.h"
+#include "ui/graphics/cGZBuffer.h"
+
+class cFixedWorld;
+
+namespace tova {
+class ObjectModule;
+}
+
+namespace shell {
+
+class HouseViewerLotView : public iLotView {
+public:
+    // What the view of a loaded lot is made from; `lotFile` is read again
+    // for the lot's pattern usage.
+    struct Source {
+        std::string dataRoot;
+        std::string lotFile;
+        cFixedWorld* world = nullptr;
+        tova::ObjectModule* module = nullptr;
+        int32_t width = 0, height = 0;
+    };
+
+    // Null with a reason when the viewer cannot be set up.
+    static std::unique_ptr<HouseViewerLotView> Create(const Source& source, std::string& error);
+
+    HouseViewerLotView(const HouseViewerLotView&) = delete;
+    HouseViewerLotView& operator=(const HouseViewerLotView&) = delete;
+    ~HouseViewerLotView() override;
+
+    tova::HouseViewer& Viewer() { return *mViewer; }
+
+    // ---- iLotView ----
+    void DrawFrame(cGZBuffer& target) override;
+    void SetWallMode(int32_t mode) override { mWallMode = mode; }
+    int32_t GetWallMode() const override { return mWallMode; }
+    void Scroll(int32_t dx, int32_t dy) override { mViewer->ScrollBy(dx, dy); }
+    void CenterOnTile(const Tile& tile) override;
+    std::optional<Tile> ScreenToTile(int32_t x, int32_t y) const override;
+    bool IsBusy() const override { return false; }
+    const cGZBuffer* Picture() const override { return mFrames > 0 ? &mPicture : nullptr; }
+    void SetZoom(int32_t zoom) override { mViewer->SetZoom(zoom); }
+    void SetRotation(int32_t rotation) override { mViewer->SetRotation(rotation); }
+    void SetLevel(int32_t level, bool force) override { mViewer->SetLevel(level, force); }
+    void SetWallsDown(bool on) override { mViewer->SetWallsDown(on); }
+    bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
+
+    // ---- tova::iLotView ----
+    void InvalidateTile(TileLocation viewTile) override { mViewer->InvalidateTile(viewTile); }
+    bool GetTileScreenRect(TileLocation viewTile, ScreenRect& out) const override;
+    void InvalidateRect(const ScreenRect& rect) override { mViewer->InvalidateRect(rect); }
+    int32_t GetViewLevel() const override { return mViewer->GetLevel(); }
+    void ScrollTo(FinePoint fine, int32_t level, float height, bool animate) override;
+
+    // ---- iHouseView ----
+    int32_t GetZoom() const override { return mViewer->GetZoom(); }
+    int32_t GetRotation() const override { return mViewer->GetRotation(); }
+    ScreenPoint TileToScreen(TileLocation viewTile) const override { return mViewer->TileToScreen(viewTile); }
+    int32_t StandingHeight(int32_t zoom) const override { return mViewer->StandingHeight(zoom); }
+    int32_t LoweredHeight(int32_t zoom) const override { return mViewer->LoweredHeight(zoom); }
+    void DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth, float shade,
+                    int32_t extraOffset) override {
+        mViewer->DrawSprite(group, frame, pattern, x, y, depth, shade, extraOffset);
+    }
+    void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override {
+        mViewer->DrawLoweredCorner(pieceGroup, maskGroup, frame, x, y);
+    }
+    ScreenRect GetClip() const override { return mViewer->GetClip(); }
+    void SetClip(const ScreenRect& clip) override { mViewer->SetClip(clip); }
+    bool BuildableOnly() const override { return mViewer->BuildableOnly(); }
+    bool IsTileBuildable(TileLocation viewTile) const override { return mViewer->IsTileBuildable(viewTile); }
+    void RedrawTile(TileLocation viewTile) override { mViewer->RedrawTile(viewTile); }
+    void RedrawAll() override { mViewer->RedrawAll(); }
+    bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override {
+        return mViewer->LookUpWallSprite(pattern, zoom, sprite);
+    }
+    int32_t ObjectWallSprite(TileLocation worldTile, int32_t side) const override {
+        return mViewer->ObjectWallSprite(worldTile, side);
+    }
+
+private:
+    HouseViewerLotView() = default;
+    // The viewer's 565 picture in the picture buffer's layout.
+    void CopyPicture();
+
+    tova::PatternCatalogs mPatterns;
+    std::unique_ptr<tova::SpriteCache> mWalls, mFloors, mIcons;
+    std::unique_ptr<tova::FloorShadowMgr> mShadows[3];
+    std::unique_ptr<tova::ObjectArt> mArt;
+    std::unique_ptr<ObjectDrawer> mDrawer;
+    std::unique_ptr<tova::cTerrain> mTerrain;
+    std::unique_ptr<tova::HouseViewer> mViewer;
+    cFixedWorld* mWorld = nullptr;
+    cGZBuffer mPicture;
+    int32_t mWallMode = 0;
+    int64_t mFrames = 0;
+};
+
+}  // namespace shell
