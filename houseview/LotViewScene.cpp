@@ -10,8 +10,11 @@ namespace tova {
 
 bool LotViewScene::Open(HeadlessLot& lot, const std::string& lotFile, int32_t width, int32_t height,
                         std::string& error) {
-  const std::string& root = lot.Root();
-  cFixedWorld& world = lot.Parts().GetWorld();
+  return Open(lot.Root(), lot.Parts().GetWorld(), lot.Module(), lotFile, width, height, error);
+}
+
+bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModule& module,
+                        const std::string& lotFile, int32_t width, int32_t height, std::string& error) {
   mPatterns.Load(root);
   {
     // The lot was read without the catalogues: its custom patterns are
@@ -37,7 +40,7 @@ bool LotViewScene::Open(HeadlessLot& lot, const std::string& lotFile, int32_t wi
 
   HouseViewerParts parts;
   parts.world = &world;
-  parts.module = &lot.Module();
+  parts.module = &module;
   parts.drawer = mDrawer.get();
   parts.patterns = &mPatterns;
   parts.walls = mWalls->IsOpen() ? mWalls.get() : nullptr;

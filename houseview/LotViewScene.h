@@ -28,7 +28,11 @@ class LotViewScene {
   // `lotFile`: the lot's file, read again for its pattern usage. False with
   // a reason when the view cannot be made.
   bool Open(HeadlessLot& lot, const std::string& lotFile, int32_t width, int32_t height, std::string& error);
+  // The same over a lot the game loaded: its world and object module.
+  bool Open(const std::string& root, cFixedWorld& world, ObjectModule& module, const std::string& lotFile,
+            int32_t width, int32_t height, std::string& error);
   HouseViewer& Viewer() { return *mViewer; }
+  const HouseViewer& Viewer() const { return *mViewer; }
 
  private:
   PatternCatalogs mPatterns;

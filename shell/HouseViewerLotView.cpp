@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "gamedata/GlobalContext.h"
-#include "houseview/BlendTables.h"
-#include "resfile/IFFResFile2.h"
 #include "world/cFixedWorld.h"
 
 namespace shell {
@@ -23,41 +20,9 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
     view->mWorld = &world;
     // An empty root is the working folder.
     const std::string root = source.dataRoot.empty() ? std::string(".") : source.dataRoot;
-    view->mPatterns.Load(root);
-    {
-        // The lot was read without the viewer's catalogues: its custom
-        // patterns are remapped by its usage records now.
-        IFFResFile2 file;
-        if (file.Open(source.lotFile) == 0) {
-            view->mPatterns.LoadPatterns(file, world);
-            file.Close();
-        }
-    }
-    tova::FillShadeTables(tova::kPixelLayout565);
-    tova::BuildBlendTable();
-    tova::ObjectArt::HookUpPaletteEnvironment();
-    view->mWalls = std::make_unique<tova::SpriteCache>(root + "/GameData/walls");
-    view->mFloors = std::make_unique<tova::SpriteCache>(root + "/GameData/floors");
-    view->mIcons = std::make_unique<tova::SpriteCache>(root + "/GameData/balloons.iff");
-    if (view->mFloors->IsOpen()) view->mFloors->BuildFloorShadows(view->mShadows);
-    tova::FloorShadowMgr* shadows[3] = {view->mShadows[0].get(), view->mShadows[1].get(), view->mShadows[2].get()};
-    view->mArt = std::make_unique<tova::ObjectArt>(view->mIcons->IsOpen() ? view->mIcons.get() : nullptr, shadows);
-    view->mDrawer = std::make_unique<ObjectDrawer>([] { return 0u; }, false);
-    view->mArt->Install(*view->mDrawer);
-    view->mTerrain = std::make_unique<tova::cTerrain>(&world);
-
-    tova::HouseViewerParts parts;
-    parts.world = &world;
-    parts.module = source.module;
-    parts.drawer = view->mDrawer.get();
-    parts.patterns = &view->mPatterns;
-    parts.walls = view->mWalls->IsOpen() ? view->mWalls.get() : nullptr;
-    parts.terrain = view->mTerrain.get();
-    view->mViewer = std::make_unique<tova::HouseViewer>();
-    if (!view->mViewer->Init(parts, source.width, source.height)) {
-        error = "the view cannot be made";
+    if (!view->mScene.Open(root, world, *source.module, source.lotFile, source.width, source.height, error))
         return nullptr;
-    }
+    view->mViewer = &view->mScene.Viewer();
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;

@@ -10,7 +10,7 @@
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/ObjectArt.h"
-#include "houseview/PatternCatalogs.h"
+#include "houseview/LotViewScene.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/Terrain.h"
 #include "shell/iLotView.h"
@@ -98,13 +98,8 @@ private:
     // The viewer's 565 picture in the picture buffer's layout.
     void CopyPicture();
 
-    tova::PatternCatalogs mPatterns;
-    std::unique_ptr<tova::SpriteCache> mWalls, mFloors, mIcons;
-    std::unique_ptr<tova::FloorShadowMgr> mShadows[3];
-    std::unique_ptr<tova::ObjectArt> mArt;
-    std::unique_ptr<ObjectDrawer> mDrawer;
-    std::unique_ptr<tova::cTerrain> mTerrain;
-    std::unique_ptr<tova::HouseViewer> mViewer;
+    tova::LotViewScene mScene;
+    tova::HouseViewer* mViewer = nullptr;
     cFixedWorld* mWorld = nullptr;
     cGZBuffer mPicture;
     int32_t mWallMode = 0;
