@@ -142,7 +142,8 @@ void SpriteFuzzLit(tova::SpriteCache& cache) {
     const uint8_t* frame = sprite->GetFrame(0, f, &size);
     if (frame == nullptr || size < 10) continue;
     tova::RLEDecompressor mask(frame + 10, size - 10, nullptr, 64), colours(frame + 10, size - 10, nullptr, 64);
-    tova::ArrayDecompressor lights(light.data(), 96);
+    // One decoder per channel: each is read once per row.
+    tova::ArrayDecompressor lights1(light.data(), 96), lights2(light.data(), 96);
     tova::StreamLitArgs stream;
     stream.colour = {colour.data(), 96};
     stream.depth = {depth.data(), 96};
@@ -150,7 +151,8 @@ void SpriteFuzzLit(tova::SpriteCache& cache) {
     stream.height = 64;
     stream.mask = &mask;
     stream.colourRows = &colours;
-    stream.light1 = stream.light2 = &lights;
+    stream.light1 = &lights1;
+    stream.light2 = &lights2;
     stream.palette = palette;
     stream.rowDepths = rows.data();
     stream.clip = tova::ClipMargins{1, 5, 0, 2};
