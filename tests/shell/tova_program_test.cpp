@@ -281,23 +281,22 @@ TEST_F(TovaProgram, RunTakesOnlyDay) {
     EXPECT_NE(run.err.find("script:1: expected day"), std::string::npos) << run.err;
 }
 
-// A data root with the sound bank and music the search asks for: the
-// starter data's folders linked, the starter bank under the main bank's name.
-std::filesystem::path MakeSoundDataRoot(const std::filesystem::path& root) {
+// The starter data without the main sound bank: the starter data's folders
+// linked, SoundData's files but its hit list.
+std::filesystem::path MakeSilentDataRoot(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     const fs::path data = fs::canonical(DataRoot());
     for (const fs::directory_entry& e : fs::directory_iterator(data)) {
         const std::string name = e.path().filename().string();
-        if (name == "SoundData" || name == "Music") {
+        if (name == "SoundData") {
             fs::create_directories(root / name);
             for (const fs::directory_entry& inner : fs::directory_iterator(e.path()))
-                fs::create_symlink(inner.path(), root / name / inner.path().filename());
+                if (inner.path().filename() != "TovaSound.hit")
+                    fs::create_symlink(inner.path(), root / name / inner.path().filename());
         } else {
             fs::create_symlink(e.path(), root / name);
         }
     }
-    fs::copy_file(data / "SoundData" / "tiny.hit", root / "SoundData" / "TovaSound.hit");
-    fs::copy_file(data / "Music" / "Modes" / "Buy" / "music_modes_buy.wav", root / "Music" / "Tova.wve");
     return root;
 }
 
@@ -306,7 +305,7 @@ std::filesystem::path MakeSoundDataRoot(const std::filesystem::path& root) {
 // data, or with sound switched off, there is no player.
 TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
     ScratchDir root;
-    MakeSoundDataRoot(root.Path());
+    MakeSilentDataRoot(root.Path());
     const struct {
         std::vector<std::string> switches;
         bool withSoundData;
@@ -319,7 +318,7 @@ TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
         {{}, false, "state sound 0 0\n"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? root.Path().string() : DataRoot());
+        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? DataRoot() : root.Path().string());
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, std::string(kTovaSteps) + c.state) << c.withSoundData << " " << testing::PrintToString(c.switches);
     }
