@@ -9,8 +9,10 @@
 #include "support/CompileContent.h"
 #include "support/GoldenImage.h"
 #include "support/ScratchDir.h"
+#include "platform/CursorFile.h"
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FloorPatterns.h"
 #include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
@@ -94,6 +96,48 @@ TEST(ArtgenSheets, TheGeneratedSourcesCompile) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "floors.iff"));
   EXPECT_TRUE(std::filesystem::exists(root.Path() / "GameData" / "walls.iff"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtgenCursors, SheetMatchesItsGolden) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::CursorSheet(), "artbake/golden/artgen_cursors.png"));
+}
+
+// The descriptions artgen leaves compile into cursor files that keep each
+// picture's hotspot, on a drawn pixel or next to one.
+TEST(ArtgenCursors, DescriptionsCompileIntoCursorFilesWithTheirHotspots) {
+  tova_test::ScratchDir scratch;
+  const std::filesystem::path drawn = scratch.Path() / "Cursors", root = scratch.Path() / "root";
+  std::string error;
+  ASSERT_TRUE(artgen::WriteCursorSources(drawn.string(), error)) << error;
+  std::vector<std::string> args = {"--out", root.string()};
+  std::set<int32_t> ids;
+  for (const artgen::CursorPicture& c : artgen::CursorPictures()) {
+    args.push_back((drawn / (c.file.substr(0, c.file.size() - 4) + ".cursor")).string());
+    EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+  }
+  const tova_test::ProgramRun run = tova_test::CompileContent(args);
+  ASSERT_EQ(run.code, 0) << run.err;
+  for (const artgen::CursorPicture& c : artgen::CursorPictures()) {
+    const std::filesystem::path file = root / "Res" / "UI" / "Shared" / "Sys" / c.file;
+    const std::optional<platform::AnimatedCursor> cursor = platform::LoadCursorPath(file.string(), &error);
+    ASSERT_TRUE(cursor.has_value()) << c.file << ": " << error;
+    ASSERT_EQ(cursor->frames.size(), 1u);
+    const platform::CursorImage& image = cursor->frames[0];
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.hotX, c.hotX) << c.file;
+    EXPECT_EQ(image.hotY, c.hotY) << c.file;
+    int32_t near = 0;
+    for (int32_t dy = -2; dy <= 2; ++dy)
+      for (int32_t dx = -2; dx <= 2; ++dx) {
+        const int32_t x = c.hotX + dx, y = c.hotY + dy;
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height) near += (image.argb[y * image.width + x] >> 24) != 0;
+      }
+    EXPECT_GT(near, 0) << c.file << " hotspot on empty ground";
+  }
 }
 
 }  // namespace

@@ -1,19 +1,22 @@
 // artgen --out DIR: makes the generated picture sources of the starter
 // content (floor and wallpaper patterns) with their sprite description
 // descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite, and
-// the interface pictures DIR/UIGraphics/Generated/ID.png.
+// the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
+// DIR/Cursors/NAME.png with their descriptions NAME.cursor.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/artgen/ArtgenOutput.h"
+#include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/UiPictures.h"
 
 int main(int argc, char** argv) {
   std::string error;
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
     if (!artgen::WritePatternSources(argv[2], error) ||
-        !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error)) {
+        !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
+        !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -21,16 +24,17 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
-    if (which != "floors" && which != "walls" && which != "interface") return 2;
-    const platform::Image sheet = which == "floors" ? artgen::FloorSheet()
-                                  : which == "walls" ? artgen::WallSheet()
-                                                     : artgen::UiSheet();
+    if (which != "floors" && which != "walls" && which != "interface" && which != "cursors") return 2;
+    const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
+                                  : which == "walls"     ? artgen::WallSheet()
+                                  : which == "interface" ? artgen::UiSheet()
+                                                         : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|interface OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|interface|cursors OUT.png\n");
   return 2;
 }
