@@ -44,7 +44,7 @@ bool cWinMemView::Init() {
     if (!cGZWin::Init()) return false;
     SetAlwaysRedraw(true);
     const cRZRect area = GetArea();
-    cGZWin::SetArea(area.left, area.top, area.left + kMinimumSide, area.top + kMinimumSide);
+    SetArea(area.left, area.top, area.left + kMinimumSide, area.top + kMinimumSide);
     if (LoadImageByResID(kClosePictureId, mpClosePicture, 0) && mpClosePicture != nullptr) {
         mpClosePicture->SetColorKey(mpClosePicture->MakeColor(255, 0, 255));
         mpClose = new cGZWinBtn();
