@@ -113,6 +113,8 @@ bool cWinSweepMeter::Draw(bool) {
             mbLegendDirty = false;
         }
     }
+    // The meter animates: ask for the next frame's draw.
+    Invalidate();
     return true;
 }
 

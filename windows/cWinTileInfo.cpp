@@ -55,13 +55,21 @@ cIGZFont* cWinTileInfo::Font() {
     if (mpFont != nullptr && mnFontSize == mnTextSize) return mpFont;
     cIGZFontSys* fonts = GZGetFontSys();
     if (fonts == nullptr) return mpFont;
-    cIGZFontSys::FontRequest request;
-    request.size = mnTextSize;
-    if (cIGZFont* font = fonts->GetFont(request)) {
-        if (mpFont != nullptr) mpFont->Release();
-        mpFont = font;
-        mnFontSize = mnTextSize;
-    }
+    // The interface's proportional face at the size asked for, else the
+    // nearest size it has.
+    for (int32_t step = 0; step <= kLargestText - kSmallestText; ++step)
+        for (int32_t size : {mnTextSize + step, mnTextSize - step}) {
+            if (size < kSmallestText || size > kLargestText || (step == 0 && size != mnTextSize)) continue;
+            cIGZFontSys::FontRequest request;
+            request.face = 5;
+            request.size = size;
+            if (cIGZFont* font = fonts->GetFont(request)) {
+                if (mpFont != nullptr) mpFont->Release();
+                mpFont = font;
+                mnFontSize = mnTextSize;
+                return mpFont;
+            }
+        }
     return mpFont;
 }
 
