@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "shell/MemoryReports.h"
 #include "shell/iCPGame.h"
 #include "shell/iControlPanel.h"
 #include "shell/iLotView.h"
@@ -180,6 +182,7 @@ void CPState::ResetToLive() {
 
 void CPState::SetMode(int32_t mode, bool force) {
     if (mode == mMode && !force) return;
+    MemoryTrace("Mode " + std::to_string(mode));
     iCPGame& game = Game();
     const int32_t old = mMode;
     if (old == kCamera && mode != kCamera && mLinks.view != nullptr) mLinks.view->SetCameraFlag(false);

@@ -1,5 +1,7 @@
 #include "shell/cDDDTovaView.h"
 
+#include "ui/GZMessageTypes.h"
+
 #include <cstdio>
 
 #include "gamedata/FrameClock.h"
@@ -371,6 +373,13 @@ std::string cDDDTovaView::CaptureScreen() {
         return "";
     }
     return name;
+}
+
+bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
+    // Shift and Alt together open the tile information under the mouse.
+    const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
+    mGame.TileInfoAt(x, y, open);
+    return cGZWin::OnMouseMove(x, y, modifiers);
 }
 
 }  // namespace shell

@@ -30,6 +30,9 @@
 #include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
 #include "world/LotWorld.h"
+#include "shell/MemoryReports.h"
+#include "shell/ShellMemViewSampler.h"
+#include "windows/cWinMemView.h"
 #include "shell/cTovaGameShell.h"
 #include "shell/cTovaViewGame.h"
 #include "simulation/ObjectModule.h"
@@ -97,6 +100,7 @@ cTovaApp::cTovaApp(const char* moduleName) : cGZApp(moduleName) { gTovaApp = thi
 
 cTovaApp::~cTovaApp() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
+    shell::EndMemoryReports();
     if (mpGraphics) {
         if (mpGraphics->IsMoviePlaying()) mpGraphics->StopMovie(1);
         mpGraphics->SetMoviePlayer(nullptr);
@@ -133,6 +137,11 @@ std::string cTovaApp::Text153(int entry) const {
 // window.
 void cTovaApp::PreInit() {
     cGZFrameWork* framework = RZGetFramework();
+    // The command line exists from here on: "memdiffNT" (or
+    // "memdiffNT:verbose") starts the memory trace.
+    cRZString memdiff;
+    const bool verbose = Switch("memdiffNT", &memdiff) && memdiff == "verbose";
+    shell::StartMemoryReports(verbose || Switch("memdiffNT"), verbose);
     auto* w95 = dynamic_cast<cGZFrameWorkW95*>(framework);
     if (!w95) return;
     mpGraphics = dynamic_cast<cGZGraphicSystemW95*>(&w95->GetGraphicsObject());
@@ -354,6 +363,7 @@ void cTovaApp::CreateInputMethodWindows() {
 }
 
 void cTovaApp::ReportStartupStep(uint32_t code, const char* text) {
+    shell::MemoryTrace(text != nullptr ? text : "");
     if (gTovaDisplay.step) gTovaDisplay.step(code, text);
     if (mpSplash && !mpProgressSet) mpSplash->SetStatusText(cRZString(text));
 }
@@ -474,6 +484,7 @@ void cTovaApp::FinishStartup() {
 // enter or the quit result.
 void cTovaApp::OpenNeighborhoodScreen() {
     if (mpNeighborhood || !mpRoot) return;
+    shell::MemoryTrace("Neighborhood");
     NeighborhoodHost host;
     host.box = [this](const std::string& text, const std::string& caption, int kind) {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
@@ -764,4 +775,20 @@ bool cTovaApp::Shutdown() {
     gTovaSoundGameState.reset();
     gTovaSoundStartup.reset();
     return true;
+}
+
+void cTovaApp::ShowMemView() {
+    if (mpMemView != nullptr) {
+        mpMemView->Show();
+        mpMemView->BringToFront();
+        return;
+    }
+    if (!mpRoot) return;
+    static shell::ShellMemViewSampler sampler;
+    mpMemView = new windows::cWinMemView(sampler);
+    mpMemView->SetArea(20, 20, 20, 20);
+    mpRoot->AddChild(mpMemView);
+    if (!mpMemView->Init()) return;
+    mpMemView->TakeSample();
+    mpMemView->Show();
 }

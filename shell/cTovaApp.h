@@ -48,6 +48,9 @@ class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
 }  // namespace shell
+namespace windows {
+class cWinMemView;
+}  // namespace windows
 
 class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
 public:
@@ -120,6 +123,10 @@ public:
     cGZWin* MainView() const { return mpMainView; }
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
+    shell::cTovaViewGame* ViewGame() const { return mpViewGame.get(); }
+    // The developer memory view, made on first request.
+    void ShowMemView();
+    windows::cWinMemView* MemView() const { return mpMemView; }
     shell::CPState* State() const { return mpState.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
@@ -184,6 +191,7 @@ private:
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
+    windows::cWinMemView* mpMemView = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;

@@ -1,9 +1,13 @@
 #include "shell/cTovaConsoleHost.h"
 
+#include <ctime>
+
 #include "framework/cGZFrameWork.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
+#include "shell/MemoryReports.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaViewGame.h"
 
 namespace {
 
@@ -11,7 +15,10 @@ enum TovaConsoleIds : int32_t {
     kTovaConsoleRotation = 12,
     kTovaConsoleSpeed = 24,
     kTovaConsoleCamMode = 35,
+    kTovaConsoleTileInfo = 54,
+    kTovaConsoleMemView = 55,
     kTovaConsoleWaterTool = 57,
+    kTovaConsoleCoreDump = 65,
     kTovaConsoleQuit = 73,
 };
 constexpr int32_t kTovaConsoleModeLive = 2;
@@ -31,6 +38,8 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
     shell::CPState* state = mApp.State();
     if (id == kTovaConsoleCamMode && state)
         state->SetMode(on ? kTovaConsoleModeCamera : kTovaConsoleModeLive, false);
+    else if (id == kTovaConsoleTileInfo && mApp.ViewGame())
+        mApp.ViewGame()->ShowTileInfo(on);
 }
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {
@@ -45,6 +54,14 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>&) {
     if (id == kTovaConsoleWaterTool && state) {
         state->SelectTool(kTovaConsoleWaterToolId, 0);
         state->SetChangeFlags(kTovaConsoleToolChanged);
+    } else if (id == kTovaConsoleMemView) {
+        mApp.ShowMemView();
+    } else if (id == kTovaConsoleCoreDump) {
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        return shell::DumpMemory(shell::FormatText("core_dump_%d%02d%02d_%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                                                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
     } else if (id == kTovaConsoleQuit) {
         if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
     }

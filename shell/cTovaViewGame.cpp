@@ -6,15 +6,21 @@
 
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/House.h"
+#include "gamedata/RoomManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "shell/cDDDTovaView.h"
 #include "shell/cTovaApp.h"
+#include "shell/iLotView.h"
 #include "simulation/TutorialEvents.h"
 #include "simulation/cSimulator.h"
 #include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
+#include "windows/cWinTileInfo.h"
+#include "world/LotWorld.h"
 
 namespace shell {
 
@@ -63,5 +69,52 @@ iMainViewGame::LocalTime cTovaViewGame::Now() const {
 }
 
 uint32_t cTovaViewGame::MultimediaTime() const { return platform::TimeMs(); }
+
+}  // namespace shell
+
+namespace shell {
+
+windows::cWinTileInfo* cTovaViewGame::MakeTileInfo() {
+    if (mpTileInfo != nullptr) return mpTileInfo;
+    cDDDTovaView* view = mApp.GameView();
+    if (view == nullptr) return nullptr;
+    mpTileInfo = new windows::cWinTileInfo();
+    mpTileInfo->SetArea(10, 10, 20, 20);
+    view->AddChild(mpTileInfo);
+    mpTileInfo->Init();
+    mpTileInfo->Hide();
+    return mpTileInfo;
+}
+
+void cTovaViewGame::PointTileInfo(int32_t x, int32_t y) {
+    tova::House* house = mContext.house;
+    auto* lot = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
+    mpTileInfo->SetWorld(lot != nullptr ? &lot->World() : nullptr, tova::RoomManager::Current(), nullptr);
+    iLotView* view = GetLotView();
+    const std::optional<iLotView::Tile> tile = view != nullptr ? view->ScreenToTile(x, y) : std::nullopt;
+    windows::TileInfoQuery query;
+    if (tile) {
+        query.point = {tile->x * 16 + 8, tile->y * 16 + 8};
+        query.level = tile->level;
+        query.viewTile = TileLocation::At(tile->x, tile->y, tile->level);
+    } else {
+        query.point = {-1 << 12, -1 << 12};  // off the grid
+    }
+    mpTileInfo->ShowTile(query);
+}
+
+void cTovaViewGame::TileInfoAt(int32_t x, int32_t y, bool open) {
+    if (open && MakeTileInfo() != nullptr && !mpTileInfo->TestFlag(kGZWinVisible)) mpTileInfo->Show();
+    if (mpTileInfo == nullptr || !mpTileInfo->TestFlag(kGZWinVisible)) return;
+    PointTileInfo(x, y);
+}
+
+void cTovaViewGame::ShowTileInfo(bool shown) {
+    if (shown) {
+        if (MakeTileInfo() != nullptr) mpTileInfo->Show();
+    } else if (mpTileInfo != nullptr) {
+        mpTileInfo->Hide();
+    }
+}
 
 }  // namespace shell

@@ -11,6 +11,9 @@ class cTovaApp;
 namespace tova {
 struct GlobalContext;
 }
+namespace windows {
+class cWinTileInfo;
+}
 
 namespace shell {
 
@@ -27,8 +30,16 @@ public:
     bool FileExists(const std::string& path) const override;
     LocalTime Now() const override;
     uint32_t MultimediaTime() const override;
+    void TileInfoAt(int32_t x, int32_t y, bool open) override;
+    void ShowTileInfo(bool shown) override;
+    // The tile-info window once made (null before).
+    windows::cWinTileInfo* TileInfo() const { return mpTileInfo; }
 
 private:
+    windows::cWinTileInfo* MakeTileInfo();
+    void PointTileInfo(int32_t x, int32_t y);
+
+    windows::cWinTileInfo* mpTileInfo = nullptr;
     cTovaApp& mApp;
     tova::GlobalContext& mContext;
 };

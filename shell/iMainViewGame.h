@@ -36,6 +36,10 @@ public:
     virtual bool LoadDemoLot(int32_t /*lot*/) { return false; }
     virtual void Quit() {}
     virtual void RunNeighborhoodScreen() {}
+    // The tile-info window: handed the screen point under the mouse while it
+    // shows; `open` shows it first.
+    virtual void TileInfoAt(int32_t /*x*/, int32_t /*y*/, bool /*open*/) {}
+    virtual void ShowTileInfo(bool /*shown*/) {}
     // Message boxes: the button that answered.
     virtual int32_t ShowBox(const std::string& /*text*/, const std::string& /*caption*/, int32_t /*kind*/) { return 0; }
     virtual void LogText(const std::string& /*text*/) {}

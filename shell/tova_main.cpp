@@ -25,10 +25,12 @@
 #include "platform/HostWindow.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "platform/ProcessMemory.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
+#include "shell/MemoryReports.h"
 #include "shell/ShellPaths.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cShellFlatView.h"
@@ -38,6 +40,9 @@
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaViewGame.h"
+#include "windows/cWinMemView.h"
+#include "windows/cWinTileInfo.h"
 #include "sound/cIGZSnd.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
@@ -84,6 +89,7 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     cTovaApp* app = cTovaApp::Get();
     if (!app) return out;
     if (app->MainView()) out.emplace_back("mainview", app->MainView());
+    if (app->MemView()) out.emplace_back("memview", app->MemView());
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -122,6 +128,20 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "sound") return TovaSoundState(context);
     if (name == "nhood" && app.NeighborhoodScreen()) return "mode " + std::to_string(app.NeighborhoodScreen()->GetMode());
     if (name == "errors") return std::to_string(app.ObjectErrors());
+    if (name == "memory") {
+        // Working set and committed memory, in KB.
+        const auto counters = platform::ReadMemoryCounters(platform::LiveProcessMemory());
+        uint64_t data = 0, code = 0;
+        if (!counters || !shell::SumCommittedMemory(data, code)) return "0 0";
+        return std::to_string(counters->workingSet / 1024) + " " + std::to_string((data + code) / 1024);
+    }
+    if (name == "memview") return app.MemView() != nullptr && app.MemView()->IsVisibleUpward() ? "1" : "0";
+    if (name == "tileinfo") {
+        windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;
+        if (info == nullptr || !info->IsVisibleUpward()) return "none";
+        const std::string& report = info->GetReport();
+        return report.substr(0, report.find('\n'));
+    }
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
         if (name == "level") return std::to_string(state->GetLevel());

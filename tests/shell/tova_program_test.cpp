@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -322,6 +324,61 @@ TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, std::string(kTovaSteps) + c.state) << c.withSoundData << " " << testing::PrintToString(c.switches);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer instruments in the game: the memory figures, the memory
+// view from the console, and the tile information following the mouse.
+TEST_F(TovaProgram, TheMemoryFiguresMemoryViewAndTileInfoWorkInTheGame) {
+    const ProgramRun run = Run(
+        "print memory\nprint memview\nconsole memview\nticks 2\nprint memview\nprint tileinfo\n"
+        "console tile_info on\ntilemove 10 12\nprint tileinfo\nconsole tile_info off\nprint tileinfo\n",
+        {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out.substr(std::string(kTovaSteps).size()));
+    std::string line;
+    std::getline(lines, line);
+    unsigned long long workingSet = 0, committed = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "state memory %llu %llu", &workingSet, &committed), 2) << line;
+    EXPECT_GT(workingSet, 1000u);
+    EXPECT_GE(committed, workingSet);
+    std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rest,
+              "state memview 0\n"
+              "console \"\"\n"
+              "state memview 1\n"
+              "state tileinfo none\n"
+              "console \"\"\n"
+              "state tileinfo NVC(168/16, 200/16)\n"
+              "console \"\"\n"
+              "state tileinfo none\n");
+}
+
+// With "memdiffNT" the start-up steps and the neighbourhood are traced into
+// the working folder's memdiff.log and memreport file.
+TEST_F(TovaProgram, TheMemdiffSwitchTracesTheStartupSteps) {
+    namespace fs = std::filesystem;
+    ScratchDir root;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::canonical(DataRoot())))
+        fs::create_symlink(e.path(), root.Path() / e.path().filename());
+    const ProgramRun run = Run("ticks 2\n", {"-memdiffNT"}, root.Path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream log(root.Path() / "memdiff.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("MemDiff @ AllocHookMessage: Finished app init\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Memory Difference: "), std::string::npos);
+    std::string report;
+    for (const fs::directory_entry& e : fs::directory_iterator(root.Path()))
+        if (e.path().filename().string().rfind("memreport_", 0) == 0) report = e.path().string();
+    ASSERT_FALSE(report.empty());
+    std::ifstream in(report, std::ios::binary);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines.rfind("Mem Report: ", 0), 0u);
+    EXPECT_NE(lines.find("Finished app init\t"), std::string::npos);
+    EXPECT_NE(lines.find("Neighborhood\t"), std::string::npos);
 }
 
 }  // namespace

@@ -111,3 +111,45 @@ TEST_F(GameWinProgram, BadLinesAndNamesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer windows: the memory view over canned samples (Page Up steps
+// the series), the sweep meter after 150 frames of three sections (Up
+// selects the next), and the tile-info report ("r" switches to room mode).
+TEST_F(GameWinProgram, TheDeveloperWindowsDrawAndTakeTheirKeys) {
+    ProgramRun run = Run("memview", "print scale\nprint selection\nkey pageup\nprint selection\nprint size\n", {"--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "window memview 100 100 420 340\n"
+              "state scale Kb/Tick = 16000.00\n"
+              "state selection 7\n"
+              "state selection 6\n"
+              "state size 320 240\n");
+    std::optional<platform::Image> memview = Picture();
+    ASSERT_TRUE(memview);
+    EXPECT_TRUE(tova_test::MatchesGolden(*memview, "windows/golden/gamewin_memview.png"));
+
+    run = Run("sweepmeter", "ticks 150\nprint selected\nkey up\nticks 1\nprint selected\nprint scale\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "state selected UW::Static\n"
+              "state selected UW::RenderPeople\n"
+              "state scale ms per tick: 5.000000\n");
+    std::optional<platform::Image> sweep = Picture();
+    ASSERT_TRUE(sweep);
+    EXPECT_TRUE(tova_test::MatchesGolden(*sweep, "windows/golden/gamewin_sweepmeter.png"));
+
+    run = Run("tileinfo", "print tileinfo\nchar r\nprint tileinfo\nprint roommode\nchar r\nkey up\nprint textsize\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "state tileinfo NVC(88/16, 104/16)\n"
+              "state tileinfo Room Mode\n"
+              "state roommode 1\n"
+              "state textsize 8\n");
+    std::optional<platform::Image> info = Picture();
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(tova_test::MatchesGolden(*info, "windows/golden/gamewin_tileinfo.png"));
+}
+
+}  // namespace
