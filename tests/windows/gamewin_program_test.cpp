@@ -153,3 +153,20 @@ TEST_F(GameWinProgram, TheDeveloperWindowsDrawAndTakeTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credits scroll on the frame clock; Escape ends them at once.
+TEST_F(GameWinProgram, TheCreditsScrollAndEndOnEscape) {
+    ProgramRun run = Run("credits", "ticks 450\nprint ended\n", {"--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "window close 360 496 440 520\nwindow credits 80 60 720 540\nstate ended 0\n");
+    std::optional<platform::Image> image = Picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_credits.png"));
+    run = Run("credits", "ticks 5\nkey esc\nticks 1\nprint ended\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state ended 1\n");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "CreditsPage.h"
 #include "DeveloperPages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
@@ -21,6 +22,7 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"credits", MakeGameWinPageOf<CreditsPage>},
     {"memview", MakeGameWinPageOf<MemViewPage>},
     {"sweepmeter", MakeGameWinPageOf<SweepMeterPage>},
     {"tileinfo", MakeGameWinPageOf<TileInfoPage>},
