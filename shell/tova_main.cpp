@@ -41,6 +41,7 @@
 #include "neighborhood/cWinNeighborhood.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
+#include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "windows/cWinTileInfo.h"
 #include "sound/cIGZSnd.h"
@@ -135,6 +136,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (!counters || !shell::SumCommittedMemory(data, code)) return "0 0";
         return std::to_string(counters->workingSet / 1024) + " " + std::to_string((data + code) / 1024);
     }
+    if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
     if (name == "memview") return app.MemView() != nullptr && app.MemView()->IsVisibleUpward() ? "1" : "0";
     if (name == "tileinfo") {
         windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;

@@ -382,3 +382,16 @@ TEST_F(TovaProgram, TheMemdiffSwitchTracesTheStartupSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The neighbourhood's credits button runs the credits; Escape ends them and
+// the neighbourhood stays.
+TEST_F(TovaProgram, TheCreditsButtonRunsTheCreditsUntilEscape) {
+    const ProgramRun run =
+        Run("print credits\npress toolcredits\nticks 100\nprint credits\nkey esc\nticks 3\nprint credits\nprint lot\n", {});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state credits 0\nstate credits 1\nstate credits 0\nstate lot 0\n");
+}
+
+}  // namespace
