@@ -395,3 +395,20 @@ TEST_F(TovaProgram, TheCreditsButtonRunsTheCreditsUntilEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// "log_animations" shows the main view's event log, "sound_log" opens and
+// closes the second one.
+TEST_F(TovaProgram, TheEventLogsOpenFromTheConsole) {
+    const ProgramRun run = Run(
+        "print eventlog\nconsole log_animations on\nconsole sound_log on\nprint eventlog\n"
+        "console sound_log off\nconsole log_animations off\nprint eventlog\n",
+        {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "state eventlog 0 0\nconsole \"\"\nconsole \"\"\nstate eventlog 1 1\n"
+                           "console \"\"\nconsole \"\"\nstate eventlog 0 0\n");
+}
+
+}  // namespace

@@ -170,3 +170,22 @@ TEST_F(GameWinProgram, TheCreditsScrollAndEndOnEscape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The event log moves by a drag inside it and narrows by its right edge no
+// further than three border widths.
+TEST_F(GameWinProgram, TheEventLogMovesAndResizesByItsFrame) {
+    ProgramRun run = Run("eventlog", "print lines\ndrag 100 150 200 250\nprint area\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state lines 14\nstate area 110 190 460 300\n");
+    std::optional<platform::Image> image = Picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_eventlog.png"));
+    run = Run("eventlog", "drag 357 150 20 150\nprint area\ndrag 20 150 20 900\nprint area\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // A move below the screen: the pointer stops at its edge, the log stays in.
+    EXPECT_EQ(run.out, "state area 10 90 28 200\nstate area 10 539 28 649\n");
+}
+
+}  // namespace

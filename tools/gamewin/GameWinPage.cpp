@@ -2,6 +2,7 @@
 
 #include "ActionIconsPage.h"
 #include "CreditsPage.h"
+#include "EventLogPage.h"
 #include "DeveloperPages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
@@ -23,6 +24,7 @@ const GameWinPageEntry kGameWinPages[] = {
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
     {"credits", MakeGameWinPageOf<CreditsPage>},
+    {"eventlog", MakeGameWinPageOf<EventLogPage>},
     {"memview", MakeGameWinPageOf<MemViewPage>},
     {"sweepmeter", MakeGameWinPageOf<SweepMeterPage>},
     {"tileinfo", MakeGameWinPageOf<TileInfoPage>},
