@@ -325,8 +325,12 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
         case kToolQuit:
             if (mHost.confirmQuit && mHost.confirmQuit()) End(kQuitResult, -1);
             break;
+        case kToolCredits:
+            if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
+            if (mHost.credits) mHost.credits();
+            break;
         default:
-            // The family bin, the web pages and the credits open in screens of their own.
+            // The family bin and the web pages open in screens of their own.
             if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
             break;
     }

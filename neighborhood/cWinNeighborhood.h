@@ -25,6 +25,8 @@ struct NeighborhoodHost {
     std::function<bool()> confirmQuit;
     // Music and sound names the screen plays (may be empty).
     std::function<void(const std::string& name)> play;
+    // Runs the credits (a modal dialog).
+    std::function<void()> credits;
 };
 
 class cWinNeighborhood : public windows::cWinGame {

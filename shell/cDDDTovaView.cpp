@@ -1,5 +1,6 @@
 #include "shell/cDDDTovaView.h"
 
+#include "shell/cEventLog.h"
 #include "ui/GZMessageTypes.h"
 
 #include <cstdio>
@@ -380,6 +381,35 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);
     return cGZWin::OnMouseMove(x, y, modifiers);
+}
+
+void cDDDTovaView::ShowEventLog(bool shown) {
+    if (mpEventLog == nullptr) {
+        if (!shown) return;
+        mpEventLog = new cEventLog();
+        AddChild(mpEventLog);
+    }
+    if (shown) {
+        mpEventLog->Show();
+        mpEventLog->BringToFront();
+    } else {
+        mpEventLog->Hide();
+    }
+}
+
+void cDDDTovaView::ToggleSecondEventLog(bool open) {
+    if (open == (mpSecondEventLog != nullptr)) return;
+    if (open) {
+        mpSecondEventLog = new cEventLog();
+        mpSecondEventLog->SetArea(10, 210, 360, 320);
+        AddChild(mpSecondEventLog);
+        mpSecondEventLog->Show();
+        SetSecondEventLog(mpSecondEventLog);
+    } else {
+        SetSecondEventLog(nullptr);
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpSecondEventLog);
+        mpSecondEventLog = nullptr;
+    }
 }
 
 }  // namespace shell

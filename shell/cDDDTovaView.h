@@ -17,6 +17,7 @@
 #include "ui/cGZWin.h"
 
 class StringSet;
+class cEventLog;
 
 namespace shell {
 
@@ -79,6 +80,13 @@ public:
 
     static std::string SnapshotName(const iMainViewGame::LocalTime& t, int32_t counter);
 
+    // The event log (made hidden on first use) and the second one that
+    // WriteEventLog fills, opened and closed on request.
+    void ShowEventLog(bool shown);
+    void ToggleSecondEventLog(bool open);
+    cEventLog* GetEventLog() const { return mpEventLog; }
+    cEventLog* GetSecondEventLog() const { return mpSecondEventLog; }
+
 private:
     bool KeyAction(uint32_t key, uint32_t modifiers, bool& taken);
     void ShowPanel();
@@ -104,6 +112,8 @@ private:
     std::string mFpsText = "Unknown";
     bool mbCapturing = false;
     std::vector<std::pair<char, char>> mKeyMap;
+    cEventLog* mpEventLog = nullptr;
+    cEventLog* mpSecondEventLog = nullptr;
 };
 
 }  // namespace shell

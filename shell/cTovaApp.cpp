@@ -32,6 +32,7 @@
 #include "world/LotWorld.h"
 #include "shell/MemoryReports.h"
 #include "shell/ShellMemViewSampler.h"
+#include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "shell/cTovaGameShell.h"
 #include "shell/cTovaViewGame.h"
@@ -490,6 +491,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
     };
     host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
+    host.credits = [this] { RunCredits(); };
     mpNeighborhood = new cWinNeighborhood(host, mLanguage);
     mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
     mpRoot->AddChild(mpNeighborhood);
@@ -791,4 +793,17 @@ void cTovaApp::ShowMemView() {
     if (!mpMemView->Init()) return;
     mpMemView->TakeSample();
     mpMemView->Show();
+}
+
+void cTovaApp::RunCredits() {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mpRoot || windows::cWinCredits::Current()) return;
+    auto* credits = new windows::cWinCredits(mpInterfaceFont);
+    const int32_t w = 640, h = 480;
+    credits->SetArea((mWidth - w) / 2, (mHeight - h) / 2, (mWidth + w) / 2, (mHeight + h) / 2);
+    credits->AddRef();
+    credits->SetFlag(kGZWinVisible, true);
+    mgr->DoModal(mpRoot, credits);
+    mgr->DestroyWin(credits);
+    credits->Release();
 }

@@ -124,6 +124,8 @@ public:
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
     shell::cTovaViewGame* ViewGame() const { return mpViewGame.get(); }
+    // The credits as a modal dialog over the screen.
+    void RunCredits();
     // The developer memory view, made on first request.
     void ShowMemView();
     windows::cWinMemView* MemView() const { return mpMemView; }

@@ -6,6 +6,7 @@
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/MemoryReports.h"
+#include "shell/cDDDTovaView.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
 
@@ -15,10 +16,12 @@ enum TovaConsoleIds : int32_t {
     kTovaConsoleRotation = 12,
     kTovaConsoleSpeed = 24,
     kTovaConsoleCamMode = 35,
+    kTovaConsoleLogAnimations = 52,
     kTovaConsoleTileInfo = 54,
     kTovaConsoleMemView = 55,
     kTovaConsoleWaterTool = 57,
     kTovaConsoleCoreDump = 65,
+    kTovaConsoleSoundLog = 64,
     kTovaConsoleQuit = 73,
 };
 constexpr int32_t kTovaConsoleModeLive = 2;
@@ -40,6 +43,10 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
         state->SetMode(on ? kTovaConsoleModeCamera : kTovaConsoleModeLive, false);
     else if (id == kTovaConsoleTileInfo && mApp.ViewGame())
         mApp.ViewGame()->ShowTileInfo(on);
+    else if (id == kTovaConsoleLogAnimations && mApp.GameView())
+        mApp.GameView()->ShowEventLog(on);
+    else if (id == kTovaConsoleSoundLog && mApp.GameView())
+        mApp.GameView()->ToggleSecondEventLog(on);
 }
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {

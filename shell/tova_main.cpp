@@ -33,6 +33,7 @@
 #include "shell/MemoryReports.h"
 #include "shell/ShellPaths.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cEventLog.h"
 #include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
@@ -41,6 +42,7 @@
 #include "neighborhood/cWinNeighborhood.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
+#include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "windows/cWinTileInfo.h"
 #include "sound/cIGZSnd.h"
@@ -135,6 +137,13 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (!counters || !shell::SumCommittedMemory(data, code)) return "0 0";
         return std::to_string(counters->workingSet / 1024) + " " + std::to_string((data + code) / 1024);
     }
+    if (name == "eventlog" && app.GameView()) {
+        const cEventLog* first = app.GameView()->GetEventLog();
+        const cEventLog* second = app.GameView()->GetSecondEventLog();
+        return std::string(first != nullptr && first->IsVisibleUpward() ? "1" : "0") +
+               (second != nullptr && second->IsVisibleUpward() ? " 1" : " 0");
+    }
+    if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
     if (name == "memview") return app.MemView() != nullptr && app.MemView()->IsVisibleUpward() ? "1" : "0";
     if (name == "tileinfo") {
         windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;

@@ -382,3 +382,33 @@ TEST_F(TovaProgram, TheMemdiffSwitchTracesTheStartupSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The neighbourhood's credits button runs the credits; Escape ends them and
+// the neighbourhood stays.
+TEST_F(TovaProgram, TheCreditsButtonRunsTheCreditsUntilEscape) {
+    const ProgramRun run =
+        Run("print credits\npress toolcredits\nticks 100\nprint credits\nkey esc\nticks 3\nprint credits\nprint lot\n", {});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state credits 0\nstate credits 1\nstate credits 0\nstate lot 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// "log_animations" shows the main view's event log, "sound_log" opens and
+// closes the second one.
+TEST_F(TovaProgram, TheEventLogsOpenFromTheConsole) {
+    const ProgramRun run = Run(
+        "print eventlog\nconsole log_animations on\nconsole sound_log on\nprint eventlog\n"
+        "console sound_log off\nconsole log_animations off\nprint eventlog\n",
+        {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "state eventlog 0 0\nconsole \"\"\nconsole \"\"\nstate eventlog 1 1\n"
+                           "console \"\"\nconsole \"\"\nstate eventlog 0 0\n");
+}
+
+}  // namespace

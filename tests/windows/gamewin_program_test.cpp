@@ -153,3 +153,39 @@ TEST_F(GameWinProgram, TheDeveloperWindowsDrawAndTakeTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credits scroll on the frame clock; Escape ends them at once.
+TEST_F(GameWinProgram, TheCreditsScrollAndEndOnEscape) {
+    ProgramRun run = Run("credits", "ticks 450\nprint ended\n", {"--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "window close 360 496 440 520\nwindow credits 80 60 720 540\nstate ended 0\n");
+    std::optional<platform::Image> image = Picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_credits.png"));
+    run = Run("credits", "ticks 5\nkey esc\nticks 1\nprint ended\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state ended 1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The event log moves by a drag inside it and narrows by its right edge no
+// further than three border widths.
+TEST_F(GameWinProgram, TheEventLogMovesAndResizesByItsFrame) {
+    ProgramRun run = Run("eventlog", "print lines\ndrag 100 150 200 250\nprint area\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state lines 14\nstate area 110 190 460 300\n");
+    std::optional<platform::Image> image = Picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_eventlog.png"));
+    run = Run("eventlog", "drag 357 150 20 150\nprint area\ndrag 20 150 20 900\nprint area\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // A move below the screen: the pointer stops at its edge, the log stays in.
+    EXPECT_EQ(run.out, "state area 10 90 28 200\nstate area 10 539 28 649\n");
+}
+
+}  // namespace

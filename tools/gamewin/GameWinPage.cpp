@@ -1,6 +1,8 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "CreditsPage.h"
+#include "EventLogPage.h"
 #include "DeveloperPages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
@@ -21,6 +23,8 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"credits", MakeGameWinPageOf<CreditsPage>},
+    {"eventlog", MakeGameWinPageOf<EventLogPage>},
     {"memview", MakeGameWinPageOf<MemViewPage>},
     {"sweepmeter", MakeGameWinPageOf<SweepMeterPage>},
     {"tileinfo", MakeGameWinPageOf<TileInfoPage>},

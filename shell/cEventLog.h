@@ -1,0 +1,39 @@
+// A frame window listing text lines, newest at the bottom. Lines may be
+// added from any thread; at 100 lines the older half is dropped.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/cGZFrameWin.h"
+
+class cIGZFont;
+
+class cEventLog : public cGZFrameWin {
+public:
+    static constexpr size_t kCapacity = 100;
+
+    cEventLog();
+    ~cEventLog() override;
+
+    void SetFont(cIGZFont* font);
+    void AddLine(const std::string& text);
+    std::vector<std::string> Lines() const;
+
+    bool Draw(bool force) override;
+    bool OnKeyDown(uint32_t key, uint32_t modifiers) override;
+
+private:
+    cIGZFont* Font();
+
+    mutable std::mutex mLock;
+    std::vector<std::string> mLines;
+    cIGZFont* mpFont = nullptr;
+};
+
+// A line into the second event log when it exists and shows.
+void WriteEventLog(const std::string& text);
+// The second event log WriteEventLog writes to (null: none).
+void SetSecondEventLog(cEventLog* log);
