@@ -18,7 +18,7 @@ cGZBuffer* LoadPeoplePicture(int32_t id, bool keyed) {
     return picture;
 }
 
-const char* PeopleTextFile(int32_t set) { return set >= 130 && set <= 139 ? "live" : "UIText"; }
+const char* PeopleTextFile(int32_t set) { return (set >= 130 && set <= 139) || set == 154 || set == 165 ? "live" : "UIText"; }
 
 bool LoadPeopleTexts(int32_t set, std::vector<std::string>& out) {
     out.clear();
