@@ -99,7 +99,10 @@ void cWinEditBio::End() {
 }
 
 bool cWinEditBio::OnCommand(intptr_t code, intptr_t source) {
-    if (code == kCodeEditCancel) return OnCommand(cGZWinBtn::kCodeClick, reinterpret_cast<intptr_t>(mpCancel));
+    if (code == kCodeEditCancel) {
+        End();
+        return true;
+    }
     if (code == cGZWinBtn::kCodeClick) {
         if (mpOk != nullptr && source == reinterpret_cast<intptr_t>(mpOk)) {
             if (mpEdit != nullptr) mPeople.SetPersonDescription(mnPerson, mpEdit->GetBytes());
@@ -113,7 +116,11 @@ bool cWinEditBio::OnCommand(intptr_t code, intptr_t source) {
 }
 
 bool cWinEditBio::OnKeyDown(uint32_t key, uint32_t modifiers) {
-    if (key == kEditBioKeyEscape) return OnCommand(cGZWinBtn::kCodeClick, reinterpret_cast<intptr_t>(mpCancel));
+    // As Cancel, even when the dialog could not build its buttons.
+    if (key == kEditBioKeyEscape) {
+        End();
+        return true;
+    }
     return cGZWin::OnKeyDown(key, modifiers);
 }
 

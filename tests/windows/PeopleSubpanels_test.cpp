@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "../ui/WinTestHarness.h"
+#include "PeoplePanelFakes.h"
+#include "ui/controls/cGZWinTextEdit2.h"
+#include "windows/PeopleResources.h"
+#include "windows/cFlashyBtn.h"
+#include "windows/cWinEditBio.h"
+#include "windows/cWinPersonality.h"
+#include "windows/cWinRelationship.h"
+#include "windows/cWinSubpanelHouse.h"
+#include "windows/cWinSubpanelJob.h"
+#include "windows/cWinSubpanelReportCard.h"
+
+namespace {
+
+using namespace tova_test;
+using namespace windows;
+
+TEST(PeopleFormatter, FillsOnlyTheExpectedConversionsAndBoundsTheText) {
+    struct Case {
+        const char* format;
+        std::vector<PeopleFormatArg> args;
+        const char* out;
+    } cases[] = {
+        {"Need %d more friends", {PeopleFormatArg::Number(3)}, "Need 3 more friends"},
+        {"%d%% done", {PeopleFormatArg::Number(50)}, "50% done"},
+        {"Size: %s", {PeopleFormatArg::Text("Small")}, "Size: Small"},
+        {"%s then %d", {PeopleFormatArg::Number(4)}, " then "},
+        {"%d %d %n %x", {PeopleFormatArg::Number(1)}, "1   "},
+        {"%5d|%-3s|", {PeopleFormatArg::Number(7), PeopleFormatArg::Text("ab")}, "7|ab|"},
+        {"tail %", {PeopleFormatArg::Number(7)}, "tail "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatPeopleText(c.format, c.args), c.out) << c.format;
+    const std::string longName(3000, 'x');
+    EXPECT_EQ(FormatPeopleText("%s!", {PeopleFormatArg::Text(longName)}, 1024).size(), 1024u);
+}
+
+TEST(PersonalityMeter, LevelsAndFillWidths) {
+    struct Case {
+        int32_t value, level, fill;
+    } cases[] = {{250, 2, 8}, {-5, 0, 0}, {1100, 10, 40}, {999, 9, 36}, {1000, 10, 40}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(cWinPersonality::Level(c.value), c.level) << c.value;
+        EXPECT_EQ(cWinPersonality::FillWidth(c.value, 40), c.fill) << c.value;
+    }
+    EXPECT_EQ(cWinPersonality::FillWidth(1000, 30), 30) << "never wider than the picture";
+}
+
+TEST(PersonalityMeter, ThePopupTextFollowsTheLevelUnlessFrozen) {
+    FakePeopleHost host;
+    host.people[1] = {};
+    const std::vector<std::string> texts = {"Neat", "lowT", "midT", "highT", "low", "mid", "high", "next"};
+    size_t at = 0;
+    cWinPersonality meter(texts, at, 2);
+    EXPECT_EQ(at, 7u);
+    meter.SetHost(&host);
+    struct Case {
+        int32_t value;
+        const char* title;
+    } cases[] = {{200, "lowT"}, {299, "lowT"}, {300, "midT"}, {799, "midT"}, {800, "highT"}, {0, "lowT"}};
+    meter.SetPerson(1);
+    for (const Case& c : cases) {
+        host.people[1].traits[2] = c.value;
+        meter.Refresh();
+        EXPECT_EQ(meter.Client().title, c.title) << c.value;
+    }
+    meter.SetFrozen(true);
+    host.people[1].traits[2] = 900;
+    meter.Refresh();
+    EXPECT_EQ(meter.Client().title, "lowT");
+}
+
+TEST(RelationshipButton, ColumnsBarAndBands) {
+    struct Case {
+        int32_t value, column, filled, band;
+    } cases[] = {{-100, 0, 0, 0}, {-60, 1, 8, 0}, {-59, 1, 8, 1}, {-20, 2, 16, 1}, {20, 3, 24, 2},
+                 {60, 4, 32, 3},  {61, 4, 32, 4}, {100, 4, 40, 4}, {101, 4, 40, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(cWinRelationship::Column(c.value, 200), c.column) << c.value;
+        EXPECT_EQ(cWinRelationship::FilledLength(c.value), c.filled) << c.value;
+        EXPECT_EQ(cWinRelationship::Band(c.value), c.band) << c.value;
+    }
+    EXPECT_EQ(cWinRelationship::Column(100, 3), 0) << "a picture too narrow for five columns";
+}
+
+class RelationshipButtons : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        for (int32_t i = 0; i < 14; ++i) texts.push_back("r" + std::to_string(i));
+        host.people[1].name = "Ann";
+        host.people[2].name = "Bob";
+        host.people[2].sign = 4;
+    }
+    FakePeopleHost host;
+    PeoplePopupClient client;
+    std::vector<std::string> texts;
+};
+
+TEST_F(RelationshipButtons, SharedTextsLiveWithTheButtonsAndBandsPickThePairs) {
+    {
+        size_t at = 0;
+        auto first = std::make_unique<cWinRelationship>(&client, texts, at);
+        EXPECT_EQ(at, 14u);
+        size_t again = 0;
+        auto second = std::make_unique<cWinRelationship>(&client, texts, again);
+        EXPECT_EQ(again, 0u) << "only the first reads the texts";
+        EXPECT_EQ(cWinRelationship::LiveInstances(), 2);
+        first->SetHost(&host);
+        ASSERT_TRUE(root->AddChild(first.get()));
+        struct Case {
+            int32_t value, marks;
+            const char* title;
+        } cases[] = {{-80, 0, "r0"}, {-30, 0, "r6"}, {0, 0, "r2"}, {40, 0, "r8"},
+                     {90, 0, "r4"},  {90, 1, "r12"}, {90, 0x100, "r10"}, {90, 0x101, "r12"}};
+        for (const Case& c : cases) {
+            host.relations[{1, 2}] = {c.value, c.marks};
+            first->SetPeople(2, 1);
+            first->FillPopup();
+            EXPECT_EQ(client.title, c.title) << c.value << " " << c.marks;
+        }
+        EXPECT_NE(client.text.find("Bob (sign4) -- about Bob"), std::string::npos) << client.text;
+        host.relations[{2, 2}] = {-100, 0};
+        first->SetPeople(2, 2);
+        EXPECT_EQ(first->GetValue(), 90) << "the same person on both sides keeps the last value";
+        root->RemoveChild(first.get());
+    }
+    EXPECT_EQ(cWinRelationship::LiveInstances(), 0);
+}
+
+TEST(JobPanel, PerformanceBandsAndJobHours) {
+    struct Case {
+        int32_t v, band;
+    } cases[] = {{-100, 0}, {-61, 0}, {-60, 1}, {-31, 1}, {-30, 2}, {29, 2}, {30, 3}, {59, 3}, {60, 4}, {100, 4}};
+    for (const Case& c : cases) EXPECT_EQ(cWinSubpanelJob::PerformanceBand(c.v), c.band) << c.v;
+    EXPECT_EQ(cWinSubpanelJob::FillJobText("car $CarTime, $Start-$End", 0, 9), "car 11 PM, 12 AM-9 AM");
+    EXPECT_EQ(cWinSubpanelJob::FillJobText("$CarTime", 9, 17), "8 AM");
+}
+
+class PeopleSubpanels : public WinTest {
+protected:
+    template <class W>
+    W* Place(W* w, int32_t width = 210) {
+        w->SetFont(&font);
+        w->SetArea(0, 0, width, 100);
+        EXPECT_TRUE(root->AddChild(w));
+        return w;
+    }
+    FakePeopleHost host;
+    FakeFont font;
+};
+
+TEST_F(PeopleSubpanels, AJoblessPersonShowsTheNoJobTextsAndNoFlashing) {
+    auto* job = Place(new cWinSubpanelJob(host, nullptr));
+    host.people[1] = {};
+    job->SetPerson(1);
+    // Without the live file the texts are empty, but the lines are filled
+    // and nothing flashes.
+    EXPECT_FALSE(job->GetPerformanceButton()->IsFlashing());
+    EXPECT_FALSE(job->GetInfoButton(3)->TestFlag(kGZWinVisible)) << "no friends hint";
+    host.people[1].job.hasJob = true;
+    host.people[1].job.title = "Cook";
+    host.people[1].job.performance = -1;
+    host.people[1].job.friendsNeeded = 2;
+    job->SetPerson(1);
+    EXPECT_STREQ(job->GetInfoButton(0)->GetText().c_str(), "Cook");
+    EXPECT_TRUE(job->GetPerformanceButton()->IsFlashing());
+    EXPECT_TRUE(job->GetInfoButton(3)->TestFlag(kGZWinVisible));
+    host.people[1].job.performance = 0;
+    job->SetPerson(1);
+    EXPECT_FALSE(job->GetPerformanceButton()->IsFlashing());
+}
+
+TEST_F(PeopleSubpanels, TheReportCardShowsTheGradeFlashingFromTen) {
+    auto* card = Place(new cWinSubpanelReportCard(host, nullptr, nullptr));
+    host.people[1] = {};
+    card->SetPerson(1);
+    EXPECT_STREQ(card->GetGradeButton()->GetText().c_str(), "No cJob Object!");
+    host.people[1].hasSchool = true;
+    struct Case {
+        int32_t grade;
+        bool flashing;
+    } cases[] = {{9, false}, {10, true}, {12, true}, {3, false}};
+    for (const Case& c : cases) {
+        host.people[1].grade = c.grade;
+        card->RefreshGrade();
+        EXPECT_EQ(card->GetGradeButton()->IsFlashing(), c.flashing) << c.grade;
+        EXPECT_EQ(std::string(card->GetGradeButton()->GetText().c_str()), "grade " + std::to_string(c.grade));
+    }
+}
+
+TEST(HousePanel, RatingsAreClampedAndFactsFormattedSafely) {
+    struct Case {
+        int32_t rating, points;
+    } cases[] = {{105, 10}, {-3, 0}, {100, 10}, {99, 9}, {50, 5}};
+    for (const Case& c : cases) EXPECT_EQ(cWinSubpanelHouse::RatingPoints(c.rating), c.points) << c.rating;
+    EXPECT_EQ(cWinSubpanelHouse::ShownArea(1000, true), 93);
+    EXPECT_EQ(cWinSubpanelHouse::ShownArea(1000, false), 1000);
+    const std::vector<std::string> formats = {"Area: %d", "Rooms: %d", "Floors: %d", "Lot: %s", "Small", "Medium",
+                                              "Large"};
+    PeopleHouseFacts facts;
+    facts.area = 1000;
+    facts.rooms = 4;
+    facts.sizeClass = 2;
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(5, facts, true, formats), "Area: 93");
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(6, facts, false, formats), "Rooms: 4");
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(8, facts, false, formats), "Lot: Large");
+    facts.sizeClass = 3;
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(8, facts, false, formats), "Lot: **Unknown**");
+    const std::vector<std::string> hostile = {"%s%s%n", "", "", "%d"};
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(5, facts, false, hostile), "") << "a text conversion takes no number";
+    EXPECT_EQ(cWinSubpanelHouse::FactLine(8, facts, false, hostile), "") << "a number conversion takes no text";
+}
+
+TEST_F(PeopleSubpanels, TheFlashyButtonSwapsItsHighlightEachPeriod) {
+    uint32_t now = 5000;
+    cFlashyBtn button([&now] { return now; });
+    EXPECT_FALSE(button.IsLit());
+    button.FlashStart(333);
+    EXPECT_TRUE(button.IsLit());
+    now += 340;
+    EXPECT_FALSE(button.IsLit());
+    button.FlashStart(100);
+    now += 333;
+    EXPECT_TRUE(button.IsLit()) << "a running flash keeps its period";
+    button.FlashStop();
+    EXPECT_FALSE(button.IsFlashing());
+}
+
+class BiographyEditor : public WinTest {
+protected:
+    cWinEditBio* Open(int32_t person) {
+        auto* bio = new cWinEditBio(host, person);
+        bio->SetFont(&font);
+        EXPECT_TRUE(root->AddChild(bio));
+        return bio;
+    }
+    FakePeopleHost host;
+    FakeFont font;
+};
+
+TEST_F(BiographyEditor, WithoutItsTextAreaPictureBuildsNothingButStillCloses) {
+    host.people[1].description = "Likes cake";
+    cWinEditBio* bio = Open(1);
+    EXPECT_EQ(bio->GetEdit(), nullptr);
+    bio->OnKeyDown(27, 0);
+    EXPECT_TRUE(bio->HasEnded());
+    EXPECT_EQ(host.people[1].description, "Likes cake");
+}
+
+}  // namespace
