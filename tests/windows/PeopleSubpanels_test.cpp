@@ -3,6 +3,8 @@
 #include "../ui/WinTestHarness.h"
 #include "PeoplePanelFakes.h"
 #include "ui/controls/cGZWinTextEdit2.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cIGZWinGraphics.h"
 #include "windows/PeopleResources.h"
 #include "windows/cFlashyBtn.h"
 #include "windows/cWinEditBio.h"
@@ -247,6 +249,95 @@ TEST_F(BiographyEditor, WithoutItsTextAreaPictureBuildsNothingButStillCloses) {
     bio->OnKeyDown(27, 0);
     EXPECT_TRUE(bio->HasEnded());
     EXPECT_EQ(host.people[1].description, "Likes cake");
+}
+
+// Pictures by id as plain grey buffers of a given size.
+class StubPictures {
+public:
+    StubPictures(std::map<int32_t, std::pair<int32_t, int32_t>> sizes) : mSizes(std::move(sizes)) {
+        ResourceImageLoaders loaders;
+        loaders.imageFile = [this](const std::string& path) -> cGZBuffer* {
+            const auto it = mSizes.find(std::atoi(path.substr(path.find_last_of('/') + 1).c_str()));
+            if (it == mSizes.end()) return nullptr;
+            cGZBuffer* b = GZCreateScreenBuffer(it->second.first, it->second.second);
+            if (b != nullptr) b->FillRect(b->MakeColor(90, 90, 90), {0, 0, b->Width(), b->Height()});
+            return b;
+        };
+        mImages = std::make_unique<cGZResourceImages>("UI/", [] { return 1; }, loaders);
+        for (const auto& [id, size] : mSizes) mImages->Map().Set(id, 0, {std::to_string(id) + ".png", false});
+        GZSetResourceImages(mImages.get());
+    }
+    ~StubPictures() { GZSetResourceImages(nullptr); }
+
+private:
+    std::map<int32_t, std::pair<int32_t, int32_t>> mSizes;
+    std::unique_ptr<cGZResourceImages> mImages;
+};
+
+class BiographyEditorBuilt : public BiographyEditor {
+protected:
+    void SetUp() override {
+        BiographyEditor::SetUp();
+        pictures = std::make_unique<StubPictures>(std::map<int32_t, std::pair<int32_t, int32_t>>{{4991, {300, 120}}});
+        host.people[1].description = "Likes cake";
+        host.people[2].description = "";
+        host.people[3].description = "Not ours";
+        host.people[3].userFile = false;
+    }
+    void TearDown() override {
+        pictures.reset();
+        BiographyEditor::TearDown();
+    }
+    void Press(cGZWin* button) { button->GetParent()->OnCommand(cGZWinBtn::kCodeClick, reinterpret_cast<intptr_t>(button)); }
+    std::unique_ptr<StubPictures> pictures;
+};
+
+TEST_F(BiographyEditorBuilt, LaysOutTheTextAreaAndTheButtonsWithEqualGaps) {
+    cWinEditBio* bio = Open(1);
+    ASSERT_NE(bio->GetEdit(), nullptr);
+    const int32_t okW = bio->GetOkButton()->Width(), cancelW = bio->GetCancelButton()->Width();
+    EXPECT_EQ(bio->Width(), 300 + 32);
+    EXPECT_EQ(bio->Height(), 120 + 32 + bio->GetOkButton()->Height() + 16);
+    const int32_t g = (bio->Width() - okW - cancelW) / 3;
+    EXPECT_EQ(bio->GetOkButton()->GetArea().left, g);
+    EXPECT_EQ(bio->GetCancelButton()->GetArea().left, okW + 2 * g);
+    EXPECT_EQ(bio->GetOkButton()->GetArea().bottom, bio->Height() - 16);
+    const cRZRect edit = bio->GetEdit()->GetArea();
+    EXPECT_EQ(edit.left, 24);
+    EXPECT_EQ(edit.top, 24);
+    EXPECT_EQ(edit.right, 300 + 16 - 4);
+    EXPECT_EQ(edit.bottom, 120 + 16 - 4);
+    EXPECT_EQ(bio->GetEdit()->GetBytes(), "Likes cake") << "the description, not the name";
+}
+
+TEST_F(BiographyEditorBuilt, OkStoresForAUserFileOnlyAndCancellingNeverChangesIt) {
+    struct Case {
+        int32_t person;
+        const char* typed;
+        int how;  // 0 OK, 1 Cancel, 2 Escape, 3 the edit's cancel notification
+        const char* after;
+    } cases[] = {{1, "Loves pie", 0, "Loves pie"}, {2, "", 0, ""},        {3, "Mine now", 0, "Not ours"},
+                 {1, "Nope", 1, "Loves pie"},      {1, "Nope", 2, "Loves pie"}, {1, "Nope", 3, "Loves pie"}};
+    for (const Case& c : cases) {
+        cWinEditBio* bio = Open(c.person);
+        ASSERT_NE(bio->GetEdit(), nullptr);
+        bio->GetEdit()->SetText(c.typed, false, false);
+        if (c.how == 0) Press(bio->GetOkButton());
+        if (c.how == 1) Press(bio->GetCancelButton());
+        if (c.how == 2) bio->OnKeyDown(27, 0);
+        if (c.how == 3) bio->OnCommand(cWinEditBio::kCodeEditCancel, reinterpret_cast<intptr_t>(bio->GetEdit()));
+        EXPECT_TRUE(bio->HasEnded()) << c.person << " " << c.how;
+        EXPECT_EQ(host.people[c.person].description, c.after) << c.person << " " << c.how;
+        root->DeleteChild(bio);
+    }
+}
+
+TEST_F(BiographyEditorBuilt, TheEditHoldsAtMost2048Characters) {
+    cWinEditBio* bio = Open(2);
+    ASSERT_NE(bio->GetEdit(), nullptr);
+    bio->GetEdit()->Focus();
+    for (int i = 0; i < 2100; ++i) bio->GetEdit()->OnChar('a');
+    EXPECT_EQ(bio->GetEdit()->GetLength(), 2048);
 }
 
 }  // namespace
