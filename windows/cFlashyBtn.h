@@ -13,7 +13,7 @@ namespace windows {
 
 class cFlashyBtn : public cGZWinBtn {
 public:
-    static constexpr uint32_t kHighlight = 0xFFFF80;
+    static constexpr uint32_t kHighlight = 0x7A5A18;
     using Clock = std::function<uint32_t()>;
 
     explicit cFlashyBtn(Clock clock = {});

@@ -68,6 +68,16 @@ public:
     bool Draw(bool) override { return true; }
 };
 
+// Captions of the panel's text buttons stand on its dark background.
+void LightenPeopleCaptions(cGZWin* window) {
+    const uint32_t colours[1] = {window->MakeColor(240, 240, 216)};
+    for (cGZWin* child : window->GetChildren()) {
+        if (auto* button = dynamic_cast<cGZWinBtn*>(child); button != nullptr && button->GetImageStrip() == nullptr)
+            button->SetCaptionColours(colours);
+        LightenPeopleCaptions(child);
+    }
+}
+
 const std::string& PeopleText(const std::vector<std::string>& texts, size_t n) {
     static const std::string empty;
     return n < texts.size() ? texts[n] : empty;
@@ -168,6 +178,7 @@ bool cWinPeople::Init() {
     BuildToolTipZones();
     SetAlwaysRedraw(true);
     FillFamily();
+    LightenPeopleCaptions(this);
     return true;
 }
 
@@ -556,6 +567,8 @@ void cWinPeople::FillRelationshipPage() {
         button->SetHost(&mState);
         button->SetAsian(mState.IsAsianLanguage());
         button->SetFont(mpFont, false);
+        const uint32_t colours[1] = {MakeColor(240, 240, 216)};
+        button->SetCaptionColours(colours);
         button->SetOwner(this);
         mpRelationshipsBox->AddChild(button);
         button->Init();
@@ -785,13 +798,17 @@ void cWinPeople::DrawBackgroundPart(const cRZRect& rect) {
     if (area.right <= area.left || area.bottom <= area.top) return;
     const cRZRect dest{mBufferArea.left + area.left, mBufferArea.top + area.top, mBufferArea.left + area.right,
                        mBufferArea.top + area.bottom};
-    if (mpBackground != nullptr) {
-        // The background picture starts below the panel's top strip.
-        const cRZRect source{area.left, area.top - kTopStrip, area.right, area.bottom - kTopStrip};
-        buffer->Blit(*mpBackground, source, dest, &mBufferArea);
-    } else {
-        buffer->FillRect(buffer->MakeColor(0x31, 0x4A, 0x7B), dest, &mBufferArea);
-    }
+    buffer->FillRect(buffer->MakeColor(0x18, 0x24, 0x40), dest, &mBufferArea);
+    if (mpBackground == nullptr) return;
+    // The background picture starts below the panel's top strip; only the
+    // part the picture has is copied.
+    const cRZRect source{std::max(area.left, 0), std::max(area.top - kTopStrip, 0),
+                         std::min(area.right, mpBackground->Width()),
+                         std::min(area.bottom - kTopStrip, mpBackground->Height())};
+    if (source.right <= source.left || source.bottom <= source.top) return;
+    const int32_t x = mBufferArea.left + source.left, y = mBufferArea.top + source.top + kTopStrip;
+    buffer->Blit(*mpBackground, source,
+                 {x, y, x + source.right - source.left, y + source.bottom - source.top}, &mBufferArea);
 }
 
 void cWinPeople::DrawBar(cGZBuffer& buffer, cGZBuffer* bitmap, int32_t x, int32_t y, float value, bool personBar) {

@@ -14,7 +14,6 @@ namespace windows {
 
 namespace {
 
-// The right edges of the nine captions' columns (bars at x 157, facts at 300).
 constexpr int32_t kHouseRowsY[5] = {6, 24, 42, 60, 79};
 constexpr int32_t kHouseAsianRowsY[5] = {17, 42, 67, 92, 117};
 
@@ -72,10 +71,10 @@ bool cWinSubpanelHouse::Init() {
         const std::string& caption = HouseText(mCaptions, static_cast<size_t>(i));
         const int32_t w = mpFont != nullptr ? mpFont->GetTextWidth(caption.c_str(), static_cast<int32_t>(caption.size())) + 2
                                             : 60;
-        // Ratings stand left of their bars; facts in a column of their own.
-        const int32_t right = i < 5 ? 157 - 3 : 400;
-        const int32_t y = i < 5 ? BarY(i) - 3 : 6 + 18 * (i - 5);
-        button->SetArea(i < 5 ? right - w : 210, y, i < 5 ? right : right, y + line);
+        // Ratings stand left of their bars, facts in a column below the title.
+        const int32_t y = i < 5 ? BarY(i) - 3 : 18 + 19 * (i - 5);
+        if (i < 5) button->SetArea(157 - 3 - w, y, 157 - 3, y + line);
+        else button->SetArea(2, y, 2 + 80, y + line);
         button->SetText(cRZString(caption.c_str()));
         button->SetFont(mpFont, false);
         button->SetCaptionAlignment(i < 5 ? 2 : 0);

@@ -82,7 +82,7 @@ bool cWinSubpanelJob::Init() {
     for (int32_t i = 0; i < kSkills; ++i) {
         auto* button = new cFlashyBtn;
         const int32_t y = SkillBarY(i) - 1;
-        button->SetArea(skillX - 62, y, skillX, y + 16);
+        button->SetArea(skillX, y, skillX + 62, y + 16);
         button->SetText(cRZString(Text136(static_cast<size_t>(i)).c_str()));
         button->SetFont(mpFont, false);
         button->SetCaptionAlignment(2);
@@ -94,7 +94,8 @@ bool cWinSubpanelJob::Init() {
     }
     for (int32_t i = 0; i < 4; ++i) {
         cFlashyBtn* button = i == 2 ? (mpPerformance = new cPerformanceBtn) : new cFlashyBtn;
-        button->SetArea(4, 4 + 22 * i, 4 + 100, 4 + 22 * i + 20);
+        // The information lines stand in a column left of the skills.
+        button->SetArea(2, 2 + 24 * i, skillX - 3, 2 + 24 * i + 24);
         button->SetFont(mpFont, false);
         button->SetCaptionAlignment(0);
         button->SetOwner(this);
@@ -135,11 +136,21 @@ cGZBuffer* cWinSubpanelJob::GetCareerIcon(int32_t track) {
     if (icon == nullptr) {
         const int32_t w = mpCareers->Width() / 4, h = mpCareers->Height() / 12;
         const int32_t sw = std::max(1, w * 3 / 4), sh = std::max(1, h * 3 / 4);
+        // The cell is copied out first: a run-length strip only blits as it is.
+        cGZBuffer* cell = GZCreateScreenBuffer(w, h);
         icon = GZCreateScreenBuffer(sw, sh);
-        if (icon == nullptr) return nullptr;
-        const cRZRect source{2 * w, track * h, 3 * w, (track + 1) * h};
-        icon->StretchBlit(*mpCareers, source, {0, 0, sw, sh}, nullptr);
-        icon->SetColorKey(icon->MakeColor(255, 0, 255));
+        if (cell == nullptr || icon == nullptr) {
+            if (cell != nullptr) cell->Release();
+            if (icon != nullptr) icon->Release();
+            icon = nullptr;
+            return nullptr;
+        }
+        const uint32_t key = cell->MakeColor(255, 0, 255);
+        cell->FillRect(key, {0, 0, w, h});
+        cell->Blit(*mpCareers, {2 * w, track * h, 3 * w, (track + 1) * h}, {0, 0, w, h});
+        icon->StretchBlit(*cell, {0, 0, w, h}, {0, 0, sw, sh}, nullptr);
+        cell->Release();
+        icon->SetColorKey(key);
     }
     return icon;
 }

@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "PeoplePages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +21,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"people", MakeGameWinPageOf<PeoplePage>},
+    {"deltameter", MakeGameWinPageOf<DeltaMeterPage>},
+    {"editbio", MakeGameWinPageOf<EditBioPage>},
 };
 
 }  // namespace
