@@ -1,5 +1,7 @@
 #include "windows/cWinEditBio.h"
 
+#include <algorithm>
+
 #include "ui/GZMessageTypes.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
@@ -46,6 +48,12 @@ bool cWinEditBio::Init() {
         b->SetNotifyDirectly(true);
         AddChild(b);
         b->Init();
+        // Without the control manager's button picture the button still
+        // needs a size and a caption font.
+        if (b->Height() <= 0) {
+            b->SetArea(0, 0, std::max(b->Width(), 100), 24);
+            if (b->GetFont() == nullptr) b->SetFont(mpFont, false);
+        }
         b->Show();
     }
     const int32_t w = mpTextArea->Width() + 2 * kMargin;

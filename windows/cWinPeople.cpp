@@ -215,7 +215,7 @@ void cWinPeople::BuildFamilyButtons() {
         button->SetArea(0, 0, 45, 45);
         button->SetOwner(this);
         button->SetToolTipDelay(GZGetDefaultToolTipDelay());
-        button->mnToggleKind = 3;
+        button->mnToggleKind = 0;
         AddChild(button);
         button->Init();
         button->Show();
@@ -235,7 +235,7 @@ void cWinPeople::BuildTabs(const std::vector<std::string>& tips) {
         const int32_t h = button->GetImageStrip() != nullptr ? button->GetCell().bottom - button->GetCell().top : 30;
         button->SetArea(t.x, t.y, t.x + w, t.y + h);
         button->SetOwner(this);
-        button->mnToggleKind = 3;
+        button->mnToggleKind = 0;
         button->SetToolTipText(cRZString(PeopleText(tips, i).c_str()));
         AddChild(button);
         button->Init();

@@ -191,7 +191,11 @@ cGZBuffer* SmithsPeople::GetPersonFaceImage(int32_t person) {
         if (face == nullptr) return nullptr;
         for (int32_t row = 0; row < 3; ++row)
             for (int32_t col = 0; col < 4; ++col)
+            {
                 SmithsDrawFace(*face, col * 45, row * 45, 45, p->skin, p->hair, row, col == 3);
+                // The pressed column (the selected person) wears a gold rim.
+                if (col == 1) face->FrameRect({col * 45, row * 45, col * 45 + 45, row * 45 + 45}, face->MakeColor(240, 200, 60), 2);
+            }
     }
     return face;
 }
