@@ -56,8 +56,9 @@ constexpr PeopleZoneEntry kPeopleZones[5] = {
     {{12, 4, 38, 29}, 16},    {{12, 72, 38, 96}, 16},
 };
 
-// The personality traits' indices in the person's data, in meter order.
-constexpr int32_t kPeopleTraits[5] = {2, 3, 4, 5, 6};
+// The personality traits' words in the person's data, in meter order:
+// neat, outgoing, active, playful, nice.
+constexpr int32_t kPeopleTraits[5] = {7, 6, 3, 5, 2};
 
 constexpr int32_t kPeopleMoodMotive = 3;
 constexpr uint32_t kPeopleFlagBits[6] = {0, 0x1, 0x10000, 0x20000, 0x40000, 0x8000};

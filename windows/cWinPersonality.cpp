@@ -82,7 +82,7 @@ void cWinPersonality::SetPerson(int32_t person) {
 void cWinPersonality::Refresh() {
     Invalidate();
     if (mbFrozen || mpHost == nullptr || mnPerson < 0) return;
-    const int32_t level = Level(mpHost->GetPersonTrait(mnPerson, mnTrait));
+    const int32_t level = Level(mpHost->GetPersonData(mnPerson, mnTrait));
     if (level == mnLevel) return;
     mnLevel = level;
     const int32_t band = level <= 2 ? 0 : (level > 7 ? 2 : 1);
@@ -96,7 +96,7 @@ bool cWinPersonality::Draw(bool) {
     if (mbSaveBackground) RestoreBackground(*buffer);
     const int32_t ox = mBufferArea.left, oy = mBufferArea.top;
     if (mpHost != nullptr && mnPerson >= 0) {
-        const int32_t value = mpHost->GetPersonTrait(mnPerson, mnTrait);
+        const int32_t value = mpHost->GetPersonData(mnPerson, mnTrait);
         const int32_t y = oy + (Height() - BarHeight()) / 2;
         if (mpBack != nullptr) {
             buffer->Blit(*mpBack, {0, 0, mpBack->Width(), mpBack->Height()},

@@ -68,8 +68,8 @@ public:
     virtual int32_t GetFamilyMemberIndex(int32_t member) const = 0;  // -1 outside
     virtual int32_t GetPersonMotive(int32_t person, int32_t motive) const = 0;  // rounded, -100..100
     virtual int32_t GetPersonAge(int32_t person) const = 0;
-    virtual int32_t GetPersonTrait(int32_t person, int32_t trait) const = 0;  // 0..1000
-    virtual int32_t GetPersonSkill(int32_t person, int32_t skill) const = 0;  // 0..1000
+    // A word of the person's data (traits and skills: 0..1000).
+    virtual int32_t GetPersonData(int32_t person, int32_t field) const = 0;
     virtual std::string GetPersonName(int32_t person) const = 0;
     virtual std::string GetPersonTableText(int32_t person) const = 0;
     virtual std::string GetPersonDescription(int32_t person) const = 0;

@@ -32,8 +32,7 @@ struct FakePerson {
     std::string name;
     int32_t age = 30;
     int32_t motives[16] = {};
-    int32_t traits[8] = {};
-    int32_t skills[8] = {};
+    int32_t data[80] = {};
     std::string description;
     bool userFile = true;
     bool atHome = true;
@@ -72,13 +71,9 @@ public:
         return p != nullptr && motive >= 0 && motive < 16 ? p->motives[motive] : 0;
     }
     int32_t GetPersonAge(int32_t person) const override { return Find(person) ? Find(person)->age : 0; }
-    int32_t GetPersonTrait(int32_t person, int32_t trait) const override {
+    int32_t GetPersonData(int32_t person, int32_t field) const override {
         const FakePerson* p = Find(person);
-        return p != nullptr && trait >= 0 && trait < 8 ? p->traits[trait] : 0;
-    }
-    int32_t GetPersonSkill(int32_t person, int32_t skill) const override {
-        const FakePerson* p = Find(person);
-        return p != nullptr && skill >= 0 && skill < 8 ? p->skills[skill] : 0;
+        return p != nullptr && field >= 0 && field < 80 ? p->data[field] : 0;
     }
     std::string GetPersonName(int32_t person) const override { return Find(person) ? Find(person)->name : ""; }
     std::string GetPersonTableText(int32_t person) const override {

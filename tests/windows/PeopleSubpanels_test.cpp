@@ -63,12 +63,12 @@ TEST(PersonalityMeter, ThePopupTextFollowsTheLevelUnlessFrozen) {
     } cases[] = {{200, "lowT"}, {299, "lowT"}, {300, "midT"}, {799, "midT"}, {800, "highT"}, {0, "lowT"}};
     meter.SetPerson(1);
     for (const Case& c : cases) {
-        host.people[1].traits[2] = c.value;
+        host.people[1].data[2] = c.value;
         meter.Refresh();
         EXPECT_EQ(meter.Client().title, c.title) << c.value;
     }
     meter.SetFrozen(true);
-    host.people[1].traits[2] = 900;
+    host.people[1].data[2] = 900;
     meter.Refresh();
     EXPECT_EQ(meter.Client().title, "lowT");
 }

@@ -57,8 +57,7 @@ struct SmithsPeople::Person {
     std::string name, text, description;
     int32_t age = 30;
     int32_t motives[16] = {};
-    int32_t traits[8] = {};
-    int32_t skills[6] = {};
+    int32_t data[80] = {};
     uint32_t skin = 0xE0B090, hair = 0x603010;
     windows::PeopleJob job;
     int32_t grade = -1;
@@ -83,10 +82,11 @@ SmithsPeople::SmithsPeople(int32_t screenWidth, int32_t language) : mnScreenWidt
     Person& john = add(1, "John", 35, 0xE8B890, 0x503018);
     const int32_t johnMotives[16] = {0, 0, 0, 40, 0, 55, -20, 70, 30, -45, 0, 0, 0, 15, 85, -70};
     std::copy(std::begin(johnMotives), std::end(johnMotives), john.motives);
-    const int32_t johnTraits[8] = {0, 0, 250, 700, 500, 900, 100, 0};
-    std::copy(std::begin(johnTraits), std::end(johnTraits), john.traits);
-    const int32_t johnSkills[6] = {350, 120, 600, 1000, 480, 200};
-    std::copy(std::begin(johnSkills), std::end(johnSkills), john.skills);
+    // Traits: nice 2, active 3, playful 5, outgoing 6, neat 7; skills:
+    // cooking 10, charisma 11, mechanical 12, creativity 15, body 17, logic 18.
+    const std::pair<int32_t, int32_t> johnData[] = {{7, 250}, {6, 700}, {3, 500}, {5, 900}, {2, 100},
+                                                    {10, 350}, {12, 120}, {11, 600}, {17, 1000}, {18, 480}, {15, 200}};
+    for (const auto& [field, value] : johnData) john.data[field] = value;
     john.job.hasJob = true;
     john.job.track = 3;
     john.job.title = "Line Cook";
@@ -157,14 +157,9 @@ int32_t SmithsPeople::GetPersonMotive(int32_t person, int32_t motive) const {
 
 int32_t SmithsPeople::GetPersonAge(int32_t person) const { return Find(person) ? Find(person)->age : 0; }
 
-int32_t SmithsPeople::GetPersonTrait(int32_t person, int32_t trait) const {
+int32_t SmithsPeople::GetPersonData(int32_t person, int32_t field) const {
     const Person* p = Find(person);
-    return p != nullptr && trait >= 0 && trait < 8 ? p->traits[trait] : 0;
-}
-
-int32_t SmithsPeople::GetPersonSkill(int32_t person, int32_t skill) const {
-    const Person* p = Find(person);
-    return p != nullptr && skill >= 0 && skill < 6 ? p->skills[skill] : 0;
+    return p != nullptr && field >= 0 && field < 80 ? p->data[field] : 0;
 }
 
 std::string SmithsPeople::GetPersonName(int32_t person) const { return Find(person) ? Find(person)->name : ""; }

@@ -27,8 +27,7 @@ public:
     int32_t GetFamilyMemberIndex(int32_t member) const override;
     int32_t GetPersonMotive(int32_t person, int32_t motive) const override;
     int32_t GetPersonAge(int32_t person) const override;
-    int32_t GetPersonTrait(int32_t person, int32_t trait) const override;
-    int32_t GetPersonSkill(int32_t person, int32_t skill) const override;
+    int32_t GetPersonData(int32_t person, int32_t field) const override;
     std::string GetPersonName(int32_t person) const override;
     std::string GetPersonTableText(int32_t person) const override;
     std::string GetPersonDescription(int32_t person) const override;
