@@ -16,9 +16,7 @@ namespace windows {
 namespace {
 
 constexpr int32_t kJobBarX = 157;
-// The skills' words in the person's data: cooking, mechanical, charisma,
-// body, logic, creativity.
-constexpr int32_t kJobSkillFields[6] = {10, 12, 11, 17, 18, 15};
+
 constexpr uint32_t kJobMarkColour = 0xFFFF00;
 
 void JobReplaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -202,7 +200,7 @@ bool cWinSubpanelJob::Draw(bool) {
     const PeopleJob job = mnPerson >= 0 ? mState.GetPersonJob(mnPerson) : PeopleJob{};
     const uint32_t mark = buffer->MakeColor(kJobMarkColour >> 16 & 0xFF, kJobMarkColour >> 8 & 0xFF, kJobMarkColour & 0xFF);
     for (int32_t i = 0; i < kSkills; ++i) {
-        const int32_t value = mnPerson >= 0 ? mState.GetPersonData(mnPerson, kJobSkillFields[i]) : 0;
+        const int32_t value = mnPerson >= 0 ? mState.GetPersonData(mnPerson, kPeopleSkillFields[i]) : 0;
         const int32_t x = mBufferArea.left + kJobBarX, y = mBufferArea.top + SkillBarY(i);
         DrawPeopleBar(*buffer, mBufferArea, mpBack, mpFill, x, y, PeopleBarPoints(value, 1000));
         const int32_t need = job.hasJob ? job.promotionNeed[i] : 0;

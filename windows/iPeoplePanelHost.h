@@ -24,6 +24,10 @@ public:
     virtual void Clear() = 0;
 };
 
+// The skills' words in the person's data, in the job tab's order: cooking,
+// mechanical, charisma, body, logic, creativity.
+inline constexpr int32_t kPeopleSkillFields[6] = {10, 12, 11, 17, 18, 15};
+
 // A person's job as the job tab shows it; `hasJob` false for none.
 struct PeopleJob {
     bool hasJob = false;
@@ -35,7 +39,7 @@ struct PeopleJob {
     int32_t performance = 0;  // -100 .. 100
     int32_t startHour = 0, endHour = 0;
     int32_t friendsNeeded = 0;
-    int32_t promotionNeed[6] = {};  // per skill, in the person's data units (0..1000)
+    int32_t promotionNeed[6] = {};  // per skill of kPeopleSkillFields, in data units (0..1000)
 };
 
 // The lot's ratings as the house tab shows them.

@@ -24,9 +24,10 @@ const Sint32 kPeopleCareersId = 4905;
 const Sint32 kPeopleDecorationId = 4911;
 // The frame over the highlighted person's face.
 const Sint32 kPeopleHighlightId = 4601;
-// Relationship marks: friend at the bottom left, partner at the bottom right.
-const Sint32 kPeopleFriendMarkId = 4106;
-const Sint32 kPeoplePartnerMarkId = 4105;
+// Relationship marks: the heart (a second value) at the bottom left, mutual
+// friends at the bottom right.
+const Sint32 kPeopleFriendMarkId = 4105;
+const Sint32 kPeoplePartnerMarkId = 4106;
 // The biography editor's text area.
 const Sint32 kPeopleTextAreaId = 4991;
 // The relationship page arrows (four frames each).

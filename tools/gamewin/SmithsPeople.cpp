@@ -243,7 +243,7 @@ bool SmithsPeople::GetRelationship(int32_t from, int32_t to, int32_t& value, int
     if (Find(from) == nullptr || Find(to) == nullptr || from == to) return false;
     value = static_cast<int32_t>((from * 37 + to * 53) % 201) - 100;
     if (from == 1 && to == 2) value = 95;
-    marks = from == 1 && to == 2 ? 0x100 : (value > 60 ? 1 : 0);
+    marks = from == 1 && to == 2 ? 0x101 : (value > 60 ? 0x100 : 0);
     return true;
 }
 
