@@ -5,6 +5,7 @@
 
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
 #include "ui/GZMessageTypes.h"
@@ -13,6 +14,7 @@
 #include "windows/cWinDescriptionPopup.h"
 #include "windows/cWinEditBio.h"
 #include "windows/cWinMotive.h"
+#include "windows/cWinPieMenuWindow.h"
 #include "windows/cWinPersonality.h"
 #include "windows/cWinRelationship.h"
 #include "windows/cWinSubpanelHouse.h"
@@ -103,6 +105,87 @@ cWinPeople::~cWinPeople() {
 
 cWinPeople* cWinPeople::Get() { return gPeoplePanel; }
 
+cWinPieMenuWindow* cWinPeople::GetPieMenu(int32_t n) {
+    return gPeoplePanel != nullptr && (n == 0 || n == 1) ? gPeoplePanel->mPies[static_cast<size_t>(n)] : nullptr;
+}
+
+PeoplePicture* cWinPeople::GetPersonStrip() { return gPeoplePanel != nullptr ? gPeoplePanel->mpPersonStrip : nullptr; }
+
+void cWinPeople::BuildPieMenus() {
+    cGZBuffer* strip = LoadPeoplePicture(kPersonStripImage, true);
+    mpPersonStrip = new PeoplePicture(strip);
+    if (strip != nullptr) strip->Release();
+    for (cWinPieMenuWindow*& pie : mPies) {
+        pie = new cWinPieMenuWindow;
+        if (cIGZWinCtrlMgr* controls = GetWinCtrlMgr()) pie->cGZPieMenu::SetFont(controls->GetFont(1));
+        pie->SetItemColour(MakeColor(0, 40, 140));
+        pie->SetHighlightColour(MakeColor(255, 255, 255));
+        pie->SetPressedColour(MakeColor(165, 195, 214));
+        pie->SetOuterRadius(150);
+        pie->SetDeadRadius(35);
+        pie->SetOwner(this);
+        pie->SetCentreImage(mpPersonStrip);
+    }
+}
+
+tova::iPieMenuWindow* cWinPeople::GetMenuWindow(int32_t n) {
+    return n == 0 || n == 1 ? mPies[static_cast<size_t>(n)] : nullptr;
+}
+
+tova::iPicture* cWinPeople::GetCentreImage() { return mpPersonStrip; }
+
+void cWinPeople::OnSelectedPersonChanged(tova::cXObject*) { Update(kFlagPerson); }
+
+void cWinPeople::AddToRoot(tova::iPieMenuWindow& window) {
+    auto* pie = dynamic_cast<cWinPieMenuWindow*>(&window);
+    cGZWinMgrW95* mgr = GZWinMgr();
+    cGZWin* root = mgr != nullptr ? mgr->GetRootWin() : nullptr;
+    if (pie == nullptr || root == nullptr || pie->GetParent() == root) return;
+    root->AddChild(pie);
+    pie->Show();
+}
+
+void cWinPeople::RemoveFromRoot(tova::iPieMenuWindow& window) {
+    auto* pie = dynamic_cast<cWinPieMenuWindow*>(&window);
+    if (pie == nullptr || pie->GetParent() == nullptr) return;
+    pie->Hide();
+    pie->GetParent()->RemoveChild(pie);
+}
+
+bool cWinPeople::OnPieCommand(intptr_t code, intptr_t b) {
+    if (mPies[0] == nullptr || mPies[1] == nullptr) return false;
+    if (code == cGZPieMenu::kCodeHighlight || code == cGZPieMenu::kCodeChosen) {
+        for (cWinPieMenuWindow* pie : mPies)
+            if (reinterpret_cast<intptr_t>(pie) == b) {
+                if (mPieListener) mPieListener(code, *pie);
+                return true;
+            }
+        return false;
+    }
+    // Keys end the open menu: the second when it is open, else the first.
+    cWinPieMenuWindow* open = mPies[1]->IsOpen() ? mPies[1] : (mPies[0]->IsOpen() ? mPies[0] : nullptr);
+    if (open == nullptr) return false;
+    constexpr intptr_t kPieTab = 9, kPieEscape = 27, kPieSpace = 32;
+    if (code == cGZPieMenu::kCodeCancelled) {
+        open->End(-1);
+        return true;
+    }
+    if (code == cGZPieMenu::kCodeKey || code == cGZPieMenu::kCodeChar) {
+        if (code == cGZPieMenu::kCodeKey && b == kPieTab) {
+            open->End(-3);
+        } else if (code == cGZPieMenu::kCodeKey && b == kPieEscape) {
+            open->End(-1);
+        } else if (code == cGZPieMenu::kCodeKey && b == kPieSpace) {
+            if (mSelectNextPerson) mSelectNextPerson();
+            open->End(-2);
+        } else if (b == 'z' || b == 'Z') {
+            if (mBroadcast) mBroadcast(kCommandZ, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool cWinPeople::LoadTexts(int32_t set, std::vector<std::string>& out) const {
     return mTextLoader ? mTextLoader(set, out) : LoadPeopleTexts(set, out);
 }
@@ -129,6 +212,7 @@ bool cWinPeople::Init() {
     if (!LoadTexts(134, tabTips) || !LoadTexts(130, motiveTexts)) return false;
     if (!cGZWin::Init()) return false;
     mpDecoration = LoadPeoplePicture(4911, true);
+    BuildPieMenus();
     BuildFamilyButtons();
     BuildTabs(tabTips);
     mpGoodMood = LoadPeoplePicture(4506, true);
@@ -196,6 +280,17 @@ bool cWinPeople::Shutdown() {
     }
     mpPopup = nullptr;
     mpShown = nullptr;
+    for (cWinPieMenuWindow*& pie : mPies) {
+        if (pie == nullptr) continue;
+        if (pie->GetParent() != nullptr) pie->GetParent()->RemoveChild(pie);
+        pie->Shutdown();
+        cGZWinMgrW95* mgr = GZWinMgr();
+        if (mgr != nullptr && mgr->IsWin(pie)) mgr->DestroyWin(pie);
+        else delete pie;
+        pie = nullptr;
+    }
+    delete mpPersonStrip;
+    mpPersonStrip = nullptr;
     mFamily.fill(nullptr);
     mTabButtons.fill(nullptr);
     mMotives.fill(nullptr);
@@ -687,6 +782,7 @@ void cWinPeople::EditBiography(int32_t member) {
 }
 
 bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
+    if (code >= cGZPieMenu::kCodeHighlight && code <= cGZPieMenu::kCodeKey && OnPieCommand(code, source)) return true;
     const int32_t member = MemberOfButton(source);
     if (code == cGZWinBtn::kCodeClick && member >= 0) {
         cGZWinMgrW95* mgr = GZWinMgr();

@@ -17,6 +17,7 @@
 #include "framework/cRZRect.h"
 #include "ui/cGZWin.h"
 #include "windows/PeoplePopupClient.h"
+#include "world/tools/PickerWindows.h"
 
 class cGZBuffer;
 class cGZWinBtn;
@@ -24,7 +25,9 @@ class cIGZFont;
 
 namespace windows {
 
+class PeoplePicture;
 class cWinDescriptionPopup;
+class cWinPieMenuWindow;
 class cWinMotive;
 class cWinPersonality;
 class cWinRelationship;
@@ -33,7 +36,7 @@ class cWinSubpanelJob;
 class cWinSubpanelReportCard;
 class iPeoplePanelHost;
 
-class cWinPeople : public cGZWin {
+class cWinPeople : public cGZWin, public tova::iPeoplePanel {
 public:
     enum Tab : int32_t { kTabNone = 0, kTabMotives = 1, kTabPersonality = 2, kTabJob = 3, kTabHouse = 4,
                          kTabRelationships = 5 };
@@ -54,12 +57,19 @@ public:
     using TextLoader = std::function<bool(int32_t set, std::vector<std::string>& out)>;
     // Runs the biography editor for a person modally (the game's modal loop).
     using ModalRunner = std::function<void(cGZWin& dialog)>;
+    // Where the pie menus' highlight (14) and choice (15) go: the picker.
+    using PieListener = std::function<void(intptr_t code, tova::iPieMenuWindow& menu)>;
+    static constexpr int32_t kPersonStripImage = 800;
+    static constexpr int32_t kCommandZ = 216;
 
     cWinPeople(iPeoplePanelHost& state, cGZBuffer* background);
     ~cWinPeople() override;
 
-    // The one people panel, or null.
+    // The one people panel, or null; its pie menus and person strip (null
+    // without a panel).
     static cWinPeople* Get();
+    static cWinPieMenuWindow* GetPieMenu(int32_t n);
+    static PeoplePicture* GetPersonStrip();
 
     void SetTextLoader(TextLoader loader) { mTextLoader = std::move(loader); }
     void SetModalRunner(ModalRunner runner) { mModalRunner = std::move(runner); }
@@ -67,6 +77,19 @@ public:
     // The window the hover popup joins (the main view); none keeps the
     // popup's state without a window.
     void SetPopupParent(cGZWin* parent) { mpPopupParent = parent; }
+    void SetPieListener(PieListener listener) { mPieListener = std::move(listener); }
+    // Space in a pie menu first selects the next person; "z" broadcasts 216.
+    void SetNextPersonSelector(std::function<void()> select) { mSelectNextPerson = std::move(select); }
+    void SetBroadcaster(std::function<void(int32_t command, intptr_t value)> broadcast) {
+        mBroadcast = std::move(broadcast);
+    }
+
+    // The object picker's side.
+    tova::iPieMenuWindow* GetMenuWindow(int32_t n) override;
+    tova::iPicture* GetCentreImage() override;
+    void OnSelectedPersonChanged(tova::cXObject* person) override;
+    void AddToRoot(tova::iPieMenuWindow& window) override;
+    void RemoveFromRoot(tova::iPieMenuWindow& window) override;
 
     bool Init() override;
     bool Shutdown() override;
@@ -132,6 +155,8 @@ private:
     bool BuildPersonality(const std::vector<std::string>& texts, const std::vector<std::string>& zodiac);
     bool BuildRelationships(const std::vector<std::string>& tips);
     void BuildToolTipZones();
+    void BuildPieMenus();
+    bool OnPieCommand(intptr_t code, intptr_t source);
     cGZWin* MakeContainer(int32_t width, const std::string& title);
     void PlaceTabPanel(cGZWin* panel, int32_t width);
     void FillFamily();
@@ -182,6 +207,12 @@ private:
     PeoplePopupClient mFamilyClient, mZodiacClient, mRelationshipClient;
     PeoplePopupClient* mpShown = nullptr;
     int32_t mnShownMember = -1;
+
+    std::array<cWinPieMenuWindow*, 2> mPies{};
+    PeoplePicture* mpPersonStrip = nullptr;
+    PieListener mPieListener;
+    std::function<void()> mSelectNextPerson;
+    std::function<void(int32_t, intptr_t)> mBroadcast;
 
     cGZBuffer* mpDecoration = nullptr;
     cGZBuffer* mpGoodMood = nullptr;

@@ -10,6 +10,7 @@
 #include "windows/cWinMotive.h"
 #include "windows/cWinPeople.h"
 #include "windows/cWinPersonality.h"
+#include "windows/cWinPieMenuWindow.h"
 #include "windows/cWinRelationship.h"
 #include "windows/cWinSubpanelJob.h"
 #include "windows/cWinSubpanelReportCard.h"
@@ -296,6 +297,107 @@ TEST_F(PeoplePanel, ThePopupFollowsClicksAndHidesOutsideWhatItDescribes) {
     EXPECT_EQ(panel->GetShownClient()->title, "Bob");
     panel->OnMouseMove(400, 100, 0);
     EXPECT_EQ(panel->GetShownClient(), nullptr) << "left the family area";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova_test;
+using windows::cWinPeople;
+
+class PeoplePanelPies : public PeoplePanel {
+protected:
+    // Runs pie menu n modally; at the second frame the panel hears `code`
+    // with `value` as the pie would report it.
+    int32_t RunWith(int32_t n, intptr_t code, intptr_t value) {
+        tova::iPieMenuWindow* pie = panel->GetMenuWindow(n);
+        pie->ClearItems();
+        pie->AddItem("Sit");
+        pie->AddItem("Clean");
+        panel->AddToRoot(*pie);
+        int frame = 0;
+        screen->afterFrame = [&] {
+            if (++frame == 2) panel->OnCommand(code, value);
+        };
+        pie->Open(320, 240, true, true);
+        const int32_t result = pie->RunModal();
+        screen->afterFrame = nullptr;
+        pie->Close();
+        panel->RemoveFromRoot(*pie);
+        return result;
+    }
+};
+
+TEST_F(PeoplePanelPies, ThePanelOwnsTwoPieMenusForThePicker) {
+    ASSERT_TRUE(Make());
+    ASSERT_NE(panel->GetMenuWindow(0), nullptr);
+    ASSERT_NE(panel->GetMenuWindow(1), nullptr);
+    EXPECT_NE(panel->GetMenuWindow(0), panel->GetMenuWindow(1));
+    EXPECT_EQ(panel->GetMenuWindow(2), nullptr);
+    EXPECT_EQ(static_cast<tova::iPieMenuWindow*>(cWinPeople::GetPieMenu(1)), panel->GetMenuWindow(1));
+    EXPECT_EQ(static_cast<tova::iPicture*>(cWinPeople::GetPersonStrip()), panel->GetCentreImage());
+    auto* pie = dynamic_cast<cGZWin*>(panel->GetMenuWindow(0));
+    ASSERT_NE(pie, nullptr);
+    panel->AddToRoot(*panel->GetMenuWindow(0));
+    EXPECT_EQ(pie->GetParent(), root);
+    panel->RemoveFromRoot(*panel->GetMenuWindow(0));
+    EXPECT_EQ(pie->GetParent(), nullptr);
+    root->DeleteChild(panel);
+    EXPECT_EQ(cWinPeople::GetPieMenu(0), nullptr);
+}
+
+TEST_F(PeoplePanelPies, KeysEndTheOpenMenuWithTheirCodes) {
+    ASSERT_TRUE(Make());
+    int nextPerson = 0;
+    std::vector<std::pair<int32_t, intptr_t>> broadcasts;
+    panel->SetNextPersonSelector([&] { ++nextPerson; });
+    panel->SetBroadcaster([&](int32_t command, intptr_t value) { broadcasts.push_back({command, value}); });
+    struct Case {
+        int32_t menu;
+        intptr_t code, value;
+        int32_t result;
+    } cases[] = {{0, 18, 9, -3}, {1, 18, 9, -3}, {0, 18, 27, -1}, {0, 18, 32, -2}, {0, 16, 0, -1}};
+    for (const Case& c : cases) EXPECT_EQ(RunWith(c.menu, c.code, c.value), c.result) << c.code << " " << c.value;
+    EXPECT_EQ(nextPerson, 1) << "Space selects the next person first";
+    tova::iPieMenuWindow* pie = panel->GetMenuWindow(0);
+    pie->Open(320, 240, true, true);
+    panel->OnCommand(17, 'z');
+    panel->OnCommand(18, 'Z');
+    EXPECT_TRUE(dynamic_cast<cGZPieMenu*>(pie)->IsOpen()) << "z leaves the menu open";
+    EXPECT_EQ(broadcasts, (std::vector<std::pair<int32_t, intptr_t>>{{216, 0}, {216, 0}}));
+    pie->Close();
+}
+
+TEST_F(PeoplePanelPies, HighlightsAndChoicesGoToThePicker) {
+    ASSERT_TRUE(Make());
+    std::vector<std::pair<intptr_t, tova::iPieMenuWindow*>> heard;
+    panel->SetPieListener([&](intptr_t code, tova::iPieMenuWindow& menu) { heard.push_back({code, &menu}); });
+    auto* second = dynamic_cast<cGZPieMenu*>(panel->GetMenuWindow(1));
+    panel->OnCommand(14, reinterpret_cast<intptr_t>(second));
+    panel->OnCommand(15, reinterpret_cast<intptr_t>(second));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, 14);
+    EXPECT_EQ(heard[1].second, panel->GetMenuWindow(1));
+}
+
+TEST_F(PeoplePanelPies, ThePointerOctantRunsClockwiseFromUp) {
+    ASSERT_TRUE(Make());
+    tova::iPieMenuWindow* pie = panel->GetMenuWindow(0);
+    pie->ClearItems();
+    for (const char* name : {"Sit", "Clean", "Sell", "Look"}) pie->AddItem(name);
+    panel->AddToRoot(*pie);
+    pie->Open(320, 240, true, true);
+    struct Case {
+        int32_t dx, dy, octant, code;
+    } cases[] = {{0, -50, 0, 5}, {50, -50, 1, 7}, {60, 0, 2, 6}, {0, 45, 4, 4}, {-40, 0, 6, 4}, {-30, -30, 7, 4}};
+    for (const Case& c : cases) {
+        Route(kGZMsgMouseMove, 320 + c.dx, 240 + c.dy);
+        EXPECT_EQ(pie->GetPointerOctant(), c.octant) << c.dx << "," << c.dy;
+        EXPECT_EQ(pie->GetPointerDistanceCode(), c.code) << c.dx << "," << c.dy;
+    }
+    pie->Close();
+    panel->RemoveFromRoot(*pie);
 }
 
 }  // namespace
