@@ -141,6 +141,10 @@ public:
     cWinSubpanelHouse* GetHousePanel() const { return mpHouse; }
     const std::vector<cGZWin*>& GetToolTipZones() const { return mZones; }
     const PeoplePopupClient* GetShownClient() const { return mpShown; }
+    // What the game's tutorial asks: whether the hover popup is up, and the
+    // tag of what it shows ("motives", "per.ity", "rel.ship", "skill", ...).
+    bool LivePopupShown() const { return mpShown != nullptr; }
+    std::string LivePopupPage() const { return mpShown != nullptr ? mpShown->tag : std::string(); }
     cWinDescriptionPopup* GetPopup() const { return mpPopup; }
     int32_t GetMoodLevel() const;
 

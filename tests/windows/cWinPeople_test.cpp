@@ -274,6 +274,22 @@ TEST_F(PeoplePanel, FaceRowsFollowTheMoodAndTheMeterItsLevel) {
     EXPECT_EQ(panel->GetMoodLevel(), 5);
 }
 
+TEST_F(PeoplePanel, QuickTipsNeedATooltipDelay) {
+    ASSERT_TRUE(Make());
+    const int32_t delay = GZGetDefaultToolTipDelay();
+    for (const bool on : {false, true}) {
+        GZSetDefaultToolTipDelay(500);
+        panel->SetQuickTips(on);
+        EXPECT_EQ(panel->GetFamilyButton(0)->TestFlag(kGZWinHasToolTip), on);
+        EXPECT_EQ(panel->GetTabButton(cWinPeople::kTabHouse)->TestFlag(kGZWinHasToolTip), on);
+        EXPECT_EQ(panel->GetToolTipZones()[0]->TestFlag(kGZWinHasToolTip), on);
+    }
+    GZSetDefaultToolTipDelay(0);
+    panel->SetQuickTips(true);
+    EXPECT_FALSE(panel->GetFamilyButton(0)->TestFlag(kGZWinHasToolTip)) << "no delay, no tips";
+    GZSetDefaultToolTipDelay(delay);
+}
+
 TEST_F(PeoplePanel, OnlyPointsBelowTheTopStripBelongToThePanel) {
     ASSERT_TRUE(Make());
     EXPECT_FALSE(panel->ContainsLocalPoint(100, 49));
@@ -288,10 +304,14 @@ TEST_F(PeoplePanel, ThePopupFollowsClicksAndHidesOutsideWhatItDescribes) {
     Click(panel->GetMotiveBar(2));
     ASSERT_NE(panel->GetShownClient(), nullptr);
     EXPECT_EQ(panel->GetShownClient()->title, "130.4");
+    EXPECT_TRUE(panel->LivePopupShown());
+    EXPECT_EQ(panel->LivePopupPage(), "motives");
     panel->OnMouseMove(400, 100, 0);
     EXPECT_NE(panel->GetShownClient(), nullptr) << "still over the tab panel";
     panel->OnMouseMove(100, 100, 0);
     EXPECT_EQ(panel->GetShownClient(), nullptr);
+    EXPECT_FALSE(panel->LivePopupShown());
+    EXPECT_EQ(panel->LivePopupPage(), "");
     panel->OnCommand(cWinPeople::kCodeRested, reinterpret_cast<intptr_t>(panel->GetFamilyButton(1)));
     ASSERT_NE(panel->GetShownClient(), nullptr);
     EXPECT_EQ(panel->GetShownClient()->title, "Bob");
