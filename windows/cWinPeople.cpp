@@ -961,6 +961,12 @@ void cWinPeople::RefreshOverlays() {
     }
 }
 
+bool cWinPeople::Update(bool force) {
+    if (mState.IsAsianLanguage())
+        if (cGZWin* panel = GetTabPanel(mnTab)) panel->InvalidateAll();
+    return cGZWin::Update(force);
+}
+
 bool cWinPeople::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (buffer == nullptr) return true;

@@ -100,6 +100,8 @@ public:
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool Draw(bool force) override;
+    // In the Asian-language layout the open tab panel is drawn whole.
+    bool Update(bool force) override;
 
     using cGZWin::Update;
     // The control-panel state's change flags.
