@@ -312,6 +312,7 @@ void cWinPeople::BuildFamilyButtons() {
         button->SetOwner(this);
         button->SetToolTipDelay(GZGetDefaultToolTipDelay());
         button->mnToggleKind = 0;
+        RestThenAsk(*button);
         AddChild(button);
         button->Init();
         button->Show();
@@ -388,6 +389,7 @@ bool cWinPeople::BuildMotives(const std::vector<std::string>& texts) {
         bar->SetFont(mpFont, false);
         bar->SetOwner(this);
         if (i == 5) bar->Client().imageId = 3750;
+        RestThenAsk(*bar);
         mpMotives->AddChild(bar);
         if (!bar->Init()) return false;
         bar->Show();
@@ -414,6 +416,7 @@ bool cWinPeople::BuildPersonality(const std::vector<std::string>& texts, const s
         meter->SetLanguage(mState.GetLanguage());
         meter->SetFont(mpFont, false);
         meter->SetOwner(this);
+        RestThenAsk(*meter);
         mpPersonality->AddChild(meter);
         if (!meter->Init()) return false;
         meter->Show();
@@ -666,6 +669,7 @@ void cWinPeople::FillRelationshipPage() {
         const uint32_t colours[1] = {MakeColor(240, 240, 216)};
         button->SetCaptionColours(colours);
         button->SetOwner(this);
+        RestThenAsk(*button);
         mpRelationshipsBox->AddChild(button);
         button->Init();
         mRelationshipButtons.push_back(button);
@@ -801,10 +805,20 @@ bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
         ShowFamilyPopup(member);
         return true;
     }
+    // The mouse rested on a meter or a relationship: its popup shows. Leaving
+    // before the rest was long enough asks for nothing.
+    if (code == kCodeRested && ShowItemPopup(source, false)) return true;
+    if (code == cGZWinBtn::kCodeLeftWhileTiming) return true;
     if (code == kCodeRightClick && member >= 0) {
         HighlightPerson(mFamilyPerson[static_cast<size_t>(member)]);
         return true;
     }
+    if (code == kCodeRightClick)
+        for (cWinRelationship* button : mRelationshipButtons)
+            if (reinterpret_cast<intptr_t>(button) == source) {
+                if (mScrollToPerson && button->GetOther() >= 0) mScrollToPerson(button->GetOther());
+                return true;
+            }
     if (code == cGZWinBtn::kCodeClick) {
         for (int32_t tab = 1; tab <= 5; ++tab)
             if (reinterpret_cast<intptr_t>(mTabButtons[static_cast<size_t>(tab)]) == source) {
@@ -812,16 +826,7 @@ bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
                 else SetTab(tab);
                 return true;
             }
-        for (cWinMotive* bar : mMotives)
-            if (bar != nullptr && reinterpret_cast<intptr_t>(bar) == source) {
-                ShowPopup(&bar->Client());
-                return true;
-            }
-        for (cWinPersonality* meter : mPersonality)
-            if (meter != nullptr && reinterpret_cast<intptr_t>(meter) == source) {
-                ShowPopup(&meter->Client());
-                return true;
-            }
+        if (ShowItemPopup(source, true)) return true;
         if (mpZodiac != nullptr && reinterpret_cast<intptr_t>(mpZodiac) == source) {
             const int32_t sign = static_cast<int32_t>(mpZodiac->GetCommandValue());
             if (sign >= 1 && sign <= 12) {
@@ -832,16 +837,6 @@ bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
             }
             return true;
         }
-        for (cWinRelationship* button : mRelationshipButtons)
-            if (reinterpret_cast<intptr_t>(button) == source) {
-                if (mpShown == &mRelationshipClient && mRelationshipClient.owner == button) {
-                    HidePopup();
-                } else {
-                    button->FillPopup();
-                    ShowPopup(&mRelationshipClient);
-                }
-                return true;
-            }
         if ((mpBack != nullptr && reinterpret_cast<intptr_t>(mpBack) == source) ||
             (mpForward != nullptr && reinterpret_cast<intptr_t>(mpForward) == source)) {
             HidePopup();
@@ -852,6 +847,35 @@ bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
         }
     }
     return cGZWin::OnCommand(code, source);
+}
+
+bool cWinPeople::ShowItemPopup(intptr_t source, bool toggleRelationship) {
+    for (cWinMotive* bar : mMotives)
+        if (bar != nullptr && reinterpret_cast<intptr_t>(bar) == source) {
+            ShowPopup(&bar->Client());
+            return true;
+        }
+    for (cWinPersonality* meter : mPersonality)
+        if (meter != nullptr && reinterpret_cast<intptr_t>(meter) == source) {
+            ShowPopup(&meter->Client());
+            return true;
+        }
+    for (cWinRelationship* button : mRelationshipButtons)
+        if (reinterpret_cast<intptr_t>(button) == source) {
+            if (mpShown == &mRelationshipClient && mRelationshipClient.owner == button) {
+                if (toggleRelationship) HidePopup();
+            } else {
+                button->FillPopup();
+                ShowPopup(&mRelationshipClient);
+            }
+            return true;
+        }
+    return false;
+}
+
+void cWinPeople::RestThenAsk(cGZWinBtn& button) {
+    button.mnFlashMask = cGZWinBtn::kFlashOnEnter;
+    button.mnFlashDuration = GZGetDefaultToolTipDelay();
 }
 
 bool cWinPeople::ContainsLocalPoint(int32_t x, int32_t y) {

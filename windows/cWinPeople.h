@@ -80,6 +80,8 @@ public:
     void SetPieListener(PieListener listener) { mPieListener = std::move(listener); }
     // Space in a pie menu first selects the next person; "z" broadcasts 216.
     void SetNextPersonSelector(std::function<void()> select) { mSelectNextPerson = std::move(select); }
+    // A right click on a relationship scrolls the house view to that person.
+    void SetScrollToPerson(std::function<void(int32_t person)> scroll) { mScrollToPerson = std::move(scroll); }
     void SetBroadcaster(std::function<void(int32_t command, intptr_t value)> broadcast) {
         mBroadcast = std::move(broadcast);
     }
@@ -169,6 +171,10 @@ private:
     void FillRelationshipPage();
     void FillZodiac(int32_t person);
     void ShowFamilyPopup(int32_t member);
+    // The popup of a motive bar, meter or relationship; false for others.
+    bool ShowItemPopup(intptr_t source, bool toggleRelationship);
+    // The button asks for its popup once the mouse has rested on it.
+    static void RestThenAsk(cGZWinBtn& button);
     int32_t MemberOfButton(intptr_t source) const;
     int32_t MemberOfPerson(int32_t person) const;
     int32_t PersonMood(int32_t person) const;
@@ -219,6 +225,7 @@ private:
     PieListener mPieListener;
     std::function<void()> mSelectNextPerson;
     std::function<void(int32_t, intptr_t)> mBroadcast;
+    std::function<void(int32_t)> mScrollToPerson;
 
     cGZBuffer* mpDecoration = nullptr;
     cGZBuffer* mpGoodMood = nullptr;

@@ -421,3 +421,33 @@ TEST_F(PeoplePanelPies, ThePointerOctantRunsClockwiseFromUp) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tova_test;
+using windows::cWinPeople;
+
+TEST_F(PeoplePanel, RestingOnAMeterShowsItsPopupAndARightClickScrollsToTheOther) {
+    ASSERT_TRUE(Make());
+    host.selected = 3;
+    panel->Update(cWinPeople::kFlagPerson);
+    EXPECT_EQ(panel->GetMotiveBar(0)->mnFlashMask, cGZWinBtn::kFlashOnEnter);
+    EXPECT_EQ(panel->GetMotiveBar(0)->mnFlashDuration, GZGetDefaultToolTipDelay());
+    panel->OnCommand(cWinPeople::kCodeRested, reinterpret_cast<intptr_t>(panel->GetMotiveBar(3)));
+    ASSERT_TRUE(panel->LivePopupShown());
+    EXPECT_EQ(panel->GetShownClient()->title, "130.6");
+    panel->SetTab(cWinPeople::kTabRelationships);
+    std::vector<int32_t> scrolled;
+    panel->SetScrollToPerson([&](int32_t person) { scrolled.push_back(person); });
+    auto* first = panel->GetRelationshipButton(0);
+    for (int n = 0; n < 2; ++n) {
+        panel->OnCommand(cWinPeople::kCodeRested, reinterpret_cast<intptr_t>(first));
+        EXPECT_EQ(panel->LivePopupPage(), "rel.ship") << "resting again keeps it up";
+    }
+    Click(first);
+    EXPECT_FALSE(panel->LivePopupShown()) << "a click on the shown relationship hides it";
+    panel->OnCommand(cWinPeople::kCodeRightClick, reinterpret_cast<intptr_t>(first));
+    EXPECT_EQ(scrolled, std::vector<int32_t>{20});
+}
+
+}  // namespace
