@@ -18,6 +18,11 @@ cGZBuffer* LoadPeoplePicture(int32_t id, bool keyed) {
     return picture;
 }
 
+const std::string& PeopleTextAt(const std::vector<std::string>& texts, size_t n) {
+    static const std::string empty;
+    return n < texts.size() ? texts[n] : empty;
+}
+
 const char* PeopleTextFile(int32_t set) { return (set >= 130 && set <= 139) || set == 154 || set == 165 ? "live" : "UIText"; }
 
 bool LoadPeopleTexts(int32_t set, std::vector<std::string>& out) {

@@ -16,6 +16,9 @@ namespace windows {
 // picture gets magenta as its transparent colour.
 cGZBuffer* LoadPeoplePicture(int32_t id, bool keyed);
 
+// Entry n (from 0) of a loaded set, empty past its end.
+const std::string& PeopleTextAt(const std::vector<std::string>& texts, size_t n);
+
 // The file a people-panel text set lives in.
 const char* PeopleTextFile(int32_t set);
 // The set's strings (entry 1 first); false when it cannot be loaded.
