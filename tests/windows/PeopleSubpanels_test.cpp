@@ -341,3 +341,38 @@ TEST_F(BiographyEditorBuilt, TheEditHoldsAtMost2048Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tova_test;
+using namespace windows;
+
+TEST_F(PeopleSubpanels, ThePromotionNeedIsMarkedOnTheSkillBarAndItsCaptionHighlighted) {
+    auto* job = Place(new cWinSubpanelJob(host, nullptr));
+    host.people[1].job.hasJob = true;
+    host.people[1].job.promotionNeed[2] = 500;  // charisma, the third skill
+    job->SetPerson(1);
+    job->Show();
+    for (int i = 0; i < 2; ++i) {
+        job->InvalidateAll();
+        Frame();
+    }
+    EXPECT_TRUE(job->GetSkillButton(2)->IsHighlighted());
+    EXPECT_FALSE(job->GetSkillButton(0)->IsHighlighted());
+    const platform::Image image = Screen();
+    auto rgb = [&](int32_t x, int32_t y) {
+        const uint8_t* p = image.At(x, y);
+        return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+    };
+    // The mark: a line down the bar at 157 + 5 x 4 - 1 and one along its bottom.
+    const int32_t x = 157 + 500 / 100 * 4 - 1, top = job->SkillBarY(2);
+    EXPECT_EQ(rgb(x, top + 1) & 0xF8F8F8, 0xF8F800u);
+    EXPECT_EQ(rgb(x - 10, top + 6) & 0xF8F8F8, 0xF8F800u);
+    EXPECT_NE(rgb(x - 10, top + 1) & 0xF8F8F8, 0xF8F800u);
+    host.people[1].job.promotionNeed[2] = 0;
+    job->InvalidateAll();
+    Frame();
+    EXPECT_FALSE(job->GetSkillButton(2)->IsHighlighted());
+}
+
+}  // namespace
