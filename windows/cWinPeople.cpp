@@ -464,7 +464,7 @@ bool cWinPeople::ShowItemPopup(intptr_t source, bool toggleRelationship) {
 bool cWinPeople::ContainsLocalPoint(int32_t x, int32_t y) {
     if (x < 0 || x >= Width() || y >= Height()) return false;
     if (y >= kTopStrip) return true;
-    return false;
+    return mState.IsAsianLanguage() && x > 340 && y >= 0 && mAsianStripSolid && mAsianStripSolid(x - 341, y);
 }
 
 bool cWinPeople::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {

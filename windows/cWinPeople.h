@@ -80,6 +80,10 @@ public:
     void SetPieListener(PieListener listener) { mPieListener = std::move(listener); }
     // Space in a pie menu first selects the next person; "z" broadcasts 216.
     void SetNextPersonSelector(std::function<void()> select) { mSelectNextPerson = std::move(select); }
+    // In the Asian-language layout the control panel's strip right of x 340
+    // along the top belongs to the panel where the strip's picture is solid:
+    // the test gets points relative to the strip (x - 341, y).
+    void SetAsianStripTest(std::function<bool(int32_t x, int32_t y)> solid) { mAsianStripSolid = std::move(solid); }
     // A right click on a relationship scrolls the house view to that person.
     void SetScrollToPerson(std::function<void(int32_t person)> scroll) { mScrollToPerson = std::move(scroll); }
     void SetBroadcaster(std::function<void(int32_t command, intptr_t value)> broadcast) {
@@ -226,6 +230,7 @@ private:
     std::function<void()> mSelectNextPerson;
     std::function<void(int32_t, intptr_t)> mBroadcast;
     std::function<void(int32_t)> mScrollToPerson;
+    std::function<bool(int32_t, int32_t)> mAsianStripSolid;
 
     cGZBuffer* mpDecoration = nullptr;
     cGZBuffer* mpGoodMood = nullptr;

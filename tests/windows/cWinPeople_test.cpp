@@ -295,6 +295,19 @@ TEST_F(PeoplePanel, OnlyPointsBelowTheTopStripBelongToThePanel) {
     EXPECT_FALSE(panel->ContainsLocalPoint(100, 49));
     EXPECT_TRUE(panel->ContainsLocalPoint(100, 50));
     EXPECT_FALSE(panel->ContainsLocalPoint(100, 150));
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    panel->SetAsianStripTest([&](int32_t x, int32_t y) {
+        asked.push_back({x, y});
+        return x >= 10;
+    });
+    EXPECT_FALSE(panel->ContainsLocalPoint(400, 20)) << "only in the Asian-language layout";
+    host.asian = true;
+    struct Case {
+        int32_t x, y;
+        bool inside;
+    } cases[] = {{340, 20, false}, {345, 20, false}, {351, 20, true}, {500, 0, true}, {100, 20, false}};
+    for (const Case& c : cases) EXPECT_EQ(panel->ContainsLocalPoint(c.x, c.y), c.inside) << c.x << "," << c.y;
+    EXPECT_EQ(asked.front(), std::make_pair(4, 20)) << "strip coordinates start at x 341";
 }
 
 TEST_F(PeoplePanel, ThePopupFollowsClicksAndHidesOutsideWhatItDescribes) {
