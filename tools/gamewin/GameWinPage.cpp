@@ -4,6 +4,7 @@
 #include "CreditsPage.h"
 #include "EventLogPage.h"
 #include "DeveloperPages.h"
+#include "PeoplePages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -28,6 +29,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"memview", MakeGameWinPageOf<MemViewPage>},
     {"sweepmeter", MakeGameWinPageOf<SweepMeterPage>},
     {"tileinfo", MakeGameWinPageOf<TileInfoPage>},
+    {"people", MakeGameWinPageOf<PeoplePage>},
+    {"deltameter", MakeGameWinPageOf<DeltaMeterPage>},
+    {"editbio", MakeGameWinPageOf<EditBioPage>},
 };
 
 }  // namespace

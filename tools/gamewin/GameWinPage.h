@@ -17,6 +17,8 @@ struct GameWinContext {
     std::string dataRoot;
     cIGZFont* font = nullptr;
     int32_t width = 800, height = 600;
+    int32_t language = 1;
+    std::string tab;  // --tab, for the pages that have tabs
 };
 
 class GameWinPage {

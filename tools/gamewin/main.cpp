@@ -5,7 +5,7 @@
 // headless run and a run in a real window give the same pictures.
 //
 //   gamewin --data ROOT --window NAME [--lang N] [--r1024] [--headless]
-//           [--script FILE] [--dump OUT.png] [--list]
+//           [--script FILE] [--dump OUT.png] [--list] [--tab NAME]
 //
 // Prints `window NAME L T R B` for each named child (--list), `command CODE
 // VALUE` for each command the window sends its owner, `state NAME VALUE`
@@ -41,7 +41,7 @@ namespace {
 constexpr uint32_t kGameWinFrameMs = 10;
 
 struct GameWinOptions {
-    std::string data, window, script, dump;
+    std::string data, window, script, dump, tab;
     int32_t language = 1;
     bool large = false, headless = false, list = false;
 };
@@ -56,7 +56,7 @@ int Usage(const std::string& why) {
     for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
     std::cerr << "gamewin: " << why << "\n"
               << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--r1024] [--headless]\n"
-              << "               [--script FILE] [--dump OUT.png] [--list]\n";
+              << "               [--script FILE] [--dump OUT.png] [--list] [--tab NAME]\n";
     return 2;
 }
 
@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
             if (!value(o.window)) return Usage("--window needs a name");
         } else if (a == "--script") {
             if (!value(o.script)) return Usage("--script needs a file");
+        } else if (a == "--tab") {
+            if (!value(o.tab)) return Usage("--tab needs a name");
         } else if (a == "--dump") {
             if (!value(o.dump)) return Usage("--dump needs a file");
         } else if (a == "--lang") {
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
             main.AddChild(ground);
             ground->Init();
             ground->Show();
-            const GameWinContext context{o.data, font, width, height};
+            const GameWinContext context{o.data, font, width, height, o.language, o.tab};
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;
