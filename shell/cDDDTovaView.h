@@ -55,6 +55,7 @@ public:
     void SetScroller(std::unique_ptr<ScrollingStrategy> scroller);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
     void SetDialogActive(bool active) { mbDialogUp = active; }
+    bool IsDialogActive() const { return mbDialogUp; }
     void SetPausedBanner(bool shown, bool withTimer);
     bool IsBannerShown() const { return mbBannerShown; }
     const std::string& GetPausedText() const { return mPausedText; }

@@ -19,6 +19,7 @@
 #include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
+#include "shell/cControlPanelHost.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaCPGame.h"
@@ -64,6 +65,7 @@
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/graphics/cIGZFont.h"
 #include "ui/graphics/cIGZFontSys.h"
+#include "windows/cWinViewControl.h"
 
 namespace {
 
@@ -424,7 +426,26 @@ bool cTovaApp::CreateMainWindows() {
         }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
+    if (mpGameView && !CreateControlPanel()) return false;
     return loaded;
+}
+
+bool cTovaApp::CreateControlPanel() {
+    shell::cControlPanelHost::Links links;
+    links.view = mpGameView;
+    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
+    // The budget and help windows join here as they are built; the friends
+    // message is a box of set 162's title and text.
+    links.runDialog = [this](windows::PanelDialog dialog) {
+        if (dialog != windows::PanelDialog::kFriends) return;
+        StringSet texts;
+        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
+        const char* title = texts.GetString(1);
+        const char* message = texts.GetString(2);
+        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
+    };
+    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
+    return mpPanelHost->Create(*mpGameView);
 }
 
 void cTovaApp::FinishStartup() {
@@ -603,6 +624,8 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     InstallHouseView(lot);
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
+    // The panel shows with the lot.
+    mpState->SetPanelHidden(false, true);
     mCommandFlags.unsavedChanges = false;
     return true;
 }
@@ -741,6 +764,7 @@ bool cTovaApp::Shutdown() {
     mpSplash = nullptr;
     mpMainView = nullptr;
     mpGameView = nullptr;
+    mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);
         if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);

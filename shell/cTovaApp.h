@@ -47,6 +47,7 @@ class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
+class cControlPanelHost;
 }  // namespace shell
 
 class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
@@ -88,6 +89,7 @@ public:
     void StartLoading();
     void LoadingThreadMain(bool threaded);
     bool CreateMainWindows();
+    bool CreateControlPanel();
     void FinishStartup();
     void PlayLoadMusic();
     void FadeLoadMusic();
@@ -121,6 +123,9 @@ public:
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
     shell::CPState* State() const { return mpState.get(); }
+    // The control panel along the bottom of the game view (null until the
+    // game data loaded).
+    shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -184,6 +189,7 @@ private:
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
+    std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;

@@ -10,11 +10,13 @@
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "shell/cControlPanelHost.h"
 #include "shell/cTovaApp.h"
 #include "simulation/TutorialEvents.h"
 #include "simulation/cSimulator.h"
 #include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
+#include "windows/cWinViewControl.h"
 
 namespace shell {
 
@@ -25,6 +27,12 @@ void cTovaViewGame::RunSimulationFrame() {
 void cTovaViewGame::PollTutorial() {
     if (mContext.simulator == nullptr) return;
     if (tova::ObjectModule* module = mContext.simulator->GetObjectModule()) tova::PollTutorialWaitEvent(*module);
+}
+
+void cTovaViewGame::SetViewSpeed(int32_t speed) {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    if (windows::cWinViewControl* control = host != nullptr ? host->ViewControl() : nullptr)
+        control->PressSpeedButton(speed);
 }
 
 void cTovaViewGame::Quit() {

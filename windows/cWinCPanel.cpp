@@ -80,7 +80,9 @@ bool cWinCPanel::MakeSubPanel(int32_t slot, cGZBuffer* background) {
     }
     const int32_t w = Width() - kSubPanelLeft;
     if (slot == kSlotSweepMeter) window->SetFlag(kGZWinVisible, false);
-    if (slot == kSlotPeople)
+    // The people panel reaches up into the strip above the sub-panel row;
+    // the plain slot keeps to the row.
+    if (slot == kSlotPeople && entry.make != nullptr)
         window->SetArea(kSubPanelLeft, 0, kSubPanelLeft + w, kHeight);
     else
         window->SetArea(kSubPanelLeft, kStripRows, kSubPanelLeft + w, kStripRows + kSubPanelHeight);

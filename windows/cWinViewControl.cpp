@@ -242,8 +242,12 @@ bool cWinViewControl::OnCommand(intptr_t code, intptr_t source) {
         if (button == nullptr || source != reinterpret_cast<intptr_t>(button)) continue;
         if (code != cGZWinBtn::kCodeClick) return true;
         Act(i);
-        // The button shows its state again at the next refresh.
+        // The button shows its state again at the next refresh; a speed
+        // shows on its button at once.
         ViewControlSetState(button, 0, kLayout[static_cast<size_t>(i)].bitmap == 0);
+        if (i >= kSpeed1 && i <= kSpeed3)
+            for (int32_t s = 0; s < 3; ++s)
+                ViewControlSetState(GetButton(kSpeed1 + s), kSpeeds[s] == mState.GetSpeed() ? 1 : 0, false);
         return true;
     }
     return cWinGame::OnCommand(code, source);
