@@ -458,7 +458,9 @@ void cWinViewControl::SetPanelHidden(bool hidden) {
     } else {
         if (hidden) mpPanel->Hide();
         else mpPanel->Show();
-        mState.SetVisibleHeight(hidden ? screen : screen - (mpPanel->Height() + 50));
+        // The panel's top rows are the lot's: the view ends where the
+        // sub-panel row begins.
+        mState.SetVisibleHeight(hidden ? screen : screen - mpPanel->Height() + 50);
     }
     if (cGZWin* parent = GetParent()) {
         const int32_t h = Height();
