@@ -22,6 +22,8 @@ namespace {
 
 constexpr intptr_t kViewControlBlinkTimer = 1;
 
+cIGZFont* gViewControlDefaultFont = nullptr;
+
 // The button that shows a mode pressed, by mode (build, buy, live,
 // options, camera).
 constexpr int32_t kViewControlModeButtons[5] = {cWinViewControl::kBuild, cWinViewControl::kBuy,
@@ -53,8 +55,11 @@ cWinViewControl::cWinViewControl(iPanelState& state) : mState(state) {}
 
 cWinViewControl::~cWinViewControl() = default;
 
+void cWinViewControl::SetDefaultFont(cIGZFont* font) { gViewControlDefaultFont = font; }
+
 cIGZFont* cWinViewControl::Font() const {
     if (mpFont != nullptr) return mpFont;
+    if (gViewControlDefaultFont != nullptr) return gViewControlDefaultFont;
     cIGZWinCtrlMgr* controls = GetWinCtrlMgr();
     return controls != nullptr ? controls->GetFont(cIGZWinCtrlMgr::kFontLabel) : nullptr;
 }
@@ -111,6 +116,13 @@ bool cWinViewControl::BuildChildren() {
         button->Show();
         mButtons[static_cast<size_t>(i)] = button;
     }
+    // The window covers its slab and every button, so none is cut off.
+    int32_t right = Width(), bottom = Height();
+    for (const cGZWinBtn* button : mButtons) {
+        right = std::max(right, button->GetArea().right);
+        bottom = std::max(bottom, button->GetArea().bottom);
+    }
+    cGZWin::SetArea(mArea.left, mArea.top, mArea.left + right, mArea.top + bottom);
     return true;
 }
 

@@ -68,6 +68,9 @@ public:
     // control manager's label font when none).
     void SetPanel(cWinCPanel* panel) { mpPanel = panel; }
     void SetFont(cIGZFont* font) { mpFont = font; }
+    // The font of view controls given none (the caller's; null: the
+    // control manager's label font).
+    static void SetDefaultFont(cIGZFont* font);
 
     void Refresh();
     void PressSpeedButton(int32_t index);

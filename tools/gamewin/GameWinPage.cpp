@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "CPanelPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +21,8 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"cpanel", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(true)); }},
+    {"viewcontrol", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(false)); }},
 };
 
 }  // namespace

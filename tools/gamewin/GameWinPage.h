@@ -17,6 +17,9 @@ struct GameWinContext {
     std::string dataRoot;
     cIGZFont* font = nullptr;
     int32_t width = 800, height = 600;
+    int32_t language = 1;
+    // --mode N: the control panel's mode (-1 when not given).
+    int32_t mode = -1;
 };
 
 class GameWinPage {
