@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -186,6 +187,38 @@ TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
     EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_view.png"));
+}
+
+// The control panel along the bottom of the game view: its speed buttons,
+// F1 hiding and showing it in live mode, and its turn button reaching the
+// house view's picture.
+TEST_F(TovaProgram, TheControlPanelsSpeedButtonAndF1ActOnTheLot) {
+    const ProgramRun run = Run("ticks 20\nprint panel\nprint funds\npress speed3\nprint speed\nkey f1\nticks 20\n"
+                               "print panel\nkey f1\nticks 20\nprint panel\n",
+                               {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "state panel 0 0\nstate funds $20,000\nstate speed 994\nstate panel 0 1\nstate panel 0 0\n");
+}
+
+TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
+    const std::string still = (mScratch / "still.png").string(), turned = (mScratch / "turned.png").string();
+    ProgramRun run = Run("ticks 30\n", {"-house:1", "--dump", still});
+    ASSERT_EQ(run.code, 0) << run.err;
+    run = Run("press rotateleft\nticks 30\nprint rotation\n", {"-house:1", "--dump", turned});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state rotation 3\n");
+    std::optional<platform::Image> a = platform::ReadPngFile(still), b = platform::ReadPngFile(turned);
+    ASSERT_TRUE(a && b);
+    // The lot above the panel differs from edge to edge.
+    int32_t rows = 0;
+    for (int32_t y = 0; y < 450; y += 10)
+        for (int32_t x = 0; x < 800; ++x)
+            if (std::memcmp(a->At(x, y), b->At(x, y), 3) != 0) {
+                ++rows;
+                break;
+            }
+    EXPECT_GT(rows, 20);
 }
 
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {
