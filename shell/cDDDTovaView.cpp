@@ -12,6 +12,7 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "world/tools/ToolInput.h"
 #include "world/tools/cTool.h"
+#include "windows/cTutorialIcon.h"
 
 namespace shell {
 
@@ -126,6 +127,7 @@ void cDDDTovaView::ShowFpsText(bool shown) {
 void cDDDTovaView::RunFrame() {
     PushFrameTime(mGame.MultimediaTime());
     if (mpScroller) mpScroller->PreDrawStep();
+    if (mpTutorialIcon != nullptr) mpTutorialIcon->Step();
     if (mpScroller) mpScroller->PostDrawStep();
 }
 

@@ -18,6 +18,10 @@
 
 class StringSet;
 
+namespace windows {
+class cTutorialIcon;
+}
+
 namespace shell {
 
 class CPState;
@@ -61,6 +65,9 @@ public:
     const std::string& GetPausedText() const { return mPausedText; }
     int32_t GetBannerMs() const { return mnBannerMs; }
     void OnPanelHidden(bool hidden);
+    // The tutorial icon, a child of the view stepped once a frame.
+    void SetTutorialIcon(windows::cTutorialIcon* icon) { mpTutorialIcon = icon; }
+    windows::cTutorialIcon* GetTutorialIcon() const { return mpTutorialIcon; }
 
     // Frames per second: (n - 1) * 1000 / (newest - oldest); 0 with fewer
     // than two samples or no time between them. Empties the samples.
@@ -104,6 +111,7 @@ private:
     std::string mFpsText = "Unknown";
     bool mbCapturing = false;
     std::vector<std::pair<char, char>> mKeyMap;
+    windows::cTutorialIcon* mpTutorialIcon = nullptr;
 };
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
+#include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaCPGame.h"
@@ -65,6 +66,7 @@
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/graphics/cIGZFont.h"
 #include "ui/graphics/cIGZFontSys.h"
+#include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
 
 namespace {
@@ -445,7 +447,22 @@ bool cTovaApp::CreateControlPanel() {
         if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
     };
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
-    return mpPanelHost->Create(*mpGameView);
+    if (!mpPanelHost->Create(*mpGameView)) return false;
+    // The tutorial icon hangs from the view's top right corner.
+    mpTutorialSource = std::make_unique<shell::cTutorialObjectSource>([this]() -> tova::ObjectModule* {
+        return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    });
+    mpTutorialIcon = new windows::cTutorialIcon(*mpTutorialSource);
+    mpTutorialIcon->SetAnchor(mpGameView->Width() - 1, 1);
+    if (!mpGameView->AddChild(mpTutorialIcon)) return false;
+    mpTutorialIcon->SetAlwaysRedraw(true);
+    mpTutorialIcon->SetFlag(kGZWinVisible, false);
+    mpGameView->SetTutorialIcon(mpTutorialIcon);
+    return true;
+}
+
+void cTovaApp::ShowTutorialIcon() {
+    if (mpTutorialIcon) mpTutorialIcon->ShowForTutorial();
 }
 
 void cTovaApp::FinishStartup() {
@@ -466,6 +483,7 @@ void cTovaApp::FinishStartup() {
         mpRoot->AddChild(mpMainView);
         mpMainView->SetFlag(kGZWinVisible, true);
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+        ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
     // The window tree is the main thread's: the input-method windows join
@@ -624,8 +642,10 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     InstallHouseView(lot);
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
-    // The panel shows with the lot.
+    // The panel shows with the lot, and the tutorial's icon while an object
+    // runs the tutorial.
     mpState->SetPanelHidden(false, true);
+    ShowTutorialIcon();
     mCommandFlags.unsavedChanges = false;
     return true;
 }
@@ -764,6 +784,7 @@ bool cTovaApp::Shutdown() {
     mpSplash = nullptr;
     mpMainView = nullptr;
     mpGameView = nullptr;
+    mpTutorialIcon = nullptr;
     mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);

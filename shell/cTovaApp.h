@@ -48,7 +48,11 @@ class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
 class cControlPanelHost;
+class cTutorialObjectSource;
 }  // namespace shell
+namespace windows {
+class cTutorialIcon;
+}
 
 class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
 public:
@@ -126,6 +130,7 @@ public:
     // The control panel along the bottom of the game view (null until the
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
+    windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -155,6 +160,7 @@ private:
     int32_t SimulatorSpeed() const override;
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
+    void ShowTutorialIcon() override;
 
     bool Switch(const char* name, cRZString* value = nullptr) const;
     void ReadInterfaceTexts();
@@ -190,6 +196,8 @@ private:
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
+    std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
+    windows::cTutorialIcon* mpTutorialIcon = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;
