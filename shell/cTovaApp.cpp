@@ -20,6 +20,7 @@
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
+#include "shell/cTovaDialogShell.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
@@ -458,6 +459,11 @@ bool cTovaApp::CreateControlPanel() {
     mpTutorialIcon->SetAlwaysRedraw(true);
     mpTutorialIcon->SetFlag(kGZWinVisible, false);
     mpGameView->SetTutorialIcon(mpTutorialIcon);
+    mpDialogShell = std::make_unique<shell::cTovaDialogShell>(
+        [this](const std::string& text, const std::string& caption, int32_t set) {
+            return ShowMessageBox(text.c_str(), caption.c_str(), set, 0);
+        });
+    tova::ObjectDialog::SetShell(mpDialogShell.get());
     return true;
 }
 
@@ -785,6 +791,8 @@ bool cTovaApp::Shutdown() {
     mpMainView = nullptr;
     mpGameView = nullptr;
     mpTutorialIcon = nullptr;
+    if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
+    mpDialogShell.reset();
     mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);

@@ -49,6 +49,7 @@ class cTovaViewGame;
 class cTovaGameShell;
 class cControlPanelHost;
 class cTutorialObjectSource;
+class cTovaDialogShell;
 }  // namespace shell
 namespace windows {
 class cTutorialIcon;
@@ -197,6 +198,8 @@ private:
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
+    // Shows the objects' questions.
+    std::unique_ptr<shell::cTovaDialogShell> mpDialogShell;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;

@@ -221,6 +221,15 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
     EXPECT_GT(rows, 20);
 }
 
+TEST_F(TovaProgram, AnObjectsQuestionShowsAsABox) {
+    // The greeter of lot 2 asks a choice and a name after its first ticks.
+    const ProgramRun run = Run("ticks 30\n", {"-house:2"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "box \"Shall we play some music?\" \"The greeter\"\n"
+                           "box \"What is the new neighbour's name?\" \"The greeter\"\n");
+}
+
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {
     const ProgramRun run = Run("print clock\nrun day\nprint clock\nprint errors\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
