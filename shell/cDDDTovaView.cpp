@@ -223,6 +223,7 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
             }
             return true;
         case kViewKeyF1:
+            if (mGame.ClickLiveModeButton()) return true;
             if (mState.GetMode() == CPState::kLive) mState.SetPanelHidden(!mState.GetPanelHidden(), false);
             else mState.SetMode(CPState::kLive, false);
             return true;

@@ -21,6 +21,7 @@
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cTovaDialogShell.h"
+#include "shell/cTovaGameInterface.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
@@ -464,6 +465,10 @@ bool cTovaApp::CreateControlPanel() {
             return ShowMessageBox(text.c_str(), caption.c_str(), set, 0);
         });
     tova::ObjectDialog::SetShell(mpDialogShell.get());
+    mpGameInterface = std::make_unique<shell::cTovaGameInterface>(shell::cTovaGameInterface::Links{
+        [this] { return mpRoot; }, [] { return shell::GetLotView() != nullptr; },
+        [this] { return mpState ? mpState->GetRotation() : 0; }});
+    tova::GameServices::Get().ui = mpGameInterface.get();
     return true;
 }
 
@@ -793,6 +798,8 @@ bool cTovaApp::Shutdown() {
     mpTutorialIcon = nullptr;
     if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
     mpDialogShell.reset();
+    if (tova::GameServices::Get().ui == mpGameInterface.get()) tova::GameServices::Get().ui = nullptr;
+    mpGameInterface.reset();
     mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);

@@ -50,6 +50,7 @@ class cTovaGameShell;
 class cControlPanelHost;
 class cTutorialObjectSource;
 class cTovaDialogShell;
+class cTovaGameInterface;
 }  // namespace shell
 namespace windows {
 class cTutorialIcon;
@@ -200,6 +201,8 @@ private:
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
     // Shows the objects' questions.
     std::unique_ptr<shell::cTovaDialogShell> mpDialogShell;
+    // The windows as the objects' trees see them.
+    std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;

@@ -35,6 +35,14 @@ void cTovaViewGame::SetViewSpeed(int32_t speed) {
         control->PressSpeedButton(speed);
 }
 
+bool cTovaViewGame::ClickLiveModeButton() {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    windows::cWinViewControl* control = host != nullptr ? host->ViewControl() : nullptr;
+    if (control == nullptr) return false;
+    control->ClickButton(windows::cWinViewControl::kLive);
+    return true;
+}
+
 void cTovaViewGame::Quit() {
     if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
 }

@@ -111,6 +111,7 @@ bool cWinViewControl::BuildChildren() {
         if (haveTips && tips.GetString(at.toolTip) != nullptr)
             button->SetToolTipText(cRZString(tips.GetString(at.toolTip)));
         button->SetOwner(this);
+        button->SetId(static_cast<uint32_t>(ButtonId(i)));
         button->SetCommandValue(i);
         if (!AddChild(button)) return false;
         button->Show();
@@ -168,6 +169,20 @@ int32_t cWinViewControl::GetPressedSpeed() const {
         if (mButtons[static_cast<size_t>(kSpeed1 + i)] != nullptr && mButtons[static_cast<size_t>(kSpeed1 + i)]->GetState() != 0)
             return kSpeeds[i];
     return 0;
+}
+
+int32_t cWinViewControl::ButtonId(int32_t index) {
+    if (index < 0 || index >= kButtonCount) return 0;
+    const ButtonLayout& at = kLayout[static_cast<size_t>(index)];
+    return at.bitmap != 0 ? at.bitmap : 9000 + at.toolTip;
+}
+
+void cWinViewControl::ClickButton(int32_t index) {
+    cGZWinBtn* button = GetButton(index);
+    if (button == nullptr) return;
+    const int32_t x = button->Width() / 2, y = button->Height() / 2;
+    button->OnLButtonDown(x, y, 0);
+    button->OnLButtonUp(x, y, 0);
 }
 
 void cWinViewControl::ShowPanel() {

@@ -74,6 +74,12 @@ public:
 
     void Refresh();
     void PressSpeedButton(int32_t index);
+    // A button's id: its picture's id, or 9000 + its tool tip entry for the
+    // text buttons (the tutorial names buttons by id).
+    static int32_t ButtonId(int32_t index);
+    // Presses and releases a button as the mouse does, so that it counts as
+    // the last button pressed; its command follows with the queued messages.
+    void ClickButton(int32_t index);
     void SetBlinkState(int32_t event);
     void SetPanelHidden(bool hidden);
     // The sound of a change from one speed to another (0 paused).
