@@ -514,10 +514,16 @@ void cTovaApp::FinishStartup() {
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {
-        const int32_t lot = std::atoi(house.c_str());
-        if (lot > 0) LoadLot(lot, -1);
+        const std::string number = house.c_str();
+        const bool digits = !number.empty() && number.size() < 6 &&
+                            number.find_first_not_of("0123456789") == std::string::npos;
+        const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
+        // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
+        // number it plays in the game view instead of the neighbourhood
+        // screen opening over it.
+        if (lot >= 0 && LoadLot(lot, -1) && lot == 0) mbNeighborhoodOpens = false;
     }
-    if (mnLot == 0) OpenNeighborhoodScreen();
+    if (mnLot == 0 && mbNeighborhoodOpens) OpenNeighborhoodScreen();
 }
 
 // The neighbourhood screen covers the game view until it ends with a lot to

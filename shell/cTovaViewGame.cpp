@@ -6,6 +6,7 @@
 
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/Neighborhood.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
@@ -41,6 +42,10 @@ bool cTovaViewGame::ClickLiveModeButton() {
     if (control == nullptr) return false;
     control->ClickButton(windows::cWinViewControl::kLive);
     return true;
+}
+
+void cTovaViewGame::CancelTutorial() {
+    if (mContext.neighborhood != nullptr) mContext.neighborhood->CancelTutorial();
 }
 
 void cTovaViewGame::Quit() {

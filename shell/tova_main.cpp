@@ -50,6 +50,7 @@
 #include "ui/cGZMainWindowW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
+#include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
 
 namespace {
@@ -82,8 +83,8 @@ bool IsWholeNumber(const std::string& word) {
 
 // The windows a script may name: the game view, the view control's
 // "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
-// turn and zoom buttons, and on the neighbourhood screen "lot<N>" and
-// "tool<NAME>".
+// turn and zoom buttons, the tutorial's icon, and on the neighbourhood
+// screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
     cTovaApp* app = cTovaApp::Get();
@@ -101,6 +102,7 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
         for (const auto& [name, index] : buttons)
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
     }
+    if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -139,6 +141,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "sound") return TovaSoundState(context);
     if (name == "nhood" && app.NeighborhoodScreen()) return "mode " + std::to_string(app.NeighborhoodScreen()->GetMode());
     if (name == "errors") return std::to_string(app.ObjectErrors());
+    if (name == "tutorialicon" && app.TutorialIcon())
+        return app.TutorialIcon()->IsVisibleUpward() ? "1" : "0";
     // The panel and what its view control shows.
     if (shell::cControlPanelHost* host = app.PanelHost()) {
         if (name == "panel") return host->Describe();

@@ -121,6 +121,8 @@ void cTutorialIcon::StartFlight(const cRZRect& from, const cRZRect& to) {
 }
 
 void cTutorialIcon::Step() {
+    // The tutorial may end between the application's commands.
+    if (mnState == kIdle && TestFlag(kGZWinVisible) && !mSource.HasTutorialObject()) Hide();
     switch (mnState) {
         case kStartToTarget: {
             const cRZRect to = mpTarget != nullptr ? TutorialIconLocal(GetParent(), mpTarget->GetScreenArea()) : mHome;

@@ -37,6 +37,7 @@ public:
     void ShowForTutorial();
     void FlyToWindow(cGZWin* target);
     void FlyHomeFrom(const cRZRect& rect);
+    // Once a frame: the flight, and hiding once the tutorial has ended.
     void Step();
 
     int32_t GetState() const { return mnState; }

@@ -230,6 +230,29 @@ TEST_F(TovaProgram, AnObjectsQuestionShowsAsABox) {
                            "box \"What is the new neighbour's name?\" \"The greeter\"\n");
 }
 
+// The tutorial's lot, House00: its controller shows the first page and the
+// icon, F1 satisfies the page's wait, and cancelling on the next page
+// removes the controller; Escape cancels as well.
+TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
+    const std::string welcome =
+        "box \"Welcome! This is your first lot. Press F1 to hide the control panel and see the whole lot.\" \"\"\n";
+    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 2\nticks 40\n"
+                         "print panel\nprint objects\nprint tutorialicon\n",
+                         {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome +
+                           "state lot 0\nstate objects 2\nstate tutorialicon 1\n"
+                           "box \"Well done: F1 hides the control panel and shows it again. Carry on with the "
+                           "tutorial?\" \"\"\n"
+                           "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
+
+    run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("window tutorialicon 754 1 799 46\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(welcome), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
+}
+
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {
     const ProgramRun run = Run("print clock\nrun day\nprint clock\nprint errors\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;

@@ -86,6 +86,12 @@ TEST_F(TutorialIcon, WithoutATutorialObjectItHides) {
     source.running = false;
     icon->ShowForTutorial();
     EXPECT_FALSE(icon->TestFlag(kGZWinVisible));
+    // A tutorial that ends between the commands takes the icon with it.
+    source.running = true;
+    icon->ShowForTutorial();
+    source.running = false;
+    icon->Step();
+    EXPECT_FALSE(icon->TestFlag(kGZWinVisible));
 }
 
 TEST_F(TutorialIcon, ItFliesToTheDialogRevealsItAndFliesBackWhenItCloses) {
