@@ -154,6 +154,29 @@ TEST_F(GameWinProgram, TheViewControlAloneSitsInTheCorner) {
     EXPECT_NE(run.out.find("state speed 947\n"), std::string::npos) << run.out;
 }
 
+TEST_F(GameWinProgram, TheTutorialIconFliesToItsDialogAndHome) {
+    // Mid-flight the icon is a three-pixel outline on its way to the dialog.
+    ProgramRun run = Run("tutorialicon", "print state\npress tutorialicon\nticks 25\nprint state\nprint asked\n", {"--list"},
+                         "flight.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "window close 510 350 540 370\nwindow dialog 250 220 550 380\nwindow tutorialicon 754 1 799 46\n"
+              "state state 0\nstate state 2\nstate asked show situation info\n");
+    std::optional<platform::Image> image = Picture("flight.png");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_tutorialicon_flight.png"));
+
+    // Landed, the dialog shows; closed, the icon flies back and rests.
+    run = Run("tutorialicon", "press tutorialicon\nticks 60\nprint dialog\npress close\nprint dialog\nprint state\nticks 60\n"
+              "print state\n",
+              {"--r1024", "--list"}, "home.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("window tutorialicon 978 1 1023 46\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state dialog 1\ncommand 1 1\nstate dialog 0\nstate state 4\nstate state 0\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(GameWinProgram, BadLinesAndNamesAreRefused) {
     ProgramRun run = Run("textwrap", "print scroll\nticks many\n");
     EXPECT_EQ(run.code, 2);

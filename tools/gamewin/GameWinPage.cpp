@@ -4,6 +4,7 @@
 #include "CPanelPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
+#include "TutorialIconPage.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const GameWinPageEntry kGameWinPages[] = {
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
     {"cpanel", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(true)); }},
     {"viewcontrol", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(false)); }},
+    {"tutorialicon", MakeGameWinPageOf<TutorialIconPage>},
 };
 
 }  // namespace
