@@ -147,8 +147,9 @@ TEST_F(GameWinProgram, TheFundsFlashKeepsTheOldSumFor250msThenShowsTheNewOnePres
 }
 
 TEST_F(GameWinProgram, TheViewControlAloneSitsInTheCorner) {
-    const ProgramRun run = Run("viewcontrol", "press speed2\nprint speed\n", {"--list", "--r1024"});
+    const ProgramRun run = Run("viewcontrol", "press speed2\nprint speed\nprint tips\n", {"--list", "--r1024"});
     ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state tips 22 Help\n"), std::string::npos) << "every button's tip from set 138";
     EXPECT_NE(run.out.find("window viewcontrol 0 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" 768\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("state speed 947\n"), std::string::npos) << run.out;

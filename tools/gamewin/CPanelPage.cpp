@@ -143,6 +143,17 @@ std::string CPanelPage::State(const std::string& name) const {
     if (name == "wallmode") return std::to_string(s.wallMode);
     if (name == "funds") return mpControl->GetShownFunds();
     if (name == "blink") return std::to_string(mpControl->GetBlinkState());
+    if (name == "tips") {
+        // How many buttons have a tool tip, and the last one's text.
+        int32_t count = 0;
+        std::string last;
+        for (int32_t i = 0; i < windows::cWinViewControl::kButtonCount; ++i)
+            if (const cGZWinBtn* b = mpControl->GetButton(i); b != nullptr && !b->GetToolTipText().empty()) {
+                ++count;
+                last = b->GetToolTipText().c_str();
+            }
+        return std::to_string(count) + " " + last;
+    }
     if (name == "panel" && mpPanel != nullptr)
         return std::to_string(mpPanel->GetSubPanel()) + " " + (mpControl->GetPanelHidden() ? "1" : "0");
     return "";

@@ -6,7 +6,8 @@
 // flash. viewcontrol: the view control alone at the bottom-left corner.
 // The buttons are named speed0 (pause) .. speed3, mode0 .. mode4 and by
 // their own names; `print` shows mode, speed, paused, rotation, zoom,
-// level, wallmode, funds, blink and panel ("SUBPANEL HIDDEN").
+// level, wallmode, funds, blink, panel ("SUBPANEL HIDDEN") and tips (how
+// many buttons have a tool tip, and the last one's).
 #pragma once
 
 #include <memory>
