@@ -472,6 +472,13 @@ bool cTovaApp::CreateControlPanel() {
     return true;
 }
 
+void cTovaApp::SetFastForward(bool on) {
+    windows::cWinViewControl* control = mpPanelHost ? mpPanelHost->ViewControl() : nullptr;
+    if (!control) return;
+    control->SetFastForward(on);
+    control->SetBlinkState(windows::cWinViewControl::kEventFastForward);
+}
+
 void cTovaApp::ShowTutorialIcon() {
     if (mpTutorialIcon) mpTutorialIcon->ShowForTutorial();
 }

@@ -163,6 +163,8 @@ private:
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
     void ShowTutorialIcon() override;
+    // The fast-forward command: the view control's marker and its blinking.
+    void SetFastForward(bool on) override;
 
     bool Switch(const char* name, cRZString* value = nullptr) const;
     void ReadInterfaceTexts();
