@@ -4,6 +4,7 @@
 #include "shell/cDDDTovaView.h"
 #include "simulation/cSimulator.h"
 #include "ui/cGZWin.h"
+#include "ui/cGZWinMgrW95.h"
 #include "windows/cWinCPanel.h"
 #include "windows/cWinViewControl.h"
 
@@ -13,7 +14,10 @@ cControlPanelHost::cControlPanelHost(CPState& state, Links links) : mState(state
 
 cControlPanelHost::~cControlPanelHost() {
     if (mState.GetPanel() == this) mState.AttachPanel(nullptr);
-    if (mpPanel != nullptr) mpPanel->Release();
+    if (mpPanel == nullptr) return;
+    // The panel and its view control act on this host: they go with it.
+    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr != nullptr && mgr->IsWin(mpPanel)) mgr->DestroyWin(mpPanel);
+    mpPanel->Release();
 }
 
 bool cControlPanelHost::Create(cGZWin& mainView) {
