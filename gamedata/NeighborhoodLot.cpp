@@ -253,8 +253,20 @@ int Neighborhood::EvictLot(int32_t lot, bool clearBuilt) {
 int Neighborhood::SetTutorialState(int32_t n) {
   settings_[kSettingTutorialState] = static_cast<int16_t>(n + 1);
   settings_[kSettingTutorialLot] = 0;
-  if (n == 0 && currentLot_ != 0 && house_ != nullptr && house_->HasWorld())
+  if (n == 0 && currentLot_ != 0 && house_ != nullptr && house_->HasWorld()) {
     house_->Simulator().SetGlobal(kSimTutorial, 0);
+    // The house file keeps the simulator's state too: a later load of the
+    // lot must not find it marked as the tutorial's.
+    FixedPath housePath;
+    GetHouseFileName(currentLot_, housePath);
+    IFFResFile2 house;
+    int status = house.OpenWithFlags(housePath.c_str(), 0);
+    if (status != 0) return status;
+    status = house_->Simulator().SaveState(house, 1, saveVersion_);
+    const int closed = house.Close();
+    if (status != 0) return status;
+    if (closed != 0) return closed;
+  }
   IFFResFile2 file;
   int status = file.OpenWithFlags(path_.c_str(), iResFile::kOpenCreateMissing);
   if (status != 0) return status;

@@ -107,6 +107,10 @@ public:
     void ResetToLive();
     void SetChangeFlags(uint32_t bits) { mChangeFlags |= bits; }
     uint32_t GetChangeFlags() const { return mChangeFlags; }
+    // Bits the change flags keep after a refresh, so that the next one
+    // looks again (the funds flash).
+    void AddFlagsAfterRefresh(uint32_t bits) { mFlagsAfterRefresh |= bits; }
+    void RemoveFlagsAfterRefresh(uint32_t bits) { mFlagsAfterRefresh &= ~bits; }
     uint32_t GetLastRefreshTime() const { return mLastRefresh; }
     int32_t GetTimer1Period() const { return mTimer1.GetPeriod(); }
     int32_t GetTimer2Period() const { return mTimer2.GetPeriod(); }

@@ -15,6 +15,7 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "world/tools/ToolInput.h"
 #include "world/tools/cTool.h"
+#include "windows/cTutorialIcon.h"
 
 namespace shell {
 
@@ -129,6 +130,7 @@ void cDDDTovaView::ShowFpsText(bool shown) {
 void cDDDTovaView::RunFrame() {
     PushFrameTime(mGame.MultimediaTime());
     if (mpScroller) mpScroller->PreDrawStep();
+    if (mpTutorialIcon != nullptr) mpTutorialIcon->Step();
     if (mpScroller) mpScroller->PostDrawStep();
 }
 
@@ -224,6 +226,7 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
             }
             return true;
         case kViewKeyF1:
+            if (mGame.ClickLiveModeButton()) return true;
             if (mState.GetMode() == CPState::kLive) mState.SetPanelHidden(!mState.GetPanelHidden(), false);
             else mState.SetMode(CPState::kLive, false);
             return true;

@@ -19,6 +19,10 @@
 class StringSet;
 class cEventLog;
 
+namespace windows {
+class cTutorialIcon;
+}
+
 namespace shell {
 
 class CPState;
@@ -57,11 +61,15 @@ public:
     void SetScroller(std::unique_ptr<ScrollingStrategy> scroller);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
     void SetDialogActive(bool active) { mbDialogUp = active; }
+    bool IsDialogActive() const { return mbDialogUp; }
     void SetPausedBanner(bool shown, bool withTimer);
     bool IsBannerShown() const { return mbBannerShown; }
     const std::string& GetPausedText() const { return mPausedText; }
     int32_t GetBannerMs() const { return mnBannerMs; }
     void OnPanelHidden(bool hidden);
+    // The tutorial icon, a child of the view stepped once a frame.
+    void SetTutorialIcon(windows::cTutorialIcon* icon) { mpTutorialIcon = icon; }
+    windows::cTutorialIcon* GetTutorialIcon() const { return mpTutorialIcon; }
 
     // Frames per second: (n - 1) * 1000 / (newest - oldest); 0 with fewer
     // than two samples or no time between them. Empties the samples.
@@ -114,6 +122,7 @@ private:
     std::vector<std::pair<char, char>> mKeyMap;
     cEventLog* mpEventLog = nullptr;
     cEventLog* mpSecondEventLog = nullptr;
+    windows::cTutorialIcon* mpTutorialIcon = nullptr;
 };
 
 }  // namespace shell

@@ -19,6 +19,10 @@
 #include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
+#include "shell/cControlPanelHost.h"
+#include "shell/cTovaDialogShell.h"
+#include "shell/cTovaGameInterface.h"
+#include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaCPGame.h"
@@ -68,6 +72,8 @@
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/graphics/cIGZFont.h"
 #include "ui/graphics/cIGZFontSys.h"
+#include "windows/cTutorialIcon.h"
+#include "windows/cWinViewControl.h"
 
 namespace {
 
@@ -435,7 +441,57 @@ bool cTovaApp::CreateMainWindows() {
         }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
+    if (mpGameView && !CreateControlPanel()) return false;
     return loaded;
+}
+
+bool cTovaApp::CreateControlPanel() {
+    shell::cControlPanelHost::Links links;
+    links.view = mpGameView;
+    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
+    // The budget and help windows join here as they are built; the friends
+    // message is a box of set 162's title and text.
+    links.runDialog = [this](windows::PanelDialog dialog) {
+        if (dialog != windows::PanelDialog::kFriends) return;
+        StringSet texts;
+        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
+        const char* title = texts.GetString(1);
+        const char* message = texts.GetString(2);
+        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
+    };
+    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
+    if (!mpPanelHost->Create(*mpGameView)) return false;
+    // The tutorial icon hangs from the view's top right corner.
+    mpTutorialSource = std::make_unique<shell::cTutorialObjectSource>([this]() -> tova::ObjectModule* {
+        return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    });
+    mpTutorialIcon = new windows::cTutorialIcon(*mpTutorialSource);
+    mpTutorialIcon->SetAnchor(mpGameView->Width() - 1, 1);
+    if (!mpGameView->AddChild(mpTutorialIcon)) return false;
+    mpTutorialIcon->SetAlwaysRedraw(true);
+    mpTutorialIcon->SetFlag(kGZWinVisible, false);
+    mpGameView->SetTutorialIcon(mpTutorialIcon);
+    mpDialogShell = std::make_unique<shell::cTovaDialogShell>(
+        [this](const std::string& text, const std::string& caption, int32_t set) {
+            return ShowMessageBox(text.c_str(), caption.c_str(), set, 0);
+        });
+    tova::ObjectDialog::SetShell(mpDialogShell.get());
+    mpGameInterface = std::make_unique<shell::cTovaGameInterface>(shell::cTovaGameInterface::Links{
+        [this] { return mpRoot; }, [] { return shell::GetLotView() != nullptr; },
+        [this] { return mpState ? mpState->GetRotation() : 0; }});
+    tova::GameServices::Get().ui = mpGameInterface.get();
+    return true;
+}
+
+void cTovaApp::SetFastForward(bool on) {
+    windows::cWinViewControl* control = mpPanelHost ? mpPanelHost->ViewControl() : nullptr;
+    if (!control) return;
+    control->SetFastForward(on);
+    control->SetBlinkState(windows::cWinViewControl::kEventFastForward);
+}
+
+void cTovaApp::ShowTutorialIcon() {
+    if (mpTutorialIcon) mpTutorialIcon->ShowForTutorial();
 }
 
 void cTovaApp::FinishStartup() {
@@ -456,6 +512,7 @@ void cTovaApp::FinishStartup() {
         mpRoot->AddChild(mpMainView);
         mpMainView->SetFlag(kGZWinVisible, true);
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+        ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
     // The window tree is the main thread's: the input-method windows join
@@ -475,10 +532,16 @@ void cTovaApp::FinishStartup() {
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {
-        const int32_t lot = std::atoi(house.c_str());
-        if (lot > 0) LoadLot(lot, -1);
+        const std::string number = house.c_str();
+        const bool digits = !number.empty() && number.size() < 6 &&
+                            number.find_first_not_of("0123456789") == std::string::npos;
+        const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
+        // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
+        // number it plays in the game view instead of the neighbourhood
+        // screen opening over it.
+        if (lot >= 0 && LoadLot(lot, -1) && lot == 0) mbNeighborhoodOpens = false;
     }
-    if (mnLot == 0) OpenNeighborhoodScreen();
+    if (mnLot == 0 && mbNeighborhoodOpens) OpenNeighborhoodScreen();
 }
 
 // The neighbourhood screen covers the game view until it ends with a lot to
@@ -616,6 +679,10 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     InstallHouseView(lot);
     mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
     mpState->ResetToLive();
+    // The panel shows with the lot, and the tutorial's icon while an object
+    // runs the tutorial.
+    mpState->SetPanelHidden(false, true);
+    ShowTutorialIcon();
     mCommandFlags.unsavedChanges = false;
     return true;
 }
@@ -754,6 +821,12 @@ bool cTovaApp::Shutdown() {
     mpSplash = nullptr;
     mpMainView = nullptr;
     mpGameView = nullptr;
+    mpTutorialIcon = nullptr;
+    if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
+    mpDialogShell.reset();
+    if (tova::GameServices::Get().ui == mpGameInterface.get()) tova::GameServices::Get().ui = nullptr;
+    mpGameInterface.reset();
+    mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);
         if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);

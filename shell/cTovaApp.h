@@ -47,9 +47,14 @@ class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
+class cControlPanelHost;
+class cTutorialObjectSource;
+class cTovaDialogShell;
+class cTovaGameInterface;
 }  // namespace shell
 namespace windows {
 class cWinMemView;
+class cTutorialIcon;
 }  // namespace windows
 
 class cTovaApp : public cGZApp, public tova::Commander, private shell::iAppCommandHost {
@@ -91,6 +96,7 @@ public:
     void StartLoading();
     void LoadingThreadMain(bool threaded);
     bool CreateMainWindows();
+    bool CreateControlPanel();
     void FinishStartup();
     void PlayLoadMusic();
     void FadeLoadMusic();
@@ -130,6 +136,10 @@ public:
     void ShowMemView();
     windows::cWinMemView* MemView() const { return mpMemView; }
     shell::CPState* State() const { return mpState.get(); }
+    // The control panel along the bottom of the game view (null until the
+    // game data loaded).
+    shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
+    windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -159,6 +169,9 @@ private:
     int32_t SimulatorSpeed() const override;
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
+    void ShowTutorialIcon() override;
+    // The fast-forward command: the view control's marker and its blinking.
+    void SetFastForward(bool on) override;
 
     bool Switch(const char* name, cRZString* value = nullptr) const;
     void ReadInterfaceTexts();
@@ -194,6 +207,13 @@ private:
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     windows::cWinMemView* mpMemView = nullptr;
+    std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
+    std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
+    // Shows the objects' questions.
+    std::unique_ptr<shell::cTovaDialogShell> mpDialogShell;
+    // The windows as the objects' trees see them.
+    std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
+    windows::cTutorialIcon* mpTutorialIcon = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;

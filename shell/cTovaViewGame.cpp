@@ -8,11 +8,13 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/RoomManager.h"
+#include "gamedata/Neighborhood.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cControlPanelHost.h"
 #include "shell/cTovaApp.h"
 #include "shell/iLotView.h"
 #include "simulation/TutorialEvents.h"
@@ -21,6 +23,7 @@
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "windows/cWinTileInfo.h"
 #include "world/LotWorld.h"
+#include "windows/cWinViewControl.h"
 
 namespace shell {
 
@@ -31,6 +34,24 @@ void cTovaViewGame::RunSimulationFrame() {
 void cTovaViewGame::PollTutorial() {
     if (mContext.simulator == nullptr) return;
     if (tova::ObjectModule* module = mContext.simulator->GetObjectModule()) tova::PollTutorialWaitEvent(*module);
+}
+
+void cTovaViewGame::SetViewSpeed(int32_t speed) {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    if (windows::cWinViewControl* control = host != nullptr ? host->ViewControl() : nullptr)
+        control->PressSpeedButton(speed);
+}
+
+bool cTovaViewGame::ClickLiveModeButton() {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    windows::cWinViewControl* control = host != nullptr ? host->ViewControl() : nullptr;
+    if (control == nullptr) return false;
+    control->ClickButton(windows::cWinViewControl::kLive);
+    return true;
+}
+
+void cTovaViewGame::CancelTutorial() {
+    if (mContext.neighborhood != nullptr) mContext.neighborhood->CancelTutorial();
 }
 
 void cTovaViewGame::Quit() {

@@ -23,6 +23,11 @@ public:
 
     void RunSimulationFrame() override;
     void PollTutorial() override;
+    // The speed keys act as the view control's buttons (0 pause).
+    void SetViewSpeed(int32_t speed) override;
+    bool ClickLiveModeButton() override;
+    // The tutorial's controller hears "cancel tutorial" and goes.
+    void CancelTutorial() override;
     void Quit() override;
     int32_t ShowBox(const std::string& text, const std::string& caption, int32_t kind) override;
     void LogText(const std::string& text) override;

@@ -28,6 +28,9 @@ public:
     virtual void RedrawWalls() {}
     // The view control's speed buttons: 1-3, 0 pauses.
     virtual void SetViewSpeed(int32_t /*speed*/) {}
+    // F1 as a click on the view control's live-mode button, so the tutorial
+    // sees it pressed; false when there is no view control.
+    virtual bool ClickLiveModeButton() { return false; }
     // The page buttons of the build or catalog panel (-1 previous, 1 next).
     virtual void ClickPageButton(int32_t /*mode*/, int32_t /*direction*/) {}
     // The house viewer's drawing switches "a" and "s".

@@ -7,7 +7,8 @@
 // Headless, the window lives in memory, the clock moves 10 ms a frame, there
 // is no sound, and boxes print `box "TEXT" "CAPTION"` and answer their
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
-// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen) and
+// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen, the
+// game's values, `panel` as `state panel SUBPANEL HIDDEN`) and
 // `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/MemoryReports.h"
 #include "shell/ShellPaths.h"
+#include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cEventLog.h"
 #include "shell/cShellFlatView.h"
@@ -55,6 +57,8 @@
 #include "ui/cGZMainWindowW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
+#include "windows/cTutorialIcon.h"
+#include "windows/cWinViewControl.h"
 
 namespace {
 
@@ -84,7 +88,9 @@ bool IsWholeNumber(const std::string& word) {
     return true;
 }
 
-// The windows a script may name: the game view, and on the neighbourhood
+// The windows a script may name: the game view, the view control's
+// "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
+// turn and zoom buttons, the tutorial's icon, and on the neighbourhood
 // screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
@@ -92,6 +98,19 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     if (!app) return out;
     if (app->MainView()) out.emplace_back("mainview", app->MainView());
     if (app->MemView()) out.emplace_back("memview", app->MemView());
+    if (windows::cWinViewControl* control = app->PanelHost() ? app->PanelHost()->ViewControl() : nullptr) {
+        using VC = windows::cWinViewControl;
+        const std::pair<const char*, int32_t> buttons[] = {
+            {"speed0", VC::kPause},      {"speed1", VC::kSpeed1},     {"speed2", VC::kSpeed2},
+            {"speed3", VC::kSpeed3},     {"mode0", VC::kBuild},       {"mode1", VC::kBuy},
+            {"mode2", VC::kLive},        {"mode3", VC::kOptions},     {"mode4", VC::kCamera},
+            {"rotateleft", VC::kRotateLeft}, {"rotateright", VC::kRotateRight}, {"zoomin", VC::kZoomIn},
+            {"zoomout", VC::kZoomOut},
+        };
+        for (const auto& [name, index] : buttons)
+            if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
+    }
+    if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -150,6 +169,19 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (info == nullptr || !info->IsVisibleUpward()) return "none";
         const std::string& report = info->GetReport();
         return report.substr(0, report.find('\n'));
+    }
+    if (name == "tutorialicon" && app.TutorialIcon())
+        return app.TutorialIcon()->IsVisibleUpward() ? "1" : "0";
+    // The panel and what its view control shows.
+    if (shell::cControlPanelHost* host = app.PanelHost()) {
+        if (name == "panel") return host->Describe();
+        if (const windows::cWinViewControl* control = host->ViewControl()) {
+            if (name == "speed") {
+                const int32_t pressed = control->GetPressedSpeed();
+                return std::to_string(pressed != 0 ? pressed : state != nullptr ? state->GetSpeed() : 0);
+            }
+            if (name == "funds") return control->GetShownFunds();
+        }
     }
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());

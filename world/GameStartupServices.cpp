@@ -79,6 +79,25 @@ void cLotNeighborhoodServices::RemoveLiveObjectsOf(int32_t guid) {
     }
 }
 
+bool cLotNeighborhoodServices::CreateObjectOfGuid(int32_t guid) {
+    if (!mParts) return false;
+    tova::ObjectDefinition* definition = Catalogue().FindByGUID(static_cast<uint32_t>(guid));
+    return definition != nullptr && mParts->GetModule().CreateObject(definition) != 0;
+}
+
+void cLotNeighborhoodServices::RunObjectTree(int32_t guid, const std::string& tree) {
+    if (!mParts) return;
+    tova::ObjectModule& module = mParts->GetModule();
+    for (int16_t id = 1; id <= module.IdCount(); ++id) {
+        tova::cXObject* o = module.GetObjectById(id);
+        if (o == nullptr || o->GetDefinition() == nullptr || static_cast<int32_t>(o->GetDefinition()->GetGUID()) != guid)
+            continue;
+        const int16_t none[4] = {0, 0, 0, 0};
+        o->RunTreeByName(o->GetBehavior(), 0, tree, none);
+        return;
+    }
+}
+
 void cLotNeighborhoodServices::ClearLotForEviction(bool) {
     for (const tova::LotPersonObject& p : GetLotPersonObjects()) RemoveLotObject(p.object);
 }

@@ -32,12 +32,19 @@ public:
     void RemoveLotObject(int16_t object) override;
     bool HasObjectOfGuid(int32_t guid) override;
     void RemoveLiveObjectsOf(int32_t guid) override;
+    // The tutorial's controller: made on the lot from the catalogue, its
+    // trees run by name, kept away while the application's switch is on.
+    bool CreateObjectOfGuid(int32_t guid) override;
+    void RunObjectTree(int32_t guid, const std::string& tree) override;
+    bool IsApplicationSwitchOn() override { return mApplicationSwitch; }
+    void SetApplicationSwitch(bool on) { mApplicationSwitch = on; }
     // Every person leaves the lot (what was built stays: clearing it is the
     // build layers' work).
     void ClearLotForEviction(bool clearBuilt) override;
 
 private:
     cLotHouseParts* mParts = nullptr;
+    bool mApplicationSwitch = false;
     // Marks by object id: 0 a member of the lot's family, else a visitor.
     std::map<int16_t, int16_t> mVisitorMarks;
 };

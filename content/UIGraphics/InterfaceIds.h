@@ -55,3 +55,5 @@ const Sint32 kNhQuitId = 5202;
 const Sint32 kNhWebPagesId = 5306;
 const Sint32 kNhCreditsId = 5307;
 const Sint32 kNhBackdropOtherId = 5308;
+// The control panel's tab and label plate for the Asian languages.
+const Sint32 kCpAsianStripId = 4918;

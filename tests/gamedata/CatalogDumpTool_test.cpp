@@ -52,11 +52,12 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1060\tGreeter\tobjects\t4\t0 4096 0",
       "0x4C3A1047\tDispenser\tobjects\t4\t4096 4097 0",
       "0x4C3A1048\tCup\tobjects\t4\t4096 4098 0",
+      "0xC3249A1D\tTutorial\tobjects\t4\t0 4096 0",
       "career 1\tCulinary\t3 levels\n",
       "career 2\tGardening\t2 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("34 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("35 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

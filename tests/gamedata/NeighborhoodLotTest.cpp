@@ -410,6 +410,38 @@ TEST_F(NeighborhoodLotTest, TutorialStateIsWrittenToTheFile) {
   EXPECT_EQ(again->FindFamily(0)->GetName(), std::string("Default"));
 }
 
+TEST_F(NeighborhoodLotTest, EndingTheTutorialOnItsLotUnmarksTheHouseFileToo) {
+  ASSERT_EQ(hood.Init(), 0);
+  LotParts().simulator.SetGlobal(Neighborhood::kSimTutorial, 1);
+  WriteLot(5);
+  ASSERT_EQ(hood.LoadLot(5, -1), 0);
+  ASSERT_EQ(LotParts().simulator.GetGlobal(Neighborhood::kSimTutorial), 1);
+  ASSERT_EQ(hood.SetTutorialState(0), 0);
+  EXPECT_EQ(LotParts().simulator.GetGlobal(Neighborhood::kSimTutorial), 0);
+  // The house file read again carries the cleared mark.
+  LotParts().simulator.SetGlobal(Neighborhood::kSimTutorial, 7);
+  FixedPath file;
+  hood.GetHouseFileName(5, file);
+  IFFResFile2 f;
+  ASSERT_EQ(f.Open(file.c_str()), 0);
+  int32_t version = 0;
+  ASSERT_EQ(LotParts().simulator.LoadState(f, 1, &version), 0);
+  f.Close();
+  EXPECT_EQ(LotParts().simulator.GetGlobal(Neighborhood::kSimTutorial), 0);
+}
+
+TEST_F(NeighborhoodLotTest, EndingTheTutorialFailsWhenTheHouseFileCannotBeWritten) {
+  ASSERT_EQ(hood.Init(), 0);
+  WriteLot(5);
+  ASSERT_EQ(hood.LoadLot(5, -1), 0);
+  FixedPath file;
+  hood.GetHouseFileName(5, file);
+  fs::remove(file.c_str());
+  fs::create_directory(file.c_str());
+  EXPECT_NE(hood.SetTutorialState(0), 0);
+  fs::remove(file.c_str());
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,70 @@ TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
     EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_view.png"));
+}
+
+// The control panel along the bottom of the game view: its speed buttons,
+// F1 hiding and showing it in live mode, and its turn button reaching the
+// house view's picture.
+TEST_F(TovaProgram, TheControlPanelsSpeedButtonAndF1ActOnTheLot) {
+    const ProgramRun run = Run("ticks 20\nprint panel\nprint funds\npress speed3\nprint speed\nkey f1\nticks 20\n"
+                               "print panel\nkey f1\nticks 20\nprint panel\n",
+                               {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "state panel 0 0\nstate funds $20,000\nstate speed 994\nstate panel 0 1\nstate panel 0 0\n");
+}
+
+TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
+    const std::string still = (mScratch / "still.png").string(), turned = (mScratch / "turned.png").string();
+    ProgramRun run = Run("ticks 30\n", {"-house:1", "--dump", still});
+    ASSERT_EQ(run.code, 0) << run.err;
+    run = Run("press rotateleft\nticks 30\nprint rotation\n", {"-house:1", "--dump", turned});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state rotation 3\n");
+    std::optional<platform::Image> a = platform::ReadPngFile(still), b = platform::ReadPngFile(turned);
+    ASSERT_TRUE(a && b);
+    // The lot above the panel differs from edge to edge.
+    int32_t rows = 0;
+    for (int32_t y = 0; y < 450; y += 10)
+        for (int32_t x = 0; x < 800; ++x)
+            if (std::memcmp(a->At(x, y), b->At(x, y), 3) != 0) {
+                ++rows;
+                break;
+            }
+    EXPECT_GT(rows, 20);
+}
+
+TEST_F(TovaProgram, AnObjectsQuestionShowsAsABox) {
+    // The greeter of lot 2 asks a choice and a name after its first ticks.
+    const ProgramRun run = Run("ticks 30\n", {"-house:2"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) +
+                           "box \"Shall we play some music?\" \"The greeter\"\n"
+                           "box \"What is the new neighbour's name?\" \"The greeter\"\n");
+}
+
+// The tutorial's lot, House00: its controller shows the first page and the
+// icon, F1 satisfies the page's wait, and cancelling on the next page
+// removes the controller; Escape cancels as well.
+TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
+    const std::string welcome =
+        "box \"Welcome! This is your first lot. Press F1 to hide the control panel and see the whole lot.\" \"\"\n";
+    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 2\nticks 40\n"
+                         "print panel\nprint objects\nprint tutorialicon\n",
+                         {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome +
+                           "state lot 0\nstate objects 2\nstate tutorialicon 1\n"
+                           "box \"Well done: F1 hides the control panel and shows it again. Carry on with the "
+                           "tutorial?\" \"\"\n"
+                           "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
+
+    run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("window tutorialicon 754 1 799 46\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(welcome), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
 }
 
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {

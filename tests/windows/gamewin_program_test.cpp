@@ -98,6 +98,86 @@ TEST_F(GameWinProgram, ClickingAnIconAsksThePersonOnceAndSounds) {
     EXPECT_EQ(run.out, "state removed 7:1\nstate sounds UI_queue_delete\nstate removed 7:1\n");
 }
 
+TEST_F(GameWinProgram, TheControlPanelShowsEachModeAtEitherWidth) {
+    struct Case {
+        int32_t mode;
+        bool large;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {0, false, "gamewin_cpanel_build.png"},   {1, false, "gamewin_cpanel_buy.png"},
+        {2, false, "gamewin_cpanel_live.png"},    {3, false, "gamewin_cpanel_options.png"},
+        {4, false, "gamewin_cpanel_camera.png"},  {2, true, "gamewin_cpanel_live_1024.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::vector<std::string> extra = {"--mode", std::to_string(c.mode)};
+        if (c.large) extra.push_back("--r1024");
+        const ProgramRun run = Run("cpanel", "ticks 3\nprint mode\nprint panel\n", extra);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const int32_t subPanels[] = {2, 1, 0, 3, 5};
+        EXPECT_EQ(run.out, "state mode " + std::to_string(c.mode) + "\nstate panel " +
+                               std::to_string(subPanels[c.mode]) + " 0\n");
+        std::optional<platform::Image> image = Picture();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, c.large ? 1024 : 800);
+        EXPECT_TRUE(tova_test::MatchesGolden(*image, std::string("windows/golden/") + c.golden));
+    }
+    EXPECT_EQ(Run("cpanel", "", {"--mode", "5"}).code, 1) << "there are five modes";
+}
+
+TEST_F(GameWinProgram, TheControlPanelsButtonsAct) {
+    const ProgramRun run = Run("cpanel",
+                               "press speed3\nprint speed\npress speed0\nprint paused\npress rotateleft\n"
+                               "print rotation\npress mode0\nticks 10\nprint panel\npress mode2\nticks 10\n"
+                               "press mode2\nticks 10\nprint panel\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Live mode's button in live mode hides the rest of the panel.
+    EXPECT_EQ(run.out, "state speed 994\nstate paused 1\nstate rotation 3\nstate panel 2 0\nstate panel 0 1\n");
+}
+
+TEST_F(GameWinProgram, TheFundsFlashKeepsTheOldSumFor250msThenShowsTheNewOnePressed) {
+    // The page's household spends $50 on frame 20.
+    const ProgramRun run = Run("cpanel", "ticks 25\nprint funds\nticks 30\nprint funds\n", {}, "flash.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state funds $20,000\nstate funds $19,950\n");
+    std::optional<platform::Image> image = Picture("flash.png");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_cpanel_flash.png"));
+}
+
+TEST_F(GameWinProgram, TheViewControlAloneSitsInTheCorner) {
+    const ProgramRun run = Run("viewcontrol", "press speed2\nprint speed\nprint tips\n", {"--list", "--r1024"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state tips 22 Help\n"), std::string::npos) << "every button's tip from set 138";
+    EXPECT_NE(run.out.find("window viewcontrol 0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" 768\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state speed 947\n"), std::string::npos) << run.out;
+}
+
+TEST_F(GameWinProgram, TheTutorialIconFliesToItsDialogAndHome) {
+    // Mid-flight the icon is a three-pixel outline on its way to the dialog.
+    ProgramRun run = Run("tutorialicon", "print state\npress tutorialicon\nticks 25\nprint state\nprint asked\n", {"--list"},
+                         "flight.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "window close 510 350 540 370\nwindow dialog 250 220 550 380\nwindow tutorialicon 754 1 799 46\n"
+              "state state 0\nstate state 2\nstate asked show situation info\n");
+    std::optional<platform::Image> image = Picture("flight.png");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "windows/golden/gamewin_tutorialicon_flight.png"));
+
+    // Landed, the dialog shows; closed, the icon flies back and rests.
+    run = Run("tutorialicon", "press tutorialicon\nticks 60\nprint dialog\npress close\nprint dialog\nprint state\nticks 60\n"
+              "print state\n",
+              {"--r1024", "--list"}, "home.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("window tutorialicon 978 1 1023 46\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state dialog 1\ncommand 1 1\nstate dialog 0\nstate state 4\nstate state 0\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(GameWinProgram, BadLinesAndNamesAreRefused) {
     ProgramRun run = Run("textwrap", "print scroll\nticks many\n");
     EXPECT_EQ(run.code, 2);

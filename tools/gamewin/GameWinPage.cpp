@@ -5,8 +5,10 @@
 #include "EventLogPage.h"
 #include "DeveloperPages.h"
 #include "PeoplePages.h"
+#include "CPanelPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
+#include "TutorialIconPage.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"people", MakeGameWinPageOf<PeoplePage>},
     {"deltameter", MakeGameWinPageOf<DeltaMeterPage>},
     {"editbio", MakeGameWinPageOf<EditBioPage>},
+    {"cpanel", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(true)); }},
+    {"viewcontrol", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(false)); }},
+    {"tutorialicon", MakeGameWinPageOf<TutorialIconPage>},
 };
 
 }  // namespace

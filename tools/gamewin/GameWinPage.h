@@ -19,6 +19,8 @@ struct GameWinContext {
     int32_t width = 800, height = 600;
     int32_t language = 1;
     std::string tab;  // --tab, for the pages that have tabs
+    // --mode N: the control panel's mode (-1 when not given).
+    int32_t mode = -1;
 };
 
 class GameWinPage {

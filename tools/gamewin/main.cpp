@@ -4,8 +4,8 @@
 // game's script player: one frame per input event on a manual clock, so a
 // headless run and a run in a real window give the same pictures.
 //
-//   gamewin --data ROOT --window NAME [--lang N] [--r1024] [--headless]
-//           [--script FILE] [--dump OUT.png] [--list] [--tab NAME]
+//   gamewin --data ROOT --window NAME [--lang N] [--mode N] [--tab NAME] [--r1024]
+//           [--headless] [--script FILE] [--dump OUT.png] [--list]
 //
 // Prints `window NAME L T R B` for each named child (--list), `command CODE
 // VALUE` for each command the window sends its owner, `state NAME VALUE`
@@ -43,6 +43,7 @@ constexpr uint32_t kGameWinFrameMs = 10;
 struct GameWinOptions {
     std::string data, window, script, dump, tab;
     int32_t language = 1;
+    int32_t mode = -1;
     bool large = false, headless = false, list = false;
 };
 
@@ -55,8 +56,8 @@ int Usage(const std::string& why) {
     std::string names;
     for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
     std::cerr << "gamewin: " << why << "\n"
-              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--r1024] [--headless]\n"
-              << "               [--script FILE] [--dump OUT.png] [--list] [--tab NAME]\n";
+              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--mode N] [--tab NAME] [--r1024]\n"
+              << "               [--headless] [--script FILE] [--dump OUT.png] [--list]\n";
     return 2;
 }
 
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
         } else if (a == "--lang") {
             if (!value(v) || !IsGameWinNumber(v)) return Usage("--lang needs a number");
             o.language = std::atoi(v.c_str());
+        } else if (a == "--mode") {
+            if (!value(v) || !IsGameWinNumber(v)) return Usage("--mode needs a number");
+            o.mode = std::atoi(v.c_str());
         } else return Usage("unknown argument '" + a + "'");
     }
     if (o.data.empty()) return Usage("--data is needed");
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
             main.AddChild(ground);
             ground->Init();
             ground->Show();
-            const GameWinContext context{o.data, font, width, height, o.language, o.tab};
+            const GameWinContext context{o.data, font, width, height, o.language, o.tab, o.mode};
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;
