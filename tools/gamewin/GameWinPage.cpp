@@ -1,6 +1,9 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "ArchPage.h"
+#include "BudgetPage.h"
+#include "HelpPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +23,10 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"arch", [] { return std::unique_ptr<GameWinPage>(std::make_unique<ArchPage>(false)); }},
+    {"roof", [] { return std::unique_ptr<GameWinPage>(std::make_unique<ArchPage>(true)); }},
+    {"budget", MakeGameWinPageOf<BudgetPage>},
+    {"help", MakeGameWinPageOf<HelpPage>},
 };
 
 }  // namespace
