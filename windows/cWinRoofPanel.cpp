@@ -92,6 +92,12 @@ bool cWinRoofPanel::BuildChildren() {
     for (std::string& entry : mEntries) entry = RoofPanelText(set, n++);
 
     cGZBuffer* base = LoadPicture(kTexturePicture, true);
+    // Without the frame picture the textures sit on a plain frame.
+    cGZBuffer* plain = nullptr;
+    if (base == nullptr && (plain = GZCreateScreenBuffer(kRoofStripFrames * kRoofStripStep, kRoofStripStep)) != nullptr) {
+        plain->FillRect(plain->MakeColor(40, 64, 100), {0, 0, plain->Width(), plain->Height()});
+        base = plain;
+    }
     for (RoofTextureFile& file : mState.FindRoofTextures()) {
         const bool square = file.picture != nullptr && file.picture->Width() == kTextureSize &&
                             file.picture->Height() == kTextureSize;
@@ -112,6 +118,7 @@ bool cWinRoofPanel::BuildChildren() {
         t.button->Hide();
         mTextures.push_back(t);
     }
+    if (plain != nullptr) plain->Release();
     if (mTextures.empty()) return false;
     SetPage(0);
     return true;
