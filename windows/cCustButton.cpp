@@ -18,7 +18,7 @@ bool cCustButton::DrawCaption() {
     const uint32_t colour = mpCaptionFont->GetColor();
     mpCaptionFont->SetColor(MakeColor(0, 0, 0));
     mpCaptionFont->DrawText(*buffer, x + 1, y + 1, text.data(), static_cast<int32_t>(text.size()), &a, -1, -1);
-    mpCaptionFont->SetColor(GetCaptionColour(GetFrameColumn()));
+    mpCaptionFont->SetColor(MakeColor(250, 240, 210));
     mpCaptionFont->DrawText(*buffer, x, y, text.data(), static_cast<int32_t>(text.size()), &a, -1, -1);
     mpCaptionFont->SetColor(colour);
     return true;

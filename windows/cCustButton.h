@@ -1,6 +1,6 @@
 // A button that draws its caption itself: one font line at the bottom of
 // the button, full width, centred, with a black shadow one pixel down and
-// right.
+// right, in the panels' light ink.
 #pragma once
 
 #include "ui/controls/cGZWinBtn.h"

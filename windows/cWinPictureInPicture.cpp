@@ -43,7 +43,6 @@ void cWinPictureInPicture::CentreOf(const PipObject* object, int32_t worldSize, 
 }
 
 bool cWinPictureInPicture::BuildChildren() {
-    SetOwnBuffer(true);
     mpClose = new cGZWinBtn();
     if (cGZBuffer* strip = LoadPicture(kClosePicture, true)) mpClose->SetImageStrip(strip, 4, 1);
     AddChild(mpClose);
@@ -81,6 +80,11 @@ bool cWinPictureInPicture::ShowInset(int32_t object, bool follow, int32_t period
     const int32_t above = mHost.GetPanelHidden() ? kEdge : mHost.IsAsianLanguage() ? kAbovePanelAsian : kAbovePanel;
     const int32_t left = pw - kEdge - size, top = ph - above - size;
     SetArea(left, top, left + size, top + size);
+    // The house viewer renders into the inset's own buffer, made at its size.
+    if (GetOwnBuffer() == nullptr || GetOwnBuffer()->Width() != size) {
+        SetOwnBuffer(false);
+        SetOwnBuffer(true);
+    }
     if (mpClose != nullptr) {
         const int32_t w = mpClose->Width(), h = mpClose->Height();
         mpClose->SetArea(size - kPipCloseInset - w, kPipCloseInset, size - kPipCloseInset, kPipCloseInset + h);

@@ -3,7 +3,9 @@
 #include "ActionIconsPage.h"
 #include "ArchPage.h"
 #include "BudgetPage.h"
+#include "CameraPage.h"
 #include "HelpPage.h"
+#include "PipPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -27,6 +29,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"roof", [] { return std::unique_ptr<GameWinPage>(std::make_unique<ArchPage>(true)); }},
     {"budget", MakeGameWinPageOf<BudgetPage>},
     {"help", MakeGameWinPageOf<HelpPage>},
+    {"camera", MakeGameWinPageOf<CameraPage>},
+    {"options", MakeGameWinPageOf<OptionsPage>},
+    {"pip", MakeGameWinPageOf<PipPage>},
 };
 
 }  // namespace

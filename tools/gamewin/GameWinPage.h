@@ -17,6 +17,7 @@ struct GameWinContext {
     std::string dataRoot;
     cIGZFont* font = nullptr;
     int32_t width = 800, height = 600;
+    int32_t page = -1;  // --page: the page a window opens on, -1 its own choice
 };
 
 class GameWinPage {
