@@ -183,6 +183,7 @@ bool cWinOptions::BuildChildren() {
                 }
                 case Kind::kSlider: {
                     auto* slider = new cGZWinSlider();
+                    slider->SetOrientation(cGZWinSlider::kHorizontal);
                     slider->SetMin(0);
                     slider->SetMax(10);
                     if (mpKnobLoud != nullptr) slider->SetImage(mpKnobLoud, true);
@@ -197,7 +198,9 @@ bool cWinOptions::BuildChildren() {
             }
             if (control == nullptr) continue;
             control->SetOwner(this);
-            const int32_t h = control->Height(), w = control->Width();
+            const int32_t h = control->Height();
+            const int32_t w = kOptionSlots[static_cast<size_t>(slot)].kind == Kind::kSlider ? kOptionsSliderWidth
+                                                                                          : control->Width();
             const int32_t y = beside.top + (beside.bottom - beside.top - h) / 2;
             control->SetArea(x, y, x + w, y + h);
             control->Show();
