@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "neighborhood/BitmapFile.h"
-#include "neighborhood/DirFileIterator.h"
+#include "shell/ShellArchState.h"
 #include "support/RecordingDevice3D.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -99,17 +98,8 @@ public:
     void SetWallMode(int32_t mode) override { mWallMode = mode; }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
     std::vector<windows::RoofTextureFile> FindRoofTextures() override {
-        std::vector<windows::RoofTextureFile> found;
-        DirFileIterator files(mRoot + "/Textures/Roofs", "bmp");
-        for (; !files.AtEnd(); files.Next()) {
-            const std::string path = files.GetPath();
-            const size_t slash = path.find_last_of('/');
-            std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-            if (name == "." || name == "..") continue;
-            name = name.substr(0, name.find_last_of('.'));
-            found.push_back({name, LoadBitmapFile(path, 0)});
-            device.textures.available.insert("Roofs/" + name);
-        }
+        std::vector<windows::RoofTextureFile> found = shell::ShellArchState::FindRoofTextureFiles(mRoot + "/Textures/Roofs");
+        for (const windows::RoofTextureFile& file : found) device.textures.available.insert("Roofs/" + file.name);
         return found;
     }
     uint32_t TakeFlags() {
