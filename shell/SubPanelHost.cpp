@@ -2,6 +2,7 @@
 
 #include "shell/CPState.h"
 #include "shell/ShellArchState.h"
+#include "windows/AddChildOrDiscard.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinOptions.h"
@@ -19,12 +20,14 @@ SubPanelHost::~SubPanelHost() = default;
 bool SubPanelHost::Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, int32_t screenWidth,
                           cGZBuffer* background) {
     mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
-    auto place = [&](cGZWin* panel) {
+    auto place = [&](auto*& panel) {
         panel->SetArea(area.left, area.top, area.right, area.bottom);
-        parent.AddChild(panel);
-        const bool started = panel->TestFlag(kGZWinInitialised) || panel->Init();
+        if (!windows::AddChildOrDiscard(parent, panel)) {
+            panel = nullptr;
+            return false;
+        }
         panel->Hide();
-        return started;
+        return true;
     };
     mpArch = new windows::cWinArch(*mArchState, background);
     mpArch->SetPanelOrigin(area.left);
@@ -33,7 +36,7 @@ bool SubPanelHost::Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, i
     mpCamera->SetFont(font);
     mpOptions = new windows::cWinOptions(mOptionsState, background);
     mpOptions->SetFont(font);
-    // All three are placed even when one fails, so that the parent owns each.
+    // Each is tried; one that cannot start is destroyed and stays null.
     const bool arch = place(mpArch);
     const bool camera = place(mpCamera);
     const bool options = place(mpOptions);
@@ -51,19 +54,25 @@ cGZWin* SubPanelHost::PanelOfMode(int32_t mode) const {
 }
 
 void SubPanelHost::Refresh(uint32_t flags) {
-    if (mpArch == nullptr) return;
+    if (mpArch == nullptr && mpCamera == nullptr && mpOptions == nullptr) return;
     const int32_t mode = mState.GetMode();
     if (mode != mnShownMode) {
         for (int32_t m : {CPState::kBuild, CPState::kOptions, CPState::kCamera})
-            if (m != mode) PanelOfMode(m)->Hide();
+            if (cGZWin* other = PanelOfMode(m); other != nullptr && m != mode) other->Hide();
         if (cGZWin* shown = PanelOfMode(mode)) shown->Show();
         mnShownMode = mode;
         flags = kCPAll;  // a panel coming up shows everything anew
     }
     switch (mode) {
-        case CPState::kBuild: mpArch->Refresh(flags); break;
-        case CPState::kCamera: mpCamera->Refresh(flags); break;
-        case CPState::kOptions: mpOptions->Refresh(flags); break;
+        case CPState::kBuild:
+            if (mpArch != nullptr) mpArch->Refresh(flags);
+            break;
+        case CPState::kCamera:
+            if (mpCamera != nullptr) mpCamera->Refresh(flags);
+            break;
+        case CPState::kOptions:
+            if (mpOptions != nullptr) mpOptions->Refresh(flags);
+            break;
         default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "windows/AddChildOrDiscard.h"
 #include "windows/WinGridLayout.h"
 #include "windows/cWinDescriptionPopup.h"
 #include "windows/cWinRoofPanel.h"
@@ -71,8 +72,10 @@ bool cWinArch::BuildChildren() {
     }
     mpPopup = new cWinDescriptionPopup();
     mpPopup->SetFont(mpFont);
-    GetParent()->AddChild(mpPopup);
-    if (!mpPopup->Init()) return false;
+    if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
+        mpPopup = nullptr;
+        return false;
+    }
     mpPopup->Hide();
     auto makeButton = [this](int32_t picture, const std::string& tooltip) {
         auto* button = new cGZWinBtn();
@@ -98,15 +101,10 @@ bool cWinArch::BuildChildren() {
     for (size_t i = 0; i < kDecorations.size(); ++i) mDecorations[i] = LoadPicture(kDecorations[i], true);
     mpRoof = new cWinRoofPanel(mState);
     mpRoof->SetArea(kArchHoverLeft, kArchHoverTop, Width(), kArchGridBottom);
-    AddChild(mpRoof);
     mpRoof->SetPopup(mpPopup);
     // Without textures the panel still works; the roof tool then shows nothing.
-    if (!mpRoof->Init()) {
-        DeleteChild(mpRoof);
-        mpRoof = nullptr;
-    } else {
-        mpRoof->Hide();
-    }
+    if (AddChildOrDiscard(*this, mpRoof)) mpRoof->Hide();
+    else mpRoof = nullptr;
     WinGridLayout grid{kArchGridX, kArchGridY, kArchCell, kArchCell, Width() - kArchGridRightMargin,
                        kArchGridBottom, kArchCell, kArchCell, false};
     mnPerPage = grid.PageSize();

@@ -4,6 +4,7 @@
 #include "resfile/StringSet.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "windows/AddChildOrDiscard.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/UIPoint.h"
 #include "windows/cCustButton.h"
@@ -61,8 +62,10 @@ bool cWinCamPanel::BuildChildren() {
     for (size_t i = 0; i < kDecorations.size(); ++i) mDecorations[i] = LoadPicture(kDecorations[i], true);
     mpPopup = new cWinDescriptionPopup();
     mpPopup->SetFont(mpFont);
-    GetParent()->AddChild(mpPopup);
-    if (!mpPopup->Init()) return false;
+    if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
+        mpPopup = nullptr;
+        return false;
+    }
     mpPopup->Hide();
     mbQuickTips = mState.GetQuickTips();
     QuickTipButtons::Apply(mbQuickTips, QuickTipButtons::HasHintPicture());

@@ -11,6 +11,7 @@
 #include "ui/controls/cGZWinSlider.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
+#include "windows/AddChildOrDiscard.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/UIPoint.h"
 #include "windows/cWinDescriptionPopup.h"
@@ -88,8 +89,10 @@ bool cWinOptions::BuildChildren() {
     for (size_t i = 0; i < kDecorations.size(); ++i) mDecorations[i] = LoadPicture(kDecorations[i], true);
     mpPopup = new cWinDescriptionPopup();
     mpPopup->SetFont(mpFont);
-    GetParent()->AddChild(mpPopup);
-    if (!mpPopup->Init()) return false;
+    if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
+        mpPopup = nullptr;
+        return false;
+    }
     mpPopup->Hide();
 
     StringSet set;
@@ -176,9 +179,8 @@ bool cWinOptions::BuildChildren() {
                 case Kind::kRadio: {
                     auto* radio = new cWinTriRadio(radioStrip);
                     radio->SetArea(x, beside.top, x + kOptionsRadioWidth, beside.bottom + 6);
-                    page->AddChild(radio);
-                    radio->Init();
-                    control = radio;
+                    // Without its picture strip the radio does not start.
+                    if (AddChildOrDiscard(*page, radio)) control = radio;
                     break;
                 }
                 case Kind::kSlider: {

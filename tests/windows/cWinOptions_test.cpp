@@ -10,6 +10,7 @@
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/controls/cGZWinCheck.h"
 #include "ui/controls/cGZWinSlider.h"
+#include "ui/graphics/ResourceImages.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/cWinDescriptionPopup.h"
 #include "windows/cWinOptions.h"
@@ -61,10 +62,17 @@ protected:
     void SetUp() override {
         WinTest::SetUp();
         texts = std::make_unique<UITextFixture>(OptionsSet());
+        // The starter pictures: the radios' strip, the knobs, the hint mark.
+        pictures = std::make_unique<cGZResourceImages>(std::string(TOVA_BIN_DIR) + "/../data/UIGraphics/",
+                                                       [] { return 1; });
+        pictures->LoadScripts();
+        GZSetResourceImages(pictures.get());
     }
     void TearDown() override {
-        texts.reset();
         WinTest::TearDown();
+        GZSetResourceImages(nullptr);
+        pictures.reset();
+        texts.reset();
     }
     cWinOptions* Make() {
         auto* panel = new cWinOptions(state, nullptr);
@@ -79,6 +87,7 @@ protected:
     static bool Shown(const cGZWin* w) { return w != nullptr && w->TestFlag(kGZWinVisible); }
 
     std::unique_ptr<UITextFixture> texts;
+    std::unique_ptr<cGZResourceImages> pictures;
     FakeOptionsState state;
     FakeFont font;
 };
@@ -125,11 +134,18 @@ TEST_F(OptionsPanel, EveryOptionControlReadsAndWritesItsSetting) {
     static_cast<windows::cWinTriRadio*>(panel->GetSlot(17))->Select(1);
     Send(panel, windows::cWinTriRadio::kCodeChanged, 17);
     EXPECT_EQ(state.GetSetting(OptionSetting::kCharacterDetail), 1);
-    // A volume slider at 0 shows the silent knob.
+    // A volume slider at 0 shows the silent knob, above 0 the other.
     auto* voice = static_cast<cGZWinSlider*>(panel->GetSlot(24));
+    voice->SetValue(3);
+    Send(panel, cGZWinSlider::kCodeValueChanged, 24);
+    EXPECT_EQ(state.GetSetting(OptionSetting::kVoiceVolume), 3);
+    cGZBuffer* loud = voice->GetImage();
+    ASSERT_NE(loud, nullptr);
     voice->SetValue(0);
     Send(panel, cGZWinSlider::kCodeValueChanged, 24);
     EXPECT_EQ(state.GetSetting(OptionSetting::kVoiceVolume), 0);
+    EXPECT_NE(voice->GetImage(), loud);
+    EXPECT_NE(voice->GetImage(), nullptr);
     // The record changed elsewhere: flag 0x40 reads it again.
     state.values[OptionSetting::kEffectsVolume] = 9;
     panel->Refresh(0x40);
@@ -193,11 +209,13 @@ TEST_F(OptionsPanel, QuickTipsGiveHintModesOneSixOrNone) {
         EXPECT_EQ(windows::QuickTipButtons::Get(described).mode, c.mode);
         EXPECT_FALSE(windows::QuickTipButtons::Get(described).running);
     }
-    // The check box of slot 38 stores the option and applies it.
-    windows::QuickTipButtons::Apply(true, true);
+    // The check box of slot 38 stores the option and applies it with the interface's hint picture.
+    ASSERT_TRUE(windows::QuickTipButtons::HasHintPicture());
     Send(panel, cGZWinCheck::kCodeToggled, 38);
     EXPECT_EQ(state.GetSetting(OptionSetting::kQuickTips), 1);
-    EXPECT_EQ(windows::QuickTipButtons::Get(described).mode, 0);  // no hint picture in the tests
+    EXPECT_EQ(windows::QuickTipButtons::Get(described).mode, 1);
+    Send(panel, cGZWinCheck::kCodeToggled, 38);
+    EXPECT_EQ(windows::QuickTipButtons::Get(described).mode, 6);
 }
 
 TEST_F(OptionsPanel, ATutorialThatForbidsQuickTipsDisablesTheirCheckBox) {
