@@ -18,7 +18,14 @@
 #include "shell/ShellOptionsState.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/iCPGame.h"
+#include "framework/cRZKeyboard.h"
+#include "world/cRotatableWorld.h"
+#include "world/tools/ToolInput.h"
+#include "world/tools/cNewFloorTool.h"
+#include "world/tools/cToolSet.h"
+#include "support/RecordingViewer.h"
 #include "support/ScratchDir.h"
+#include "support/ToolFakes.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZWinGraphics.h"
 
@@ -160,6 +167,37 @@ TEST_F(ShellArchStateTest, ToolsListTheirCatalogueEntriesAndAChoiceBecomesTheBui
     EXPECT_EQ(cp.GetBuildCategory(), 7);
     EXPECT_EQ(cp.GetBuildItem()->floor, catalog.GetProduct(floorItems.back().id)->GetFloor());
     EXPECT_TRUE(arch.GetToolItems(10).empty());
+}
+
+TEST_F(ShellArchStateTest, ToolsAndChoicesSelectTheLandedBuildTools) {
+    cRotatableWorld world{24};
+    tova_test::RecordingSoundPlayer sound;
+    tova_test::ManualClock clock;
+    tova_test::FakeMoney money;
+    tova_test::FakeShell shellFake;
+    cRZKeyboard keyboard;
+    tova_test::RecordingViewer viewer;
+    ToolServices services{&world, &shellFake, &money, &keyboard, &clock, &viewer};
+    viewer.Register();
+    cToolSet tools(services);
+    StarterCatalogGame game(catalog);
+    shell::CPState cp({nullptr, &tools, nullptr, nullptr, &game}, [] { return 0u; });
+    shell::ShellArchState arch(cp, root, 800);
+
+    arch.SetBuildTool(7);
+    EXPECT_EQ(cp.GetToolObject(), tools.GetTool(cToolSet::kFloor));
+    const std::vector<windows::ArchItem> floorItems = arch.GetToolItems(7);
+    ASSERT_GE(floorItems.size(), 2u);
+    const int32_t pattern = catalog.GetProduct(floorItems[1].id)->GetFloor();
+    arch.ChooseItem(7, floorItems[1].id);
+    auto* floorTool = dynamic_cast<cNewFloorTool*>(cp.GetToolObject());
+    ASSERT_NE(floorTool, nullptr);
+    EXPECT_EQ(floorTool->GetPattern(), pattern);
+    // The hand tool is the move tool; the edit history is the tool set's.
+    arch.SetBuildTool(11);
+    EXPECT_EQ(cp.GetToolObject(), tools.GetTool(cToolSet::kMove));
+    EXPECT_EQ(arch.GetUndoManager(), &tools.GetUndoManager());
+    SetCurrentTool(nullptr);
 }
 
 TEST_F(ShellArchStateTest, RoofTexturesAreTheFoldersBitmapsInAnyLetterCase) {
