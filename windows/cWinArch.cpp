@@ -120,7 +120,9 @@ bool cWinArch::Shutdown() {
         mTools.fill(nullptr);
         mDecorations.fill(nullptr);
         mpRoof = nullptr;
-        if (mpPopup != nullptr && mpPopup->GetParent() != nullptr) mpPopup->HidePopup();
+        // The popup is the parent's child: gone already when the parent went first.
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mpPopup != nullptr && mgr != nullptr && mgr->IsWin(mpPopup))
+            mgr->DestroyWin(mpPopup);
         mpPopup = nullptr;
     }
     return cWinGame::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "gamedata/UIStrings.h"
 #include "resfile/StringSet.h"
+#include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "windows/AddChildOrDiscard.h"
@@ -80,7 +81,9 @@ bool cWinCamPanel::Shutdown() {
             button = nullptr;
         }
         mpCustom = nullptr;
-        if (mpPopup != nullptr) mpPopup->HidePopup();
+        // The popup is the parent's child: gone already when the parent went first.
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mpPopup != nullptr && mgr != nullptr && mgr->IsWin(mpPopup))
+            mgr->DestroyWin(mpPopup);
         mpPopup = nullptr;
         mDecorations.fill(nullptr);
     }

@@ -223,7 +223,9 @@ bool cWinOptions::Shutdown() {
         mPageWins.fill(nullptr);
         mDecorations.fill(nullptr);
         mpKnobLoud = mpKnobSilent = nullptr;
-        if (mpPopup != nullptr) mpPopup->HidePopup();
+        // The popup is the parent's child: gone already when the parent went first.
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mpPopup != nullptr && mgr != nullptr && mgr->IsWin(mpPopup))
+            mgr->DestroyWin(mpPopup);
         mpPopup = nullptr;
     }
     return cWinGame::Shutdown();

@@ -7,6 +7,7 @@
 #include "UITextFixture.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/cWinArch.h"
+#include "windows/cWinDescriptionPopup.h"
 #include "windows/cWinRoofPanel.h"
 
 namespace {
@@ -227,6 +228,25 @@ TEST_F(ArchPanelWindow, TooltipsComeOnceFromTheSetForEveryPanel) {
     // The set held 13: redo and the page buttons have none.
     EXPECT_TRUE(arch->GetCommandButton(cWinArch::kRedo)->GetToolTipText().empty());
     EXPECT_EQ(cWinArch::GetTooltips()[2], "Walls");
+}
+
+TEST_F(ArchPanelWindow, ThePopupGoesWithThePanelWhicheverGoesFirst) {
+    // The panel first: its popup (the parent's child) goes with it.
+    ProbeWin* parent = Add(root, 0, 0, 640, 480);
+    auto* arch = new cWinArch(state, nullptr);
+    arch->SetArea(0, 300, 580, 410);
+    ASSERT_TRUE(parent->AddChild(arch));
+    cGZWin* popup = arch->GetPopup();
+    ASSERT_TRUE(mgr->IsWin(popup));
+    mgr->DestroyWin(arch);
+    EXPECT_FALSE(mgr->IsWin(popup));
+    EXPECT_TRUE(parent->GetChildren().empty());
+    // The parent first: both go, in its order.
+    arch = new cWinArch(state, nullptr);
+    arch->SetArea(0, 300, 580, 410);
+    ASSERT_TRUE(parent->AddChild(arch));
+    mgr->DestroyWin(parent);
+    EXPECT_FALSE(mgr->IsWin(arch));
 }
 
 }  // namespace
