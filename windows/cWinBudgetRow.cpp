@@ -47,7 +47,7 @@ std::string cWinBudgetRow::GetFormattedText() const {
 void cWinBudgetRow::Text(cGZBuffer& buffer, int32_t x, const std::string& text, bool warning) {
     if (text.empty()) return;
     const uint32_t colour = mpFont->GetColor();
-    if (warning) mpFont->SetColor(MakeColor(200, 30, 30));
+    if (warning) mpFont->SetColor(MakeColor(255, 130, 120));
     mpFont->DrawText(buffer, mBufferArea.left + x, mBufferArea.top, text.data(), static_cast<int32_t>(text.size()),
                      &mBufferArea, -1, -1);
     mpFont->SetColor(colour);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,10 +15,12 @@
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/ShellArchState.h"
+#include "shell/ShellBudgetSource.h"
 #include "shell/ShellCameraState.h"
 #include "shell/ShellOptionsState.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/iCPGame.h"
+#include "simulation/cSimulator.h"
 #include "framework/cRZKeyboard.h"
 #include "world/cRotatableWorld.h"
 #include "world/tools/ToolInput.h"
@@ -222,6 +225,45 @@ TEST_F(ShellArchStateTest, RoofTexturesAreTheFoldersBitmapsInAnyLetterCase) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"B2_", "a1_"}));
     EXPECT_EQ(arch.GetScreenWidth(), 1024);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellBudgetSource, TodayAndTheThreeDaysBeforeComeFromTheSimulatorsStatistics) {
+    tova::cSimulator sim;
+    sim.SetFunds(5000);
+    sim.AddToStatistic(3, 120);  // bills paid today
+    sim.AddToStatistic(1, -300);  // pay from work today
+    int updates = 0;
+    shell::ShellBudgetSource budget(sim, {[&] { ++updates; }, [] { return int64_t{70000}; }, nullptr});
+    const windows::iBudgetSource::Values today = budget.CopyBudgetValues();
+    EXPECT_EQ(today[3], 120);
+    EXPECT_EQ(today[1], -300);
+    EXPECT_EQ(today[0], 0);
+    // Nothing stored yet for the days before.
+    for (int64_t v : budget.SumBudgetValues()) EXPECT_EQ(v, 0);
+    EXPECT_EQ(budget.GetFunds(), 5000 - 120 + 300);
+    EXPECT_EQ(budget.GetWorth(), 70000);
+    EXPECT_EQ(budget.GetDays(), sim.GetDayCount());
+    budget.UpdateHouseValue();
+    EXPECT_EQ(updates, 1);
+}
+
+TEST(ShellBudgetSource, MoneyReadsInDollarsDownToTheSmallest64BitNumber) {
+    struct Case {
+        int64_t amount;
+        const char* text;
+    };
+    const Case cases[] = {{0, "$0"},           {999, "$999"},           {1000, "$1,000"},
+                          {-1234567, "-$1,234,567"}, {2147483648LL, "$2,147,483,648"},
+                          {INT64_MIN, "-$9,223,372,036,854,775,808"}};
+    for (const Case& c : cases) EXPECT_EQ(shell::ShellBudgetSource::FormatDollars(c.amount), c.text) << c.amount;
+    tova::cSimulator sim;
+    shell::ShellBudgetSource withHook(sim, {nullptr, nullptr, [](int64_t a) { return "F" + std::to_string(a); }});
+    EXPECT_EQ(withHook.FormatMoney(-5), "F-5");
+    EXPECT_EQ(withHook.GetWorth(), 0);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(GameWinBuildPanels, TheRoofPanelChangesAndUndoesTheRoof) {
 TEST_F(GameWinBuildPanels, TheBudgetShowsTheHouseholdsFigures) {
     const ProgramRun run = Run("budget", "print funds\nprint days\nprint total\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "state funds Funds: $18,450\nstate days Days in the house: 3\nstate total $1,211 $3,208\n");
+    EXPECT_EQ(run.out, "state funds Funds: $18,450\nstate days Days in the house: 3\nstate total -$1,211 -$3,208\n");
     ExpectGolden("gamewin_budget.png");
 }
 

@@ -5,22 +5,19 @@
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinBudgetRow.h"
 #include "windows/iBudgetSource.h"
+#include "shell/ShellBudgetSource.h"
 
 // A household that earned at work, sold a chair and paid for food, bills
-// and furniture: spending is stored negative, income positive.
+// and furniture: spending is stored positive (money went), income negative.
 class GameWinBudget final : public windows::iBudgetSource {
 public:
     void UpdateHouseValue() override { ++updates; }
-    Values CopyBudgetValues() const override { return {-40, 325, 0, -120, -36, 0, -1250, -90}; }
-    Values SumBudgetValues() const override { return {-160, 975, 45, -360, -108, -50, -3240, -310}; }
+    Values CopyBudgetValues() const override { return {40, -325, 0, 120, 36, 0, 1250, 90}; }
+    Values SumBudgetValues() const override { return {160, -975, -45, 360, 108, 50, 3240, 310}; }
     int64_t GetFunds() const override { return 18450; }
     int64_t GetWorth() const override { return 61200; }
     int32_t GetDays() const override { return 3; }
-    std::string FormatMoney(int64_t amount) const override {
-        std::string digits = std::to_string(amount < 0 ? -amount : amount);
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-        return (amount < 0 ? "-$" : "$") + digits;
-    }
+    std::string FormatMoney(int64_t amount) const override { return shell::ShellBudgetSource::FormatDollars(amount); }
     int updates = 0;
 };
 
