@@ -10,7 +10,7 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "windows/AddChildOrDiscard.h"
 #include "windows/WinGridLayout.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/cWinRoofPanel.h"
 
 namespace windows {
@@ -70,7 +70,7 @@ bool cWinArch::BuildChildren() {
             for (int32_t i = 0; i < 16 && i < set.GetCount(); ++i)
                 if (const char* text = set.GetString(i + 1)) sTooltips[static_cast<size_t>(i)] = text;
     }
-    mpPopup = new cWinDescriptionPopup();
+    mpPopup = new cWinPicturePopup();
     mpPopup->SetFont(mpFont);
     if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
         mpPopup = nullptr;
@@ -246,6 +246,9 @@ cGZWinBtn* cWinArch::MakeItemButton(const ArchItem& item) {
     else button->SetArea(0, 0, kArchCell, kArchCell);
     button->mnNotifyMode = 1;
     button->mnToggleKind = 1;
+    // Resting on an item shows it in the popup.
+    button->mnFlashMask = cGZWinBtn::kFlashOnEnter;
+    button->mnFlashDuration = kRestMs;
     button->SetSaveBackground(true);
     AddChild(button);
     button->Init();
@@ -300,7 +303,7 @@ void cWinArch::RefreshItems(bool toolChanged, bool levelChanged) {
 void cWinArch::ShowItemInPopup(int32_t index) {
     if (mpPopup == nullptr || index < 0 || index >= GetItemCount()) return;
     const ArchItem& item = mItems[static_cast<size_t>(index)];
-    mpPopup->SetTexts(item.name, item.description);
+    mpPopup->SetEntry(item.name, item.description, -1);
     if (!mpPopup->IsShown()) mpPopup->ShowFor(this);
 }
 

@@ -20,7 +20,7 @@ class cIGZFont;
 
 namespace windows {
 
-class cWinDescriptionPopup;
+class cWinPicturePopup;
 class cWinRoofPanel;
 
 class cWinArch : public cWinGame {
@@ -28,6 +28,8 @@ public:
     static constexpr int32_t kToolCount = 12;
     static constexpr int32_t kRoofTool = 10;
     static constexpr int32_t kTextSet = 139;
+    // How long the mouse rests on an item before the popup shows it.
+    static constexpr int32_t kRestMs = 500;
     static constexpr std::array<int32_t, kToolCount> kToolPictures{66, 68, 70, 73, 74, 75, 67, 69, 71, 72, 76, 77};
     enum Command : int32_t { kUndo = 0, kRedo = 1, kPrevious = 2, kNext = 3 };
     static constexpr std::array<int32_t, 4> kCommandPictures{64, 65, 100, 101};
@@ -65,7 +67,7 @@ public:
     // The button of the current page's n-th item, or null.
     cGZWinBtn* GetItemButton(int32_t n) const;
     cWinRoofPanel* GetRoofPanel() const { return mpRoof; }
-    cWinDescriptionPopup* GetPopup() const { return mpPopup; }
+    cWinPicturePopup* GetPopup() const { return mpPopup; }
     static const std::array<std::string, 16>& GetTooltips() { return sTooltips; }
     static void ResetTooltips() { sTooltips = {}; }
 
@@ -103,7 +105,7 @@ private:
     std::map<int32_t, cGZBuffer*> mItemPictures;
     int32_t mnPerPage = 1;
     int32_t mnPage = 0;
-    cWinDescriptionPopup* mpPopup = nullptr;
+    cWinPicturePopup* mpPopup = nullptr;
     cIGZFont* mpFont = nullptr;
     cWinRoofPanel* mpRoof = nullptr;
     bool mbRoofMode = false;

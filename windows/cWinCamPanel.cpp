@@ -9,7 +9,7 @@
 #include "windows/QuickTipButtons.h"
 #include "windows/UIPoint.h"
 #include "windows/cCustButton.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/iCameraState.h"
 
 namespace windows {
@@ -49,6 +49,9 @@ bool cWinCamPanel::BuildChildren() {
         button->SetSaveBackground(true);
         button->mnNotifyMode = 1;
         button->mnToggleKind = i == kScrapbook ? 0 : 1;
+        // Resting on a button describes it.
+        button->mnFlashMask = cGZWinBtn::kFlashOnEnter;
+        button->mnFlashDuration = kRestMs;
         AddChild(button);
         button->Init();
         const UIPoint at = ParseUIPoint(CamPanelText(set, n++));
@@ -61,7 +64,7 @@ bool cWinCamPanel::BuildChildren() {
     }
     for (std::string& text : mTexts) text = CamPanelText(set, n++);
     for (size_t i = 0; i < kDecorations.size(); ++i) mDecorations[i] = LoadPicture(kDecorations[i], true);
-    mpPopup = new cWinDescriptionPopup();
+    mpPopup = new cWinPicturePopup();
     mpPopup->SetFont(mpFont);
     if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
         mpPopup = nullptr;
@@ -133,7 +136,7 @@ void cWinCamPanel::Describe(int32_t index) {
         mButtons[static_cast<size_t>(mnDescribed)]->SetState(0);
     mnDescribed = index;
     if (!mbQuickTips) mButtons[static_cast<size_t>(index)]->SetState(1);
-    mpPopup->SetTexts(mTexts[quality ? 2 : 0], mTexts[quality ? 3 : 1]);
+    mpPopup->SetEntry(mTexts[quality ? 2 : 0], mTexts[quality ? 3 : 1], quality ? kQualityPicture : kSizePicture);
     if (!mpPopup->IsShown()) mpPopup->ShowFor(this);
 }
 

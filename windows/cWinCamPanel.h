@@ -17,7 +17,7 @@ class cIGZFont;
 namespace windows {
 
 class cCustButton;
-class cWinDescriptionPopup;
+class cWinPicturePopup;
 class iCameraState;
 
 class cWinCamPanel : public cWinGame {
@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kFirstPicture = 1101;
     static constexpr int32_t kSizePicture = 1109;
     static constexpr int32_t kQualityPicture = 1110;
+    // How long the mouse rests on a button before it is described.
+    static constexpr int32_t kRestMs = 500;
     static constexpr std::array<int32_t, 2> kDecorations{4914, 4915};
     // The change flags Refresh answers: the snapshot settings.
     static constexpr uint32_t kRefreshFlags = 0x20 | 0x200000;
@@ -44,7 +46,7 @@ public:
     // The control panel shows the scrapbook button pressed while the viewer is open.
     void SetScrapbookPressed(bool pressed);
     cGZWinBtn* GetButton(int32_t index) const { return mButtons[static_cast<size_t>(index)]; }
-    cWinDescriptionPopup* GetPopup() const { return mpPopup; }
+    cWinPicturePopup* GetPopup() const { return mpPopup; }
     // The button the popup describes, or -1.
     int32_t GetDescribed() const { return mnDescribed; }
     static bool IsViewerOpen() { return sViewerOpen; }
@@ -66,7 +68,7 @@ private:
     cCustButton* mpCustom = nullptr;
     std::array<std::string, 4> mTexts;  // size title and text, quality title and text
     std::array<cGZBuffer*, 2> mDecorations{};
-    cWinDescriptionPopup* mpPopup = nullptr;
+    cWinPicturePopup* mpPopup = nullptr;
     int32_t mnDescribed = -1;
     bool mbQuickTips = false;
 };

@@ -14,7 +14,7 @@
 #include "windows/AddChildOrDiscard.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/UIPoint.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/cWinTriRadio.h"
 
 namespace windows {
@@ -87,7 +87,7 @@ bool cWinOptions::BuildChildren() {
     mpKnobSilent = LoadPicture(kKnobSilent, true);
     cGZBuffer* radioStrip = LoadPicture(kRadioStrip, true);
     for (size_t i = 0; i < kDecorations.size(); ++i) mDecorations[i] = LoadPicture(kDecorations[i], true);
-    mpPopup = new cWinDescriptionPopup();
+    mpPopup = new cWinPicturePopup();
     mpPopup->SetFont(mpFont);
     if (!AddChildOrDiscard(*GetParent(), mpPopup)) {
         mpPopup = nullptr;
@@ -144,6 +144,8 @@ bool cWinOptions::BuildChildren() {
             if (mpFont != nullptr) button->SetFont(mpFont, false);
             button->mnToggleKind = 2;
             button->mnNotifyMode = 0;
+            button->mnFlashMask = cGZWinBtn::kFlashOnEnter;
+            button->mnFlashDuration = kRestMs;
             button->SetOwner(this);
             button->SetText(cRZString(d.label));
             const int32_t w = mpFont != nullptr ? mpFont->GetTextWidth(d.label.data(), static_cast<int32_t>(d.label.size())) : 0;
@@ -330,7 +332,7 @@ void cWinOptions::Describe(int32_t slot) {
     if (mnDescribed >= 0 && mnDescribed != slot)
         if (auto* previous = dynamic_cast<cGZWinBtn*>(mSlots[static_cast<size_t>(mnDescribed)])) previous->SetState(0);
     mnDescribed = slot;
-    mpPopup->SetTexts(d.label, d.text);
+    mpPopup->SetEntry(d.label, d.text, d.picture);
     if (!mpPopup->IsShown()) mpPopup->ShowFor(this);
 }
 

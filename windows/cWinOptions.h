@@ -16,7 +16,7 @@ class cIGZFont;
 
 namespace windows {
 
-class cWinDescriptionPopup;
+class cWinPicturePopup;
 
 class cWinOptions : public cWinGame {
 public:
@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kSlots = 42;
     static constexpr int32_t kPages = 3;
     static constexpr intptr_t kMsgShowPage = 27;
+    // How long the mouse rests on a described button before it is described.
+    static constexpr int32_t kRestMs = 500;
     static constexpr std::array<int32_t, 6> kTopPictures{4951, 4950, 4952, 4957, 4958, 4959};
     static constexpr int32_t kCheckOn = 4954, kCheckOff = 4953;
     static constexpr int32_t kKnobLoud = 4955, kKnobSilent = 4956;
@@ -61,7 +63,7 @@ public:
 
     cGZWin* GetSlot(int32_t index) const { return mSlots[static_cast<size_t>(index)]; }
     cGZWin* GetPageWindow(int32_t page) const { return page >= 1 && page <= kPages ? mPageWins[static_cast<size_t>(page - 1)] : nullptr; }
-    cWinDescriptionPopup* GetPopup() const { return mpPopup; }
+    cWinPicturePopup* GetPopup() const { return mpPopup; }
     int32_t GetDescribed() const { return mnDescribed; }
     const std::string& GetLabel(int32_t slot) const { return mDescriptions[static_cast<size_t>(slot)].label; }
 
@@ -88,7 +90,7 @@ private:
     std::array<cGZBuffer*, 2> mDecorations{};
     cGZBuffer* mpKnobLoud = nullptr;
     cGZBuffer* mpKnobSilent = nullptr;
-    cWinDescriptionPopup* mpPopup = nullptr;
+    cWinPicturePopup* mpPopup = nullptr;
     int32_t mnPage = 0;
     int32_t mnDescribed = -1;
 };

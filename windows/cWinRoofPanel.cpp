@@ -9,7 +9,7 @@
 #include "ui/graphics/cIGZWinGraphics.h"
 #include "windows/UIPoint.h"
 #include "windows/WinGridLayout.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/iArchState.h"
 #include "world/roofs/cRoofMeshFactory.h"
 #include "world/undo/UndoManager.h"
@@ -77,6 +77,8 @@ bool cWinRoofPanel::BuildChildren() {
             button->mnNotifyMode = 1;
             button->mnToggleKind = 1;
             button->SetOneShot(true);
+            button->mnFlashMask = cGZWinBtn::kFlashOnEnter;
+            button->mnFlashDuration = kRestMs;
         }
         button->SetSaveBackground(true);
         AddChild(button);
@@ -111,6 +113,8 @@ bool cWinRoofPanel::BuildChildren() {
         t.button->mnNotifyMode = 1;
         t.button->mnToggleKind = 1;
         t.button->SetOneShot(true);
+        t.button->mnFlashMask = cGZWinBtn::kFlashOnEnter;
+        t.button->mnFlashDuration = kRestMs;
         t.button->SetSaveBackground(true);
         AddChild(t.button);
         t.button->Init();
@@ -204,7 +208,7 @@ void cWinRoofPanel::ChangeRoof(int32_t slopeButton, const std::string* texture) 
 void cWinRoofPanel::ShowEntry(bool textures) {
     if (mpPopup == nullptr) return;
     const size_t at = textures ? 2 : 0;
-    mpPopup->SetTexts(mEntries[at], mEntries[at + 1]);
+    mpPopup->SetEntry(mEntries[at], mEntries[at + 1], textures ? kTexturesPicture : kSlopesPicture);
     if (!mpPopup->IsShown()) mpPopup->ShowFor(GetParent() != nullptr ? GetParent() : this);
 }
 

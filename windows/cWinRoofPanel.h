@@ -16,7 +16,7 @@ class cGZWinBtn;
 
 namespace windows {
 
-class cWinDescriptionPopup;
+class cWinPicturePopup;
 class iArchState;
 
 class cWinRoofPanel : public cWinGame {
@@ -25,6 +25,9 @@ public:
     static constexpr int32_t kTexturePicture = 3903;  // 4 frames, 45 px apart
     static constexpr int32_t kTextureSize = 256;
     static constexpr int32_t kCrop = 36;
+    // How long the mouse rests on a button before the popup describes it.
+    static constexpr int32_t kRestMs = 500;
+    static constexpr int32_t kSlopesPicture = 3605, kTexturesPicture = 3606;
     static constexpr std::array<float, 3> kSlopes{0.4f, 0.6f, 1.0f};
     static constexpr std::array<int32_t, 5> kButtonPictures{3610, 3611, 3612, 100, 101};
     enum Button : int32_t { kSlopeLow = 0, kSlopeMid = 1, kSlopeHigh = 2, kBack = 3, kForward = 4 };
@@ -38,7 +41,7 @@ public:
     bool Draw(bool) override { return true; }
 
     // The hover texts' popup (the architecture panel's item popup).
-    void SetPopup(cWinDescriptionPopup* popup) { mpPopup = popup; }
+    void SetPopup(cWinPicturePopup* popup) { mpPopup = popup; }
     // Presses the buttons after the current roof settings; shows the page
     // buttons that lead somewhere.
     void Refresh();
@@ -72,7 +75,7 @@ private:
     void ReleaseTextures();
 
     iArchState& mState;
-    cWinDescriptionPopup* mpPopup = nullptr;
+    cWinPicturePopup* mpPopup = nullptr;
     std::array<cGZWinBtn*, 5> mButtons{};
     std::vector<Texture> mTextures;
     std::array<std::string, 4> mEntries;  // slopes title and text, textures title and text

@@ -7,7 +7,7 @@
 #include "UITextFixture.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/cWinArch.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/cWinRoofPanel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/cWinCamPanel.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/iCameraState.h"
 
 namespace {
@@ -128,11 +128,13 @@ TEST_F(CameraPanel, RestingOnAButtonDescribesItsRow) {
     panel->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(panel->GetButton(6)));
     EXPECT_TRUE(panel->GetPopup()->IsShown());
     EXPECT_EQ(panel->GetDescribed(), 6);
+    EXPECT_EQ(panel->GetPopup()->GetPictureId(), cWinCamPanel::kQualityPicture);
     // Quick tips off: the described button shows pressed; moving to a size
     // button releases the quality button described before.
     EXPECT_EQ(panel->GetButton(6)->GetState(), 1);
     panel->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(panel->GetButton(0)));
     EXPECT_EQ(panel->GetDescribed(), 0);
+    EXPECT_EQ(panel->GetPopup()->GetPictureId(), cWinCamPanel::kSizePicture);
     EXPECT_EQ(panel->GetButton(6)->GetState(), 0);
     panel->OnMouseLeave(-1, -1, nullptr);
     EXPECT_FALSE(panel->GetPopup()->IsShown());

@@ -12,7 +12,7 @@
 #include "ui/controls/cGZWinSlider.h"
 #include "ui/graphics/ResourceImages.h"
 #include "windows/QuickTipButtons.h"
-#include "windows/cWinDescriptionPopup.h"
+#include "windows/cWinPicturePopup.h"
 #include "windows/cWinOptions.h"
 #include "windows/cWinTriRadio.h"
 

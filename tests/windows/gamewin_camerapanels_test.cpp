@@ -43,6 +43,14 @@ TEST_F(GameWinCameraPanels, TheCameraPanelChangesSizeAndQualityAndOpensTheAlbum)
     EXPECT_EQ(run.out, "state size 1\nstate caption none\nstate quality 2\nstate viewer 1\n");
 }
 
+TEST_F(GameWinCameraPanels, RestingOnTheCustomSizeButtonDescribesTheSizes) {
+    // The custom-size button's middle, then half a second and more of rest.
+    const ProgramRun run = Run("camera", "move 612 535\nticks 80\nprint described\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state described 3\n");
+    ExpectGolden("gamewin_camera_popup.png");
+}
+
 TEST_F(GameWinCameraPanels, EachOptionsPageShowsItsControls) {
     const char* const goldens[] = {"gamewin_options_graphics.png", "gamewin_options_sound.png",
                                    "gamewin_options_play.png"};

@@ -177,6 +177,31 @@ def slope(p, x, y, w, h, c, steep):
     p.fill(x + 8, y + 24, x + w - 8, y + 27, c((230, 220, 190)))
 
 
+def popup_slopes(name):
+    pic = Picture(168, 127)
+    pic.fill(0, 0, 168, 127, (225, 232, 240))
+    for k, top in enumerate((70, 52, 30)):
+        x = 8 + k * 52
+        tri(pic, [(x, 100), (x + 24, top), (x + 48, 100)], (170, 50, 40))
+        pic.fill(x + 6, 100, x + 42, 112, (230, 220, 190))
+    pic.save(name)
+
+
+def popup_patterns(name):
+    pic = Picture(168, 127)
+    pic.fill(0, 0, 168, 127, (225, 232, 240))
+    for k, (base, line) in enumerate((((150, 60, 45), (90, 30, 25)), ((70, 80, 95), (35, 40, 50)),
+                                      ((120, 90, 60), (70, 50, 30)))):
+        x0 = 10 + k * 52
+        pic.fill(x0, 30, x0 + 46, 96, base)
+        for yy in range(30, 96, 8):
+            pic.fill(x0, yy, x0 + 46, yy + 1, line)
+            off = 0 if (yy // 8) % 2 else 6
+            for xx in range(x0 + off, x0 + 46, 12):
+                pic.fill(xx, yy, xx + 1, yy + 8, line)
+    pic.save(name)
+
+
 def texture_frame():
     pic = Picture(180, 45)
     for col, (face, sunken) in enumerate(FACES):
@@ -228,6 +253,8 @@ def main():
     for k in range(3):
         strip(36, 30, lambda p, x, y, w, h, c, k=k: slope(p, x, y, w, h, c, k), "Slope%d.png" % k, corner=2)
     texture_frame()
+    popup_slopes("PopupSlopes.png")
+    popup_patterns("PopupPatterns.png")
     item(lambda p, x, y, w, h, c: None, "ItemBlank.png")
     item(icon_wall, "ItemWall.png")
     item(icon_door, "ItemDoor.png")

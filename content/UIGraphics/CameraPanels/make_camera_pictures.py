@@ -68,10 +68,27 @@ def camera_emblem(name):
     pic.save(name)
 
 
-def popup_picture(draw, name):
+def landscape(pic, left, top, w, h):
+    pic.fill(left, top, left + w, top + h, INK)
+    pic.fill(left + 2, top + 2, left + w - 2, top + h - 2, (110, 170, 220))
+    tri(pic, [(left + 3, top + h - 3), (left + w // 3, top + h // 3), (left + w * 2 // 3, top + h - 3)], (60, 140, 60))
+    disc(pic, left + w * 3 // 4, top + h // 4 + 2, max(2, h // 8), (250, 220, 90))
+
+
+def popup_sizes(name):
     pic = Picture(168, 127)
     pic.fill(0, 0, 168, 127, (225, 232, 240))
-    draw(pic, 44, 20, 80, 80, lambda col: col)
+    landscape(pic, 14, 74, 32, 24)
+    landscape(pic, 54, 56, 48, 36)
+    landscape(pic, 110, 32, 48, 60)
+    pic.save(name)
+
+
+def popup_quality(name):
+    pic = Picture(168, 127)
+    pic.fill(0, 0, 168, 127, (225, 232, 240))
+    landscape(pic, 34, 14, 100, 70)
+    stars(3)(pic, 34, 88, 100, 30, lambda col: col)
     pic.save(name)
 
 
@@ -162,8 +179,8 @@ def main():
     strip(60, 80, album_icon, "Album.png")
     for k in range(3):
         strip(50, 36, stars(k + 1), "Quality%d.png" % k)
-    popup_picture(frame_icon(2), "SizePopup.png")
-    popup_picture(stars(3), "QualityPopup.png")
+    popup_sizes("SizePopup.png")
+    popup_quality("QualityPopup.png")
     camera_emblem("CameraEmblem.png")
     plate(330, 96, (40, 64, 100), "CameraBackdrop.png")
     for name, draw in (("Neighborhood", house), ("Save", disk), ("Quit", quit_icon), ("TabGraphics", monitor),
