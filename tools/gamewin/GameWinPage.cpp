@@ -6,6 +6,11 @@
 #include "DeveloperPages.h"
 #include "PeoplePages.h"
 #include "CPanelPage.h"
+#include "ArchPage.h"
+#include "BudgetPage.h"
+#include "CameraPage.h"
+#include "HelpPage.h"
+#include "PipPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 #include "TutorialIconPage.h"
@@ -37,6 +42,13 @@ const GameWinPageEntry kGameWinPages[] = {
     {"cpanel", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(true)); }},
     {"viewcontrol", [] { return std::unique_ptr<GameWinPage>(std::make_unique<CPanelPage>(false)); }},
     {"tutorialicon", MakeGameWinPageOf<TutorialIconPage>},
+    {"arch", [] { return std::unique_ptr<GameWinPage>(std::make_unique<ArchPage>(false)); }},
+    {"roof", [] { return std::unique_ptr<GameWinPage>(std::make_unique<ArchPage>(true)); }},
+    {"budget", MakeGameWinPageOf<BudgetPage>},
+    {"help", MakeGameWinPageOf<HelpPage>},
+    {"camera", MakeGameWinPageOf<CameraPage>},
+    {"options", MakeGameWinPageOf<OptionsPage>},
+    {"pip", MakeGameWinPageOf<PipPage>},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ struct GameWinContext {
     std::string tab;  // --tab, for the pages that have tabs
     // --mode N: the control panel's mode (-1 when not given).
     int32_t mode = -1;
+    int32_t page = -1;  // --page: the page a window opens on, -1 its own choice
 };
 
 class GameWinPage {

@@ -1,0 +1,80 @@
+#include "shell/SubPanelHost.h"
+
+#include "shell/CPState.h"
+#include "shell/ShellArchState.h"
+#include "windows/AddChildOrDiscard.h"
+#include "windows/cWinArch.h"
+#include "windows/cWinCamPanel.h"
+#include "windows/cWinOptions.h"
+
+namespace shell {
+
+SubPanelHost::SubPanelHost(CPState& state, tova::cOptionsMgr& options, Hooks hooks)
+    : mState(state),
+      mCameraState(state, options, std::move(hooks.scrapbookViewer)),
+      mOptionsState(options, std::move(hooks.options)),
+      mRoofFolder(std::move(hooks.roofTextureFolder)) {}
+
+SubPanelHost::~SubPanelHost() = default;
+
+bool SubPanelHost::Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, int32_t screenWidth,
+                          cGZBuffer* background) {
+    mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
+    auto place = [&](auto*& panel) {
+        panel->SetArea(area.left, area.top, area.right, area.bottom);
+        if (!windows::AddChildOrDiscard(parent, panel)) {
+            panel = nullptr;
+            return false;
+        }
+        panel->Hide();
+        return true;
+    };
+    mpArch = new windows::cWinArch(*mArchState, background);
+    mpArch->SetPanelOrigin(area.left);
+    mpArch->SetFont(font);
+    mpCamera = new windows::cWinCamPanel(mCameraState, background);
+    mpCamera->SetFont(font);
+    mpOptions = new windows::cWinOptions(mOptionsState, background);
+    mpOptions->SetFont(font);
+    // Each is tried; one that cannot start is destroyed and stays null.
+    const bool arch = place(mpArch);
+    const bool camera = place(mpCamera);
+    const bool options = place(mpOptions);
+    mnShownMode = -1;
+    return arch && camera && options;
+}
+
+cGZWin* SubPanelHost::PanelOfMode(int32_t mode) const {
+    switch (mode) {
+        case CPState::kBuild: return mpArch;
+        case CPState::kOptions: return mpOptions;
+        case CPState::kCamera: return mpCamera;
+        default: return nullptr;
+    }
+}
+
+void SubPanelHost::Refresh(uint32_t flags) {
+    if (mpArch == nullptr && mpCamera == nullptr && mpOptions == nullptr) return;
+    const int32_t mode = mState.GetMode();
+    if (mode != mnShownMode) {
+        for (int32_t m : {CPState::kBuild, CPState::kOptions, CPState::kCamera})
+            if (cGZWin* other = PanelOfMode(m); other != nullptr && m != mode) other->Hide();
+        if (cGZWin* shown = PanelOfMode(mode)) shown->Show();
+        mnShownMode = mode;
+        flags = kCPAll;  // a panel coming up shows everything anew
+    }
+    switch (mode) {
+        case CPState::kBuild:
+            if (mpArch != nullptr) mpArch->Refresh(flags);
+            break;
+        case CPState::kCamera:
+            if (mpCamera != nullptr) mpCamera->Refresh(flags);
+            break;
+        case CPState::kOptions:
+            if (mpOptions != nullptr) mpOptions->Refresh(flags);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace shell
