@@ -18,7 +18,6 @@ const Sint32 kCtrlMessageBoxFrameId = 21;
 const Sint32 kCtrlDialogBackgroundId = 27;
 // The control panel's and the neighbourhood screen's pictures, drawn by artgen (tools/artgen/UiPictures.cpp)
 // into Generated/ in the build.
-const Sint32 kCloseButtonId = 30;
 const Sint32 kCpBuildModeId = 2003;
 const Sint32 kCpCutawayId = 2004;
 const Sint32 kCpWallsUpId = 2006;

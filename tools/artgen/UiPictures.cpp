@@ -233,8 +233,6 @@ bool GlyphQuit(float x, float y) {
   const float d1 = std::fabs((x - 0.5f) - (y - 0.5f)), d2 = std::fabs((x - 0.5f) + (y - 0.5f));
   return std::max(std::fabs(x - 0.5f), std::fabs(y - 0.5f)) < 0.25f && (d1 < 0.06f || d2 < 0.06f);
 }
-// The small closing button of developer windows: an X in four cells.
-platform::Image UiClose() { return UiButtonStrip(14, false, GlyphQuit); }
 bool GlyphGlobe(float x, float y) {
   const float dx = x - 0.5f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
   return (r > 0.22f && r < 0.28f) || (r < 0.25f && (std::fabs(dy) < 0.03f || std::fabs(dx) < 0.03f));
@@ -279,7 +277,6 @@ platform::Image UiHelp() { return UiButtonStrip(20, true, GlyphHelp); }
 
 const std::vector<UiPicture>& UiPictures() {
   static const std::vector<UiPicture> pictures = {
-      {30, "kCloseButtonId", UiClose},
       {2003, "kCpBuildModeId", UiBuild},       {2004, "kCpCutawayId", UiCutaway},
       {2006, "kCpWallsUpId", UiWallsUp},       {2007, "kCpWallsDownId", UiWallsDown},
       {2008, "kCpBuyModeId", UiBuy},           {2009, "kCpOptionsModeId", UiOptions},

@@ -192,7 +192,6 @@ int main(int argc, char** argv) {
             ground->Init();
             ground->Show();
             const GameWinContext context{o.data, font, width, height, o.language, o.tab, o.mode, o.page};
-            const GameWinContext context{o.data, font, width, height, o.page};
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;
