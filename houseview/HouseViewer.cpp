@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "gamedata/RoomManager.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
@@ -211,15 +212,26 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
 void HouseViewer::SetLevel(int32_t level, bool force) {
   level = std::clamp(level, 1, 2);
   if (level == mLevel && !force) return;
+  // The cut rooms belong to the old level.
+  mCutawaySet.Clear();
+  mCutawayMask.SetLevelsChanged(true);
+  if (mCutaway) ClearCutaway();
   mLevel = level;
+  RefreshRoomMasks();
+  if (mCutaway) UpdateCutaway(mCutawayMask.Focus() != 0);
   InvalidateAll();
 }
 
 void HouseViewer::SetWallsDown(bool on) {
   if (on == mWallsDown) return;
   mWallsDown = on;
-  if (mParts.world != nullptr)
-    for (int32_t l = 1; l <= 2; ++l) mParts.world->GetWallManager().SetWallsDown(l, on && l == mLevel);
+  if (on && mCutaway) {
+    mCutaway = false;
+    mCutawaySet.Clear();
+    mCutawayMask.Clear(nullptr);
+  }
+  // The wall modes follow on the next frame.
+  mCutawayMask.SetLevelsChanged(true);
   InvalidateAll();
 }
 
@@ -580,7 +592,7 @@ void HouseViewer::Draw() {
     mPicScrollY = mScrollY;
   }
   // Wall modes: the walls settle their display before the static pass.
-  RunStep("UW::WallModes", [&] { mParts.world->GetWallManager().Update(); });
+  RunStep("UW::WallModes", [&] { UpdateWallModes(); });
   // "UW::Static"
   mDirty.ClipTo(mViewRect);
   RunStep("UW::Static", [&] {

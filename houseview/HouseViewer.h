@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "framework/cRZRect.h"
+#include "houseview/CutawayMask.h"
+#include "houseview/CutawaySet.h"
 #include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/XViewer.h"
@@ -163,6 +165,51 @@ class HouseViewer : public XViewer, public iHouseView {
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override;
   int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
 
+
+  // ---- cutaway (HouseViewerCutaway.cpp) ----
+  // Walls of the displayed level cut down around the rooms looked at.
+  // Switching it on turns walls down off and starts from an empty set.
+  void SetCutaway(bool on);
+  bool GetCutaway() const { return mCutaway; }
+  // Recomputes the mask (nothing while the cutaway is off).
+  void UpdateCutaway(bool rebuild);
+  // Redraws every cut tile, zeroes the mask and the focus.
+  void ClearCutaway();
+  // The pointer moved to a screen point (view coordinates): with no button
+  // held the rooms under it join the cutaway set.
+  void OnMouseMove(int32_t x, int32_t y, int32_t buttons);
+  // A wall piece's screen rectangle relative to its tile's top corner.
+  static ScreenRect GetWallPieceRect(int32_t side, int32_t zoom);
+  // Applies the walls' display modes when the levels changed: levels below
+  // the displayed one (all of them with roofs shown) stand normally, the
+  // displayed one is down, cut by the mask or normal.
+  void UpdateWallModes();
+  const CutawayMask& GetCutawayMask() const { return mCutawayMask; }
+  const cCutawaySet& GetCutawaySet() const { return mCutawaySet; }
+  bool LevelsChanged() const { return mCutawayMask.LevelsChanged(); }
+  // The control panel's mode (0 build, 2 live, 4 camera); live cuts the
+  // room of the followed person.
+  void SetControlMode(int32_t mode) { mControlMode = mode; }
+  int32_t GetControlMode() const { return mControlMode; }
+  // The pointer in the view's window, answered only while the edge scroller
+  // exists and is still; without a source the last point of OnMouseMove.
+  void SetCutawayPointerSource(std::function<bool(int32_t& x, int32_t& y)> source) {
+    mCutawayPointer = std::move(source);
+  }
+  // The current tool's own cutaway tiles, or none.
+  void SetCutawayToolTiles(std::function<void(CutawayBits& mask)> tiles) { mCutawayToolTiles = std::move(tiles); }
+  // The rooms changed (command 240): recomputed on the next frame.
+  void MarkCutawayDirty() {
+    mCutawayDirty = true;
+    mCutawaySet.Clear();
+  }
+
+
+  // ---- roofs (HouseViewerRoofs.cpp) ----
+  // Shown roofs are drawn by the static pass and stand every wall up.
+  void SetRoofVisible(bool visible, bool force = false);
+  bool GetRoofVisible() const { return mRoofsVisible; }
+
   static HouseViewer* Current();
 
  private:
@@ -197,6 +244,21 @@ class HouseViewer : public XViewer, public iHouseView {
   int64_t mLastDirtyPixels = 0;
   std::function<void(const char*)> mStepFailed;
   std::function<void()> mObjectsProbe;
+
+  // ---- cutaway state ----
+  // The displayed level's rooms bring their tile masks up to date.
+  void RefreshRoomMasks();
+  cCutawaySet mCutawaySet{3};
+  CutawayMask mCutawayMask;
+  bool mCutaway = false, mCutawayDirty = false;
+  int32_t mControlMode = 2;
+  int32_t mPointerX = 0, mPointerY = 0;
+  bool mPointerKnown = false;
+  std::function<bool(int32_t&, int32_t&)> mCutawayPointer;
+  std::function<void(CutawayBits&)> mCutawayToolTiles;
+
+  // ---- roof state ----
+  bool mRoofsVisible = false;
 };
 
 }  // namespace tova
