@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "gamedata/RoomManager.h"
+#include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
@@ -499,6 +500,7 @@ void HouseViewer::DrawStatic(const cRZRect& given) {
   }
   wallManager.SetView(wallView);
   mDrawingLevel = 1;
+  DrawRoofs(rect);
   mLastDirtyPixels += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
 }
 
@@ -583,8 +585,10 @@ void HouseViewer::Draw() {
   const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
   if (dx != 0 || dy != 0) {
     // Depth is read by screen row, so a picture moved up or down would keep
-    // the depths of its old rows: only a sideways move is blitted.
-    if (dy == 0 && std::abs(dx) < mWidth)
+    // the depths of its old rows: only a sideways move is blitted. Roofs
+    // drawn at another scroll rasterise a pixel apart here and there, so
+    // with roofs shown the whole view is drawn again.
+    if (dy == 0 && std::abs(dx) < mWidth && !(mRoofsVisible && CanDrawRoofs()))
       ScrollPicture(dx, dy);
     else
       InvalidateAll();

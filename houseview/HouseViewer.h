@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/cRZRect.h"
@@ -24,6 +25,7 @@ class cFixedWorld;
 
 namespace tova {
 
+class HouseRoofPass;
 class HouseRowDraws;
 
 class ObjectModule;
@@ -209,6 +211,16 @@ class HouseViewer : public XViewer, public iHouseView {
   // Shown roofs are drawn by the static pass and stand every wall up.
   void SetRoofVisible(bool visible, bool force = false);
   bool GetRoofVisible() const { return mRoofsVisible; }
+  // Where the roof textures are; the 3D device the roofs draw through is
+  // made when roofs are first shown.
+  void SetRoofTextureFolder(const std::string& folder) { mRoofTextures = folder; }
+  // Makes that device now; false when the 3D layer cannot, and roofs then
+  // stay undrawn.
+  bool SetUpRoofs();
+  bool CanDrawRoofs() const;
+  // The roofs of every level up to the displayed one into the static
+  // picture, for a rectangle of it.
+  void DrawRoofs(const cRZRect& rect);
 
   static HouseViewer* Current();
 
@@ -259,6 +271,8 @@ class HouseViewer : public XViewer, public iHouseView {
 
   // ---- roof state ----
   bool mRoofsVisible = false;
+  std::unique_ptr<HouseRoofPass> mRoofPass;
+  std::string mRoofTextures;
 };
 
 }  // namespace tova

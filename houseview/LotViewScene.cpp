@@ -50,6 +50,7 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
     error = "the view cannot be made";
     return false;
   }
+  mViewer->SetRoofTextureFolder(root + "/Textures");
   return true;
 }
 

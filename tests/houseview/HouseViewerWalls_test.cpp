@@ -1,6 +1,7 @@
-// The cutaway in the house viewer: the rooms under the pointer join the set,
-// the walls of the displayed level are cut around them on the next frame,
-// and walls down and cutaway exclude each other.
+// What the house viewer shows over the floors: the cutaway (the rooms under
+// the pointer join the set, the walls of the displayed level are cut around
+// them on the next frame, walls down and cutaway exclude each other) and the
+// roofs drawn through the 3D layer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
@@ -51,6 +53,9 @@ class HouseViewerCutaway : public ::testing::Test {
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
     tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
                                              content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite"});
+    const tova_test::ProgramRun made =
+        tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
+    ASSERT_EQ(made.code, 0) << made.err;
   }
   static void TearDownTestSuite() {
     delete root;
@@ -171,6 +176,30 @@ TEST_F(HouseViewerCutaway, ALevelChangeForgetsTheRooms) {
   EXPECT_EQ(view().GetCutawaySet().Size(), 0);
   EXPECT_FALSE(view().GetCutawayMask().Test(10, 7));
   EXPECT_TRUE(view().LevelsChanged());
+}
+
+TEST_F(HouseViewerCutaway, RoofsCoverTheHouseAndStandEveryWall) {
+  ASSERT_TRUE(view().SetUpRoofs());
+  const std::vector<uint16_t> bare = view().Picture();
+  view().SetWallsDown(true);
+  view().SetRoofVisible(true);
+  view().Draw();
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "walls down gives way to the roofs";
+  EXPECT_TRUE(view().Picture() != bare);
+  EXPECT_TRUE(tova_test::MatchesGolden(HvCutawayImage(view()), "houseview/golden/roofs_h1_z2.png"));
+  // A scrolled frame equals the same view drawn whole.
+  view().ScrollBy(-40, 0);
+  view().Draw();
+  const std::vector<uint16_t> scrolled = view().Picture();
+  view().InvalidateAll();
+  view().Draw();
+  EXPECT_TRUE(view().Picture() == scrolled);
+  // Hidden again, the picture is the bare one at the first scroll.
+  view().ScrollBy(40, 0);
+  view().SetRoofVisible(false);
+  view().SetWallsDown(false);
+  view().Draw();
+  EXPECT_TRUE(view().Picture() == bare);
 }
 
 TEST(HouseViewerWallPieces, RectanglesPerSideAndZoom) {
