@@ -72,15 +72,26 @@ class HouseRoofDevice : public iDevice3D {
 
 HouseRoofPass::HouseRoofPass() = default;
 
-HouseRoofPass::~HouseRoofPass() {
+HouseRoofPass::~HouseRoofPass() { Release(); }
+
+void HouseRoofPass::Release() {
   if (mInstalled && GetRoofContext().device == mRoofDevice.get()) {
     DeleteRoofMeshFactory();
     SetRoofContext({});
   }
+  mRoofDevice.reset();
+  mDevice.reset();
+  mPicture.reset();
+  mReady = mInstalled = false;
 }
 
 bool HouseRoofPass::Init(int32_t width, int32_t height, const std::string& textureFolder) {
-  if (mReady || width <= 0 || height <= 0) return mReady;
+  if (width <= 0 || height <= 0) return false;
+  if (mReady && width <= mWidth && height <= mHeight) return true;
+  // A larger picture than the device's: the device is made again.
+  const bool wasInstalled = mInstalled;
+  Release();
+  mTextures = textureFolder;
   mPicture = std::make_unique<cGZBuffer>();
   if (!mPicture->Init(width, height, cGZBuffer::kFormat565, 16, nullptr, 0, cGZBuffer::kKindPlain)) return false;
   mDevice = std::make_unique<cAnimDeviceSub>();
@@ -91,7 +102,7 @@ bool HouseRoofPass::Init(int32_t width, int32_t height, const std::string& textu
   // The roofs cover the whole picture, the panel's rows included.
   if (mDevice->GetViewport() == nullptr || mDevice->SetViewportSize(width, height) != 0) return false;
   mRoofDevice = std::make_unique<HouseRoofDevice>(*mDevice->GetDevice3D(), mDevice->GetViewport());
-  if (GetRoofContext().device == nullptr) {
+  if (GetRoofContext().device == nullptr || wasInstalled) {
     DeleteRoofMeshFactory();
     SetRoofContext({mRoofDevice.get(), textureFolder, {}});
     mInstalled = true;
@@ -105,7 +116,10 @@ bool HouseRoofPass::Init(int32_t width, int32_t height, const std::string& textu
 bool HouseRoofPass::Draw(cFixedWorld& world, iHouseView& view, uint16_t* colour, uint16_t* depth, int32_t width,
                          int32_t height, const cRZRect& given, int32_t zoom, int32_t scrollX, int32_t scrollY,
                          int32_t levels) {
-  if (!mReady || width != mWidth || height != mHeight || GetRoofContext().device != mRoofDevice.get()) return false;
+  if (!mReady || width <= 0 || height <= 0) return false;
+  if ((width > mWidth || height > mHeight) && !Init(std::max(width, mWidth), std::max(height, mHeight), mTextures))
+    return false;
+  if (GetRoofContext().device != mRoofDevice.get()) return false;
   const cRZRect rect{std::max(given.left, 0), std::max(given.top, 0), std::min(given.right, width),
                      std::min(given.bottom, height)};
   if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
@@ -128,7 +142,9 @@ bool HouseRoofPass::Draw(cFixedWorld& world, iHouseView& view, uint16_t* colour,
     }
   };
   exchange(true);
-  // The layer's cells are already turned to the view: the camera is not.
+  // The viewport takes the picture's size, so its middle is the picture's;
+  // the layer's cells are already turned to the view: the camera is not.
+  if (mDevice->SetViewportSize(width, height) != 0) return false;
   mDevice->PlaceCamera(zoom, scrollX, scrollY, 0);
   Viewport3D& viewport = *mDevice->GetViewport();
   if (viewport.BeginScene(true) != 0) return false;

@@ -29,7 +29,7 @@ class HouseRoofPass {
   HouseRoofPass(const HouseRoofPass&) = delete;
   HouseRoofPass& operator=(const HouseRoofPass&) = delete;
 
-  // Sets up the device for pictures of the size and makes it the roofs'
+  // Sets up the device for pictures up to the size and makes it the roofs'
   // device (with the folder the roof textures are found in) unless another
   // is already installed. False when the 3D layer cannot be set up.
   bool Init(int32_t width, int32_t height, const std::string& textureFolder);
@@ -37,11 +37,15 @@ class HouseRoofPass {
 
   // Draws the roofs of levels 1 to `levels` into the rectangle of the
   // picture (colour and depth of width x height, row after row) as the view
-  // at that zoom and scroll shows them. False when nothing could be drawn.
+  // at that zoom and scroll shows them; a picture larger than the device's
+  // makes the device again. False when nothing could be drawn.
   bool Draw(cFixedWorld& world, iHouseView& view, uint16_t* colour, uint16_t* depth, int32_t width, int32_t height,
             const cRZRect& rect, int32_t zoom, int32_t scrollX, int32_t scrollY, int32_t levels);
 
  private:
+  void Release();
+
+  std::string mTextures;
   std::unique_ptr<cGZBuffer> mPicture;
   std::unique_ptr<cAnimDeviceSub> mDevice;
   std::unique_ptr<HouseRoofDevice> mRoofDevice;

@@ -409,6 +409,7 @@ void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, 
 // ---- the frame ----
 
 uint16_t HouseViewer::BackgroundColour() const {
+  if (mBackgroundOverride >= 0) return static_cast<uint16_t>(mBackgroundOverride);
   static const uint8_t kGrey[3] = {0x73, 0x40, 0x1A};
   const uint8_t g = kGrey[mDayPhase];
   return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, g, g, g));
@@ -608,6 +609,7 @@ void HouseViewer::Draw() {
   mScreenDepth = mStaticDepth;
   // "UW::Dynamic"
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;
 }
 

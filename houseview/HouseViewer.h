@@ -9,23 +9,32 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/cRZRect.h"
 #include "houseview/CutawayMask.h"
 #include "houseview/CutawaySet.h"
+#include "houseview/HouseViewPictures.h"
+#include "houseview/HouseViewState.h"
 #include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/XViewer.h"
 #include "ui/graphics/cGZDirtyRegion.h"
 #include "world/HouseView.h"
 
+class UndoManager;
 class cFixedWorld;
+class iResFile;
 
 namespace tova {
 
+class Commander;
 class HouseRoofPass;
+class HouseViewer;
+// The view's listener on the broadcast list (HouseViewerState.cpp).
+std::unique_ptr<Commander> MakeHouseViewCommander(HouseViewer& view);
 class HouseRowDraws;
 
 class ObjectModule;
@@ -222,6 +231,90 @@ class HouseViewer : public XViewer, public iHouseView {
   // picture, for a rectangle of it.
   void DrawRoofs(const cRZRect& rect);
 
+
+  // ---- saved view state and commands (HouseViewerState.cpp) ----
+  // ('HOUS', 0) written at the version (the game's save version when none).
+  int32_t SaveState(iResFile& file, int32_t version = -1);
+  // Reads it back; a file without it gives the file's code and leaves the
+  // view as it was.
+  int32_t LoadState(iResFile& file);
+  HouseViewRecord MakeViewRecord() const;
+  // A record read at a version: fields it lacks keep their defaults (the
+  // rotation stays, the level becomes 1, roofs and their style stay), zoom,
+  // rotation and level are clamped as the setters clamp them.
+  void ApplyViewRecord(const HouseViewRecord& record, int32_t version);
+  // The broadcasts the view answers; true when handled.
+  int16_t DoCommand(int32_t command, intptr_t argument);
+  HouseViewSnapshot SaveViewState() const;
+  void RestoreViewState(const HouseViewSnapshot& state);
+  // Whether the game has a usable 3D device; without one roofs stay hidden.
+  void SetRoofDeviceUsable(bool usable) { mRoofDeviceUsable = usable; }
+  void SetUndoManager(UndoManager* undo) { mUndo = undo; }
+  // The current tool's answer to a rotation (132) or zoom (249) change.
+  void SetToolNotify(std::function<void(int32_t command, intptr_t argument)> notify) {
+    mToolNotify = std::move(notify);
+  }
+  bool GetLabelSwitch(int32_t index) const { return index >= 0 && index < 4 && mLabelSwitch[index]; }
+  // The house save writes the thumbnails too while this is on.
+  void SetWriteThumbnail(bool on) { mWriteThumbnail = on; }
+  bool GetWriteThumbnail() const { return mWriteThumbnail; }
+
+
+  // ---- snapshots, zoom box, off-screen renders, thumbnails (HouseViewerPictures.cpp) ----
+  static constexpr int32_t kThumbnailBase = 512;
+  // The background of an off-screen render that its trimming leaves out.
+  static constexpr uint16_t kKeyPixel = 0xF81F;
+  // Asks for the picture of a screen rectangle on the next frame, with a
+  // value and a name for the album, and plays the camera's sound.
+  void TakeSnapshot(const cRZRect& screenRect, int32_t value, const char* name);
+  bool SnapshotRequested() const { return mSnapshot.requested; }
+  // Where a taken picture goes (the family's album in the game).
+  void SetSnapshotSink(std::function<void(const HouseViewPicture& picture, int32_t value, const std::string& name)> sink) {
+    mSnapshotSink = std::move(sink);
+  }
+  // The camera's frame around the pointer: the size of the album's
+  // pictures, kept inside the view; shown in camera mode (4).
+  void SetSnapshotSize(int32_t width, int32_t height) {
+    mSnapshotWidth = width;
+    mSnapshotHeight = height;
+  }
+  cRZRect GetSnapshotFrame() const;
+  void ShowSnapshotFrame(bool shown) { mSnapshotFrameShown = shown; }
+  bool SnapshotFrameShown() const { return mSnapshotFrameShown; }
+  // The zoom box runs from the view rectangle to the target (or back) over
+  // 600 milliseconds; a second start while one runs is ignored.
+  void StartZoomBox(const cRZRect& target, bool inwards);
+  bool ZoomBoxActive() const { return mZoomBox.active; }
+  const cRZRect& ZoomBoxRect() const { return mZoomBox.current; }
+  // The view rectangle at a height (the panel below it) and at its width.
+  void ResizeView(int32_t height);
+  // The lot drawn into a picture of round(width / scale) x round(height /
+  // scale) and resampled by the scale; none for a scale of 0 or less or a
+  // picture that cannot be made. The view is as it was afterwards.
+  std::optional<HouseViewPicture> RenderOffscreen(const HouseOffscreenRequest& request,
+                                                  HouseOffscreenPlacement* placement = nullptr);
+  // The 432 x 288 picture of the lot at rotation 0, zoom 1 on a level,
+  // trimmed to what was drawn, written as an image file (quality 90).
+  bool RenderWebPicture(const std::string& path, int32_t level, std::string* error = nullptr);
+  std::optional<HouseViewPicture> MakeWebPicture(int32_t level);
+  // The lot around a tile (view coordinates) into a picture of the size,
+  // the tile raised by `lift` pixels above the middle; false when nothing
+  // was drawn. Every view setting is as before afterwards.
+  bool RenderCameraView(HouseViewPicture& picture, TileLocation tile, int32_t zoom, int32_t lift);
+  // Thumbnails into the house file: 'BMP_' base and base + 1 named
+  // "Thumbnail" (8-bit in the game's default palette; the second with
+  // roofs, when roofs can be drawn) and 'THMB' base of five 32-bit values.
+  int32_t WriteThumbnails(iResFile& file, int32_t base);
+  std::vector<HouseViewPicture> MakeThumbnails(HouseThumbnailValues& values);
+  // The default palette the thumbnails are mapped to ("GameData/GlobalCLUT.pal").
+  void SetThumbnailPalette(const std::string& path) { mThumbnailPalette = path; }
+  // The hour the thumbnails show (0); restored after each render.
+  void SetHourHook(std::function<int32_t(int32_t hour)> setHour) { mSetHour = std::move(setHour); }
+  // The lowest lift of the near edge's rows at a zoom (zoom-1 pixels).
+  int32_t NearEdgeLift(int32_t zoom) const;
+
+  const HouseViewerParts& Parts() const { return mParts; }
+
   static HouseViewer* Current();
 
  private:
@@ -273,6 +366,42 @@ class HouseViewer : public XViewer, public iHouseView {
   bool mRoofsVisible = false;
   std::unique_ptr<HouseRoofPass> mRoofPass;
   std::string mRoofTextures;
+
+  // ---- view state and command state ----
+  bool mRoofDeviceUsable = true;
+  bool mWriteThumbnail = true;
+  bool mLabelSwitch[4] = {false, false, false, false};
+  UndoManager* mUndo = nullptr;
+  std::function<void(int32_t, intptr_t)> mToolNotify;
+  std::unique_ptr<Commander> mCommander = MakeHouseViewCommander(*this);
+
+  // ---- picture state ----
+  struct SnapshotRequest {
+    bool requested = false;
+    cRZRect rect;  // view coordinates: the screen rectangle less the scroll
+    int32_t value = 0;
+    std::string name;
+  };
+  struct ZoomBoxState {
+    bool active = false, inwards = true;
+    int32_t state = 0;
+    uint32_t start = 0;
+    cRZRect current, target;
+    bool drawn = false;
+  };
+  // Draws the snapshot frame and the zoom box over the screen picture and
+  // takes a requested snapshot.
+  void DrawPictureSteps();
+  void XorOutline(const cRZRect& rect);
+  SnapshotRequest mSnapshot;
+  std::function<void(const HouseViewPicture&, int32_t, const std::string&)> mSnapshotSink;
+  int32_t mSnapshotWidth = 160, mSnapshotHeight = 120;
+  bool mSnapshotFrameShown = false;
+  cRZRect mSnapshotFrameDrawn;
+  ZoomBoxState mZoomBox;
+  int32_t mBackgroundOverride = -1;
+  std::string mThumbnailPalette;
+  std::function<int32_t(int32_t)> mSetHour;
 };
 
 }  // namespace tova

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "houseview/BlendTables.h"
+#include "houseview/ImageFiles.h"
 #include "houseview/PixelFormats.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -109,6 +110,40 @@ void PictureStamp::Apply(uint16_t* pixels, int32_t width, int32_t height, int32_
       target = kind == 1 ? BlendPixel555(target, stamp, a >> 3) : BlendPixel565(target, stamp, a >> 3);
     }
   }
+}
+
+namespace {
+
+// The installed stamp: one for the program, read when first pressed.
+struct PictureStampInstalled {
+  PictureStamp stamp;
+  int32_t kind = 2;
+  bool read = false;
+};
+
+PictureStampInstalled& InstalledPictureStamp() {
+  static PictureStampInstalled installed;
+  return installed;
+}
+
+void ApplyInstalledPictureStamp(cGZBuffer& buffer) {
+  PictureStampInstalled& installed = InstalledPictureStamp();
+  if (!installed.read) {
+    installed.read = true;
+    installed.stamp.Load(installed.kind);
+  }
+  if (!installed.stamp.IsLoaded() || !buffer.Lock(64)) return;
+  installed.stamp.Apply(buffer.GetBits(), buffer.Width(), buffer.Height(), buffer.GetPitch() / 2, installed.kind);
+  buffer.Unlock(64);
+}
+
+}  // namespace
+
+void InstallPictureStamp(int32_t kind) {
+  PictureStampInstalled& installed = InstalledPictureStamp();
+  if (installed.kind != kind) installed.read = false;
+  installed.kind = kind;
+  SetPictureStampApply(&ApplyInstalledPictureStamp);
 }
 
 }  // namespace tova

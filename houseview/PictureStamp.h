@@ -39,4 +39,8 @@ class PictureStamp {
   int32_t mWidth = 0, mHeight = 0;
 };
 
+// Makes the game's stamp (read on first use, for the pixel kind) the one
+// the image writer presses into saved pictures.
+void InstallPictureStamp(int32_t kind);
+
 }  // namespace tova
