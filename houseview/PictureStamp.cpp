@@ -114,11 +114,11 @@ void PictureStamp::Apply(uint16_t* pixels, int32_t width, int32_t height, int32_
 
 namespace {
 
-// The installed stamp: one for the program, read when first pressed.
+// The installed stamp: one for the program, read when first pressed (and
+// again while its images cannot be found).
 struct PictureStampInstalled {
   PictureStamp stamp;
   int32_t kind = 2;
-  bool read = false;
 };
 
 PictureStampInstalled& InstalledPictureStamp() {
@@ -128,10 +128,7 @@ PictureStampInstalled& InstalledPictureStamp() {
 
 void ApplyInstalledPictureStamp(cGZBuffer& buffer) {
   PictureStampInstalled& installed = InstalledPictureStamp();
-  if (!installed.read) {
-    installed.read = true;
-    installed.stamp.Load(installed.kind);
-  }
+  if (!installed.stamp.IsLoaded()) installed.stamp.Load(installed.kind);
   if (!installed.stamp.IsLoaded() || !buffer.Lock(64)) return;
   installed.stamp.Apply(buffer.GetBits(), buffer.Width(), buffer.Height(), buffer.GetPitch() / 2, installed.kind);
   buffer.Unlock(64);
@@ -141,9 +138,14 @@ void ApplyInstalledPictureStamp(cGZBuffer& buffer) {
 
 void InstallPictureStamp(int32_t kind) {
   PictureStampInstalled& installed = InstalledPictureStamp();
-  if (installed.kind != kind) installed.read = false;
+  if (installed.kind != kind) installed.stamp.Release();
   installed.kind = kind;
   SetPictureStampApply(&ApplyInstalledPictureStamp);
+}
+
+void UninstallPictureStamp() {
+  SetPictureStampApply(nullptr);
+  InstalledPictureStamp().stamp.Release();
 }
 
 }  // namespace tova

@@ -42,5 +42,7 @@ class PictureStamp {
 // Makes the game's stamp (read on first use, for the pixel kind) the one
 // the image writer presses into saved pictures.
 void InstallPictureStamp(int32_t kind);
+// No stamp from now on; the images are read again at the next install.
+void UninstallPictureStamp();
 
 }  // namespace tova
