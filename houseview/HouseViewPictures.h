@@ -29,6 +29,10 @@ struct HouseOffscreenRequest {
   bool roofs = false;
   uint16_t key = 0xF81F;
   bool wallsDown = false;
+  // Instead of the scroll: this fine point (view coordinates) at the
+  // picture's middle on the level, raised by `lift` pixels.
+  bool centreOnPoint = false;
+  int32_t pointX = 0, pointY = 0, lift = 0;
 };
 
 // The centre tile's screen point and the near edge's lift, both >> 2.

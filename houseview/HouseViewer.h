@@ -301,6 +301,11 @@ class HouseViewer : public XViewer, public iHouseView {
   // the tile raised by `lift` pixels above the middle; false when nothing
   // was drawn. Every view setting is as before afterwards.
   bool RenderCameraView(HouseViewPicture& picture, TileLocation tile, int32_t zoom, int32_t lift);
+  // The lot around a point (lot coordinates in sixteenths of a tile) on a
+  // level at a zoom, raised by `lift`, into the picture-in-picture window's
+  // picture; false when its tile is off the grid (nothing drawn). Every
+  // view setting is as before afterwards, also when a step fails.
+  bool RenderPictureInPicture(HouseViewPicture& picture, FinePoint point, int32_t lift, int32_t level, int32_t zoom);
   // Thumbnails into the house file: 'BMP_' base and base + 1 named
   // "Thumbnail" (8-bit in the game's default palette; the second with
   // roofs, when roofs can be drawn) and 'THMB' base of five 32-bit values.

@@ -22,6 +22,7 @@
 #include "resfile/iResFile.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "world/WorldTypes.h"
 #include "world/cFixedWorld.h"
 
 namespace tova {
@@ -320,7 +321,12 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     // The centre of the visible tiles (the middle of their mean tile).
     const FinePoint centreWorld{static_cast<int32_t>(sumX * 16 / count) + 8, static_cast<int32_t>(sumY * 16 / count) + 8};
     const TileLocation centreView = world.WorldToView(TileLocation::FromFine(centreWorld, 1));
-    if (request.scrollX == HouseOffscreenRequest::kCentred && request.scrollY == HouseOffscreenRequest::kCentred) {
+    if (request.centreOnPoint) {
+      CenterOn(FinePoint{request.pointX, request.pointY}, level);
+      mPendingX = mPendingY = 0;
+      SetScroll(mScrollX, mScrollY - request.lift, true);
+    } else if (request.scrollX == HouseOffscreenRequest::kCentred &&
+               request.scrollY == HouseOffscreenRequest::kCentred) {
       CenterOn(FinePoint{centreView.x * 16 + 8, centreView.y * 16 + 8}, 1);
       SetLevel(level);
     }
@@ -452,6 +458,30 @@ bool HouseViewer::RenderCameraView(HouseViewPicture& picture, TileLocation tile,
   request.scrollY = picture.height / 2 - lift - (tile.x + tile.y + 1) * stepY + ground +
                     ZBufferLookup::GetStoreyHeight(zoom) * (mLevel - 1);
   request.key = static_cast<uint16_t>(BackgroundColour());
+  std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
+  if (!drawn) return false;
+  picture.pixels = std::move(drawn->pixels);
+  picture.key = -1;
+  return true;
+}
+
+bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint point, int32_t lift, int32_t level,
+                                         int32_t zoom) {
+  if (picture.width <= 0 || picture.height <= 0 || mParts.world == nullptr) return false;
+  // A point whose tile lies off the world's grid draws nothing.
+  if (!mParts.world->IsInsideGrid(point.x >> 4, point.y >> 4)) return false;
+  const GridPoint turned = RotateGridCoords(point.x, point.y, mRotation, kWorldCapacity * 16);
+  HouseOffscreenRequest request;
+  request.width = picture.width;
+  request.height = picture.height;
+  request.rotation = mRotation;
+  request.zoom = std::clamp(zoom, 1, 3);
+  request.level = std::clamp(level, 1, 2);
+  request.key = static_cast<uint16_t>(BackgroundColour());
+  request.centreOnPoint = true;
+  request.pointX = turned.x;
+  request.pointY = turned.y;
+  request.lift = lift;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,43 @@ TEST_F(HouseViewerPictures, AnOffscreenRenderLeavesTheViewAsItWas) {
   ASSERT_TRUE(v.RenderCameraView(camera, TileLocation::At(7, 7, 1), 3, 20));
   EXPECT_EQ(camera.pixels.size(), 160u * 120u);
   EXPECT_EQ(Now(), roofed);
+}
+
+TEST_F(HouseViewerPictures, PictureInPictureRestoresTheViewOnEveryPath) {
+  HouseViewer& v = view();
+  v.SetZoom(2);
+  v.SetRotation(2);
+  v.SetWallsDown(true);
+  v.Draw();
+  const Settings before = Now();
+  const std::vector<uint16_t> frame = v.Picture();
+  HouseViewPicture picture;
+  picture.width = 200;
+  picture.height = 150;
+
+  // A point off the grid draws nothing and leaves everything.
+  EXPECT_FALSE(v.RenderPictureInPicture(picture, FinePoint{-16, 40}, 10, 1, 3));
+  EXPECT_FALSE(v.RenderPictureInPicture(picture, FinePoint{40, 24 * 16}, 10, 1, 3));
+  EXPECT_TRUE(picture.pixels.empty());
+  EXPECT_EQ(Now(), before);
+  EXPECT_TRUE(v.Dirty().Rects().empty());
+
+  // A step that throws ends that step; the render still ends with the view
+  // as it was.
+  std::vector<std::string> failed;
+  v.SetStepFailureHook([&](const char* step) { failed.emplace_back(step); });
+  v.SetObjectsStepProbe([] { throw std::runtime_error("objects"); });
+  ASSERT_TRUE(v.RenderPictureInPicture(picture, FinePoint{7 * 16 + 8, 7 * 16 + 8}, 0, 1, 3));
+  EXPECT_EQ(failed, (std::vector<std::string>{"UW::Dynamic"}));
+  v.SetObjectsStepProbe({});
+  EXPECT_EQ(Now(), before);
+  ASSERT_EQ(picture.pixels.size(), 200u * 150u);
+  // The point's tile, the floor of the left-hand room, is at the middle;
+  // the room's other floor, across the inner wall, is in the top corner.
+  EXPECT_NE(picture.At(100, 75), picture.At(0, 0));
+  EXPECT_NE(picture.At(100, 75), picture.At(0, 149));
+  v.Draw();
+  EXPECT_TRUE(v.Picture() == frame);
 }
 
 TEST_F(HouseViewerPictures, TheWebPictureFileReadsBack) {
