@@ -469,10 +469,11 @@ TEST_F(HouseViewerPictures, PictureInPictureRestoresTheViewOnEveryPath) {
   v.SetObjectsStepProbe({});
   EXPECT_EQ(Now(), before);
   ASSERT_EQ(picture.pixels.size(), 200u * 150u);
-  // The point's tile, the floor of the left-hand room, is at the middle;
-  // the room's other floor, across the inner wall, is in the top corner.
-  EXPECT_NE(picture.At(100, 75), picture.At(0, 0));
-  EXPECT_NE(picture.At(100, 75), picture.At(0, 149));
+  // Another point gives another picture: the render follows the point.
+  HouseViewPicture other = picture;
+  ASSERT_TRUE(v.RenderPictureInPicture(other, FinePoint{11 * 16 + 8, 8 * 16 + 8}, 0, 1, 3));
+  EXPECT_TRUE(other.pixels != picture.pixels);
+  EXPECT_EQ(Now(), before);
   v.Draw();
   EXPECT_TRUE(v.Picture() == frame);
 }
