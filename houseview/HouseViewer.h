@@ -297,6 +297,12 @@ class HouseViewer : public XViewer, public iHouseView {
   // trimmed to what was drawn, written as an image file (quality 90).
   bool RenderWebPicture(const std::string& path, int32_t level, std::string* error = nullptr);
   std::optional<HouseViewPicture> MakeWebPicture(int32_t level);
+  // The current lot's position in the neighbourhood picture, from the lot's
+  // summary; with it the web picture is drawn smaller over that part of the
+  // neighbourhood backdrop (image 5000, or 5308 in other languages than 1).
+  void SetWebLotPosition(std::function<bool(int32_t& x, int32_t& y)> position) {
+    mWebLotPosition = std::move(position);
+  }
   // The lot around a tile (view coordinates) into a picture of the size,
   // the tile raised by `lift` pixels above the middle; false when nothing
   // was drawn. Every view setting is as before afterwards.
@@ -407,6 +413,7 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t mBackgroundOverride = -1;
   std::string mThumbnailPalette;
   std::function<int32_t(int32_t)> mSetHour;
+  std::function<bool(int32_t&, int32_t&)> mWebLotPosition;
 };
 
 }  // namespace tova

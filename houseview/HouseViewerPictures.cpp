@@ -8,11 +8,13 @@
 #include <cstring>
 #include <exception>
 
+#include "gamedata/GlobalContext.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/ImageFiles.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/PalWrap.h"
+#include "houseview/PictureStamp.h"
 #include "houseview/ScaleBuffer16.h"
 #include "houseview/Terrain.h"
 #include "houseview/ZBufferLookup.h"
@@ -21,6 +23,7 @@
 #include "resfile/TypeCode.h"
 #include "resfile/iResFile.h"
 #include "simulation/SoundPlayer.h"
+#include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/WorldTypes.h"
 #include "world/cFixedWorld.h"
@@ -33,6 +36,7 @@ constexpr uint32_t kZoomBoxMs = 600;
 constexpr int32_t kWebWidth = 432, kWebHeight = 288;
 constexpr int32_t kWebQuality = 90;
 constexpr float kThumbnailScale = 0.25f;
+constexpr int32_t kWebBackdrop = 5000, kWebBackdropOther = 5308;
 
 bool PicturesEmpty(const cRZRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -402,12 +406,14 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
 }
 
 std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
+  int32_t lotX = 0, lotY = 0;
+  const bool summary = mWebLotPosition && mWebLotPosition(lotX, lotY);
   HouseOffscreenRequest request;
   request.width = kWebWidth;
   request.height = kWebHeight;
   request.rotation = 0;
   request.zoom = 1;
-  request.scale = 0.5f;
+  request.scale = summary ? 0.25f : 0.5f;
   request.level = level;
   request.key = kKeyPixel;
   std::optional<HouseViewPicture> picture;
@@ -419,8 +425,34 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
   if (!picture) return std::nullopt;
   int32_t left = 0, top = 0;
   HouseViewPicture trimmed = TrimPicture(*picture, left, top);
-  if (trimmed.width == 0) return std::nullopt;
-  return trimmed;
+  if (trimmed.width == 0 || !summary) return trimmed.width == 0 ? std::nullopt : std::optional(std::move(trimmed));
+
+  // The backdrop's part of the trimmed size centred on the lot, cut to the
+  // backdrop, under the lot with its key seen through.
+  cGZBuffer* backdrop = nullptr;
+  std::vector<uint32_t> colours;
+  const bool loaded = LoadImageByResID(CurrentLanguage() == 1 ? kWebBackdrop : kWebBackdropOther, backdrop, 0) &&
+                      backdrop != nullptr && ReadBufferColours(*backdrop, colours);
+  const int32_t bw = loaded ? backdrop->Width() : 0, bh = loaded ? backdrop->Height() : 0;
+  if (backdrop != nullptr) backdrop->Release();
+  if (!loaded) return trimmed;
+  const int32_t x0 = std::max(lotX - trimmed.width / 2, 0), y0 = std::max(lotY - trimmed.height / 2, 0);
+  const int32_t w = std::min(trimmed.width, bw - x0), h = std::min(trimmed.height, bh - y0);
+  if (w <= 0 || h <= 0) return trimmed;
+  HouseViewPicture out;
+  out.width = w;
+  out.height = h;
+  out.pixels.resize(static_cast<size_t>(w) * h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint16_t lotPixel = trimmed.At(x, y);
+      const uint32_t rgb = colours[static_cast<size_t>(y0 + y) * bw + x0 + x];
+      out.pixels[static_cast<size_t>(y) * w + x] =
+          lotPixel != kKeyPixel ? lotPixel
+                                : static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, rgb >> 16,
+                                                                                (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+  return out;
 }
 
 bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::string* error) {

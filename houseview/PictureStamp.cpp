@@ -11,11 +11,7 @@
 
 namespace tova {
 
-namespace {
-
-// The 0x00RRGGBB colour of every pixel of a picture, or false when its
-// pixels cannot be read.
-bool StampColours(cGZBuffer& image, std::vector<uint32_t>& out) {
+bool ReadBufferColours(cGZBuffer& image, std::vector<uint32_t>& out) {
   const int32_t w = image.Width(), h = image.Height();
   if (w <= 0 || h <= 0 || !image.Lock(cGZBuffer::kLockPixelAccess)) return false;
   const auto* bits = reinterpret_cast<const uint8_t*>(image.GetBits());
@@ -48,8 +44,6 @@ bool StampColours(cGZBuffer& image, std::vector<uint32_t>& out) {
   return ok;
 }
 
-}  // namespace
-
 bool PictureStamp::Load(int32_t kind) {
   Release();
   cGZBuffer* colour = nullptr;
@@ -65,8 +59,8 @@ bool PictureStamp::Load(int32_t kind) {
 bool PictureStamp::LoadFrom(cGZBuffer& colour, cGZBuffer& alpha, int32_t kind) {
   Release();
   std::vector<uint32_t> colours, levels;
-  if (colour.Width() != alpha.Width() || colour.Height() != alpha.Height() || !StampColours(colour, colours) ||
-      !StampColours(alpha, levels))
+  if (colour.Width() != alpha.Width() || colour.Height() != alpha.Height() || !ReadBufferColours(colour, colours) ||
+      !ReadBufferColours(alpha, levels))
     return false;
   std::vector<uint16_t> pixels(colours.size());
   std::vector<uint8_t> bytes(levels.size());

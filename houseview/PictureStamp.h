@@ -11,6 +11,10 @@ class cGZBuffer;
 
 namespace tova {
 
+// The 0x00RRGGBB colour of every pixel of an 8-bit (through its palette) or
+// 16-bit picture, row after row; false when its pixels cannot be read.
+bool ReadBufferColours(cGZBuffer& image, std::vector<uint32_t>& out);
+
 class PictureStamp {
  public:
   static constexpr int32_t kColourImage = 4400;

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
+#include "platform/TextFile.h"
 #include "resfile/MemResFile.h"
 #include "resfile/ReconObject.h"
 #include "resfile/TypeCode.h"
@@ -27,6 +28,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
@@ -490,6 +492,46 @@ TEST_F(HouseViewerPictures, TheWebPictureFileReadsBack) {
   std::string error;
   EXPECT_FALSE(view().RenderWebPicture((*dir / "nowhere/web.png").string(), 1, &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HouseViewerPictures, WithTheLotsPlaceTheWebPictureSitsOnTheBackdrop) {
+  // A backdrop of one flat colour, as the interface pictures give it.
+  tova_test::ScratchDir folder;
+  platform::Image backdrop;
+  backdrop.width = 400;
+  backdrop.height = 300;
+  backdrop.channels = 3;
+  for (int32_t i = 0; i < 400 * 300; ++i) backdrop.pixels.insert(backdrop.pixels.end(), {40, 90, 200});
+  ASSERT_TRUE(platform::WritePngFile((folder / "backdrop.png").string(), backdrop, nullptr));
+  ASSERT_TRUE(platform::WriteTextFile((folder / "Web.RT").string(),
+                                      "The neighbourhood backdrop.\n{ BITMAP, 5000, \"backdrop.png\" }\n",
+                                      platform::LineEnd::kLf));
+  cGZResourceImages images(folder.Path().string() + "/", [] { return 1; });
+  ASSERT_GT(images.LoadScripts(), 0u);
+  cGZResourceImages* installed = GZGetResourceImages();
+  GZSetResourceImages(&images);
+
+  const std::optional<HouseViewPicture> plain = view().MakeWebPicture(1);
+  view().SetWebLotPosition([](int32_t& x, int32_t& y) {
+    x = 200;
+    y = 150;
+    return true;
+  });
+  const std::optional<HouseViewPicture> placed = view().MakeWebPicture(1);
+  GZSetResourceImages(installed);
+  ASSERT_TRUE(plain.has_value());
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_LT(placed->width, plain->width) << "drawn at a quarter, not a half";
+  const uint16_t blue = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, 40, 90, 200));
+  EXPECT_EQ(placed->At(0, 0), blue) << "the corner outside the lot's diamond shows the backdrop";
+  EXPECT_NE(placed->At(placed->width / 2, placed->height / 2), blue);
+  for (uint16_t p : placed->pixels) ASSERT_NE(p, HouseViewer::kKeyPixel);
+
+  // Without the summary's answer there is no backdrop.
+  view().SetWebLotPosition([](int32_t&, int32_t&) { return false; });
+  const std::optional<HouseViewPicture> again = view().MakeWebPicture(1);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->width, plain->width);
 }
 
 // ---- lotview ----
