@@ -279,6 +279,14 @@ TEST_F(HouseViewerPictures, TheViewAnswersItsCommands) {
     v.SetCutaway(false);
   }
 
+  // A room's light changed: its tiles are drawn again; an unknown room
+  // redraws nothing.
+  v.Draw();
+  EXPECT_EQ(v.DoCommand(cmd::kRoomChanged, 0x7FF0), 1);
+  EXPECT_TRUE(v.Dirty().Rects().empty());
+  EXPECT_EQ(v.DoCommand(cmd::kRoomChanged, lot->Parts().GetWorld().GetRoomId(TileLocation::At(10, 7, 1))), 1);
+  EXPECT_FALSE(v.Dirty().Rects().empty());
+
   // The broadcast reaches the view too.
   v.SetWallsDown(false);
   EXPECT_TRUE(Broadcast(195, 0));
