@@ -78,6 +78,7 @@ class CutawayMask {
   bool LevelsChanged() const { return mLevelsChanged; }
   void SetLevelsChanged(bool changed) { mLevelsChanged = changed; }
   uint8_t Focus() const { return mFocus; }
+  void SetFocus(uint8_t focus) { mFocus = focus; }
 
   // The tiles of a diagonal line from (x, y) forward (+1, +1) over `steps`
   // tiles, cut short at the lot's edge and always inside 0..63.

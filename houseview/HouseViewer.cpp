@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "gamedata/RoomManager.h"
+#include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
@@ -211,15 +213,26 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
 void HouseViewer::SetLevel(int32_t level, bool force) {
   level = std::clamp(level, 1, 2);
   if (level == mLevel && !force) return;
+  // The cut rooms belong to the old level.
+  mCutawaySet.Clear();
+  mCutawayMask.SetLevelsChanged(true);
+  if (mCutaway) ClearCutaway();
   mLevel = level;
+  RefreshRoomMasks();
+  if (mCutaway) UpdateCutaway(mCutawayMask.Focus() != 0);
   InvalidateAll();
 }
 
 void HouseViewer::SetWallsDown(bool on) {
   if (on == mWallsDown) return;
   mWallsDown = on;
-  if (mParts.world != nullptr)
-    for (int32_t l = 1; l <= 2; ++l) mParts.world->GetWallManager().SetWallsDown(l, on && l == mLevel);
+  if (on && mCutaway) {
+    mCutaway = false;
+    mCutawaySet.Clear();
+    mCutawayMask.Clear(nullptr);
+  }
+  // The wall modes follow on the next frame.
+  mCutawayMask.SetLevelsChanged(true);
   InvalidateAll();
 }
 
@@ -396,6 +409,7 @@ void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, 
 // ---- the frame ----
 
 uint16_t HouseViewer::BackgroundColour() const {
+  if (mBackgroundOverride >= 0) return static_cast<uint16_t>(mBackgroundOverride);
   static const uint8_t kGrey[3] = {0x73, 0x40, 0x1A};
   const uint8_t g = kGrey[mDayPhase];
   return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, g, g, g));
@@ -487,6 +501,7 @@ void HouseViewer::DrawStatic(const cRZRect& given) {
   }
   wallManager.SetView(wallView);
   mDrawingLevel = 1;
+  DrawRoofs(rect);
   mLastDirtyPixels += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
 }
 
@@ -571,8 +586,10 @@ void HouseViewer::Draw() {
   const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
   if (dx != 0 || dy != 0) {
     // Depth is read by screen row, so a picture moved up or down would keep
-    // the depths of its old rows: only a sideways move is blitted.
-    if (dy == 0 && std::abs(dx) < mWidth)
+    // the depths of its old rows: only a sideways move is blitted. Roofs
+    // drawn at another scroll rasterise a pixel apart here and there, so
+    // with roofs shown the whole view is drawn again.
+    if (dy == 0 && std::abs(dx) < mWidth && !(mRoofsVisible && CanDrawRoofs()))
       ScrollPicture(dx, dy);
     else
       InvalidateAll();
@@ -580,7 +597,7 @@ void HouseViewer::Draw() {
     mPicScrollY = mScrollY;
   }
   // Wall modes: the walls settle their display before the static pass.
-  RunStep("UW::WallModes", [&] { mParts.world->GetWallManager().Update(); });
+  RunStep("UW::WallModes", [&] { UpdateWallModes(); });
   // "UW::Static"
   mDirty.ClipTo(mViewRect);
   RunStep("UW::Static", [&] {
@@ -592,6 +609,7 @@ void HouseViewer::Draw() {
   mScreenDepth = mStaticDepth;
   // "UW::Dynamic"
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;
 }
 

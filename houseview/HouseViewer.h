@@ -9,19 +9,32 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/cRZRect.h"
+#include "houseview/CutawayMask.h"
+#include "houseview/CutawaySet.h"
+#include "houseview/HouseViewPictures.h"
+#include "houseview/HouseViewState.h"
 #include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/XViewer.h"
 #include "ui/graphics/cGZDirtyRegion.h"
 #include "world/HouseView.h"
 
+class UndoManager;
 class cFixedWorld;
+class iResFile;
 
 namespace tova {
 
+class Commander;
+class HouseRoofPass;
+class HouseViewer;
+// The view's listener on the broadcast list (HouseViewerState.cpp).
+std::unique_ptr<Commander> MakeHouseViewCommander(HouseViewer& view);
 class HouseRowDraws;
 
 class ObjectModule;
@@ -163,6 +176,156 @@ class HouseViewer : public XViewer, public iHouseView {
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override;
   int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
 
+
+  // ---- cutaway (HouseViewerCutaway.cpp) ----
+  // Walls of the displayed level cut down around the rooms looked at.
+  // Switching it on turns walls down off and starts from an empty set.
+  void SetCutaway(bool on);
+  bool GetCutaway() const { return mCutaway; }
+  // Recomputes the mask (nothing while the cutaway is off).
+  void UpdateCutaway(bool rebuild);
+  // Redraws every cut tile, zeroes the mask and the focus.
+  void ClearCutaway();
+  // The pointer moved to a screen point (view coordinates): with no button
+  // held the rooms under it join the cutaway set.
+  void OnMouseMove(int32_t x, int32_t y, int32_t buttons);
+  // A wall piece's screen rectangle relative to its tile's top corner.
+  static ScreenRect GetWallPieceRect(int32_t side, int32_t zoom);
+  // Applies the walls' display modes when the levels changed: levels below
+  // the displayed one (all of them with roofs shown) stand normally, the
+  // displayed one is down, cut by the mask or normal.
+  void UpdateWallModes();
+  const CutawayMask& GetCutawayMask() const { return mCutawayMask; }
+  const cCutawaySet& GetCutawaySet() const { return mCutawaySet; }
+  bool LevelsChanged() const { return mCutawayMask.LevelsChanged(); }
+  // The control panel's mode (0 build, 2 live, 4 camera); live cuts the
+  // room of the followed person.
+  void SetControlMode(int32_t mode) { mControlMode = mode; }
+  int32_t GetControlMode() const { return mControlMode; }
+  // The pointer in the view's window, answered only while the edge scroller
+  // exists and is still; without a source the last point of OnMouseMove.
+  void SetCutawayPointerSource(std::function<bool(int32_t& x, int32_t& y)> source) {
+    mCutawayPointer = std::move(source);
+  }
+  // The current tool's own cutaway tiles, or none.
+  void SetCutawayToolTiles(std::function<void(CutawayBits& mask)> tiles) { mCutawayToolTiles = std::move(tiles); }
+  // The rooms changed (command 240): recomputed on the next frame.
+  void MarkCutawayDirty() {
+    mCutawayDirty = true;
+    mCutawaySet.Clear();
+  }
+
+
+  // ---- roofs (HouseViewerRoofs.cpp) ----
+  // Shown roofs are drawn by the static pass and stand every wall up.
+  void SetRoofVisible(bool visible, bool force = false);
+  bool GetRoofVisible() const { return mRoofsVisible; }
+  // Where the roof textures are; the 3D device the roofs draw through is
+  // made when roofs are first shown.
+  void SetRoofTextureFolder(const std::string& folder) { mRoofTextures = folder; }
+  // Makes that device now; false when the 3D layer cannot, and roofs then
+  // stay undrawn.
+  bool SetUpRoofs();
+  bool CanDrawRoofs() const;
+  // The roofs of every level up to the displayed one into the static
+  // picture, for a rectangle of it.
+  void DrawRoofs(const cRZRect& rect);
+
+
+  // ---- saved view state and commands (HouseViewerState.cpp) ----
+  // ('HOUS', 0) written at the version (the game's save version when none).
+  int32_t SaveState(iResFile& file, int32_t version = -1);
+  // Reads it back; a file without it gives the file's code and leaves the
+  // view as it was.
+  int32_t LoadState(iResFile& file);
+  HouseViewRecord MakeViewRecord() const;
+  // A record read at a version: fields it lacks keep their defaults (the
+  // rotation stays, the level becomes 1, roofs and their style stay), zoom,
+  // rotation and level are clamped as the setters clamp them.
+  void ApplyViewRecord(const HouseViewRecord& record, int32_t version);
+  // The broadcasts the view answers; true when handled.
+  int16_t DoCommand(int32_t command, intptr_t argument);
+  HouseViewSnapshot SaveViewState() const;
+  void RestoreViewState(const HouseViewSnapshot& state);
+  // Whether the game has a usable 3D device; without one roofs stay hidden.
+  void SetRoofDeviceUsable(bool usable) { mRoofDeviceUsable = usable; }
+  void SetUndoManager(UndoManager* undo) { mUndo = undo; }
+  // The current tool's answer to a rotation (132) or zoom (249) change.
+  void SetToolNotify(std::function<void(int32_t command, intptr_t argument)> notify) {
+    mToolNotify = std::move(notify);
+  }
+  bool GetLabelSwitch(int32_t index) const { return index >= 0 && index < 4 && mLabelSwitch[index]; }
+  // The house save writes the thumbnails too while this is on.
+  void SetWriteThumbnail(bool on) { mWriteThumbnail = on; }
+  bool GetWriteThumbnail() const { return mWriteThumbnail; }
+
+
+  // ---- snapshots, zoom box, off-screen renders, thumbnails (HouseViewerPictures.cpp) ----
+  static constexpr int32_t kThumbnailBase = 512;
+  // The background of an off-screen render that its trimming leaves out.
+  static constexpr uint16_t kKeyPixel = 0xF81F;
+  // Asks for the picture of a screen rectangle on the next frame, with a
+  // value and a name for the album, and plays the camera's sound.
+  void TakeSnapshot(const cRZRect& screenRect, int32_t value, const char* name);
+  bool SnapshotRequested() const { return mSnapshot.requested; }
+  // Where a taken picture goes (the family's album in the game).
+  void SetSnapshotSink(std::function<void(const HouseViewPicture& picture, int32_t value, const std::string& name)> sink) {
+    mSnapshotSink = std::move(sink);
+  }
+  // The camera's frame around the pointer: the size of the album's
+  // pictures, kept inside the view; shown in camera mode (4).
+  void SetSnapshotSize(int32_t width, int32_t height) {
+    mSnapshotWidth = width;
+    mSnapshotHeight = height;
+  }
+  cRZRect GetSnapshotFrame() const;
+  void ShowSnapshotFrame(bool shown) { mSnapshotFrameShown = shown; }
+  bool SnapshotFrameShown() const { return mSnapshotFrameShown; }
+  // The zoom box runs from the view rectangle to the target (or back) over
+  // 600 milliseconds; a second start while one runs is ignored.
+  void StartZoomBox(const cRZRect& target, bool inwards);
+  bool ZoomBoxActive() const { return mZoomBox.active; }
+  const cRZRect& ZoomBoxRect() const { return mZoomBox.current; }
+  // The view rectangle at a height (the panel below it) and at its width.
+  void ResizeView(int32_t height);
+  // The lot drawn into a picture of round(width / scale) x round(height /
+  // scale) and resampled by the scale; none for a scale of 0 or less or a
+  // picture that cannot be made. The view is as it was afterwards.
+  std::optional<HouseViewPicture> RenderOffscreen(const HouseOffscreenRequest& request,
+                                                  HouseOffscreenPlacement* placement = nullptr);
+  // The 432 x 288 picture of the lot at rotation 0, zoom 1 on a level,
+  // trimmed to what was drawn, written as an image file (quality 90).
+  bool RenderWebPicture(const std::string& path, int32_t level, std::string* error = nullptr);
+  std::optional<HouseViewPicture> MakeWebPicture(int32_t level);
+  // The current lot's position in the neighbourhood picture, from the lot's
+  // summary; with it the web picture is drawn smaller over that part of the
+  // neighbourhood backdrop (image 5000, or 5308 in other languages than 1).
+  void SetWebLotPosition(std::function<bool(int32_t& x, int32_t& y)> position) {
+    mWebLotPosition = std::move(position);
+  }
+  // The lot around a tile (view coordinates) into a picture of the size,
+  // the tile raised by `lift` pixels above the middle; false when nothing
+  // was drawn. Every view setting is as before afterwards.
+  bool RenderCameraView(HouseViewPicture& picture, TileLocation tile, int32_t zoom, int32_t lift);
+  // The lot around a point (lot coordinates in sixteenths of a tile) on a
+  // level at a zoom, raised by `lift`, into the picture-in-picture window's
+  // picture; false when its tile is off the grid (nothing drawn). Every
+  // view setting is as before afterwards, also when a step fails.
+  bool RenderPictureInPicture(HouseViewPicture& picture, FinePoint point, int32_t lift, int32_t level, int32_t zoom);
+  // Thumbnails into the house file: 'BMP_' base and base + 1 named
+  // "Thumbnail" (8-bit in the game's default palette; the second with
+  // roofs, when roofs can be drawn) and 'THMB' base of five 32-bit values.
+  int32_t WriteThumbnails(iResFile& file, int32_t base);
+  std::vector<HouseViewPicture> MakeThumbnails(HouseThumbnailValues& values);
+  // The default palette the thumbnails are mapped to ("GameData/GlobalCLUT.pal").
+  void SetThumbnailPalette(const std::string& path) { mThumbnailPalette = path; }
+  // The hour the thumbnails show (0); restored after each render.
+  void SetHourHook(std::function<int32_t(int32_t hour)> setHour) { mSetHour = std::move(setHour); }
+  // The lowest lift of the near edge's rows at a zoom (zoom-1 pixels).
+  int32_t NearEdgeLift(int32_t zoom) const;
+
+  const HouseViewerParts& Parts() const { return mParts; }
+
   static HouseViewer* Current();
 
  private:
@@ -197,6 +360,60 @@ class HouseViewer : public XViewer, public iHouseView {
   int64_t mLastDirtyPixels = 0;
   std::function<void(const char*)> mStepFailed;
   std::function<void()> mObjectsProbe;
+
+  // ---- cutaway state ----
+  // The displayed level's rooms bring their tile masks up to date.
+  void RefreshRoomMasks();
+  cCutawaySet mCutawaySet{3};
+  CutawayMask mCutawayMask;
+  bool mCutaway = false, mCutawayDirty = false;
+  int32_t mControlMode = 2;
+  int32_t mPointerX = 0, mPointerY = 0;
+  bool mPointerKnown = false;
+  std::function<bool(int32_t&, int32_t&)> mCutawayPointer;
+  std::function<void(CutawayBits&)> mCutawayToolTiles;
+
+  // ---- roof state ----
+  bool mRoofsVisible = false;
+  std::unique_ptr<HouseRoofPass> mRoofPass;
+  std::string mRoofTextures;
+
+  // ---- view state and command state ----
+  bool mRoofDeviceUsable = true;
+  bool mWriteThumbnail = true;
+  bool mLabelSwitch[4] = {false, false, false, false};
+  UndoManager* mUndo = nullptr;
+  std::function<void(int32_t, intptr_t)> mToolNotify;
+  std::unique_ptr<Commander> mCommander = MakeHouseViewCommander(*this);
+
+  // ---- picture state ----
+  struct SnapshotRequest {
+    bool requested = false;
+    cRZRect rect;  // view coordinates: the screen rectangle less the scroll
+    int32_t value = 0;
+    std::string name;
+  };
+  struct ZoomBoxState {
+    bool active = false, inwards = true;
+    int32_t state = 0;
+    uint32_t start = 0;
+    cRZRect current, target;
+    bool drawn = false;
+  };
+  // Draws the snapshot frame and the zoom box over the screen picture and
+  // takes a requested snapshot.
+  void DrawPictureSteps();
+  void XorOutline(const cRZRect& rect);
+  SnapshotRequest mSnapshot;
+  std::function<void(const HouseViewPicture&, int32_t, const std::string&)> mSnapshotSink;
+  int32_t mSnapshotWidth = 160, mSnapshotHeight = 120;
+  bool mSnapshotFrameShown = false;
+  cRZRect mSnapshotFrameDrawn;
+  ZoomBoxState mZoomBox;
+  int32_t mBackgroundOverride = -1;
+  std::string mThumbnailPalette;
+  std::function<int32_t(int32_t)> mSetHour;
+  std::function<bool(int32_t&, int32_t&)> mWebLotPosition;
 };
 
 }  // namespace tova

@@ -2,6 +2,7 @@
 
 #include "gamedata/GlobalContext.h"
 #include "houseview/BlendTables.h"
+#include "houseview/PictureStamp.h"
 #include "resfile/IFFResFile2.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
@@ -50,6 +51,10 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
     error = "the view cannot be made";
     return false;
   }
+  mViewer->SetRoofTextureFolder(root + "/Textures");
+  mViewer->SetThumbnailPalette(root + "/GameData/GlobalCLUT.pal");
+  // Saved pictures carry the game's stamp (565 pictures).
+  InstallPictureStamp(2);
   return true;
 }
 

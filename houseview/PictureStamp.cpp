@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "houseview/BlendTables.h"
+#include "houseview/ImageFiles.h"
 #include "houseview/PixelFormats.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -10,11 +11,7 @@
 
 namespace tova {
 
-namespace {
-
-// The 0x00RRGGBB colour of every pixel of a picture, or false when its
-// pixels cannot be read.
-bool StampColours(cGZBuffer& image, std::vector<uint32_t>& out) {
+bool ReadBufferColours(cGZBuffer& image, std::vector<uint32_t>& out) {
   const int32_t w = image.Width(), h = image.Height();
   if (w <= 0 || h <= 0 || !image.Lock(cGZBuffer::kLockPixelAccess)) return false;
   const auto* bits = reinterpret_cast<const uint8_t*>(image.GetBits());
@@ -47,8 +44,6 @@ bool StampColours(cGZBuffer& image, std::vector<uint32_t>& out) {
   return ok;
 }
 
-}  // namespace
-
 bool PictureStamp::Load(int32_t kind) {
   Release();
   cGZBuffer* colour = nullptr;
@@ -64,8 +59,8 @@ bool PictureStamp::Load(int32_t kind) {
 bool PictureStamp::LoadFrom(cGZBuffer& colour, cGZBuffer& alpha, int32_t kind) {
   Release();
   std::vector<uint32_t> colours, levels;
-  if (colour.Width() != alpha.Width() || colour.Height() != alpha.Height() || !StampColours(colour, colours) ||
-      !StampColours(alpha, levels))
+  if (colour.Width() != alpha.Width() || colour.Height() != alpha.Height() || !ReadBufferColours(colour, colours) ||
+      !ReadBufferColours(alpha, levels))
     return false;
   std::vector<uint16_t> pixels(colours.size());
   std::vector<uint8_t> bytes(levels.size());
@@ -109,6 +104,42 @@ void PictureStamp::Apply(uint16_t* pixels, int32_t width, int32_t height, int32_
       target = kind == 1 ? BlendPixel555(target, stamp, a >> 3) : BlendPixel565(target, stamp, a >> 3);
     }
   }
+}
+
+namespace {
+
+// The installed stamp: one for the program, read when first pressed (and
+// again while its images cannot be found).
+struct PictureStampInstalled {
+  PictureStamp stamp;
+  int32_t kind = 2;
+};
+
+PictureStampInstalled& InstalledPictureStamp() {
+  static PictureStampInstalled installed;
+  return installed;
+}
+
+void ApplyInstalledPictureStamp(cGZBuffer& buffer) {
+  PictureStampInstalled& installed = InstalledPictureStamp();
+  if (!installed.stamp.IsLoaded()) installed.stamp.Load(installed.kind);
+  if (!installed.stamp.IsLoaded() || !buffer.Lock(64)) return;
+  installed.stamp.Apply(buffer.GetBits(), buffer.Width(), buffer.Height(), buffer.GetPitch() / 2, installed.kind);
+  buffer.Unlock(64);
+}
+
+}  // namespace
+
+void InstallPictureStamp(int32_t kind) {
+  PictureStampInstalled& installed = InstalledPictureStamp();
+  if (installed.kind != kind) installed.stamp.Release();
+  installed.kind = kind;
+  SetPictureStampApply(&ApplyInstalledPictureStamp);
+}
+
+void UninstallPictureStamp() {
+  SetPictureStampApply(nullptr);
+  InstalledPictureStamp().stamp.Release();
 }
 
 }  // namespace tova

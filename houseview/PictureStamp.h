@@ -11,6 +11,10 @@ class cGZBuffer;
 
 namespace tova {
 
+// The 0x00RRGGBB colour of every pixel of an 8-bit (through its palette) or
+// 16-bit picture, row after row; false when its pixels cannot be read.
+bool ReadBufferColours(cGZBuffer& image, std::vector<uint32_t>& out);
+
 class PictureStamp {
  public:
   static constexpr int32_t kColourImage = 4400;
@@ -38,5 +42,11 @@ class PictureStamp {
   std::vector<uint8_t> mAlpha;
   int32_t mWidth = 0, mHeight = 0;
 };
+
+// Makes the game's stamp (read on first use, for the pixel kind) the one
+// the image writer presses into saved pictures.
+void InstallPictureStamp(int32_t kind);
+// No stamp from now on; the images are read again at the next install.
+void UninstallPictureStamp();
 
 }  // namespace tova

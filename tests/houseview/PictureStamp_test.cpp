@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "houseview/BlendTables.h"
+#include "houseview/ImageFiles.h"
 #include "houseview/PictureStamp.h"
 #include "houseview/PixelFormats.h"
+#include "platform/PngFile.h"
+#include "support/ScratchDir.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -101,6 +105,32 @@ TEST(PictureStamp, LoadsTheStarterStampByResourceId) {
   stamp.Apply(picture.data(), 64, 48, 64, 2);
   EXPECT_EQ(picture[0], 0) << "far from the corner";
   EXPECT_NE(picture[static_cast<size_t>((48 - 3 - 18 + 14) * 64 + 64 - 3 - 20 + 6)], 0) << "the house's wall";
+}
+
+// Installed as the image writer's stamp: a saved picture asked to carry it
+// gets it in its lower-right corner, one not asked stays as it was.
+TEST(PictureStamp, TheInstalledStampMarksSavedPictures) {
+  cGZResourceImages images(std::string(TOVA_SOURCE_DIR) + "/content/UIGraphics/", [] { return 1; });
+  ASSERT_GT(images.LoadScripts(), 0u);
+  cGZResourceImages* installed = GZGetResourceImages();
+  GZSetResourceImages(&images);
+  tova::InstallPictureStamp(2);
+  tova_test::ScratchDir dir;
+  for (bool stamped : {false, true}) {
+    cGZBuffer buffer;
+    ASSERT_TRUE(buffer.Init(64, 48, cGZBuffer::kFormat565, 16, nullptr, 0, cGZBuffer::kKindPlain));
+    buffer.Clear(0);
+    const std::string path = (dir / (stamped ? "stamped.png" : "plain.png")).string();
+    ASSERT_TRUE(tova::SaveBufferAsImage(path, &buffer, nullptr, 90, stamped, 0));
+    const std::optional<platform::Image> image = platform::ReadPngFile(path);
+    ASSERT_TRUE(image.has_value());
+    const size_t wall = (static_cast<size_t>(48 - 3 - 18 + 14) * 64 + 64 - 3 - 20 + 6) * image->channels;
+    const int sum = image->pixels[wall] + image->pixels[wall + 1] + image->pixels[wall + 2];
+    EXPECT_EQ(sum != 0, stamped);
+    EXPECT_EQ(image->pixels[0], 0) << "far from the corner";
+  }
+  tova::UninstallPictureStamp();
+  GZSetResourceImages(installed);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 // 565 picture with depth, centred on the lot. With --frames K each frame
 // after the first is preceded by a simulator tick and a scroll by (DX, DY);
 // frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png.
+// lotview --data ROOT --lot N --web OUT.png | --thumbs OUT.iff |
+//   --stalk SECONDS --out DIR: the web picture, a copy of the house file
+// with its thumbnails, or the stalker camera's pictures.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "LotviewPictures.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
@@ -53,7 +57,8 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
 int LotviewUsage() {
   std::fprintf(stderr,
                "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
-               "[--frames K] [--scroll DX,DY] --out OUT.png\n");
+               "[--frames K] [--scroll DX,DY] --out OUT.png\n"
+               "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n");
   return 2;
 }
 
@@ -63,6 +68,8 @@ int main(int argc, char** argv) {
   std::string root, out;
   int32_t lot = -1, zoom = 2, rotation = 0, level = 1, frames = 1, px = -1, py = -1, dx = 0, dy = 0;
   bool person = false;
+  std::string web, thumbs;
+  int32_t stalk = -1;
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 >= argc) return LotviewUsage();
     const char* key = argv[i];
@@ -74,6 +81,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(key, "--level") == 0) level = std::atoi(value);
     else if (std::strcmp(key, "--frames") == 0) frames = std::atoi(value);
     else if (std::strcmp(key, "--out") == 0) out = value;
+    else if (std::strcmp(key, "--web") == 0) web = value;
+    else if (std::strcmp(key, "--thumbs") == 0) thumbs = value;
+    else if (std::strcmp(key, "--stalk") == 0) stalk = std::atoi(value);
     else if (std::strcmp(key, "--person") == 0) {
       if (!LotviewPair(value, px, py)) return LotviewUsage();
       person = true;
@@ -83,7 +93,8 @@ int main(int argc, char** argv) {
       return LotviewUsage();
     }
   }
-  if (root.empty() || out.empty() || lot < 0 || zoom < 1 || zoom > 3 || rotation < 0 || rotation > 3 || level < 1 ||
+  const bool pictureForm = !web.empty() || !thumbs.empty() || stalk >= 0;
+  if (root.empty() || (out.empty() && web.empty() && thumbs.empty()) || (stalk >= 0 && out.empty()) || lot < 0 || zoom < 1 || zoom > 3 || rotation < 0 || rotation > 3 || level < 1 ||
       level > 2 || frames < 1)
     return LotviewUsage();
 
@@ -110,6 +121,11 @@ int main(int argc, char** argv) {
   viewer.SetZoom(zoom, true);
   viewer.SetRotation(rotation, true);
   viewer.SetLevel(level, true);
+  if (pictureForm) {
+    if (!web.empty()) return lotview::WriteWebPicture(scene, level, web);
+    if (!thumbs.empty()) return lotview::WriteThumbnailCopy(scene, root + name, thumbs);
+    return lotview::RunStalker(headless, scene, stalk, out);
+  }
   std::printf("lot %d zoom %d rotation %d level %d view %dx%d\n", lot, viewer.GetZoom(), viewer.GetRotation(),
               viewer.GetLevel(), kLotviewWidth, kLotviewHeight);
   for (int32_t i = 0; i < frames; ++i) {

@@ -1,0 +1,143 @@
+// The view's side of the cutaway: which rooms are looked at, the mask built
+// from them, and the walls' display modes applied from it once a frame.
+#include <algorithm>
+#include <optional>
+
+#include "gamedata/RoomManager.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/ZBufferLookup.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "simulation/people/CharacterData.h"
+#include "simulation/people/cXPerson.h"
+#include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
+
+namespace tova {
+
+namespace {
+
+// Rooms without a room manager: none exists, so no room adds tiles.
+class HouseViewerNoRooms : public iCutawayRooms {
+ public:
+  bool GetRoomMask(int16_t, const uint64_t*&, bool&) override { return false; }
+};
+
+}  // namespace
+
+void HouseViewer::SetCutaway(bool on) {
+  if (on == mCutaway) return;
+  if (on && mWallsDown) {
+    mWallsDown = false;
+  }
+  mCutaway = on;
+  mCutawaySet.Clear();
+  if (on) RefreshRoomMasks();
+  // Zeroing without a redraw: the whole view is redrawn below.
+  mCutawayMask.Clear(nullptr);
+  mCutawayMask.SetLevelsChanged(true);
+  InvalidateAll();
+  UpdateCutaway(true);
+}
+
+void HouseViewer::RefreshRoomMasks() {
+  if (mParts.world != nullptr && mParts.world->Services().rooms != nullptr)
+    mParts.world->Services().rooms->RefreshRooms(mLevel);
+}
+
+void HouseViewer::UpdateCutaway(bool rebuild) {
+  if (!mCutaway || mParts.world == nullptr) return;
+  cFixedWorld& world = *mParts.world;
+  const ViewBounds& b = world.GetViewBounds();
+  CutawayScene scene;
+  scene.cutawayOn = true;
+  scene.liveMode = mControlMode == 2;
+  scene.lotSize = std::clamp(std::max(b.maxX, b.maxY) + 1, 0, 64);
+  if (scene.liveMode) {
+    cXObject* person = GetCurrentAnimPerson();
+    if (person == nullptr && mParts.module != nullptr) person = mParts.module->GetSelectedPerson();
+    if (person != nullptr && std::max(person->GetLevel(), 1) == mLevel && person->GetPosition().x >= 0 &&
+        person->GetPosition().y >= 0) {
+      const TileLocation tile = world.WorldToView(TileLocation::FromFine(person->GetPosition(), mLevel));
+      CutawayPerson p;
+      p.x = tile.x;
+      p.y = tile.y;
+      p.room = world.GetRoomId(tile);
+      p.insideUsableLot = tile.x > b.minX && tile.y > b.minY && tile.x < b.maxX && tile.y < b.maxY;
+      scene.person = p;
+    }
+  }
+  int32_t px = mPointerX, py = mPointerY;
+  const bool pointer = mCutawayPointer ? mCutawayPointer(px, py) : mPointerKnown;
+  if (pointer && px >= 0 && py >= 0 && px < mWidth && py < mHeight) {
+    // The pointer is moved down four tile heights: the tiles in front of
+    // what it points at are the ones that hide it.
+    TileLocation tile;
+    if (ScreenToTile(px, py + TileHeight() * 4, mLevel, tile)) scene.pointer = std::make_pair(tile.x, tile.y);
+  }
+  scene.toolTiles = mCutawayToolTiles;
+  RoomManager* rooms = world.Services().rooms;
+  HouseViewerNoRooms none;
+  std::optional<RoomManagerCutawayRooms> roomMasks;
+  if (rooms != nullptr) roomMasks.emplace(*rooms);
+  iCutawayRooms& source = rooms != nullptr ? static_cast<iCutawayRooms&>(*roomMasks) : none;
+  mCutawayMask.Update(rebuild, mCutawaySet, source, scene);
+}
+
+void HouseViewer::ClearCutaway() {
+  const int32_t level = mLevel;
+  mCutawayMask.Clear([&](int32_t x, int32_t y) { InvalidateTile(TileLocation::At(x, y, level)); });
+}
+
+void HouseViewer::OnMouseMove(int32_t x, int32_t y, int32_t buttons) {
+  mPointerX = x;
+  mPointerY = y;
+  mPointerKnown = true;
+  if (buttons != 0 || !mCutaway || mParts.world == nullptr) return;
+  cFixedWorld& world = *mParts.world;
+  const auto roomAt = [&](int32_t dy) -> std::optional<uint16_t> {
+    TileLocation tile;
+    if (!ScreenToTile(x, y + dy, mLevel, tile)) return std::nullopt;
+    return world.GetRoomId(tile);
+  };
+  if (!CutawayMask::ProbeRooms(roomAt, TileHeight() / 2, ZBufferLookup::GetStoreyHeight(mZoom) / 2, mCutawaySet)) {
+    ClearCutaway();
+    return;
+  }
+  UpdateCutaway(true);
+}
+
+ScreenRect HouseViewer::GetWallPieceRect(int32_t side, int32_t zoom) {
+  zoom = std::clamp(zoom, 1, 3);
+  return CutawayMask::GetWallPieceRect(side, zoom, ZBufferLookup::GetStoreyHeight(zoom));
+}
+
+void HouseViewer::UpdateWallModes() {
+  if (mParts.world == nullptr) return;
+  WallManager& walls = mParts.world->GetWallManager();
+  if (mCutawayDirty) {
+    mCutawayDirty = false;
+    RefreshRoomMasks();
+    UpdateCutaway(mCutawayMask.Focus() != 0);
+  }
+  // A rebuilt or refreshed wall list starts from standing walls: its modes
+  // are applied again.
+  for (int32_t level = 1; level <= 2; ++level)
+    if (walls.RebuildRequested(level) || walls.RefreshRequested(level)) mCutawayMask.SetLevelsChanged(true);
+  walls.Update();
+  if (!mCutawayMask.LevelsChanged()) return;
+  for (int32_t level = 1; level <= 2; ++level) {
+    if (level != mLevel || mRoofsVisible) {
+      walls.SetWallsDown(level, false);
+    } else if (mWallsDown) {
+      walls.SetWallsDown(level, true);
+    } else if (mCutaway) {
+      mCutawayMask.Apply(walls, level);
+    } else {
+      walls.SetWallsDown(level, false);
+    }
+  }
+  mCutawayMask.SetLevelsChanged(false);
+}
+
+}  // namespace tova

@@ -1,0 +1,225 @@
+// What the house viewer shows over the floors: the cutaway (the rooms under
+// the pointer join the set, the walls of the displayed level are cut around
+// them on the next frame, walls down and cutaway exclude each other) and the
+// roofs drawn through the 3D layer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "houseview/HouseViewer.h"
+#include "houseview/LotViewScene.h"
+#include "platform/PngFile.h"
+#include "simulation/StarterContent.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/HeadlessLot.h"
+#include "world/LotHouseParts.h"
+#include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
+
+namespace {
+
+using namespace tova;
+
+platform::Image HvCutawayImage(const HouseViewer& view) {
+  platform::Image image;
+  image.width = view.Width();
+  image.height = view.Height();
+  image.channels = 3;
+  for (uint16_t p : view.Picture()) {
+    uint8_t r, g, b;
+    cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, p, r, g, b);
+    image.pixels.insert(image.pixels.end(), {r, g, b});
+  }
+  return image;
+}
+
+// Lowered entries of the walls of a level.
+int HvCutawayLowered(cFixedWorld& world, int32_t level) {
+  int n = 0;
+  for (const auto& wall : world.GetWallManager().Walls(level))
+    for (const WallEntry& e : wall->entries) n += (e.flags & 1) != 0;
+  return n;
+}
+
+class HouseViewerCutaway : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new tova_test::ScratchDir;
+    root = new std::string((*dir / "data").string());
+    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+                                             content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite"});
+    const tova_test::ProgramRun made =
+        tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
+    ASSERT_EQ(made.code, 0) << made.err;
+  }
+  static void TearDownTestSuite() {
+    delete root;
+    delete dir;
+  }
+  void SetUp() override {
+    const std::string file = *root + "/UserData/Houses/House01.iff";
+    lot = std::make_unique<HeadlessLot>(*root);
+    std::string error;
+    ASSERT_TRUE(lot->Load(file, error)) << error;
+    lot->FindRooms();
+    scene = std::make_unique<LotViewScene>();
+    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    view().SetZoom(2);
+    view().Draw();
+  }
+  HouseViewer& view() { return scene->Viewer(); }
+  cFixedWorld& world() { return lot->Parts().GetWorld(); }
+  // The screen point of the middle of a view tile's ground on level 1.
+  void TileMiddle(int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+    view().GroundTileToScreen(sx, sy, TileLocation::At(x, y, 1));
+    sy += view().StepY();
+  }
+  static tova_test::ScratchDir* dir;
+  static std::string* root;
+  std::unique_ptr<HeadlessLot> lot;
+  std::unique_ptr<LotViewScene> scene;
+};
+
+tova_test::ScratchDir* HouseViewerCutaway::dir = nullptr;
+std::string* HouseViewerCutaway::root = nullptr;
+
+TEST_F(HouseViewerCutaway, ThePointedRoomsWallsAreCutOnTheNextFrame) {
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0);
+  view().SetCutaway(true);
+  int32_t sx = 0, sy = 0;
+  // The middle of the right-hand room.
+  TileMiddle(10, 7, sx, sy);
+  view().OnMouseMove(sx, sy, 0);
+  const uint16_t room = world().GetRoomId(TileLocation::At(10, 7, 1));
+  ASSERT_EQ(view().GetCutawaySet().Size(), 1);
+  EXPECT_EQ(view().GetCutawaySet().GetId(0) & 0xFFFF, room);
+  EXPECT_TRUE(view().GetCutawayMask().Test(10, 7));
+  EXPECT_TRUE(view().GetCutawayMask().Test(12, 10));
+  EXPECT_FALSE(view().GetCutawayMask().Test(5, 7)) << "the other room stays";
+  EXPECT_TRUE(view().LevelsChanged());
+  view().Draw();
+  EXPECT_FALSE(view().LevelsChanged());
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "a wall is cut only with the tiles in front of it";
+
+  // Near the front wall the ground outside joins as the second room, and
+  // the tiles between the pointer and the ground in front of it are cut.
+  TileMiddle(10, 9, sx, sy);
+  view().OnMouseMove(sx, sy, 0);
+  ASSERT_EQ(view().GetCutawaySet().Size(), 2);
+  EXPECT_EQ(view().GetCutawaySet().GetId(0) & 0xFFFF, world().GetRoomId(TileLocation::At(10, 12, 1)));
+  EXPECT_EQ(view().GetCutawaySet().GetId(1) & 0xFFFF, room);
+  EXPECT_TRUE(view().GetCutawayMask().Test(12, 11));
+  view().Draw();
+  const int cut = HvCutawayLowered(world(), 1);
+  EXPECT_GT(cut, 0);
+  EXPECT_TRUE(tova_test::MatchesGolden(HvCutawayImage(view()), "houseview/golden/cutaway_h1_z2.png"));
+
+  // The same frame drawn from nothing by a second view with the same cut.
+  LotViewScene fresh;
+  std::string error;
+  ASSERT_TRUE(fresh.Open(*lot, *root + "/UserData/Houses/House01.iff", 800, 600, error)) << error;
+  // The walls are the world's: the second view's frame re-applies them.
+  fresh.Viewer().SetZoom(2);
+  fresh.Viewer().SetCutaway(true);
+  int32_t fx = 0, fy = 0;
+  TileMiddle(10, 7, fx, fy);
+  fresh.Viewer().OnMouseMove(fx, fy, 0);
+  fresh.Viewer().OnMouseMove(sx, sy, 0);
+  fresh.Viewer().Draw();
+  EXPECT_TRUE(fresh.Viewer().Picture() == view().Picture());
+
+  // A held button leaves the set; a point off the lot clears the mask.
+  TileMiddle(5, 7, sx, sy);
+  view().OnMouseMove(sx, sy, 1);
+  EXPECT_EQ(view().GetCutawaySet().Size(), 2);
+  view().OnMouseMove(-4000, -4000, 0);
+  EXPECT_FALSE(view().GetCutawayMask().Test(10, 7));
+  view().Draw();
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0);
+}
+
+TEST_F(HouseViewerCutaway, WallsDownAndCutawayExcludeEachOther) {
+  int32_t sx = 0, sy = 0;
+  TileMiddle(5, 7, sx, sy);
+  view().SetCutaway(true);
+  view().OnMouseMove(sx, sy, 0);
+  ASSERT_TRUE(view().GetCutawayMask().Test(5, 7));
+  view().SetWallsDown(true);
+  EXPECT_FALSE(view().GetCutaway());
+  EXPECT_EQ(view().GetCutawaySet().Size(), 0);
+  EXPECT_FALSE(view().GetCutawayMask().Test(5, 7));
+  view().Draw();
+  const int down = HvCutawayLowered(world(), 1);
+  EXPECT_GT(down, 0);
+  view().SetCutaway(true);
+  EXPECT_FALSE(view().GetWallsDown());
+  view().Draw();
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "nothing pointed at yet";
+  // Without the cutaway the pointer changes nothing.
+  view().SetCutaway(false);
+  view().OnMouseMove(sx, sy, 0);
+  EXPECT_EQ(view().GetCutawaySet().Size(), 0);
+}
+
+TEST_F(HouseViewerCutaway, ALevelChangeForgetsTheRooms) {
+  int32_t sx = 0, sy = 0;
+  TileMiddle(10, 7, sx, sy);
+  view().SetCutaway(true);
+  view().OnMouseMove(sx, sy, 0);
+  ASSERT_GT(view().GetCutawaySet().Size(), 0);
+  view().SetLevel(2);
+  EXPECT_EQ(view().GetCutawaySet().Size(), 0);
+  EXPECT_FALSE(view().GetCutawayMask().Test(10, 7));
+  EXPECT_TRUE(view().LevelsChanged());
+}
+
+TEST_F(HouseViewerCutaway, RoofsCoverTheHouseAndStandEveryWall) {
+  ASSERT_TRUE(view().SetUpRoofs());
+  const std::vector<uint16_t> bare = view().Picture();
+  view().SetWallsDown(true);
+  view().SetRoofVisible(true);
+  view().Draw();
+  EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "walls down gives way to the roofs";
+  EXPECT_TRUE(view().Picture() != bare);
+  EXPECT_TRUE(tova_test::MatchesGolden(HvCutawayImage(view()), "houseview/golden/roofs_h1_z2.png"));
+  // A scrolled frame equals the same view drawn whole.
+  view().ScrollBy(-40, 0);
+  view().Draw();
+  const std::vector<uint16_t> scrolled = view().Picture();
+  view().InvalidateAll();
+  view().Draw();
+  EXPECT_TRUE(view().Picture() == scrolled);
+  // Hidden again, the picture is the bare one at the first scroll.
+  view().ScrollBy(40, 0);
+  view().SetRoofVisible(false);
+  view().SetWallsDown(false);
+  view().Draw();
+  EXPECT_TRUE(view().Picture() == bare);
+}
+
+TEST(HouseViewerWallPieces, RectanglesPerSideAndZoom) {
+  struct Case {
+    int32_t side, zoom;
+    ScreenRect rect;
+  } cases[] = {
+      {1, 1, {-17, 1 - ZBufferLookup::GetStoreyHeight(1) - 2, -1, 17}},
+      {2, 2, {-1, -ZBufferLookup::GetStoreyHeight(2) - 4, 31, 32}},
+      {16, 3, {-65, 32 - ZBufferLookup::GetStoreyHeight(3) - 8, 63, 32}},
+      {32, 3, {-8, -ZBufferLookup::GetStoreyHeight(3) - 8, 8, 64}},
+      {4, 2, {0, -4, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = HouseViewer::GetWallPieceRect(c.side, c.zoom);
+    EXPECT_EQ(r.left, c.rect.left) << c.side;
+    EXPECT_EQ(r.top, c.rect.top) << c.side;
+    EXPECT_EQ(r.right, c.rect.right) << c.side;
+    EXPECT_EQ(r.bottom, c.rect.bottom) << c.side;
+  }
+}
+
+}  // namespace
