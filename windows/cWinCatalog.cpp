@@ -43,8 +43,17 @@ cWinCatalog::cWinCatalog(iCatalogHost& host, cGZWin* panel, cGZBuffer* backgroun
 
 cWinCatalog::~cWinCatalog() {
     if (mpPopupBackdrop != nullptr) mpPopupBackdrop->Release();
-    // A popup that never joined a window is this window's to free.
-    if (mpPopup != nullptr && mpPopup->GetParent() == nullptr) delete mpPopup;
+    DropPopup();
+}
+
+void cWinCatalog::DropPopup() {
+    if (mpPopup == nullptr) return;
+    // The popup lives in the view, which may have ended it already; this
+    // window's reference keeps its memory until then.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr != nullptr && mgr->IsWin(mpPopup)) mgr->DestroyWin(mpPopup);
+    mpPopup->Release();
+    mpPopup = nullptr;
 }
 
 uint8_t cWinCatalog::CategoryBit(int32_t scheme, int32_t index) {
@@ -87,6 +96,7 @@ const std::string& cWinCatalog::GetCategoryName(int32_t entry) const {
 bool cWinCatalog::BuildChildren() {
     SetFillColor(MakeColor(31, 124, 31));
     mpPopup = new cWinCatalogPopup(mClock);
+    mpPopup->AddRef();
     mpPopup->SetFonts(mpTitleFont, mpTextFont);
     mpPopup->SetLanguage(mHost.GetLanguage());
     mpPopup->SetView(mpPopupView);
@@ -128,7 +138,7 @@ bool cWinCatalog::BuildChildren() {
 }
 
 bool cWinCatalog::Shutdown() {
-    if (mpPopup != nullptr) mpPopup->HidePopup();
+    DropPopup();
     for (auto& [item, button] : mButtons) item->ReleaseIcon();
     return cWinGame::Shutdown();
 }

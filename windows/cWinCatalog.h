@@ -93,6 +93,7 @@ private:
     cWinProductButton* ButtonFor(iCatalogItem* item);
     bool Matches(iCatalogItem* item) const;
     void HidePopupOutside(int32_t x, int32_t y);
+    void DropPopup();
 
     iCatalogHost& mHost;
     cGZWin* mpPanel;
