@@ -601,7 +601,8 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
     }
     InstallHouseView(lot);
-    mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
+    mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(),
+                      mpCPGame.get()});
     mpState->ResetToLive();
     mCommandFlags.unsavedChanges = false;
     return true;

@@ -295,6 +295,12 @@ bool cWinCatalog::OnCommand(intptr_t code, intptr_t source) {
             }
         return false;
     }
+    if (code == cGZWinBtn::kCodeLeftWhileTiming) {
+        // A click before the popup's delay ran out: the click itself chooses.
+        for (cWinProductButton* button : mPageButtons)
+            if (win == button) return true;
+        return false;
+    }
     if (code == kCodePopup) {
         for (cWinProductButton* button : mPageButtons)
             if (win == button && mpPopup != nullptr) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamedata/FrameClock.h"
+#include "platform/Clock.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZWinGraphics.h"
 
@@ -16,7 +16,7 @@ cWinSlidePopup::~cWinSlidePopup() {
     if (mpPicture != nullptr) mpPicture->Release();
 }
 
-uint32_t cWinSlidePopup::Now() const { return mClock ? mClock() : FrameClock::Global().GetTime(); }
+uint32_t cWinSlidePopup::Now() const { return mClock ? mClock() : platform::TimeMs(); }
 
 void cWinSlidePopup::SetBackdrop(cGZBuffer* picture) {
     if (picture != nullptr) picture->AddRef();

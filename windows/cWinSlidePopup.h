@@ -20,7 +20,7 @@ public:
     static constexpr int32_t kSlideMs = 250;
     using Clock = std::function<uint32_t()>;
 
-    // The clock defaults to the game's millisecond clock.
+    // The clock defaults to the platform's millisecond clock.
     explicit cWinSlidePopup(Clock clock = {});
     ~cWinSlidePopup() override;
 

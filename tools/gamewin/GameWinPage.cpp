@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "CatalogPages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +21,10 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"catalog", MakeGameWinPageOf<CatalogPage>},
+    {"catalogpopup", MakeGameWinPageOf<CatalogPopupPage>},
+    {"livepopup", MakeGameWinPageOf<LivePopupPage>},
+    {"dispose", MakeGameWinPageOf<DisposePage>},
 };
 
 }  // namespace

@@ -127,7 +127,7 @@ def star(p, ox, oy, c):
 
 
 # Scheme 1 by what things do, scheme 0 by room (the category names of set 150).
-SCHEME1 = [chair, table, frame_picture, television, fridge, bath, lamp, box]
+SCHEME1 = [chair, table, frame_picture, television, fridge, lamp, bath, box]
 SCHEME0 = [pot, bath, bed, sofa, book, plate, tree, star]
 
 
@@ -141,13 +141,13 @@ def category_strip(draw):
 
 
 def page_strip(direction):
-    w, h = 18, 30
+    w, h = 14, 30
     pic = Picture(w * 4, h)
     for f, face in enumerate(FACES):
         ox = f * w
         bevel(pic, ox, 0, w, h, face, shade(face, 60), shade(face, -60), sunken=(f == 1), corner=2)
         for i in range(7):
-            x = ox + (5 + i if direction > 0 else 12 - i)
+            x = ox + (3 + i if direction > 0 else 10 - i)
             rect(pic, x, 8 + i, x + 1, 22 - i, INK if f != 3 else (90, 90, 90))
     return pic
 
