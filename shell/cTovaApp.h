@@ -44,6 +44,8 @@ namespace shell {
 class CPState;
 class HouseViewerLotView;
 class cTovaCPGame;
+class cTovaBuyPanel;
+class cTovaBuyTools;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
@@ -121,6 +123,8 @@ public:
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
     shell::CPState* State() const { return mpState.get(); }
+    // Buy mode's catalogue (null until the game data loaded).
+    shell::cTovaBuyPanel* BuyPanel() const { return mpBuyPanel.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -182,6 +186,8 @@ private:
     cGZWin* mpMainView = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
+    std::unique_ptr<shell::cTovaBuyPanel> mpBuyPanel;
+    std::unique_ptr<shell::cTovaBuyTools> mpBuyTools;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     int32_t mnLot = 0;

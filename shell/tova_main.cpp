@@ -31,12 +31,15 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/ShellPaths.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cTovaBuyPanel.h"
 #include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
+#include "windows/cWinCatalog.h"
+#include "windows/cWinProductButton.h"
 #include "shell/cTovaApp.h"
 #include "sound/cIGZSnd.h"
 #include "sound/cSoundPlayer.h"
@@ -77,13 +80,21 @@ bool IsWholeNumber(const std::string& word) {
     return true;
 }
 
-// The windows a script may name: the game view, and on the neighbourhood
-// screen "lot<N>" and "tool<NAME>".
+// The windows a script may name: the game view, buy mode's "cat<N>" and
+// "item<N>", and on the neighbourhood screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
     cTovaApp* app = cTovaApp::Get();
     if (!app) return out;
     if (app->MainView()) out.emplace_back("mainview", app->MainView());
+    // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
+    if (shell::cTovaBuyPanel* buy = app->BuyPanel(); buy && buy->GetCatalog()) {
+        windows::cWinCatalog* catalog = buy->GetCatalog();
+        for (int32_t i = 0; i < windows::cWinCatalog::kCategories; ++i)
+            if (cGZWin* button = catalog->GetCategoryButton(i)) out.emplace_back("cat" + std::to_string(i), button);
+        const auto& items = catalog->GetPageButtons();
+        for (size_t i = 0; i < items.size(); ++i) out.emplace_back("item" + std::to_string(i), items[i]);
+    }
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -122,6 +133,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "sound") return TovaSoundState(context);
     if (name == "nhood" && app.NeighborhoodScreen()) return "mode " + std::to_string(app.NeighborhoodScreen()->GetMode());
     if (name == "errors") return std::to_string(app.ObjectErrors());
+    if (name == "buy" && app.BuyPanel()) return app.BuyPanel()->Describe();
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
         if (name == "level") return std::to_string(state->GetLevel());

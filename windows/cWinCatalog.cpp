@@ -343,8 +343,12 @@ bool cWinCatalog::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
         for (cWinProductButton* button : mPageButtons) button->SetToggled(false);
         mHost.SelectBuyTool();
     }
-    return cWinGame::OnLButtonDown(x, y, modifiers);
+    // The lot's view under the panel does not hear the click.
+    (void)x, (void)y, (void)modifiers;
+    return true;
 }
+
+bool cWinCatalog::OnLButtonUp(int32_t, int32_t, uint32_t) { return true; }
 
 void cWinCatalog::HidePopupOutside(int32_t x, int32_t y) {
     if (mpPopup == nullptr || !mpPopup->IsShown()) return;
@@ -353,7 +357,8 @@ void cWinCatalog::HidePopupOutside(int32_t x, int32_t y) {
 
 bool cWinCatalog::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     HidePopupOutside(x, y);
-    return cWinGame::OnMouseMove(x, y, modifiers);
+    (void)modifiers;
+    return true;
 }
 
 bool cWinCatalog::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {

@@ -62,6 +62,7 @@ public:
     bool Draw(bool force) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
 
