@@ -59,6 +59,10 @@ void cTovaBuyPanel::Step(bool onLot) {
         }
         mbShown = false;
         mnShownScheme = -1;
+        // The buy tool (and what it carries) goes with buy mode.
+        if (mpAppliedTool != nullptr && GetCurrentTool() == mpAppliedTool) SetCurrentTool(nullptr);
+        mpAppliedTool = nullptr;
+        mnAppliedArgument = -2;
         return;
     }
     if (!Open()) return;
