@@ -34,6 +34,8 @@ public:
     // The ground alone, for entries that are not objects.
     cGZBuffer* MakeGround();
     static uint16_t Ground();
+    // What draws the objects (for drawing them elsewhere).
+    ObjectDrawer& Drawer() { return *mDrawer; }
 
 private:
     std::unique_ptr<tova::SpriteCache> mFloors, mIcons;

@@ -82,7 +82,8 @@ void cWinCatalogPopup::ShowProduct(iCatalogItem* item, cGZWin* owner, int64_t fu
     }
     const int32_t height = std::max(kMinHeight, bottom + kCatalogPopupMargin);
     SetArea(GetArea().left, GetArea().top, GetArea().left + kWidth, GetArea().top + height);
-    PlaceAbove(owner);
+    // In the view's coordinates: the popup may not have joined it yet.
+    if (owner != nullptr) PlaceAbove(*owner, mpView);
     Recompose();
 
     if (TestFlag(kGZWinVisible) && GetParent() != nullptr) return;
@@ -97,19 +98,6 @@ void cWinCatalogPopup::HidePopup() {
     mbShown = false;
     SetFlag(kGZWinAlwaysRedraw, false);
     Hide();
-}
-
-void cWinCatalogPopup::PlaceAbove(cGZWin* owner) {
-    if (owner == nullptr) return;
-    // The owner's rectangle in the coordinates of the popup's parent.
-    cGZWin* parent = mpView != nullptr ? mpView : GetParent();
-    int32_t x = owner->GetArea().left, y = owner->GetArea().top;
-    for (cGZWin* up = owner->GetParent(); up != nullptr && up != parent; up = up->GetParent()) {
-        x += up->GetArea().left;
-        y += up->GetArea().top;
-    }
-    const int32_t right = x + owner->Width();
-    SetArea(right - Width(), y - Height(), right, y);
 }
 
 void cWinCatalogPopup::Compose(cGZBuffer& picture) {

@@ -56,7 +56,6 @@ private:
     std::string Label(int32_t entry) const;
     void BuildLines();
     int32_t TextRight() const;
-    void PlaceAbove(cGZWin* owner);
 
     cIGZFont* mpTitleFont = nullptr;
     cIGZFont* mpTextFont = nullptr;

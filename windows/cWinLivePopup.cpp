@@ -112,16 +112,8 @@ void cWinLivePopup::Layout() {
 }
 
 void cWinLivePopup::Place() {
-    if (mpOwnerWin == nullptr) return;
-    int32_t x = mpOwnerWin->GetArea().left, y = mpOwnerWin->GetArea().top;
-    for (cGZWin* up = mpOwnerWin->GetParent(); up != nullptr && up != GetParent(); up = up->GetParent()) {
-        x += up->GetArea().left;
-        y += up->GetArea().top;
-    }
     // A tall (150-pixel) owner is measured 50 pixels lower.
-    if (mpOwnerWin->Height() == 150) y += 50;
-    const int32_t right = x + mpOwnerWin->Width();
-    SetArea(right - Width(), y - Height(), right, y);
+    if (mpOwnerWin != nullptr) PlaceAbove(*mpOwnerWin, nullptr, mpOwnerWin->Height() == 150 ? 50 : 0);
 }
 
 cRZRect cWinLivePopup::PictureArea(int32_t slot, int32_t height) const {

@@ -52,6 +52,17 @@ void cWinSlidePopup::DrawBackdrop(cGZBuffer& picture, const cRZRect& area) {
     picture.FrameBlit(*backdrop, first, area, true);
 }
 
+void cWinSlidePopup::PlaceAbove(const cGZWin& owner, const cGZWin* parent, int32_t lowerBy) {
+    if (parent == nullptr) parent = GetParent();
+    int32_t x = owner.GetArea().left, y = owner.GetArea().top + lowerBy;
+    for (const cGZWin* up = owner.GetParent(); up != nullptr && up != parent; up = up->GetParent()) {
+        x += up->GetArea().left;
+        y += up->GetArea().top;
+    }
+    const int32_t right = x + owner.Width();
+    SetArea(right - Width(), y - Height(), right, y);
+}
+
 void cWinSlidePopup::Recompose() {
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
     if (mpPicture == nullptr || mpPicture->Width() != w || mpPicture->Height() != h) {

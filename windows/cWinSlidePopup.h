@@ -49,6 +49,10 @@ protected:
     virtual void OnSlideEnded(float /*value*/) {}
     // The backdrop's first cell over the rectangle of the picture.
     void DrawBackdrop(cGZBuffer& picture, const cRZRect& area);
+    // Keeps the size and puts the right edge at the owner's right edge and
+    // the bottom at its top (`lowerBy` further down), in the coordinates
+    // of `parent` (the popup's parent when null).
+    void PlaceAbove(const cGZWin& owner, const cGZWin* parent, int32_t lowerBy = 0);
 
 private:
     Clock mClock;
