@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -26,11 +27,12 @@ protected:
         else ::unsetenv("XDG_CONFIG_HOME");
     }
     // The lines the script printed, without the start-up steps.
-    ProgramRun Run(const std::string& script) {
+    ProgramRun Run(const std::string& script, const std::string& dump = "") {
         const std::string path = (mScratch / "script.txt").string();
         std::ofstream(path, std::ios::binary) << script;
-        ProgramRun run = tova_test::RunProgram("tova", {"-house:1", "--headless", "--script", path},
-                                               std::string(TOVA_BIN_DIR) + "/../data");
+        std::vector<std::string> arguments = {"-house:1", "--headless", "--script", path};
+        if (!dump.empty()) arguments.insert(arguments.end(), {"--dump", dump});
+        ProgramRun run = tova_test::RunProgram("tova", arguments, std::string(TOVA_BIN_DIR) + "/../data");
         std::string kept;
         size_t at = 0;
         while (at < run.out.size()) {
@@ -48,10 +50,22 @@ protected:
 };
 
 TEST_F(TovaBuyMode, F2ShowsTheCatalogueAndItsCategoryButtonsBrowseIt) {
+    const std::string png = (mScratch / "buy.png").string();
     const ProgramRun run = Run("print buy\nkey f2\nticks 3\nprint mode\nprint buy\npress cat1\nticks 2\nprint buy\n"
-                               "press cat0\nticks 2\nprint buy\n");
+                               "press cat0\nticks 2\nprint buy\n",
+                               png);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "state buy 0 0\nstate mode 1\nstate buy 0 0\nstate buy 1 0\nstate buy 0 0\n");
+    // The catalogue's green stands along the foot of the screen, over the lot.
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    auto green = [&image](int x, int y) {
+        const uint8_t* p = image->At(x, y);
+        return p[0] < 60 && p[1] > 100 && p[1] < 150 && p[2] < 60;
+    };
+    EXPECT_TRUE(green(100, 560));
+    EXPECT_TRUE(green(790, 520));
+    EXPECT_FALSE(green(100, 300));
 }
 
 TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
