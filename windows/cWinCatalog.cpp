@@ -361,9 +361,20 @@ bool cWinCatalog::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     return true;
 }
 
+void cWinCatalog::HidePopupLeaving(cGZWin* next) {
+    // The pointer went somewhere outside this window and its buttons.
+    if (mpPopup != nullptr && mpPopup->IsShown() && next != this && (next == nullptr || !IsAncestorOf(next)))
+        mpPopup->HidePopup();
+}
+
 bool cWinCatalog::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {
-    if (mpPopup != nullptr && mpPopup->IsShown() && (next == nullptr || !IsAncestorOf(next))) mpPopup->HidePopup();
+    HidePopupLeaving(next);
     return cWinGame::OnMouseLeave(x, y, next);
+}
+
+bool cWinCatalog::OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) {
+    HidePopupLeaving(next);
+    return cWinGame::OnChildMouseLeave(x, y, child, next);
 }
 
 }  // namespace windows

@@ -65,6 +65,7 @@ public:
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
+    bool OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) override;
 
     // Shows the page the host's state names.
     void Refresh();
@@ -95,6 +96,7 @@ private:
     bool Matches(iCatalogItem* item) const;
     void HidePopupOutside(int32_t x, int32_t y);
     void DropPopup();
+    void HidePopupLeaving(cGZWin* next);
 
     iCatalogHost& mHost;
     cGZWin* mpPanel;

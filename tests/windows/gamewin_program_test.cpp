@@ -166,4 +166,13 @@ TEST_F(GameWinProgram, ThePopupsOfBuyModeShowTheirEntries) {
     EXPECT_EQ(run.out, "state sentence Sell the Television for $280.\nstate disposals 1\n");
 }
 
+TEST_F(GameWinProgram, RestingOnAnEntrySlidesUpItsPopupAndLeavingHidesIt) {
+    // item9 (the sofa) spans 460-505 x 545-590 on the 800 x 600 screen.
+    const ProgramRun run = Run("catalog",
+                               "move 300 300\nticks 2\nmove 482 567\nticks 10\nprint popup\nticks 40\nprint popup\n"
+                               "print sounds\nmove 300 300\nticks 3\nprint popup\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state popup none\nstate popup Sofa\nstate sounds UI_whoosh\nstate popup none\n");
+}
+
 }  // namespace
