@@ -10,11 +10,14 @@
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "shell/CPState.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaBuyPanel.h"
 #include "simulation/TutorialEvents.h"
 #include "simulation/cSimulator.h"
 #include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
+#include "windows/cWinCatalog.h"
 
 namespace shell {
 
@@ -25,6 +28,14 @@ void cTovaViewGame::RunSimulationFrame() {
 void cTovaViewGame::PollTutorial() {
     if (mContext.simulator == nullptr) return;
     if (tova::ObjectModule* module = mContext.simulator->GetObjectModule()) tova::PollTutorialWaitEvent(*module);
+}
+
+void cTovaViewGame::ClickPageButton(int32_t mode, int32_t direction) {
+    cTovaBuyPanel* buy = mApp.BuyPanel();
+    windows::cWinCatalog* catalog = buy != nullptr ? buy->GetCatalog() : nullptr;
+    if (mode != CPState::kBuy || catalog == nullptr) return;
+    if (direction < 0) catalog->ClickPrevious();
+    else catalog->ClickNext();
 }
 
 void cTovaViewGame::Quit() {

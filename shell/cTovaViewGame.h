@@ -21,6 +21,8 @@ public:
     void RunSimulationFrame() override;
     void PollTutorial() override;
     void Quit() override;
+    // Buy mode's page keys turn the catalogue's page.
+    void ClickPageButton(int32_t mode, int32_t direction) override;
     int32_t ShowBox(const std::string& text, const std::string& caption, int32_t kind) override;
     void LogText(const std::string& text) override;
     bool WriteJpeg(const std::string& path, bool wholeScreen, int32_t quality) override;
