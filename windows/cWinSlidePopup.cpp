@@ -41,15 +41,14 @@ bool cWinSlidePopup::IsSliding() const {
 }
 
 void cWinSlidePopup::DrawBackdrop(cGZBuffer& picture, const cRZRect& area) {
-    cGZBuffer* backdrop = mpBackdrop;
-    if (backdrop == nullptr) backdrop = LoadPicture(kFramePictureId, true);
-    if (backdrop == nullptr) {
+    // Without a picture of the creator's, the window frame (kept until shutdown).
+    if (mpBackdrop == nullptr) SetBackdrop(LoadPicture(kFramePictureId, true));
+    if (mpBackdrop == nullptr) {
         picture.FillRect(picture.MakeColor(58, 92, 140), area);
         return;
     }
-    if (mpBackdrop == nullptr) mpBackdrop = backdrop, backdrop->AddRef();
-    const cRZRect first{0, 0, backdrop->Width() / 3, backdrop->Height() / 3};
-    picture.FrameBlit(*backdrop, first, area, true);
+    const cRZRect first{0, 0, mpBackdrop->Width() / 3, mpBackdrop->Height() / 3};
+    picture.FrameBlit(*mpBackdrop, first, area, true);
 }
 
 void cWinSlidePopup::PlaceAbove(const cGZWin& owner, const cGZWin* parent, int32_t lowerBy) {
