@@ -58,6 +58,7 @@ public:
     void SetRotation(int32_t rotation) override { mViewer->SetRotation(rotation); }
     void SetLevel(int32_t level, bool force) override { mViewer->SetLevel(level, force); }
     void SetWallsDown(bool on) override { mViewer->SetWallsDown(on); }
+    XViewer* GetToolViewer() override { return mViewer; }
     bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
 
     // ---- tova::iLotView ----

@@ -10,6 +10,7 @@
 #include "resfile/StringSet.h"
 #include "shell/CPState.h"
 #include "shell/ScrollingStrategy.h"
+#include "shell/iLotView.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -275,6 +276,34 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
         return true;
     }
     return false;
+}
+
+bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
+    iLotView* lot = GetLotView();
+    XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
+    if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
+    mbToolButtonDown = true;
+    ::OnMouseButton(*viewer, ToolMouseEvent{x, y, modifiers}, 1);
+    return true;
+}
+
+bool cDDDTovaView::OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
+    iLotView* lot = GetLotView();
+    XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
+    const bool held = mbToolButtonDown;
+    mbToolButtonDown = false;
+    if (viewer == nullptr || GetCurrentTool() == nullptr || !held) return cGZWin::OnLButtonUp(x, y, modifiers);
+    ::OnMouseUp(*viewer, ToolMouseEvent{x, y, modifiers});
+    return true;
+}
+
+bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
+    iLotView* lot = GetLotView();
+    XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
+    if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnMouseMove(x, y, modifiers);
+    // A move with the button held is a drag.
+    ::OnMouseMove(*viewer, ToolMouseEvent{x, y, modifiers}, mbToolButtonDown);
+    return true;
 }
 
 bool cDDDTovaView::OnKeyUp(uint32_t key, uint32_t modifiers) {

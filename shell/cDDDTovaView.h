@@ -52,6 +52,10 @@ public:
     void RunFrame();
 
     bool OnKeyDown(uint32_t key, uint32_t modifiers) override;
+    // The mouse over the lot goes to the current build or buy tool.
+    bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnKeyUp(uint32_t key, uint32_t modifiers) override;
     bool OnChar(uint8_t ch) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
@@ -119,6 +123,7 @@ private:
     bool mbFpsShown = false;
     std::string mFpsText = "Unknown";
     bool mbCapturing = false;
+    bool mbToolButtonDown = false;
     std::vector<std::pair<char, char>> mKeyMap;
     cEventLog* mpEventLog = nullptr;
     cEventLog* mpSecondEventLog = nullptr;

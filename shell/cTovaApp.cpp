@@ -25,6 +25,8 @@
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
+#include "shell/cTovaBuyPanel.h"
+#include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
 #include "simulation/ObjectErrorReport.h"
@@ -438,6 +440,8 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
             mpMainView = mpGameView;
+            mpBuyPanel = std::make_unique<shell::cTovaBuyPanel>(*mpState, *mpGameView, mpContext->dataRoot,
+                                                                mpInterfaceFont);
         }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
@@ -646,6 +650,11 @@ void cTovaApp::InstallHouseView(int32_t lot) {
 }
 
 void cTovaApp::RemoveHouseView() {
+    if (mpState && mpBuyTools) {
+        mpState->SetLinks({mpContext->simulator, nullptr, nullptr, tova::GetShellSound(), mpCPGame.get()});
+        mpState->SetTool(nullptr, -1);
+    }
+    mpBuyTools.reset();
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
     mpHouseView.reset();
@@ -677,7 +686,22 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
     }
     InstallHouseView(lot);
-    mpState->SetLinks({mpContext->simulator, mpContext->toolSet, shell::GetLotView(), tova::GetShellSound(), nullptr});
+    // The build and buy tools work on the lot just loaded.
+    cToolSet* tools = mpContext->toolSet;
+    if (!tools) {
+        shell::cTovaBuyTools::Lot parts;
+        auto* lotWorld = mpContext->house && mpContext->house->HasWorld()
+                             ? dynamic_cast<cLotWorld*>(&mpContext->house->World())
+                             : nullptr;
+        parts.world = lotWorld ? &lotWorld->World() : nullptr;
+        parts.module = mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+        parts.catalogue = mpContext->objectFolder;
+        parts.simulator = mpContext->simulator;
+        parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        mpBuyTools = std::make_unique<shell::cTovaBuyTools>(*mpState, parts);
+        tools = &mpBuyTools->GetToolSet();
+    }
+    mpState->SetLinks({mpContext->simulator, tools, shell::GetLotView(), tova::GetShellSound(), mpCPGame.get()});
     mpState->ResetToLive();
     // The panel shows with the lot, and the tutorial's icon while an object
     // runs the tutorial.
@@ -697,6 +721,7 @@ bool cTovaApp::Tick() {
     else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
+    if (mpBuyPanel) mpBuyPanel->Step(mnLot > 0);
     mpGameView->Step();
     return true;
 }
@@ -833,6 +858,7 @@ bool cTovaApp::Shutdown() {
     }
     mpGameShell.reset();
     mpErrorReport.reset();
+    mpBuyPanel.reset();
     RemoveHouseView();
     mpState.reset();
     mpCPGame.reset();

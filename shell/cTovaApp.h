@@ -44,6 +44,8 @@ namespace shell {
 class CPState;
 class HouseViewerLotView;
 class cTovaCPGame;
+class cTovaBuyPanel;
+class cTovaBuyTools;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
@@ -140,6 +142,8 @@ public:
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
+    // Buy mode's catalogue (null until the game data loaded).
+    shell::cTovaBuyPanel* BuyPanel() const { return mpBuyPanel.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -204,6 +208,8 @@ private:
     cGZWin* mpMainView = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
+    std::unique_ptr<shell::cTovaBuyPanel> mpBuyPanel;
+    std::unique_ptr<shell::cTovaBuyTools> mpBuyTools;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     windows::cWinMemView* mpMemView = nullptr;

@@ -1,8 +1,10 @@
 #include "shell/cTovaCPGame.h"
 
+#include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
+#include "world/tools/cMoveTool.h"
 
 namespace shell {
 
@@ -27,6 +29,20 @@ Catalog* cTovaCPGame::MakeCatalog() {
     mpCatalog = std::make_unique<Catalog>();
     mpCatalog->Build(sources);
     return mpCatalog.get();
+}
+
+int32_t cTovaCPGame::PlaceProduct(cTool* moveTool, uint32_t guid) {
+    auto* move = dynamic_cast<cMoveTool*>(moveTool);
+    if (move == nullptr || mpObjects == nullptr || guid == 0) return -1;
+    // The tool's argument is 16-bit: a catalogue index past it cannot be bought.
+    const int32_t count = mpObjects->GetDefinitionCount();
+    for (int32_t index = 0; index < count && index <= 32767; ++index) {
+        tova::ObjectDefinition* definition = mpObjects->GetDefinition(index);
+        if (definition == nullptr || definition->GetGUID() != guid) continue;
+        move->BeginBuy(definition);
+        return index;
+    }
+    return -1;
 }
 
 }  // namespace shell

@@ -1,7 +1,8 @@
 // What the control-panel state asks of the running game that the game's
 // other services do not answer themselves: for now the buy and build
 // catalogue, built on first use from the object catalogue, the floor and
-// wallpaper catalogues and the build file of the data root.
+// wallpaper catalogues and the build file of the data root, and the
+// purchase of a chosen entry through the move tool.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,9 @@ public:
     ~cTovaCPGame() override;
 
     Catalog* MakeCatalog() override;
+    // The move tool takes the definition of the GUID for buying; the
+    // answer is the definition's catalogue index, the tool's argument.
+    int32_t PlaceProduct(cTool* moveTool, uint32_t guid) override;
 
 private:
     tova::ObjectFolder* mpObjects;

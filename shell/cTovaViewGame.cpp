@@ -15,7 +15,9 @@
 #include "platform/Presenter.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cControlPanelHost.h"
+#include "shell/CPState.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaBuyPanel.h"
 #include "shell/iLotView.h"
 #include "simulation/TutorialEvents.h"
 #include "simulation/cSimulator.h"
@@ -24,6 +26,7 @@
 #include "windows/cWinTileInfo.h"
 #include "world/LotWorld.h"
 #include "windows/cWinViewControl.h"
+#include "windows/cWinCatalog.h"
 
 namespace shell {
 
@@ -52,6 +55,14 @@ bool cTovaViewGame::ClickLiveModeButton() {
 
 void cTovaViewGame::CancelTutorial() {
     if (mContext.neighborhood != nullptr) mContext.neighborhood->CancelTutorial();
+}
+
+void cTovaViewGame::ClickPageButton(int32_t mode, int32_t direction) {
+    cTovaBuyPanel* buy = mApp.BuyPanel();
+    windows::cWinCatalog* catalog = buy != nullptr ? buy->GetCatalog() : nullptr;
+    if (mode != CPState::kBuy || catalog == nullptr) return;
+    if (direction < 0) catalog->ClickPrevious();
+    else catalog->ClickNext();
 }
 
 void cTovaViewGame::Quit() {

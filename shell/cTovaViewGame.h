@@ -29,6 +29,8 @@ public:
     // The tutorial's controller hears "cancel tutorial" and goes.
     void CancelTutorial() override;
     void Quit() override;
+    // Buy mode's page keys turn the catalogue's page.
+    void ClickPageButton(int32_t mode, int32_t direction) override;
     int32_t ShowBox(const std::string& text, const std::string& caption, int32_t kind) override;
     void LogText(const std::string& text) override;
     bool WriteJpeg(const std::string& path, bool wholeScreen, int32_t quality) override;

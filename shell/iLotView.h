@@ -11,6 +11,7 @@
 #include "gamedata/LotInterfaces.h"
 #include "world/HouseView.h"
 
+class XViewer;
 class cGZBuffer;
 
 namespace shell {
@@ -49,6 +50,9 @@ public:
     virtual void RefreshForMode(int32_t /*mode*/) {}
     // The camera mode's frame shown over the view.
     virtual void SetCameraFlag(bool /*on*/) {}
+    // The viewer the build and buy tools take the mouse through (view
+    // coordinates), or null.
+    virtual XViewer* GetToolViewer() { return nullptr; }
 };
 
 // The installed view; null until the renderer lands.

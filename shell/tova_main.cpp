@@ -36,12 +36,15 @@
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cEventLog.h"
+#include "shell/cTovaBuyPanel.h"
 #include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
+#include "windows/cWinCatalog.h"
+#include "windows/cWinProductButton.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
 #include "windows/cWinCredits.h"
@@ -90,8 +93,8 @@ bool IsWholeNumber(const std::string& word) {
 
 // The windows a script may name: the game view, the view control's
 // "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
-// turn and zoom buttons, the tutorial's icon, and on the neighbourhood
-// screen "lot<N>" and "tool<NAME>".
+// turn and zoom buttons, the tutorial's icon, buy mode's "cat<N>" and
+// "item<N>", and on the neighbourhood screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
     cTovaApp* app = cTovaApp::Get();
@@ -111,6 +114,14 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
     }
     if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
+    // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
+    if (shell::cTovaBuyPanel* buy = app->BuyPanel(); buy && buy->GetCatalog()) {
+        windows::cWinCatalog* catalog = buy->GetCatalog();
+        for (int32_t i = 0; i < windows::cWinCatalog::kCategories; ++i)
+            if (cGZWin* button = catalog->GetCategoryButton(i)) out.emplace_back("cat" + std::to_string(i), button);
+        const auto& items = catalog->GetPageButtons();
+        for (size_t i = 0; i < items.size(); ++i) out.emplace_back("item" + std::to_string(i), items[i]);
+    }
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -183,6 +194,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
             if (name == "funds") return control->GetShownFunds();
         }
     }
+    if (name == "buy" && app.BuyPanel()) return app.BuyPanel()->Describe();
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
         if (name == "level") return std::to_string(state->GetLevel());

@@ -190,6 +190,71 @@ TEST_F(GameWinProgram, BadLinesAndNamesAreRefused) {
     EXPECT_EQ(run.out, "state nosuchstate unknown\n");
 }
 
+TEST_F(GameWinProgram, TheCatalogueShowsTheShopPageByPageAndOnlyWhatTheFundsReach) {
+    ProgramRun run = Run("catalog", "print shown\nprint page\nticks 2\n", {}, "page1.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Twenty seats: a full page of 16, then 4.
+    EXPECT_EQ(run.out, "state shown 16\nstate page 0\n");
+    std::optional<platform::Image> first = Picture("page1.png");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(tova_test::MatchesGolden(*first, "windows/golden/gamewin_catalog_page1.png"));
+
+    // The fourth seat of page 2 is the throne, above the household's funds.
+    run = Run("catalog",
+              "press next\nprint page\nprint shown\npress item3\nprint chosen\nprint sounds\n"
+              "press item0\nprint chosen\nticks 2\n",
+              {}, "page2.png");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "state page 1\nstate shown 4\nstate chosen none\nstate sounds UI_click UI_click UI_error\n"
+              "state chosen Velvet Sofa\n");
+    std::optional<platform::Image> second = Picture("page2.png");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(tova_test::MatchesGolden(*second, "windows/golden/gamewin_catalog_page2.png"));
+}
+
+TEST_F(GameWinProgram, CategoryButtonsChooseWhatThePageHolds) {
+    const ProgramRun run = Run("catalog",
+                               "press cat1\nprint category\nprint shown\npress cat3\nprint shown\n"
+                               "press cat2\nprint shown\nprint page\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Surfaces, electronics, and a category the shop has nothing in.
+    EXPECT_EQ(run.out,
+              "state category 1\nstate shown 4\nstate shown 3\nstate shown 0\nstate page 0\n");
+}
+
+TEST_F(GameWinProgram, ThePopupsOfBuyModeShowTheirEntries) {
+    struct Case {
+        const char* window;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {"catalogpopup", "windows/golden/gamewin_catalogpopup.png"},
+        {"livepopup", "windows/golden/gamewin_livepopup.png"},
+        {"dispose", "windows/golden/gamewin_dispose.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const ProgramRun run = Run(c.window, "ticks 30\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::optional<platform::Image> image = Picture();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(tova_test::MatchesGolden(*image, c.golden));
+    }
+    const ProgramRun run = Run("dispose", "print sentence\npress dispose\nprint disposals\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state sentence Sell the Television for $280.\nstate disposals 1\n");
+}
+
+TEST_F(GameWinProgram, RestingOnAnEntrySlidesUpItsPopupAndLeavingHidesIt) {
+    // item9 (the sofa) spans 460-505 x 545-590 on the 800 x 600 screen.
+    const ProgramRun run = Run("catalog",
+                               "move 300 300\nticks 2\nmove 482 567\nticks 10\nprint popup\nticks 40\nprint popup\n"
+                               "print sounds\nmove 300 300\nticks 3\nprint popup\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state popup none\nstate popup Sofa\nstate sounds UI_whoosh\nstate popup none\n");
+}
+
 }  // namespace
 
 namespace {

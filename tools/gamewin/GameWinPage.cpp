@@ -11,6 +11,7 @@
 #include "CameraPage.h"
 #include "HelpPage.h"
 #include "PipPage.h"
+#include "CatalogPages.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 #include "TutorialIconPage.h"
@@ -49,6 +50,10 @@ const GameWinPageEntry kGameWinPages[] = {
     {"camera", MakeGameWinPageOf<CameraPage>},
     {"options", MakeGameWinPageOf<OptionsPage>},
     {"pip", MakeGameWinPageOf<PipPage>},
+    {"catalog", MakeGameWinPageOf<CatalogPage>},
+    {"catalogpopup", MakeGameWinPageOf<CatalogPopupPage>},
+    {"livepopup", MakeGameWinPageOf<LivePopupPage>},
+    {"dispose", MakeGameWinPageOf<DisposePage>},
 };
 
 }  // namespace

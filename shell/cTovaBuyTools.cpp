@@ -1,0 +1,57 @@
+#include "shell/cTovaBuyTools.h"
+
+#include "gamedata/ObjectFolder.h"
+#include "platform/Clock.h"
+#include "shell/CPState.h"
+#include "simulation/XViewer.h"
+#include "simulation/cSimulator.h"
+#include "world/tools/BuildToolContext.h"
+#include "world/tools/cMoveTool.h"
+#include "world/tools/cToolSet.h"
+#include "world/undo/ModuleUndoObjects.h"
+
+namespace shell {
+
+cTovaBuyTools::cTovaBuyTools(const CPState& state, const Lot& lot) : mState(state), mpSimulator(lot.simulator) {
+    mServices = {lot.world, this, this, nullptr, this, lot.view};
+    BuildToolContext& context = GetBuildToolContext();
+    context.module = lot.module;
+    context.catalogue = lot.catalogue;
+    if (lot.module != nullptr) {
+        mpUndoObjects = std::make_unique<ModuleUndoObjects>(*lot.module);
+        context.undoObjects = mpUndoObjects.get();
+    }
+    mpTools = std::make_unique<cToolSet>(mServices);
+    cMoveTool::FillItemListsFromCatalogue();
+}
+
+cTovaBuyTools::~cTovaBuyTools() {
+    // No tool outlives the lot it works on.
+    SetCurrentTool(nullptr);
+    mpTools.reset();
+    BuildToolContext& context = GetBuildToolContext();
+    context.module = nullptr;
+    context.catalogue = nullptr;
+    context.undoObjects = nullptr;
+}
+
+int32_t cTovaBuyTools::CurrentTool() const {
+    cTool* current = mState.GetToolObject();
+    for (int32_t id = 0; current != nullptr && id < cToolSet::kToolCount; ++id)
+        if (mpTools->GetTool(id) == current) return id;
+    return -1;
+}
+
+int32_t cTovaBuyTools::PanelMode() const { return mState.GetMode(); }
+
+int32_t cTovaBuyTools::GetMoney() const { return mpSimulator != nullptr ? mpSimulator->GetFunds() : 0; }
+
+int32_t cTovaBuyTools::AddToStatistic(int32_t category, int32_t amount) {
+    if (mpSimulator == nullptr) return 0;
+    mpSimulator->AddToStatistic(category, amount);
+    return mpSimulator->GetFunds();
+}
+
+uint32_t cTovaBuyTools::Milliseconds() const { return platform::TimeMs(); }
+
+}  // namespace shell

@@ -1,0 +1,62 @@
+// The game's build and buy tools over the loaded lot: the tool set with
+// its services (the lot's world, the household's money through the
+// simulator, a millisecond clock, the shell's answers and the lot view's
+// viewer) and the objects the move tool buys and places (the object
+// module, the catalogue, the object side of undo). Made when a lot loads
+// and ended before it goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "world/tools/ToolServices.h"
+
+class ModuleUndoObjects;
+class cToolSet;
+
+namespace tova {
+class ObjectFolder;
+class ObjectModule;
+class cSimulator;
+}  // namespace tova
+
+namespace shell {
+
+class CPState;
+
+class cTovaBuyTools : private iBuildShell, private iHouseholdMoney, private iMillisecondClock {
+public:
+    struct Lot {
+        cFixedWorld* world = nullptr;
+        tova::ObjectModule* module = nullptr;
+        tova::ObjectFolder* catalogue = nullptr;
+        tova::cSimulator* simulator = nullptr;
+        XViewer* view = nullptr;
+    };
+
+    cTovaBuyTools(const CPState& state, const Lot& lot);
+    ~cTovaBuyTools() override;
+    cTovaBuyTools(const cTovaBuyTools&) = delete;
+    cTovaBuyTools& operator=(const cTovaBuyTools&) = delete;
+
+    cToolSet& GetToolSet() { return *mpTools; }
+
+private:
+    // iBuildShell
+    bool ControlPanelFlag() const override { return false; }
+    int32_t CurrentTool() const override;
+    int32_t PanelMode() const override;
+    // iHouseholdMoney
+    int32_t GetMoney() const override;
+    int32_t AddToStatistic(int32_t category, int32_t amount) override;
+    // iMillisecondClock
+    uint32_t Milliseconds() const override;
+
+    const CPState& mState;
+    tova::cSimulator* mpSimulator;
+    ToolServices mServices;
+    std::unique_ptr<ModuleUndoObjects> mpUndoObjects;
+    std::unique_ptr<cToolSet> mpTools;
+};
+
+}  // namespace shell

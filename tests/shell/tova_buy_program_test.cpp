@@ -1,0 +1,87 @@
+// Buy mode in the game: F2 shows the catalogue, its buttons browse it, and
+// an entry chosen from it is placed on the lot and paid for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using tova_test::ProgramRun;
+
+class TovaBuyMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    // The lines the script printed, without the start-up steps.
+    ProgramRun Run(const std::string& script, const std::string& dump = "") {
+        const std::string path = (mScratch / "script.txt").string();
+        std::ofstream(path, std::ios::binary) << script;
+        std::vector<std::string> arguments = {"-house:1", "--headless", "--script", path};
+        if (!dump.empty()) arguments.insert(arguments.end(), {"--dump", dump});
+        ProgramRun run = tova_test::RunProgram("tova", arguments, std::string(TOVA_BIN_DIR) + "/../data");
+        std::string kept;
+        size_t at = 0;
+        while (at < run.out.size()) {
+            const size_t end = run.out.find('\n', at);
+            const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+            if (line.rfind("step ", 0) != 0) kept += line;
+            at = end == std::string::npos ? run.out.size() : end + 1;
+        }
+        run.out = kept;
+        return run;
+    }
+
+    tova_test::ScratchDir mConfig, mScratch;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaBuyMode, F2ShowsTheCatalogueAndItsCategoryButtonsBrowseIt) {
+    const std::string png = (mScratch / "buy.png").string();
+    const ProgramRun run = Run("print buy\nkey f2\nticks 3\nprint mode\nprint buy\npress cat1\nticks 2\nprint buy\n"
+                               "press cat0\nticks 2\nprint buy\n",
+                               png);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state buy 0 0\nstate mode 1\nstate buy 0 0\nstate buy 1 0\nstate buy 0 0\n");
+    // The catalogue's green stands along the foot of the screen, over the lot.
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    auto green = [&image](int x, int y) {
+        const uint8_t* p = image->At(x, y);
+        return p[0] < 60 && p[1] > 100 && p[1] < 150 && p[2] < 60;
+    };
+    EXPECT_TRUE(green(100, 560));
+    EXPECT_TRUE(green(790, 520));
+    EXPECT_FALSE(green(100, 300));
+}
+
+TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
+    // The first seat is the dining chair (80): it rides the cursor (one
+    // more object) until a click on the lot places it.
+    const ProgramRun run = Run("print funds\nprint objects\nkey f2\nticks 3\npress item0\nticks 3\nprint objects\n"
+                               "tilemove 10 10\nticks 2\ntileclick 10 10\nticks 5\nprint funds\nprint objects\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state funds 20000\nstate objects 5\nstate objects 7\nstate funds 19920\nstate objects 6\n");
+}
+
+TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
+    const ProgramRun run = Run("key f2\nticks 3\npress item0\nticks 3\nprint objects\nkey f1\nticks 3\nprint mode\n"
+                               "print objects\ntileclick 10 10\nticks 3\nprint funds\nprint objects\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state objects 7\nstate mode 2\nstate objects 5\nstate funds 20000\nstate objects 5\n");
+}
+
+}  // namespace
