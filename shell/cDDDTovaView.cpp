@@ -298,6 +298,9 @@ bool cDDDTovaView::OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
 }
 
 bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
+    // Shift and Alt together open the tile information under the mouse.
+    const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
+    mGame.TileInfoAt(x, y, open);
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnMouseMove(x, y, modifiers);
@@ -406,13 +409,6 @@ std::string cDDDTovaView::CaptureScreen() {
         return "";
     }
     return name;
-}
-
-bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
-    // Shift and Alt together open the tile information under the mouse.
-    const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
-    mGame.TileInfoAt(x, y, open);
-    return cGZWin::OnMouseMove(x, y, modifiers);
 }
 
 void cDDDTovaView::ShowEventLog(bool shown) {

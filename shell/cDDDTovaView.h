@@ -58,7 +58,6 @@ public:
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnKeyUp(uint32_t key, uint32_t modifiers) override;
     bool OnChar(uint8_t ch) override;
-    bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool Draw(bool force) override;
 

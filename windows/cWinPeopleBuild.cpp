@@ -29,7 +29,7 @@ namespace windows {
 namespace {
 
 // The relationship tab's page arrows (back, then forward).
-constexpr int32_t kPeoplePageArrowId = 102;
+constexpr int32_t kPeoplePageArrowId = 104;
 
 struct PeopleTabEntry {
     int32_t tab, image, x, y;
@@ -326,7 +326,7 @@ bool cWinPeople::BuildRelationships(const std::vector<std::string>& tips) {
     mpRelationshipsBox = MakeContainer(IsWide() ? 210 + kWideExtra : 210, PeopleTextAt(texts, 15));
     for (int32_t n = 0; n < 2; ++n) {
         auto* button = new cGZWinBtn;
-        // The architecture panel's page arrows have 100 and 101.
+        // The architecture panel and the catalogue have 100 to 102.
         if (cGZBuffer* strip = LoadPeoplePicture(kPeoplePageArrowId + n, true)) {
             button->SetImageStrip(strip, 4, 1);
             strip->Release();

@@ -31,5 +31,5 @@ const Sint32 kPeoplePartnerMarkId = 4106;
 // The biography editor's text area.
 const Sint32 kPeopleTextAreaId = 4991;
 // The relationship page arrows (four frames each).
-const Sint32 kPeoplePageBackId = 102;
-const Sint32 kPeoplePageForwardId = 103;
+const Sint32 kPeoplePageBackId = 104;
+const Sint32 kPeoplePageForwardId = 105;

@@ -72,16 +72,17 @@ TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
     // The first seat is the dining chair (80): it rides the cursor (one
     // more object) until a click on the lot places it.
     const ProgramRun run = Run("print funds\nprint objects\nkey f2\nticks 3\npress item0\nticks 3\nprint objects\n"
-                               "tilemove 10 10\nticks 2\ntileclick 10 10\nticks 5\nprint funds\nprint objects\n");
+                               "tilemove 10 10\nticks 2\ntileclick 10 10\nticks 60\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "state funds 20000\nstate objects 5\nstate objects 7\nstate funds 19920\nstate objects 6\n");
+    // The view control shows the new funds after its flash.
+    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 5\nstate objects 7\nstate funds $19,920\nstate objects 6\n");
 }
 
 TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
     const ProgramRun run = Run("key f2\nticks 3\npress item0\nticks 3\nprint objects\nkey f1\nticks 3\nprint mode\n"
                                "print objects\ntileclick 10 10\nticks 3\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "state objects 7\nstate mode 2\nstate objects 5\nstate funds 20000\nstate objects 5\n");
+    EXPECT_EQ(run.out, "state objects 7\nstate mode 2\nstate objects 5\nstate funds $20,000\nstate objects 5\n");
 }
 
 }  // namespace

@@ -181,11 +181,13 @@ namespace {
 // floors and objects).
 TEST_F(TovaProgram, AHouseSwitchPlaysTheLotInLiveModeAndTheKeysChangeMode) {
     const std::string png = (mScratch / "house.png").string();
-    const ProgramRun run = Run("ticks 50\nprint lot\nprint mode\nkey f4\nprint mode\nkey f3\nprint mode\nchar .\n"
-                               "ticks 20\nprint rotation\n",
+    // The turn comes in live mode: in build mode the current tool reads
+    // characters first.
+    const ProgramRun run = Run("ticks 50\nprint lot\nprint mode\nchar .\nticks 20\nprint rotation\nkey f4\nprint mode\n"
+                               "key f3\nprint mode\nticks 5\n",
                                {"-house:1", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\nstate mode 2\nstate mode 4\nstate mode 0\nstate rotation 1\n");
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 1\nstate mode 2\nstate rotation 1\nstate mode 4\nstate mode 0\n");
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
     EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house1_view.png"));

@@ -246,8 +246,7 @@ def main():
         strip(40, 40, draw, "Tool%d.png" % ident)
     strip(32, 28, lambda p, x, y, w, h, c: arrow_round(p, x, y, w, h, c, True), "Undo.png")
     strip(32, 28, lambda p, x, y, w, h, c: arrow_round(p, x, y, w, h, c, False), "Redo.png")
-    strip(12, 48, lambda p, x, y, w, h, c: page_arrow(p, x, y, w, h, c, True), "PagePrevious.png", corner=2)
-    strip(12, 48, lambda p, x, y, w, h, c: page_arrow(p, x, y, w, h, c, False), "PageNext.png", corner=2)
+    # The page arrows are the catalogue's (pictures 100 and 101 share them).
     plate(272, 90, (52, 84, 128), "ToolBackdrop.png")
     plate(258, 92, (40, 64, 100), "ItemBackdrop.png")
     for k in range(3):
