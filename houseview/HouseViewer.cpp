@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "houseview/HouseRowDraws.h"
+#include "houseview/HouseViewPeople.h"
+#include "houseview/LightingRig.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
@@ -45,6 +47,7 @@ HouseViewer* HouseViewer::Current() { return gHouseViewer; }
 HouseViewer::HouseViewer() { gHouseViewer = this; }
 
 HouseViewer::~HouseViewer() {
+  SetPeople(nullptr);
   if (mParts.world != nullptr && mParts.world->GetWallManager().GetView() == this)
     mParts.world->GetWallManager().SetView(nullptr);
   if (gHouseViewer == this) gHouseViewer = nullptr;
@@ -592,7 +595,19 @@ void HouseViewer::Draw() {
   mScreenDepth = mStaticDepth;
   // "UW::Dynamic"
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
   mInFrame = false;
 }
+
+// ---- people ----
+
+void HouseViewer::SetPeople(HouseViewPeople* people) {
+  if (mPeople != nullptr && mPeople->Viewer() == this) mPeople->Attach(nullptr);
+  mPeople = people;
+  if (people != nullptr) people->Attach(this);
+}
+
+iLightingRig* HouseViewer::GetLightingRig() { return mPeople != nullptr ? mPeople->Rig() : nullptr; }
 
 }  // namespace tova

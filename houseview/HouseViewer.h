@@ -23,6 +23,7 @@ class cFixedWorld;
 namespace tova {
 
 class HouseRowDraws;
+class HouseViewPeople;
 
 class ObjectModule;
 class PatternCatalogs;
@@ -165,6 +166,14 @@ class HouseViewer : public XViewer, public iHouseView {
 
   static HouseViewer* Current();
 
+  // ---- people ----
+  // The people device the people pass draws with (borrowed; null for none).
+  void SetPeople(HouseViewPeople* people);
+  HouseViewPeople* GetPeople() const { return mPeople; }
+  iLightingRig* GetLightingRig() override;
+  int32_t GetTimeOfDay() const { return mDayPhase; }
+  cFixedWorld* GetWorld() const { return mParts.world; }
+
  private:
   void ApplyZoom();
   void ScrollPicture(int32_t dx, int32_t dy);
@@ -197,6 +206,7 @@ class HouseViewer : public XViewer, public iHouseView {
   int64_t mLastDirtyPixels = 0;
   std::function<void(const char*)> mStepFailed;
   std::function<void()> mObjectsProbe;
+  HouseViewPeople* mPeople = nullptr;
 };
 
 }  // namespace tova
