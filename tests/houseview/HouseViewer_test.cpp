@@ -148,7 +148,14 @@ class HouseViewerLot : public ::testing::Test {
     tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot",
                                              content + "UserData/Houses/House02.lot", content + "Sprites/floors.sprite",
                                              content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite",
-                                             content + "Sprites/Custom/slate.sprite"});
+                                             content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
+                                             content + "Lights/stdlight.light", content + "Lights/Lights.light"});
+    // The people's textures.
+    std::vector<std::string> textures = {"--out", *root + "/Textures"};
+    for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
+      if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
+    const tova_test::ProgramRun made = tova_test::RunProgram("texmake", textures);
+    ASSERT_EQ(made.code, 0) << made.err;
   }
   static void TearDownTestSuite() {
     delete root;
@@ -234,8 +241,9 @@ TEST_F(HouseViewerLot, WithEveryLayerOffButClearOnlyTheBackgroundShows) {
 }
 
 // lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
-// with the template person; and the frames of a scrolled run.
+// with the template person standing in view; and the frames of a scrolled run.
 TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
+  const char* const personTile[3] = {"", "12,12", "8,8"};
   for (int lotNumber : {1, 2})
     for (int zoom = 1; zoom <= 3; ++zoom)
       for (int rotation : {0, 2}) {
@@ -244,7 +252,7 @@ TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
         const std::string out = (*dir / name).string();
         const tova_test::ProgramRun run = tova_test::RunProgram(
             "lotview", {"--data", *root, "--lot", std::to_string(lotNumber), "--zoom", std::to_string(zoom),
-                        "--rotation", std::to_string(rotation), "--person", "3,3", "--out", out});
+                        "--rotation", std::to_string(rotation), "--person", personTile[lotNumber], "--out", out});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, "lot " + std::to_string(lotNumber) + " zoom " + std::to_string(zoom) + " rotation " +
                                std::to_string(rotation) + " level 1 view 800x600\nframe 0 dirty 480000 -> " + out +
