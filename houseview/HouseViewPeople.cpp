@@ -170,8 +170,10 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   if (!IsReady()) return 0;
   // The people follow whichever view draws them.
   if (mViewer != &viewer) Attach(&viewer);
+  // The device's picture is the view's size, row for row.
   const size_t size = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
-  if (colour.size() < size || depth.size() < size) return 0;
+  if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size)
+    return 0;
   const int32_t level = mViewer->GetLevel();
   std::vector<std::pair<int32_t, cXPerson*>> people;
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
