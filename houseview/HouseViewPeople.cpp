@@ -98,6 +98,7 @@ void HouseViewPeople::Attach(HouseViewer* viewer) {
     mInstalled = false;
   }
   mViewer = viewer;
+  mPlaced[0] = 0;
   if (viewer == nullptr || !IsReady()) return;
   SetPersonView(this);
   SetPoseDevice(mPose.get());
@@ -116,9 +117,12 @@ Transform HouseViewPeople::PeopleToDevice() const {
   return chr::TransformFromPose(PoseMatrix::TurnY(-turn) * swap);
 }
 
-void HouseViewPeople::PlaceCamera() {
-  if (mViewer == nullptr) return;
+void HouseViewPeople::PlaceCamera() const {
+  if (mViewer == nullptr || mDevice->GetViewport() == nullptr) return;
   const int32_t zoom = mViewer->GetZoom();
+  const int32_t placed[4] = {zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation()};
+  if (std::equal(placed, placed + 4, mPlaced)) return;
+  std::copy(placed, placed + 4, mPlaced);
   mDevice->PlaceCamera(zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
   // The view's sprites take their depth from the screen row, the scroll
   // included; the camera's depth follows the lot. Moving the camera along
@@ -231,6 +235,7 @@ int32_t HouseViewPeople::Rotation() const { return mViewer != nullptr ? mViewer-
 
 void HouseViewPeople::WorldToScreen(const float world[3], float out[3]) const {
   out[0] = out[1] = out[2] = 0;
+  PlaceCamera();
   const Vector3 device = TransformPoint3({world[0], world[1], world[2]}, PeopleToDevice());
   float x = 0, y = 0;
   int32_t z = 0;
@@ -242,6 +247,7 @@ void HouseViewPeople::ScreenToWorld(float x, float y, float depth, float out[3])
   out[0] = out[1] = out[2] = 0;
   Viewport3D* viewport = mDevice->GetViewport();
   if (viewport == nullptr) return;
+  PlaceCamera();
   const Transform toClip = MultiplyTransforms(
       MultiplyTransforms(PeopleToDevice(), viewport->ViewTransform()), viewport->ProjectionTransform());
   Transform back;
@@ -258,6 +264,7 @@ void HouseViewPeople::ScreenToWorld(float x, float y, float depth, float out[3])
 void HouseViewPeople::CameraPosition(float out[3]) const {
   out[0] = out[1] = out[2] = 0;
   Viewport3D* viewport = mDevice->GetViewport();
+  PlaceCamera();
   Transform back;
   if (viewport == nullptr || !Inverted(MultiplyTransforms(PeopleToDevice(), viewport->ViewTransform()), back)) return;
   const Vector3 eye = TransformPoint3({0, 0, 0}, back);

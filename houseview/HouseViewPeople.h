@@ -96,7 +96,8 @@ class HouseViewPeople : public PersonView {
   float AltitudeAt(float x, float y) const override;
 
  private:
-  void PlaceCamera();
+  // The camera of the attached view as it now stands.
+  void PlaceCamera() const;
   void DrawPerson(cXPerson& person);
 
   std::string mRoot;
@@ -108,6 +109,9 @@ class HouseViewPeople : public PersonView {
   LightingRig* mRig = nullptr;
   HouseViewer* mViewer = nullptr;
   bool mInstalled = false;
+  // The zoom, scroll and rotation the camera was last placed for (zoom 0:
+  // not placed).
+  mutable int32_t mPlaced[4] = {0, 0, 0, 0};
 };
 
 }  // namespace tova

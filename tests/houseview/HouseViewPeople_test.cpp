@@ -17,6 +17,7 @@
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
 #include "houseview/LotViewScene.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
 #include "simulation/people/cXPerson.h"
 #include "support/RunProgram.h"
@@ -208,6 +209,42 @@ TEST_F(HouseViewPeopleLot, ScreenToWorldTakesBackWhatWorldToScreenGave) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], p[i], 0.05f) << rotation;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, TheSelectedPersonsTickKeepsItInView) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  view.Draw();
+  const auto inMiddle = [&] {
+    float at[3] = {};
+    people->WorldToScreen(person->Animator().placement, at);
+    const platform::Rect r = people->ViewRect();
+    return at[0] >= r.left + r.Width() / 4.0f && at[0] < r.right - r.Width() / 4.0f &&
+           at[1] >= r.top + r.Height() / 4.0f && at[1] < r.bottom - r.Height() / 4.0f;
+  };
+  // A far corner of the lot in the middle of the view.
+  const auto lookAway = [&] {
+    view.CenterOn(TileLocation::At(3, 3, 1).GetCenterPoint(), 1);
+    ASSERT_FALSE(inMiddle());
+  };
+  ASSERT_NO_FATAL_FAILURE(lookAway());
+  lot->Tick();
+  EXPECT_FALSE(inMiddle()) << "the view follows only the selected person";
+  lot->Module().SetSelectedPerson(person);
+  lot->Tick();
+  EXPECT_TRUE(inMiddle());
+  // Data 34 set: the person is not followed.
+  ASSERT_NO_FATAL_FAILURE(lookAway());
+  person->SetData(34, 1);
+  lot->Tick();
+  EXPECT_FALSE(inMiddle());
 }
 
 }  // namespace
