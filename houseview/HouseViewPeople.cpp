@@ -219,6 +219,57 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   return drawn;
 }
 
+void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour,
+                                 const std::vector<uint16_t>& depth, ObjectModule& module) {
+  const int32_t width = viewer.Width(), height = viewer.Height();
+  const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (mViewer != &viewer || colour.size() != size || depth.size() != size) return;
+  const int32_t zoom = std::clamp(viewer.GetZoom(), 1, 3);
+  const int32_t m = 1 << (zoom - 1), t = 3 << (zoom - 1), block = 2 << (zoom - 1);
+  for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+    if (!o->IsPerson() || std::max(o->GetLevel(), 1) > viewer.GetLevel()) continue;
+    const PersonAnimator& animator = static_cast<cXPerson*>(o)->Animator();
+    const int32_t* box = animator.GetCensorBox();
+    const float* centre = animator.GetCensorCentre();
+    if (box[2] <= box[0] || box[3] <= box[1] || centre[1] >= PersonAnimator::kNoCensorCentre) continue;
+    float at[3] = {};
+    WorldToScreen(centre, at);
+    const int32_t nearest = static_cast<int32_t>(at[2]) + kCensorDepthSlack;
+    const int32_t left = std::max(box[0] - m, 0), top = std::max(box[1] + t - m, 0);
+    const int32_t right = std::min(box[2] + m, width), bottom = std::min(box[3] + t + m, height);
+    for (int32_t by = top; by < bottom; by += block)
+      for (int32_t bx = left; bx < right; bx += block) {
+        const int32_t ex = std::min(bx + block, right), ey = std::min(by + block, bottom);
+        int32_t sum[3] = {0, 0, 0}, count = 0;
+        for (int32_t y = by; y < ey; ++y)
+          for (int32_t x = bx; x < ex; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (depth[i] > nearest) continue;
+            uint8_t rgb[3];
+            cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, colour[i], rgb[0], rgb[1], rgb[2]);
+            for (int c = 0; c < 3; ++c) sum[c] += rgb[c];
+            ++count;
+          }
+        if (count == 0) continue;
+        // The block's noise comes from its place, so a frame drawn again is
+        // the same frame.
+        uint32_t noise = static_cast<uint32_t>(bx) * 73856093u ^ static_cast<uint32_t>(by) * 19349663u;
+        uint8_t out[3];
+        for (int c = 0; c < 3; ++c) {
+          noise = noise * 1103515245u + 12345u;
+          const int32_t offset = static_cast<int32_t>((noise >> 16) & 15) - 8;
+          out[c] = static_cast<uint8_t>(std::clamp(sum[c] / count + offset, 0, 255));
+        }
+        const auto packed = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, out[0], out[1], out[2]));
+        for (int32_t y = by; y < ey; ++y)
+          for (int32_t x = bx; x < ex; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (depth[i] <= nearest) colour[i] = packed;
+          }
+      }
+  }
+}
+
 // ---- PersonView ----
 
 platform::Surface* HouseViewPeople::ScreenBuffer() {

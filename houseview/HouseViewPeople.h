@@ -70,6 +70,15 @@ class HouseViewPeople : public PersonView {
   // rig. The people's view becomes that viewer. Answers how many were drawn.
   int32_t Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
                  ObjectModule& module);
+  // The censor mosaic over a view's picture: each censored person's box,
+  // widened by the zoom, in square blocks whose pixels at or nearer than
+  // the person are averaged with a little noise (the same for a block at
+  // the same place every frame). What lies behind the person is left.
+  void DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
+                  ObjectModule& module);
+  // Depth units behind the person's centre that still count as the person.
+  static constexpr int32_t kCensorDepthSlack = 300;
+
   // The frame change between the people's placement and the device.
   Transform PeopleToDevice() const;
 

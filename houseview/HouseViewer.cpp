@@ -597,6 +597,8 @@ void HouseViewer::Draw() {
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
   mInFrame = false;
 }
 

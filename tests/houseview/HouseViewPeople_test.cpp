@@ -248,3 +248,63 @@ TEST_F(HouseViewPeopleLot, TheSelectedPersonsTickKeepsItInView) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+  view.CenterOn(tile.GetCenterPoint(), 1);
+  person->SetWord(PersonAnimator::kCensorWord, 1);
+  view.Draw();
+  const int32_t* box = person->Animator().GetCensorBox();
+  ASSERT_GT(box[2], box[0]) << "the censored person has a box";
+  ASSERT_GT(box[3], box[1]);
+  // The people pass alone over the frame without people, then the mosaic.
+  view.Switches().people = false;
+  view.Draw();
+  const std::vector<uint16_t> plain = view.Picture(), plainDepth = view.PictureDepth();
+  view.Switches().people = true;
+  std::vector<uint16_t> bare = plain, bareDepth = plainDepth;
+  ASSERT_EQ(people->Render(view, bare, bareDepth, lot->Module()), 1);
+  std::vector<uint16_t> mosaic = bare;
+  people->DrawCensor(view, mosaic, bareDepth, lot->Module());
+  float centre[3] = {};
+  people->WorldToScreen(person->Animator().GetCensorCentre(), centre);
+  const int32_t nearest = static_cast<int32_t>(centre[2]) + HouseViewPeople::kCensorDepthSlack;
+  int32_t changed = 0;
+  for (size_t i = 0; i < mosaic.size(); ++i) {
+    if (mosaic[i] == bare[i]) continue;
+    ++changed;
+    const int32_t x = static_cast<int32_t>(i % 800), y = static_cast<int32_t>(i / 800);
+    EXPECT_LE(bareDepth[i], nearest) << "only the person and what stands before it";
+    EXPECT_GE(x, box[0] - 4);
+    EXPECT_LT(x, box[2] + 4);
+    EXPECT_GE(y, box[1]);
+    EXPECT_LT(y, box[3] + 16);
+    if (changed > 50) break;
+  }
+  EXPECT_GT(changed, 0);
+  // Every 8 x 8 block of the person holds one colour.
+  const int32_t left = std::max(box[0] - 4, 0), top = box[1] + 8;
+  for (int32_t by = top; by + 8 <= box[3]; by += 8)
+    for (int32_t bx = left; bx + 8 <= box[2]; bx += 8) {
+      int32_t colourOf = -1;
+      for (int32_t y = by; y < by + 8; ++y)
+        for (int32_t x = bx; x < bx + 8; ++x) {
+          const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+          if (bareDepth[i] > nearest) continue;
+          if (colourOf < 0) colourOf = mosaic[i];
+          EXPECT_EQ(mosaic[i], colourOf) << x << "," << y;
+        }
+    }
+  // The view's own frame carries the mosaic, the same every time.
+  view.Draw();
+  EXPECT_TRUE(view.Picture() == mosaic);
+}
+
+}  // namespace
