@@ -13,6 +13,8 @@
 #include "character/CharacterLibrary.h"
 #include "character/Viewport3D.h"
 #include "houseview/AnimDeviceSub.h"
+#include "framework/cCheatCommandLine.h"
+#include "houseview/HouseViewCheats.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
@@ -305,6 +307,34 @@ TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind
   // The view's own frame carries the mosaic, the same every time.
   view.Draw();
   EXPECT_TRUE(view.Picture() == mosaic);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, PeopleQualityChangesHowBodiesAreDrawn) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+  view.CenterOn(tile.GetCenterPoint(), 1);
+  HouseViewCheatContext context;
+  context.viewer = &view;
+  context.module = &lot->Module();
+  const auto frameAt = [&](const char* text) {
+    cCheatCommandLine line(text);
+    EXPECT_TRUE(HouseViewCheatHandler(line, context, 9)) << text;
+    view.InvalidateAll();
+    view.Draw();
+    return view.Picture();
+  };
+  const std::vector<uint16_t> low = frameAt("people_quality low");
+  const std::vector<uint16_t> high = frameAt("people_quality high");
+  EXPECT_FALSE(low == high) << "texture alone against lit and smoothed";
+  EXPECT_TRUE(frameAt("people_quality low") == low);
 }
 
 }  // namespace

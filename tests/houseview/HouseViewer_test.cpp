@@ -24,6 +24,7 @@
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
+#include "gamedata/Commander.h"
 #include "world/cFixedWorld.h"
 
 namespace {
@@ -327,9 +328,10 @@ class HouseViewCheatsTest : public ::testing::Test {
   bool Run(const char* text, std::string* message = nullptr) {
     cCheatCommandLine line(text);
     const std::string name = line.GetWord(0).c_str();
-    static const char* const kNames[] = {"aa", "lamps", "shadows", "money", "grid", "alt_add", "edit_size", "genable"};
+    static const char* const kNames[] = {"aa",        "lamps", "shadows",        "money",  "grid",   "alt_add",
+                                         "offset_world", "edit_size", "sweep", "people_quality", "genable"};
     int32_t index = 0;
-    while (index < 8 && name != kNames[index]) ++index;
+    while (index < 11 && name != kNames[index]) ++index;
     const bool ok = HouseViewCheatHandler(line, context, index);
     if (message != nullptr) *message = line.GetMessage().c_str();
     return ok;
@@ -399,6 +401,80 @@ TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
   EXPECT_EQ(world.Flags(1)->At(32, 32) & 0x20, 0);
   EXPECT_TRUE(Run("edit_size 64"));
   EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0);
+}
+
+// What the commands broadcast.
+class HouseViewCheatsHeard : public Commander {
+ public:
+  int16_t DoCommand(int32_t command, intptr_t argument) override {
+    heard.emplace_back(command, argument);
+    return 0;
+  }
+  std::vector<std::pair<int32_t, intptr_t>> heard;
+};
+
+TEST_F(HouseViewCheatsTest, OffsetWorldMovesByTilesInRotationZeroOnly) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"offset_world 3", false, "Usage: offset_world [x_amt] [y_amt]"},
+      {"offset_world 1 2 3", false, "Usage: offset_world [x_amt] [y_amt]"},
+      {"offset_world 63 0", false, "Offset too big!"},
+      {"offset_world 0 -63", false, "Offset too big!"},
+      {"offset_world 62 -62", true, "Unknown"},
+      {"offset_world -2 5", true, "Unknown"},
+  };
+  for (const Case& c : cases) {
+    HouseViewCheatsHeard heard;
+    std::string message;
+    EXPECT_EQ(Run(c.line, &message), c.ok) << c.line;
+    EXPECT_EQ(message, c.message) << c.line;
+    if (!c.ok) {
+      EXPECT_TRUE(heard.heard.empty()) << c.line;
+      continue;
+    }
+    ASSERT_GE(heard.heard.size(), 3u) << c.line;
+    const cCheatCommandLine line(c.line);
+    const int32_t x = std::atoi(line.GetWord(1).c_str()), y = std::atoi(line.GetWord(2).c_str());
+    EXPECT_EQ(heard.heard[0].first, 262);
+    EXPECT_EQ(static_cast<int16_t>(heard.heard[0].second & 0xFFFF), x) << "x in the low half";
+    EXPECT_EQ(static_cast<int16_t>((heard.heard[0].second >> 16) & 0xFFFF), y) << "y in the high half";
+    EXPECT_EQ(heard.heard[1].first, 131);
+    EXPECT_EQ(heard.heard[2].first, 145);
+  }
+  viewer.SetRotation(1);
+  HouseViewCheatsHeard heard;
+  std::string message;
+  EXPECT_FALSE(Run("offset_world 1 1", &message));
+  EXPECT_EQ(message, "Sorry, must be in rotation 0.  Use rotation cheat.");
+  EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(HouseViewCheatsTest, SweepNeedsTheMeterAndPeopleQualityItsWords) {
+  std::string message;
+  EXPECT_FALSE(Run("sweep on", &message));
+  EXPECT_EQ(message, "Sweep meter is NULL!");
+  std::vector<bool> meter;
+  context.sweepMeter = [&](bool on) { meter.push_back(on); };
+  EXPECT_TRUE(Run("sweep on"));
+  EXPECT_TRUE(Run("sweep sim hide"));
+  EXPECT_TRUE(Run("sweep off"));
+  EXPECT_EQ(meter, (std::vector<bool>{true, false})) << "other words change nothing";
+  EXPECT_FALSE(Run("sweep", &message));
+  EXPECT_EQ(message, "Unknown") << "a wrong count fails without a message";
+  EXPECT_FALSE(Run("sweep on show extra", &message));
+  EXPECT_EQ(message, "Unknown");
+  for (const char* bad : {"people_quality ultra", "people_quality", "people_quality low high"}) {
+    EXPECT_FALSE(Run(bad, &message)) << bad;
+    EXPECT_EQ(message, "Usage: people_quality [low|medium|high]") << bad;
+  }
+  EXPECT_TRUE(Run("people_quality medium"));
+  EXPECT_TRUE(manager.IsRegistered("people_quality"));
+  EXPECT_TRUE(manager.IsRegistered("offset_world"));
+  EXPECT_TRUE(manager.IsRegistered("sweep"));
 }
 
 }  // namespace
