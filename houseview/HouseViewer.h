@@ -175,6 +175,8 @@ class HouseViewer : public XViewer, public iHouseView {
   cFixedWorld* GetWorld() const { return mParts.world; }
 
  private:
+  // On a quarter turn: floors 10 and 11 trade places on the ground level.
+  void SwapTurningFloors();
   void ApplyZoom();
   void ScrollPicture(int32_t dx, int32_t dy);
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,33 @@ TEST_F(HouseViewerPlain, TilesProjectByZoomAndLevel) {
   viewer.TileToScreen(x, y, TileLocation::At(10, 4, 1));
   EXPECT_EQ(x - viewer.ScrollX(), 96 * 4);
   EXPECT_EQ(y - viewer.ScrollY(), 112 * 4);
+}
+
+TEST_F(HouseViewerPlain, AQuarterTurnSwapsFloorsTenAndEleven) {
+  c2DArray<uint8_t>& floors = *world.Floors(1);
+  struct Case {
+    int32_t from, to;
+    bool force, swapped;
+  };
+  const Case cases[] = {{0, 1, false, true}, {1, 3, false, false}, {3, 0, false, true},
+                        {0, 2, false, false}, {2, 1, true, false}};
+  for (const Case& c : cases) {
+    viewer.SetRotation(c.from, true);
+    floors.FillCells(0);
+    floors.At(5, 6) = 10;
+    floors.At(40, 2) = 11;
+    floors.At(7, 7) = 12;
+    viewer.SetRotation(c.to, c.force);
+    // Wherever the turn put them: what each tile holds now.
+    std::map<uint8_t, int32_t> count;
+    for (int32_t r = 0; r < floors.Rows(); ++r)
+      for (int32_t col = 0; col < floors.Columns(); ++col) ++count[floors.At(r, col)];
+    EXPECT_EQ(count[10], 1) << c.from << " -> " << c.to;
+    EXPECT_EQ(count[11], 1) << c.from << " -> " << c.to;
+    EXPECT_EQ(count[12], 1) << "other patterns stay";
+    EXPECT_EQ(floors.At(5, 6), c.swapped ? 11 : 10) << c.from << " -> " << c.to;
+    EXPECT_EQ(floors.At(40, 2), c.swapped ? 10 : 11) << c.from << " -> " << c.to;
+  }
 }
 
 TEST_F(HouseViewerPlain, ScrollXKeepsToMultiplesOfFour) {
