@@ -147,7 +147,9 @@ bool HouseViewCheatAltAdd(cCheatCommandLine& line, HouseViewCheatContext& contex
     return false;
   }
   if (context.world == nullptr) return false;
-  const long amount = std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10);
+  // Beyond a corner's whole range every amount does the same; the bound
+  // keeps the sum from overflowing.
+  const long amount = std::clamp<long>(std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10), -256, 256);
   cFixedWorld& world = *context.world;
   const ViewBounds& b = world.GetViewBounds();
   for (int32_t y = b.minY; y <= b.maxY; ++y)
@@ -207,7 +209,7 @@ bool HouseViewCheatOffsetWorld(cCheatCommandLine& line, HouseViewCheatContext& c
   const long x = std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10);
   const long y = std::strtol(HouseViewCheatWord(line, 2).c_str(), nullptr, 10);
   const long limit = world.GetSize() - 1;
-  if (std::labs(x) >= limit || std::labs(y) >= limit) {
+  if (x <= -limit || x >= limit || y <= -limit || y >= limit) {
     line.SetMessage("Offset too big!");
     return false;
   }

@@ -420,6 +420,11 @@ TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
   EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
   EXPECT_TRUE(Run("alt_add -100"));
   EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
+  // Amounts past any corner's range (even past a long) clamp the same way.
+  EXPECT_TRUE(Run("alt_add 9223372036854775807"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
+  EXPECT_TRUE(Run("alt_add -9223372036854775808"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
   EXPECT_FALSE(Run("alt_add", &message));
   EXPECT_EQ(message, "useage: alt_add [amt]");
   EXPECT_FALSE(Run("edit_size 4", &message));
@@ -452,6 +457,7 @@ TEST_F(HouseViewCheatsTest, OffsetWorldMovesByTilesInRotationZeroOnly) {
       {"offset_world 1 2 3", false, "Usage: offset_world [x_amt] [y_amt]"},
       {"offset_world 63 0", false, "Offset too big!"},
       {"offset_world 0 -63", false, "Offset too big!"},
+      {"offset_world -9223372036854775808 2", false, "Offset too big!"},
       {"offset_world 62 -62", true, "Unknown"},
       {"offset_world -2 5", true, "Unknown"},
   };
