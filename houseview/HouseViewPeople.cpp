@@ -11,6 +11,7 @@
 #include "character/LotDevice3D.h"
 #include "character/PoseDevice.h"
 #include "character/Viewport3D.h"
+#include "houseview/AmbientColor.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
@@ -68,6 +69,8 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
     viewport->RemoveAllLights();
     mRig = new LightingRig(*viewport, standard, gLightingSettings);
     mRig->AddRef();
+    bool missing = false;
+    mRig->SetViewAmbient(AmbientColor::Read(mRoot, missing));
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "character/CharacterLibrary.h"
 #include "character/Viewport3D.h"
+#include "houseview/AmbientColor.h"
 #include "houseview/AnimDeviceSub.h"
 #include "framework/cCheatCommandLine.h"
 #include "houseview/HouseViewCheats.h"
@@ -186,6 +187,8 @@ TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas
   iLightingRig* rig = view.GetLightingRig();
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig, people->Rig());
+  bool missing = true;
+  EXPECT_EQ(people->Rig()->GetViewAmbient(), AmbientColor::Read(*root, missing)) << "the ambient file's colour";
   Viewport3D& viewport = *people->Device().GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
   view.Draw();
