@@ -41,6 +41,14 @@ void PeopleCopyRows(const uint16_t* from, int32_t fromPitch, uint16_t* to, int32
                 static_cast<size_t>(width) * 2);
 }
 
+// The lot's frame (x along the fine x) to the device's (x along the tile y).
+PoseMatrix PeopleExchangeXZ() {
+  PoseMatrix swap;
+  swap.m[0][0] = swap.m[2][2] = 0;
+  swap.m[0][2] = swap.m[2][0] = 1;
+  return swap;
+}
+
 }  // namespace
 
 HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t height)
@@ -114,10 +122,7 @@ void HouseViewPeople::Attach(HouseViewer* viewer) {
 Transform HouseViewPeople::PeopleToDevice() const {
   // Undo the view's turn of the people's frame, then exchange x and z.
   const float turn = mViewer != nullptr ? static_cast<float>(mViewer->GetRotation()) * kPeoplePi * 0.5f : 0.0f;
-  PoseMatrix swap;
-  swap.m[0][0] = swap.m[2][2] = 0;
-  swap.m[0][2] = swap.m[2][0] = 1;
-  return chr::TransformFromPose(PoseMatrix::TurnY(-turn) * swap);
+  return chr::TransformFromPose(PoseMatrix::TurnY(-turn) * PeopleExchangeXZ());
 }
 
 void HouseViewPeople::PlaceCamera() const {
@@ -153,23 +158,20 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
   animator.placementDirty = true;
   if (mRig != nullptr) {
     // The rig stands where the person stands, in the lot's unturned frame.
-    const FinePoint at = person.GetPosition();
     const float level = static_cast<float>(std::max(person.GetLevel(), 1) - 1);
-    const float centre[3] = {static_cast<float>(at.x) * PersonAnimator::kFinePerUnit,
-                             AltitudeAt(static_cast<float>(at.x), static_cast<float>(at.y)) *
+    const float centre[3] = {static_cast<float>(stands.x) * PersonAnimator::kFinePerUnit,
+                             AltitudeAt(static_cast<float>(stands.x), static_cast<float>(stands.y)) *
                                      PersonAnimator::kAltitudeScale +
                                  level * LevelHeight(),
-                             static_cast<float>(at.y) * PersonAnimator::kFinePerUnit};
-    PoseMatrix swap;
-    swap.m[0][0] = swap.m[2][2] = 0;
-    swap.m[0][2] = swap.m[2][0] = 1;
-    mRig->SetDeviceTransform(chr::TransformFromPose(swap));
+                             static_cast<float>(stands.y) * PersonAnimator::kFinePerUnit};
+    mRig->SetDeviceTransform(chr::TransformFromPose(PeopleExchangeXZ()));
     mRig->SetPosition(centre, std::max(person.GetLevel(), 1));
     mRig->SetDaylight(mViewer != nullptr ? kPeopleDaylight[std::clamp(mViewer->GetTimeOfDay(), 0, 2)] : 1.0f);
     mRig->Place();
   }
   PersonDrawContext context;
-  animator.Draw(context, false);
+  const bool selected = person.GetModule() != nullptr && person.GetModule()->GetSelectedPerson() == &person;
+  animator.Draw(context, selected);
 }
 
 int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,

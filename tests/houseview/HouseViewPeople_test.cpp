@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterBody.h"
 #include "character/CharacterLibrary.h"
 #include "character/Viewport3D.h"
 #include "houseview/AmbientColor.h"
@@ -242,12 +243,21 @@ TEST_F(HouseViewPeopleLot, TheSelectedPersonsTickKeepsItInView) {
   ASSERT_NO_FATAL_FAILURE(lookAway());
   lot->Tick();
   EXPECT_FALSE(inMiddle()) << "the view follows only the selected person";
+  // (The lot's tick may pass the selection on: the template person is no
+  // family member. Each case selects it again.)
   lot->Module().SetSelectedPerson(person);
   lot->Tick();
   EXPECT_TRUE(inMiddle());
+  // Drawn as the selected person while it is selected.
+  auto* body = dynamic_cast<chr::CharacterBody*>(person->Animator().GetBody());
+  ASSERT_NE(body, nullptr);
+  lot->Module().SetSelectedPerson(person);
+  view.Draw();
+  EXPECT_TRUE(body->IsSelected());
   // Data 34 set: the person is not followed.
   ASSERT_NO_FATAL_FAILURE(lookAway());
   person->SetData(34, 1);
+  lot->Module().SetSelectedPerson(person);
   lot->Tick();
   EXPECT_FALSE(inMiddle());
 }
