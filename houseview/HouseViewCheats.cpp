@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "character/CharacterBody.h"
 #include "framework/cCheatCommandLine.h"
 #include "framework/cGZCheatCodeManager.h"
 #include "gamedata/Commander.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/Terrain.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/XViewer.h"
+#include "simulation/people/cXPerson.h"
 #include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
 
 namespace tova {
 
@@ -31,12 +35,17 @@ const HouseViewCheat kHouseViewCheats[] = {
     {"money", "money [amt] - sets current funds to amt"},
     {"grid", "grid [on|off] - enables/disables terrain grid drawing"},
     {"alt_add", "alt_add [amt] - add constant value to entire altitude layer"},
+    {"offset_world", "offset_world [x_amt] [y_amt] - moves everything in world by specified x & y tile offsets"},
     {"edit_size", "edit_size [size] - sets flag layer to allow editing only with a central square, size x size"},
+    {"sweep", "sweep on|off|all|none|'subsys_name' [show|hide]"},
+    {"people_quality", "people_quality [low|medium|high]"},
     {"genable",
      "genable [default|status] | ([terrain | floors | walls | clear | objects | people | full_draw | static_rows | "
      "static | old_clear | all ] [on|off])"},
 };
-enum HouseViewCheatIndex { kAa, kLamps, kShadows, kMoney, kGrid, kAltAdd, kEditSize, kGenable };
+enum HouseViewCheatIndex {
+  kAa, kLamps, kShadows, kMoney, kGrid, kAltAdd, kOffsetWorld, kEditSize, kSweep, kPeopleQuality, kGenable
+};
 
 // The registry passes one pointer; each command gets its own record.
 struct HouseViewCheatSlot {
@@ -138,7 +147,9 @@ bool HouseViewCheatAltAdd(cCheatCommandLine& line, HouseViewCheatContext& contex
     return false;
   }
   if (context.world == nullptr) return false;
-  const long amount = std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10);
+  // Beyond a corner's whole range every amount does the same; the bound
+  // keeps the sum from overflowing.
+  const long amount = std::clamp<long>(std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10), -256, 256);
   cFixedWorld& world = *context.world;
   const ViewBounds& b = world.GetViewBounds();
   for (int32_t y = b.minY; y <= b.maxY; ++y)
@@ -182,6 +193,64 @@ bool HouseViewCheatEditSize(cCheatCommandLine& line, HouseViewCheatContext& cont
   return true;
 }
 
+bool HouseViewCheatOffsetWorld(cCheatCommandLine& line, HouseViewCheatContext& context) {
+  if (context.world == nullptr) return false;
+  cFixedWorld& world = *context.world;
+  // The view turns; a fixed world alone never does.
+  const int32_t rotation = context.viewer != nullptr ? context.viewer->GetRotation() : world.GetRotation();
+  if (rotation != 0) {
+    line.SetMessage("Sorry, must be in rotation 0.  Use rotation cheat.");
+    return false;
+  }
+  if (line.GetWordCount() != 3) {
+    line.SetMessage("Usage: offset_world [x_amt] [y_amt]");
+    return false;
+  }
+  const long x = std::strtol(HouseViewCheatWord(line, 1).c_str(), nullptr, 10);
+  const long y = std::strtol(HouseViewCheatWord(line, 2).c_str(), nullptr, 10);
+  const long limit = world.GetSize() - 1;
+  if (x <= -limit || x >= limit || y <= -limit || y >= limit) {
+    line.SetMessage("Offset too big!");
+    return false;
+  }
+  // x in the low 16 bits, y in the high ones.
+  const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16));
+  Broadcast(262, packed);
+  Broadcast(131, 0);
+  Broadcast(145, 0);
+  world.GetWallManager().Rebuild(0);
+  if (context.viewer != nullptr) context.viewer->InvalidateAll();
+  return true;
+}
+
+bool HouseViewCheatSweep(cCheatCommandLine& line, HouseViewCheatContext& context) {
+  if (line.GetWordCount() != 2 && line.GetWordCount() != 3) return false;
+  if (!context.sweepMeter) {
+    line.SetMessage("Sweep meter is NULL!");
+    return false;
+  }
+  const std::string word = HouseViewCheatWord(line, 1);
+  // Subsystem names and "all" or "none" are accepted and change nothing here.
+  if (word == "on" || word == "off") context.sweepMeter(word == "on");
+  return true;
+}
+
+bool HouseViewCheatPeopleQuality(cCheatCommandLine& line, HouseViewCheatContext& context) {
+  const std::string word = line.GetWordCount() == 2 ? HouseViewCheatWord(line, 1) : "";
+  const int32_t mode = word == "low" ? 0 : word == "medium" ? 1 : word == "high" ? 2 : -1;
+  if (mode < 0) {
+    line.SetMessage("Usage: people_quality [low|medium|high]");
+    return false;
+  }
+  if (context.module != nullptr)
+    for (cXObject* o = context.module->FirstObject(); o != nullptr; o = o->GetNext()) {
+      if (!o->IsPerson()) continue;
+      if (auto* body = dynamic_cast<chr::CharacterBody*>(static_cast<cXPerson*>(o)->Animator().GetBody()))
+        body->SetMeshRenderMode(mode);
+    }
+  return true;
+}
+
 }  // namespace
 
 void RegisterHouseViewCheats(cGZCheatCodeManager& manager, HouseViewCheatContext& context) {
@@ -215,8 +284,14 @@ bool HouseViewCheatHandler(cCheatCommandLine& line, HouseViewCheatContext& conte
       return HouseViewCheatMoney(line, context);
     case kAltAdd:
       return HouseViewCheatAltAdd(line, context);
+    case kOffsetWorld:
+      return HouseViewCheatOffsetWorld(line, context);
     case kEditSize:
       return HouseViewCheatEditSize(line, context);
+    case kSweep:
+      return HouseViewCheatSweep(line, context);
+    case kPeopleQuality:
+      return HouseViewCheatPeopleQuality(line, context);
     case kGenable:
       return HouseViewCheatGenable(line, context);
     default:

@@ -1,6 +1,7 @@
 // The house view's console commands: sprite antialiasing, lamp effects,
-// object shadows and the terrain grid switches, the funds, altitude and
-// edit-size edits, and the frame pass's layer switches ("genable").
+// object shadows and the terrain grid switches, the funds, altitude,
+// world offset and edit-size edits, the profiler sweep, the people's render
+// quality, and the frame pass's layer switches ("genable").
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class cGZCheatCodeManager;
 namespace tova {
 
 class HouseViewer;
+class ObjectModule;
 class cTerrain;
 
 struct HouseViewCheatContext {
@@ -23,6 +25,11 @@ struct HouseViewCheatContext {
   std::function<void(int32_t funds)> setFunds;
   // The "genable status" box: text, title.
   std::function<void(const char* text, const char* title)> messageBox;
+  // The people whose bodies "people_quality" sets (may be null).
+  ObjectModule* module = nullptr;
+  // Switches the application's sweep meter on or off; empty when there is
+  // no meter.
+  std::function<void(bool on)> sweepMeter;
 };
 
 // Registers the commands with the context (which must outlive them).

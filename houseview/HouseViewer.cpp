@@ -8,6 +8,8 @@
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
+#include "houseview/HouseViewPeople.h"
+#include "houseview/LightingRig.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
@@ -47,6 +49,7 @@ HouseViewer* HouseViewer::Current() { return gHouseViewer; }
 HouseViewer::HouseViewer() { gHouseViewer = this; }
 
 HouseViewer::~HouseViewer() {
+  SetPeople(nullptr);
   if (mParts.world != nullptr && mParts.world->GetWallManager().GetView() == this)
     mParts.world->GetWallManager().SetView(nullptr);
   if (gHouseViewer == this) gHouseViewer = nullptr;
@@ -204,7 +207,9 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
 void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
+  const bool quarter = !force && ((rotation - mRotation) & 1) != 0;
   mRotation = rotation;
+  if (quarter) SwapTurningFloors();
   if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
   CenterOnLot();
   InvalidateAll();
@@ -609,8 +614,35 @@ void HouseViewer::Draw() {
   mScreenDepth = mStaticDepth;
   // "UW::Dynamic"
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
+  // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;
 }
+
+// ---- people ----
+
+void HouseViewer::SetPeople(HouseViewPeople* people) {
+  if (mPeople != nullptr && mPeople->Viewer() == this) mPeople->Attach(nullptr);
+  mPeople = people;
+  if (people != nullptr) people->Attach(this);
+}
+
+void HouseViewer::SwapTurningFloors() {
+  // Floors 10 and 11 are one pattern laid either way: a quarter turn of the
+  // view shows each as the other.
+  c2DArray<uint8_t>* floors = mParts.world != nullptr ? mParts.world->Floors(1) : nullptr;
+  if (floors == nullptr || !floors->HasData()) return;
+  for (int32_t row = 0; row < floors->Rows(); ++row) {
+    uint8_t* cells = floors->Row(row);
+    for (int32_t column = 0; column < floors->Columns(); ++column)
+      if (cells[column] == 10 || cells[column] == 11) cells[column] = static_cast<uint8_t>(21 - cells[column]);
+  }
+}
+
+iLightingRig* HouseViewer::GetLightingRig() { return mPeople != nullptr ? mPeople->Rig() : nullptr; }
 
 }  // namespace tova

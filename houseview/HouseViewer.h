@@ -36,6 +36,7 @@ class HouseViewer;
 // The view's listener on the broadcast list (HouseViewerState.cpp).
 std::unique_ptr<Commander> MakeHouseViewCommander(HouseViewer& view);
 class HouseRowDraws;
+class HouseViewPeople;
 
 class ObjectModule;
 class PatternCatalogs;
@@ -328,7 +329,17 @@ class HouseViewer : public XViewer, public iHouseView {
 
   static HouseViewer* Current();
 
+  // ---- people ----
+  // The people device the people pass draws with (borrowed; null for none).
+  void SetPeople(HouseViewPeople* people);
+  HouseViewPeople* GetPeople() const { return mPeople; }
+  iLightingRig* GetLightingRig() override;
+  int32_t GetTimeOfDay() const { return mDayPhase; }
+  cFixedWorld* GetWorld() const { return mParts.world; }
+
  private:
+  // On a quarter turn: floors 10 and 11 trade places on the ground level.
+  void SwapTurningFloors();
   void ApplyZoom();
   void ScrollPicture(int32_t dx, int32_t dy);
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
@@ -414,6 +425,7 @@ class HouseViewer : public XViewer, public iHouseView {
   std::string mThumbnailPalette;
   std::function<int32_t(int32_t)> mSetHour;
   std::function<bool(int32_t&, int32_t&)> mWebLotPosition;
+  HouseViewPeople* mPeople = nullptr;
 };
 
 }  // namespace tova

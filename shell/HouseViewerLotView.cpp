@@ -23,6 +23,7 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
     if (!view->mScene.Open(root, world, *source.module, source.lotFile, source.width, source.height, error))
         return nullptr;
     view->mViewer = &view->mScene.Viewer();
+    view->mViewer->SetPeople(source.people);
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;

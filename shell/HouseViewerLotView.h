@@ -19,6 +19,7 @@
 class cFixedWorld;
 
 namespace tova {
+class HouseViewPeople;
 class ObjectModule;
 }
 
@@ -34,6 +35,8 @@ public:
         cFixedWorld* world = nullptr;
         tova::ObjectModule* module = nullptr;
         int32_t width = 0, height = 0;
+        // Draws the people (borrowed; may be null).
+        tova::HouseViewPeople* people = nullptr;
     };
 
     // Null with a reason when the viewer cannot be set up.

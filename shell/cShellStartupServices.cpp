@@ -1,6 +1,7 @@
 #include "shell/cShellStartupServices.h"
 
 #include "character/CharacterLibrary.h"
+#include "houseview/HouseViewPeople.h"
 #include "gamedata/GlobalContext.h"
 #include "resfile/ResUtil.h"  // before the terrain, whose renderer header uses its rectangles
 #include "houseview/Terrain.h"
@@ -38,7 +39,14 @@ void cShellStartupServices::LoadCharacterData(const std::string&) {
     if (mpCharacters) return;
     mpCharacters = std::make_unique<CharacterLibrary>();
     mpCharacters->LoadDataRoot(mDataRoot);
+    if (!mpPeople) mpPeople = std::make_unique<HouseViewPeople>(mDataRoot, mViewWidth, mViewHeight);
+    mpPeople->Serve(*mpCharacters);
     SetCharacterLibrary(mpCharacters.get());
+}
+
+void cShellStartupServices::SetViewSize(int32_t width, int32_t height) {
+    mViewWidth = width;
+    mViewHeight = height;
 }
 
 void cShellStartupServices::Release(ContextPart part, GlobalContext& context) {

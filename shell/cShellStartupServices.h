@@ -17,6 +17,7 @@
 namespace tova {
 
 class CharacterLibrary;
+class HouseViewPeople;
 
 class cShellStartupServices : public cNeighborhoodStartupServices {
 public:
@@ -34,10 +35,17 @@ public:
     cTerrain* CreateTerrain() override;
     // The character library of the data root's character and animation
     // folders becomes the people's.
+    // The people device is made with it, so the bodies draw through it.
     void LoadCharacterData(const std::string& folder) override;
     void Release(ContextPart part, GlobalContext& context) override;
 
     PatternCatalogs& Catalogs() { return mCatalogs; }
+
+    // The house view's size, which the people device takes.
+    void SetViewSize(int32_t width, int32_t height);
+    // The people device (the game context's 3D and anim device); null
+    // before the character data.
+    HouseViewPeople* PeopleDevice() const { return mpPeople.get(); }
 
 private:
     class Catalogue : public AnimTableCatalogueServices {
@@ -53,6 +61,9 @@ private:
     std::string mDataRoot;
     Catalogue mCatalogue{*this};
     PatternCatalogs mCatalogs;
+    int32_t mViewWidth = 800, mViewHeight = 600;
+    // Declared first: the library and its bodies go before the device.
+    std::unique_ptr<HouseViewPeople> mpPeople;
     std::unique_ptr<CharacterLibrary> mpCharacters;
 };
 

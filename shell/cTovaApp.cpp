@@ -33,6 +33,8 @@
 #include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
 #include "shell/cDDDTovaView.h"
+#include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseViewPeople.h"
 #include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
 #include "world/LotWorld.h"
@@ -402,6 +404,7 @@ bool cTovaApp::CreateMainWindows() {
     mpStartup = std::make_unique<tova::cShellStartupServices>(
         [this](uint32_t code, const char* text) { ReportStartupStep(code, text); }, tova::GetDataRoot());
     mpContext->startup = mpStartup.get();
+    mpStartup->SetViewSize(mWidth, mHeight);
     cRZString ngh;
     const std::string userData = Switch("ngh", &ngh) ? std::string(ngh.c_str()) : std::string();
     // The sound player reads "SoundData/" under the sound root and "Music/"
@@ -413,6 +416,10 @@ bool cTovaApp::CreateMainWindows() {
     const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(gTovaHost), mWidth, mHeight,
                                                 mSound.soundRoot, mSound.musicRoot, userData);
     if (loaded) {
+        if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
+            mpContext->animDevice = &people->Device();
+            mpContext->device3D = people->GetDevice3D();
+        }
         gTovaLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
         tova::NeighbourhoodLinks::Install(gTovaLinks.get());
         tova::GameServices::Get().simulator = mpContext->simulator;
@@ -643,6 +650,7 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     source.module = sim ? sim->GetObjectModule() : nullptr;
     source.width = mWidth;
     source.height = mHeight;
+    source.people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
     std::string error;
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
+#include "gamedata/Commander.h"
 #include "world/cFixedWorld.h"
 
 namespace {
@@ -53,6 +55,33 @@ TEST_F(HouseViewerPlain, TilesProjectByZoomAndLevel) {
   viewer.TileToScreen(x, y, TileLocation::At(10, 4, 1));
   EXPECT_EQ(x - viewer.ScrollX(), 96 * 4);
   EXPECT_EQ(y - viewer.ScrollY(), 112 * 4);
+}
+
+TEST_F(HouseViewerPlain, AQuarterTurnSwapsFloorsTenAndEleven) {
+  c2DArray<uint8_t>& floors = *world.Floors(1);
+  struct Case {
+    int32_t from, to;
+    bool force, swapped;
+  };
+  const Case cases[] = {{0, 1, false, true}, {1, 3, false, false}, {3, 0, false, true},
+                        {0, 2, false, false}, {2, 1, true, false}};
+  for (const Case& c : cases) {
+    viewer.SetRotation(c.from, true);
+    floors.FillCells(0);
+    floors.At(5, 6) = 10;
+    floors.At(40, 2) = 11;
+    floors.At(7, 7) = 12;
+    viewer.SetRotation(c.to, c.force);
+    // Wherever the turn put them: what each tile holds now.
+    std::map<uint8_t, int32_t> count;
+    for (int32_t r = 0; r < floors.Rows(); ++r)
+      for (int32_t col = 0; col < floors.Columns(); ++col) ++count[floors.At(r, col)];
+    EXPECT_EQ(count[10], 1) << c.from << " -> " << c.to;
+    EXPECT_EQ(count[11], 1) << c.from << " -> " << c.to;
+    EXPECT_EQ(count[12], 1) << "other patterns stay";
+    EXPECT_EQ(floors.At(5, 6), c.swapped ? 11 : 10) << c.from << " -> " << c.to;
+    EXPECT_EQ(floors.At(40, 2), c.swapped ? 10 : 11) << c.from << " -> " << c.to;
+  }
 }
 
 TEST_F(HouseViewerPlain, ScrollXKeepsToMultiplesOfFour) {
@@ -148,7 +177,14 @@ class HouseViewerLot : public ::testing::Test {
     tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot",
                                              content + "UserData/Houses/House02.lot", content + "Sprites/floors.sprite",
                                              content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite",
-                                             content + "Sprites/Custom/slate.sprite"});
+                                             content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
+                                             content + "Lights/stdlight.light", content + "Lights/Lights.light"});
+    // The people's textures.
+    std::vector<std::string> textures = {"--out", *root + "/Textures"};
+    for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
+      if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
+    const tova_test::ProgramRun made = tova_test::RunProgram("texmake", textures);
+    ASSERT_EQ(made.code, 0) << made.err;
   }
   static void TearDownTestSuite() {
     delete root;
@@ -234,8 +270,9 @@ TEST_F(HouseViewerLot, WithEveryLayerOffButClearOnlyTheBackgroundShows) {
 }
 
 // lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
-// with the template person; and the frames of a scrolled run.
+// with the template person standing in view; and the frames of a scrolled run.
 TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
+  const char* const personTile[3] = {"", "12,12", "8,8"};
   for (int lotNumber : {1, 2})
     for (int zoom = 1; zoom <= 3; ++zoom)
       for (int rotation : {0, 2}) {
@@ -244,7 +281,7 @@ TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
         const std::string out = (*dir / name).string();
         const tova_test::ProgramRun run = tova_test::RunProgram(
             "lotview", {"--data", *root, "--lot", std::to_string(lotNumber), "--zoom", std::to_string(zoom),
-                        "--rotation", std::to_string(rotation), "--person", "3,3", "--out", out});
+                        "--rotation", std::to_string(rotation), "--person", personTile[lotNumber], "--out", out});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, "lot " + std::to_string(lotNumber) + " zoom " + std::to_string(zoom) + " rotation " +
                                std::to_string(rotation) + " level 1 view 800x600\nframe 0 dirty 480000 -> " + out +
@@ -319,9 +356,10 @@ class HouseViewCheatsTest : public ::testing::Test {
   bool Run(const char* text, std::string* message = nullptr) {
     cCheatCommandLine line(text);
     const std::string name = line.GetWord(0).c_str();
-    static const char* const kNames[] = {"aa", "lamps", "shadows", "money", "grid", "alt_add", "edit_size", "genable"};
+    static const char* const kNames[] = {"aa",        "lamps", "shadows",        "money",  "grid",   "alt_add",
+                                         "offset_world", "edit_size", "sweep", "people_quality", "genable"};
     int32_t index = 0;
-    while (index < 8 && name != kNames[index]) ++index;
+    while (index < 11 && name != kNames[index]) ++index;
     const bool ok = HouseViewCheatHandler(line, context, index);
     if (message != nullptr) *message = line.GetMessage().c_str();
     return ok;
@@ -382,6 +420,11 @@ TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
   EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
   EXPECT_TRUE(Run("alt_add -100"));
   EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
+  // Amounts past any corner's range (even past a long) clamp the same way.
+  EXPECT_TRUE(Run("alt_add 9223372036854775807"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0x40404040u);
+  EXPECT_TRUE(Run("alt_add -9223372036854775808"));
+  EXPECT_EQ(world.GetAltitudeCorners(TileLocation::At(5, 5, 1)), 0u);
   EXPECT_FALSE(Run("alt_add", &message));
   EXPECT_EQ(message, "useage: alt_add [amt]");
   EXPECT_FALSE(Run("edit_size 4", &message));
@@ -391,6 +434,81 @@ TEST_F(HouseViewCheatsTest, SwitchesAltitudeAndEditSize) {
   EXPECT_EQ(world.Flags(1)->At(32, 32) & 0x20, 0);
   EXPECT_TRUE(Run("edit_size 64"));
   EXPECT_EQ(world.Flags(1)->At(0, 0) & 0x20, 0);
+}
+
+// What the commands broadcast.
+class HouseViewCheatsHeard : public Commander {
+ public:
+  int16_t DoCommand(int32_t command, intptr_t argument) override {
+    heard.emplace_back(command, argument);
+    return 0;
+  }
+  std::vector<std::pair<int32_t, intptr_t>> heard;
+};
+
+TEST_F(HouseViewCheatsTest, OffsetWorldMovesByTilesInRotationZeroOnly) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"offset_world 3", false, "Usage: offset_world [x_amt] [y_amt]"},
+      {"offset_world 1 2 3", false, "Usage: offset_world [x_amt] [y_amt]"},
+      {"offset_world 63 0", false, "Offset too big!"},
+      {"offset_world 0 -63", false, "Offset too big!"},
+      {"offset_world -9223372036854775808 2", false, "Offset too big!"},
+      {"offset_world 62 -62", true, "Unknown"},
+      {"offset_world -2 5", true, "Unknown"},
+  };
+  for (const Case& c : cases) {
+    HouseViewCheatsHeard heard;
+    std::string message;
+    EXPECT_EQ(Run(c.line, &message), c.ok) << c.line;
+    EXPECT_EQ(message, c.message) << c.line;
+    if (!c.ok) {
+      EXPECT_TRUE(heard.heard.empty()) << c.line;
+      continue;
+    }
+    ASSERT_GE(heard.heard.size(), 3u) << c.line;
+    const cCheatCommandLine line(c.line);
+    const int32_t x = std::atoi(line.GetWord(1).c_str()), y = std::atoi(line.GetWord(2).c_str());
+    EXPECT_EQ(heard.heard[0].first, 262);
+    EXPECT_EQ(static_cast<int16_t>(heard.heard[0].second & 0xFFFF), x) << "x in the low half";
+    EXPECT_EQ(static_cast<int16_t>((heard.heard[0].second >> 16) & 0xFFFF), y) << "y in the high half";
+    EXPECT_EQ(heard.heard[1].first, 131);
+    EXPECT_EQ(heard.heard[2].first, 145);
+  }
+  viewer.SetRotation(1);
+  HouseViewCheatsHeard heard;
+  std::string message;
+  EXPECT_FALSE(Run("offset_world 1 1", &message));
+  EXPECT_EQ(message, "Sorry, must be in rotation 0.  Use rotation cheat.");
+  EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(HouseViewCheatsTest, SweepNeedsTheMeterAndPeopleQualityItsWords) {
+  std::string message;
+  EXPECT_FALSE(Run("sweep on", &message));
+  EXPECT_EQ(message, "Sweep meter is NULL!");
+  std::vector<bool> meter;
+  context.sweepMeter = [&](bool on) { meter.push_back(on); };
+  EXPECT_TRUE(Run("sweep on"));
+  EXPECT_TRUE(Run("sweep sim hide"));
+  EXPECT_TRUE(Run("sweep off"));
+  EXPECT_EQ(meter, (std::vector<bool>{true, false})) << "other words change nothing";
+  EXPECT_FALSE(Run("sweep", &message));
+  EXPECT_EQ(message, "Unknown") << "a wrong count fails without a message";
+  EXPECT_FALSE(Run("sweep on show extra", &message));
+  EXPECT_EQ(message, "Unknown");
+  for (const char* bad : {"people_quality ultra", "people_quality", "people_quality low high"}) {
+    EXPECT_FALSE(Run(bad, &message)) << bad;
+    EXPECT_EQ(message, "Usage: people_quality [low|medium|high]") << bad;
+  }
+  EXPECT_TRUE(Run("people_quality medium"));
+  EXPECT_TRUE(manager.IsRegistered("people_quality"));
+  EXPECT_TRUE(manager.IsRegistered("offset_world"));
+  EXPECT_TRUE(manager.IsRegistered("sweep"));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "LotviewPictures.h"
+#include "character/CharacterLibrary.h"
+#include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
@@ -98,7 +100,18 @@ int main(int argc, char** argv) {
       level > 2 || frames < 1)
     return LotviewUsage();
 
+  // People get real bodies from the root's character library, made on the
+  // people device they are drawn with; both outlive the lot.
+  const std::string slashed = root.back() == '/' ? root : root + "/";
+  tova::CharacterLibrary library;
+  library.LoadDataRoot(slashed);
+  tova::HouseViewPeople people(slashed, kLotviewWidth, kLotviewHeight);
+  people.Serve(library);
   tova::HeadlessLot headless(root);
+  if (!headless.UseCharacterLibrary(library)) {
+    std::fprintf(stderr, "lotview: no global file under %s\n", root.c_str());
+    return 1;
+  }
   char name[64];
   std::snprintf(name, sizeof name, "/UserData/Houses/House%02d.iff", lot);
   std::string error;
@@ -107,7 +120,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   headless.FindRooms();
-  headless.UseHeadlessGait();
   if (person && headless.AddPerson(px, py, 1, error) == nullptr) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
@@ -118,6 +130,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   tova::HouseViewer& viewer = scene.Viewer();
+  viewer.SetPeople(&people);
   viewer.SetZoom(zoom, true);
   viewer.SetRotation(rotation, true);
   viewer.SetLevel(level, true);

@@ -1,0 +1,392 @@
+#include "houseview/HouseViewPeople.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "character/CharacterBody.h"
+#include "character/CharacterLibrary.h"
+#include "character/Device3D.h"
+#include "character/LightSet.h"
+#include "character/LotDevice3D.h"
+#include "character/PoseDevice.h"
+#include "character/Viewport3D.h"
+#include "houseview/AmbientColor.h"
+#include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/LightingRig.h"
+#include "houseview/LightingSettings.h"
+#include "houseview/ViewTransforms.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/people/PersonAnimator.h"
+#include "simulation/people/cXPerson.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "ui/graphics/cGZBufferSurfaceW95DX.h"
+#include "world/cFixedWorld.h"
+#include "world/roofs/cRoofMeshFactory.h"
+
+namespace tova {
+
+namespace {
+
+constexpr float kPeoplePi = 3.14159265358979f;
+
+// Daylight by the view's time of day: day, dusk or dawn, night.
+constexpr float kPeopleDaylight[3] = {1.0f, 0.5f, 0.0f};
+
+void PeopleCopyRows(const uint16_t* from, int32_t fromPitch, uint16_t* to, int32_t toPitch, int32_t width,
+                    int32_t rows) {
+  for (int32_t y = 0; y < rows; ++y)
+    std::memcpy(to + static_cast<ptrdiff_t>(y) * toPitch, from + static_cast<ptrdiff_t>(y) * fromPitch,
+                static_cast<size_t>(width) * 2);
+}
+
+// The lot's frame (x along the fine x) to the device's (x along the tile y).
+PoseMatrix PeopleExchangeXZ() {
+  PoseMatrix swap;
+  swap.m[0][0] = swap.m[2][2] = 0;
+  swap.m[0][2] = swap.m[2][0] = 1;
+  return swap;
+}
+
+}  // namespace
+
+HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t height)
+    : mRoot(root.empty() || root.back() == '/' ? root : root + "/"), mWidth(width), mHeight(height) {
+  mPicture = std::make_unique<cGZBuffer>();
+  mDevice = std::make_unique<cAnimDeviceSub>();
+  if (width <= 0 || height <= 0 ||
+      !mPicture->Init(width, height, cGZBuffer::kFormat565, 16, nullptr, 0, cGZBuffer::kKindPlain))
+    return;
+  if (mDevice->InitShared(*mPicture) != 0) return;
+  // Set-up names the default folders: the root's comes after it.
+  mDevice->TexturePath() = cRZSearchPath((mRoot + "Textures").c_str());
+  // The light sets are the data root's.
+  const std::string lightPath = GetLightSearchPath();
+  SetLightSearchPath(mRoot + "Lights");
+  mDevice->SetUpLights(cRZRect{0, 0, width, height});
+  std::vector<LightRecord> standard;
+  const bool haveStandard = LoadLightSet("stdlight", standard) == 0;
+  SetLightSearchPath(lightPath);
+  Viewport3D* viewport = mDevice->GetViewport();
+  if (viewport == nullptr) return;
+  mPose = std::make_unique<chr::PoseDevice>(*viewport);
+  mLotDevice = std::make_unique<chr::LotDevice3D>(*mDevice->GetDevice3D(), viewport);
+  if (haveStandard) {
+    // The rig lights the people instead of the viewport's own set.
+    viewport->RemoveAllLights();
+    mRig = new LightingRig(*viewport, standard, gLightingSettings);
+    mRig->AddRef();
+    bool missing = false;
+    mRig->SetViewAmbient(AmbientColor::Read(mRoot, missing));
+  }
+}
+
+HouseViewPeople::~HouseViewPeople() {
+  Attach(nullptr);
+  if (mRig != nullptr) mRig->Release();
+  mLotDevice.reset();
+  mPose.reset();
+}
+
+bool HouseViewPeople::IsReady() const { return mPose != nullptr; }
+Device3D* HouseViewPeople::GetDevice3D() const { return mDevice->GetDevice3D(); }
+iDevice3D* HouseViewPeople::LotDevice() const { return mLotDevice.get(); }
+
+void HouseViewPeople::Serve(CharacterLibrary& library) {
+  if (IsReady()) library.SetRenderDevice(GetDevice3D());
+}
+
+void HouseViewPeople::SetLampSource(const iLightingRigLot* lot) {
+  if (mRig != nullptr) mRig->SetLot(lot);
+}
+
+void HouseViewPeople::Attach(HouseViewer* viewer) {
+  if (mInstalled) {
+    if (GetPersonView() == this) SetPersonView(nullptr);
+    if (GetPoseDevice() == mPose.get()) SetPoseDevice(nullptr);
+    if (GetRoofContext().device == mLotDevice.get()) SetRoofContext({});
+    mInstalled = false;
+  }
+  mViewer = viewer;
+  mPlaced[0] = 0;
+  if (viewer == nullptr || !IsReady()) return;
+  SetPersonView(this);
+  SetPoseDevice(mPose.get());
+  SetRoofContext({mLotDevice.get(), mRoot + "Textures", [this] {
+                    if (mViewer != nullptr) mViewer->InvalidateAll();
+                  }});
+  mInstalled = true;
+}
+
+Transform HouseViewPeople::PeopleToDevice() const {
+  // Undo the view's turn of the people's frame, then exchange x and z.
+  const float turn = mViewer != nullptr ? static_cast<float>(mViewer->GetRotation()) * kPeoplePi * 0.5f : 0.0f;
+  return chr::TransformFromPose(PoseMatrix::TurnY(-turn) * PeopleExchangeXZ());
+}
+
+void HouseViewPeople::PlaceCamera() const {
+  if (mViewer == nullptr || mDevice->GetViewport() == nullptr) return;
+  const int32_t zoom = mViewer->GetZoom();
+  const int32_t placed[4] = {zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation()};
+  if (std::equal(placed, placed + 4, mPlaced)) return;
+  std::copy(placed, placed + 4, mPlaced);
+  mDevice->PlaceCamera(zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
+  // The view's sprites take their depth from the screen row, the scroll
+  // included; the camera's depth follows the lot. Moving the camera along
+  // its view by the scroll's rows puts both on one scale.
+  Viewport3D& viewport = *mDevice->GetViewport();
+  Transform view = viewport.ViewTransform();
+  const double perRow = 3 * std::sqrt(2.0) / (8 << zoom) * std::sqrt(3.0) / 2;
+  view.m[3][2] -= static_cast<float>(mViewer->ScrollY() * perRow);
+  viewport.SetViewTransform(view, nullptr);
+}
+
+void HouseViewPeople::DrawPerson(cXPerson& person) {
+  PersonAnimator& animator = person.Animator();
+  auto* body = dynamic_cast<chr::CharacterBody*>(animator.GetBody());
+  if (body == nullptr) return;
+  Viewport3D& viewport = *mDevice->GetViewport();
+  body->SetViewport(&viewport);
+  // A person placed while standing (not following a route) is drawn where
+  // its object now stands, not where the body was first put.
+  const FinePoint stands = person.GetPosition();
+  if (animator.followState == 0 && (animator.grid[0] != static_cast<float>(stands.x) ||
+                                    animator.grid[1] != static_cast<float>(stands.y)))
+    animator.grid[0] = animator.grid[1] = animator.grid[2] = PersonAnimator::kNoPosition;
+  // The placement is turned with the view, which may have turned since.
+  animator.placementDirty = true;
+  if (mRig != nullptr) {
+    // The rig stands where the person stands, in the lot's unturned frame.
+    const float level = static_cast<float>(std::max(person.GetLevel(), 1) - 1);
+    const float centre[3] = {static_cast<float>(stands.x) * PersonAnimator::kFinePerUnit,
+                             AltitudeAt(static_cast<float>(stands.x), static_cast<float>(stands.y)) *
+                                     PersonAnimator::kAltitudeScale +
+                                 level * LevelHeight(),
+                             static_cast<float>(stands.y) * PersonAnimator::kFinePerUnit};
+    mRig->SetDeviceTransform(chr::TransformFromPose(PeopleExchangeXZ()));
+    mRig->SetPosition(centre, std::max(person.GetLevel(), 1));
+    mRig->SetDaylight(mViewer != nullptr ? kPeopleDaylight[std::clamp(mViewer->GetTimeOfDay(), 0, 2)] : 1.0f);
+    mRig->Place();
+  }
+  PersonDrawContext context;
+  const bool selected = person.GetModule() != nullptr && person.GetModule()->GetSelectedPerson() == &person;
+  animator.Draw(context, selected);
+}
+
+int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
+                                ObjectModule& module) {
+  if (!IsReady()) return 0;
+  // The people follow whichever view draws them.
+  if (mViewer != &viewer) Attach(&viewer);
+  // The device's picture is the view's size, row for row.
+  const size_t size = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size)
+    return 0;
+  const int32_t level = mViewer->GetLevel();
+  std::vector<std::pair<int32_t, cXPerson*>> people;
+  for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+    if (!o->IsPerson() || std::max(o->GetLevel(), 1) > level) continue;
+    auto* person = static_cast<cXPerson*>(o);
+    if (person->Animator().GetBody() == nullptr || o->GetPosition().x < 0 || o->GetPosition().y < 0) continue;
+    people.emplace_back(o->GetPosition().x + o->GetPosition().y, person);
+  }
+  if (people.empty()) return 0;
+  std::stable_sort(people.begin(), people.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // The device draws into its own picture: the view's rows above the panel
+  // go in and come back out.
+  platform::Surface& target = *mPicture->GetSurface()->Surface();
+  platform::Surface& zbuffer = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
+  const int32_t rows = std::min(mHeight, mDevice->GetViewport()->ScreenRect().bottom);
+  auto* targetBits = reinterpret_cast<uint16_t*>(target.Pixels());
+  auto* depthBits = reinterpret_cast<uint16_t*>(zbuffer.Pixels());
+  PeopleCopyRows(colour.data(), mWidth, targetBits, target.PitchBytes() / 2, mWidth, rows);
+  PeopleCopyRows(depth.data(), mWidth, depthBits, zbuffer.PitchBytes() / 2, mWidth, rows);
+
+  PlaceCamera();
+  Viewport3D& viewport = *mDevice->GetViewport();
+  const uint32_t ambient = viewport.GetAmbientRGBA();
+  int32_t drawn = 0;
+  if (viewport.BeginScene(true) == 0) {
+    viewport.PushTransform(PeopleToDevice());
+    for (const auto& [key, person] : people) {
+      DrawPerson(*person);
+      ++drawn;
+    }
+    viewport.PopTransform();
+    viewport.EndScene();
+  }
+  if (mRig != nullptr) mRig->Reapply();
+  viewport.SetAmbientRGBA(ambient);
+  PeopleCopyRows(targetBits, target.PitchBytes() / 2, colour.data(), mWidth, mWidth, rows);
+  PeopleCopyRows(depthBits, zbuffer.PitchBytes() / 2, depth.data(), mWidth, mWidth, rows);
+  return drawn;
+}
+
+void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour,
+                                 const std::vector<uint16_t>& depth, ObjectModule& module) {
+  const int32_t width = viewer.Width(), height = viewer.Height();
+  const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (mViewer != &viewer || colour.size() != size || depth.size() != size) return;
+  const int32_t zoom = std::clamp(viewer.GetZoom(), 1, 3);
+  const int32_t m = 1 << (zoom - 1), t = 3 << (zoom - 1), block = 2 << (zoom - 1);
+  for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+    if (!o->IsPerson() || std::max(o->GetLevel(), 1) > viewer.GetLevel()) continue;
+    const PersonAnimator& animator = static_cast<cXPerson*>(o)->Animator();
+    const int32_t* box = animator.GetCensorBox();
+    const float* centre = animator.GetCensorCentre();
+    if (box[2] <= box[0] || box[3] <= box[1] || centre[1] >= PersonAnimator::kNoCensorCentre) continue;
+    float at[3] = {};
+    WorldToScreen(centre, at);
+    const int32_t nearest = static_cast<int32_t>(at[2]) + kCensorDepthSlack;
+    const int32_t left = std::max(box[0] - m, 0), top = std::max(box[1] + t - m, 0);
+    const int32_t right = std::min(box[2] + m, width), bottom = std::min(box[3] + t + m, height);
+    for (int32_t by = top; by < bottom; by += block)
+      for (int32_t bx = left; bx < right; bx += block) {
+        const int32_t ex = std::min(bx + block, right), ey = std::min(by + block, bottom);
+        int32_t sum[3] = {0, 0, 0}, count = 0;
+        for (int32_t y = by; y < ey; ++y)
+          for (int32_t x = bx; x < ex; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (depth[i] > nearest) continue;
+            uint8_t rgb[3];
+            cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, colour[i], rgb[0], rgb[1], rgb[2]);
+            for (int c = 0; c < 3; ++c) sum[c] += rgb[c];
+            ++count;
+          }
+        if (count == 0) continue;
+        // The block's noise comes from its place, so a frame drawn again is
+        // the same frame.
+        uint32_t noise = static_cast<uint32_t>(bx) * 73856093u ^ static_cast<uint32_t>(by) * 19349663u;
+        uint8_t out[3];
+        for (int c = 0; c < 3; ++c) {
+          noise = noise * 1103515245u + 12345u;
+          const int32_t offset = static_cast<int32_t>((noise >> 16) & 15) - 8;
+          out[c] = static_cast<uint8_t>(std::clamp(sum[c] / count + offset, 0, 255));
+        }
+        const auto packed = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, out[0], out[1], out[2]));
+        for (int32_t y = by; y < ey; ++y)
+          for (int32_t x = bx; x < ex; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (depth[i] <= nearest) colour[i] = packed;
+          }
+      }
+  }
+}
+
+// ---- PersonView ----
+
+platform::Surface* HouseViewPeople::ScreenBuffer() {
+  return mPicture->GetSurface() != nullptr ? mPicture->GetSurface()->Surface() : nullptr;
+}
+
+platform::Surface* HouseViewPeople::DepthBuffer() {
+  cGZBuffer* depth = mPicture->GetDepthBuffer();
+  return depth != nullptr && depth->GetSurface() != nullptr ? depth->GetSurface()->Surface() : nullptr;
+}
+
+int32_t HouseViewPeople::Zoom() const { return mViewer != nullptr ? mViewer->GetZoom() : 1; }
+int32_t HouseViewPeople::Rotation() const { return mViewer != nullptr ? mViewer->GetRotation() : 0; }
+
+void HouseViewPeople::WorldToScreen(const float world[3], float out[3]) const {
+  out[0] = out[1] = out[2] = 0;
+  PlaceCamera();
+  const Vector3 device = TransformPoint3({world[0], world[1], world[2]}, PeopleToDevice());
+  float x = 0, y = 0;
+  int32_t z = 0;
+  if (!mDevice->ProjectPoint(device, x, y, z)) return;
+  out[0] = x, out[1] = y, out[2] = static_cast<float>(z);
+}
+
+void HouseViewPeople::ScreenToWorld(float x, float y, float depth, float out[3]) const {
+  out[0] = out[1] = out[2] = 0;
+  Viewport3D* viewport = mDevice->GetViewport();
+  if (viewport == nullptr) return;
+  PlaceCamera();
+  const Transform toClip = MultiplyTransforms(
+      MultiplyTransforms(PeopleToDevice(), viewport->ViewTransform()), viewport->ProjectionTransform());
+  Transform back;
+  if (!Inverted(toClip, back)) return;
+  const cRZRect& r = viewport->ScreenRect();
+  const float halfW = static_cast<float>(r.right - r.left) * 0.5f, halfH = static_cast<float>(r.bottom - r.top) * 0.5f;
+  const Vector4 clip{(x - static_cast<float>(r.left)) / halfW - 1.0f, 1.0f - (y - static_cast<float>(r.top)) / halfH,
+                     depth / 65535.0f, 1.0f};
+  const Vector4 p = TransformPoint4(clip, back);
+  if (std::fabs(p.w) < 1e-30f) return;
+  out[0] = p.x / p.w, out[1] = p.y / p.w, out[2] = p.z / p.w;
+}
+
+void HouseViewPeople::CameraPosition(float out[3]) const {
+  out[0] = out[1] = out[2] = 0;
+  Viewport3D* viewport = mDevice->GetViewport();
+  PlaceCamera();
+  Transform back;
+  if (viewport == nullptr || !Inverted(MultiplyTransforms(PeopleToDevice(), viewport->ViewTransform()), back)) return;
+  const Vector3 eye = TransformPoint3({0, 0, 0}, back);
+  out[0] = eye.x, out[1] = eye.y, out[2] = eye.z;
+}
+
+bool HouseViewPeople::HasLight() const {
+  Viewport3D* viewport = mDevice->GetViewport();
+  return viewport != nullptr && viewport->LightCount() > 0;
+}
+
+bool HouseViewPeople::FindContentBounds(const platform::Surface& buffer, const platform::Rect& rect,
+                                        uint32_t background, platform::Rect& content) const {
+  const platform::Rect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, buffer.Width()),
+                         std::min(rect.bottom, buffer.Height())};
+  bool any = false;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x) {
+      if (buffer.Pixel16(x, y) == static_cast<uint16_t>(background)) continue;
+      if (!any) content = {x, y, x + 1, y + 1};
+      any = true;
+      content.left = std::min(content.left, x);
+      content.top = std::min(content.top, y);
+      content.right = std::max(content.right, x + 1);
+      content.bottom = std::max(content.bottom, y + 1);
+    }
+  return any;
+}
+
+std::unique_ptr<platform::Surface> HouseViewPeople::ScaleBuffer(float xFactor, float yFactor,
+                                                                const platform::Rect& rect,
+                                                                const platform::Surface& buffer) const {
+  const int32_t w = static_cast<int32_t>(std::lround(static_cast<float>(rect.Width()) * xFactor));
+  const int32_t h = static_cast<int32_t>(std::lround(static_cast<float>(rect.Height()) * yFactor));
+  auto out = platform::Surface::Create(w, h, buffer.Layout());
+  if (out == nullptr || rect.IsEmpty()) return out;
+  out->Blit(buffer, rect, out->Bounds());
+  return out;
+}
+
+platform::Rect HouseViewPeople::ViewRect() const {
+  Viewport3D* viewport = mDevice->GetViewport();
+  if (viewport == nullptr) return {0, 0, mWidth, mHeight};
+  const cRZRect& r = viewport->ScreenRect();
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+int32_t HouseViewPeople::ViewLevel() const { return mViewer != nullptr ? mViewer->GetLevel() : 1; }
+float HouseViewPeople::LevelHeight() const { return cAnimDeviceSub::StoreyWorldHeight(); }
+
+void HouseViewPeople::SetViewLevel(int32_t level) {
+  if (mViewer != nullptr) mViewer->SetLevel(level);
+}
+
+float HouseViewPeople::TileHeight() const { return static_cast<float>(8 << Zoom()); }
+int32_t HouseViewPeople::ZoomShift() const { return 1 << (Zoom() - 1); }
+
+void HouseViewPeople::ScrollTo(float x, float y) {
+  if (mViewer == nullptr) return;
+  mViewer->SetScroll(mViewer->ScrollX() + mWidth / 2 - static_cast<int32_t>(std::lround(x)),
+                     mViewer->ScrollY() + (ViewRect().bottom) / 2 - static_cast<int32_t>(std::lround(y)), false);
+}
+
+float HouseViewPeople::AltitudeAt(float x, float y) const {
+  if (mViewer == nullptr || mViewer->GetWorld() == nullptr) return 0;
+  return mViewer->GetWorld()->GetAltitudeAt(FinePoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+}
+
+}  // namespace tova

@@ -1,0 +1,126 @@
+// The people of the house view: the people device over a 565 picture with
+// its depth, the pose device and the lot's 3D device on its viewport, the
+// lighting rig, and the people pass that draws every person's body into the
+// view's picture, z-buffered against the sprites. It is the people's view
+// (PersonView) while it is attached to a viewer.
+//
+// The people place themselves in a frame turned with the view (x along
+// fine x, z along fine y); the device draws in the lot's own frame (x along
+// the tile y, z along the tile x) with a camera that turns instead. The
+// pass puts the one transform between the two under every body it draws.
+//
+// It is made before the people's bodies (the character library gives bodies
+// render meshes on the device it serves), so it can live longer than a
+// viewer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "simulation/people/PersonView.h"
+#include "tarn/Transform.h"
+
+class Device3D;
+class cGZBuffer;
+class iDevice3D;
+
+namespace tova {
+
+class CharacterLibrary;
+class HouseViewer;
+class LightingRig;
+class ObjectModule;
+class cAnimDeviceSub;
+class cXPerson;
+class iLightingRigLot;
+namespace chr {
+class LotDevice3D;
+class PoseDevice;
+}
+
+class HouseViewPeople : public PersonView {
+ public:
+  // root: the data root (its "Textures" and "Lights"); the picture is the
+  // view's size.
+  HouseViewPeople(const std::string& root, int32_t width, int32_t height);
+  ~HouseViewPeople() override;
+  HouseViewPeople(const HouseViewPeople&) = delete;
+  HouseViewPeople& operator=(const HouseViewPeople&) = delete;
+
+  // The device, its viewport and the rig were made.
+  bool IsReady() const;
+  cAnimDeviceSub& Device() { return *mDevice; }
+  Device3D* GetDevice3D() const;
+  iDevice3D* LotDevice() const;
+  LightingRig* Rig() const { return mRig; }
+
+  // Bodies the library makes from now on draw through this device.
+  void Serve(CharacterLibrary& library);
+  // Becomes the people's view and pose device, and the roofs' 3D device,
+  // for this viewer; null detaches (as does destruction).
+  void Attach(HouseViewer* viewer);
+  HouseViewer* Viewer() const { return mViewer; }
+  // The rooms' lamps the rig looks up (may be null).
+  void SetLampSource(const iLightingRigLot* lot);
+
+  // The people pass over a view's picture and depth (this device's size):
+  // each person of the module on a shown level, back to front, lit by the
+  // rig. The people's view becomes that viewer. Answers how many were drawn.
+  int32_t Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
+                 ObjectModule& module);
+  // The censor mosaic over a view's picture: each censored person's box,
+  // widened by the zoom, in square blocks whose pixels at or nearer than
+  // the person are averaged with a little noise (the same for a block at
+  // the same place every frame). What lies behind the person is left.
+  void DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
+                  ObjectModule& module);
+  // Depth units behind the person's centre that still count as the person.
+  static constexpr int32_t kCensorDepthSlack = 300;
+
+  // The frame change between the people's placement and the device.
+  Transform PeopleToDevice() const;
+
+  // ---- PersonView ----
+  platform::Surface* ScreenBuffer() override;
+  platform::Surface* DepthBuffer() override;
+  int32_t Zoom() const override;
+  int32_t Rotation() const override;
+  void ScreenToWorld(float x, float y, float depth, float out[3]) const override;
+  void CameraPosition(float out[3]) const override;
+  bool HasLight() const override;
+  bool FindContentBounds(const platform::Surface& buffer, const platform::Rect& rect, uint32_t background,
+                         platform::Rect& content) const override;
+  std::unique_ptr<platform::Surface> ScaleBuffer(float xFactor, float yFactor, const platform::Rect& rect,
+                                                 const platform::Surface& buffer) const override;
+  void WorldToScreen(const float world[3], float out[3]) const override;
+  platform::Rect ViewRect() const override;
+  int32_t ViewLevel() const override;
+  float LevelHeight() const override;
+  void SetViewLevel(int32_t level) override;
+  float TileHeight() const override;
+  int32_t ZoomShift() const override;
+  void ScrollTo(float x, float y) override;
+  float AltitudeAt(float x, float y) const override;
+
+ private:
+  // The camera of the attached view as it now stands.
+  void PlaceCamera() const;
+  void DrawPerson(cXPerson& person);
+
+  std::string mRoot;
+  int32_t mWidth = 0, mHeight = 0;
+  std::unique_ptr<cGZBuffer> mPicture;
+  std::unique_ptr<cAnimDeviceSub> mDevice;
+  std::unique_ptr<chr::PoseDevice> mPose;
+  std::unique_ptr<chr::LotDevice3D> mLotDevice;
+  LightingRig* mRig = nullptr;
+  HouseViewer* mViewer = nullptr;
+  bool mInstalled = false;
+  // The zoom, scroll and rotation the camera was last placed for (zoom 0:
+  // not placed).
+  mutable int32_t mPlaced[4] = {0, 0, 0, 0};
+};
+
+}  // namespace tova

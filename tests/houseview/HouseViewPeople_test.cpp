@@ -1,0 +1,353 @@
+// People drawn into the house view: real bodies from the starter character
+// set, standing where the 2D view puts their tile, z-buffered against the
+// sprites, and frames with people in them equal to frames drawn from nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/CharacterBody.h"
+#include "character/CharacterLibrary.h"
+#include "character/Viewport3D.h"
+#include "houseview/AmbientColor.h"
+#include "houseview/AnimDeviceSub.h"
+#include "framework/cCheatCommandLine.h"
+#include "houseview/HouseViewCheats.h"
+#include "houseview/HouseViewPeople.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/LightingRig.h"
+#include "houseview/LotViewScene.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/StarterContent.h"
+#include "simulation/people/cXPerson.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+#include "world/HeadlessLot.h"
+#include "world/cFixedWorld.h"
+
+namespace {
+
+using namespace tova;
+
+// The first starter house with the character set, the light sets and the
+// textures, compiled once.
+class HouseViewPeopleLot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new tova_test::ScratchDir;
+    root = new std::string((*dir / "data").string() + "/");
+    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+    tova_test::CompileStarterContent(
+        *root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+                content + "Sprites/walls.sprite", content + "Skins/adult.chr", content + "Lights/stdlight.light",
+                content + "Lights/Lights.light"});
+    std::vector<std::string> textures = {"--out", *root + "Textures"};
+    for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
+      if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
+    const tova_test::ProgramRun made = tova_test::RunProgram("texmake", textures);
+    ASSERT_EQ(made.code, 0) << made.err;
+  }
+  static void TearDownTestSuite() {
+    delete root;
+    delete dir;
+  }
+  // The lot with one person on tile (x, y), its view and a second view
+  // that draws from nothing.
+  void Open(int32_t x, int32_t y) {
+    library = std::make_unique<CharacterLibrary>();
+    library->LoadDataRoot(*root);
+    people = std::make_unique<HouseViewPeople>(*root, 800, 600);
+    ASSERT_TRUE(people->IsReady());
+    people->Serve(*library);
+    lot = std::make_unique<HeadlessLot>(*root);
+    ASSERT_TRUE(lot->UseCharacterLibrary(*library));
+    const std::string file = *root + "UserData/Houses/House01.iff";
+    std::string error;
+    ASSERT_TRUE(lot->Load(file, error)) << error;
+    lot->FindRooms();
+    person = lot->AddPerson(x, y, 1, error);
+    ASSERT_NE(person, nullptr) << error;
+    ASSERT_NE(person->Animator().GetBody(), nullptr);
+    scene = std::make_unique<LotViewScene>();
+    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    fresh = std::make_unique<LotViewScene>();
+    ASSERT_TRUE(fresh->Open(*lot, file, 800, 600, error)) << error;
+    scene->Viewer().SetPeople(people.get());
+    fresh->Viewer().SetPeople(people.get());
+  }
+  void TearDown() override {
+    fresh.reset();
+    scene.reset();
+    lot.reset();
+    people.reset();
+    library.reset();
+  }
+  // The pixels the people pass changed in the view's last frame.
+  static std::vector<size_t> Changed(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < before.size(); ++i)
+      if (before[i] != after[i]) out.push_back(i);
+    return out;
+  }
+  static tova_test::ScratchDir* dir;
+  static std::string* root;
+  std::unique_ptr<CharacterLibrary> library;
+  std::unique_ptr<HouseViewPeople> people;
+  std::unique_ptr<HeadlessLot> lot;
+  std::unique_ptr<LotViewScene> scene, fresh;
+  cXPerson* person = nullptr;
+};
+
+tova_test::ScratchDir* HouseViewPeopleLot::dir = nullptr;
+std::string* HouseViewPeopleLot::root = nullptr;
+
+TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
+      view.SetZoom(zoom);
+      view.SetRotation(rotation);
+      // The person's tile in the middle of the view.
+      const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+      view.CenterOn(tile.GetCenterPoint(), 1);
+      view.Switches().people = false;
+      view.Draw();
+      const std::vector<uint16_t> plain = view.Picture();
+      view.Switches().people = true;
+      view.Draw();
+      const std::vector<size_t> changed = Changed(plain, view.Picture());
+      ASSERT_FALSE(changed.empty()) << "the person was drawn";
+      int32_t left = 800, right = 0, top = 600, bottom = 0;
+      for (size_t i : changed) {
+        const int32_t x = static_cast<int32_t>(i % 800), y = static_cast<int32_t>(i / 800);
+        left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y),
+        bottom = std::max(bottom, y + 1);
+      }
+      // Where the 2D view puts the person's standing point.
+      int32_t sx = 0, sy = 0;
+      view.FineToScreen(tile.GetCenterPoint(), 1, sx, sy);
+      const int32_t slack = 2 << zoom;
+      EXPECT_NEAR(bottom, sy, slack) << "the feet are on the tile";
+      EXPECT_NEAR((left + right) / 2, sx, slack) << "the body is centred on it";
+      EXPECT_GT(bottom - top, 3 * (right - left) / 2) << "a person stands upright";
+      // People are drawn z-buffered: nothing nearer is painted over.
+      std::vector<uint16_t> colour = plain, depth = view.PictureDepth();
+      const int32_t bandTop = (top + bottom) / 2 - 2, bandBottom = bandTop + 4;
+      for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+          depth[static_cast<size_t>(y) * 800 + x] = y >= bandTop && y < bandBottom ? 0 : HouseViewer::kFarDepth;
+      ASSERT_EQ(people->Render(view, colour, depth, lot->Module()), 1);
+      int32_t inBand = 0, outside = 0;
+      for (size_t i : Changed(plain, colour)) (static_cast<int32_t>(i / 800) >= bandTop && static_cast<int32_t>(i / 800) < bandBottom ? inBand : outside)++;
+      EXPECT_EQ(inBand, 0);
+      EXPECT_GT(outside, 0);
+    }
+}
+
+TEST_F(HouseViewPeopleLot, FramesWithAWalkingPersonEqualFramesDrawnFromNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& a = scene->Viewer();
+  HouseViewer& b = fresh->Viewer();
+  a.SetZoom(2);
+  a.CenterOn(person->GetPosition(), 1);
+  a.Draw();
+  // A walk of three tiles along x.
+  const FinePoint start = person->GetPosition();
+  person->PathPoints() = {{start.x + 48, start.y}, {start.x + 48, start.y + 16}};
+  PersonAnimator& walker = person->Animator();
+  walker.StartFollow();
+  for (int32_t i = 0; i < 12; ++i) {
+    for (int32_t t = 0; t < 3; ++t) lot->Tick();
+    if (i == 4) a.SetZoom(1);
+    if (i == 8) a.SetRotation(2);
+    // Sideways moves redraw only the uncovered strip; up and down ones all.
+    a.ScrollBy(4 * (i % 3) - 4, i % 4 == 3 ? 6 : 0);
+    a.Draw();
+    b.SetZoom(a.GetZoom());
+    b.SetRotation(a.GetRotation());
+    b.SetScroll(a.ScrollX(), a.ScrollY(), true);
+    b.InvalidateAll();
+    b.Draw();
+    // The rotation is the world's: the incremental view draws again after it.
+    a.Draw();
+    ASSERT_TRUE(a.Picture() == b.Picture()) << "frame " << i << ": colour";
+    ASSERT_TRUE(a.PictureDepth() == b.PictureDepth()) << "frame " << i << ": depth";
+  }
+  EXPECT_GT(walker.grid[0], static_cast<float>(start.x) + 8) << "the person walked";
+}
+
+TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  iLightingRig* rig = view.GetLightingRig();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_EQ(rig, people->Rig());
+  bool missing = true;
+  EXPECT_EQ(people->Rig()->GetViewAmbient(), AmbientColor::Read(*root, missing)) << "the ambient file's colour";
+  Viewport3D& viewport = *people->Device().GetViewport();
+  const uint32_t ambient = viewport.GetAmbientRGBA();
+  view.Draw();
+  EXPECT_EQ(viewport.LightCount(), static_cast<size_t>(LightingRig::kLightCount)) << "no lamps outdoors";
+  EXPECT_EQ(viewport.GetAmbientRGBA(), ambient);
+  EXPECT_EQ(GetPersonView(), people.get());
+  // A view that goes takes the people's view with it.
+  scene.reset();
+  EXPECT_EQ(GetPersonView(), nullptr);
+}
+
+TEST_F(HouseViewPeopleLot, ScreenToWorldTakesBackWhatWorldToScreenGave) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  const float points[][3] = {{40.5f, 6.0f, 40.5f}, {10.0f, 0.0f, 52.0f}, {33.0f, 9.0f, 3.0f}};
+  for (int32_t rotation : {0, 1, 3}) {
+    view.SetRotation(rotation);
+    view.Draw();
+    for (const auto& p : points) {
+      float s[3] = {}, back[3] = {};
+      people->WorldToScreen(p, s);
+      people->ScreenToWorld(s[0], s[1], s[2], back);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], p[i], 0.05f) << rotation;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, TheSelectedPersonsTickKeepsItInView) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  view.Draw();
+  const auto inMiddle = [&] {
+    float at[3] = {};
+    people->WorldToScreen(person->Animator().placement, at);
+    const platform::Rect r = people->ViewRect();
+    return at[0] >= r.left + r.Width() / 4.0f && at[0] < r.right - r.Width() / 4.0f &&
+           at[1] >= r.top + r.Height() / 4.0f && at[1] < r.bottom - r.Height() / 4.0f;
+  };
+  // A far corner of the lot in the middle of the view.
+  const auto lookAway = [&] {
+    view.CenterOn(TileLocation::At(3, 3, 1).GetCenterPoint(), 1);
+    ASSERT_FALSE(inMiddle());
+  };
+  ASSERT_NO_FATAL_FAILURE(lookAway());
+  lot->Tick();
+  EXPECT_FALSE(inMiddle()) << "the view follows only the selected person";
+  // (The lot's tick may pass the selection on: the template person is no
+  // family member. Each case selects it again.)
+  lot->Module().SetSelectedPerson(person);
+  lot->Tick();
+  EXPECT_TRUE(inMiddle());
+  // Drawn as the selected person while it is selected.
+  auto* body = dynamic_cast<chr::CharacterBody*>(person->Animator().GetBody());
+  ASSERT_NE(body, nullptr);
+  lot->Module().SetSelectedPerson(person);
+  view.Draw();
+  EXPECT_TRUE(body->IsSelected());
+  // Data 34 set: the person is not followed.
+  ASSERT_NO_FATAL_FAILURE(lookAway());
+  person->SetData(34, 1);
+  lot->Module().SetSelectedPerson(person);
+  lot->Tick();
+  EXPECT_FALSE(inMiddle());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+  view.CenterOn(tile.GetCenterPoint(), 1);
+  person->SetWord(PersonAnimator::kCensorWord, 1);
+  view.Draw();
+  const int32_t* box = person->Animator().GetCensorBox();
+  ASSERT_GT(box[2], box[0]) << "the censored person has a box";
+  ASSERT_GT(box[3], box[1]);
+  // The people pass alone over the frame without people, then the mosaic.
+  view.Switches().people = false;
+  view.Draw();
+  const std::vector<uint16_t> plain = view.Picture(), plainDepth = view.PictureDepth();
+  view.Switches().people = true;
+  std::vector<uint16_t> bare = plain, bareDepth = plainDepth;
+  ASSERT_EQ(people->Render(view, bare, bareDepth, lot->Module()), 1);
+  std::vector<uint16_t> mosaic = bare;
+  people->DrawCensor(view, mosaic, bareDepth, lot->Module());
+  float centre[3] = {};
+  people->WorldToScreen(person->Animator().GetCensorCentre(), centre);
+  const int32_t nearest = static_cast<int32_t>(centre[2]) + HouseViewPeople::kCensorDepthSlack;
+  int32_t changed = 0;
+  for (size_t i = 0; i < mosaic.size(); ++i) {
+    if (mosaic[i] == bare[i]) continue;
+    ++changed;
+    const int32_t x = static_cast<int32_t>(i % 800), y = static_cast<int32_t>(i / 800);
+    EXPECT_LE(bareDepth[i], nearest) << "only the person and what stands before it";
+    EXPECT_GE(x, box[0] - 4);
+    EXPECT_LT(x, box[2] + 4);
+    EXPECT_GE(y, box[1]);
+    EXPECT_LT(y, box[3] + 16);
+    if (changed > 50) break;
+  }
+  EXPECT_GT(changed, 0);
+  // Every 8 x 8 block of the person holds one colour.
+  const int32_t left = std::max(box[0] - 4, 0), top = box[1] + 8;
+  for (int32_t by = top; by + 8 <= box[3]; by += 8)
+    for (int32_t bx = left; bx + 8 <= box[2]; bx += 8) {
+      int32_t colourOf = -1;
+      for (int32_t y = by; y < by + 8; ++y)
+        for (int32_t x = bx; x < bx + 8; ++x) {
+          const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+          if (bareDepth[i] > nearest) continue;
+          if (colourOf < 0) colourOf = mosaic[i];
+          EXPECT_EQ(mosaic[i], colourOf) << x << "," << y;
+        }
+    }
+  // The view's own frame carries the mosaic, the same every time.
+  view.Draw();
+  EXPECT_TRUE(view.Picture() == mosaic);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova;
+
+TEST_F(HouseViewPeopleLot, PeopleQualityChangesHowBodiesAreDrawn) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+  view.CenterOn(tile.GetCenterPoint(), 1);
+  HouseViewCheatContext context;
+  context.viewer = &view;
+  context.module = &lot->Module();
+  const auto frameAt = [&](const char* text) {
+    cCheatCommandLine line(text);
+    EXPECT_TRUE(HouseViewCheatHandler(line, context, 9)) << text;
+    view.InvalidateAll();
+    view.Draw();
+    return view.Picture();
+  };
+  const std::vector<uint16_t> low = frameAt("people_quality low");
+  const std::vector<uint16_t> high = frameAt("people_quality high");
+  EXPECT_FALSE(low == high) << "texture alone against lit and smoothed";
+  EXPECT_TRUE(frameAt("people_quality low") == low);
+}
+
+}  // namespace
