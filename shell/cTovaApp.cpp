@@ -1,5 +1,8 @@
 #include "shell/cTovaApp.h"
 
+#include "shell/SaveQuitFlow.h"
+#include "shell/cTovaSaveQuitHost.h"
+
 #include "neighborhood/cWinNeighborhood.h"
 
 #include <algorithm>
@@ -93,7 +96,12 @@ void TovaCopySet(int id, std::map<int, std::string>& out) {
 
 }  // namespace
 
-cTovaApp::cTovaApp(const char* moduleName) : cGZApp(moduleName) { gTovaApp = this; }
+cTovaApp::cTovaApp(const char* moduleName)
+    : cGZApp(moduleName),
+      mpSaveQuitHost(std::make_unique<cTovaSaveQuitHost>(*this)),
+      mpSaveQuit(std::make_unique<shell::SaveQuitFlow>(*mpSaveQuitHost, mCommandFlags)) {
+    gTovaApp = this;
+}
 
 cTovaApp::~cTovaApp() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
@@ -127,6 +135,12 @@ int32_t cTovaApp::LoadingMusicVolume(int32_t step) {
 std::string cTovaApp::Text153(int entry) const {
     auto it = mTexts153.find(entry);
     return it == mTexts153.end() ? std::string() : it->second;
+}
+
+std::string cTovaApp::InterfaceText(int set, int entry) const {
+    if (set == 153) return Text153(entry);
+    auto it = set == 157 ? mTexts157.find(entry) : mTexts157.end();
+    return it == mTexts157.end() ? std::string() : it->second;
 }
 
 // Before the framework starts its services: the graphic system learns its
@@ -535,15 +549,11 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 }
 
 // Leaving a lot saves it first; when the save fails the player stays on the
-// lot with the changes kept.
+// lot with the changes kept (the failure was shown).
 void cTovaApp::LeaveLot() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
-    if (mpContext->neighborhood->SaveCurrentLot() != 0) {
-        ShowMessageBox("The lot could not be saved.", "Error", 0, 0);
-        return;
-    }
-    mCommandFlags.unsavedChanges = false;
+    if (!SaveLot()) return;
     if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
         mnLot = 0;
         RemoveHouseView();
@@ -611,6 +621,9 @@ bool cTovaApp::Tick() {
     if (mbStartingUp && mbThreadedLoading && LoadingFinished()) {
         if (mLoadingThread.joinable()) mLoadingThread.join();
         FinishStartup();
+        // The game runs from the next frame: a lot loaded at start-up shows
+        // as its file left it first.
+        return true;
     }
     if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
     // Leaving a lot returns to the neighbourhood.
@@ -765,3 +778,12 @@ bool cTovaApp::Shutdown() {
     gTovaSoundStartup.reset();
     return true;
 }
+
+// Saving and quitting: the questions and their order are the flow's.
+bool cTovaApp::SaveLot() { return mpSaveQuit->SaveLot(); }
+
+bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
+
+bool cTovaApp::OnQuitRequest() { return mpSaveQuit->OnQuitRequest(); }
+
+void cTovaApp::ForceQuit() { mpSaveQuit->ForceQuit(); }

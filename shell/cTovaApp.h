@@ -30,6 +30,7 @@ class MoviePlayer;
 class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
+class cTovaSaveQuitHost;
 
 namespace platform {
 class HostWindow;
@@ -43,6 +44,7 @@ class ObjectErrorReport;
 namespace shell {
 class CPState;
 class HouseViewerLotView;
+class SaveQuitFlow;
 class cTovaCPGame;
 class cDDDTovaView;
 class cTovaViewGame;
@@ -117,6 +119,8 @@ public:
     const tova::SoundAndMusicData& SoundData() const { return mSound; }
     // The interface text of set 153 entry n ("" when missing).
     std::string Text153(int entry) const;
+    // Entry n of set 153 or 157 ("" when missing).
+    std::string InterfaceText(int set, int entry) const;
     cGZWin* MainView() const { return mpMainView; }
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
@@ -137,6 +141,16 @@ public:
     static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
     // The next box or dialog answers this button instead of asking.
     void SetNextAnswer(int32_t answer) { mnNextAnswer = answer; }
+
+    // Saving and quitting. SaveLot: true when the lot and the neighbourhood
+    // were saved. ConfirmSaveChanges: false when the player cancelled or the
+    // save failed. OnQuitRequest: true when the program is quitting.
+    bool SaveLot();
+    bool ConfirmSaveChanges();
+    bool OnQuitRequest() override;
+    void ForceQuit() override;
+    bool IsQuitting() const { return mCommandFlags.quitting; }
+    void SetQuitting() { mCommandFlags.quitting = true; }
 
     // The volume a music step gives the loading music (steps clamped to 0..10).
     static int32_t LoadingMusicVolume(int32_t step);
@@ -200,4 +214,6 @@ private:
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
     bool mbCrashReported = false;
+    std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
+    std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;
 };

@@ -12,6 +12,7 @@ enum TovaConsoleIds : int32_t {
     kTovaConsoleSpeed = 24,
     kTovaConsoleCamMode = 35,
     kTovaConsoleWaterTool = 57,
+    kTovaConsoleSave = 72,
     kTovaConsoleQuit = 73,
 };
 constexpr int32_t kTovaConsoleModeLive = 2;
@@ -45,7 +46,10 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>&) {
     if (id == kTovaConsoleWaterTool && state) {
         state->SelectTool(kTovaConsoleWaterToolId, 0);
         state->SetChangeFlags(kTovaConsoleToolChanged);
+    } else if (id == kTovaConsoleSave) {
+        return mApp.SaveLot();
     } else if (id == kTovaConsoleQuit) {
+        mApp.SetQuitting();
         if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
     }
     return true;

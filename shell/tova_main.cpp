@@ -7,8 +7,9 @@
 // Headless, the window lives in memory, the clock moves 10 ms a frame, there
 // is no sound, and boxes print `box "TEXT" "CAPTION"` and answer their
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
-// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen) and
-// `console TEXT` (prints `console "REPLY"`);
+// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen,
+// the game's values, `hash` of the lot's state), `close` (the window's close
+// button) and `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
 #include <fstream>
@@ -25,8 +26,10 @@
 #include "platform/HostWindow.h"
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
+#include "platform/WindowMessages.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/HouseStateHash.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ShellPaths.h"
@@ -141,6 +144,12 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         }
         if (name == "objects")
             return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
+    }
+    uint64_t hash = 0;
+    if (name == "hash" && context != nullptr && context->house != nullptr && tova::HashHouseState(*context->house, hash)) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
     }
     return "";
 }
@@ -271,6 +280,7 @@ int main(int argc, char** argv) {
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
+            {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
             {"tileclick", [](const std::vector<std::string>& w) {
                  return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
                                 (w.size() == 2 || IsWholeNumber(w[2]))
@@ -350,7 +360,7 @@ int main(int argc, char** argv) {
 
     gTovaScriptHost = host.get();
     InputScriptPlayer player(*host, kTovaFrameMs);
-    player.SetPrinter([fullscreen](const std::string& name) {
+    auto printState = [fullscreen](const std::string& name) {
         cTovaApp* app = cTovaApp::Get();
         if (!app) return;
         if (name == "language") Say("state language " + std::to_string(app->GetLanguage()));
@@ -359,12 +369,15 @@ int main(int argc, char** argv) {
         else if (name == "fullscreen") Say(std::string("state fullscreen ") + (fullscreen ? "1" : "0"));
         else if (const std::string game = TovaGameState(*app, name); !game.empty()) Say("state " + name + " " + game);
         else Say("state " + name + " unknown");
-    });
+    };
+    player.SetPrinter(printState);
     player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
         if (s.text == "ticks") p.AddFrames(std::stoi(s.words[0]));
         else if (s.text == "answer") {
+            // Takes no frame of its own: it waits with the prints before it,
+            // so the game does not move between them and the question.
             const int32_t answer = std::stoi(s.words[0]);
-            p.AddEvent([answer] {
+            p.AddPrint([answer] {
                 if (cTovaApp* app = cTovaApp::Get()) app->SetNextAnswer(answer);
             });
         } else if (s.text == "run") {
@@ -380,6 +393,13 @@ int main(int argc, char** argv) {
             std::string line;
             for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;
             p.AddEvent([line] { Say("console \"" + TypeConsoleLine(line) + "\""); });
+        } else if (s.text == "close") {
+            // The main window's close request, sent straight to the window
+            // with the prints before it: the game saves the state they showed.
+            p.AddPrint([] {
+                if (cTovaApp* app = cTovaApp::Get(); app && app->Graphics())
+                    app->Graphics()->GetMainWindow().WindowProc(platform::kMsgClose, 0, 0);
+            });
         } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
             AddTileSteps(s, p);
         } else if (s.text == "press") {
@@ -394,8 +414,12 @@ int main(int argc, char** argv) {
             });
         }
     });
+    // The prints a script opens with show the game as start-up left it,
+    // before its first frame runs.
+    size_t leadingPrints = 0;
+    while (leadingPrints < steps.size() && steps[leadingPrints].kind == InputStep::Print) ++leadingPrints;
     player.AddFrames(1);
-    for (const InputStep& s : steps) player.Add(s);
+    for (size_t i = leadingPrints; i < steps.size(); ++i) player.Add(steps[i]);
 
     // The script starts once start-up has finished, so the same script meets
     // the same screen however long the loading thread took.
@@ -417,6 +441,10 @@ int main(int argc, char** argv) {
                     Say("window " + named + " " + std::to_string(a.left) + " " + std::to_string(a.top) + " " +
                         std::to_string(a.right) + " " + std::to_string(a.bottom));
                 }
+        }
+        if (leadingPrints > 0) {
+            for (size_t i = 0; i < leadingPrints; ++i) printState(steps[i].text);
+            leadingPrints = 0;
         }
         player.OnFrame();
     });
