@@ -81,12 +81,10 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     ASSERT_EQ(second.code, 0) << second.err;
     const std::string shownFirst = shown.substr(0, shown.find(question));
     const std::string shownSecond = TovaSaveGameLines(second.out);
-    // The clock, the money and the objects come back as they were saved.
-    auto without = [](const std::string& lines, const std::string& name) {
-        const size_t at = lines.find("state " + name + " ");
-        return at == std::string::npos ? lines : lines.substr(0, at) + lines.substr(lines.find('\n', at) + 1);
-    };
-    EXPECT_EQ(without(shownSecond, "hash"), without(shownFirst, "hash"));
+    // The money, the clock, the objects and the whole state come back as
+    // they were saved.
+    EXPECT_EQ(shownSecond, shownFirst);
+    EXPECT_NE(shownFirst.find("state hash "), std::string::npos) << shownFirst;
     EXPECT_NE(shownFirst.find("state clock 0 08:40\n"), std::string::npos) << "300 frames moved the clock";
     EXPECT_EQ(ParseWithIffdump(House1()), 0);
     EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
