@@ -475,6 +475,8 @@ void cTovaApp::FinishStartup() {
     mbStartingUp = false;
     // The families and neighbours the neighbourhood screen shows.
     if (mpContext && mpContext->neighborhood) mpContext->neighborhood->Init();
+    // The person table learns the neighbours the file brought.
+    if (mpStartup) mpStartup->People().RefreshPersonTable();
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {

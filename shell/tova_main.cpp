@@ -9,7 +9,8 @@
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
 // `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen,
 // the game's values, `hash` of the lot's state), `close` (the window's close
-// button) and `console TEXT` (prints `console "REPLY"`);
+// button), `movein FAMILY` (the family bin's choice on the neighbourhood)
+// and `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
 #include <fstream>
@@ -281,6 +282,7 @@ int main(int argc, char** argv) {
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
             {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
+            {"movein", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected FAMILY"; }},
             {"tileclick", [](const std::vector<std::string>& w) {
                  return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
                                 (w.size() == 2 || IsWholeNumber(w[2]))
@@ -393,6 +395,14 @@ int main(int argc, char** argv) {
             std::string line;
             for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;
             p.AddEvent([line] { Say("console \"" + TypeConsoleLine(line) + "\""); });
+        } else if (s.text == "movein") {
+            // The family bin's choice: the neighbourhood waits for a lot to
+            // move the family onto.
+            const intptr_t family = std::stoi(s.words[0]);
+            p.AddEvent([family] {
+                if (cTovaApp* app = cTovaApp::Get(); app && app->NeighborhoodScreen())
+                    app->NeighborhoodScreen()->OnCommand(cWinNeighborhood::kCodeMoveIn, family);
+            });
         } else if (s.text == "close") {
             // The main window's close request, sent straight to the window
             // with the prints before it: the game saves the state they showed.
