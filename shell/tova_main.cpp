@@ -9,7 +9,7 @@
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
 // `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen,
 // the game's values, `hash` of the lot's state), `close` (the window's close
-// button), `movein FAMILY` (the family bin's choice on the neighbourhood)
+// button), `hover NAME` (the pointer on a named window), `movein FAMILY` (the family bin's choice on the neighbourhood)
 // and `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
@@ -279,6 +279,7 @@ int main(int argc, char** argv) {
             {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected N"; }},
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+            {"hover", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
             {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
@@ -412,6 +413,16 @@ int main(int argc, char** argv) {
             });
         } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
             AddTileSteps(s, p);
+        } else if (s.text == "hover") {
+            // The pointer rests on the middle of a named window.
+            const std::string name = s.words[0];
+            p.AddEvent([name] {
+                for (const auto& [named, win] : TovaNamedWindows())
+                    if (named == name && gTovaScriptHost) {
+                        const cRZRect& a = win->GetScreenArea();
+                        gTovaScriptHost->SimulateMouseMove((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+                    }
+            });
         } else if (s.text == "press") {
             const std::string name = s.words[0];
             p.AddClickAt([name] {
