@@ -3,6 +3,7 @@
 #include "shell/SaveQuitFlow.h"
 #include "shell/cTovaSaveQuitHost.h"
 
+#include "neighborhood/cScrapbook.h"
 #include "neighborhood/cWinNeighborhood.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
+#include "gamedata/Family.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
@@ -171,6 +173,8 @@ bool cTovaApp::AppInit() {
     tova::GetDataRoot();
     mpContext = std::make_unique<tova::GlobalContext>();
     tova::gGlobalContext = mpContext.get();
+    // A family's photo album is its scrapbook, saved with the family.
+    tova::Family::SetAlbumMaker(cScrapbook::Maker());
     mpContext->dataRoot = "";
     mpContext->framework = RZGetFramework();
 
@@ -773,6 +777,7 @@ bool cTovaApp::Shutdown() {
     mpImages.reset();
     tova::gGlobalContext = nullptr;
     mpContext.reset();
+    tova::Family::SetAlbumMaker(nullptr);
     mpStartup.reset();
     cSoundGameProvider::SetGameState(nullptr);
     tova::SetSoundStartup(nullptr);
