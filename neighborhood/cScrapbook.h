@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gamedata/FamilyAlbum.h"
+#include "windows/iScrapbook.h"
 
 class cGZBuffer;
 
@@ -43,7 +44,7 @@ public:
     int32_t number = 0;
 };
 
-class cScrapbook : public tova::FamilyAlbum {
+class cScrapbook : public tova::FamilyAlbum, public windows::iScrapbook {
 public:
     // Page numbers past this are refused: they come from file names.
     static constexpr int32_t kLargestPageNumber = 9999999;
@@ -56,21 +57,21 @@ public:
     // Every page written, then the mark set: the family saves its album.
     bool Save() override;
 
-    int32_t GetPageCount() const { return static_cast<int32_t>(mPages.size()); }
-    int32_t GetCurrentPage() const { return mnCurrent; }
-    void SetCurrentPage(int32_t index);
+    int32_t GetPageCount() const override { return static_cast<int32_t>(mPages.size()); }
+    int32_t GetCurrentPage() const override { return mnCurrent; }
+    void SetCurrentPage(int32_t index) override;
     // A new page for the picture (the album takes a reference); true when it
     // was written and read back. A page that cannot be written is dropped
     // and its number used again.
     bool AddSnapshot(cGZBuffer* picture, int32_t quality);
-    void SetPageDescription(const char* text);
+    void SetPageDescription(const char* text) override;
     // Null without pages; a page on disk is read first.
-    cGZBuffer* GetCurrentPicture();
-    const std::string* GetCurrentDescription();
+    cGZBuffer* GetCurrentPicture() override;
+    const std::string* GetCurrentDescription() override;
     const std::string* GetCurrentPicturePath() const;
     // Deletes the current page and its files.
-    void DeleteCurrentPage();
-    bool SaveAll();
+    void DeleteCurrentPage() override;
+    bool SaveAll() override;
     // The pages of this family found in the folders, by page number.
     void Load(const std::string& pictureFolder, const std::string& textFolder);
     int32_t SetMark();

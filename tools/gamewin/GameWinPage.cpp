@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "AlbumPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +21,7 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"album", MakeGameWinPageOf<AlbumPage>},
 };
 
 }  // namespace
