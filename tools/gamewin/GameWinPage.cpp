@@ -2,6 +2,7 @@
 
 #include "ActionIconsPage.h"
 #include "AlbumPage.h"
+#include "PictureDialogPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -22,6 +23,7 @@ const GameWinPageEntry kGameWinPages[] = {
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
     {"album", MakeGameWinPageOf<AlbumPage>},
+    {"picturedialog", MakeGameWinPageOf<PictureDialogPage>},
 };
 
 }  // namespace
