@@ -1,6 +1,9 @@
 #include "shell/cTovaApp.h"
 
 #include "shell/SaveQuitFlow.h"
+#include "shell/cTovaDialogShell.h"
+#include "windows/cWinPictureDialog.h"
+#include "simulation/ObjectDialog.h"
 #include "shell/cTovaSaveQuitHost.h"
 
 #include "neighborhood/cScrapbook.h"
@@ -481,6 +484,9 @@ void cTovaApp::FinishStartup() {
     if (mpContext && mpContext->neighborhood) mpContext->neighborhood->Init();
     // The person table learns the neighbours the file brought.
     if (mpStartup) mpStartup->People().RefreshPersonTable();
+    // Objects ask the player through picture dialogs.
+    mpDialogShell = std::make_unique<cTovaDialogShell>(*this);
+    tova::ObjectDialog::SetShell(mpDialogShell.get());
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {
@@ -766,6 +772,8 @@ bool cTovaApp::Shutdown() {
     }
     mpGameShell.reset();
     mpErrorReport.reset();
+    if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
+    mpDialogShell.reset();
     RemoveHouseView();
     mpState.reset();
     mpCPGame.reset();
@@ -784,6 +792,14 @@ bool cTovaApp::Shutdown() {
     gTovaSoundGameState.reset();
     gTovaSoundStartup.reset();
     return true;
+}
+
+void cTovaApp::SetNextAnswer(int32_t answer) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (auto* open = mgr ? dynamic_cast<windows::cWinPictureDialog*>(mgr->GetModal()) : nullptr;
+        open && open->PressButton(answer))
+        return;
+    mnNextAnswer = answer;
 }
 
 // Saving and quitting: the questions and their order are the flow's.

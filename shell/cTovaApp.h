@@ -31,6 +31,7 @@ class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
 class cTovaSaveQuitHost;
+class cTovaDialogShell;
 
 namespace platform {
 class HostWindow;
@@ -139,8 +140,9 @@ public:
     // Object errors of the lot so far; each also reaches the hook.
     int32_t ObjectErrors() const { return mnObjectErrors; }
     static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
-    // The next box or dialog answers this button instead of asking.
-    void SetNextAnswer(int32_t answer) { mnNextAnswer = answer; }
+    // The next box or dialog answers this button instead of asking; a
+    // picture dialog already waiting presses it.
+    void SetNextAnswer(int32_t answer);
 
     // Saving and quitting. SaveLot: true when the lot and the neighbourhood
     // were saved. ConfirmSaveChanges: false when the player cancelled or the
@@ -216,4 +218,6 @@ private:
     bool mbCrashReported = false;
     std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
     std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;
+    // Objects' questions shown as picture dialogs.
+    std::unique_ptr<cTovaDialogShell> mpDialogShell;
 };

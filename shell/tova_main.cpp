@@ -42,6 +42,7 @@
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaDialogShell.h"
 #include "sound/cIGZSnd.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
@@ -483,11 +484,19 @@ int main(int argc, char** argv) {
         if (!shown || !platform::WritePngFile(dump, platform::ImageFromSurface(*shown), &dumpError)) dumped = false;
     });
 
+    // Each object's dialog says what it asks as it opens.
+    if (headless)
+        cTovaDialogShell::SetAnnouncer([](const std::string& title, const std::vector<int32_t>& ids) {
+            std::string line = "dialog \"" + title + "\" buttons";
+            for (const int32_t id : ids) line += " " + std::to_string(id);
+            Say(line);
+        });
     cTovaApp::SetObjectErrorHook([](int32_t object, const std::string& text) {
         Say("error " + std::to_string(object) + " " + text);
     });
     const int result = FrameworkMain(commandLine);
     cTovaApp::SetObjectErrorHook(nullptr);
+    cTovaDialogShell::SetAnnouncer(nullptr);
     GZSetFrameClockHook(nullptr);
     gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);
