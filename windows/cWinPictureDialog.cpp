@@ -198,6 +198,8 @@ void cWinPictureDialog::AddCloseButton(int32_t id, int32_t imageId) {
 void cWinPictureDialog::AddTextField(const std::string& text, int32_t id) {
     if (mpTextField != nullptr) return;
     mpTextField = new cGZWinTextEdit2();
+    // A first size, so that its lines are laid out from the start.
+    mpTextField->SetArea(0, 0, kStartWidth, kTextFieldHeight);
     AddChild(mpTextField);
     mpTextField->SetOwner(this);
     mpTextField->Init();
