@@ -30,6 +30,12 @@ public:
     virtual bool OnCallbackCrash() { return false; }
     virtual int DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) = 0;
     virtual bool RestrictsConsole() = 0;
+    // The main window was asked to close: true when the program is quitting.
+    // Without a question of the application's own it quits at once.
+    virtual bool OnQuitRequest();
+    // The program cannot go on: it ends (the application may tell the player
+    // and save first).
+    virtual void ForceQuit();
 
 protected:
     virtual ~cIGZApp() = default;

@@ -241,8 +241,8 @@ int Neighborhood::Save(int32_t version) {
     services_.DeleteFile(temp.c_str());
     return status;
   }
-  if (services_.FileExists(path_.c_str()) && !services_.DeleteFile(path_.c_str())) return kFlatDeleteFailed;
-  return services_.MoveFile(temp.c_str(), path_.c_str()) ? 0 : -1;
+  // The old file stays whole until the new one takes its place.
+  return services_.ReplaceFile(temp.c_str(), path_.c_str()) ? 0 : -1;
 }
 
 int Neighborhood::MoveFamilyToLot(Family& family, int32_t lot) {

@@ -68,8 +68,8 @@ int Neighborhood::ExportFamily(const std::string& folderIn, Family& family) {
     services_.DeleteFile(temp);
     return status;
   }
-  if (services_.FileExists(final)) services_.DeleteFile(final);
-  if (!services_.MoveFile(temp, final)) return kCopyFailed;
+  // An old family file stays whole until the new one takes its place.
+  if (!services_.ReplaceFile(temp, final)) return kCopyFailed;
   return 0;
 }
 

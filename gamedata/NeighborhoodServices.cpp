@@ -1,5 +1,9 @@
 #include "gamedata/NeighborhoodServices.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
 namespace tova {
@@ -13,6 +17,17 @@ bool NeighborhoodServices::CopyFile(const std::string& from, const std::string& 
 }
 
 bool NeighborhoodServices::DeleteFile(const std::string& path) { return platform::DeleteFile(path); }
+
+bool NeighborhoodServices::ReplaceFile(const std::string& from, const std::string& to) {
+  std::ifstream in(platform::ResolvePath(from), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const bool read = in.good() || in.eof();
+  in.close();
+  const bool replaced = read && platform::SaveFileAtomically(to, bytes.str());
+  platform::DeleteFile(from);
+  return replaced;
+}
 
 bool NeighborhoodServices::FileExists(const std::string& path) { return platform::FileExists(path); }
 

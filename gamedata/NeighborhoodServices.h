@@ -115,6 +115,10 @@ class NeighborhoodServices {
   virtual bool MoveFile(const std::string& from, const std::string& to);
   virtual bool CopyFile(const std::string& from, const std::string& to, bool replace);
   virtual bool DeleteFile(const std::string& path);
+  // Puts a finished temporary file in the place of `to` in one step: `to`
+  // is the old or the new file at every moment, never missing or part
+  // written. The temporary is gone afterwards either way.
+  virtual bool ReplaceFile(const std::string& from, const std::string& to);
   virtual bool FileExists(const std::string& path);
 
   // People: a relationship's first value counts as friendship from here on.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/cWinLotPopup.h"
+#include "platform/Clock.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZWinGraphics.h"
 
@@ -60,6 +62,11 @@ bool cWinLotBtn::SetLot(int32_t lot) {
         if (image != nullptr) image->Release();
     }
     if (!mbHasOverlay && house != nullptr) SetImageStrip(house, 1, 1);
+    // Without a picture the button is its plot's clickable middle.
+    if (house == nullptr) {
+        SetImageStrip(nullptr, 1, 1);
+        SetArea(0, 0, kPlotWidth, kPlotHeight);
+    }
     return true;
 }
 
@@ -85,4 +92,50 @@ void cWinLotBtn::PlaceAt(int32_t x, int32_t y) {
 void cWinLotBtn::SetBulldozeLook(int32_t look) {
     mnBulldozeLook = look;
     if (look == 0) SetSounds("UI_Nhood_rollover", "UI_Nhood_click", nullptr, nullptr);
+}
+
+bool cWinLotBtn::Init() {
+    if (TestFlag(kGZWinInitialised)) return cGZWinBtn::Init();
+    cGZWinBtn::Init();
+    if (!mbHoldsPopup) mbHoldsPopup = cWinLotPopup::Acquire() != nullptr;
+    SetFlag(kGZWinHasToolTip, true);
+    SetBulldozeLook(0);
+    return true;
+}
+
+bool cWinLotBtn::Shutdown() {
+    if (mbHoldsPopup) {
+        if (cWinLotPopup* popup = cWinLotPopup::Shared(); popup && popup->ShownLot() == &mLot)
+            popup->ShowLot(nullptr, nullptr, nullptr, false);
+        cWinLotPopup::Drop();
+        mbHoldsPopup = false;
+    }
+    return cGZWinBtn::Shutdown();
+}
+
+cGZWin* cWinLotBtn::CreateToolTip() {
+    cWinLotPopup* popup = cWinLotPopup::Shared();
+    if (popup == nullptr) {
+        SetToolTipText(cRZString("Internal Error: sPopup is NULL!"));
+        return cGZWinBtn::CreateToolTip();
+    }
+    popup->AddRef();
+    popup->ShowLot(&mLot, &mLook, mpNeighborhood, false);
+    return popup;
+}
+
+void cWinLotBtn::GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) {
+    if (tooltip == nullptr || tooltip != cWinLotPopup::Shared()) {
+        cGZWinBtn::GetToolTipPos(tooltip, atCursor, x, y);
+        return;
+    }
+    cWinLotPopup::PlaceOver(GetScreenArea(), tooltip->Height(), x, y);
+}
+
+void cWinLotBtn::SetPointerInside(bool inside) {
+    cGZWinBtn::SetPointerInside(inside);
+    const uint32_t now = platform::TimeMs();
+    const bool running = static_cast<int32_t>(now - static_cast<uint32_t>(mLook.GetEndTick())) < 0;
+    const float start = mbHasOverlay && running ? 1.0f - mLook.GetValue(now) : 0.0f;
+    mLook.Init(start, 1.0f, kLookMs, static_cast<int32_t>(now));
 }

@@ -1,10 +1,13 @@
 // One lot on the neighbourhood screen: a button showing the lot's house
 // picture, placed by the lot's 'THMB' values, dimmed into its resting look
-// when the lot takes no part in the screen's current mode.
+// when the lot takes no part in the screen's current mode. A lot without a
+// picture is still a plot the player can click. Resting the pointer on a
+// lot shows the shared lot popup, which fades in with the button's look.
 #pragma once
 
 #include <cstdint>
 
+#include "gamedata/FloatRamp.h"
 #include "neighborhood/FamilyRecords.h"
 #include "ui/controls/cGZWinBtn.h"
 
@@ -14,8 +17,20 @@ class cWinLotBtn : public cGZWinBtn {
 public:
     // Offsets past this are clamped: a foreign file cannot make a huge image.
     static constexpr int32_t kLargestOffset = 2048;
+    // The clickable plot of a lot without a house picture.
+    static constexpr int32_t kPlotWidth = 64;
+    static constexpr int32_t kPlotHeight = 48;
+    static constexpr int32_t kLookMs = 300;
 
-    explicit cWinLotBtn(cWinNeighborhood* owner) : mpNeighborhood(owner) {}
+    explicit cWinLotBtn(cWinNeighborhood* owner) : mpNeighborhood(owner) { mLook.InitConstant(1.0f); }
+
+    // The first lot button makes the shared popup; each holds a reference.
+    bool Init() override;
+    bool Shutdown() override;
+    cGZWin* CreateToolTip() override;
+    void GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) override;
+    // Entering or leaving restarts the look's 300 ms ramp.
+    void SetPointerInside(bool inside) override;
 
     // Reads the lot's summary with its pictures; false (image kept) when the
     // lot cannot be read.
@@ -29,6 +44,7 @@ public:
     const LotInfo& Lot() const { return mLot; }
     bool HasOverlay() const { return mbHasOverlay; }
     cWinNeighborhood* Owner() const { return mpNeighborhood; }
+    const FloatRamp& Look() const { return mLook; }
 
     // The column size of a house picture W x H with a second picture w x h
     // laid at (dx, dy) over it.
@@ -42,5 +58,7 @@ private:
     int32_t mnSavedY = 0;
     bool mbHasOverlay = false;
     int32_t mnBulldozeLook = 0;
+    FloatRamp mLook;
+    bool mbHoldsPopup = false;
     cWinNeighborhood* mpNeighborhood;
 };

@@ -1,5 +1,12 @@
 #include "shell/cTovaApp.h"
 
+#include "shell/SaveQuitFlow.h"
+#include "shell/cTovaDialogShell.h"
+#include "windows/cWinPictureDialog.h"
+#include "simulation/ObjectDialog.h"
+#include "shell/cTovaSaveQuitHost.h"
+
+#include "neighborhood/cScrapbook.h"
 #include "neighborhood/cWinNeighborhood.h"
 
 #include <algorithm>
@@ -8,6 +15,7 @@
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
+#include "gamedata/Family.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
@@ -20,7 +28,6 @@
 #include "resfile/StringSet.h"
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
-#include "shell/cTovaDialogShell.h"
 #include "shell/cTovaGameInterface.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
@@ -107,7 +114,12 @@ void TovaCopySet(int id, std::map<int, std::string>& out) {
 
 }  // namespace
 
-cTovaApp::cTovaApp(const char* moduleName) : cGZApp(moduleName) { gTovaApp = this; }
+cTovaApp::cTovaApp(const char* moduleName)
+    : cGZApp(moduleName),
+      mpSaveQuitHost(std::make_unique<cTovaSaveQuitHost>(*this)),
+      mpSaveQuit(std::make_unique<shell::SaveQuitFlow>(*mpSaveQuitHost, mCommandFlags)) {
+    gTovaApp = this;
+}
 
 cTovaApp::~cTovaApp() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
@@ -144,6 +156,12 @@ std::string cTovaApp::Text153(int entry) const {
     return it == mTexts153.end() ? std::string() : it->second;
 }
 
+std::string cTovaApp::InterfaceText(int set, int entry) const {
+    if (set == 153) return Text153(entry);
+    auto it = set == 157 ? mTexts157.find(entry) : mTexts157.end();
+    return it == mTexts157.end() ? std::string() : it->second;
+}
+
 // Before the framework starts its services: the graphic system learns its
 // window.
 void cTovaApp::PreInit() {
@@ -177,6 +195,8 @@ bool cTovaApp::AppInit() {
     tova::GetDataRoot();
     mpContext = std::make_unique<tova::GlobalContext>();
     tova::gGlobalContext = mpContext.get();
+    // A family's photo album is its scrapbook, saved with the family.
+    tova::Family::SetAlbumMaker(cScrapbook::Maker());
     mpContext->dataRoot = "";
     mpContext->framework = RZGetFramework();
 
@@ -482,11 +502,6 @@ bool cTovaApp::CreateControlPanel() {
     mpTutorialIcon->SetAlwaysRedraw(true);
     mpTutorialIcon->SetFlag(kGZWinVisible, false);
     mpGameView->SetTutorialIcon(mpTutorialIcon);
-    mpDialogShell = std::make_unique<shell::cTovaDialogShell>(
-        [this](const std::string& text, const std::string& caption, int32_t set) {
-            return ShowMessageBox(text.c_str(), caption.c_str(), set, 0);
-        });
-    tova::ObjectDialog::SetShell(mpDialogShell.get());
     mpGameInterface = std::make_unique<shell::cTovaGameInterface>(shell::cTovaGameInterface::Links{
         [this] { return mpRoot; }, [] { return shell::GetLotView() != nullptr; },
         [this] { return mpState ? mpState->GetRotation() : 0; }});
@@ -540,6 +555,11 @@ void cTovaApp::FinishStartup() {
     mbStartingUp = false;
     // The families and neighbours the neighbourhood screen shows.
     if (mpContext && mpContext->neighborhood) mpContext->neighborhood->Init();
+    // The person table learns the neighbours the file brought.
+    if (mpStartup) mpStartup->People().RefreshPersonTable();
+    // Objects ask the player through picture dialogs.
+    mpDialogShell = std::make_unique<cTovaDialogShell>(*this);
+    tova::ObjectDialog::SetShell(mpDialogShell.get());
     // "-house:N" plays lot N at once.
     cRZString house;
     if (Switch("house", &house) && mpState) {
@@ -622,15 +642,11 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 }
 
 // Leaving a lot saves it first; when the save fails the player stays on the
-// lot with the changes kept.
+// lot with the changes kept (the failure was shown).
 void cTovaApp::LeaveLot() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
-    if (mpContext->neighborhood->SaveCurrentLot() != 0) {
-        ShowMessageBox("The lot could not be saved.", "Error", 0, 0);
-        return;
-    }
-    mCommandFlags.unsavedChanges = false;
+    if (!SaveLot()) return;
     if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
         mnLot = 0;
         RemoveHouseView();
@@ -723,6 +739,9 @@ bool cTovaApp::Tick() {
     if (mbStartingUp && mbThreadedLoading && LoadingFinished()) {
         if (mLoadingThread.joinable()) mLoadingThread.join();
         FinishStartup();
+        // The game runs from the next frame: a lot loaded at start-up shows
+        // as its file left it first.
+        return true;
     }
     if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
     // Leaving a lot returns to the neighbourhood.
@@ -878,6 +897,7 @@ bool cTovaApp::Shutdown() {
     mpImages.reset();
     tova::gGlobalContext = nullptr;
     mpContext.reset();
+    tova::Family::SetAlbumMaker(nullptr);
     mpStartup.reset();
     cSoundGameProvider::SetGameState(nullptr);
     tova::SetSoundStartup(nullptr);
@@ -914,3 +934,19 @@ void cTovaApp::RunCredits() {
     mgr->DestroyWin(credits);
     credits->Release();
 }
+void cTovaApp::SetNextAnswer(int32_t answer) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (auto* open = mgr ? dynamic_cast<windows::cWinPictureDialog*>(mgr->GetModal()) : nullptr;
+        open && open->PressButton(answer))
+        return;
+    mnNextAnswer = answer;
+}
+
+// Saving and quitting: the questions and their order are the flow's.
+bool cTovaApp::SaveLot() { return mpSaveQuit->SaveLot(); }
+
+bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
+
+bool cTovaApp::OnQuitRequest() { return mpSaveQuit->OnQuitRequest(); }
+
+void cTovaApp::ForceQuit() { mpSaveQuit->ForceQuit(); }

@@ -30,6 +30,8 @@ class MoviePlayer;
 class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
+class cTovaSaveQuitHost;
+class cTovaDialogShell;
 
 namespace platform {
 class HostWindow;
@@ -43,6 +45,7 @@ class ObjectErrorReport;
 namespace shell {
 class CPState;
 class HouseViewerLotView;
+class SaveQuitFlow;
 class cTovaCPGame;
 class cTovaBuyPanel;
 class cTovaBuyTools;
@@ -51,7 +54,6 @@ class cTovaViewGame;
 class cTovaGameShell;
 class cControlPanelHost;
 class cTutorialObjectSource;
-class cTovaDialogShell;
 class cTovaGameInterface;
 }  // namespace shell
 namespace windows {
@@ -128,6 +130,8 @@ public:
     const tova::SoundAndMusicData& SoundData() const { return mSound; }
     // The interface text of set 153 entry n ("" when missing).
     std::string Text153(int entry) const;
+    // Entry n of set 153 or 157 ("" when missing).
+    std::string InterfaceText(int set, int entry) const;
     cGZWin* MainView() const { return mpMainView; }
     // The game view and its control-panel state (null until the game data loaded).
     shell::cDDDTovaView* GameView() const { return mpGameView; }
@@ -158,8 +162,19 @@ public:
     // Object errors of the lot so far; each also reaches the hook.
     int32_t ObjectErrors() const { return mnObjectErrors; }
     static void SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook);
-    // The next box or dialog answers this button instead of asking.
-    void SetNextAnswer(int32_t answer) { mnNextAnswer = answer; }
+    // The next box or dialog answers this button instead of asking; a
+    // picture dialog already waiting presses it.
+    void SetNextAnswer(int32_t answer);
+
+    // Saving and quitting. SaveLot: true when the lot and the neighbourhood
+    // were saved. ConfirmSaveChanges: false when the player cancelled or the
+    // save failed. OnQuitRequest: true when the program is quitting.
+    bool SaveLot();
+    bool ConfirmSaveChanges();
+    bool OnQuitRequest() override;
+    void ForceQuit() override;
+    bool IsQuitting() const { return mCommandFlags.quitting; }
+    void SetQuitting() { mCommandFlags.quitting = true; }
 
     // The volume a music step gives the loading music (steps clamped to 0..10).
     static int32_t LoadingMusicVolume(int32_t step);
@@ -215,8 +230,6 @@ private:
     windows::cWinMemView* mpMemView = nullptr;
     std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
-    // Shows the objects' questions.
-    std::unique_ptr<shell::cTovaDialogShell> mpDialogShell;
     // The windows as the objects' trees see them.
     std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
@@ -236,4 +249,8 @@ private:
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
     bool mbCrashReported = false;
+    std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
+    std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;
+    // Objects' questions shown as picture dialogs.
+    std::unique_ptr<cTovaDialogShell> mpDialogShell;
 };

@@ -22,6 +22,7 @@ enum TovaConsoleIds : int32_t {
     kTovaConsoleWaterTool = 57,
     kTovaConsoleCoreDump = 65,
     kTovaConsoleSoundLog = 64,
+    kTovaConsoleSave = 72,
     kTovaConsoleQuit = 73,
 };
 constexpr int32_t kTovaConsoleModeLive = 2;
@@ -69,7 +70,10 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>&) {
         localtime_r(&now, &t);
         return shell::DumpMemory(shell::FormatText("core_dump_%d%02d%02d_%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
                                                    t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+    } else if (id == kTovaConsoleSave) {
+        return mApp.SaveLot();
     } else if (id == kTovaConsoleQuit) {
+        mApp.SetQuitting();
         if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
     }
     return true;

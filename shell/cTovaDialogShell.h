@@ -1,32 +1,28 @@
-// Shows the objects' questions to the player until the picture dialog
-// window exists: each as the application's message box, its title and
-// message as the object gave them, with one, two or three buttons (OK; Yes
-// and No; Yes, No and Cancel standing for the object's first, second and
-// third answer).
+// Objects' questions in the game: each request becomes an object dialog
+// (a picture dialog) that the application shows, modally when the object
+// waits for the answer. A headless run can hear of each dialog as it opens.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simulation/ObjectDialog.h"
 
-namespace shell {
+class cTovaApp;
 
 class cTovaDialogShell : public tova::iDialogShell {
 public:
-    // Shows a box (text, caption, button set) and answers the button id.
-    using Box = std::function<int32_t(const std::string& text, const std::string& caption, int32_t set)>;
-    explicit cTovaDialogShell(Box box) : mBox(std::move(box)) {}
+    // Told the title and the answer ids of each dialog as it opens.
+    using Announcer = std::function<void(const std::string& title, const std::vector<int32_t>& ids)>;
+    static void SetAnnouncer(Announcer announcer);
 
-    // The object's answer for a box's button id in a set of `buttons`.
-    static int32_t ResultForBox(int32_t boxAnswer, int32_t buttons);
+    explicit cTovaDialogShell(cTovaApp& app) : mApp(app) {}
 
     std::unique_ptr<tova::iObjectDialogWindow> CreateObjectDialog(tova::ObjectDialog& record) override;
     void RunDialog(tova::iObjectDialogWindow& window, bool modal) override;
 
 private:
-    Box mBox;
+    cTovaApp& mApp;
 };
-
-}  // namespace shell

@@ -7,9 +7,11 @@
 // Headless, the window lives in memory, the clock moves 10 ms a frame, there
 // is no sound, and boxes print `box "TEXT" "CAPTION"` and answer their
 // default. A script plays input lines as uidemo's do, plus `ticks N`,
-// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen, the
-// game's values, `panel` as `state panel SUBPANEL HIDDEN`) and
-// `console TEXT` (prints `console "REPLY"`);
+// `answer ID`, `press NAME`, `print NAME` (language, screen, fullscreen,
+// the game's values, `panel` as `state panel SUBPANEL HIDDEN`, `hash` of the
+// lot's state), `close` (the window's close button), `hover NAME` (the
+// pointer on a named window), `movein FAMILY` (the family bin's choice on
+// the neighbourhood) and `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
 #include <cstdio>
 #include <fstream>
@@ -27,8 +29,10 @@
 #include "platform/PngFile.h"
 #include "platform/Presenter.h"
 #include "platform/ProcessMemory.h"
+#include "platform/WindowMessages.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/HouseStateHash.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/MemoryReports.h"
@@ -50,6 +54,7 @@
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "windows/cWinTileInfo.h"
+#include "shell/cTovaDialogShell.h"
 #include "sound/cIGZSnd.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
@@ -215,6 +220,12 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (name == "objects")
             return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
     }
+    uint64_t hash = 0;
+    if (name == "hash" && context != nullptr && context->house != nullptr && tova::HashHouseState(*context->house, hash)) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
     return "";
 }
 
@@ -342,8 +353,11 @@ int main(int argc, char** argv) {
             {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected N"; }},
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+            {"hover", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
+            {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
+            {"movein", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected FAMILY"; }},
             {"tileclick", [](const std::vector<std::string>& w) {
                  return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
                                 (w.size() == 2 || IsWholeNumber(w[2]))
@@ -423,7 +437,7 @@ int main(int argc, char** argv) {
 
     gTovaScriptHost = host.get();
     InputScriptPlayer player(*host, kTovaFrameMs);
-    player.SetPrinter([fullscreen](const std::string& name) {
+    auto printState = [fullscreen](const std::string& name) {
         cTovaApp* app = cTovaApp::Get();
         if (!app) return;
         if (name == "language") Say("state language " + std::to_string(app->GetLanguage()));
@@ -432,12 +446,15 @@ int main(int argc, char** argv) {
         else if (name == "fullscreen") Say(std::string("state fullscreen ") + (fullscreen ? "1" : "0"));
         else if (const std::string game = TovaGameState(*app, name); !game.empty()) Say("state " + name + " " + game);
         else Say("state " + name + " unknown");
-    });
+    };
+    player.SetPrinter(printState);
     player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
         if (s.text == "ticks") p.AddFrames(std::stoi(s.words[0]));
         else if (s.text == "answer") {
+            // Takes no frame of its own: it waits with the prints before it,
+            // so the game does not move between them and the question.
             const int32_t answer = std::stoi(s.words[0]);
-            p.AddEvent([answer] {
+            p.AddPrint([answer] {
                 if (cTovaApp* app = cTovaApp::Get()) app->SetNextAnswer(answer);
             });
         } else if (s.text == "run") {
@@ -453,8 +470,33 @@ int main(int argc, char** argv) {
             std::string line;
             for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;
             p.AddEvent([line] { Say("console \"" + TypeConsoleLine(line) + "\""); });
+        } else if (s.text == "movein") {
+            // The family bin's choice: the neighbourhood waits for a lot to
+            // move the family onto.
+            const intptr_t family = std::stoi(s.words[0]);
+            p.AddEvent([family] {
+                if (cTovaApp* app = cTovaApp::Get(); app && app->NeighborhoodScreen())
+                    app->NeighborhoodScreen()->OnCommand(cWinNeighborhood::kCodeMoveIn, family);
+            });
+        } else if (s.text == "close") {
+            // The main window's close request, sent straight to the window
+            // with the prints before it: the game saves the state they showed.
+            p.AddPrint([] {
+                if (cTovaApp* app = cTovaApp::Get(); app && app->Graphics())
+                    app->Graphics()->GetMainWindow().WindowProc(platform::kMsgClose, 0, 0);
+            });
         } else if (s.text == "tileclick" || s.text == "tilemove" || s.text == "tiledrag") {
             AddTileSteps(s, p);
+        } else if (s.text == "hover") {
+            // The pointer rests on the middle of a named window.
+            const std::string name = s.words[0];
+            p.AddEvent([name] {
+                for (const auto& [named, win] : TovaNamedWindows())
+                    if (named == name && gTovaScriptHost) {
+                        const cRZRect& a = win->GetScreenArea();
+                        gTovaScriptHost->SimulateMouseMove((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+                    }
+            });
         } else if (s.text == "press") {
             const std::string name = s.words[0];
             p.AddClickAt([name] {
@@ -467,8 +509,12 @@ int main(int argc, char** argv) {
             });
         }
     });
+    // The prints a script opens with show the game as start-up left it,
+    // before its first frame runs.
+    size_t leadingPrints = 0;
+    while (leadingPrints < steps.size() && steps[leadingPrints].kind == InputStep::Print) ++leadingPrints;
     player.AddFrames(1);
-    for (const InputStep& s : steps) player.Add(s);
+    for (size_t i = leadingPrints; i < steps.size(); ++i) player.Add(steps[i]);
 
     // The script starts once start-up has finished, so the same script meets
     // the same screen however long the loading thread took.
@@ -491,6 +537,10 @@ int main(int argc, char** argv) {
                         std::to_string(a.right) + " " + std::to_string(a.bottom));
                 }
         }
+        if (leadingPrints > 0) {
+            for (size_t i = 0; i < leadingPrints; ++i) printState(steps[i].text);
+            leadingPrints = 0;
+        }
         player.OnFrame();
     });
     host->SimulateActivation(true);
@@ -507,11 +557,19 @@ int main(int argc, char** argv) {
         if (!shown || !platform::WritePngFile(dump, platform::ImageFromSurface(*shown), &dumpError)) dumped = false;
     });
 
+    // Each object's dialog says what it asks as it opens.
+    if (headless)
+        cTovaDialogShell::SetAnnouncer([](const std::string& title, const std::vector<int32_t>& ids) {
+            std::string line = "dialog \"" + title + "\" buttons";
+            for (const int32_t id : ids) line += " " + std::to_string(id);
+            Say(line);
+        });
     cTovaApp::SetObjectErrorHook([](int32_t object, const std::string& text) {
         Say("error " + std::to_string(object) + " " + text);
     });
     const int result = FrameworkMain(commandLine);
     cTovaApp::SetObjectErrorHook(nullptr);
+    cTovaDialogShell::SetAnnouncer(nullptr);
     GZSetFrameClockHook(nullptr);
     gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);

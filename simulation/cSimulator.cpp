@@ -417,7 +417,10 @@ void cSimulator::Transfer(ReconStream& stream, int32_t version) {
   }
   if (!reading || stream.Failed()) return;
   ClearBudget();
+  // A state saved while nobody was awake keeps the speed to return to.
+  const int16_t savedSpeed = globals_[kSimSavedSpeed];
   SetSpeed(globals_[kSimSpeed]);
+  globals_[kSimSavedSpeed] = savedSpeed;
   globals_[kSimDaysInMonth] = kDaysInMonth;
   globals_[kSimFreeWill] = freeWill_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/cGZApp.h"
 #include "framework/cGZCheatCodeManager.h"
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
@@ -252,9 +253,15 @@ intptr_t cGZMainWindowW95::WindowProc(uint32_t message, intptr_t wParam, intptr_
             }
             return 0;
         case kMsgClose:
+            // The application decides whether and how to close: its window
+            // hook when one is installed, else its quit question.
             if (cIGZUIApp* app = GZGetUIApp()) {
                 if (mpHost) mpHost->Raise();
                 app->OnCloseRequest();
+            } else if (cIGZApp* app = mpGraphics && mpGraphics->GetFramework() ? mpGraphics->GetFramework()->GetApp()
+                                                                             : nullptr) {
+                if (mpHost) mpHost->Raise();
+                app->OnQuitRequest();
             }
             return 0;
         case kMsgActivateApp: Activate(wParam != 0); return 0;

@@ -506,6 +506,16 @@ TEST_F(Simulator, TheCurrentStateRoundTrips) {
   EXPECT_EQ(read.GetFigure(cSimulator::kFigureB), 77);
   EXPECT_EQ(read.GetSpeed(), 947);
   EXPECT_EQ(read.GetSimulationSeed(), 1234u);
+  // Saved while nobody was awake: the speed to return to comes back too.
+  sim.RunFrame();
+  ASSERT_TRUE(sim.IsSpeedOverridden());
+  const std::vector<uint8_t> asleep = WritePlain([&](ReconStream& out) { sim.Transfer(out, kSimulatorVersion); });
+  cSimulator woken;
+  ASSERT_TRUE(ReadPlain(asleep, [&](ReconStream& in) { woken.Transfer(in, kSimulatorVersion); }));
+  EXPECT_EQ(woken.GetSpeed(), 1000);
+  EXPECT_EQ(woken.GetSavedSpeed(), 947);
+  woken.EndSpeedOverride();
+  EXPECT_EQ(woken.GetSpeed(), 947);
   // A record cut short fails.
   std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 10);
   cSimulator damaged;

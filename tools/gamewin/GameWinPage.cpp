@@ -12,6 +12,8 @@
 #include "HelpPage.h"
 #include "PipPage.h"
 #include "CatalogPages.h"
+#include "AlbumPage.h"
+#include "PictureDialogPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 #include "TutorialIconPage.h"
@@ -54,6 +56,8 @@ const GameWinPageEntry kGameWinPages[] = {
     {"catalogpopup", MakeGameWinPageOf<CatalogPopupPage>},
     {"livepopup", MakeGameWinPageOf<LivePopupPage>},
     {"dispose", MakeGameWinPageOf<DisposePage>},
+    {"album", MakeGameWinPageOf<AlbumPage>},
+    {"picturedialog", MakeGameWinPageOf<PictureDialogPage>},
 };
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
+#include "gamedata/HouseStateHash.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
 #include "resfile/IFFResFile2.h"
@@ -162,37 +163,6 @@ void PrintClock(const char* label, tova::cSimulator& sim) {
   std::printf("%s %04d-%02d-%02d %02d:%02d:%02d tick %d funds %d\n", label, sim.GetGlobal(tova::kSimYear),
               sim.GetGlobal(tova::kSimMonth), sim.GetGlobal(tova::kSimDay), sim.GetGlobal(tova::kSimHour),
               sim.GetGlobal(tova::kSimMinute), sim.GetGlobal(tova::kSimSecond), sim.GetTickCount(), sim.GetFunds());
-}
-
-uint64_t Fnv1a(uint64_t hash, const std::vector<uint8_t>& bytes) {
-  for (uint8_t b : bytes) {
-    hash ^= b;
-    hash *= 0x100000001B3ull;
-  }
-  return hash;
-}
-
-// The records a save writes for the simulator, the objects and the world's
-// layers, hashed type by type in the order the file keeps them.
-bool HashState(tova::House& house, cLotHouseParts& parts, uint64_t& hash) {
-  house.UpdateFigures();
-  MemResFile memory;
-  const int32_t version = tova::kGameSaveVersion;
-  if (parts.GetSimulator().SaveState(memory, 1, version) != kResOK || parts.GetModule().Save(memory, version) != kResOK ||
-      parts.GetWorld().SaveLayers(memory, version) != kResOK) {
-    return false;
-  }
-  hash = 0xCBF29CE484222325ull;
-  for (const ResType code : {TypeCode("VUXI"), TypeCode("ObjM"), TypeCode("XRun"), TypeCode("Arry")}) {
-    for (int i = 1; i <= memory.CountResources(code); ++i) {
-      MemHandle h = memory.GetIndexedResource(code, i, nullptr);
-      ResId id = 0;
-      std::vector<uint8_t> bytes;
-      if (h == nullptr || memory.GetId(h, id) != kResOK || !memory.GetStored(code, id, bytes)) return false;
-      hash = Fnv1a(hash, bytes);
-    }
-  }
-  return true;
 }
 
 // The people's lines: their motives at every new game hour, and each
@@ -384,7 +354,7 @@ int main(int argc, char** argv) {
   PrintClock("after", sim);
   std::printf("objects %d\n", module.ObjectCount());
   uint64_t hash = 0;
-  if (!HashState(house, *parts, hash)) {
+  if (!tova::HashHouseState(house, hash)) {
     std::fprintf(stderr, "simrun: the state cannot be written for its hash\n");
     return 1;
   }

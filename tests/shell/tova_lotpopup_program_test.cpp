@@ -1,0 +1,106 @@
+// The neighbourhood's lots as a player meets them: the popup that tells
+// about a lot while the pointer rests on it, in each of the screen's modes
+// and both screen sizes, every plot clickable, and a family moved onto a
+// vacant lot from the screen and kept by the save.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ProgramRun;
+using tova_test::RunProgram;
+using tova_test::ScratchDir;
+
+class TovaLotPopupProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ProgramRun Play(const std::string& script, std::vector<std::string> arguments,
+                    const std::string& folder = std::string(TOVA_BIN_DIR) + "/../data") {
+        const std::string path = (mScratch / "script.txt").string();
+        tova_test::WriteBytes(path, script);
+        arguments.insert(arguments.begin(), {"--headless", "--script", path});
+        return RunProgram("tova", arguments, folder);
+    }
+    // The frame a script ends on, compared with its golden picture.
+    void ExpectFrame(const std::string& script, const std::vector<std::string>& switches, const std::string& golden) {
+        const std::string png = (mScratch / "frame.png").string();
+        std::vector<std::string> arguments = switches;
+        arguments.insert(arguments.end(), {"--dump", png});
+        const ProgramRun run = Play(script, arguments);
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::optional<platform::Image> frame = platform::ReadPngFile(png);
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/" + golden));
+    }
+
+    ScratchDir mConfig, mScratch;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaLotPopupProgram, RestingOnALotShowsItsPopup) {
+    ExpectFrame("hover lot1\nwait 1500\n", {}, "tova_lotpopup_lot1.png");
+    ExpectFrame("hover lot1\nwait 1500\n", {"-r1024x768"}, "tova_lotpopup_lot1_1024.png");
+}
+
+TEST_F(TovaLotPopupProgram, InBulldozeModeThePopupOffersToEvict) {
+    ExpectFrame("press toolbulldoze\nticks 3\nhover lot1\nwait 1500\n", {}, "tova_lotpopup_bulldoze.png");
+}
+
+TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
+    const ProgramRun run = Play("print lot\n", {"--list"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (int lot = 1; lot <= 10; ++lot) {
+        SCOPED_TRACE(lot);
+        const std::string name = "window lot" + std::to_string(lot) + " ";
+        const size_t at = run.out.find(name);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        std::istringstream line(run.out.substr(at + name.size()));
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(line >> left >> top >> right >> bottom);
+        EXPECT_GE(right - left, 48);
+        EXPECT_GE(bottom - top, 40);
+    }
+}
+
+// The family bin's choice puts the screen in move-in mode; a click on a
+// vacant plot asks, moves the family in and enters the lot; saving on quit
+// keeps it there.
+TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
+    ScratchDir data;
+    std::error_code error;
+    fs::copy(std::string(TOVA_BIN_DIR) + "/../data", data.Path(), fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    const ProgramRun run =
+        Play("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n", {},
+             data.Path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = run.out.substr(run.out.find("state nhood"));
+    EXPECT_EQ(out, "state nhood mode 1\n"
+                   "box \"Move this family onto this empty lot?\" \"Move in\"\n"
+                   "state lot 4\n"
+                   "box \"Leave this lot and quit?\" \"Quit\"\n");
+    const ProgramRun lot = RunProgram("famtool", {"--data", data.Path().string(), "lot", "4"});
+    ASSERT_EQ(lot.code, 0) << lot.err;
+    EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value 0\n");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Objects' questions in the game: the greeter of starter lot 2 asks through
+// picture dialogs; the game waits for each answer, and an answer given by
+// the script reaches the object, which then goes on with its day.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+class TovaObjectDialogProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    // The lines after start-up.
+    std::string Play(const std::string& script) {
+        const std::string path = (mScratch / "script.txt").string();
+        tova_test::WriteBytes(path, script);
+        const tova_test::ProgramRun run = tova_test::RunProgram(
+            "tova", {"-house:2", "--headless", "--script", path}, std::string(TOVA_BIN_DIR) + "/../data");
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::string out;
+        for (size_t at = 0; at < run.out.size();) {
+            const size_t end = run.out.find('\n', at);
+            const std::string line = run.out.substr(at, end - at);
+            if (line.rfind("step ", 0) != 0) out += line + "\n";
+            at = end + 1;
+        }
+        return out;
+    }
+
+    tova_test::ScratchDir mConfig, mScratch;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaObjectDialogProgram, TheGreetersQuestionsWaitForTheirAnswers) {
+    const std::string out = Play("ticks 20\nprint clock\nticks 20\nprint clock\nanswer 3\nticks 50\nanswer 2\n"
+                                 "ticks 300\nprint clock\n");
+    // The music question (two answers) holds the game at nine; its answer
+    // brings the name question (one button and a text field); after that
+    // the day goes on.
+    const std::string asked = "dialog \"The greeter\" buttons 2 3\n";
+    ASSERT_EQ(out.rfind(asked + "state clock 0 09:00\nstate clock 0 09:00\ndialog \"The greeter\" buttons 2\n", 0), 0u)
+        << out;
+    int hour = 0, minute = 0;
+    const size_t last = out.rfind("state clock 0 ");
+    ASSERT_NE(last, std::string::npos);
+    ASSERT_EQ(std::sscanf(out.c_str() + last, "state clock 0 %d:%d", &hour, &minute), 2) << out;
+    EXPECT_GT(hour * 60 + minute, 9 * 60 + 30) << out;
+}
+
+}  // namespace

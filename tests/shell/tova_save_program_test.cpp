@@ -1,0 +1,141 @@
+// Saving and quitting the game as a player does it, on a copy of the starter
+// data: the quit question saves the lot, a new start finds what was saved,
+// a save that cannot finish keeps the player on the lot, and a game killed
+// in the middle of saving leaves whole files behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ProgramRun;
+using tova_test::RunProgram;
+using tova_test::ScratchDir;
+using tova_test::ShellQuote;
+
+// Every line a run prints except its start-up steps.
+std::string TovaSaveGameLines(const std::string& out) {
+    std::string kept;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        if (line.rfind("step ", 0) != 0) kept += line + "\n";
+        at = end + 1;
+    }
+    return kept;
+}
+
+class TovaSaveProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        std::error_code error;
+        fs::copy(std::string(TOVA_BIN_DIR) + "/../data", mData.Path(), fs::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ProgramRun Play(const std::string& script, const std::vector<std::string>& switches = {"-house:1"}) {
+        const std::string path = (mScratch / "script.txt").string();
+        tova_test::WriteBytes(path, script);
+        std::vector<std::string> arguments = switches;
+        arguments.insert(arguments.end(), {"--headless", "--script", path});
+        return RunProgram("tova", arguments, mData.Path().string());
+    }
+    int ParseWithIffdump(const fs::path& file) { return RunProgram("iffdump", {file.string()}).code; }
+    fs::path House1() const { return mData / "UserData" / "Houses" / "House01.iff"; }
+    fs::path NeighborhoodFile() const { return mData / "UserData" / "Neighborhood.iff"; }
+
+    ScratchDir mConfig, mScratch, mData;
+    std::optional<std::string> mOldXdg;
+};
+
+const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\nprint hash\n";
+
+// The quit question answered Yes saves the lot; the next start shows the lot
+// as it was saved, and both files it wrote still parse.
+TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
+    const std::string before = tova_test::ReadBytes(House1());
+    const ProgramRun first = Play(std::string("ticks 300\n") + kTovaSavePrints + "answer 4\nclose\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string shown = TovaSaveGameLines(first.out);
+    const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
+    ASSERT_NE(shown.find(question), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Saving failed"), std::string::npos) << shown;
+    EXPECT_NE(tova_test::ReadBytes(House1()), before);
+
+    const ProgramRun second = Play(kTovaSavePrints);
+    ASSERT_EQ(second.code, 0) << second.err;
+    const std::string shownFirst = shown.substr(0, shown.find(question));
+    const std::string shownSecond = TovaSaveGameLines(second.out);
+    // The money, the clock, the objects and the whole state come back as
+    // they were saved.
+    EXPECT_EQ(shownSecond, shownFirst);
+    EXPECT_NE(shownFirst.find("state hash "), std::string::npos) << shownFirst;
+    EXPECT_NE(shownFirst.find("state clock 0 08:40\n"), std::string::npos) << "300 frames moved the clock";
+    EXPECT_EQ(ParseWithIffdump(House1()), 0);
+    EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
+}
+
+// Quitting without a change asks only whether to quit; No keeps the game.
+TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
+    const std::string before = tova_test::ReadBytes(House1());
+    const ProgramRun run = Play("answer 2\nclose\nprint lot\n", {});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TovaSaveGameLines(run.out), "box \"Do you really want to quit?\" \"Quit\"\nstate lot 0\n");
+    EXPECT_EQ(tova_test::ReadBytes(House1()), before);
+}
+
+// When the neighbourhood cannot be written the player is told and stays on
+// the lot; the old neighbourhood file is untouched.
+TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot) {
+    // A folder in the temporary file's place that cannot be removed.
+    fs::create_directories(mData / "UserData" / "NTemp.iff" / "kept");
+    const std::string before = tova_test::ReadBytes(NeighborhoodFile());
+    const ProgramRun run = Play("ticks 60\nanswer 4\nclose\nticks 2\nprint lot\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TovaSaveGameLines(run.out), "box \"Leave this lot and quit?\" \"Quit\"\n"
+                                          "box \"The lot could not be saved.\" \"Saving failed\"\n"
+                                          "state lot 1\n");
+    EXPECT_EQ(tova_test::ReadBytes(NeighborhoodFile()), before);
+}
+
+// The console's "save" may be cut off by a kill at any moment: each file is
+// then the old or the new one, and always parses.
+TEST_F(TovaSaveProgram, AKillInTheMiddleOfSavingLeavesEveryFileWhole) {
+    std::string script = "ticks 20\n";
+    for (int i = 0; i < 400; ++i) script += "console save\n";
+    tova_test::WriteBytes(mScratch / "saves.txt", script);
+    const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
+    for (const char* delay : {"0.25", "0.35", "0.5", "0.7", "0.9"}) {
+        SCOPED_TRACE(delay);
+        const std::string command = "cd " + ShellQuote(mData.Path().string()) + " && { " + ShellQuote(tova) +
+                                    " -house:1 --headless --script " + ShellQuote((mScratch / "saves.txt").string()) +
+                                    " > /dev/null 2>&1 & p=$!; sleep " + delay + "; kill -9 $p 2> /dev/null; wait $p; } "
+                                    "> /dev/null 2>&1";
+        std::system(command.c_str());
+        ASSERT_TRUE(fs::exists(House1()));
+        ASSERT_TRUE(fs::exists(NeighborhoodFile()));
+        EXPECT_EQ(ParseWithIffdump(House1()), 0);
+        EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
+    }
+    // The game still starts on what the kills left.
+    const ProgramRun run = Play("print lot\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TovaSaveGameLines(run.out), "state lot 1\n");
+}
+
+}  // namespace
