@@ -196,7 +196,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                 const int32_t pressed = control->GetPressedSpeed();
                 return std::to_string(pressed != 0 ? pressed : state != nullptr ? state->GetSpeed() : 0);
             }
-            if (name == "funds") return control->GetShownFunds();
+            if (name == "funds" && !control->GetShownFunds().empty()) return control->GetShownFunds();
         }
     }
     if (name == "buy" && app.BuyPanel()) return app.BuyPanel()->Describe();
@@ -210,7 +210,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (name == "wallmode") return std::to_string(state->GetWallMode());
     }
     if (sim != nullptr) {
-        if (name == "funds") return std::to_string(sim->GetFunds());
+        // Before the view control shows them, the funds as it would.
+        if (name == "funds") return "$" + shell::FormatWithCommas(sim->GetFunds());
         if (name == "clock") {
             char text[32];
             std::snprintf(text, sizeof text, "%d %02d:%02d", sim->GetDayCount(), sim->GetGlobal(tova::kSimHour),

@@ -24,9 +24,9 @@ class iScrapbook;
 class cWinScrapbook : public cWinGame {
 public:
     static constexpr int32_t kTextSet = 144;
-    static constexpr int32_t kBackdropId = 4600;
+    static constexpr int32_t kBackdropId = 4620;
     enum Button : int32_t { kClose = 0, kDelete, kPrevious, kNext, kFirst, kLast, kButtonCount };
-    static constexpr int32_t kButtonImages[kButtonCount] = {4601, 4602, 4603, 4604, 4605, 4606};
+    static constexpr int32_t kButtonImages[kButtonCount] = {4621, 4622, 4623, 4624, 4625, 4626};
     static constexpr int32_t kDescriptionLength = 4096;
     // The buttons' enabled states for a page of a count.
     struct Enabled {

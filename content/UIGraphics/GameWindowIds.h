@@ -15,10 +15,10 @@ const Sint32 kDemoActionSleepId = 1211;
 const Sint32 kDemoActionReadId = 1212;
 // The photo album window: its backdrop and six button strips of four frames
 // (close, delete, previous, next, first, last).
-const Sint32 kAlbumBackdropId = 4600;
-const Sint32 kAlbumCloseId = 4601;
-const Sint32 kAlbumDeleteId = 4602;
-const Sint32 kAlbumPreviousId = 4603;
-const Sint32 kAlbumNextId = 4604;
-const Sint32 kAlbumFirstId = 4605;
-const Sint32 kAlbumLastId = 4606;
+const Sint32 kAlbumBackdropId = 4620;
+const Sint32 kAlbumCloseId = 4621;
+const Sint32 kAlbumDeleteId = 4622;
+const Sint32 kAlbumPreviousId = 4623;
+const Sint32 kAlbumNextId = 4624;
+const Sint32 kAlbumFirstId = 4625;
+const Sint32 kAlbumLastId = 4626;

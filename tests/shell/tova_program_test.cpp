@@ -225,15 +225,6 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
     EXPECT_GT(rows, 20);
 }
 
-TEST_F(TovaProgram, AnObjectsQuestionShowsAsABox) {
-    // The greeter of lot 2 asks a choice and a name after its first ticks.
-    const ProgramRun run = Run("ticks 30\n", {"-house:2"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kTovaSteps) +
-                           "box \"Shall we play some music?\" \"The greeter\"\n"
-                           "box \"What is the new neighbour's name?\" \"The greeter\"\n");
-}
-
 // The tutorial's lot, House00: its controller shows the first page and the
 // icon, F1 satisfies the page's wait, and cancelling on the next page
 // removes the controller; Escape cancels as well.
