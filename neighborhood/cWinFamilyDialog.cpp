@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "neighborhood/FamilyScreens.h"
+#include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
 #include "ui/controls/cGZWinText.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
@@ -95,4 +97,23 @@ bool cWinFamilyDialog::Draw(bool) {
     DrawDecorations(*buffer);
     buffer->Unlock(cGZBuffer::kLockBlit);
     return true;
+}
+
+bool cWinFamilyDialog::RunChildDialog(cWinFamilyDialog* dialog) {
+    const cRZRect area = GetScreenArea();
+    dialog->SetArea(area.left, area.top, area.right, area.bottom);
+    Hide();
+    const bool ready = dialog->Init();
+    if (ready) family_screens::RunModal(dialog);
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mgr->DestroyWin(dialog)) {
+        dialog->Shutdown();
+        delete dialog;
+    }
+    Show();
+    if (mgr) {
+        mgr->SetFocus(this);
+        mgr->FlushInput();
+    }
+    return ready;
 }

@@ -34,6 +34,9 @@ protected:
     cGZWinText* AddTitle(const std::string& text);
     // A label whose right edge is at `right` (or centred on it) and top at y.
     cGZWinText* AddLabel(const std::string& text, int32_t right, int32_t y, bool centred = false);
+    // Runs another dialog over this one's rectangle while this one hides;
+    // the other dialog is destroyed afterwards. False when its Init failed.
+    bool RunChildDialog(cWinFamilyDialog* dialog);
     static cIGZFont* LabelFont();
     static cIGZFont* TextFont();
     uint32_t DialogColour() const;
