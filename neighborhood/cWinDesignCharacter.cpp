@@ -159,6 +159,8 @@ bool cWinDesignCharacter::BuildChildren() {
     mnSex = GetDesignSex(mnPerson) ? 1 : 0;
     const std::string skin = GetDesignSkinTone(mnPerson);
     mnSkin = EqualsNoCase(skin, "drk") ? 2 : EqualsNoCase(skin, "med") ? 1 : 0;
+    // A new person starts as the grown-up the pressed button shows.
+    if (mbNewPerson) SetDesignAge(mnPerson, 0);
     mnAdult = people && people->IsPersonChild(mnPerson) ? 0 : 1;
     ::SetBody(mnPerson, mnBody);
     ::SetHead(mnPerson, mnHead);
