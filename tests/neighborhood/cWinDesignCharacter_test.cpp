@@ -13,12 +13,14 @@ using family_test::FamilyScreens;
 class DesignCharacter : public FamilyScreens {
 protected:
     cWinDesignCharacter* Open(int32_t person = -1) {
-        auto* dialog = Add<cWinDesignCharacter>(root, 0, 0, 800, 600);
+        auto* dialog = new cWinDesignCharacter();
         if (person >= 0) dialog->SetPerson(person, false);
         if (!owner) owner = Add<family_test::CommandLog>(root, 0, 0, 1, 1);
         dialog->SetDialogOwner(owner);
         dialog->SetFamilyName("Baker");
+        dialog->SetArea(0, 0, 800, 600);
         EXPECT_TRUE(dialog->Init());
+        EXPECT_TRUE(root->AddChild(dialog));
         return dialog;
     }
     void Type(cWinDesignCharacter& dialog, const std::string& name) {

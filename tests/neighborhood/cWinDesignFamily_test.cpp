@@ -14,9 +14,11 @@ class DesignFamily : public FamilyScreens {
 protected:
     cWinDesignFamily* Open() {
         bin = Add<family_test::CommandLog>(root, 0, 0, 1, 1);
-        auto* dialog = Add<cWinDesignFamily>(root, 0, 0, 800, 600);
+        auto* dialog = new cWinDesignFamily();
         dialog->SetBin(bin);
+        dialog->SetArea(0, 0, 800, 600);
         EXPECT_TRUE(dialog->Init());
+        EXPECT_TRUE(root->AddChild(dialog));
         return dialog;
     }
     void Name(cWinDesignFamily& dialog, const std::string& name) {
