@@ -176,6 +176,8 @@ bool cWinDesignCharacter::BuildChildren() {
     return true;
 }
 
+cGZWin* cWinDesignCharacter::FocusTarget() const { return mpName; }
+
 void cWinDesignCharacter::BuildPersonalityWidgets() {
     cGZBuffer* bar = LoadPicture(cWinPersonalityWidget::kBarPictureId, true);
     for (int32_t i = 0; i < kWidgetCount; ++i) {

@@ -72,6 +72,7 @@ public:
 
 protected:
     bool BuildChildren() override;
+    cGZWin* FocusTarget() const override;
     void DrawDecorations(cGZBuffer& buffer) override;
 
 private:

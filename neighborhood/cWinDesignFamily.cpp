@@ -111,6 +111,8 @@ bool cWinDesignFamily::BuildChildren() {
     return true;
 }
 
+cGZWin* cWinDesignFamily::FocusTarget() const { return mpName; }
+
 void cWinDesignFamily::RebuildMemberButtons() {
     PersonTable* people = DesignFamilyPeople();
     for (int32_t k = 0; k < kMaxMembers; ++k) {

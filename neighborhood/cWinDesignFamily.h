@@ -63,6 +63,7 @@ public:
 
 protected:
     bool BuildChildren() override;
+    cGZWin* FocusTarget() const override;
 
 private:
     void OpenCharacter(int32_t person);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/FamilyScreens.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
@@ -9,6 +10,26 @@
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
+
+cWinFamilyDialog::~cWinFamilyDialog() { family_screens::RemoveOpenDialog(this); }
+
+bool cWinFamilyDialog::Init() {
+    const bool first = !TestFlag(kGZWinInitialised);
+    if (!windows::cWinGame::Init()) return false;
+    if (first) family_screens::AddOpenDialog(this);
+    return true;
+}
+
+bool cWinFamilyDialog::Shutdown() {
+    family_screens::RemoveOpenDialog(this);
+    return windows::cWinGame::Shutdown();
+}
+
+void cWinFamilyDialog::BeginModal() {
+    windows::cWinGame::BeginModal();
+    if (cGZWin* target = FocusTarget())
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(target);
+}
 
 cIGZFont* cWinFamilyDialog::LabelFont() { return GetWinCtrlMgr()->GetFont(cIGZWinCtrlMgr::kFontLabel); }
 cIGZFont* cWinFamilyDialog::TextFont() { return GetWinCtrlMgr()->GetFont(cIGZWinCtrlMgr::kFontDialog); }

@@ -18,11 +18,19 @@ public:
     static constexpr int32_t kSystemButtonPictureId = 5301;
     static constexpr int32_t kSystemButtonWidth = 200;
 
+    ~cWinFamilyDialog() override;
+    // A dialog that built counts as open (for the script's names) until it shuts down.
+    bool Init() override;
+    bool Shutdown() override;
+    // A modal run gives the focus to the dialog's first field.
+    void BeginModal() override;
     bool Draw(bool force) override;
     int32_t OffsetX() const { return mnOffsetX; }
     int32_t OffsetY() const { return mnOffsetY; }
 
 protected:
+    // The window that takes the keys while the dialog runs (null: the dialog).
+    virtual cGZWin* FocusTarget() const { return nullptr; }
     // The background picture and its centring offset; false without it.
     bool LoadDialogBackground(int32_t id);
     // A button of a 4 x 1 strip at a point of the background, never taking
