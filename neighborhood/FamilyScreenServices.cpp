@@ -1,16 +1,17 @@
 #include "neighborhood/FamilyScreenServices.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <typeinfo>
 
 #include "character/CharacterLibrary.h"
 #include "gamedata/AppearanceEditor.h"
 #include "gamedata/Family.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "neighborhood/DesignRun.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/PersonBodyPreview.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cPickFamilyItem.h"
 #include "neighborhood/cPickFamilyList.h"
@@ -52,9 +53,20 @@ cFamilyScreenServices::cFamilyScreenServices(tova::ObjectFolder& catalogue, cons
     if (!root.empty() && root.back() != '/') root += '/';
     mpDesigner = std::make_unique<cPersonDesigner>(catalogue, *mpHost, std::vector<std::string>{root + "Textures"});
     SetPersonDesigner(mpDesigner.get());
+    if (tova::CharacterLibrary* library = tova::CharacterLibrary::Instance()) {
+        auto bodyStrings = [&catalogue](uint32_t guid) -> StringSet* {
+            tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
+            return definition ? definition->GetBodyStrings() : nullptr;
+        };
+        mpPreview = std::make_unique<cPersonBodyPreview>(bodyStrings, *library, dataRoot);
+        if (mpPreview->IsReady()) SetPersonPreviewRenderer(mpPreview.get());
+    }
 }
 
-cFamilyScreenServices::~cFamilyScreenServices() { SetPersonDesigner(nullptr); }
+cFamilyScreenServices::~cFamilyScreenServices() {
+    if (GetPersonPreviewRenderer() == mpPreview.get()) SetPersonPreviewRenderer(nullptr);
+    SetPersonDesigner(nullptr);
+}
 
 namespace family_screens {
 
@@ -103,7 +115,6 @@ std::vector<std::pair<std::string, cGZWin*>> NamedWindows() {
     while (!open.empty() && mgr && !mgr->IsWin(open.back())) open.pop_back();
     if (open.empty()) return out;
     cGZWin* top = open.back();
-    fprintf(stderr, "DEBUG open %zu top %s\n", open.size(), typeid(*top).name());
     auto add = [&out](const char* name, cGZWin* window) {
         if (window) out.emplace_back(name, window);
     };

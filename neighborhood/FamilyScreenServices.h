@@ -12,6 +12,7 @@
 #include <vector>
 
 class cGZWin;
+class cPersonBodyPreview;
 class cPersonDesigner;
 
 namespace tova {
@@ -21,7 +22,8 @@ class iAppearanceHost;
 
 class cFamilyScreenServices {
 public:
-    // Installs the designer; the destructor uninstalls it.
+    // Installs the designer and, with a character library, the preview
+    // renderer; the destructor uninstalls them.
     cFamilyScreenServices(tova::ObjectFolder& catalogue, const std::string& dataRoot);
     ~cFamilyScreenServices();
     cFamilyScreenServices(const cFamilyScreenServices&) = delete;
@@ -30,6 +32,7 @@ public:
 private:
     std::unique_ptr<tova::iAppearanceHost> mpHost;
     std::unique_ptr<cPersonDesigner> mpDesigner;
+    std::unique_ptr<cPersonBodyPreview> mpPreview;
 };
 
 namespace family_screens {

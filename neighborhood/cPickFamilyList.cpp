@@ -106,12 +106,12 @@ void cPickFamilyList::TellSelection() {
     if (parent && (!mgr || mgr->IsWin(parent))) parent->OnCommand(kCodeSelection, mnSelected);
 }
 
-void cPickFamilyList::Release(int32_t row) {
+void cPickFamilyList::ReleaseRow(int32_t row) {
     if (cPickFamilyItem* item = GetItem(row)) item->SetSelected(false);
 }
 
 void cPickFamilyList::InsertItem(cPickFamilyItem* item) {
-    Release(mnSelected);
+    ReleaseRow(mnSelected);
     AddChild(item);
     mItems.insert(mItems.begin(), item);
     mnSelected = 0;
@@ -132,7 +132,7 @@ void cPickFamilyList::AddFamily(int32_t family) {
 
 void cPickFamilyList::SelectRow(int32_t row) {
     if (!GetItem(row)) return;
-    if (row != mnSelected) Release(mnSelected);
+    if (row != mnSelected) ReleaseRow(mnSelected);
     mnSelected = row;
     mItems[static_cast<size_t>(row)]->SetSelected(true);
 }

@@ -57,7 +57,7 @@ private:
     void UpdateScrollbar();
     void Arrange();
     void TellSelection();
-    void Release(int32_t row);
+    void ReleaseRow(int32_t row);
 
     std::vector<cPickFamilyItem*> mItems;
     cGZWinScrollbar* mpScrollbar = nullptr;

@@ -115,14 +115,16 @@ bool cWinDesignCharacter::BuildChildren() {
     BuildPersonalityWidgets();
 
     auto makeField = [this, text](int32_t l, int32_t t, int32_t r, int32_t b, int32_t length, int32_t mode) {
+        // Laid out when it joins the dialog: everything is set before.
         auto* field = new cGZWinTextEdit2();
-        AddChild(field);
         field->SetOwner(this);
         field->SetFont(text);
         field->SetMaxLength(length);
         field->SetLineMode(mode);
-        field->Init();
         field->SetArea(l + mnOffsetX, t + mnOffsetY, r + mnOffsetX, b + mnOffsetY);
+        field->SetColors(MakeColor(236, 240, 250), MakeColor(0, 0, 0), MakeColor(70, 104, 180));
+        field->SetTextColor(MakeColor(0, 0, 0));
+        AddChild(field);
         field->Show();
         return field;
     };

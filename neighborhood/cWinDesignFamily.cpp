@@ -70,15 +70,17 @@ bool cWinDesignFamily::BuildChildren() {
     if (!LoadTexts(kSetDesignFamily)) return false;
     mpPanel->Init();
 
+    // Laid out when it joins the dialog: everything is set before.
     mpName = new cGZWinTextEdit2();
-    AddChild(mpName);
     mpName->SetOwner(this);
     mpName->SetFont(TextFont());
     mpName->SetMaxLength(kNameLength);
     mpName->SetLineMode(1);
     mpName->SetBlinkWhenEmpty(true);
-    mpName->Init();
     mpName->SetArea(274 + mnOffsetX, 50 + mnOffsetY, 529 + mnOffsetX, 75 + mnOffsetY);
+    mpName->SetColors(MakeColor(236, 240, 250), MakeColor(0, 0, 0), MakeColor(70, 104, 180));
+    mpName->SetTextColor(MakeColor(0, 0, 0));
+    AddChild(mpName);
     mpName->Show();
     AddLabel(Text129(13), 274 - 20, 50);
 
