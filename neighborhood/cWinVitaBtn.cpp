@@ -22,7 +22,6 @@ float cWinVitaBtn::SwingAngle(uint32_t elapsedMs) {
 bool cWinVitaBtn::Init() {
     if (!cGZWinBtn::Init()) return false;
     SetSounds(nullptr, nullptr, nullptr, nullptr);
-    mnStartMs = GZGetFrameTime();
     return true;
 }
 
@@ -45,6 +44,11 @@ bool cWinVitaBtn::Draw(bool) {
     if (guid == 0) {
         mnPerson = -1;
         return false;
+    }
+    // The swing starts with the first picture.
+    if (!mbStarted) {
+        mbStarted = true;
+        mnStartMs = GZGetFrameTime();
     }
     const float angle = SwingAngle(GZGetFrameTime() - mnStartMs);
     cGZBuffer* picture = gPersonPreviewRenderer->RenderPreview(static_cast<uint32_t>(guid), angle, Width(), Height());

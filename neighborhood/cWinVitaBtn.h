@@ -37,4 +37,5 @@ public:
 private:
     int32_t mnPerson = -1;
     uint32_t mnStartMs = 0;
+    bool mbStarted = false;
 };
