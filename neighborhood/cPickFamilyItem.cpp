@@ -53,8 +53,9 @@ cPickFamilyItemMember::cPickFamilyItemMember() { ++PickFamilyShared().members; }
 cPickFamilyItemMember::~cPickFamilyItemMember() {
     PickFamilyItemShared& shared = PickFamilyShared();
     if (--shared.members == 0 && shared.panel) {
-        cGZWinMgrW95* mgr = GZWinMgr();
-        if (!mgr || !mgr->DestroyWin(shared.panel)) shared.panel->Release();
+        // Destroyed as a window, then freed with the members' reference.
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(shared.panel);
+        shared.panel->Release();
         shared.panel = nullptr;
     }
 }

@@ -50,8 +50,9 @@ cWinDesignFamily::cWinDesignFamily() {
 
 cWinDesignFamily::~cWinDesignFamily() {
     if (mpPanel) {
-        cGZWinMgrW95* mgr = GZWinMgr();
-        if (!mgr || !mgr->DestroyWin(mpPanel)) mpPanel->Release();
+        // Destroyed as a window, then freed with the dialog's own reference.
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpPanel);
+        mpPanel->Release();
     }
 }
 
