@@ -194,3 +194,37 @@ TEST_F(DesignCharacter, ASecondDesignRunIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class DesignExistingCharacter : public family_test::FamilyScreens {};
+
+TEST_F(DesignExistingCharacter, EditingShowsThePersonAndClosingPutsTheNameBack) {
+    tova::Neighbor* made = nullptr;
+    ASSERT_EQ(hood.CreateUserCharacter(&made), 0);
+    people.RefreshPersonTable();
+    const int32_t person = people.IndexOfGuid(made->guid);
+    ASSERT_TRUE(people.SetPersonName(person, "Nora"));
+    made->personData[7] = 400;
+    made->personData[2] = 300;
+
+    auto* dialog = new cWinDesignCharacter();
+    dialog->SetPerson(person, false);
+    dialog->SetArea(0, 0, 800, 600);
+    ASSERT_TRUE(dialog->Init());
+    ASSERT_TRUE(root->AddChild(dialog));
+    EXPECT_FALSE(dialog->IsNewPerson());
+    EXPECT_EQ(dialog->GetNameField()->GetBytes(), "Nora");
+    EXPECT_EQ(dialog->GetWidget(0)->GetValue(), 4) << "field 7 / 100";
+    EXPECT_EQ(dialog->GetWidget(4)->GetValue(), 3) << "field 2 / 100";
+    EXPECT_EQ(dialog->PointsLeft(), 25 - 7);
+
+    const int32_t count = people.Count();
+    dialog->GetNameField()->SetText("Nina", false, true);
+    people.SetPersonName(person, "Nina");
+    mgr->DestroyWin(dialog);
+    EXPECT_EQ(people.Count(), count) << "an edited person is never deleted";
+    EXPECT_EQ(people.GetPersonFullName(person), "Nora") << "closing without done restores the name";
+}
+
+}  // namespace
