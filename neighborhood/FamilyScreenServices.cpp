@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/CharacterLibrary.h"
+#include "framework/CTGFileManager.h"
 #include "gamedata/AppearanceEditor.h"
 #include "gamedata/Family.h"
 #include "gamedata/Neighbor.h"
@@ -51,7 +52,10 @@ cFamilyScreenServices::cFamilyScreenServices(tova::ObjectFolder& catalogue, cons
     : mpHost(std::make_unique<LibraryAppearanceHost>()) {
     std::string root = dataRoot;
     if (!root.empty() && root.back() != '/') root += '/';
-    mpDesigner = std::make_unique<cPersonDesigner>(catalogue, *mpHost, std::vector<std::string>{root + "Textures"});
+    // The editor offers the skin textures the data-file manager knows.
+    const std::string textures = root + "Textures";
+    CTGFileManager::Global().AddDirectory(textures.c_str(), false, false);
+    mpDesigner = std::make_unique<cPersonDesigner>(catalogue, *mpHost, std::vector<std::string>{textures});
     SetPersonDesigner(mpDesigner.get());
     if (tova::CharacterLibrary* library = tova::CharacterLibrary::Instance()) {
         auto bodyStrings = [&catalogue](uint32_t guid) -> StringSet* {
