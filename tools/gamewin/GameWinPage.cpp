@@ -1,6 +1,7 @@
 #include "GameWinPage.h"
 
 #include "ActionIconsPage.h"
+#include "FamilyScreensPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 
@@ -20,6 +21,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"textwrap", MakeGameWinPageOf<TextWrapPage>},
     {"triradio", MakeGameWinPageOf<TriRadioPage>},
     {"actionicons", MakeGameWinPageOf<ActionIconsPage>},
+    {"designcharacter", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kDesignCharacter)); }},
+    {"designfamily", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kDesignFamily)); }},
+    {"familybin", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kFamilyBin)); }},
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ struct GameWinContext {
     std::string dataRoot;
     cIGZFont* font = nullptr;
     int32_t width = 800, height = 600;
+    // --families N: the family bin's made-up families (-1: the data's own).
+    int32_t families = -1;
 };
 
 class GameWinPage {

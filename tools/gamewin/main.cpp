@@ -5,7 +5,7 @@
 // headless run and a run in a real window give the same pictures.
 //
 //   gamewin --data ROOT --window NAME [--lang N] [--r1024] [--headless]
-//           [--script FILE] [--dump OUT.png] [--list]
+//           [--script FILE] [--dump OUT.png] [--list] [--families N]
 //
 // Prints `window NAME L T R B` for each named child (--list), `command CODE
 // VALUE` for each command the window sends its owner, `state NAME VALUE`
@@ -43,6 +43,7 @@ constexpr uint32_t kGameWinFrameMs = 10;
 struct GameWinOptions {
     std::string data, window, script, dump;
     int32_t language = 1;
+    int32_t families = -1;
     bool large = false, headless = false, list = false;
 };
 
@@ -56,7 +57,7 @@ int Usage(const std::string& why) {
     for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
     std::cerr << "gamewin: " << why << "\n"
               << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--r1024] [--headless]\n"
-              << "               [--script FILE] [--dump OUT.png] [--list]\n";
+              << "               [--script FILE] [--dump OUT.png] [--list] [--families N]\n";
     return 2;
 }
 
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
             if (!value(o.script)) return Usage("--script needs a file");
         } else if (a == "--dump") {
             if (!value(o.dump)) return Usage("--dump needs a file");
+        } else if (a == "--families") {
+            if (!value(v) || !IsGameWinNumber(v)) return Usage("--families needs a number");
+            o.families = std::atoi(v.c_str());
         } else if (a == "--lang") {
             if (!value(v) || !IsGameWinNumber(v)) return Usage("--lang needs a number");
             o.language = std::atoi(v.c_str());
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
             main.AddChild(ground);
             ground->Init();
             ground->Show();
-            const GameWinContext context{o.data, font, width, height};
+            const GameWinContext context{o.data, font, width, height, o.families};
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;
