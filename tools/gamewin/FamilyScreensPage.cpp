@@ -10,6 +10,7 @@
 #include "neighborhood/cWinDesignCharacter.h"
 #include "neighborhood/cWinDesignFamily.h"
 #include "neighborhood/cWinPickFamily.h"
+#include "ui/controls/cGZWinScrollbar.h"
 #include "ui/controls/cGZWinTextEdit2.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/cIGZFontSys.h"
@@ -115,6 +116,7 @@ std::string FamilyScreensPage::State(const std::string& name) const {
         if (name == "rows") return std::to_string(list->GetCount());
         if (name == "first") return std::to_string(list->GetFirstRow());
         if (name == "selected") return std::to_string(list->GetSelectedRow());
+        if (name == "scrollbar") return list->GetScrollbar() && list->GetScrollbar()->TestFlag(kGZWinVisible) ? "1" : "0";
     }
     if (auto* character = dynamic_cast<cWinDesignCharacter*>(mpDialog))
         if (name == "points") return std::to_string(character->PointsLeft());
