@@ -5,7 +5,10 @@
 
 #include "gamedata/UIStrings.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinLotBtn.h"
+#include "neighborhood/cWinPickFamily.h"
+#include "ui/cGZWinMgrW95.h"
 #include "resfile/StringSet.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -75,7 +78,7 @@ std::string cWinNeighborhood::FormatText(const std::string& format, const std::v
 }
 
 const char* cWinNeighborhood::ToolName(int32_t index) {
-    static const char* const names[kToolCount] = {"family", "bulldoze", "quit", "web", "credits"};
+    static const char* const names[kToolCount] = {"bin", "bulldoze", "quit", "web", "credits"};
     return index >= 0 && index < kToolCount ? names[index] : "";
 }
 
@@ -329,11 +332,30 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
             if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
             if (mHost.credits) mHost.credits();
             break;
+        case kToolFamilyBin: OpenFamilyBin(); break;
         default:
-            // The family bin and the web pages open in screens of their own.
+            // The web pages open in a screen of their own.
             if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
             break;
     }
+}
+
+// The bin runs modally over the screen; a family chosen there comes back
+// as the move-in command while it runs.
+void cWinNeighborhood::OpenFamilyBin() {
+    if (mTools[kToolFamilyBin]) mTools[kToolFamilyBin]->SetState(0);
+    auto* bin = new cWinPickFamily();
+    bin->SetNeighborhood(this);
+    bin->SetPreselected(mnChosenFamily);
+    const cRZRect& area = GetScreenArea();
+    bin->SetArea(area.left, area.top, area.right, area.bottom);
+    if (bin->Init()) family_screens::RunModal(bin);
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mgr->DestroyWin(bin)) {
+        bin->Shutdown();
+        delete bin;
+    }
+    Invalidate();
 }
 
 void cWinNeighborhood::OnToolButtonBulldoze(int32_t index) {

@@ -65,6 +65,7 @@ public:
 
     void OnToolButton(int32_t index);
     void OnToolButtonBulldoze(int32_t index);
+    void OpenFamilyBin();
     void OnLotClickNormal(int32_t lot);
     void OnLotClickMoveIn(int32_t lot);
     void OnLotClickBulldoze(int32_t lot);

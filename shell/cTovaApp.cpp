@@ -7,6 +7,8 @@
 #include "shell/cTovaSaveQuitHost.h"
 
 #include "neighborhood/cScrapbook.h"
+#include "neighborhood/FamilyScreenServices.h"
+#include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
 
 #include <algorithm>
@@ -92,6 +94,9 @@ cTovaApp* gTovaApp = nullptr;
 platform::HostWindow* gTovaHost = nullptr;
 cTovaApp::Display gTovaDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gTovaLinks;
+// The family screens' services: boxes, modal runs and the looks editor.
+FamilyScreenHost gTovaFamilyHost;
+std::unique_ptr<cFamilyScreenServices> gTovaFamilyServices;
 std::function<void(cTovaApp&)> gTovaAfterRun;
 // What the start-up's sound step makes the player with, and the game the
 // sound engine looks at; both installed while the application runs.
@@ -443,6 +448,7 @@ bool cTovaApp::CreateMainWindows() {
         gTovaLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
         tova::NeighbourhoodLinks::Install(gTovaLinks.get());
         tova::GameServices::Get().simulator = mpContext->simulator;
+        InstallFamilyScreens();
     }
     if (!mpMainView) {
         auto* flat = new cShellFlatView(mpInterfaceFont, Text153(1).empty() ? "Ziv Tova" : Text153(1),
@@ -771,6 +777,21 @@ int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value) {
     return 1;
 }
 
+void cTovaApp::InstallFamilyScreens() {
+    gTovaFamilyHost.box = [this](const std::string& text, const std::string& caption, int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    };
+    gTovaFamilyHost.runModal = [this](cGZWin* dialog) {
+        cGZWinMgrW95* mgr = GZWinMgr();
+        return mgr && mpRoot ? mgr->DoModal(mpRoot, dialog) : -1;
+    };
+    gTovaFamilyHost.runCount = [] { return tova::GetOptions().GetRunCount(); };
+    gTovaFamilyHost.language = mLanguage;
+    family_screens::SetHost(&gTovaFamilyHost);
+    if (mpContext->objectFolder)
+        gTovaFamilyServices = std::make_unique<cFamilyScreenServices>(*mpContext->objectFolder, mpContext->dataRoot);
+}
+
 int cTovaApp::ShowMessageBox(const char* text, const char* caption, int buttonKind, int flag) {
     return DoMessageBox(text, caption, buttonKind, flag);
 }
@@ -864,6 +885,8 @@ bool cTovaApp::Shutdown() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
     gTovaLinks.reset();
+    family_screens::SetHost(nullptr);
+    gTovaFamilyServices.reset();
     tova::GameServices::Get().simulator = nullptr;
     if (cGZWinMgrW95* mgr = GZWinMgr()) {
         if (mpSplash) mgr->DestroyWin(mpSplash);

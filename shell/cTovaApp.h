@@ -200,6 +200,8 @@ private:
     void ResetCursor();
     void CreateInputMethodWindows();
     void OpenNeighborhoodScreen();
+    // The family bin and its dialogs' boxes, modal runs and looks editor.
+    void InstallFamilyScreens();
     void EndNeighborhoodScreen();
 
     int32_t mLanguage = 1;

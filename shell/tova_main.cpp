@@ -45,6 +45,7 @@
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
+#include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "windows/cWinCatalog.h"
@@ -134,6 +135,8 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             if (cGZWin* tool = screen->ToolButton(i))
                 out.emplace_back(std::string("tool") + cWinNeighborhood::ToolName(i), tool);
     }
+    // The family dialog on top, while one is open.
+    for (auto& named : family_screens::NamedWindows()) out.push_back(named);
     return out;
 }
 
@@ -445,6 +448,12 @@ int main(int argc, char** argv) {
         else if (name == "screen")
             Say("state screen " + std::to_string(app->ScreenWidth()) + " " + std::to_string(app->ScreenHeight()));
         else if (name == "fullscreen") Say(std::string("state fullscreen ") + (fullscreen ? "1" : "0"));
+        else if (name == "families" || name == "persons" || name == "family") {
+            const std::vector<std::string> lines = name == "families" ? family_screens::DescribeFamilies()
+                                                   : name == "persons" ? family_screens::DescribePersons()
+                                                                       : family_screens::DescribeLotFamily(app->CurrentLot());
+            for (const std::string& line : lines) Say(line);
+        }
         else if (const std::string game = TovaGameState(*app, name); !game.empty()) Say("state " + name + " " + game);
         else Say("state " + name + " unknown");
     };

@@ -276,7 +276,7 @@ TEST_F(TovaProgram, TheNeighbourhoodScreenListsItsLotsAndEntersTheOneChosen) {
     const std::string out = run.out.substr(std::string(kTovaSteps).size());
     for (int lot = 1; lot <= 10; ++lot)
         EXPECT_NE(out.find("window lot" + std::to_string(lot) + " "), std::string::npos) << out;
-    for (const char* tool : {"family", "bulldoze", "quit", "web", "credits"})
+    for (const char* tool : {"bin", "bulldoze", "quit", "web", "credits"})
         EXPECT_NE(out.find(std::string("window tool") + tool + " "), std::string::npos) << out;
     EXPECT_EQ(out.find("window mainview"), std::string::npos) << "the game view waits behind the screen";
     EXPECT_NE(out.find("window lot1 38 196 102 244\n"), std::string::npos) << out;

@@ -14,6 +14,7 @@
 #include "CatalogPages.h"
 #include "AlbumPage.h"
 #include "PictureDialogPage.h"
+#include "FamilyScreensPage.h"
 #include "TextWrapPage.h"
 #include "TriRadioPage.h"
 #include "TutorialIconPage.h"
@@ -58,6 +59,9 @@ const GameWinPageEntry kGameWinPages[] = {
     {"dispose", MakeGameWinPageOf<DisposePage>},
     {"album", MakeGameWinPageOf<AlbumPage>},
     {"picturedialog", MakeGameWinPageOf<PictureDialogPage>},
+    {"designcharacter", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kDesignCharacter)); }},
+    {"designfamily", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kDesignFamily)); }},
+    {"familybin", [] { return std::unique_ptr<GameWinPage>(new FamilyScreensPage(FamilyScreensPage::kFamilyBin)); }},
 };
 
 }  // namespace

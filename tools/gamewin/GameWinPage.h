@@ -22,6 +22,8 @@ struct GameWinContext {
     // --mode N: the control panel's mode (-1 when not given).
     int32_t mode = -1;
     int32_t page = -1;  // --page: the page a window opens on, -1 its own choice
+    // --families N: the family bin's made-up families (-1: the data's own).
+    int32_t families = -1;
 };
 
 class GameWinPage {

@@ -4,7 +4,7 @@
 // game's script player: one frame per input event on a manual clock, so a
 // headless run and a run in a real window give the same pictures.
 //
-//   gamewin --data ROOT --window NAME [--lang N] [--mode N] [--tab NAME] [--page N] [--r1024]
+//   gamewin --data ROOT --window NAME [--lang N] [--mode N] [--tab NAME] [--page N] [--families N] [--r1024]
 //           [--headless] [--script FILE] [--dump OUT.png] [--list]
 //
 // Prints `window NAME L T R B` for each named child (--list), `command CODE
@@ -45,6 +45,7 @@ struct GameWinOptions {
     int32_t language = 1;
     int32_t mode = -1;
     int32_t page = -1;
+    int32_t families = -1;
     bool large = false, headless = false, list = false;
 };
 
@@ -57,7 +58,7 @@ int Usage(const std::string& why) {
     std::string names;
     for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
     std::cerr << "gamewin: " << why << "\n"
-              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--mode N] [--tab NAME] [--page N] [--r1024]\n"
+              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--mode N] [--tab NAME] [--page N] [--families N] [--r1024]\n"
               << "               [--headless] [--script FILE] [--dump OUT.png] [--list]\n";
     return 2;
 }
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         } else if (a == "--page") {
             if (!value(v) || !IsGameWinNumber(v)) return Usage("--page needs a number");
             o.page = std::atoi(v.c_str());
+        } else if (a == "--families") {
+            if (!value(v) || !IsGameWinNumber(v)) return Usage("--families needs a number");
+            o.families = std::atoi(v.c_str());
         } else if (a == "--lang") {
             if (!value(v) || !IsGameWinNumber(v)) return Usage("--lang needs a number");
             o.language = std::atoi(v.c_str());
@@ -191,7 +195,7 @@ int main(int argc, char** argv) {
             main.AddChild(ground);
             ground->Init();
             ground->Show();
-            const GameWinContext context{o.data, font, width, height, o.language, o.tab, o.mode, o.page};
+            const GameWinContext context{o.data, font, width, height, o.language, o.tab, o.mode, o.page, o.families};
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;

@@ -1,0 +1,24 @@
+// Pictures of the family bin, create-a-family and create-a-character.
+const Sint32 kFamBinRowId = 5019;
+const Sint32 kFamBinShiftId = 5021;
+const Sint32 kFamDesignFamilyId = 5022;
+const Sint32 kFamAddMemberId = 5023;
+const Sint32 kFamDeleteMemberId = 5024;
+const Sint32 kFamEditMemberId = 5025;
+const Sint32 kCacAdultId = 5028;
+const Sint32 kCacChildId = 5029;
+const Sint32 kCacPreviousId = 5030;
+const Sint32 kCacNextId = 5032;
+const Sint32 kCacSexOneId = 5035;
+const Sint32 kCacSexZeroId = 5036;
+const Sint32 kCacSkinDarkId = 5037;
+const Sint32 kCacSkinMediumId = 5038;
+const Sint32 kCacSkinLightId = 5039;
+const Sint32 kCacPersonalityBarId = 5040;
+const Sint32 kFamBinId = 5041;
+const Sint32 kCacBackgroundId = 5042;
+const Sint32 kFamBinCreateId = 5103;
+const Sint32 kFamBinDeleteId = 5105;
+const Sint32 kFamBinMoveInId = 5106;
+const Sint32 kCacPointsBarId = 5203;
+const Sint32 kFamPersonPanelId = 5300;

@@ -1,0 +1,128 @@
+// The three family dialogs as the player sees them, drawn from the starter
+// pictures and texts, against golden pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "../character/StarterData.h"
+#include "FamilyScreensFixture.h"
+#include "neighborhood/PersonBodyPreview.h"
+#include "neighborhood/cWinVitaBtn.h"
+#include "resfile/StringSet.h"
+#include "neighborhood/cPickFamilyList.h"
+#include "neighborhood/cWinDesignCharacter.h"
+#include "neighborhood/cWinDesignFamily.h"
+#include "neighborhood/cWinPickFamily.h"
+#include "support/GoldenImage.h"
+#include "ui/controls/cGZWinTextEdit2.h"
+#include "ui/graphics/ResourceImages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using family_test::FamilyScreens;
+
+class FamilyPictures : public FamilyScreens {
+protected:
+    void SetUp() override {
+        FamilyScreens::SetUp();
+        const fs::path content = fs::path(TOVA_SOURCE_DIR) / "content";
+        std::vector<std::string> sources;
+        for (const auto& entry : fs::directory_iterator(content / "UIGraphics" / "Family"))
+            sources.push_back(fs::relative(entry.path(), content).string());
+        std::sort(sources.begin(), sources.end());
+        // Pictures are named relative to the content folder.
+        const fs::path previous = fs::current_path();
+        fs::current_path(content);
+        const auto built = tova_test::CompileContentShared((pictures / "root").string(), sources);
+        fs::current_path(previous);
+        ASSERT_EQ(built.code, 0) << built.err;
+        const fs::path ui = pictures / "root" / "UIGraphics";
+        for (const char* file : {"FamilyScreens.RT", "FamilyScreenIds.h"})
+            fs::copy_file(content / "UIGraphics" / file, ui / file, fs::copy_options::overwrite_existing);
+        images = std::make_unique<cGZResourceImages>(ui.string() + "/", [] { return 1; });
+        ASSERT_EQ(images->LoadScripts(), 1u);
+        GZSetResourceImages(images.get());
+        root->SetArea(0, 0, 800, 600);
+        root->SetOwnBuffer(true);
+    }
+    void TearDown() override {
+        GZSetResourceImages(nullptr);
+        FamilyScreens::TearDown();
+    }
+    template <class Dialog>
+    Dialog* Show(Dialog* dialog) {
+        dialog->SetArea(0, 0, 800, 600);
+        EXPECT_TRUE(root->AddChild(dialog));
+        dialog->Show();
+        for (int i = 0; i < 3; ++i) Frame();
+        return dialog;
+    }
+
+    tova_test::ScratchDir pictures;
+    std::unique_ptr<cGZResourceImages> images;
+};
+
+// The starter person's body strings: the template's skeleton, body, head and hands.
+StringSet& FamilyPicturesTemplateLooks() {
+    static StringSet looks = [] {
+        StringSet s;
+        const char* entries[] = {"adult", "b001fa_fit,BODY=b001fa_lgt", "c001fa_round,HEAD-HEAD=c001fa_lgt", "HEAD", "",
+                                 "R_HAND", "", "", "", "", "", "", "female", "30", "lgt", "", "",
+                                 "h_l,HAND=hu_lgt", "h_r,HAND=hu_lgt"};
+        int n = 1;
+        for (const char* e : entries) s.SetString(n++, e);
+        return s;
+    }();
+    return looks;
+}
+
+TEST_F(FamilyPictures, CreateACharacter) {
+    tova::CharacterLibrary library;
+    chartest::LoadStarter(library);
+    cPersonBodyPreview preview([](uint32_t) { return &FamilyPicturesTemplateLooks(); }, library, chartest::StarterRoot());
+    ASSERT_TRUE(preview.IsReady());
+    SetPersonPreviewRenderer(&preview);
+    auto* dialog = new cWinDesignCharacter();
+    dialog->SetFamilyName("Baker");
+    Show(dialog);
+    dialog->GetNameField()->SetText("Ann", false, true);
+    dialog->CycleZodiac();
+    dialog->Refresh();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(tova_test::MatchesGolden(Screen(), "neighborhood/golden/create_a_character.png"));
+    mgr->DestroyWin(dialog);
+    SetPersonPreviewRenderer(nullptr);
+}
+
+TEST_F(FamilyPictures, CreateAFamily) {
+    auto* dialog = new cWinDesignFamily();
+    Show(dialog);
+    dialog->GetNameField()->SetText("Baker", false, true);
+    for (const char* first : {"Ann", "Bob"}) {
+        onModal.push_back([first](cGZWin* window) {
+            auto* character = dynamic_cast<cWinDesignCharacter*>(window);
+            ASSERT_NE(character, nullptr);
+            character->GetNameField()->SetText(first, false, true);
+            character->Refresh();
+            character->Press(cWinDesignCharacter::kDone);
+        });
+        answers.push_back(family_screens::kYes);
+        dialog->Press(cWinDesignFamily::kAdd);
+    }
+    dialog->SelectSlot(1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(tova_test::MatchesGolden(Screen(), "neighborhood/golden/create_a_family.png"));
+}
+
+TEST_F(FamilyPictures, FamilyBin) {
+    for (const char* name : {"Baker", "Cole", "Dale"}) MakeUnhousedFamily(name, 2);
+    auto* bin = new cWinPickFamily();
+    Show(bin);
+    bin->GetList()->SelectRow(1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(tova_test::MatchesGolden(Screen(), "neighborhood/golden/family_bin.png"));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The game's family screens played by a script: a family of two made in the
+// family bin through create-a-family and create-a-character, then moved
+// onto a lot. Each run works on its own copy of the starter data, as the
+// screens save the neighbourhood.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TovaFamilyScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mData.Path(), fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    tova_test::ProgramRun Run(const std::string& script) {
+        const std::string path = (mScratch / "family.txt").string();
+        std::ofstream(path, std::ios::binary) << script;
+        return tova_test::RunProgram("tova", {"--headless", "--script", path}, mData.Path().string());
+    }
+    static bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+
+    tova_test::ScratchDir mConfig, mScratch, mData;
+    std::optional<std::string> mOldXdg;
+};
+
+const char* const kMakeTheBakers =
+    "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+    "press new-member\nticks 5\nchar Ann\nticks 5\npress done\nticks 5\n"
+    "press new-member\nticks 5\nchar Bob\nticks 5\npress done\nticks 5\n"
+    "press done\nticks 5\nprint families\nprint persons\n";
+
+TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
+    const tova_test::ProgramRun run = Run(std::string(kMakeTheBakers) +
+                                          "press bin1\nticks 5\npress move-in\nticks 10\nprint nhood\n"
+                                          "press lot2\nticks 200\nprint lot\nprint family\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string& out = run.out;
+    const size_t at = out.find("\"Baker\" lot 0 members 2\n");
+    ASSERT_NE(at, std::string::npos) << out;
+    const size_t start = out.rfind("family ", at);
+    const std::string number = out.substr(start + 7, at - 1 - (start + 7));
+    EXPECT_TRUE(Has(out, "person 6 \"Ann\" family " + number)) << out;
+    EXPECT_TRUE(Has(out, "person 7 \"Bob\" family " + number)) << out;
+    EXPECT_TRUE(Has(out, "state nhood mode 1")) << "the chosen family waits for a lot\n" << out;
+    EXPECT_TRUE(Has(out, "state lot 2")) << out;
+    EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
+}
+
+TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
+    const tova_test::ProgramRun run = Run(
+        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Cole\nticks 5\n"
+        "press new-member\nticks 5\nchar Dee\nticks 5\npress done\nticks 5\n"
+        "press cancel\nticks 5\npress cancel\nticks 5\nprint families\nprint persons\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find("Cole"), std::string::npos) << run.out;
+    EXPECT_TRUE(Has(run.out, "person 5 \"Person\" family 3")) << run.out;
+    EXPECT_EQ(run.out.find("person 6 "), std::string::npos) << "the member made was deleted again\n" << run.out;
+}
+
+}  // namespace
