@@ -12,6 +12,10 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/ObjectDialogCommand.h"
 #include "shell/iConsoleHost.h"
+#include "simulation/ObjectDialog.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
+#include "gamedata/ObjectFolder.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +224,45 @@ TEST_F(ObjectDialogStarter, TheConsoleWordSearchesDumpsLoadsAndFindsEntries) {
     EXPECT_EQ(Reply("obj_dlg 1"), "");
     ASSERT_NE(CurrentObjectDialogList(), nullptr);
     EXPECT_EQ(CurrentObjectDialogList()->Entries().size(), found);
+}
+
+TEST_F(ObjectDialogStarter, ShowingAnEntryQueuesItsDialogFromTheObjectThatAsks) {
+    ASSERT_NE(game.simulator, nullptr);
+    tova::ObjectModule* module = game.simulator->GetObjectModule();
+    ASSERT_NE(module, nullptr);
+    module->Clear();
+    ObjectDialogList list;
+    list.Scan(*game.objectFolder);
+    const ObjectDialogEntry* choice = nullptr;
+    for (const ObjectDialogEntry& e : list.Entries())
+        if (e.file == "Greeter" && e.node == 5) choice = &e;
+    ASSERT_NE(choice, nullptr);
+    // An empty lot has nobody to ask.
+    EXPECT_FALSE(choice->Show(*game.objectFolder, *module));
+
+    tova::ObjectDefinition* greeter = nullptr;
+    for (int i = 0; i < game.objectFolder->GetDefinitionCount(); ++i)
+        if (game.objectFolder->GetDefinition(i)->GetFileName() == "Greeter") greeter = game.objectFolder->GetDefinition(i);
+    ASSERT_NE(greeter, nullptr);
+    const int16_t id = module->CreateObject(greeter);
+    ASSERT_NE(id, 0);
+    const size_t before = module->PendingDialogs().size();
+    ASSERT_TRUE(choice->Show(*game.objectFolder, *module));
+    ASSERT_EQ(module->PendingDialogs().size(), before + 1);
+    const auto* shown = dynamic_cast<const tova::ObjectDialog*>(module->PendingDialogs().back().get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetAsker(), module->GetObjectById(id));
+    EXPECT_EQ(shown->GetKind(), tova::ObjectDialog::kChoice);
+    EXPECT_EQ(shown->GetText(tova::ObjectDialog::kMessageText), "Shall we play some music?");
+    EXPECT_EQ(shown->GetText(tova::ObjectDialog::kButton1), "Gladly");
+    EXPECT_EQ(shown->GetText(tova::ObjectDialog::kTitle), "The greeter");
+    // The tool never waits for the answer.
+    EXPECT_TRUE(shown->ContinuesAtOnce());
+
+    ObjectDialogEntry stranger = *choice;
+    stranger.file = "NoSuchFile";
+    EXPECT_FALSE(stranger.Show(*game.objectFolder, *module));
+    EXPECT_EQ(module->PendingDialogs().size(), before + 1);
 }
 
 }  // namespace
