@@ -8,6 +8,7 @@
 #include "framework/cCheatCommandLine.h"
 #include "framework/cGZCheatCodeManager.h"
 #include "platform/File.h"
+#include "shell/ObjectDialogCommand.h"
 #include "shell/iConsoleHost.h"
 
 namespace {
@@ -239,13 +240,19 @@ void BuildConsoleCommandTable(cGZCheatCodeManager& manager, iConsoleHost& host) 
         manager.RegisterCheat(row.name, &ExecuteConsoleCommand, reinterpret_cast<void*>(intptr_t{row.id}),
                               usage.c_str());
     }
+    RegisterObjectDialogCommand(manager);
 }
 
-void ReleaseConsoleCommands() { ConsoleState() = ConsoleCommandsState{}; }
+void ReleaseConsoleCommands() {
+    ConsoleState() = ConsoleCommandsState{};
+    ReleaseObjectDialogCommand();
+}
 
 const std::string& LastConsoleReply() { return ConsoleState().reply; }
 
 void ClearConsoleReply() { ConsoleState().reply.clear(); }
+
+void SetConsoleReply(const std::string& reply) { ConsoleState().reply = reply; }
 
 bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context) {
     ConsoleCommandsState& state = ConsoleState();

@@ -42,3 +42,5 @@ std::vector<CheatFileLine> SplitCheatFileLines(std::string_view bytes);
 // The reply of the last command the dispatcher ran ("" when it gave none).
 const std::string& LastConsoleReply();
 void ClearConsoleReply();
+// Commands registered elsewhere tell their reply here.
+void SetConsoleReply(const std::string& reply);

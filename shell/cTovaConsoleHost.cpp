@@ -1,10 +1,12 @@
 #include "shell/cTovaConsoleHost.h"
 
+#include <cstdlib>
 #include <ctime>
 
 #include "framework/cGZFrameWork.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
+#include "shell/FamilyTest.h"
 #include "shell/MemoryReports.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cTovaApp.h"
@@ -19,6 +21,7 @@ enum TovaConsoleIds : int32_t {
     kTovaConsoleLogAnimations = 52,
     kTovaConsoleTileInfo = 54,
     kTovaConsoleMemView = 55,
+    kTovaConsoleFamTest = 56,
     kTovaConsoleWaterTool = 57,
     kTovaConsoleCoreDump = 65,
     kTovaConsoleSoundLog = 64,
@@ -51,6 +54,10 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
 }
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {
+    if (id == kTovaConsoleFamTest) {
+        RunFamilyTest(value, static_cast<uint32_t>(std::rand()));
+        return;
+    }
     shell::CPState* state = mApp.State();
     if (!state) return;
     if (id == kTovaConsoleRotation) state->SetRotation(value, false);

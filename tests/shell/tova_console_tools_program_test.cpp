@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game headless on a copy of the starter data (the tools write into
+// the working folder and the neighbourhood), with its own settings store.
+class TovaConsoleTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mRoot, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    tova_test::ProgramRun Run(const std::string& script, std::vector<std::string> arguments) {
+        const std::string path = (mScratch / "script.txt").string();
+        std::ofstream(path, std::ios::binary) << script;
+        arguments.insert(arguments.begin(), {"--headless", "--script", path});
+        return tova_test::RunProgram("tova", arguments, mRoot.string());
+    }
+
+    tova_test::ScratchDir mConfig;
+    tova_test::ScratchDir mScratch;
+    fs::path mRoot = mScratch / "root";
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaConsoleTools, TheDemoCommandFileTurnsTheViewAndOpensTheEventLog) {
+    ASSERT_TRUE(fs::exists(mRoot / "UserData" / "demo.cht"));
+    const auto run = Run("print rotation\nconsole cht UserData/demo\nprint rotation\nprint eventlog\n"
+                         "console cht UserData/absent\n",
+                         {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state rotation 0\nconsole \"\"\nstate rotation 2\nstate eventlog 1 1\n"
+                           "console \"File \"UserData/absent.cht\" could not be opened.\"\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST_F(TovaConsoleTools, TheFamilyTestRunsFromTheConsoleAndLogsItsSteps) {
+    const auto run = Run("console fam_test 0\nconsole fam_test 12\nconsole fam_test x\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("console \"\"\nconsole \"\"\n"
+                           "console \"Parameter should be digits only. Format is \"fam_test [opcount]\".\"\n"),
+              std::string::npos)
+        << run.out;
+    const std::string log = tova_test::ReadBytes(mRoot / "FamHarness.txt");
+    EXPECT_EQ(log.rfind("Here we go\nOp count 12\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Made family "), std::string::npos);
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+    ASSERT_GE(log.size(), 9u);
+    EXPECT_EQ(log.substr(log.size() - 9), "All done\n");
+}
+
+TEST_F(TovaConsoleTools, TheObjectDialogToolListsAndShowsTheGreetersQuestion) {
+    const std::string png = (mScratch / "dialog.png").string();
+    const auto run = Run("console obj_dlg 0\nconsole obj_dlg search\nconsole obj_dlg dump\nconsole obj_dlg 500\n"
+                         "console obj_dlg 0\nticks 20\n",
+                         {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("console \"Could not read file\"\nconsole \"\"\nconsole \"\"\n"
+                           "console \"Dialog not found\"\nconsole \"\"\n"),
+              std::string::npos)
+        << run.out;
+    const std::string list = tova_test::ReadBytes(mRoot / "ObjectDialogs.txt");
+    EXPECT_EQ(list.rfind("Tova object dialogs. Do not edit within lines.\n"
+                         "Index\tFile\tMessage\tDesc\tTree ID\tNode#\tParam\t\n"
+                         "000\tGreeter\tShall we play some music?\t\t4096\t5\t0 0 1 2 3 1 4 0 \n"
+                         "001\tGreeter\tWhat is the new neighbour's name?\t\t4096\t6\t0 0 5 0 0 3 4 0 \n",
+                         0),
+              0u)
+        << list;
+}
+
+}  // namespace
