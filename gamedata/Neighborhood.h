@@ -106,6 +106,9 @@ class Neighborhood {
 
   int32_t GetCurrentHouseNumber() const { return currentLot_; }
   void SetCurrentHouseNumber(int32_t lot) { currentLot_ = lot; }
+  // Why the last lot load could not bring every member of its family onto
+  // the lot ("" when all are there).
+  const std::string& GetMemberError() const { return memberError_; }
 
   // -1 when the lot is outside 1..11 or another family lives there.
   int MoveFamilyToLot(Family& family, int32_t lot);
@@ -199,6 +202,7 @@ class Neighborhood {
   std::vector<std::unique_ptr<Family>> families_;
   int32_t nextUserCharacter_ = 0;
   int32_t currentLot_ = 0;
+  std::string memberError_;
   int32_t saveVersion_ = kDefaultSaveVersion;
   std::string missingCharacters_;
   House* house_ = nullptr;

@@ -119,6 +119,13 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
     if (ownFamily == 0 && ownLot != lot) services_.RemoveLotObject(p.object);
   }
 
+  // The family lives here: whoever of it is not on the lot arrives at its
+  // entry (a family that just moved in, or members the lot file lacks).
+  if (lot != 0 && family->number != 0) {
+    memberError_.clear();
+    services_.PlaceFamilyMembers(family->Members(), memberError_);
+  }
+
   // The neighbourhood view, and the tutorial's lot, get the tutorial's
   // controller while the tutorial is not done.
   const bool tutorialOver = services_.IsApplicationSwitchOn() || settings_[kSettingTutorialState] >= 3;

@@ -152,6 +152,10 @@ class NeighborhoodServices {
   // The object module before and after a lot's objects are read.
   virtual void PrepareEmptyLot() {}
   virtual void FinishLotLoad(int32_t /*version*/) {}
+  // Makes each member of the lot's family (definition GUIDs) that is not on
+  // the lot and places it at the lot's entry; false with the reason when one
+  // cannot be made or placed (the others still are).
+  virtual bool PlaceFamilyMembers(const std::vector<int32_t>& /*members*/, std::string& /*error*/) { return true; }
   // Runs the object module's lot event ("reset lot", "import lot", "evict lot").
   virtual void RunLotEvent(const std::string& /*event*/) {}
   // Evicting: every person goes and, when clearing, everything the player

@@ -737,7 +737,8 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     // runs the tutorial.
     mpState->SetPanelHidden(false, true);
     ShowTutorialIcon();
-    mCommandFlags.unsavedChanges = false;
+    // A family that just moved in is a change the lot's save must keep.
+    mCommandFlags.unsavedChanges = family > 0;
     return true;
 }
 

@@ -98,6 +98,45 @@ void cLotNeighborhoodServices::RunObjectTree(int32_t guid, const std::string& tr
     }
 }
 
+bool cLotNeighborhoodServices::PlaceFamilyMembers(const std::vector<int32_t>& members, std::string& error) {
+    if (!mParts) return true;
+    tova::ObjectModule& module = mParts->GetModule();
+    tova::iLotWorld* world = module.GetWorld();
+    const int32_t size = world != nullptr ? world->GetSize() : 0;
+    bool all = true;
+    for (const int32_t guid : members) {
+        bool present = false;
+        for (tova::cXObject* o = module.FirstObject(); o != nullptr && !present; o = o->GetNext())
+            present = o->IsPerson() && o->GetDefinition() != nullptr &&
+                      static_cast<int32_t>(o->GetDefinition()->GetGUID()) == guid;
+        if (present) continue;
+        tova::ObjectDefinition* definition = Catalogue().FindByGUID(static_cast<uint32_t>(guid));
+        const int16_t id = definition != nullptr ? module.CreateObject(definition) : 0;
+        tova::cXObject* o = id != 0 ? module.GetObjectById(id) : nullptr;
+        if (o == nullptr || !o->IsPerson()) {
+            if (id != 0) module.DeleteObject(id);
+            error = "member " + std::to_string(guid) + " cannot be made";
+            all = false;
+            continue;
+        }
+        tova::FreeLocationRequest request;
+        request.fixedStart = true;
+        request.start =
+            tova::TileLocation::At(static_cast<int8_t>(size / 2), static_cast<int8_t>(size - 2), 1).GetCenterPoint();
+        tova::FinePoint at;
+        if (!o->FindFreeLocation(request, at) || !o->CanPlace(at, 1, nullptr, 0)) {
+            error = "no place at the lot's entry for member " + std::to_string(guid);
+            module.DeleteObject(id);
+            all = false;
+            continue;
+        }
+        o->Place(at, 1, nullptr, 0);
+        auto* person = static_cast<tova::cXPerson*>(o);
+        if (person->Animator().GetBody() == nullptr) person->Animator().BuildBody();
+    }
+    return all;
+}
+
 void cLotNeighborhoodServices::ClearLotForEviction(bool) {
     for (const tova::LotPersonObject& p : GetLotPersonObjects()) RemoveLotObject(p.object);
 }

@@ -41,6 +41,9 @@ public:
     // Every person leaves the lot (what was built stays: clearing it is the
     // build layers' work).
     void ClearLotForEviction(bool clearBuilt) override;
+    // The family's missing members made from the catalogue and placed near
+    // the middle of the lot's front edge, each with its body.
+    bool PlaceFamilyMembers(const std::vector<int32_t>& members, std::string& error) override;
 
 private:
     cLotHouseParts* mParts = nullptr;

@@ -239,35 +239,8 @@ bool HeadlessLot::OpenNeighborhood(std::string& error) {
 }
 
 bool HeadlessLot::PlaceMembers(const Family& family, std::string& error) {
-  iLotWorld* world = Module().GetWorld();
-  const int32_t size = world != nullptr ? world->GetSize() : 0;
-  for (const int32_t guid : family.Members()) {
-    bool present = false;
-    for (cXObject* o = Module().FirstObject(); o != nullptr && !present; o = o->GetNext()) {
-      present = o->IsPerson() && o->GetDefinition() != nullptr &&
-                static_cast<int32_t>(o->GetDefinition()->GetGUID()) == guid;
-    }
-    if (present) continue;
-    ObjectDefinition* definition = catalogue_.FindByGUID(static_cast<uint32_t>(guid));
-    const int16_t id = definition != nullptr ? Module().CreateObject(definition) : 0;
-    cXObject* o = id != 0 ? Module().GetObjectById(id) : nullptr;
-    if (o == nullptr || !o->IsPerson()) {
-      error = "member " + std::to_string(guid) + " of family " + std::to_string(family.number) + " cannot be made";
-      return false;
-    }
-    FreeLocationRequest request;
-    request.fixedStart = true;
-    request.start = TileLocation::At(static_cast<int8_t>(size / 2), static_cast<int8_t>(size - 2), 1).GetCenterPoint();
-    FinePoint at;
-    if (!o->FindFreeLocation(request, at) || !o->CanPlace(at, 1, nullptr, 0)) {
-      error = "no place at the lot's entry for member " + std::to_string(guid);
-      Module().DeleteObject(id);
-      return false;
-    }
-    o->Place(at, 1, nullptr, 0);
-    auto* person = static_cast<cXPerson*>(o);
-    if (person->Animator().GetBody() == nullptr) person->Animator().BuildBody();
-  }
+  // The lot load placed them; a member it could not place fails the run.
+  if (!neighborhoodServices_->PlaceFamilyMembers(family.Members(), error)) return false;
   FindRooms();
   return true;
 }

@@ -69,7 +69,9 @@ const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\npr
 // as it was saved, and both files it wrote still parse.
 TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const std::string before = tova_test::ReadBytes(House1());
-    const ProgramRun first = Play(std::string("ticks 300\n") + kTovaSavePrints + "answer 4\nclose\n");
+    // The Smiths are awake, so the day runs at the speed chosen: the fastest
+    // one reaches the next hour (a change to save) in 400 frames.
+    const ProgramRun first = Play(std::string("char 3\nticks 400\n") + kTovaSavePrints + "answer 4\nclose\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = TovaSaveGameLines(first.out);
     const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
@@ -85,7 +87,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     // they were saved.
     EXPECT_EQ(shownSecond, shownFirst);
     EXPECT_NE(shownFirst.find("state hash "), std::string::npos) << shownFirst;
-    EXPECT_NE(shownFirst.find("state clock 0 08:40\n"), std::string::npos) << "300 frames moved the clock";
+    EXPECT_NE(shownFirst.find("state clock 0 08:0"), std::string::npos) << "400 frames moved the clock";
     EXPECT_EQ(ParseWithIffdump(House1()), 0);
     EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
 }
@@ -105,7 +107,7 @@ TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot)
     // A folder in the temporary file's place that cannot be removed.
     fs::create_directories(mData / "UserData" / "NTemp.iff" / "kept");
     const std::string before = tova_test::ReadBytes(NeighborhoodFile());
-    const ProgramRun run = Play("ticks 60\nanswer 4\nclose\nticks 2\nprint lot\n");
+    const ProgramRun run = Play("char 3\nticks 400\nanswer 4\nclose\nticks 2\nprint lot\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(TovaSaveGameLines(run.out), "box \"Leave this lot and quit?\" \"Quit\"\n"
                                           "box \"The lot could not be saved.\" \"Saving failed\"\n"
