@@ -1,0 +1,60 @@
+// The player's journey on the starter data, as scripts/journey.txt plays it:
+// from the neighbourhood a family of two is made in the family bin, moves
+// onto the vacant lot 3 (its members arrive at the lot's entry), buys a
+// chair from the catalogue, and lives a whole day without an object error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TovaJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        // The family screens save the neighbourhood: each run plays on a copy.
+        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mData.Path(), fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    tova_test::ScratchDir mConfig, mData;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
+    const std::string script = std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt";
+    const tova_test::ProgramRun run = tova_test::RunProgram("tova", {"--headless", "--script", script}, mData.Path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string shown;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        const std::string line = run.out.substr(at, end - at);
+        if (line.rfind("state ", 0) == 0 || line.rfind("family ", 0) == 0) shown += line + "\n";
+        at = end + 1;
+    }
+    // On the neighbourhood first; the Bakers are made with two members, then
+    // live on lot 3 with their two people beside the lot's one object; the
+    // chair costs 80 and is one object more; in live mode a day passes with
+    // no object error.
+    EXPECT_EQ(shown.rfind("state lot 0\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("\"Baker\" lot 0 members 2\n"), std::string::npos) << shown;
+    const size_t moved = shown.find("state lot 3\n");
+    ASSERT_NE(moved, std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 3\nstate funds $20,000\n", moved), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 4\nstate funds $19,920\n", moved), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state mode 2\nstate clock 1 00:00\nstate errors 0\n", moved), std::string::npos) << shown;
+}
+
+}  // namespace
