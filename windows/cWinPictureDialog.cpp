@@ -260,6 +260,13 @@ bool cWinPictureDialog::PressButton(int32_t id) {
     return true;
 }
 
+bool cWinPictureDialog::AnswerWith(int32_t id) {
+    if (FindButton(id) == nullptr || mnClicks > 0) return false;
+    ++mnClicks;
+    Answer(id);
+    return true;
+}
+
 bool cWinPictureDialog::Init() {
     if (TestFlag(kGZWinInitialised)) return cGZWinDlg::Init();
     SetOwnBuffer(true);
@@ -417,7 +424,7 @@ bool cWinPictureDialog::OnChar(uint8_t ch) {
     return false;
 }
 
-bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t) {
+bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t modifiers) {
     cGZWinMgrW95* mgr = GZWinMgr();
     const cGZWin* focus = mgr ? mgr->GetFocus() : nullptr;
     if (focus != nullptr && focus != this && key != kKeyEnter && key != kKeyEscape) return true;
@@ -426,7 +433,8 @@ bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t) {
             PressButton(s.id);
             return true;
         }
-    return false;
+    // Beside the game, the keys the dialog does not use stay the game's.
+    return mbNotModal && cGZWin::OnKeyDown(key, modifiers);
 }
 
 bool cWinPictureDialog::OnLButtonDown(int32_t, int32_t, uint32_t) {

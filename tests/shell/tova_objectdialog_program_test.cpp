@@ -51,8 +51,8 @@ TEST_F(TovaObjectDialogProgram, TheGreetersQuestionsWaitForTheirAnswers) {
     // The music question (two answers) holds the game at nine; its answer
     // brings the name question (one button and a text field); after that
     // the day goes on.
-    const std::string asked = "dialog \"The greeter\" buttons 2 3\n";
-    ASSERT_EQ(out.rfind(asked + "state clock 0 09:00\nstate clock 0 09:00\ndialog \"The greeter\" buttons 2\n", 0), 0u)
+    const std::string asked = "dialog \"The greeter\" buttons 2 3 message \"Shall we play some music?\"\n";
+    ASSERT_EQ(out.rfind(asked + "state clock 0 09:00\nstate clock 0 09:00\ndialog \"The greeter\" buttons 2 message ", 0), 0u)
         << out;
     int hour = 0, minute = 0;
     const size_t last = out.rfind("state clock 0 ");

@@ -230,16 +230,19 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
 // removes the controller; Escape cancels as well.
 TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     const std::string welcome =
-        "box \"Welcome! This is your first lot. Press F1 to hide the control panel and see the whole lot.\" \"\"\n";
-    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 2\nticks 40\n"
-                         "print panel\nprint objects\nprint tutorialicon\n",
+        "dialog \"\" buttons 2 message \"Welcome! This is your first lot. Press F1 to hide the control panel and "
+        "see the whole lot.\"\n";
+    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nticks 40\n"
+                         "print panel\nprint objects\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n",
                          {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
+    // The page stands beside the game: F1 reaches the view control's live
+    // button, which satisfies the page's wait, and the next page asks.
     EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome +
                            "state lot 0\nstate objects 2\nstate tutorialicon 1\n"
-                           "box \"Well done: F1 hides the control panel and shows it again. Carry on with the "
-                           "tutorial?\" \"\"\n"
-                           "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
+                           "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it "
+                           "again. Carry on with the tutorial?\"\n"
+                           "state panel 0 1\nstate objects 2\nstate objects 1\nstate tutorialicon 0\n");
 
     run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
     ASSERT_EQ(run.code, 0) << run.err;
