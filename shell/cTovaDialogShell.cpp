@@ -184,7 +184,8 @@ void cTovaDialogShell::RunTutorialPage(tova::iObjectDialogWindow& window, window
     }
     dialog->SetNotModal(true);
     dialog->BeginModal();
-    dialog->Show();
+    // Hidden until the icon has flown onto it.
+    dialog->Hide();
     gTovaOpenDialogs.push_back(dialog);
     icon.BringToFront();
     icon.FlyToWindow(dialog);

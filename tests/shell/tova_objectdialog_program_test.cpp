@@ -61,4 +61,11 @@ TEST_F(TovaObjectDialogProgram, TheGreetersQuestionsWaitForTheirAnswers) {
     EXPECT_GT(hour * 60 + minute, 9 * 60 + 30) << out;
 }
 
+// A run that ends while a question waits asks it once: the quit ends the
+// question's modal run and nothing shows it again on the way out.
+TEST_F(TovaObjectDialogProgram, AQuestionOpenAtTheEndIsAskedOnce) {
+    const std::string out = Play("ticks 20\nprint clock\n");
+    EXPECT_EQ(out, "dialog \"The greeter\" buttons 2 3 message \"Shall we play some music?\"\nstate clock 0 09:00\n");
+}
+
 }  // namespace
