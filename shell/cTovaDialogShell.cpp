@@ -33,7 +33,14 @@ public:
         if (mpIcon != nullptr && live && mpDialog->GetParent() != nullptr && (mgr == nullptr || mgr->IsWin(mpIcon)))
             mpIcon->FlyHomeFrom(mpDialog->GetScreenArea());
         if (mpIcon != nullptr) mpIcon->Release();
-        if (mgr && live) mgr->DestroyWin(mpDialog);
+        if (mgr && live) {
+            // The keys go back to the window it stood in, not to a button of
+            // the dialog that is about to go.
+            if (cGZWin* parent = mpDialog->GetParent(); parent != nullptr && Holds(mpDialog, mgr->GetFocus()))
+                mgr->SetFocus(parent);
+            if (Holds(mpDialog, mgr->GetCapture())) mgr->ReleaseCapture(mgr->GetCapture());
+            mgr->DestroyWin(mpDialog);
+        }
         mpDialog->Release();
     }
 
@@ -89,6 +96,12 @@ public:
     const std::vector<int32_t>& Ids() const { return mIds; }
 
 private:
+    static bool Holds(const cGZWin* dialog, const cGZWin* window) {
+        for (const cGZWin* w = window; w != nullptr; w = w->GetParent())
+            if (w == dialog) return true;
+        return false;
+    }
+
     tova::ObjectDialog& mRecord;
     windows::cGZObjectDialog* mpDialog;
     std::string mTitle;

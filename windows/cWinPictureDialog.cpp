@@ -427,7 +427,9 @@ bool cWinPictureDialog::OnChar(uint8_t ch) {
 bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t modifiers) {
     cGZWinMgrW95* mgr = GZWinMgr();
     const cGZWin* focus = mgr ? mgr->GetFocus() : nullptr;
-    if (focus != nullptr && focus != this && key != kKeyEnter && key != kKeyEscape) return true;
+    // While the text field holds the focus it has the keys, Enter and
+    // Escape aside.
+    if (mpTextField != nullptr && focus == mpTextField && key != kKeyEnter && key != kKeyEscape) return true;
     for (const Shortcut& s : mShortcuts)
         if (s.key != 0 && static_cast<uint32_t>(s.key) == key) {
             PressButton(s.id);

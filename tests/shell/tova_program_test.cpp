@@ -265,6 +265,23 @@ TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
 }
 
+// Clicking the page leaves F1 to the game; its OK closes it, the icon flies
+// home, and the next F1 still reaches the game.
+TEST_F(TovaProgram, TheTutorialPageLeavesTheKeysToTheGame) {
+    const std::string carryOn =
+        "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it again. Carry on with "
+        "the tutorial?\"\n";
+    ProgramRun run = Run("ticks 80\nclick 600 40\nticks 5\nkey f1\nticks 110\nprint panel\n", {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(carryOn + "state panel 0 1\n"), std::string::npos) << run.out;
+
+    run = Run("ticks 80\nclick 664 100\nticks 70\nprint tutorialicon\nprint objects\nkey f1\nticks 110\nprint panel\n",
+              {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state tutorialicon 1\nstate objects 2\n" + carryOn + "state panel 0 1\n"), std::string::npos)
+        << run.out;
+}
+
 // The icon flies from its corner onto the first page (drawn as an outline
 // in flight), then the page shows in its place, hung from the icon's corner.
 TEST_F(TovaProgram, TheTutorialIconFliesOntoItsPage) {
