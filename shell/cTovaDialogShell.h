@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,34 @@
 
 class cTovaApp;
 
+namespace windows {
+class cTutorialIcon;
+}
+
 class cTovaDialogShell : public tova::iDialogShell {
 public:
-    // Told the title and the answer ids of each dialog as it opens.
-    using Announcer = std::function<void(const std::string& title, const std::vector<int32_t>& ids)>;
+    // Told the title, the answer ids and the message of each dialog as it
+    // opens.
+    using Announcer =
+        std::function<void(const std::string& title, const std::vector<int32_t>& ids, const std::string& message)>;
     static void SetAnnouncer(Announcer announcer);
+    // Presses the answer's button on the newest dialog up beside the game
+    // that has one; false when none has.
+    static bool AnswerOpenDialog(int32_t id);
 
     explicit cTovaDialogShell(cTovaApp& app) : mApp(app) {}
 
     std::unique_ptr<tova::iObjectDialogWindow> CreateObjectDialog(tova::ObjectDialog& record) override;
+    // Tutorial pages go to the tutorial icon while it is up: the page shows
+    // in its view, modeless, once the icon has flown onto it.
+    std::optional<tova::DialogRect> TutorialWindowRect() override;
+    void AttachToTutorialWindow(tova::iObjectDialogWindow& window) override;
     void RunDialog(tova::iObjectDialogWindow& window, bool modal) override;
 
 private:
+    windows::cTutorialIcon* ShownTutorialIcon() const;
+    void RunTutorialPage(tova::iObjectDialogWindow& window, windows::cTutorialIcon& icon);
+
     cTovaApp& mApp;
+    bool mbQuitting = false;
 };

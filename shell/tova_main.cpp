@@ -13,6 +13,7 @@
 // pointer on a named window), `movein FAMILY` (the family bin's choice on
 // the neighbourhood) and `console TEXT` (prints `console "REPLY"`);
 // each start-up step prints `step CODE TEXT`; the last frame is dumped.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -465,6 +466,7 @@ int main(int argc, char** argv) {
             // so the game does not move between them and the question.
             const int32_t answer = std::stoi(s.words[0]);
             p.AddPrint([answer] {
+                if (cTovaDialogShell::AnswerOpenDialog(answer)) return;
                 if (cTovaApp* app = cTovaApp::Get()) app->SetNextAnswer(answer);
             });
         } else if (s.text == "run") {
@@ -569,10 +571,13 @@ int main(int argc, char** argv) {
 
     // Each object's dialog says what it asks as it opens.
     if (headless)
-        cTovaDialogShell::SetAnnouncer([](const std::string& title, const std::vector<int32_t>& ids) {
+        cTovaDialogShell::SetAnnouncer([](const std::string& title, const std::vector<int32_t>& ids,
+                                          const std::string& message) {
             std::string line = "dialog \"" + title + "\" buttons";
             for (const int32_t id : ids) line += " " + std::to_string(id);
-            Say(line);
+            std::string said = message;
+            std::replace(said.begin(), said.end(), '\n', ' ');
+            Say(line + " message \"" + said + "\"");
         });
     cTovaApp::SetObjectErrorHook([](int32_t object, const std::string& text) {
         Say("error " + std::to_string(object) + " " + text);

@@ -197,8 +197,9 @@ void ObjectDialog::Show() {
   }
   SetState(1);
   shell_->RunDialog(w, waitFlag_);
-  // A modal dialog is answered by now and goes; a modeless one stays up.
-  if (waitFlag_) window_.reset();
+  // A dialog answered by now goes; one the shell left up beside the game
+  // (a tutorial page) stays until it is answered or released.
+  if (waitFlag_ && GetState() != 1) window_.reset();
 }
 
 std::unique_ptr<ObjectDialog> ObjectDialog::Blank(cXObject& asker) {

@@ -133,6 +133,13 @@ int32_t QueuePrimitives::Dialog(cXObject& me, TreeStackFrame& frame, TreeNode no
   for (const auto& r : module->PendingDialogs()) {
     if (r->GetAsker() != &me || r->GetState() == ObjectDialogRecord::kStateFinished) continue;
     request = dynamic_cast<ObjectDialog*>(r.get());
+    // A shown request whose tree went on at once waits for nobody: the
+    // asker's next question takes its place.
+    if (request != nullptr && request->ContinuesAtOnce() && request->GetState() == 1) {
+      request->Close();
+      request = nullptr;
+      continue;
+    }
     if (request != nullptr) break;
   }
   if ((bytes[7] & 1) != 0) {

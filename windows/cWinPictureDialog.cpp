@@ -260,6 +260,13 @@ bool cWinPictureDialog::PressButton(int32_t id) {
     return true;
 }
 
+bool cWinPictureDialog::AnswerWith(int32_t id) {
+    if (FindButton(id) == nullptr || mnClicks > 0) return false;
+    ++mnClicks;
+    Answer(id);
+    return true;
+}
+
 bool cWinPictureDialog::Init() {
     if (TestFlag(kGZWinInitialised)) return cGZWinDlg::Init();
     SetOwnBuffer(true);
@@ -417,16 +424,19 @@ bool cWinPictureDialog::OnChar(uint8_t ch) {
     return false;
 }
 
-bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t) {
+bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t modifiers) {
     cGZWinMgrW95* mgr = GZWinMgr();
     const cGZWin* focus = mgr ? mgr->GetFocus() : nullptr;
-    if (focus != nullptr && focus != this && key != kKeyEnter && key != kKeyEscape) return true;
+    // While the text field holds the focus it has the keys, Enter and
+    // Escape aside.
+    if (mpTextField != nullptr && focus == mpTextField && key != kKeyEnter && key != kKeyEscape) return true;
     for (const Shortcut& s : mShortcuts)
         if (s.key != 0 && static_cast<uint32_t>(s.key) == key) {
             PressButton(s.id);
             return true;
         }
-    return false;
+    // Beside the game, the keys the dialog does not use stay the game's.
+    return mbNotModal && cGZWin::OnKeyDown(key, modifiers);
 }
 
 bool cWinPictureDialog::OnLButtonDown(int32_t, int32_t, uint32_t) {

@@ -88,6 +88,9 @@ public:
     void SetPlacement(int32_t mode, const cRZRect* rect);
     void SetNotModal(bool on) { mbNotModal = on; }
     bool PressButton(int32_t id);
+    // Answers with a button's id at once, as its first click would (false
+    // without that button or once answered).
+    bool AnswerWith(int32_t id);
     cGZWinBtn* FindButton(int32_t id) const;
 
     bool Init() override;

@@ -51,14 +51,21 @@ TEST_F(TovaObjectDialogProgram, TheGreetersQuestionsWaitForTheirAnswers) {
     // The music question (two answers) holds the game at nine; its answer
     // brings the name question (one button and a text field); after that
     // the day goes on.
-    const std::string asked = "dialog \"The greeter\" buttons 2 3\n";
-    ASSERT_EQ(out.rfind(asked + "state clock 0 09:00\nstate clock 0 09:00\ndialog \"The greeter\" buttons 2\n", 0), 0u)
+    const std::string asked = "dialog \"The greeter\" buttons 2 3 message \"Shall we play some music?\"\n";
+    ASSERT_EQ(out.rfind(asked + "state clock 0 09:00\nstate clock 0 09:00\ndialog \"The greeter\" buttons 2 message ", 0), 0u)
         << out;
     int hour = 0, minute = 0;
     const size_t last = out.rfind("state clock 0 ");
     ASSERT_NE(last, std::string::npos);
     ASSERT_EQ(std::sscanf(out.c_str() + last, "state clock 0 %d:%d", &hour, &minute), 2) << out;
     EXPECT_GT(hour * 60 + minute, 9 * 60 + 30) << out;
+}
+
+// A run that ends while a question waits asks it once: the quit ends the
+// question's modal run and nothing shows it again on the way out.
+TEST_F(TovaObjectDialogProgram, AQuestionOpenAtTheEndIsAskedOnce) {
+    const std::string out = Play("ticks 20\nprint clock\n");
+    EXPECT_EQ(out, "dialog \"The greeter\" buttons 2 3 message \"Shall we play some music?\"\nstate clock 0 09:00\n");
 }
 
 }  // namespace

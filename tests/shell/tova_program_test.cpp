@@ -230,22 +230,79 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
 // removes the controller; Escape cancels as well.
 TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     const std::string welcome =
-        "box \"Welcome! This is your first lot. Press F1 to hide the control panel and see the whole lot.\" \"\"\n";
-    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 2\nticks 40\n"
-                         "print panel\nprint objects\nprint tutorialicon\n",
+        "dialog \"\" buttons 2 message \"Welcome! This is your first lot. Press F1 to hide the control panel and "
+        "see the whole lot.\"\n";
+    const std::string carryOn =
+        "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it again. Carry on with "
+        "the tutorial?\"\n";
+    // The page stands beside the game: F1 reaches the view control's live
+    // button, which satisfies the page's wait; the next page asks, and its
+    // "Cancel tutorial" (3) ends the tutorial. The answer is given before
+    // the page opens, then again once it is up.
+    for (const char* script : {"ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 3\nticks 40\n"
+                               "print panel\nprint objects\nprint tutorialicon\n",
+                               "ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nticks 40\n"
+                               "answer 3\nticks 10\nprint panel\nprint objects\nprint tutorialicon\n"}) {
+        SCOPED_TRACE(script);
+        const ProgramRun run = Run(script, {"-house:0"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + "state lot 0\nstate objects 2\nstate tutorialicon 1\n" +
+                               carryOn + "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
+    }
+
+    // "Carry on" keeps the controller; Escape cancels it whatever page is up.
+    ProgramRun run = Run("ticks 30\nkey f1\nticks 40\nanswer 2\nticks 20\nprint objects\nkey esc\nticks 5\n"
+                         "print objects\nprint tutorialicon\n",
                          {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome +
-                           "state lot 0\nstate objects 2\nstate tutorialicon 1\n"
-                           "box \"Well done: F1 hides the control panel and shows it again. Carry on with the "
-                           "tutorial?\" \"\"\n"
-                           "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + carryOn +
+                           "state objects 2\nstate objects 1\nstate tutorialicon 0\n");
 
     run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("window tutorialicon 754 1 799 46\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(welcome), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
+}
+
+// Clicking the page leaves F1 to the game; its OK closes it, the icon flies
+// home, and the next F1 still reaches the game.
+TEST_F(TovaProgram, TheTutorialPageLeavesTheKeysToTheGame) {
+    const std::string carryOn =
+        "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it again. Carry on with "
+        "the tutorial?\"\n";
+    ProgramRun run = Run("ticks 80\nclick 600 40\nticks 5\nkey f1\nticks 110\nprint panel\n", {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(carryOn + "state panel 0 1\n"), std::string::npos) << run.out;
+
+    run = Run("ticks 80\nclick 664 100\nticks 70\nprint tutorialicon\nprint objects\nkey f1\nticks 110\nprint panel\n",
+              {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state tutorialicon 1\nstate objects 2\n" + carryOn + "state panel 0 1\n"), std::string::npos)
+        << run.out;
+}
+
+// The icon flies from its corner onto the first page (drawn as an outline
+// in flight), then the page shows in its place, hung from the icon's corner.
+TEST_F(TovaProgram, TheTutorialIconFliesOntoItsPage) {
+    const struct {
+        const char* script;
+        const char* golden;
+        const char* icon;
+    } cases[] = {
+        {"ticks 20\nprint tutorialicon\n", "shell/golden/tova_tutorial_flight.png", "state tutorialicon 1\n"},
+        {"ticks 80\nprint tutorialicon\n", "shell/golden/tova_tutorial_page.png", "state tutorialicon 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string png = (mScratch / "tutorial.png").string();
+        const ProgramRun run = Run(c.script, {"-house:0", "--dump", png});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find(c.icon), std::string::npos) << run.out;
+        std::optional<platform::Image> shown = platform::ReadPngFile(png);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(tova_test::MatchesGolden(*shown, c.golden));
+    }
 }
 
 TEST_F(TovaProgram, ADayPassesWithoutObjectErrors) {

@@ -196,6 +196,31 @@ TEST_F(ObjectDialogs, ADeletedAskerTakesItsRequestAlong) {
   EXPECT_TRUE(module.PendingDialogs().empty());
 }
 
+// A page whose tree went on at once stays up (the shell left it beside the
+// game) until the asker's next question takes its place.
+TEST_F(ObjectDialogs, APageThatWentOnAtOnceGivesWayToTheNextQuestion) {
+  Trees("tree 4096 \"Main\"\n params 4\nn0: Dialog" + Bytes({0, 0, 0, 0, 0, 0, 0, 1}) +
+        " -> n1 n1\nn1: Dialog" + Bytes({0, 0, 0, 0, 0, 1, 0, 0}) + " -> true false\nend\n");
+  cXObject* me = Run();
+  module.SetTutorialObject(me);
+  me->Tick();
+  module.ProcessDeletions(false);
+  ASSERT_EQ(shell.shown.size(), 1u);
+  ASSERT_EQ(module.PendingDialogs().size(), 1u);
+  auto* page = dynamic_cast<ObjectDialog*>(module.PendingDialogs()[0].get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsShowing()) << "unanswered, it stays up";
+  EXPECT_EQ(page->GetState(), 1);
+  for (int i = 0; i < 3 && shell.shown.size() < 2; ++i) {
+    me->Tick();
+    module.ProcessDeletions(false);
+  }
+  ASSERT_EQ(shell.shown.size(), 2u) << "the next question shows";
+  ASSERT_EQ(module.PendingDialogs().size(), 1u) << "the page went";
+  EXPECT_EQ(shell.shown[1].buttons.size(), 2u);
+  EXPECT_EQ(module.PendingDialogs()[0]->GetState(), 1) << "the question waits for its answer";
+}
+
 // The modal loop of a dialog ticks the framework, which would run a frame;
 // the simulator runs no pass inside its own.
 class NestingShell : public FakeDialogShell {
