@@ -5,9 +5,12 @@
 #include "gamedata/Careers.h"
 #include "gamedata/Family.h"
 #include "gamedata/FamilyAlbum.h"
+#include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "gamedata/UIStrings.h"
 #include "gamedata/ZodiacSigns.h"
 #include "neighborhood/FamilyOperations.h"
@@ -60,6 +63,15 @@ void GatherWebMember(PersonTable& people, int32_t index, WebMemberFacts& m) {
 
 }  // namespace
 
+void GatherWebObjects(const tova::ObjectFolder& catalogue, std::vector<std::string>& out) {
+    out.clear();
+    for (int i = 0; i < catalogue.GetDefinitionCount(); ++i) {
+        tova::ObjectDefinition* d = catalogue.GetDefinition(i);
+        // Objects of kinds 2 and 3 that stand on the loaded lot.
+        if (d && d->GetKind() >= 2 && d->GetRefCount() != 0) out.push_back(d->GetFileName());
+    }
+}
+
 bool LoadWebWords(WebWords& words) {
     StringSet set;
     StringSet child;
@@ -97,6 +109,8 @@ bool GatherWebFamily(tova::Neighborhood& hood, PersonTable& people, int32_t numb
         out.house.layout = r[tova::HouseRatings::kLayoutPercentage];
         out.house.upkeep = r.GetUpkeepRating();
         out.house.secondFloor = r[tova::HouseRatings::kFloors] > 1;
+        if (tova::gGlobalContext && tova::gGlobalContext->objectFolder)
+            GatherWebObjects(*tova::gGlobalContext->objectFolder, out.objects);
     }
     for (const int32_t guid : family->Members()) {
         const int32_t index = people.IndexOfGuid(guid);

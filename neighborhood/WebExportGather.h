@@ -15,6 +15,7 @@ class PersonTable;
 namespace tova {
 class House;
 class Neighborhood;
+class ObjectFolder;
 }  // namespace tova
 
 // The nine web words from "UIText"; false when either string set is missing.
@@ -24,6 +25,10 @@ bool LoadWebWords(WebWords& words);
 // loaded lot's house when it is this family's, else null (no ratings).
 bool GatherWebFamily(tova::Neighborhood& hood, PersonTable& people, int32_t number, tova::House* house,
                      int32_t days, const std::string& neighborhoodFolder, WebFamilyFacts& out);
+
+// The file names of the catalogue's objects of kinds 2 and 3 that are in
+// use on the loaded lot, in catalogue order.
+void GatherWebObjects(const tova::ObjectFolder& catalogue, std::vector<std::string>& out);
 
 // The families of lots 1-10 in lot order, then those in no lot; `housed`
 // marks the lots a family lives in.
