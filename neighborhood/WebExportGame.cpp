@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "gamedata/Family.h"
+#include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/WebExport.h"
 #include "neighborhood/WebExportGather.h"
+#include "simulation/cSimulator.h"
 
 namespace {
 
@@ -67,7 +69,9 @@ int ExportFamilyWebPages(int32_t number) {
     WebFamilyFacts facts;
     WebWords words;
     const bool haveWords = LoadWebWords(words);
-    const bool gathered = GatherWebFamily(hood, *context->people, number, house, 0, NeighborhoodFolder(), facts);
+    const tova::cSimulator* sim = tova::gGlobalContext ? tova::gGlobalContext->simulator : nullptr;
+    const int32_t days = sim ? sim->GetDayCount() : 0;
+    const bool gathered = GatherWebFamily(hood, *context->people, number, house, days, NeighborhoodFolder(), facts);
     cWebExport web = WebExportGameWriter();
     if (house) web.drawHouse = WebExportGamePainter();
     PersonTable& people = *context->people;
