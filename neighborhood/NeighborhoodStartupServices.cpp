@@ -3,6 +3,7 @@
 #include "gamedata/GlobalContext.h"
 #include "neighborhood/FamilyNeighborhoodServices.h"
 #include "neighborhood/PrimitiveNeighbourhood.h"
+#include "neighborhood/WebExportGame.h"
 #include "simulation/GameServices.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -36,5 +37,6 @@ void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::Global
     mFamilies.neighborhood = context.neighborhood;
     mFamilies.people = &mPeople;
     mFamilies.saveVersion = context.saveVersion;
+    mFamilies.exportWebPages = [](int32_t family) { return ExportFamilyWebPages(family); };
     SetFamilyContext(&mFamilies);
 }

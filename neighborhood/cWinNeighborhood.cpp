@@ -6,6 +6,7 @@
 #include "gamedata/UIStrings.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyScreens.h"
+#include "neighborhood/WebExportGame.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinPickFamily.h"
 #include "ui/cGZWinMgrW95.h"
@@ -333,10 +334,11 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
             if (mHost.credits) mHost.credits();
             break;
         case kToolFamilyBin: OpenFamilyBin(); break;
-        default:
-            // The web pages open in a screen of their own.
+        case kToolWebPages:
             if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
+            ExportOutdatedWebPages();
             break;
+        default: break;
     }
 }
 

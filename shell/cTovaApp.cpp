@@ -10,6 +10,7 @@
 #include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
+#include "neighborhood/WebExportGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -967,7 +968,19 @@ void cTovaApp::SetNextAnswer(int32_t answer) {
 }
 
 // Saving and quitting: the questions and their order are the flow's.
-bool cTovaApp::SaveLot() { return mpSaveQuit->SaveLot(); }
+bool cTovaApp::SaveLot() {
+    if (!mpSaveQuit->SaveLot()) return false;
+    // With the "web pages" option on a save also writes the family's pages,
+    // the house pictures drawn by this lot's view.
+    if (tova::GetOptions().GetExportHtml() && mpContext && mpContext->neighborhood) {
+        SetWebHousePainter([this](const std::string& path, int32_t storey, bool) {
+            return mpHouseView && mpHouseView->Viewer().RenderWebPicture(path, storey);
+        });
+        if (const tova::Family* family = mpContext->neighborhood->FindFamilyByHouse(mnLot))
+            ExportFamilyWebPages(family->number);
+    }
+    return true;
+}
 
 bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
 

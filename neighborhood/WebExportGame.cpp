@@ -1,0 +1,110 @@
+#include "neighborhood/WebExportGame.h"
+
+#include <array>
+#include <vector>
+
+#include "gamedata/Family.h"
+#include "gamedata/GlobalContext.h"
+#include "gamedata/Neighborhood.h"
+#include "neighborhood/FamilyOperations.h"
+#include "neighborhood/PersonTable.h"
+#include "neighborhood/WebExport.h"
+#include "neighborhood/WebExportGather.h"
+#include "simulation/cSimulator.h"
+
+namespace {
+
+// Bits 3 and 4 of a family's flags: its pages are current.
+constexpr int32_t kWebPagesCurrentBits = 8 | 16;
+constexpr uint32_t kWebMemberBackground = 0xFFFFFF;
+constexpr int32_t kWebMemberPictureSize = 20;
+constexpr int32_t kWebMemberPicturePercent = 50;
+const char* const kWebMemberPose = "a2o-idle-transition-handships-armscrossed";
+
+WebHousePainter& WebExportGamePainter() {
+    static WebHousePainter painter;
+    return painter;
+}
+
+std::string& WebExportGameContentFolder() {
+    static std::string folder;
+    return folder;
+}
+
+cWebExport WebExportGameWriter() {
+    const std::string folder = NeighborhoodFolder();
+    const int32_t language = CurrentFamilyLanguage();
+    const std::string& content = WebExportGameContentFolder();
+    return cWebExport(folder + "Web Templates/", folder + "Web Pages/", content.empty() ? "UserData/Export/" : content,
+                      language > 0 ? language : 1);
+}
+
+}  // namespace
+
+void SetWebHousePainter(WebHousePainter painter) { WebExportGamePainter() = std::move(painter); }
+
+void SetWebContentFolder(const std::string& folder) { WebExportGameContentFolder() = folder; }
+
+int ExportFamilyWebPages(int32_t number) {
+    FamilyContext* context = GetFamilyContext();
+    if (!context || !context->neighborhood || !context->people) return -1;
+    tova::Neighborhood& hood = *context->neighborhood;
+    tova::Family* family = hood.FindFamily(number);
+    if (!family) return -1;
+    // The house's figures come from the loaded lot. From the neighbourhood
+    // (nothing unsaved) the family's lot is loaded for them and left again;
+    // another lot is never given up for an export.
+    const int32_t current = hood.GetCurrentHouseNumber();
+    bool loadedHere = false;
+    tova::House* house = nullptr;
+    if (family->lot > 0) {
+        if (current != family->lot) {
+            if (current != 0 || !hood.GetHouse() || hood.LoadLot(family->lot, 0) != 0) return -1;
+            loadedHere = true;
+            family = hood.FindFamily(number);
+            if (!family) return -1;
+        }
+        house = hood.GetHouse();
+    }
+    WebFamilyFacts facts;
+    WebWords words;
+    const bool haveWords = LoadWebWords(words);
+    const tova::cSimulator* sim = tova::gGlobalContext ? tova::gGlobalContext->simulator : nullptr;
+    const int32_t days = sim ? sim->GetDayCount() : 0;
+    const bool gathered = GatherWebFamily(hood, *context->people, number, house, days, NeighborhoodFolder(), facts);
+    cWebExport web = WebExportGameWriter();
+    if (house) web.drawHouse = WebExportGamePainter();
+    PersonTable& people = *context->people;
+    std::vector<int32_t> indices;
+    for (const WebMemberFacts& m : facts.members) indices.push_back(people.IndexOfGuid(m.guid));
+    web.drawMember = [&people, &indices](const std::string& face, const std::string& body, size_t i) {
+        return people.WritePersonWebImages(face, body, indices[i], kWebMemberBackground, kWebMemberPictureSize,
+                                           kWebMemberPose, kWebMemberPicturePercent);
+    };
+    const bool written = gathered && web.WriteFamily(facts, haveWords ? &words : nullptr);
+    if (loadedHere) hood.ReturnToNeighborhood();
+    if (!written) return -1;
+    if (tova::Family* done = hood.FindFamily(number)) {
+        done->flags |= kWebPagesCurrentBits;
+        SaveNeighborhoodNow();
+    }
+    return 0;
+}
+
+int ExportNeighborhoodWebPages() {
+    FamilyContext* context = GetFamilyContext();
+    if (!context || !context->neighborhood) return -1;
+    std::array<bool, 10> housed{};
+    const std::vector<WebFamilyEntry> families = GatherWebNeighborhood(*context->neighborhood, housed);
+    cWebExport web = WebExportGameWriter();
+    return web.WriteNeighborhood(families, housed) ? 0 : -1;
+}
+
+int ExportOutdatedWebPages() {
+    std::vector<int32_t> outdated;
+    CollectFamilies(outdated);
+    int exported = 0;
+    for (const int32_t family : outdated)
+        if (ExportFamilyWebPages(family) == 0) ++exported;
+    return ExportNeighborhoodWebPages() == 0 ? exported : -1;
+}

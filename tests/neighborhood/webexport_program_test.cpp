@@ -1,0 +1,106 @@
+// webexport on a copy of the starter data: the pages of a family and of the
+// neighbourhood against golden texts (tests/neighborhood/golden/web/starter/,
+// TOVA_BLESS=1 rewrites them), its "wrote" lines, the content file it
+// decodes and its failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+::testing::AssertionResult MatchesStarterGolden(const std::string& text, const std::string& name) {
+    const fs::path path = fs::path(TOVA_SOURCE_DIR) / "tests/neighborhood/golden/web/starter" / name;
+    const char* bless = std::getenv("TOVA_BLESS");
+    if (bless && std::string(bless) == "1") {
+        fs::create_directories(path.parent_path());
+        tova_test::WriteBytes(path, text);
+        return ::testing::AssertionSuccess();
+    }
+    if (!fs::exists(path)) return ::testing::AssertionFailure() << "no golden " << path << "; run with TOVA_BLESS=1";
+    if (tova_test::ReadBytes(path) == text) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " differs from its golden:\n" << text;
+}
+
+class WebexportProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
+        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
+        root = (scratch / "root").string();
+        fs::copy(data, root, fs::copy_options::recursive);
+    }
+    tova_test::ProgramRun Run(std::vector<std::string> args) { return tova_test::RunProgram("webexport", args); }
+    tova_test::ScratchDir scratch;
+    std::string root;
+    fs::path out = scratch / "pages";
+};
+
+TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
+    const auto run = Run({"--data", root, "--family", "1", "--out", out.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path folder = out / "Lark_5_Vux_Lane";
+    for (const char* page : {"family.html", "familymember1.html", "familymember2.html", "scrapbook1.html"}) {
+        EXPECT_NE(run.out.find("wrote " + (folder / page).string() + "\n"), std::string::npos) << run.out;
+        EXPECT_TRUE(MatchesStarterGolden(tova_test::ReadBytes(folder / page), page));
+    }
+    EXPECT_FALSE(fs::exists(folder / "familymember3.html"));
+    const fs::path pub = out / "Export" / "Lark_1.pub";
+    EXPECT_NE(run.out.find("wrote " + pub.string() + "\n"), std::string::npos) << run.out;
+    const auto decoded = Run({"--pub", pub.string()});
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    EXPECT_EQ(decoded.out.rfind("[Content]\r\nType=FamilyHouse\r\n", 0), 0u) << decoded.out;
+    EXPECT_NE(decoded.out.find("\r\ntova_family_name=Lark\r\n"), std::string::npos);
+    EXPECT_NE(decoded.out.find("\r\nWebPages=Lark_5_Vux_Lane\r\n"), std::string::npos);
+    // The export writes nothing into the data root's pages.
+    EXPECT_FALSE(fs::exists(fs::path(root) / "UserData" / "Web Pages"));
+}
+
+TEST_F(WebexportProgram, TheNeighborhoodPagesListItsFamilies) {
+    const auto run = Run({"--data", root, "--neighborhood", "--out", out.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* page : {"neighborhood.html", "family1.html", "family2.html", "family3.html"})
+        EXPECT_TRUE(MatchesStarterGolden(tova_test::ReadBytes(out / page), std::string("hood_") + page));
+    EXPECT_FALSE(fs::exists(out / "family4.html"));
+    EXPECT_TRUE(fs::exists(out / "NeighborhoodGFX" / "lot10thumb.gif"));
+}
+
+TEST_F(WebexportProgram, FailuresExitWithAReason) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {"no such family", {"--data", root, "--family", "99", "--out", out.string()}, 1, "webexport: no family 99\n"},
+        {"family and neighbourhood", {"--data", root, "--family", "1", "--neighborhood", "--out", out.string()}, 2,
+         "usage: webexport"},
+        {"no output folder", {"--data", root, "--family", "1"}, 2, "usage: webexport"},
+        {"a family number that is not one", {"--data", root, "--family", "1x", "--out", out.string()}, 2,
+         "usage: webexport"},
+        {"a content file that is not one", {"--pub", root + "/GameData/Tuning.txt"}, 1, "is not a content file"},
+        {"a missing content file", {"--pub", root + "/none.pub"}, 1, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Run(c.args);
+        EXPECT_EQ(run.code, c.code) << c.what;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
+TEST_F(WebexportProgram, MissingTemplatesFailTheExport) {
+    fs::remove_all(fs::path(root) / "UserData" / "Web Templates" / "english" / "5_Vux_Lane");
+    const auto run = Run({"--data", root, "--family", "1", "--out", out.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("no templates in"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out / "Export"));
+}
+
+}  // namespace
