@@ -5,6 +5,7 @@
 #include <map>
 #include <cstdio>
 
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
 #include "gamedata/UIStrings.h"
@@ -114,6 +115,9 @@ void cWinNeighborhood::Play(const char* name) {
 bool cWinNeighborhood::BuildChildren() {
     cGZWinBtn::SetDefaultSounds(nullptr, "UI_Nhood_click", nullptr, nullptr);
     mpBackground = LoadPicture(mnLanguage == 1 ? 5000 : 5308);
+    for (int32_t i = 1; i <= 3; ++i)
+        mStreamFrames[static_cast<size_t>(i)] = LoadPicture((mnLanguage == 1 ? 5301 : 5308) + i);
+    mnStreamFrame = -1;
     // Without its picture the screen has no layout to stand on.
     mnOffsetX = std::max(0, (Width() - mpBackground->Width()) / 2);
     mnOffsetY = std::max(0, (Height() - mpBackground->Height()) / 2);
@@ -170,6 +174,7 @@ bool cWinNeighborhood::Shutdown() {
         mLots.fill(nullptr);
         mTools.fill(nullptr);
         mpBackground = nullptr;
+        mStreamFrames.fill(nullptr);
         cGZWinBtn::SetDefaultSounds(nullptr, nullptr, nullptr, nullptr);
     }
     return windows::cWinGame::Shutdown();
@@ -182,11 +187,27 @@ bool cWinNeighborhood::Draw(bool) {
     const uint32_t black = MakeColor(0, 0, 0);
     const int32_t w = mpBackground->Width(), h = mpBackground->Height();
     if (mnOffsetX != 0 || mnOffsetY != 0) buffer->FillRect(black, area, &area);
+    const uint32_t now = platform::TimeMs();
+    const int32_t next = NextStreamFrame(mnStreamFrame, now - mnStreamChangeMs, kStreamFps);
+    if (next != mnStreamFrame) {
+        mnStreamFrame = next;
+        mnStreamChangeMs = now;
+    }
+    cGZBuffer* frame = mStreamFrames[static_cast<size_t>(std::max(0, mnStreamFrame))];
+    cGZBuffer& picture = frame && frame->Width() == w && frame->Height() == h ? *frame : *mpBackground;
     const cRZRect source{0, 0, w, h};
     const int32_t x = area.left + mnOffsetX, y = area.top + mnOffsetY;
-    buffer->Blit(*mpBackground, source, {x, y, x + w, y + h}, &area);
+    buffer->Blit(picture, source, {x, y, x + w, y + h}, &area);
     buffer->Unlock(cGZBuffer::kLockBlit);
+    // The stream moves on its own: the screen is drawn every frame.
+    Invalidate();
     return true;
+}
+
+int32_t cWinNeighborhood::NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps) {
+    const float rate = sinceLastMs == 0 ? 0.0f : 1000.0f / static_cast<float>(sinceLastMs);
+    if (rate > maxFps) return frame;
+    return frame < 0 ? 0 : (frame + 1) % 4;
 }
 
 void cWinNeighborhood::SetMode(int32_t mode) {

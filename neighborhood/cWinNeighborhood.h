@@ -118,6 +118,13 @@ public:
     static constexpr size_t kLongestText = 4096;
     static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
+    // The stream's animation: frames 1..3 cover the backdrop, frame 0 is
+    // the backdrop itself; it steps when the rate since the last step is
+    // at most the largest rate (a rate of no time passed counts as 0).
+    static constexpr float kStreamFps = 6.2831855f;
+    static int32_t NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps);
+    int32_t GetStreamFrame() const { return mnStreamFrame; }
+
 protected:
     bool BuildChildren() override;
 
@@ -142,5 +149,8 @@ private:
     int32_t mnResult = kNoResult;
     int32_t mnResultFamily = -1;
     bool mbFirstTick = true;
+    std::array<cGZBuffer*, 4> mStreamFrames{};
+    int32_t mnStreamFrame = -1;
+    uint32_t mnStreamChangeMs = 0;
     bool mbImporting = false;
 };
