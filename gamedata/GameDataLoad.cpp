@@ -100,8 +100,8 @@ bool GlobalContext::LoadSteps(intptr_t window, int32_t width, int32_t height, co
 
   s.ReportProgress(TypeCode("flrs"), "Loading Floors And Walls");
   s.LoadFloorsAndWalls();
-  if (uint8_t* flags = s.PaletteFlags(palette))
-    for (int i = kFirstFixedEntry; i <= kLastFixedEntry; ++i) flags[i] |= kPaletteNoCollapse;
+  if (const PaletteFlagBytes flags = s.PaletteFlags(palette); flags.first && flags.stride > 0)
+    for (int i = kFirstFixedEntry; i <= kLastFixedEntry; ++i) flags.first[i * flags.stride] |= kPaletteNoCollapse;
   terrain = s.CreateTerrain();
 
   s.ReportProgress(TypeCode("qurl"), "Initializing quorrel");

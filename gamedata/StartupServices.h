@@ -47,6 +47,13 @@ enum class ContextPart : int32_t {
   kObjectFolder,
 };
 
+// Where the 256 flag bytes of a palette lie: the first, then every
+// `stride` bytes.
+struct PaletteFlagBytes {
+  uint8_t* first = nullptr;
+  int32_t stride = 1;
+};
+
 class StartupServices {
  public:
   virtual ~StartupServices() = default;
@@ -59,8 +66,10 @@ class StartupServices {
   // Reads the palette file and turns its colours into screen pixels of the
   // layout; null when there is no palette.
   virtual PalWrap* LoadPalette(const std::string& /*path*/, int32_t /*pixelLayout*/) { return nullptr; }
-  // The palette's 256 entry flag bytes (null without a palette).
-  virtual uint8_t* PaletteFlags(PalWrap* /*palette*/) { return nullptr; }
+  // The palette's 256 entry flag bytes, `stride` bytes apart (a palette
+  // that keeps each flag in its colour entry hands out the first flag and
+  // the entry size); none without a palette.
+  virtual PaletteFlagBytes PaletteFlags(PalWrap* /*palette*/) { return {}; }
 
   // The classes of objects the catalogue's definitions become on a lot.
   virtual void RegisterObjectClasses() {}

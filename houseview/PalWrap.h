@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/graphics/LumaAdjust.h"
+
 namespace tova {
 
 // What the tables read of the pixel pipeline and the lighting settings. The
@@ -89,7 +91,6 @@ class PalWrap {
 PalWrap* LoadDefaultPalette(const std::string& path);
 
 // Colour helpers of the tables, on 0x00RRGGBB colours.
-uint32_t AdjustLuma(uint32_t colour, float scale, float offset);
 uint32_t GreyTint(uint32_t colour, float factor);
 
 }  // namespace tova

@@ -14,6 +14,9 @@ constexpr int32_t kDesignAgeField = 58;
 // The ages the person's data takes for a child and an adult.
 constexpr int16_t kDesignChildAge = 8;
 constexpr int16_t kDesignAdultAge = 27;
+// The lot's pace while a person is designed.
+constexpr int32_t kDesignSpeed = 760;
+constexpr const char* kDesignTree = "design-a-person";
 
 iPersonDesigner* gPersonDesigner = nullptr;
 
@@ -36,6 +39,15 @@ iPersonDesigner* DesignerFor(int32_t index) {
     PersonTable* people = DesignPeople();
     if (!gDesignRun.active || !gPersonDesigner || !people || index != gDesignRun.index) return nullptr;
     return static_cast<uint32_t>(people->GuidAt(index)) == gDesignRun.guid ? gPersonDesigner : nullptr;
+}
+
+// The person on the lot stands for the designer: its design tree, or the
+// state bit that keeps it still when it has none.
+void StartDesignPose(PersonTable& people, uint32_t guid) {
+    iPersonLot& lot = people.Lot();
+    const auto id = static_cast<int32_t>(guid);
+    if (!lot.IsOnLot(id)) return;
+    if (!lot.RunTree(id, kDesignTree)) lot.SetStateBit(id, 1);
 }
 
 }  // namespace
@@ -76,6 +88,8 @@ bool BeginDesignPerson(int32_t index) {
     people->MaterialisePerson(index);
     if (!gPersonDesigner->Attach(guid)) return false;
     gDesignRun = {true, index, guid, people->GetPersonFullName(index)};
+    StartDesignPose(*people, guid);
+    people->Lot().SetSpeed(kDesignSpeed);
     return true;
 }
 
@@ -90,7 +104,7 @@ void EndDesignPerson(int32_t index, bool save, bool remove) {
     } else {
         people->SetPersonName(index, gDesignRun.savedName);
     }
-    (void)remove;  // a person made on the lot for the run leaves with the lot's own clean-up
+    if (remove) people->Lot().Remove(static_cast<int32_t>(gDesignRun.guid));
     gDesignRun = {};
 }
 
@@ -100,8 +114,16 @@ void SetDesignAge(int32_t index, int32_t age) {
     iPersonDesigner* designer = DesignerFor(index);
     if (!designer) return;
     designer->SetChild(age != 0);
-    if (tova::Neighbor* record = DesignPeople()->GetNeighborRecord(index))
+    PersonTable& people = *DesignPeople();
+    if (tova::Neighbor* record = people.GetNeighborRecord(index))
         record->personData[kDesignAgeField] = age != 0 ? kDesignChildAge : kDesignAdultAge;
+    // The other age is another body: the person is made anew on the lot.
+    const auto guid = static_cast<int32_t>(gDesignRun.guid);
+    if (people.Lot().IsOnLot(guid)) {
+        people.Lot().Remove(guid);
+        people.MaterialisePerson(index);
+        StartDesignPose(people, gDesignRun.guid);
+    }
 }
 
 bool GetDesignSex(int32_t index) {

@@ -104,6 +104,13 @@ public:
     // Makes the person on the lot; false when no free place was found.
     virtual bool Materialise(int32_t /*guid*/) { return false; }
     virtual void Remove(int32_t /*guid*/) {}
+    // The live person runs its behaviour tree of that name; false when it
+    // has none (or is not on the lot).
+    virtual bool RunTree(int32_t /*guid*/, const std::string& /*name*/) { return false; }
+    // Sets a bit of the live person's state word.
+    virtual void SetStateBit(int32_t /*guid*/, int32_t /*bit*/) {}
+    // The lot's simulation speed (0..1000).
+    virtual void SetSpeed(int32_t /*speed*/) {}
 };
 
 // The person's whole body drawn by its 3D renderer for the web pages.
@@ -143,7 +150,8 @@ public:
     void Clear();
     void Shutdown();
 
-    void SetLot(iPersonLot* lot) { mLot = lot; }
+    void SetLot(iPersonLot* lot) { mLot = lot ? lot : &mNoLot; }
+    iPersonLot& Lot() const { return *mLot; }
     void SetHeadViewport(iHeadViewport* viewport) { mViewport = viewport; }
     void SetBodyRenderer(iPersonBodyRenderer* renderer) { mBodies = renderer; }
     // Interface pictures by id (one reference for the caller, null when none).

@@ -1,11 +1,13 @@
 #include "neighborhood/cWinLotBtn.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/cWinLotPopup.h"
 #include "platform/Clock.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "ui/graphics/LumaAdjust.h"
 #include "ui/graphics/cIGZWinGraphics.h"
 
 int32_t cWinLotBtn::ClampOffset(int32_t value) { return std::clamp(value, -kLargestOffset, kLargestOffset); }
@@ -21,6 +23,7 @@ void cWinLotBtn::OverlaySize(int32_t W, int32_t H, int32_t w, int32_t h, int32_t
 bool cWinLotBtn::SetLot(int32_t lot) {
     LotInfo info;
     if (!ReadLotInfo(lot, info, true)) return false;
+    SetHighlight(false);
     mLot.ReleaseImages();
     mLot.thumbnail = info.thumbnail;
     mLot.secondThumbnail = info.secondThumbnail;
@@ -104,6 +107,10 @@ bool cWinLotBtn::Init() {
 }
 
 bool cWinLotBtn::Shutdown() {
+    if (mpNormalImage) {
+        mpNormalImage->Release();
+        mpNormalImage = nullptr;
+    }
     if (mbHoldsPopup) {
         if (cWinLotPopup* popup = cWinLotPopup::Shared(); popup && popup->ShownLot() == &mLot)
             popup->ShowLot(nullptr, nullptr, nullptr, false);
@@ -138,4 +145,180 @@ void cWinLotBtn::SetPointerInside(bool inside) {
     const bool running = static_cast<int32_t>(now - static_cast<uint32_t>(mLook.GetEndTick())) < 0;
     const float start = mbHasOverlay && running ? 1.0f - mLook.GetValue(now) : 0.0f;
     mLook.Init(start, 1.0f, kLookMs, static_cast<int32_t>(now));
+}
+
+bool cWinLotBtn::SetImageStrip(cGZBuffer* strip, int32_t columns, int32_t rows) {
+    mbBackgroundMerged = columns != 2;
+    return cGZWinBtn::SetImageStrip(strip, columns, rows);
+}
+
+namespace {
+
+// A 16-bit buffer's pixels locked for access, unlocked when it goes.
+class LotBtnPixels {
+public:
+    explicit LotBtnPixels(cGZBuffer& buffer) : mBuffer(buffer), mbLocked(buffer.Lock(64)) {
+        if (mbLocked && (!buffer.GetBits() || buffer.GetPixelFormat().bits != 16)) Unlock();
+    }
+    ~LotBtnPixels() { Unlock(); }
+    LotBtnPixels(const LotBtnPixels&) = delete;
+    LotBtnPixels& operator=(const LotBtnPixels&) = delete;
+    bool Ok() const { return mbLocked; }
+    uint16_t* Row(int32_t y) const { return mBuffer.GetBits() + y * (mBuffer.GetPitch() / 2); }
+
+private:
+    void Unlock() {
+        if (mbLocked) mBuffer.Unlock(64);
+        mbLocked = false;
+    }
+    cGZBuffer& mBuffer;
+    bool mbLocked;
+};
+
+// Whether a cell at (sourceX, sourceY) of column 0, `cell` wide and high,
+// and its twin in column 1 lie inside the strip and the cell on the screen.
+bool LotBtnCellFits(const cGZBuffer& screen, const cGZBuffer& strip, const cRZRect& cell, int32_t sourceX,
+                    int32_t sourceY, int32_t columnWidth) {
+    const int32_t w = cell.right - cell.left, h = cell.bottom - cell.top;
+    return w > 0 && h > 0 && sourceX >= 0 && sourceY >= 0 && cell.left >= 0 && cell.top >= 0 &&
+           cell.right <= screen.Width() && cell.bottom <= screen.Height() && sourceX + w <= columnWidth &&
+           2 * columnWidth <= strip.Width() && sourceY + h <= strip.Height();
+}
+
+uint16_t LotBtnKey(const cGZBuffer& strip) {
+    uint32_t key = 0, flags = 0;
+    strip.GetBlitParams(key, flags);
+    return static_cast<uint16_t>(key);
+}
+
+}  // namespace
+
+bool cWinLotBtn::MergeBackground(cGZBuffer& screen, cGZBuffer& strip, const cRZRect& cell, int32_t sourceX,
+                                 int32_t sourceY, int32_t columnWidth) {
+    if (!LotBtnCellFits(screen, strip, cell, sourceX, sourceY, columnWidth)) return false;
+    LotBtnPixels under(screen), image(strip);
+    if (!under.Ok() || !image.Ok()) return false;
+    const uint16_t key = LotBtnKey(strip);
+    for (int32_t y = 0; y < cell.bottom - cell.top; ++y) {
+        const uint16_t* screenRow = under.Row(cell.top + y) + cell.left;
+        uint16_t* resting = image.Row(sourceY + y) + sourceX;
+        uint16_t* lit = resting + columnWidth;
+        for (int32_t x = 0; x < cell.right - cell.left; ++x) {
+            if (resting[x] == key && lit[x] != key) resting[x] = screenRow[x];
+            else if (lit[x] == key && resting[x] != key) lit[x] = screenRow[x];
+        }
+    }
+    return true;
+}
+
+bool cWinLotBtn::BlendColumns(cGZBuffer& screen, cGZBuffer& strip, const cRZRect& cell, int32_t sourceX,
+                              int32_t sourceY, int32_t columnWidth, int32_t top, int32_t weight) {
+    if (!LotBtnCellFits(screen, strip, cell, sourceX, sourceY, columnWidth)) return false;
+    LotBtnPixels under(screen), image(strip);
+    if (!under.Ok() || !image.Ok()) return false;
+    const uint16_t key = LotBtnKey(strip);
+    weight = std::clamp(weight, 0, 255);
+    const int32_t overX = sourceX + (top == 0 ? 0 : columnWidth);
+    const int32_t belowX = sourceX + (top == 0 ? columnWidth : 0);
+    for (int32_t y = 0; y < cell.bottom - cell.top; ++y) {
+        uint16_t* screenRow = under.Row(cell.top + y) + cell.left;
+        const uint16_t* over = image.Row(sourceY + y) + overX;
+        const uint16_t* below = image.Row(sourceY + y) + belowX;
+        for (int32_t x = 0; x < cell.right - cell.left; ++x) {
+            // A transparent look shows the screen in its place.
+            const uint16_t a = over[x] == key ? screenRow[x] : over[x];
+            const uint16_t b = below[x] == key ? screenRow[x] : below[x];
+            uint8_t ar, ag, ab, br, bg, bb;
+            strip.SplitColor(a, ar, ag, ab);
+            strip.SplitColor(b, br, bg, bb);
+            const auto mix = [weight](uint8_t high, uint8_t low) {
+                return static_cast<uint8_t>(low + ((static_cast<int32_t>(high) - low) * weight + 127) / 255);
+            };
+            screenRow[x] = static_cast<uint16_t>(screen.MakeColor(mix(ar, br), mix(ag, bg), mix(ab, bb)));
+        }
+    }
+    return true;
+}
+
+bool cWinLotBtn::DrawFrame() {
+    cGZBuffer* screen = GetDrawBuffer();
+    cGZBuffer* strip = GetImageStrip();
+    if (!screen || !strip || GetColumns() != 2 || GetRows() != 1) return cGZWinBtn::DrawFrame();
+    const cRZRect& area = GetBufferArea();
+    const int32_t fw = GetCell().right - GetCell().left, fh = GetCell().bottom - GetCell().top;
+    const cRZRect cell{std::max({area.left, 0}), std::max({area.top, 0}),
+                       std::min({area.left + fw, area.right, screen->Width()}),
+                       std::min({area.top + fh, area.bottom, screen->Height()})};
+    if (cell.right <= cell.left || cell.bottom <= cell.top) return true;
+    const int32_t sourceX = cell.left - area.left, sourceY = cell.top - area.top;
+    if (!mbBackgroundMerged) mbBackgroundMerged = MergeBackground(*screen, *strip, cell, sourceX, sourceY, fw);
+
+    const uint32_t now = platform::TimeMs();
+    const bool inactive = mpNeighborhood && !mpNeighborhood->IsLotActive(*this);
+    const bool running = static_cast<int32_t>(now - static_cast<uint32_t>(mLook.GetEndTick())) < 0;
+    if (mbHasOverlay && !inactive && running) {
+        const auto weight = static_cast<int32_t>(std::lround(mLook.GetValue(now) * 255.0f));
+        if (BlendColumns(*screen, *strip, cell, sourceX, sourceY, fw, GetFrameColumn(), weight)) {
+            Invalidate();
+            return true;
+        }
+    }
+    // An inactive lot keeps its resting look under the pointer.
+    const int32_t column = inactive && GetFrameColumn() == 1 ? 0 : GetFrameColumn();
+    const cRZRect source{column * fw, 0, column * fw + fw, fh};
+    return screen->Blit(*strip, source, {area.left, area.top, area.left + fw, area.top + fh}, &area);
+}
+
+cGZBuffer* cWinLotBtn::MakeHighlight(cGZBuffer& image) {
+    cGZBuffer* copy = image.Clone();
+    if (!copy) return nullptr;
+    copy->AddRef();
+    LotBtnPixels pixels(*copy);
+    if (!pixels.Ok()) {
+        copy->Release();
+        return nullptr;
+    }
+    const uint16_t key = LotBtnKey(image);
+    const auto yellow = static_cast<uint16_t>(copy->MakeColor(242, 255, 29));
+    const int32_t w = copy->Width();
+    for (int32_t y = 0; y < copy->Height(); ++y) {
+        uint16_t* row = pixels.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            if (row[x] != key) {
+                uint8_t r, g, b;
+                copy->SplitColor(row[x], r, g, b);
+                const uint32_t lit = tova::AdjustLuma(static_cast<uint32_t>(r) << 16 | g << 8 | b, 1.0f, 0.09f);
+                row[x] = static_cast<uint16_t>(copy->MakeColor(static_cast<uint8_t>(lit >> 16),
+                                                               static_cast<uint8_t>(lit >> 8),
+                                                               static_cast<uint8_t>(lit)));
+                continue;
+            }
+            // The picture's edge: both neighbours of a see-through pixel.
+            if (x + 1 < w && row[x + 1] != key) row[x + 1] = yellow;
+            if (x > 0 && row[x - 1] != key) row[x - 1] = yellow;
+        }
+    }
+    return copy;
+}
+
+void cWinLotBtn::SetHighlight(bool on) {
+    if (on == IsHighlighted()) return;
+    if (!on) {
+        cGZBuffer* normal = mpNormalImage;
+        mpNormalImage = nullptr;
+        SetImageStrip(normal, mnNormalColumns, 1);
+        normal->Release();
+        Invalidate();
+        return;
+    }
+    cGZBuffer* image = GetImageStrip();
+    if (!image) return;
+    cGZBuffer* copy = MakeHighlight(*image);
+    if (!copy) return;
+    image->AddRef();
+    mpNormalImage = image;
+    mnNormalColumns = GetColumns();
+    SetImageStrip(copy, mnNormalColumns, 1);
+    copy->Release();
+    Invalidate();
 }

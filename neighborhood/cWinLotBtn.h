@@ -31,6 +31,18 @@ public:
     void GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) override;
     // Entering or leaving restarts the look's 300 ms ramp.
     void SetPointerInside(bool inside) override;
+    // A two-column image waits for its first draw to take in the screen
+    // under it.
+    bool SetImageStrip(cGZBuffer* strip, int32_t columns, int32_t rows) override;
+    // Merges the background once, cross-fades the two looks while the ramp
+    // runs and keeps an inactive lot on its resting look.
+    bool DrawFrame() override;
+
+    // On: a brightened copy outlined in yellow becomes the image (the
+    // normal image is kept); off: the normal image again.
+    void SetHighlight(bool on);
+    bool IsHighlighted() const { return mpNormalImage != nullptr; }
+    bool IsBackgroundMerged() const { return mbBackgroundMerged; }
 
     // Reads the lot's summary with its pictures; false (image kept) when the
     // lot cannot be read.
@@ -51,6 +63,17 @@ public:
     static void OverlaySize(int32_t W, int32_t H, int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t& outW,
                             int32_t& outH);
     static int32_t ClampOffset(int32_t value);
+    // Fills each look's transparent pixels that the other look covers with
+    // the screen's pixels under the cell (`cell`: the cell on the screen,
+    // already clipped; `source`: its top-left in column 0).
+    static bool MergeBackground(cGZBuffer& screen, cGZBuffer& strip, const cRZRect& cell, int32_t sourceX,
+                                int32_t sourceY, int32_t columnWidth);
+    // Column `top` over the other at weight 0..255 into the cell.
+    static bool BlendColumns(cGZBuffer& screen, cGZBuffer& strip, const cRZRect& cell, int32_t sourceX,
+                             int32_t sourceY, int32_t columnWidth, int32_t top, int32_t weight);
+    // The highlighted copy of an image: brightened, outlined in yellow where
+    // the picture meets its colour key; null when no copy can be made.
+    static cGZBuffer* MakeHighlight(cGZBuffer& image);
 
 private:
     LotInfo mLot;
@@ -60,5 +83,9 @@ private:
     int32_t mnBulldozeLook = 0;
     FloatRamp mLook;
     bool mbHoldsPopup = false;
+    bool mbBackgroundMerged = true;
     cWinNeighborhood* mpNeighborhood;
+    // The normal image while highlighted (a counted reference).
+    cGZBuffer* mpNormalImage = nullptr;
+    int32_t mnNormalColumns = 1;
 };

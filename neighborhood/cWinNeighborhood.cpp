@@ -1,9 +1,16 @@
 #include "neighborhood/cWinNeighborhood.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <cstdio>
 
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+
 #include "gamedata/UIStrings.h"
+#include "gamedata/Neighborhood.h"
+#include "neighborhood/DirFileIterator.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/WebExportGame.h"
@@ -109,6 +116,9 @@ void cWinNeighborhood::Play(const char* name) {
 bool cWinNeighborhood::BuildChildren() {
     cGZWinBtn::SetDefaultSounds(nullptr, "UI_Nhood_click", nullptr, nullptr);
     mpBackground = LoadPicture(mnLanguage == 1 ? 5000 : 5308);
+    for (int32_t i = 1; i <= 3; ++i)
+        mStreamFrames[static_cast<size_t>(i)] = LoadPicture((mnLanguage == 1 ? 5301 : 5308) + i);
+    mnStreamFrame = -1;
     // Without its picture the screen has no layout to stand on.
     mnOffsetX = std::max(0, (Width() - mpBackground->Width()) / 2);
     mnOffsetY = std::max(0, (Height() - mpBackground->Height()) / 2);
@@ -154,14 +164,18 @@ bool cWinNeighborhood::BuildChildren() {
     mTools[kToolFamilyBin]->SetFrameRow(1);
     SetMode(kModeNormal);
     Play("bkground_nhood1");
+    mbFirstTick = true;
+    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
     return true;
 }
 
 bool cWinNeighborhood::Shutdown() {
     if (TestFlag(kGZWinInitialised)) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->KillTimer(this);
         mLots.fill(nullptr);
         mTools.fill(nullptr);
         mpBackground = nullptr;
+        mStreamFrames.fill(nullptr);
         cGZWinBtn::SetDefaultSounds(nullptr, nullptr, nullptr, nullptr);
     }
     return windows::cWinGame::Shutdown();
@@ -174,11 +188,27 @@ bool cWinNeighborhood::Draw(bool) {
     const uint32_t black = MakeColor(0, 0, 0);
     const int32_t w = mpBackground->Width(), h = mpBackground->Height();
     if (mnOffsetX != 0 || mnOffsetY != 0) buffer->FillRect(black, area, &area);
+    const uint32_t now = platform::TimeMs();
+    const int32_t next = NextStreamFrame(mnStreamFrame, now - mnStreamChangeMs, kStreamFps);
+    if (next != mnStreamFrame) {
+        mnStreamFrame = next;
+        mnStreamChangeMs = now;
+    }
+    cGZBuffer* frame = mStreamFrames[static_cast<size_t>(std::max(0, mnStreamFrame))];
+    cGZBuffer& picture = frame && frame->Width() == w && frame->Height() == h ? *frame : *mpBackground;
     const cRZRect source{0, 0, w, h};
     const int32_t x = area.left + mnOffsetX, y = area.top + mnOffsetY;
-    buffer->Blit(*mpBackground, source, {x, y, x + w, y + h}, &area);
+    buffer->Blit(picture, source, {x, y, x + w, y + h}, &area);
     buffer->Unlock(cGZBuffer::kLockBlit);
+    // The stream moves on its own: the screen is drawn every frame.
+    Invalidate();
     return true;
+}
+
+int32_t cWinNeighborhood::NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps) {
+    const float rate = sinceLastMs == 0 ? 0.0f : 1000.0f / static_cast<float>(sinceLastMs);
+    if (rate > maxFps) return frame;
+    return frame < 0 ? 0 : (frame + 1) % 4;
 }
 
 void cWinNeighborhood::SetMode(int32_t mode) {
@@ -394,4 +424,127 @@ cWinLotBtn* cWinNeighborhood::LotButton(int32_t index) const {
 
 cGZWinBtn* cWinNeighborhood::ToolButton(int32_t index) const {
     return index >= 0 && index < kToolCount ? mTools[static_cast<size_t>(index)] : nullptr;
+}
+
+bool cWinNeighborhood::OnTimer(intptr_t) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr) mgr->KillTimer(this);
+    // A handler's dialog is up (the family bin, a question): the families
+    // must not change under it; the next tick looks again.
+    if (mbBusy || mnResult != kNoResult) {
+        if (mgr && mnResult == kNoResult) mgr->SetTimer(this, kTimerMs, 1);
+        return true;
+    }
+    if (mbFirstTick) {
+        mbFirstTick = false;
+        OfferUnlockNeighborhoodFiles();
+    }
+    CheckFamilyImports();
+    if (mgr && TestFlag(kGZWinInitialised)) mgr->SetTimer(this, kTimerMs, 1);
+    return true;
+}
+
+void cWinNeighborhood::HighlightLot(int32_t lot) {
+    for (int32_t i = 0; i < kLotCount; ++i)
+        if (cWinLotBtn* button = mLots[static_cast<size_t>(i)]) button->SetHighlight(lot == i + 1);
+}
+
+// Text 1 of the import set names the family; the second paragraph tells
+// what becomes of the lot the file brings a house for.
+std::string cWinNeighborhood::ImportQuestion(const FamilyImport& record) const {
+    const auto fill = [](std::string text, const char* token, const std::string& value) {
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+            text.replace(at, std::strlen(token), value);
+        return text;
+    };
+    std::string text = fill(Text(143, 1), "$family", record.lot.family.name);
+    std::string second = Text(143, 2);
+    const int32_t lot = record.hasHouse ? record.lot.lot : 0;
+    if (lot > 0) {
+        LotInfo target;
+        const bool read = ReadLotInfo(lot, target, false);
+        if (read && target.residentFamily >= 0) {
+            FamilyInfo resident;
+            GetFamilyInfo(target.residentFamily, resident);
+            second = fill(Text(143, 3), "$family", resident.name);
+        } else {
+            second = Text(143, read && target.personCount != 0 ? 5 : 4);
+        }
+        second = fill(second, "$lot", std::to_string(lot));
+    }
+    if (text.size() + second.size() > kLongestText) second.resize(kLongestText - std::min(kLongestText, text.size()));
+    return text + "\n\n" + second;
+}
+
+void cWinNeighborhood::CheckFamilyImports() {
+    if (mbImporting) return;
+    mbImporting = true;
+    const std::string folder = NeighborhoodFolder();
+    // One offer per file at most: a file that does not read is passed over.
+    size_t files = 0;
+    if (!folder.empty())
+        for (DirFileIterator it(folder + "Import/", "FAM"); !it.AtEnd(); it.Next()) ++files;
+    bool imported = false, movedIn = false;
+    for (size_t i = 0; i < files; ++i) {
+        FamilyImport record;
+        if (!ImportFamilyFile(record, true)) continue;
+        if (record.language != CurrentFamilyLanguage()) continue;
+        // Whatever the file says, the player is asked.
+        const int32_t lot = record.hasHouse ? record.lot.lot : 0;
+        if (lot > 0) HighlightLot(lot);
+        const int answer = mHost.box ? mHost.box(ImportQuestion(record), Text(143, 9), kYesNo) : 0;
+        if (lot > 0) HighlightLot(0);
+        if (answer != kYes) continue;
+        int32_t family = -1;
+        if (!MoveFamilyIntoLot(record.path, family)) {
+            if (mHost.box) mHost.box("Couldn't import the family", "Error", 0);
+            continue;
+        }
+        imported = true;
+        movedIn = movedIn || lot > 0;
+    }
+    if (movedIn)
+        for (cWinLotBtn* button : mLots)
+            if (button) button->Refresh();
+    if (imported && mHost.imported) mHost.imported(movedIn);
+    mbImporting = false;
+}
+
+std::vector<std::string> cWinNeighborhood::UnlockCandidates(const std::string& neighborhoodFile,
+                                                            const std::string& folder, int32_t lots, int32_t users) {
+    std::vector<std::string> files = {neighborhoodFile};
+    char name[32];
+    // A house file that is not there is no locked file.
+    for (int32_t lot = 1; lot <= lots; ++lot) {
+        std::snprintf(name, sizeof name, "Houses/House%02d.iff", static_cast<int>(lot));
+        if (platform::FileExists(folder + name)) files.push_back(folder + name);
+    }
+    // User numbers run out long before the neighbourhood's count can be
+    // wrong by more: the search ends at the last number a file can have.
+    int32_t found = 0;
+    for (int32_t n = 0; found < users && n < tova::Neighborhood::kUserCharacterNumbers; ++n) {
+        std::snprintf(name, sizeof name, "Characters/User%05d.iff", static_cast<int>(n));
+        if (!platform::FileExists(folder + name)) continue;
+        files.push_back(folder + name);
+        ++found;
+    }
+    return files;
+}
+
+bool cWinNeighborhood::OfferUnlockNeighborhoodFiles() {
+    FamilyContext* context = GetFamilyContext();
+    if (!context || !context->neighborhood) return false;
+    tova::Neighborhood& hood = *context->neighborhood;
+    const std::vector<std::string> files =
+        UnlockCandidates(hood.GetPath(), NeighborhoodFolder(), hood.GetLotCount(), hood.CountUserCharacters());
+    const bool locked = std::any_of(files.begin(), files.end(), [](const std::string& f) {
+        return platform::FileExists(f) && platform::IsReadOnly(f);
+    });
+    if (!locked) return false;
+    const int answer = mHost.box ? mHost.box("You probably want me to unlock the neighborhood files",
+                                             "Development Time Message", kYesNo)
+                                 : 0;
+    if (answer == kYes)
+        for (const std::string& f : files) platform::SetReadOnly(f, false);
+    return true;
 }

@@ -27,6 +27,11 @@ struct NeighborhoodHost {
     std::function<void(const std::string& name)> play;
     // Runs the credits (a modal dialog).
     std::function<void()> credits;
+    // Families came in from family files; `movedIn`: one took a lot.
+    std::function<void(bool movedIn)> imported;
+    // Whether the screen runs its one-second timer (the unlock offer and
+    // the family imports), which can change the neighbourhood on disk.
+    bool runTimer = false;
 };
 
 class cWinNeighborhood : public windows::cWinGame {
@@ -53,6 +58,24 @@ public:
     bool Draw(bool force) override;
     bool OnKeyDown(uint32_t key, uint32_t modifiers) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
+    // Every second: the unlock offer at the first tick, then the family
+    // files waiting in the import folder.
+    bool OnTimer(intptr_t value) override;
+    static constexpr uint32_t kTimerMs = 1000;
+
+    // 0 takes the highlight off every lot, 1..10 lights that lot.
+    void HighlightLot(int32_t lot);
+    // Offers each new family file of the import folder (in the game's
+    // language) with a question and moves the accepted ones in.
+    void CheckFamilyImports();
+    // Asks to clear the read-only mark when the neighbourhood file, a house
+    // file or a user character is read-only; true when it asked.
+    bool OfferUnlockNeighborhoodFiles();
+    // The files the unlock offer looks at, in its order: the neighbourhood
+    // file, the lots' house files that exist, the first `users` user
+    // characters that exist (under `folder`).
+    static std::vector<std::string> UnlockCandidates(const std::string& neighborhoodFile, const std::string& folder,
+                                                     int32_t lots, int32_t users);
 
     void SetMode(int32_t mode);
     int32_t GetMode() const { return mnMode; }
@@ -95,6 +118,13 @@ public:
     static constexpr size_t kLongestText = 4096;
     static std::string FormatText(const std::string& format, const std::vector<std::string>& args);
 
+    // The stream's animation: frames 1..3 cover the backdrop, frame 0 is
+    // the backdrop itself; it steps when the rate since the last step is
+    // at most the largest rate (a rate of no time passed counts as 0).
+    static constexpr float kStreamFps = 6.2831855f;
+    static int32_t NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps);
+    int32_t GetStreamFrame() const { return mnStreamFrame; }
+
 protected:
     bool BuildChildren() override;
 
@@ -103,6 +133,7 @@ private:
     std::string Text(int32_t set, int32_t n) const;
     int Box(int32_t set, int32_t text, int32_t caption, int kind);
     void Play(const char* name);
+    std::string ImportQuestion(const FamilyImport& record) const;
 
     NeighborhoodHost mHost;
     int32_t mnLanguage;
@@ -117,4 +148,9 @@ private:
     bool mbBusy = false;
     int32_t mnResult = kNoResult;
     int32_t mnResultFamily = -1;
+    bool mbFirstTick = true;
+    std::array<cGZBuffer*, 4> mStreamFrames{};
+    int32_t mnStreamFrame = -1;
+    uint32_t mnStreamChangeMs = 0;
+    bool mbImporting = false;
 };

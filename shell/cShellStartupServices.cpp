@@ -25,6 +25,11 @@ void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
 
 PalWrap* cShellStartupServices::LoadPalette(const std::string& path, int32_t) { return LoadDefaultPalette(path); }
 
+PaletteFlagBytes cShellStartupServices::PaletteFlags(PalWrap* palette) {
+    if (!palette) return {};
+    return {palette->GetColourBytes() + 3, 4};
+}
+
 void cShellStartupServices::LoadFloorsAndWalls() {
     if (!mCatalogs.Load(mDataRoot)) DebugOutput("The floor or wallpaper catalogue of " + mDataRoot + " did not load.\n");
 }

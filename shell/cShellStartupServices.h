@@ -31,6 +31,8 @@ public:
     // The game's palette file, system colours kept (one reference, the
     // context's).
     PalWrap* LoadPalette(const std::string& path, int32_t pixelLayout) override;
+    // Each flag sits in its colour's 4-byte entry.
+    PaletteFlagBytes PaletteFlags(PalWrap* palette) override;
     void LoadFloorsAndWalls() override;
     cTerrain* CreateTerrain() override;
     // The character library of the data root's character and animation

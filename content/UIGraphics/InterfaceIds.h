@@ -54,5 +54,12 @@ const Sint32 kNhQuitId = 5202;
 const Sint32 kNhWebPagesId = 5306;
 const Sint32 kNhCreditsId = 5307;
 const Sint32 kNhBackdropOtherId = 5308;
+// The stream's three animation frames over the whole backdrop.
+const Sint32 kNhStreamOneId = 5302;
+const Sint32 kNhStreamTwoId = 5303;
+const Sint32 kNhStreamThreeId = 5304;
+const Sint32 kNhStreamOneOtherId = 5309;
+const Sint32 kNhStreamTwoOtherId = 5310;
+const Sint32 kNhStreamThreeOtherId = 5311;
 // The control panel's tab and label plate for the Asian languages.
 const Sint32 kCpAsianStripId = 4918;

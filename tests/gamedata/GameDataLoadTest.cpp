@@ -36,7 +36,10 @@ class RecordingStartup : public StartupServices {
  public:
   std::vector<std::string> events;
   std::vector<ContextPart> released;
-  std::array<uint8_t, 256> flags{};
+  // The palette's flag bytes, `flagStride` apart (the rest stands for the
+  // colour bytes between them).
+  std::array<uint8_t, 256 * 4> flags{};
+  int32_t flagStride = 1;
   std::set<std::string> knownFolders;
   uint64_t milliseconds = 1000;
   int64_t counter = 0;
@@ -54,7 +57,10 @@ class RecordingStartup : public StartupServices {
     Note("palette " + path + " " + std::to_string(layout));
     return Token<PalWrap>(0);
   }
-  uint8_t* PaletteFlags(PalWrap* palette) override { return palette == Token<PalWrap>(0) ? flags.data() : nullptr; }
+  PaletteFlagBytes PaletteFlags(PalWrap* palette) override {
+    if (palette != Token<PalWrap>(0)) return {};
+    return {flags.data(), flagStride};
+  }
   void RegisterObjectClasses() override { Note("object classes"); }
   HousePartsFactory MakeHousePartsFactory(ObjectFolder&) override {
     Note("house parts");
@@ -104,6 +110,9 @@ class GameDataLoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.Ok());
     root = dir.Path().string() + "/";
+    NewContext();
+  }
+  void NewContext() {
     context = std::make_unique<GlobalContext>();
     context->dataRoot = root;
     context->startup = &startup;
@@ -196,13 +205,22 @@ TEST_F(GameDataLoad, ADamagedLotPositionsFileKeepsTheLinesBeforeTheDamageAndSays
   EXPECT_NE(said, startup.events.end());
 }
 
+// Contiguous flags and flags inside 4-byte colour entries: only the flag
+// bytes of entries 10..245 change, the bytes between them stay.
 TEST_F(GameDataLoad, OnlyTheMiddlePaletteEntriesBecomeNoCollapse) {
-  for (size_t i = 0; i < startup.flags.size(); ++i) startup.flags[i] = static_cast<uint8_t>(i % 3);
-  ASSERT_TRUE(Load());
-  for (size_t i = 0; i < startup.flags.size(); ++i) {
-    SCOPED_TRACE(i);
-    const auto before = static_cast<uint8_t>(i % 3);
-    EXPECT_EQ(startup.flags[i], i >= 10 && i <= 245 ? (before | 4) : before);
+  for (const int32_t stride : {1, 4}) {
+    SCOPED_TRACE(stride);
+    startup.flagStride = stride;
+    for (size_t i = 0; i < startup.flags.size(); ++i) startup.flags[i] = static_cast<uint8_t>(i % 3);
+    NewContext();
+    ASSERT_TRUE(Load());
+    for (size_t i = 0; i < startup.flags.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto before = static_cast<uint8_t>(i % 3);
+      const bool isFlag = i % stride == 0;
+      const size_t entry = i / stride;
+      EXPECT_EQ(startup.flags[i], isFlag && entry >= 10 && entry <= 245 ? (before | 4) : before);
+    }
   }
 }
 

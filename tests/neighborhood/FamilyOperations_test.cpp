@@ -13,6 +13,8 @@
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodFakes.h"
 #include "neighborhood/PersonTable.h"
+#include "neighborhood/cWinNeighborhood.h"
+#include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "resfile/ReconObject.h"
@@ -277,6 +279,119 @@ TEST_F(FamilyFiles, AHostileNameStaysShownButNotInTheFileName) {
     EXPECT_TRUE(fs::exists(dir / "Export" / ("___x_" + std::to_string(made) + ".FAM")));
     EXPECT_FALSE(fs::exists(dir / "x_1.FAM"));
     EXPECT_EQ(SanitizeFileStem("a/b\\c:d..e\x01"), "a_b_c_d__e_");
+}
+
+// The neighbourhood screen's timer work over real files: family files
+// waiting in Import/ and the read-only check.
+class NeighborhoodTimer : public FamilyFiles {
+protected:
+    void SetUp() override {
+        FamilyFiles::SetUp();
+        host.box = [this](const std::string& text, const std::string& caption, int kind) {
+            boxes.push_back({text, caption, kind});
+            return answer;
+        };
+        host.imported = [this](bool movedIn) { imports.push_back(movedIn); };
+    }
+    // A family file as the game writes it, waiting in Import/.
+    void ExportToImport(const std::string& name) {
+        const int32_t made = MakeNewFamily();
+        ASSERT_GE(made, 0);
+        SetFamilyName(made, name);
+        const int32_t person = MakeNewPerson();
+        ASSERT_TRUE(AddFamilyMember(made, person));
+        ASSERT_EQ(ExportFamilyFile(made, false), 0);
+        for (const auto& entry : fs::directory_iterator(dir / "Export"))
+            if (entry.path().filename().string().rfind(name + "_", 0) == 0)
+                fs::copy_file(entry.path(), dir / "Import" / (name + ".FAM"));
+        FamilyImport record;
+        ASSERT_TRUE(ReadFamilyFile((dir / "Import" / (name + ".FAM")).string(), record, false));
+        ASSERT_EQ(record.language, context.language);
+    }
+    struct Box {
+        std::string text, caption;
+        int kind;
+    };
+    int answer = cWinNeighborhood::kYes;
+    std::vector<Box> boxes;
+    std::vector<bool> imports;
+    NeighborhoodHost host;
+};
+
+TEST_F(NeighborhoodTimer, AValidFamilyFileIsOfferedOnceWithItsQuestionAndJunkNever) {
+    ExportToImport("Jones");
+    std::ofstream((dir / "Import" / "noise.FAM").string()) << std::string(300, '\x5a');
+    const size_t families = hood.Families().size();
+    cWinNeighborhood screen(host, 1);
+    screen.CheckFamilyImports();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, cWinNeighborhood::kYesNo);
+    EXPECT_EQ(hood.Families().size(), families + 1);
+    EXPECT_EQ(imports, std::vector<bool>{false});
+    screen.CheckFamilyImports();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(hood.Families().size(), families + 1);
+}
+
+TEST_F(NeighborhoodTimer, ARefusedOrForeignLanguageFileMovesNobodyIn) {
+    ExportToImport("Jones");
+    const size_t families = hood.Families().size();
+    answer = 0;
+    cWinNeighborhood screen(host, 1);
+    screen.CheckFamilyImports();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(hood.Families().size(), families);
+    EXPECT_TRUE(imports.empty());
+
+    // Another language is passed over without a question.
+    ClearImportLists();
+    context.language = 4;
+    answer = cWinNeighborhood::kYes;
+    screen.CheckFamilyImports();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(hood.Families().size(), families);
+}
+
+// Only house files that exist take part, and the user files counted are
+// the first that exist, however many the neighbourhood claims.
+TEST_F(NeighborhoodTimer, TheUnlockOfferLooksAtTheFilesThatExist) {
+    WriteHouse(2);
+    fs::create_directories(dir / "Characters");
+    for (const char* f : {"User00003.iff", "User00010.iff", "User00011.iff"})
+        std::ofstream((dir / "Characters" / f).string()) << "x";
+    const std::string folder = dir.Path().string() + "/";
+    const struct {
+        int32_t users;
+        std::vector<std::string> files;
+    } cases[] = {
+        {0, {path, folder + "Houses/House02.iff"}},
+        {2, {path, folder + "Houses/House02.iff", folder + "Characters/User00003.iff", folder + "Characters/User00010.iff"}},
+        {50, {path, folder + "Houses/House02.iff", folder + "Characters/User00003.iff", folder + "Characters/User00010.iff",
+              folder + "Characters/User00011.iff"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.users);
+        EXPECT_EQ(cWinNeighborhood::UnlockCandidates(path, folder, 10, c.users), c.files);
+    }
+}
+
+TEST_F(NeighborhoodTimer, AReadOnlyHouseFileIsOfferedForUnlocking) {
+    WriteHouse(3);
+    cWinNeighborhood screen(host, 1);
+    EXPECT_FALSE(screen.OfferUnlockNeighborhoodFiles());
+    EXPECT_TRUE(boxes.empty());
+
+    const std::string house = (dir / "Houses" / "House03.iff").string();
+    ASSERT_TRUE(platform::SetReadOnly(house, true));
+    answer = 0;
+    EXPECT_TRUE(screen.OfferUnlockNeighborhoodFiles());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Development Time Message");
+    EXPECT_TRUE(platform::IsReadOnly(house));
+    answer = cWinNeighborhood::kYes;
+    EXPECT_TRUE(screen.OfferUnlockNeighborhoodFiles());
+    EXPECT_FALSE(platform::IsReadOnly(house));
+    EXPECT_FALSE(screen.OfferUnlockNeighborhoodFiles());
 }
 
 }  // namespace

@@ -105,3 +105,25 @@ TEST(NeighborhoodScreen, DataFormatsFillOnlyTheirConversionsAndStayBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stream steps once at most every 1 / rate seconds, round the four
+// frames; no time passed reads as a rate of 0, never a division by zero.
+TEST(NeighborhoodScreen, TheStreamStepsNoFasterThanItsRate) {
+    const struct {
+        int32_t frame;
+        uint32_t since;
+        int32_t next;
+    } cases[] = {
+        {-1, 5000, 0}, {0, 160, 1}, {1, 200, 2}, {2, 1000, 3}, {3, 160, 0},
+        {1, 150, 1},  // 6.67 frames a second is too fast
+        {2, 10, 2}, {2, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " after " << c.since << " ms");
+        EXPECT_EQ(cWinNeighborhood::NextStreamFrame(c.frame, c.since, cWinNeighborhood::kStreamFps), c.next);
+    }
+}
+
+}  // namespace

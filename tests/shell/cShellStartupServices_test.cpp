@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
@@ -69,6 +70,26 @@ TEST(cShellStartupServices, ThePaletteIsTheContextsUntilReleased) {
     ASSERT_NE(context.palette, nullptr);
     EXPECT_EQ(context.palette->RefCount(), 1);
     EXPECT_EQ(context.palette->GetCount(), 256);
+}
+
+// The flags the load marks are the palette's own, inside its colour
+// entries: marking them leaves every colour as it was.
+TEST(cShellStartupServices, PaletteFlagsAreTheFlagBytesOfTheColourEntries) {
+    tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
+    EXPECT_EQ(services.PaletteFlags(nullptr).first, nullptr);
+    tova::PalWrap* palette = services.LoadPalette(ShellStartupDataRoot() + "GameData/GlobalCLUT.pal", 0);
+    ASSERT_NE(palette, nullptr);
+    std::vector<uint8_t> before(palette->GetColourBytes(), palette->GetColourBytes() + 256 * 4);
+    const tova::PaletteFlagBytes flags = services.PaletteFlags(palette);
+    ASSERT_NE(flags.first, nullptr);
+    for (int i = 0; i < 256; ++i) flags.first[i * flags.stride] |= 0x40;
+    const uint8_t* after = palette->GetColourBytes();
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(after[i * 4 + c], before[i * 4 + c]);
+        EXPECT_EQ(after[i * 4 + 3], before[i * 4 + 3] | 0x40);
+    }
+    tova::PalWrap::Release(palette);
 }
 
 TEST(cShellStartupServices, NoTerrainWithoutAHouse) {

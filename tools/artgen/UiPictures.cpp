@@ -177,7 +177,9 @@ platform::Image UiHighlight() {
 
 // The neighbourhood seen from above: lawns, two streets crossing, a pond
 // and trees, with ten lots along the streets.
-platform::Image UiNeighbourhood() {
+// The neighbourhood; `phase` 1..3 ripples the pond for the stream's
+// animation frames (0: still water).
+platform::Image UiNeighbourhoodAt(int32_t phase) {
   const int32_t width = 800, height = 600;
   const uint32_t kGrass = 0x5E8C3A, kRoad = 0x5A5A5E, kKerb = 0xB8B4A8, kWater = 0x3A6EA8, kLot = 0x7AA04C;
   const float kRoadY = 300, kRoadX = 420, kRoadHalf = 22, kPondX = 640, kPondY = 140, kPondR = 70;
@@ -193,7 +195,8 @@ platform::Image UiNeighbourhood() {
           std::fabs(fx - kRoadX) > kRoadHalf + 12)
         c = Shade(kLot, 0.95f + 0.1f * TileNoise(fx / 8, fy / 8, 64, 83));
       const float pdx = fx - kPondX, pdy = (fy - kPondY) * 1.3f, pond = std::sqrt(pdx * pdx + pdy * pdy);
-      if (pond < kPondR) c = Shade(kWater, 0.9f + 0.2f * (1 - pond / kPondR));
+      const float ripple = phase == 0 ? 0.0f : 0.07f * std::sin(pond * 0.3f - static_cast<float>(phase) * 2.1f);
+      if (pond < kPondR) c = Shade(kWater, 0.9f + 0.2f * (1 - pond / kPondR) + ripple);
       else if (pond < kPondR + 5) c = 0xC8B888;
       const float road = std::min(std::fabs(fy - kRoadY), std::fabs(fx - kRoadX));
       if (road < kRoadHalf) c = Shade(kRoad, 0.95f + 0.08f * TileNoise(fx / 4, fy / 4, 64, 85));
@@ -210,6 +213,11 @@ platform::Image UiNeighbourhood() {
     }
   return image;
 }
+
+platform::Image UiNeighbourhood() { return UiNeighbourhoodAt(0); }
+platform::Image UiStreamOne() { return UiNeighbourhoodAt(1); }
+platform::Image UiStreamTwo() { return UiNeighbourhoodAt(2); }
+platform::Image UiStreamThree() { return UiNeighbourhoodAt(3); }
 
 // The lot popup's frame: drawn as a 3 x 3 grid of 16-pixel cells.
 platform::Image UiPopupFrame() {
@@ -295,6 +303,9 @@ const std::vector<UiPicture>& UiPictures() {
       {5200, "kNhFamilyBinId", UiFamilyBin},   {5201, "kNhBulldozeId", UiBulldoze},
       {5202, "kNhQuitId", UiQuit},             {5306, "kNhWebPagesId", UiWebPages},
       {5307, "kNhCreditsId", UiCredits},       {5308, "kNhBackdropOtherId", UiNeighbourhood},
+      {5302, "kNhStreamOneId", UiStreamOne},   {5303, "kNhStreamTwoId", UiStreamTwo},
+      {5304, "kNhStreamThreeId", UiStreamThree},  {5309, "kNhStreamOneOtherId", UiStreamOne},
+      {5310, "kNhStreamTwoOtherId", UiStreamTwo},  {5311, "kNhStreamThreeOtherId", UiStreamThree},
   };
   return pictures;
 }
