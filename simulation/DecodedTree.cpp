@@ -29,7 +29,8 @@ OperandAccess DecodedTreeAccess(int32_t owner, int32_t index) {
 DecodedTree::DecodedTree(uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {
   const TreeView view(std::span<uint8_t>(bytes, size));
   const int count = view ? view.NodeCount() : 0;
-  nodes_.resize(static_cast<size_t>(count > 0 ? count : 0));
+  count_ = count > 0 ? count : 0;
+  nodes_.resize(static_cast<size_t>(count_));
 }
 
 void DecodedTree::Decode(DecodedNode& d, const uint8_t* raw) {
@@ -44,7 +45,6 @@ void DecodedTree::Decode(DecodedNode& d, const uint8_t* raw) {
     d.left = DecodedTreeAccess(d.OperandByteSigned(6), d.Operand(0));
     d.right = DecodedTreeAccess(d.OperandByteSigned(7), d.Operand(1));
   }
-  d.decoded = true;
 }
 
 }  // namespace tova

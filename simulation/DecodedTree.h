@@ -5,6 +5,7 @@
 // a step compares its decoded node with them and decodes that node again when
 // they differ (a breakpoint set or cleared, a tree reloaded at the same place).
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,13 +18,17 @@ namespace tova {
 // other owner, and an index the fast read could not check, goes through it.
 enum class OperandAccess : uint8_t { kGeneral, kLiteral, kTemp, kParam, kLocal };
 
+// A node's words are read whole from its little-endian bytes.
+static_assert(std::endian::native == std::endian::little);
+
 struct DecodedNode {
-  uint32_t head = 0;      // the node's first four bytes without the breakpoint mark
+  // The node's first four bytes without the breakpoint mark; the mark set
+  // here means not decoded yet (no node's bytes can match it).
+  uint32_t head = kBreakpointMark;
   uint64_t operands = 0;  // its eight operand bytes
   uint8_t expressionOp = 0;
   OperandAccess left = OperandAccess::kGeneral;
   OperandAccess right = OperandAccess::kGeneral;
-  bool decoded = false;
 
   uint16_t Opcode() const { return static_cast<uint16_t>(head & kOpcodeMask); }
   uint8_t TrueTarget() const { return static_cast<uint8_t>(head >> 16); }
@@ -36,7 +41,7 @@ struct DecodedNode {
     uint64_t o = 0;
     std::memcpy(&h, bytes, 4);
     std::memcpy(&o, bytes + 4, 8);
-    return decoded && head == (h & ~uint32_t{kBreakpointMark}) && operands == o;
+    return head == (h & ~uint32_t{kBreakpointMark}) && operands == o;
   }
 };
 
@@ -46,7 +51,7 @@ class DecodedTree {
   DecodedTree(uint8_t* bytes, uint32_t size);
   uint8_t* Bytes() const { return bytes_; }
   uint32_t Size() const { return size_; }
-  int NodeCount() const { return static_cast<int>(nodes_.size()); }
+  int NodeCount() const { return count_; }
   TreeNode RawNode(int n) const { return TreeNode(bytes_ + kTreeHeaderSize + kTreeNodeSize * static_cast<size_t>(n)); }
   // Node n (callers check it exists), decoded again when its bytes changed.
   const DecodedNode& Node(int n) {
@@ -60,6 +65,7 @@ class DecodedTree {
  private:
   uint8_t* bytes_;
   uint32_t size_;
+  int count_ = 0;
   std::vector<DecodedNode> nodes_;
 };
 

@@ -249,11 +249,13 @@ cXObject* cXObject::RequireStackObject(const TreeStackFrame& frame, int16_t code
 }
 
 int32_t cXObject::RunPrimitive(TreeStackFrame& frame, TreeNode node) {
-  if (profiler_ == nullptr) {
-    // The commonest primitive by far goes straight to its code.
-    if (node.Opcode() == kPrimExpression) return PrimExpression(frame, node);
-    return DispatchPrimitive(node.Opcode(), frame, node);
-  }
+  if (profiler_ != nullptr) return RunProfiledPrimitive(frame, node);
+  // The commonest primitive by far goes straight to its code.
+  if (node.Opcode() == kPrimExpression) return PrimExpression(frame, node);
+  return DispatchPrimitive(node.Opcode(), frame, node);
+}
+
+int32_t cXObject::RunProfiledPrimitive(TreeStackFrame& frame, TreeNode node) {
   // A primitive that raises an error still counts its time.
   struct Timing {
     PrimProfiler& profiler;
@@ -642,7 +644,8 @@ int32_t cXObject::PrimSleep(TreeStackFrame& frame, TreeNode node) {
 
 int16_t cXObject::ReadExpressionSide(OperandAccess access, TreeStackFrame& frame, int32_t owner, int32_t index,
                                       int16_t** address, float** motive) {
-  // The fast reads check what the general read checks, in its order.
+  // The fast reads check what the general read checks, in its order; a
+  // temp's index was checked when the node was decoded.
   switch (access) {
     case OperandAccess::kLiteral:
       if (address) *address = nullptr;

@@ -464,6 +464,7 @@ class cXObject : public TreeZaz, public iBalloonHolder {
 
  private:
   int32_t DispatchPrimitive(uint16_t opcode, TreeStackFrame& frame, TreeNode node);
+  int32_t RunProfiledPrimitive(TreeStackFrame& frame, TreeNode node);
   int32_t PlacementCode(FinePoint point, int32_t level, cXObject* container, int32_t slot);
   int32_t ContainerCode(cXObject& container, int32_t slot);
   int32_t OverlapCode(FinePoint point, int32_t level);
