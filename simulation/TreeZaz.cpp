@@ -93,6 +93,10 @@ TreeStackFrame* TreeZaz::FrameAt(int32_t i) {
 }
 
 void TreeZaz::DropTrees() {
+  decoded_.clear();
+  lastDecoded_ = nullptr;
+  stepping_ = nullptr;
+  steppingBytes_ = nullptr;
   for (uint32_t offset : frames_) {
     FrameAtOffset(offset)->tree = nullptr;
     FrameAtOffset(offset)->treeBytes = 0;
@@ -149,7 +153,7 @@ bool TreeZaz::PushTree(Behavior* behavior, const int16_t* source, int32_t treeId
 int32_t TreeZaz::OnBreakpoint(TreeStackFrame& frame, TreeNode* node) {
   if (!frame.IsSentinel()) frame.treeId = static_cast<uint16_t>(frame.treeId & ~kFrameBreakpoint);
   if (node != nullptr) node->SetBreakpoint(false);
-  return StepNode();
+  return Step(false);
 }
 
 int32_t TreeZaz::Transition(TreeStackFrame& frame, uint8_t target, bool result) {
@@ -161,73 +165,92 @@ int32_t TreeZaz::Transition(TreeStackFrame& frame, uint8_t target, bool result) 
   return kStepGoOn;
 }
 
-int32_t TreeZaz::StepNode() {
+int32_t TreeZaz::Step(bool onward) {
   TreeStackFrame* f = CurrentFrame();
   if (f == nullptr) RaiseObjectError(kErrStackUnderflow);
-  if (f->behavior == nullptr) {
-    if (FrameCount() < 2) RaiseObjectError(kErrStackUnderflow);
-    PopFrame();
-    OnFramePopped();
-    return kStepGoOn;
-  }
-  if (!f->IsSentinel() && (f->treeId & kFrameBreakpoint) != 0) return OnBreakpoint(*f, nullptr);
-
-  const int32_t index = f->node;
-  if (index < 0 || index > kMaxTreeNodes - 1) {
-    if (index == kTargetTrue || index == kTargetFalse) {
+  // Onward, a primitive that moved its frame to another node is followed at
+  // once by that node while the frame stays on top where it was.
+  for (;;) {
+    if (f->behavior == nullptr) {
       if (FrameCount() < 2) RaiseObjectError(kErrStackUnderflow);
       PopFrame();
       OnFramePopped();
-      lastResult_ = index == kTargetTrue;
-      TreeStackFrame& caller = *CurrentFrame();
-      // A waiting primitive (or a synchronous run's sentinel) resumes
-      // without a transition.
-      if (caller.primitiveState != 0) return kStepGoOn;
-      const TreeView tree = caller.Tree();
-      if (!tree.HasNode(caller.node)) RaiseObjectError(kErrNoSuchNode);
-      const TreeNode call = tree.Node(caller.node);
-      const uint8_t target = lastResult_ ? call.TrueTarget() : call.FalseTarget();
-      if (target == kTargetUndefined) RaiseObjectError(kErrUndefinedTransition);
-      caller.node = target;
-      lastTarget_ = target;
       return kStepGoOn;
     }
-    RaiseObjectError(kErrUndefinedTransition);
-  }
+    if (!f->IsSentinel() && (f->treeId & kFrameBreakpoint) != 0) return OnBreakpoint(*f, nullptr);
 
-  const TreeView tree = f->Tree();
-  if (!tree.HasNode(index)) RaiseObjectError(kErrNoSuchNode);
-  TreeNode node = tree.Node(index);
-  if (node.HasBreakpoint()) return OnBreakpoint(*f, &node);
-
-  if (++iterations_ >= iterationLimit_) RaiseObjectError(kErrTooManyIterations);
-
-  const uint16_t opcode = node.Opcode();
-  if (opcode < kFirstTreeId) {
-    const int32_t frameIndex = FrameCount() - 1;
-    const int32_t r = RunPrimitive(*f, node);
-    // The primitive may have taken its own frame away (removing the object
-    // the frame works on ends the frames that use it): nothing to move on.
-    if (FrameAt(frameIndex) == nullptr && (r == kPrimFalse || r == kPrimTrue)) return kStepGoOn;
-    switch (r) {
-      case kPrimFalse: return Transition(*FrameAt(frameIndex), node.FalseTarget(), false);
-      case kPrimTrue: return Transition(*FrameAt(frameIndex), node.TrueTarget(), true);
-      case kPrimYield: return kStepYielded;
-      case kPrimAgain: return kStepGoOn;
-      default: return kStepStopped;
+    const int32_t index = f->node;
+    if (index < 0 || index > kMaxTreeNodes - 1) {
+      if (index == kTargetTrue || index == kTargetFalse) {
+        if (FrameCount() < 2) RaiseObjectError(kErrStackUnderflow);
+        PopFrame();
+        OnFramePopped();
+        lastResult_ = index == kTargetTrue;
+        TreeStackFrame& caller = *CurrentFrame();
+        // A waiting primitive (or a synchronous run's sentinel) resumes
+        // without a transition.
+        if (caller.primitiveState != 0) return kStepGoOn;
+        const TreeView tree = caller.Tree();
+        if (!tree.HasNode(caller.node)) RaiseObjectError(kErrNoSuchNode);
+        const TreeNode call = tree.Node(caller.node);
+        const uint8_t target = lastResult_ ? call.TrueTarget() : call.FalseTarget();
+        if (target == kTargetUndefined) RaiseObjectError(kErrUndefinedTransition);
+        caller.node = target;
+        lastTarget_ = target;
+        return kStepGoOn;
+      }
+      RaiseObjectError(kErrUndefinedTransition);
     }
-  }
 
-  int16_t operands[4];
-  bool allUnset = true;
-  for (int i = 0; i < 4; ++i) {
-    operands[i] = node.Operand(i);
-    if (static_cast<uint16_t>(operands[i]) != 0xFFFF) allUnset = false;
+    if (f->tree == nullptr && !f->Tree()) RaiseObjectError(kErrNoSuchNode);
+    DecodedTree& decoded = DecodedFor(*f);
+    if (index >= decoded.NodeCount()) RaiseObjectError(kErrNoSuchNode);
+    TreeNode node = decoded.RawNode(index);
+    if (node.HasBreakpoint()) return OnBreakpoint(*f, &node);
+
+    if (++iterations_ >= iterationLimit_) RaiseObjectError(kErrTooManyIterations);
+
+    const DecodedNode& decodedNode = decoded.Node(index);
+    const uint16_t opcode = decodedNode.Opcode();
+    if (opcode < kFirstTreeId) {
+      const int32_t frameIndex = FrameCount() - 1;
+      stepping_ = &decodedNode;
+      steppingBytes_ = node.Bytes();
+      const int32_t r = RunPrimitive(*f, node);
+      stepping_ = nullptr;
+      steppingBytes_ = nullptr;
+      if (r != kPrimFalse && r != kPrimTrue) {
+        if (r == kPrimYield) return kStepYielded;
+        return r == kPrimAgain ? kStepGoOn : kStepStopped;
+      }
+      // The primitive may have taken its own frame away (removing the object
+      // the frame works on ends the frames that use it): nothing to move on.
+      TreeStackFrame* after = FrameAt(frameIndex);
+      if (after == nullptr) return kStepGoOn;
+      Transition(*after, r == kPrimTrue ? node.TrueTarget() : node.FalseTarget(), r == kPrimTrue);
+      if (!onward || after != f || FrameCount() - 1 != frameIndex) return kStepGoOn;
+      continue;
+    }
+
+    int16_t operands[4];
+    bool allUnset = true;
+    for (int i = 0; i < 4; ++i) {
+      operands[i] = node.Operand(i);
+      if (static_cast<uint16_t>(operands[i]) != 0xFFFF) allUnset = false;
+    }
+    Behavior* behavior = f->behavior;
+    if (PushTree(nullptr, allUnset ? nullptr : operands, opcode, 4)) return kStepGoOn;
+    if (errorCode_ == kErrStackOverflow) RaiseObjectError(kErrStackOverflow);
+    RaiseObjectError(behavior->GetTree(opcode) ? kErrStackOverflow : kErrNoSuchNode);
   }
-  Behavior* behavior = f->behavior;
-  if (PushTree(nullptr, allUnset ? nullptr : operands, opcode, 4)) return kStepGoOn;
-  if (errorCode_ == kErrStackOverflow) RaiseObjectError(kErrStackOverflow);
-  RaiseObjectError(behavior->GetTree(opcode) ? kErrStackOverflow : kErrNoSuchNode);
+}
+
+DecodedTree& TreeZaz::DecodeFor(const TreeStackFrame& frame) {
+  std::unique_ptr<DecodedTree>& slot = decoded_[frame.tree];
+  if (slot == nullptr || slot->Size() != frame.treeBytes)
+    slot = std::make_unique<DecodedTree>(frame.tree, frame.treeBytes);
+  lastDecoded_ = slot.get();
+  return *slot;
 }
 
 bool TreeZaz::Tick() {
@@ -235,7 +258,7 @@ bool TreeZaz::Tick() {
   const RunningMark running(*this);
   try {
     for (;;) {
-      const int32_t r = StepNode();
+      const int32_t r = Step(true);
       if (r == kStepYielded) return true;
       if (r == kStepStopped) return false;
     }
@@ -274,7 +297,7 @@ bool TreeZaz::RunTree(Behavior* behavior, int16_t stackObject, int32_t treeId, c
   bool result = false;
   try {
     while (!CurrentFrame()->IsSentinel()) {
-      const int32_t r = StepNode();
+      const int32_t r = Step(true);
       if (r == kStepYielded || r == kStepStopped) RaiseObjectError(kErrCheckTreeBlocked);
     }
     PopFrame();
@@ -290,8 +313,7 @@ bool TreeZaz::RunTree(Behavior* behavior, int16_t stackObject, int32_t treeId, c
   return result;
 }
 
-bool TreeZaz::RunTreeByName(Behavior* behavior, int16_t stackObject, const std::string& name,
-                            const int16_t* source) {
+bool TreeZaz::RunTreeByName(Behavior* behavior, int16_t stackObject, const std::string& name, const int16_t* source) {
   if (behavior == nullptr) return false;
   const int16_t id = behavior->LocateTree(name);
   return id != 0 && RunTree(behavior, stackObject, id, source);

@@ -12,9 +12,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gamedata/Behavior.h"
+#include "simulation/DecodedTree.h"
 #include "simulation/ObjectErrorCode.h"
 
 class ReconStream;
@@ -44,9 +46,9 @@ struct TreeStackFrame {
   uint8_t localCount = 0;
   uint8_t paramCount = 0;
   int32_t primitiveState = 0;
-  uint32_t treeBytes = 0;      // size of the validated tree, 0 when not fetched
+  uint32_t treeBytes = 0;  // size of the validated tree, 0 when not fetched
   Behavior* behavior = nullptr;
-  uint8_t* tree = nullptr;     // the validated tree, null until fetched
+  uint8_t* tree = nullptr;  // the validated tree, null until fetched
 
   int16_t* Params() { return reinterpret_cast<int16_t*>(this + 1); }
   int16_t* Locals() { return Params() + paramCount; }
@@ -102,7 +104,7 @@ class TreeZaz {
   bool PushTree(Behavior* behavior, const int16_t* source, int32_t treeId, int32_t sourceWords = 4);
   bool RunTree(Behavior* behavior, int16_t stackObject, int32_t treeId, const int16_t* source);
   bool RunTreeByName(Behavior* behavior, int16_t stackObject, const std::string& name, const int16_t* source);
-  int32_t StepNode();
+  int32_t StepNode() { return Step(false); }
   bool ResetAndPush(Behavior* behavior, int32_t treeId);
   void Reserve(int32_t frames, int16_t* defaultSource, int32_t defaultWords = 8);
 
@@ -135,11 +137,14 @@ class TreeZaz {
  protected:
   void PopFrame();
   void ClearFrames();
+  // The decoded form of the node the interpreter is running, when node is
+  // that node; null for a primitive called any other way.
+  const DecodedNode* SteppingNode(const TreeNode& node) const {
+    return node.Bytes() == steppingBytes_ ? stepping_ : nullptr;
+  }
 
  private:
-  TreeStackFrame* FrameAtOffset(uint32_t offset) {
-    return reinterpret_cast<TreeStackFrame*>(arena_ + offset);
-  }
+  TreeStackFrame* FrameAtOffset(uint32_t offset) { return reinterpret_cast<TreeStackFrame*>(arena_ + offset); }
   static size_t FrameSize(int32_t words);
   TreeStackFrame& AppendFrame(int32_t words);
   void PushSentinel();
@@ -147,6 +152,18 @@ class TreeZaz {
   bool ReadFrames(ReconStream& stream, int32_t version, BehaviorCodec& codec);
   void WriteFrames(ReconStream& stream, int32_t version, BehaviorCodec& codec);
   void Raise(int16_t code);
+  // The frame's tree decoded (the frame has fetched it). Kept inside the
+  // library so the step calls it directly.
+  DecodedTree& DecodedFor(const TreeStackFrame& frame) {
+    if (lastDecoded_ != nullptr && lastDecoded_->Bytes() == frame.tree && lastDecoded_->Size() == frame.treeBytes) {
+      return *lastDecoded_;
+    }
+    return DecodeFor(frame);
+  }
+  [[gnu::visibility("hidden")]] DecodedTree& DecodeFor(const TreeStackFrame& frame);
+  // One node, or with onward the nodes after it in the same frame until one
+  // does more than move the frame on.
+  [[gnu::visibility("hidden")]] int32_t Step(bool onward);
 
   struct RunningMark {
     explicit RunningMark(TreeZaz& z) : zaz(z) { ++zaz.runDepth_; }
@@ -168,6 +185,11 @@ class TreeZaz {
   int32_t defaultWords_ = 0;
   int16_t errorCode_ = 0;
   int32_t runDepth_ = 0;
+  // Trees decoded for this interpreter by their bytes; dropped with the trees.
+  std::unordered_map<const uint8_t*, std::unique_ptr<DecodedTree>> decoded_;
+  DecodedTree* lastDecoded_ = nullptr;
+  const DecodedNode* stepping_ = nullptr;
+  const uint8_t* steppingBytes_ = nullptr;
 
   static inline int32_t iterationLimit_ = kDefaultIterationLimit;
   static inline bool topLevel_ = true;

@@ -249,7 +249,13 @@ cXObject* cXObject::RequireStackObject(const TreeStackFrame& frame, int16_t code
 }
 
 int32_t cXObject::RunPrimitive(TreeStackFrame& frame, TreeNode node) {
-  if (profiler_ == nullptr) return DispatchPrimitive(node.Opcode(), frame, node);
+  if (profiler_ != nullptr) return RunProfiledPrimitive(frame, node);
+  // The commonest primitive by far goes straight to its code.
+  if (node.Opcode() == kPrimExpression) return PrimExpression(frame, node);
+  return DispatchPrimitive(node.Opcode(), frame, node);
+}
+
+int32_t cXObject::RunProfiledPrimitive(TreeStackFrame& frame, TreeNode node) {
   // A primitive that raises an error still counts its time.
   struct Timing {
     PrimProfiler& profiler;
@@ -636,17 +642,52 @@ int32_t cXObject::PrimSleep(TreeStackFrame& frame, TreeNode node) {
   return kPrimYield;
 }
 
-int32_t cXObject::PrimExpression(TreeStackFrame&, TreeNode node) {
-  const int32_t leftIndex = node.Operand(0);
-  const int32_t rightIndex = node.Operand(1);
-  const int32_t op = OperandByte(node, 5);
-  const int32_t leftOwner = static_cast<int8_t>(OperandByte(node, 6));
-  const int32_t rightOwner = static_cast<int8_t>(OperandByte(node, 7));
+int16_t cXObject::ReadExpressionSide(OperandAccess access, TreeStackFrame& frame, int32_t owner, int32_t index,
+                                      int16_t** address, float** motive) {
+  // The fast reads check what the general read checks, in its order; a
+  // temp's index was checked when the node was decoded.
+  switch (access) {
+    case OperandAccess::kLiteral:
+      if (address) *address = nullptr;
+      return static_cast<int16_t>(index);
+    case OperandAccess::kTemp:
+      if (address) *address = &temps_[static_cast<size_t>(index)];
+      return temps_[static_cast<size_t>(index)];
+    case OperandAccess::kParam:
+      if (index >= frame.paramCount) RaiseObjectError(kErrStackNumberOutOfRange);
+      if (address) *address = &frame.Params()[index];
+      return frame.Params()[index];
+    case OperandAccess::kLocal:
+      if (index >= frame.localCount) RaiseObjectError(kErrStackNumberOutOfRange);
+      if (address) *address = &frame.Locals()[index];
+      return frame.Locals()[index];
+    case OperandAccess::kGeneral: break;
+  }
+  return EvaluateVariable(owner, index, address, motive);
+}
 
-  const int32_t r = EvaluateVariable(rightOwner, rightIndex, nullptr, nullptr);
+int32_t cXObject::PrimExpression(TreeStackFrame& frame, TreeNode node) {
+  // Run by the interpreter, the node comes decoded and its sides are read the
+  // fast way; called any other way, every side goes through the general read
+  // (its frame is the interpreter's current one).
+  const DecodedNode* stepping = SteppingNode(node);
+  DecodedNode decodedHere;
+  if (stepping == nullptr) {
+    DecodedTree::Decode(decodedHere, node.Bytes());
+    decodedHere.left = decodedHere.right = OperandAccess::kGeneral;
+    stepping = &decodedHere;
+  }
+  const DecodedNode& d = *stepping;
+  const int32_t leftIndex = d.Operand(0);
+  const int32_t rightIndex = d.Operand(1);
+  const int32_t op = d.expressionOp;
+  const int32_t leftOwner = d.OperandByteSigned(6);
+  const int32_t rightOwner = d.OperandByteSigned(7);
+
+  const int32_t r = ReadExpressionSide(d.right, frame, rightOwner, rightIndex, nullptr, nullptr);
   int16_t* address = nullptr;
   float* motive = nullptr;
-  const int32_t l = EvaluateVariable(leftOwner, leftIndex, &address, &motive);
+  const int32_t l = ReadExpressionSide(d.left, frame, leftOwner, leftIndex, &address, &motive);
   const bool clampMotive =
       leftOwner == kOwnerMyMotive || leftOwner == kOwnerStackObjMotive || leftOwner == kOwnerStackObjMotiveByTemp;
   auto finish = [&](int32_t result) {

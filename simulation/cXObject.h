@@ -464,6 +464,7 @@ class cXObject : public TreeZaz, public iBalloonHolder {
 
  private:
   int32_t DispatchPrimitive(uint16_t opcode, TreeStackFrame& frame, TreeNode node);
+  int32_t RunProfiledPrimitive(TreeStackFrame& frame, TreeNode node);
   int32_t PlacementCode(FinePoint point, int32_t level, cXObject* container, int32_t slot);
   int32_t ContainerCode(cXObject& container, int32_t slot);
   int32_t OverlapCode(FinePoint point, int32_t level);
@@ -484,7 +485,9 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   int16_t ReadDefinitionExtra(cXObject& object, int32_t index, int16_t** address);
 
   int32_t PrimSleep(TreeStackFrame& frame, TreeNode node);
-  int32_t PrimExpression(TreeStackFrame& frame, TreeNode node);
+  [[gnu::visibility("hidden")]] int32_t PrimExpression(TreeStackFrame& frame, TreeNode node);
+  [[gnu::visibility("hidden")]] int16_t ReadExpressionSide(OperandAccess access, TreeStackFrame& frame, int32_t owner, int32_t index,
+                             int16_t** address, float** motive);
   int32_t PrimRandomNumber(TreeStackFrame& frame, TreeNode node);
   int32_t PrimBreakpoint(TreeStackFrame& frame, TreeNode node);
   int32_t PrimRunFunctionalTree(TreeStackFrame& frame, TreeNode node);
