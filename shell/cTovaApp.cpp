@@ -34,7 +34,10 @@
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
-#include "shell/cTovaBuyPanel.h"
+#include "shell/cTovaSubPanels.h"
+#include "shell/ShellBudgetSource.h"
+#include "windows/cWinBudgetDlg.h"
+#include "windows/cWinHelp.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
@@ -472,9 +475,8 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            mpLotWindow = flat;
             mpMainView = mpGameView;
-            mpBuyPanel = std::make_unique<shell::cTovaBuyPanel>(*mpState, *mpGameView, mpContext->dataRoot,
-                                                                mpInterfaceFont);
         }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
@@ -486,16 +488,9 @@ bool cTovaApp::CreateControlPanel() {
     shell::cControlPanelHost::Links links;
     links.view = mpGameView;
     links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
-    // The budget and help windows join here as they are built; the friends
-    // message is a box of set 162's title and text.
-    links.runDialog = [this](windows::PanelDialog dialog) {
-        if (dialog != windows::PanelDialog::kFriends) return;
-        StringSet texts;
-        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
-        const char* title = texts.GetString(1);
-        const char* message = texts.GetString(2);
-        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
-    };
+    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
+    MakeSubPanels();
+    links.subPanels = mpSubPanels.get();
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
     if (!mpPanelHost->Create(*mpGameView)) return false;
     // The tutorial icon hangs from the view's top right corner.
@@ -513,6 +508,67 @@ bool cTovaApp::CreateControlPanel() {
         [this] { return mpState ? mpState->GetRotation() : 0; }});
     tova::GameServices::Get().ui = mpGameInterface.get();
     return true;
+}
+
+void cTovaApp::MakeSubPanels() {
+    shell::cTovaSubPanels::Links links;
+    links.people = mpStartup ? &mpStartup->People() : nullptr;
+    links.view = mpGameView;
+    links.font = mpInterfaceFont;
+    links.dataRoot = mpContext->dataRoot;
+    links.screenWidth = mWidth;
+    links.language = mLanguage;
+    links.panels.roofTextureFolder = tova::GetDataRoot() + "Textures/Roofs";
+    links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
+    links.panels.options.saveLot = [this] { SaveLot(); };
+    links.panels.options.quit = [this] { OnQuitRequest(); };
+    links.runModal = [this](cGZWin& dialog) {
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
+    };
+    links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
+    mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
+}
+
+// The view control's funds, friends and help buttons: the budget and help
+// windows run modally over the view; the friends message is a box of set
+// 162's title and text.
+void cTovaApp::RunPanelDialog(int32_t which) {
+    const auto dialog = static_cast<windows::PanelDialog>(which);
+    if (dialog == windows::PanelDialog::kFriends) {
+        StringSet texts;
+        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
+        const char* title = texts.GetString(1);
+        const char* message = texts.GetString(2);
+        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
+        return;
+    }
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mpGameView) return;
+    std::unique_ptr<shell::ShellBudgetSource> budget;
+    cGZWin* window = nullptr;
+    if (dialog == windows::PanelDialog::kBudget) {
+        if (!mpContext || !mpContext->simulator) return;
+        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::ShellBudgetSource::Hooks{});
+        auto* budgetDialog = new windows::cWinBudgetDlg(*budget);
+        budgetDialog->SetFont(mpInterfaceFont);
+        window = budgetDialog;
+    } else {
+        window = new windows::cWinHelp(mpInterfaceFont, mLanguage);
+    }
+    window->AddRef();
+    if (!mpGameView->AddChild(window)) {
+        window->Release();
+        return;
+    }
+    // Both size themselves as they start: centred on the view.
+    const int32_t w = window->Width(), h = window->Height();
+    const int32_t left = (mpGameView->Width() - w) / 2, top = (mpGameView->Height() - h) / 2;
+    window->SetArea(left, top, left + w, top + h);
+    window->Show();
+    if (mnNextAnswer < 0) mgr->DoModal(mpGameView, window);
+    else mnNextAnswer = -1;
+    if (mgr->IsWin(window)) mgr->DestroyWin(window);
+    window->Release();
 }
 
 void cTovaApp::SetFastForward(bool on) {
@@ -544,6 +600,8 @@ void cTovaApp::FinishStartup() {
         mpRoot->AddChild(mpMainView);
         mpMainView->SetFlag(kGZWinVisible, true);
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+        // The sub-panels' popups among them show only when asked.
+        if (mpSubPanels) mpSubPanels->HidePopupWindows();
         ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
@@ -685,6 +743,7 @@ void cTovaApp::RemoveHouseView() {
         mpState->SetTool(nullptr, -1);
     }
     mpBuyTools.reset();
+    if (mpSubPanels) mpSubPanels->ForgetLot();
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
     mpHouseView.reset();
@@ -754,7 +813,7 @@ bool cTovaApp::Tick() {
     else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
-    if (mpBuyPanel) mpBuyPanel->Step(mnLot > 0);
+    if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();
     return true;
 }
@@ -895,6 +954,7 @@ bool cTovaApp::Shutdown() {
     }
     mpSplash = nullptr;
     mpMainView = nullptr;
+    mpLotWindow = nullptr;
     mpGameView = nullptr;
     mpTutorialIcon = nullptr;
     if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
@@ -908,8 +968,8 @@ bool cTovaApp::Shutdown() {
     }
     mpGameShell.reset();
     mpErrorReport.reset();
-    mpBuyPanel.reset();
     RemoveHouseView();
+    mpSubPanels.reset();
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();

@@ -47,7 +47,7 @@ class CPState;
 class HouseViewerLotView;
 class SaveQuitFlow;
 class cTovaCPGame;
-class cTovaBuyPanel;
+class cTovaSubPanels;
 class cTovaBuyTools;
 class cDDDTovaView;
 class cTovaViewGame;
@@ -146,8 +146,8 @@ public:
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
-    // Buy mode's catalogue (null until the game data loaded).
-    shell::cTovaBuyPanel* BuyPanel() const { return mpBuyPanel.get(); }
+    // The control panel's sub-panel windows (null until the game data loaded).
+    shell::cTovaSubPanels* SubPanels() const { return mpSubPanels.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -189,6 +189,9 @@ private:
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
     void ShowTutorialIcon() override;
+    // The control panel's sub-panels and the view control's modal windows.
+    void MakeSubPanels();
+    void RunPanelDialog(int32_t dialog);
     // The fast-forward command: the view control's marker and its blinking.
     void SetFastForward(bool on) override;
 
@@ -223,13 +226,16 @@ private:
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
+    // The flat plan the lot is drawn in, under the control panel.
+    cGZWin* mpLotWindow = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
-    std::unique_ptr<shell::cTovaBuyPanel> mpBuyPanel;
     std::unique_ptr<shell::cTovaBuyTools> mpBuyTools;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     windows::cWinMemView* mpMemView = nullptr;
+    // The sub-panels outlive the panel whose slots hold their windows.
+    std::unique_ptr<shell::cTovaSubPanels> mpSubPanels;
     std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
     // The windows as the objects' trees see them.
