@@ -35,6 +35,7 @@
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
+#include "shell/Catalog.h"
 #include "shell/ShellBudgetSource.h"
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinHelp.h"
@@ -511,6 +512,12 @@ bool cTovaApp::CreateControlPanel() {
 }
 
 void cTovaApp::MakeSubPanels() {
+    // Walls cost what the build catalogue's price table says for their style.
+    if (mpStartup)
+        mpStartup->Prices().SetWallPrices([this](int32_t style) {
+            shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
+            return catalog != nullptr ? catalog->GetToolPrice(style) : 0;
+        });
     shell::cTovaSubPanels::Links links;
     links.people = mpStartup ? &mpStartup->People() : nullptr;
     links.view = mpGameView;

@@ -226,6 +226,11 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         }
     }
     if (name == "buy" && app.SubPanels()) return app.SubPanels()->DescribeBuy();
+    // Build mode: "<tool> <items of the tool> <page>".
+    if (windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
+        arch && name == "build" && state)
+        return std::to_string(state->GetBuildCategory()) + " " + std::to_string(arch->GetItemCount()) + " " +
+               std::to_string(arch->GetPage());
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
         if (name == "level") return std::to_string(state->GetLevel());
