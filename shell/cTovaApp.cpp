@@ -39,6 +39,7 @@
 #include "shell/ShellBudgetSource.h"
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinHelp.h"
+#include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
@@ -47,6 +48,9 @@
 #include "simulation/cXObject.h"
 #include "shell/cDDDTovaView.h"
 #include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseViewCheats.h"
+#include "houseview/HouseViewer.h"
+#include "world/tools/cToolSet.h"
 #include "houseview/HouseViewPeople.h"
 #include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
@@ -91,6 +95,7 @@
 #include "ui/graphics/cIGZFontSys.h"
 #include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
+#include "windows/cWinCPanel.h"
 
 namespace {
 
@@ -467,6 +472,9 @@ bool cTovaApp::CreateMainWindows() {
             // the house viewer does.
             mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
                                                             Switch("rebuild_catalog"));
+            mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
+                return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+            });
             mpState = std::make_unique<shell::CPState>(
                 shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
                                       tova::GetShellSound(), mpCPGame.get()},
@@ -572,8 +580,13 @@ void cTovaApp::RunPanelDialog(int32_t which) {
     const int32_t left = (mpGameView->Width() - w) / 2, top = (mpGameView->Height() - h) / 2;
     window->SetArea(left, top, left + w, top + h);
     window->Show();
+    mpPanelDialog = window;
+    if (auto* budgetDialog = dynamic_cast<windows::cWinBudgetDlg*>(window)) mpPanelDialogClose = budgetDialog->GetOkButton();
+    else mpPanelDialogClose = static_cast<windows::cWinHelp*>(window)->GetCloseButton();
     if (mnNextAnswer < 0) mgr->DoModal(mpGameView, window);
     else mnNextAnswer = -1;
+    mpPanelDialog = nullptr;
+    mpPanelDialogClose = nullptr;
     if (mgr->IsWin(window)) mgr->DestroyWin(window);
     window->Release();
 }
@@ -619,6 +632,14 @@ void cTovaApp::FinishStartup() {
     if (cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr) {
         mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
         BuildConsoleCommandTable(*cheats, *mpConsoleHost);
+        mpHouseViewCheats = std::make_unique<tova::HouseViewCheatContext>();
+        mpHouseViewCheats->messageBox = [this](const char* text, const char* title) {
+            ShowMessageBox(text, title, 0, 0);
+        };
+        mpHouseViewCheats->sweepMeter = [this](bool on) {
+            if (windows::cWinCPanel* panel = mpPanelHost ? mpPanelHost->Panel() : nullptr) panel->ShowSweepMeter(on);
+        };
+        tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
         mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
     }
     std::string neighborhood;
@@ -742,6 +763,16 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.
     if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    // The house view's console commands act on this lot.
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        mpHouseViewCheats->world = source.world;
+        mpHouseViewCheats->terrain = mpContext->terrain;
+        mpHouseViewCheats->module = source.module;
+        mpHouseViewCheats->setFunds = [sim](int32_t funds) {
+            if (sim) sim->SetFunds(funds);
+        };
+    }
 }
 
 void cTovaApp::RemoveHouseView() {
@@ -751,6 +782,12 @@ void cTovaApp::RemoveHouseView() {
     }
     mpBuyTools.reset();
     if (mpSubPanels) mpSubPanels->ForgetLot();
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = nullptr;
+        mpHouseViewCheats->world = nullptr;
+        mpHouseViewCheats->module = nullptr;
+        mpHouseViewCheats->setFunds = nullptr;
+    }
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
     mpHouseView.reset();
@@ -798,6 +835,14 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         tools = &mpBuyTools->GetToolSet();
     }
     mpState->SetLinks({mpContext->simulator, tools, shell::GetLotView(), tova::GetShellSound(), mpCPGame.get()});
+    if (mpHouseView) {
+        // Roofs draw through the people's 3D device when the game has one;
+        // the view's undo commands reach the tools' history.
+        mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
+        mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
+    }
+    // A new lot starts with nobody selected.
+    if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);
     mpState->ResetToLive();
     // The panel shows with the lot, and the tutorial's icon while an object
     // runs the tutorial.

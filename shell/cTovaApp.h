@@ -39,6 +39,7 @@ class HostWindow;
 
 namespace tova {
 struct GlobalContext;
+struct HouseViewCheatContext;
 class cShellStartupServices;
 class ObjectErrorReport;
 }  // namespace tova
@@ -146,6 +147,10 @@ public:
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
+    // The view control's budget or help window while it runs (else null),
+    // and the button that closes it.
+    cGZWin* PanelDialog() const { return mpPanelDialog; }
+    cGZWin* PanelDialogClose() const { return mpPanelDialogClose; }
     // The control panel's sub-panel windows (null until the game data loaded).
     shell::cTovaSubPanels* SubPanels() const { return mpSubPanels.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
@@ -241,6 +246,8 @@ private:
     // The windows as the objects' trees see them.
     std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
+    cGZWin* mpPanelDialog = nullptr;
+    cGZWin* mpPanelDialogClose = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;
@@ -251,6 +258,9 @@ private:
     // The house viewer of the loaded lot; without it the flat plan shows.
     std::unique_ptr<shell::HouseViewerLotView> mpHouseView;
     std::unique_ptr<cTovaConsoleHost> mpConsoleHost;
+    // What the house view's console commands act on: the lot's viewer and
+    // world while one is loaded.
+    std::unique_ptr<tova::HouseViewCheatContext> mpHouseViewCheats;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;

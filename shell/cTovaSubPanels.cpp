@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "gamedata/ObjectDefinition.h"
-#include "gamedata/UIStrings.h"
-#include "resfile/StringSet.h"
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/CatalogWinHost.h"
@@ -74,16 +72,6 @@ cGZWin* cTovaSubPanels::MakePeople(cGZBuffer* background) {
     auto* people = new windows::cWinPeople(*mpPeopleHost, background);
     people->SetFont(mLinks.font);
     people->SetPopupParent(mLinks.view);
-    people->SetTextLoader([](int32_t set, std::vector<std::string>& out) {
-        StringSet texts;
-        if (!tova::LoadUIStringSet(set, "UIText", texts, false)) return false;
-        out.clear();
-        for (int32_t n = 1; n <= texts.GetCount(); ++n) {
-            const char* text = texts.GetString(n);
-            out.emplace_back(text != nullptr ? text : "");
-        }
-        return true;
-    });
     if (mLinks.runModal) people->SetModalRunner(mLinks.runModal);
     if (mLinks.broadcast) people->SetBroadcaster(mLinks.broadcast);
     // The pie menus answer to the object picker of the lot's tool set.

@@ -42,6 +42,7 @@
 #include "shell/cEventLog.h"
 #include "shell/cTovaSubPanels.h"
 #include "windows/cWinArch.h"
+#include "windows/cWinBudgetDlg.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinPeople.h"
 #include "shell/cShellFlatView.h"
@@ -118,12 +119,14 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             {"speed3", VC::kSpeed3},     {"mode0", VC::kBuild},       {"mode1", VC::kBuy},
             {"mode2", VC::kLive},        {"mode3", VC::kOptions},     {"mode4", VC::kCamera},
             {"rotateleft", VC::kRotateLeft}, {"rotateright", VC::kRotateRight}, {"zoomin", VC::kZoomIn},
-            {"zoomout", VC::kZoomOut},
+            {"zoomout", VC::kZoomOut},       {"funds", VC::kFunds},       {"help", VC::kHelp},
         };
         for (const auto& [name, index] : buttons)
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
     }
     if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
+    // The budget or help window the view control runs: "dialogok" closes it.
+    if (cGZWin* close = app->PanelDialogClose()) out.emplace_back("dialogok", close);
     if (shell::cTovaSubPanels* panels = app->SubPanels()) {
         // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
         if (windows::cWinCatalog* catalog = panels->GetCatalog()) {
@@ -226,6 +229,14 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         }
     }
     if (name == "buy" && app.SubPanels()) return app.SubPanels()->DescribeBuy();
+    if (name == "paneldialog") {
+        if (app.PanelDialog() == nullptr) return "none";
+        return dynamic_cast<windows::cWinBudgetDlg*>(app.PanelDialog()) != nullptr ? "budget" : "help";
+    }
+    // Live mode: the family button of the selected person (-1 none).
+    if (windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+        people && name == "face")
+        return std::to_string(people->GetSelectedButton());
     // Build mode: "<tool> <items of the tool> <page>".
     if (windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
         arch && name == "build" && state)
@@ -239,6 +250,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (name == "speed") return std::to_string(state->GetSpeed());
         if (name == "paused") return state->IsPaused() ? "1" : "0";
         if (name == "wallmode") return std::to_string(state->GetWallMode());
+        if (name == "person") return std::to_string(state->GetSelectedPerson());
     }
     if (sim != nullptr) {
         // Before the view control shows them, the funds as it would.
