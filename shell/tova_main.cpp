@@ -105,7 +105,9 @@ bool IsWholeNumber(const std::string& word) {
 // "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
 // turn and zoom buttons, the tutorial's icon, buy mode's "cat<N>" and
 // "item<N>", live mode's "face<N>", build mode's "tool<PICTURE>" and
-// "build<N>", camera mode's "cam<N>", and on the neighbourhood screen "lot<N>" and "tool<NAME>".
+// "build<N>", camera mode's "cam<N>", the view control's "funds" and
+// "help" (and "dialogok" closing the window they run), and on the
+// neighbourhood screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
     cTovaApp* app = cTovaApp::Get();
