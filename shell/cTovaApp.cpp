@@ -39,6 +39,8 @@
 #include "shell/ShellBudgetSource.h"
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinHelp.h"
+#include "windows/cWinScrapbook.h"
+#include "windows/cWinCamPanel.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
@@ -537,11 +539,52 @@ void cTovaApp::MakeSubPanels() {
     links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
     links.panels.options.saveLot = [this] { SaveLot(); };
     links.panels.options.quit = [this] { OnQuitRequest(); };
+    links.panels.scrapbookViewer = [this](cGZWin& owner) { return RunAlbum(owner); };
     links.runModal = [this](cGZWin& dialog) {
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
     };
     links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
+}
+
+// The album of the lot's family as a modal window; the camera panel's album
+// button stays down while it shows. False without a family.
+bool cTovaApp::RunAlbum(cGZWin& owner) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
+    auto* album = family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(
+                                          std::string(hood->GetPath()).substr(
+                                              0, std::string(hood->GetPath()).find_last_of('/') + 1)))
+                                    : nullptr;
+    if (!mgr || !mpGameView || album == nullptr) return false;
+    auto* window = new windows::cWinScrapbook(album, [this](const std::string& text, const std::string& caption,
+                                                            int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    });
+    window->SetFonts(mpInterfaceFont, mpInterfaceFont);
+    windows::cWinCamPanel* camera = mpSubPanels ? mpSubPanels->GetPanels().GetCamera() : nullptr;
+    window->SetOpenHook([camera](int32_t open) {
+        if (camera != nullptr) camera->SetScrapbookPressed(open != 0);
+    });
+    window->AddRef();
+    window->SetOwner(&owner);
+    if (!mpGameView->AddChild(window)) {
+        window->Release();
+        return false;
+    }
+    const int32_t w = window->Width(), h = window->Height();
+    const int32_t left = (mpGameView->Width() - w) / 2, top = (mpGameView->Height() - h) / 2;
+    window->SetArea(left, top, left + w, top + h);
+    window->Show();
+    mpPanelDialog = window;
+    mpPanelDialogClose = window->GetButton(windows::cWinScrapbook::kClose);
+    mgr->DoModal(mpGameView, window);
+    mpPanelDialog = nullptr;
+    mpPanelDialogClose = nullptr;
+    if (mgr->IsWin(window)) mgr->DestroyWin(window);
+    window->Release();
+    return true;
 }
 
 // The view control's funds, friends and help buttons: the budget and help

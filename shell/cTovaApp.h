@@ -147,7 +147,7 @@ public:
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
-    // The view control's budget or help window while it runs (else null),
+    // The view control's budget or help window, or the album, while it runs (else null),
     // and the button that closes it.
     cGZWin* PanelDialog() const { return mpPanelDialog; }
     cGZWin* PanelDialogClose() const { return mpPanelDialogClose; }
@@ -197,6 +197,7 @@ private:
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
+    bool RunAlbum(cGZWin& owner);
     // The fast-forward command: the view control's marker and its blinking.
     void SetFastForward(bool on) override;
 

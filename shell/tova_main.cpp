@@ -43,6 +43,7 @@
 #include "shell/cTovaSubPanels.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinBudgetDlg.h"
+#include "windows/cWinScrapbook.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinPeople.h"
 #include "shell/cShellFlatView.h"
@@ -233,7 +234,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "buy" && app.SubPanels()) return app.SubPanels()->DescribeBuy();
     if (name == "paneldialog") {
         if (app.PanelDialog() == nullptr) return "none";
-        return dynamic_cast<windows::cWinBudgetDlg*>(app.PanelDialog()) != nullptr ? "budget" : "help";
+        if (dynamic_cast<windows::cWinBudgetDlg*>(app.PanelDialog()) != nullptr) return "budget";
+        return dynamic_cast<windows::cWinScrapbook*>(app.PanelDialog()) != nullptr ? "album" : "help";
     }
     // Live mode: the family button of the selected person (-1 none).
     if (windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;

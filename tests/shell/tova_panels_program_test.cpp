@@ -107,6 +107,13 @@ TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
     EXPECT_EQ(lines[4], "state face 0");
 }
 
+TEST_F(TovaSubPanels, TheCameraPanelsAlbumButtonRunsTheFamilysAlbumUntilClosed) {
+    const ProgramRun run = Run("ticks 20\npress mode4\nticks 5\npress cam4\nticks 3\nprint paneldialog\n"
+                               "press dialogok\nticks 3\nprint paneldialog\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state paneldialog album\nstate paneldialog none\n");
+}
+
 TEST_F(TovaSubPanels, TheViewControlsFundsAndHelpButtonsRunTheirWindowsUntilClosed) {
     const ProgramRun run = Run("ticks 20\nprint paneldialog\npress funds\nticks 3\nprint paneldialog\npress dialogok\n"
                                "ticks 3\nprint paneldialog\npress help\nticks 3\nprint paneldialog\npress dialogok\n"
