@@ -137,6 +137,8 @@ int32_t cControlPanelHost::ScreenHeight() const { return mpMainView != nullptr ?
 void cControlPanelHost::RunDialog(windows::PanelDialog dialog) {
     if (mLinks.runDialog) mLinks.runDialog(dialog);
 }
-void cControlPanelHost::DeselectPerson() {}
+void cControlPanelHost::DeselectPerson() {
+    if (mLinks.deselectPerson) mLinks.deselectPerson();
+}
 
 }  // namespace shell

@@ -32,6 +32,8 @@ public:
         std::function<void(windows::PanelDialog)> runDialog;
         std::function<void(int32_t height)> setVisibleHeight;
         std::function<bool()> transparentInterface;
+        // The people panel lets its selected person go (a level change).
+        std::function<void()> deselectPerson;
         // The game's sub-panel windows (null: plain slots).
         windows::iSubPanelSource* subPanels = nullptr;
     };

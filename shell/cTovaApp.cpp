@@ -41,6 +41,7 @@
 #include "windows/cWinHelp.h"
 #include "windows/cWinScrapbook.h"
 #include "windows/cWinCamPanel.h"
+#include "windows/cWinPeople.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
@@ -502,6 +503,9 @@ bool cTovaApp::CreateControlPanel() {
     links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
     MakeSubPanels();
     links.subPanels = mpSubPanels.get();
+    links.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    };
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
     if (!mpPanelHost->Create(*mpGameView)) return false;
     // The tutorial icon hangs from the view's top right corner.
