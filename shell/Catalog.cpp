@@ -15,6 +15,9 @@ namespace {
 
 constexpr int32_t kCatalogTerrainSet = 128;
 constexpr int32_t kCatalogWallSet = 129;
+// The wall styles are the items of the walls tool, whose build category
+// picks the wall tool by an item's style.
+constexpr int32_t kCatalogWallCategory = 2;
 constexpr int32_t kCatalogSet132 = 132;
 constexpr int32_t kCatalogSet133 = 133;
 constexpr int32_t kCatalogSet132Category = 11;
@@ -73,7 +76,7 @@ void Catalog::AddToolEntries(iResFile& buildFile) {
             const char* text = CatalogString(walls, i + 1);
             if (text == nullptr) continue;
             auto product = std::make_unique<Product>();
-            product->InitFromToolText(Product::kWallStyle, text, 0);
+            product->InitFromToolText(Product::kWallStyle, text, kCatalogWallCategory);
             // The third wall entry is the one marked with the value 3.
             product->SetTool(0, 0, i == 2 ? 3 : 0);
             product->SetWallStyle(i + 1);

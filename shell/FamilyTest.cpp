@@ -1,5 +1,7 @@
 #include "shell/FamilyTest.h"
 
+#include "neighborhood/DesignRun.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -40,6 +42,26 @@ bool cFamilyTestNameEditor::SetPersonName(int32_t person, const std::string& nam
 bool cFamilyTestNameEditor::SetPersonDescription(int32_t person, const std::string& text) {
     PersonTable* people = FamilyTestPeople();
     return people && people->SetPersonDescription(person, text);
+}
+
+bool cFamilyTestDesignEditor::BeginDesignPerson(int32_t person) {
+    if (!cFamilyTestNameEditor::BeginDesignPerson(person)) return false;
+    // Without a run the looks calls below change nothing.
+    ::BeginDesignPerson(person);
+    return true;
+}
+
+void cFamilyTestDesignEditor::SetDesignAge(int32_t person, int32_t age) { ::SetDesignAge(person, age); }
+void cFamilyTestDesignEditor::SetDesignSex(int32_t person, int32_t sex) { ::SetDesignSex(person, sex); }
+void cFamilyTestDesignEditor::SetDesignSkinTone(int32_t person, const std::string& key) {
+    ::SetDesignSkinTone(person, key);
+}
+int32_t cFamilyTestDesignEditor::GetBodyCount(int32_t person) { return ::GetBodyCount(person); }
+int32_t cFamilyTestDesignEditor::GetHeadCount(int32_t person) { return ::GetHeadCount(person); }
+void cFamilyTestDesignEditor::SetBody(int32_t person, int32_t n) { ::SetBody(person, n); }
+void cFamilyTestDesignEditor::SetHead(int32_t person, int32_t n) { ::SetHead(person, n); }
+void cFamilyTestDesignEditor::EndDesignPerson(int32_t person, bool save, bool remove) {
+    if (::IsDesigningPerson(person)) ::EndDesignPerson(person, save, remove);
 }
 
 int32_t FamilyTest::Random(int32_t m) {

@@ -45,6 +45,22 @@ public:
     void EndDesignPerson(int32_t, bool, bool) override {}
 };
 
+// The editor of the game: names and descriptions as above, the looks
+// through the design run of create-a-character (a person its designer
+// cannot attach to keeps the looks it has).
+class cFamilyTestDesignEditor : public cFamilyTestNameEditor {
+public:
+    bool BeginDesignPerson(int32_t person) override;
+    void SetDesignAge(int32_t person, int32_t age) override;
+    void SetDesignSex(int32_t person, int32_t sex) override;
+    void SetDesignSkinTone(int32_t person, const std::string& key) override;
+    int32_t GetBodyCount(int32_t person) override;
+    int32_t GetHeadCount(int32_t person) override;
+    void SetBody(int32_t person, int32_t n) override;
+    void SetHead(int32_t person, int32_t n) override;
+    void EndDesignPerson(int32_t person, bool save, bool remove) override;
+};
+
 class FamilyTest {
 public:
     // More unhoused families than this and the driver only removes.

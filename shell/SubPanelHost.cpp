@@ -17,29 +17,55 @@ SubPanelHost::SubPanelHost(CPState& state, tova::cOptionsMgr& options, Hooks hoo
 
 SubPanelHost::~SubPanelHost() = default;
 
+cGZWin* SubPanelHost::MakePanel(int32_t mode, cGZBuffer* background, cIGZFont* font, int32_t screenWidth,
+                                int32_t panelLeft) {
+    switch (mode) {
+        case CPState::kBuild:
+            if (mpArch != nullptr) return nullptr;
+            if (!mArchState) mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
+            mpArch = new windows::cWinArch(*mArchState, background);
+            mpArch->SetPanelOrigin(panelLeft);
+            mpArch->SetFont(font);
+            return mpArch;
+        case CPState::kCamera:
+            if (mpCamera != nullptr) return nullptr;
+            mpCamera = new windows::cWinCamPanel(mCameraState, background);
+            mpCamera->SetFont(font);
+            return mpCamera;
+        case CPState::kOptions:
+            if (mpOptions != nullptr) return nullptr;
+            mpOptions = new windows::cWinOptions(mOptionsState, background);
+            mpOptions->SetFont(font);
+            return mpOptions;
+        default: return nullptr;
+    }
+}
+
+void SubPanelHost::ForgetPanel(const cGZWin* panel) {
+    if (panel == nullptr) return;
+    if (panel == mpArch) mpArch = nullptr;
+    if (panel == mpCamera) mpCamera = nullptr;
+    if (panel == mpOptions) mpOptions = nullptr;
+}
+
 bool SubPanelHost::Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, int32_t screenWidth,
                           cGZBuffer* background) {
     mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
-    auto place = [&](auto*& panel) {
+    auto place = [&](int32_t mode) {
+        cGZWin* panel = MakePanel(mode, background, font, screenWidth, area.left);
+        if (panel == nullptr) return false;
         panel->SetArea(area.left, area.top, area.right, area.bottom);
         if (!windows::AddChildOrDiscard(parent, panel)) {
-            panel = nullptr;
+            ForgetPanel(panel);
             return false;
         }
         panel->Hide();
         return true;
     };
-    mpArch = new windows::cWinArch(*mArchState, background);
-    mpArch->SetPanelOrigin(area.left);
-    mpArch->SetFont(font);
-    mpCamera = new windows::cWinCamPanel(mCameraState, background);
-    mpCamera->SetFont(font);
-    mpOptions = new windows::cWinOptions(mOptionsState, background);
-    mpOptions->SetFont(font);
     // Each is tried; one that cannot start is destroyed and stays null.
-    const bool arch = place(mpArch);
-    const bool camera = place(mpCamera);
-    const bool options = place(mpOptions);
+    const bool arch = place(CPState::kBuild);
+    const bool camera = place(CPState::kCamera);
+    const bool options = place(CPState::kOptions);
     mnShownMode = -1;
     return arch && camera && options;
 }
@@ -63,6 +89,10 @@ void SubPanelHost::Refresh(uint32_t flags) {
         mnShownMode = mode;
         flags = kCPAll;  // a panel coming up shows everything anew
     }
+    RefreshPanel(mode, flags);
+}
+
+void SubPanelHost::RefreshPanel(int32_t mode, uint32_t flags) {
     switch (mode) {
         case CPState::kBuild:
             if (mpArch != nullptr) mpArch->Refresh(flags);

@@ -46,6 +46,15 @@ public:
     // `area` (parent coordinates; its left is the control panel's x of the
     // panels' fixed positions). False when one of them cannot start.
     bool Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, int32_t screenWidth, cGZBuffer* background);
+    // Makes the panel of one mode (build, options or camera) for a control
+    // panel slot, not yet anyone's child; `panelLeft` is its x in the control
+    // panel. Null for other modes or a second ask.
+    cGZWin* MakePanel(int32_t mode, cGZBuffer* background, cIGZFont* font, int32_t screenWidth, int32_t panelLeft);
+    // The slot could not take the panel: it is gone.
+    void ForgetPanel(const cGZWin* panel);
+    // Refreshes the panel of a mode with the flags; the control panel
+    // shows and hides its slots itself.
+    void RefreshPanel(int32_t mode, uint32_t flags);
     // Shows the panel of the state's mode and hides the others (on the mode
     // flag), then refreshes the shown one with the flags.
     void Refresh(uint32_t flags);

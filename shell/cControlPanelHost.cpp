@@ -1,5 +1,7 @@
 #include "shell/cControlPanelHost.h"
 
+#include <algorithm>
+
 #include "shell/CPState.h"
 #include "shell/cDDDTovaView.h"
 #include "simulation/cSimulator.h"
@@ -39,6 +41,23 @@ bool cControlPanelHost::Create(cGZWin& mainView) {
 
 windows::cWinViewControl* cControlPanelHost::ViewControl() const {
     return mpPanel != nullptr ? mpPanel->GetViewControl() : nullptr;
+}
+
+void cControlPanelHost::KeepAbove(cGZWin& lot) {
+    if (mpPanel == nullptr || mpMainView == nullptr || lot.GetParent() != mpMainView) return;
+    const auto& children = mpMainView->GetChildren();
+    const auto lotAt = std::find(children.begin(), children.end(), &lot);
+    if (std::find(children.begin(), lotAt, mpPanel) != lotAt) return;
+    // The panel never reorders itself; it is moved here alone.
+    mpPanel->SetFlag(kGZWinReorderable, true);
+    mpMainView->MoveChildAbove(mpPanel, &lot);
+    mpPanel->SetFlag(kGZWinReorderable, false);
+    if (windows::cWinViewControl* control = ViewControl(); control != nullptr && control->GetParent() == mpMainView) {
+        const bool reorderable = control->TestFlag(kGZWinReorderable);
+        control->SetFlag(kGZWinReorderable, true);
+        mpMainView->MoveChildAbove(control, mpPanel);
+        control->SetFlag(kGZWinReorderable, reorderable);
+    }
 }
 
 std::string cControlPanelHost::Describe() const {
@@ -118,6 +137,8 @@ int32_t cControlPanelHost::ScreenHeight() const { return mpMainView != nullptr ?
 void cControlPanelHost::RunDialog(windows::PanelDialog dialog) {
     if (mLinks.runDialog) mLinks.runDialog(dialog);
 }
-void cControlPanelHost::DeselectPerson() {}
+void cControlPanelHost::DeselectPerson() {
+    if (mLinks.deselectPerson) mLinks.deselectPerson();
+}
 
 }  // namespace shell

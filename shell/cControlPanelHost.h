@@ -32,6 +32,10 @@ public:
         std::function<void(windows::PanelDialog)> runDialog;
         std::function<void(int32_t height)> setVisibleHeight;
         std::function<bool()> transparentInterface;
+        // The people panel lets its selected person go (a level change).
+        std::function<void()> deselectPerson;
+        // The game's sub-panel windows (null: plain slots).
+        windows::iSubPanelSource* subPanels = nullptr;
     };
 
     cControlPanelHost(CPState& state, Links links);
@@ -45,6 +49,9 @@ public:
     bool Create(cGZWin& mainView);
     windows::cWinCPanel* Panel() const { return mpPanel; }
     windows::cWinViewControl* ViewControl() const;
+    // The lot's window comes forward when clicked: the panel and its view
+    // control go back over it.
+    void KeepAbove(cGZWin& lot);
     // `state panel` of a script: "<sub-panel> <hidden 0|1>".
     std::string Describe() const;
 
@@ -93,6 +100,7 @@ public:
     int32_t ScreenHeight() const override;
     void RunDialog(windows::PanelDialog dialog) override;
     void DeselectPerson() override;
+    windows::iSubPanelSource* GetSubPanelSource() override { return mLinks.subPanels; }
 
 private:
     CPState& mState;

@@ -12,7 +12,7 @@ namespace tova {
 
 cShellStartupServices::cShellStartupServices(Progress progress, std::string dataRoot)
     : mProgress(std::move(progress)), mDataRoot(std::move(dataRoot)) {
-    SetWorldPatterns(&mCatalogs, &mCatalogs);
+    SetWorldPatterns(&mPrices, &mCatalogs);
 }
 
 cShellStartupServices::~cShellStartupServices() {

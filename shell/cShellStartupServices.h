@@ -11,6 +11,7 @@
 
 #include "houseview/PatternCatalogs.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
+#include "shell/ShellWorldPrices.h"
 #include "simulation/people/AnimNameTables.h"
 
 
@@ -42,6 +43,8 @@ public:
     void Release(ContextPart part, GlobalContext& context) override;
 
     PatternCatalogs& Catalogs() { return mCatalogs; }
+    // The prices the lots' worlds charge (walls by the build catalogue).
+    shell::ShellWorldPrices& Prices() { return mPrices; }
 
     // The house view's size, which the people device takes.
     void SetViewSize(int32_t width, int32_t height);
@@ -63,6 +66,7 @@ private:
     std::string mDataRoot;
     Catalogue mCatalogue{*this};
     PatternCatalogs mCatalogs;
+    shell::ShellWorldPrices mPrices{mCatalogs};
     int32_t mViewWidth = 800, mViewHeight = 600;
     // Declared first: the library and its bodies go before the device.
     std::unique_ptr<HouseViewPeople> mpPeople;

@@ -35,7 +35,15 @@
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
-#include "shell/cTovaBuyPanel.h"
+#include "shell/cTovaSubPanels.h"
+#include "shell/Catalog.h"
+#include "shell/ShellBudgetSource.h"
+#include "windows/cWinBudgetDlg.h"
+#include "windows/cWinHelp.h"
+#include "windows/cWinScrapbook.h"
+#include "windows/cWinCamPanel.h"
+#include "windows/cWinPeople.h"
+#include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
@@ -44,6 +52,9 @@
 #include "simulation/cXObject.h"
 #include "shell/cDDDTovaView.h"
 #include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseViewCheats.h"
+#include "houseview/HouseViewer.h"
+#include "world/tools/cToolSet.h"
 #include "houseview/HouseViewPeople.h"
 #include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
@@ -88,6 +99,7 @@
 #include "ui/graphics/cIGZFontSys.h"
 #include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
+#include "windows/cWinCPanel.h"
 
 namespace {
 
@@ -464,6 +476,9 @@ bool cTovaApp::CreateMainWindows() {
             // the house viewer does.
             mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
                                                             Switch("rebuild_catalog"));
+            mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
+                return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+            });
             mpState = std::make_unique<shell::CPState>(
                 shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
                                       tova::GetShellSound(), mpCPGame.get()},
@@ -473,9 +488,8 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            mpLotWindow = flat;
             mpMainView = mpGameView;
-            mpBuyPanel = std::make_unique<shell::cTovaBuyPanel>(*mpState, *mpGameView, mpContext->dataRoot,
-                                                                mpInterfaceFont);
         }
     }
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
@@ -487,15 +501,11 @@ bool cTovaApp::CreateControlPanel() {
     shell::cControlPanelHost::Links links;
     links.view = mpGameView;
     links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
-    // The budget and help windows join here as they are built; the friends
-    // message is a box of set 162's title and text.
-    links.runDialog = [this](windows::PanelDialog dialog) {
-        if (dialog != windows::PanelDialog::kFriends) return;
-        StringSet texts;
-        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
-        const char* title = texts.GetString(1);
-        const char* message = texts.GetString(2);
-        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
+    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
+    MakeSubPanels();
+    links.subPanels = mpSubPanels.get();
+    links.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
     };
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
     if (!mpPanelHost->Create(*mpGameView)) return false;
@@ -514,6 +524,119 @@ bool cTovaApp::CreateControlPanel() {
         [this] { return mpState ? mpState->GetRotation() : 0; }});
     tova::GameServices::Get().ui = mpGameInterface.get();
     return true;
+}
+
+void cTovaApp::MakeSubPanels() {
+    // Walls cost what the build catalogue's price table says for their style.
+    if (mpStartup)
+        mpStartup->Prices().SetWallPrices([this](int32_t style) {
+            shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
+            return catalog != nullptr ? catalog->GetToolPrice(style) : 0;
+        });
+    shell::cTovaSubPanels::Links links;
+    links.people = mpStartup ? &mpStartup->People() : nullptr;
+    links.view = mpGameView;
+    links.font = mpInterfaceFont;
+    links.dataRoot = mpContext->dataRoot;
+    links.screenWidth = mWidth;
+    links.language = mLanguage;
+    links.panels.roofTextureFolder = tova::GetDataRoot() + "Textures/Roofs";
+    links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
+    links.panels.options.saveLot = [this] { SaveLot(); };
+    links.panels.options.quit = [this] { OnQuitRequest(); };
+    links.panels.scrapbookViewer = [this](cGZWin& owner) { return RunAlbum(owner); };
+    links.runModal = [this](cGZWin& dialog) {
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
+    };
+    links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
+    mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
+}
+
+// The album of the lot's family as a modal window; the camera panel's album
+// button stays down while it shows. False without a family.
+bool cTovaApp::RunAlbum(cGZWin& owner) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
+    auto* album = family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(
+                                          std::string(hood->GetPath()).substr(
+                                              0, std::string(hood->GetPath()).find_last_of('/') + 1)))
+                                    : nullptr;
+    if (!mgr || !mpGameView || album == nullptr) return false;
+    auto* window = new windows::cWinScrapbook(album, [this](const std::string& text, const std::string& caption,
+                                                            int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    });
+    window->SetFonts(mpInterfaceFont, mpInterfaceFont);
+    windows::cWinCamPanel* camera = mpSubPanels ? mpSubPanels->GetPanels().GetCamera() : nullptr;
+    window->SetOpenHook([camera](int32_t open) {
+        if (camera != nullptr) camera->SetScrapbookPressed(open != 0);
+    });
+    window->AddRef();
+    window->SetOwner(&owner);
+    if (!mpGameView->AddChild(window)) {
+        window->Release();
+        return false;
+    }
+    const int32_t w = window->Width(), h = window->Height();
+    const int32_t left = (mpGameView->Width() - w) / 2, top = (mpGameView->Height() - h) / 2;
+    window->SetArea(left, top, left + w, top + h);
+    window->Show();
+    mpPanelDialog = window;
+    mpPanelDialogClose = window->GetButton(windows::cWinScrapbook::kClose);
+    mgr->DoModal(mpGameView, window);
+    mpPanelDialog = nullptr;
+    mpPanelDialogClose = nullptr;
+    if (mgr->IsWin(window)) mgr->DestroyWin(window);
+    window->Release();
+    return true;
+}
+
+// The view control's funds, friends and help buttons: the budget and help
+// windows run modally over the view; the friends message is a box of set
+// 162's title and text.
+void cTovaApp::RunPanelDialog(int32_t which) {
+    const auto dialog = static_cast<windows::PanelDialog>(which);
+    if (dialog == windows::PanelDialog::kFriends) {
+        StringSet texts;
+        if (!tova::LoadUIStringSet(windows::cWinViewControl::kFriendsTextSet, "UIText", texts, false)) return;
+        const char* title = texts.GetString(1);
+        const char* message = texts.GetString(2);
+        if (title != nullptr && message != nullptr) ShowMessageBox(message, title, 0, 0);
+        return;
+    }
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mpGameView) return;
+    std::unique_ptr<shell::ShellBudgetSource> budget;
+    cGZWin* window = nullptr;
+    if (dialog == windows::PanelDialog::kBudget) {
+        if (!mpContext || !mpContext->simulator) return;
+        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::ShellBudgetSource::Hooks{});
+        auto* budgetDialog = new windows::cWinBudgetDlg(*budget);
+        budgetDialog->SetFont(mpInterfaceFont);
+        window = budgetDialog;
+    } else {
+        window = new windows::cWinHelp(mpInterfaceFont, mLanguage);
+    }
+    window->AddRef();
+    if (!mpGameView->AddChild(window)) {
+        window->Release();
+        return;
+    }
+    // Both size themselves as they start: centred on the view.
+    const int32_t w = window->Width(), h = window->Height();
+    const int32_t left = (mpGameView->Width() - w) / 2, top = (mpGameView->Height() - h) / 2;
+    window->SetArea(left, top, left + w, top + h);
+    window->Show();
+    mpPanelDialog = window;
+    if (auto* budgetDialog = dynamic_cast<windows::cWinBudgetDlg*>(window)) mpPanelDialogClose = budgetDialog->GetOkButton();
+    else mpPanelDialogClose = static_cast<windows::cWinHelp*>(window)->GetCloseButton();
+    if (mnNextAnswer < 0) mgr->DoModal(mpGameView, window);
+    else mnNextAnswer = -1;
+    mpPanelDialog = nullptr;
+    mpPanelDialogClose = nullptr;
+    if (mgr->IsWin(window)) mgr->DestroyWin(window);
+    window->Release();
 }
 
 void cTovaApp::SetFastForward(bool on) {
@@ -545,6 +668,8 @@ void cTovaApp::FinishStartup() {
         mpRoot->AddChild(mpMainView);
         mpMainView->SetFlag(kGZWinVisible, true);
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+        // The sub-panels' popups among them show only when asked.
+        if (mpSubPanels) mpSubPanels->HidePopupWindows();
         ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
@@ -555,6 +680,14 @@ void cTovaApp::FinishStartup() {
     if (cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr) {
         mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
         BuildConsoleCommandTable(*cheats, *mpConsoleHost);
+        mpHouseViewCheats = std::make_unique<tova::HouseViewCheatContext>();
+        mpHouseViewCheats->messageBox = [this](const char* text, const char* title) {
+            ShowMessageBox(text, title, 0, 0);
+        };
+        mpHouseViewCheats->sweepMeter = [this](bool on) {
+            if (windows::cWinCPanel* panel = mpPanelHost ? mpPanelHost->Panel() : nullptr) panel->ShowSweepMeter(on);
+        };
+        tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
         mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
     }
     std::string neighborhood;
@@ -678,6 +811,16 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.
     if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    // The house view's console commands act on this lot.
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        mpHouseViewCheats->world = source.world;
+        mpHouseViewCheats->terrain = mpContext->terrain;
+        mpHouseViewCheats->module = source.module;
+        mpHouseViewCheats->setFunds = [sim](int32_t funds) {
+            if (sim) sim->SetFunds(funds);
+        };
+    }
 }
 
 void cTovaApp::RemoveHouseView() {
@@ -686,6 +829,13 @@ void cTovaApp::RemoveHouseView() {
         mpState->SetTool(nullptr, -1);
     }
     mpBuyTools.reset();
+    if (mpSubPanels) mpSubPanels->ForgetLot();
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = nullptr;
+        mpHouseViewCheats->world = nullptr;
+        mpHouseViewCheats->module = nullptr;
+        mpHouseViewCheats->setFunds = nullptr;
+    }
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
     mpHouseView.reset();
@@ -733,6 +883,14 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         tools = &mpBuyTools->GetToolSet();
     }
     mpState->SetLinks({mpContext->simulator, tools, shell::GetLotView(), tova::GetShellSound(), mpCPGame.get()});
+    if (mpHouseView) {
+        // Roofs draw through the people's 3D device when the game has one;
+        // the view's undo commands reach the tools' history.
+        mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
+        mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
+    }
+    // A new lot starts with nobody selected.
+    if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);
     mpState->ResetToLive();
     // The panel shows with the lot, and the tutorial's icon while an object
     // runs the tutorial.
@@ -756,7 +914,7 @@ bool cTovaApp::Tick() {
     else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
-    if (mpBuyPanel) mpBuyPanel->Step(mnLot > 0);
+    if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();
     return true;
 }
@@ -897,6 +1055,7 @@ bool cTovaApp::Shutdown() {
     }
     mpSplash = nullptr;
     mpMainView = nullptr;
+    mpLotWindow = nullptr;
     mpGameView = nullptr;
     mpTutorialIcon = nullptr;
     if (tova::ObjectDialog::GetShell() == mpDialogShell.get()) tova::ObjectDialog::SetShell(nullptr);
@@ -910,8 +1069,8 @@ bool cTovaApp::Shutdown() {
     }
     mpGameShell.reset();
     mpErrorReport.reset();
-    mpBuyPanel.reset();
     RemoveHouseView();
+    mpSubPanels.reset();
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();

@@ -39,6 +39,7 @@ class HostWindow;
 
 namespace tova {
 struct GlobalContext;
+struct HouseViewCheatContext;
 class cShellStartupServices;
 class ObjectErrorReport;
 }  // namespace tova
@@ -47,7 +48,7 @@ class CPState;
 class HouseViewerLotView;
 class SaveQuitFlow;
 class cTovaCPGame;
-class cTovaBuyPanel;
+class cTovaSubPanels;
 class cTovaBuyTools;
 class cDDDTovaView;
 class cTovaViewGame;
@@ -146,8 +147,12 @@ public:
     // game data loaded).
     shell::cControlPanelHost* PanelHost() const { return mpPanelHost.get(); }
     windows::cTutorialIcon* TutorialIcon() const { return mpTutorialIcon; }
-    // Buy mode's catalogue (null until the game data loaded).
-    shell::cTovaBuyPanel* BuyPanel() const { return mpBuyPanel.get(); }
+    // The view control's budget or help window, or the album, while it runs (else null),
+    // and the button that closes it.
+    cGZWin* PanelDialog() const { return mpPanelDialog; }
+    cGZWin* PanelDialogClose() const { return mpPanelDialogClose; }
+    // The control panel's sub-panel windows (null until the game data loaded).
+    shell::cTovaSubPanels* SubPanels() const { return mpSubPanels.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
@@ -189,6 +194,10 @@ private:
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
     void ShowTutorialIcon() override;
+    // The control panel's sub-panels and the view control's modal windows.
+    void MakeSubPanels();
+    void RunPanelDialog(int32_t dialog);
+    bool RunAlbum(cGZWin& owner);
     // The fast-forward command: the view control's marker and its blinking.
     void SetFastForward(bool on) override;
 
@@ -223,18 +232,23 @@ private:
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
+    // The flat plan the lot is drawn in, under the control panel.
+    cGZWin* mpLotWindow = nullptr;
     shell::cDDDTovaView* mpGameView = nullptr;
     std::unique_ptr<shell::cTovaCPGame> mpCPGame;
-    std::unique_ptr<shell::cTovaBuyPanel> mpBuyPanel;
     std::unique_ptr<shell::cTovaBuyTools> mpBuyTools;
     std::unique_ptr<shell::CPState> mpState;
     std::unique_ptr<shell::cTovaViewGame> mpViewGame;
     windows::cWinMemView* mpMemView = nullptr;
+    // The sub-panels outlive the panel whose slots hold their windows.
+    std::unique_ptr<shell::cTovaSubPanels> mpSubPanels;
     std::unique_ptr<shell::cControlPanelHost> mpPanelHost;
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
     // The windows as the objects' trees see them.
     std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
+    cGZWin* mpPanelDialog = nullptr;
+    cGZWin* mpPanelDialogClose = nullptr;
     int32_t mnLot = 0;
     cWinNeighborhood* mpNeighborhood = nullptr;
     bool mbNeighborhoodOpens = true;
@@ -245,6 +259,9 @@ private:
     // The house viewer of the loaded lot; without it the flat plan shows.
     std::unique_ptr<shell::HouseViewerLotView> mpHouseView;
     std::unique_ptr<cTovaConsoleHost> mpConsoleHost;
+    // What the house view's console commands act on: the lot's viewer and
+    // world while one is loaded.
+    std::unique_ptr<tova::HouseViewCheatContext> mpHouseViewCheats;
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;

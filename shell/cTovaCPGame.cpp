@@ -1,5 +1,9 @@
 #include "shell/cTovaCPGame.h"
 
+#include "simulation/ObjectModule.h"
+
+#include "neighborhood/PersonTable.h"
+
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
@@ -12,6 +16,39 @@ cTovaCPGame::cTovaCPGame(tova::ObjectFolder* objects, std::string dataRoot, bool
     : mpObjects(objects), mDataRoot(std::move(dataRoot)), mRebuild(rebuild) {}
 
 cTovaCPGame::~cTovaCPGame() = default;
+
+void cTovaCPGame::SetPeople(PersonTable* table, std::function<tova::ObjectModule*()> module) {
+    mpPeople = table;
+    mModule = std::move(module);
+}
+
+// The person on the lot of a person-table index, or null.
+static tova::cXObject* CPGameLotPerson(PersonTable* table, tova::ObjectModule* module, int32_t index) {
+    const PersonEntry* entry = table != nullptr ? table->EntryAt(index) : nullptr;
+    if (entry == nullptr || module == nullptr || entry->neighborId == 0) return nullptr;
+    return module->FindPersonByNeighbour(entry->neighborId);
+}
+
+int32_t cTovaCPGame::GetLotSelectedPerson() const {
+    tova::ObjectModule* module = mModule ? mModule() : nullptr;
+    tova::cXObject* selected = module != nullptr ? module->GetSelectedPerson() : nullptr;
+    if (selected != nullptr && mpPeople != nullptr)
+        for (int32_t i = 0; i < mpPeople->Count(); ++i)
+            if (CPGameLotPerson(mpPeople, module, i) == selected) return i;
+    // A family member without a body on the lot stays the panel's choice.
+    return mnSelected;
+}
+
+void cTovaCPGame::SetLotSelectedPerson(int32_t index) {
+    mnSelected = mpPeople != nullptr && mpPeople->EntryAt(index) != nullptr ? index : -1;
+    tova::ObjectModule* module = mModule ? mModule() : nullptr;
+    if (module == nullptr) return;
+    if (tova::cXObject* person = CPGameLotPerson(mpPeople, module, index)) module->SetSelectedPerson(person);
+}
+
+bool cTovaCPGame::HasLiveObject(int32_t index) const {
+    return CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index) != nullptr;
+}
 
 Catalog* cTovaCPGame::MakeCatalog() {
     if (mpCatalog) return mpCatalog.get();

@@ -5,12 +5,17 @@
 // purchase of a chosen entry through the move tool.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
 #include "shell/iCPGame.h"
 
+class PersonTable;
+
 namespace tova {
+class ObjectModule;
 class ObjectFolder;
 class FloorCatalog;
 class WallpaperCatalog;
@@ -29,6 +34,13 @@ public:
     cTovaCPGame(tova::ObjectFolder* objects, std::string dataRoot, bool rebuild);
     ~cTovaCPGame() override;
 
+    // The person table and the lot's object module the selected person is
+    // read and set through (by person-table index).
+    void SetPeople(PersonTable* table, std::function<tova::ObjectModule*()> module);
+    int32_t GetLotSelectedPerson() const override;
+    void SetLotSelectedPerson(int32_t index) override;
+    bool HasLiveObject(int32_t index) const override;
+
     Catalog* MakeCatalog() override;
     // The move tool takes the definition of the GUID for buying; the
     // answer is the definition's catalogue index, the tool's argument.
@@ -42,6 +54,9 @@ private:
     std::unique_ptr<tova::WallpaperCatalog> mpWallpapers;
     std::unique_ptr<StdResFile> mpBuildFile;
     std::unique_ptr<Catalog> mpCatalog;
+    PersonTable* mpPeople = nullptr;
+    std::function<tova::ObjectModule*()> mModule;
+    int32_t mnSelected = -1;
 };
 
 }  // namespace shell

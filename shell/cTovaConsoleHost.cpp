@@ -55,7 +55,9 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {
     if (id == kTovaConsoleFamTest) {
-        RunFamilyTest(value, static_cast<uint32_t>(std::rand()));
+        // The game's run designs looks as create-a-character does.
+        cFamilyTestDesignEditor editor;
+        RunFamilyTest(value, static_cast<uint32_t>(std::rand()), &editor);
         return;
     }
     shell::CPState* state = mApp.State();

@@ -17,7 +17,8 @@
 #include "shell/cControlPanelHost.h"
 #include "shell/CPState.h"
 #include "shell/cTovaApp.h"
-#include "shell/cTovaBuyPanel.h"
+#include "shell/cTovaSubPanels.h"
+#include "windows/cWinArch.h"
 #include "shell/iLotView.h"
 #include "simulation/TutorialEvents.h"
 #include "simulation/cSimulator.h"
@@ -58,11 +59,19 @@ void cTovaViewGame::CancelTutorial() {
 }
 
 void cTovaViewGame::ClickPageButton(int32_t mode, int32_t direction) {
-    cTovaBuyPanel* buy = mApp.BuyPanel();
-    windows::cWinCatalog* catalog = buy != nullptr ? buy->GetCatalog() : nullptr;
-    if (mode != CPState::kBuy || catalog == nullptr) return;
-    if (direction < 0) catalog->ClickPrevious();
-    else catalog->ClickNext();
+    cTovaSubPanels* panels = mApp.SubPanels();
+    if (panels == nullptr) return;
+    if (mode == CPState::kBuy) {
+        if (windows::cWinCatalog* catalog = panels->GetCatalog()) {
+            if (direction < 0) catalog->ClickPrevious();
+            else catalog->ClickNext();
+        }
+    } else if (mode == CPState::kBuild) {
+        if (windows::cWinArch* arch = panels->GetPanels().GetArch()) {
+            if (direction < 0) arch->ClickPreviousPage();
+            else arch->ClickNextPage();
+        }
+    }
 }
 
 void cTovaViewGame::Quit() {

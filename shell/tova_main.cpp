@@ -41,7 +41,12 @@
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cEventLog.h"
-#include "shell/cTovaBuyPanel.h"
+#include "shell/cTovaSubPanels.h"
+#include "windows/cWinArch.h"
+#include "windows/cWinBudgetDlg.h"
+#include "windows/cWinScrapbook.h"
+#include "windows/cWinCamPanel.h"
+#include "windows/cWinPeople.h"
 #include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
@@ -101,7 +106,10 @@ bool IsWholeNumber(const std::string& word) {
 // The windows a script may name: the game view, the view control's
 // "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
 // turn and zoom buttons, the tutorial's icon, buy mode's "cat<N>" and
-// "item<N>", and on the neighbourhood screen "lot<N>" and "tool<NAME>".
+// "item<N>", live mode's "face<N>", build mode's "tool<PICTURE>" and
+// "build<N>", camera mode's "cam<N>", the view control's "funds" and
+// "help" (and "dialogok" closing the window they run), and on the
+// neighbourhood screen "lot<N>" and "tool<NAME>".
 std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     std::vector<std::pair<std::string, cGZWin*>> out;
     cTovaApp* app = cTovaApp::Get();
@@ -115,19 +123,40 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             {"speed3", VC::kSpeed3},     {"mode0", VC::kBuild},       {"mode1", VC::kBuy},
             {"mode2", VC::kLive},        {"mode3", VC::kOptions},     {"mode4", VC::kCamera},
             {"rotateleft", VC::kRotateLeft}, {"rotateright", VC::kRotateRight}, {"zoomin", VC::kZoomIn},
-            {"zoomout", VC::kZoomOut},
+            {"zoomout", VC::kZoomOut},       {"funds", VC::kFunds},       {"help", VC::kHelp},
         };
         for (const auto& [name, index] : buttons)
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
     }
     if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
-    // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
-    if (shell::cTovaBuyPanel* buy = app->BuyPanel(); buy && buy->GetCatalog()) {
-        windows::cWinCatalog* catalog = buy->GetCatalog();
-        for (int32_t i = 0; i < windows::cWinCatalog::kCategories; ++i)
-            if (cGZWin* button = catalog->GetCategoryButton(i)) out.emplace_back("cat" + std::to_string(i), button);
-        const auto& items = catalog->GetPageButtons();
-        for (size_t i = 0; i < items.size(); ++i) out.emplace_back("item" + std::to_string(i), items[i]);
+    // The budget or help window the view control runs: "dialogok" closes it.
+    if (cGZWin* close = app->PanelDialogClose()) out.emplace_back("dialogok", close);
+    if (shell::cTovaSubPanels* panels = app->SubPanels()) {
+        // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
+        if (windows::cWinCatalog* catalog = panels->GetCatalog()) {
+            for (int32_t i = 0; i < windows::cWinCatalog::kCategories; ++i)
+                if (cGZWin* button = catalog->GetCategoryButton(i))
+                    out.emplace_back("cat" + std::to_string(i), button);
+            const auto& items = catalog->GetPageButtons();
+            for (size_t i = 0; i < items.size(); ++i) out.emplace_back("item" + std::to_string(i), items[i]);
+        }
+        // Live mode's people panel: "face<N>" the family buttons.
+        if (windows::cWinPeople* people = panels->GetPeople())
+            for (int32_t i = 0; i < windows::cWinPeople::kFamilyButtons; ++i)
+                if (cGZWin* button = people->GetFamilyButton(i)) out.emplace_back("face" + std::to_string(i), button);
+        // Build mode: "tool<PICTURE>" the tools, "build<N>" the page's items.
+        if (windows::cWinArch* arch = panels->GetPanels().GetArch()) {
+            for (int32_t i = 0; i < windows::cWinArch::kToolCount; ++i)
+                if (cGZWin* button = arch->GetToolButton(i))
+                    out.emplace_back("tool" + std::to_string(windows::cWinArch::kToolPictures[static_cast<size_t>(i)]),
+                                     button);
+            for (int32_t i = 0; i < arch->GetItemsPerPage(); ++i)
+                if (cGZWin* button = arch->GetItemButton(i)) out.emplace_back("build" + std::to_string(i), button);
+        }
+        // Camera mode: "cam<N>".
+        if (windows::cWinCamPanel* camera = panels->GetPanels().GetCamera())
+            for (int32_t i = 0; i < windows::cWinCamPanel::kButtons; ++i)
+                if (cGZWin* button = camera->GetButton(i)) out.emplace_back("cam" + std::to_string(i), button);
     }
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
@@ -203,7 +232,21 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
             if (name == "funds" && !control->GetShownFunds().empty()) return control->GetShownFunds();
         }
     }
-    if (name == "buy" && app.BuyPanel()) return app.BuyPanel()->Describe();
+    if (name == "buy" && app.SubPanels()) return app.SubPanels()->DescribeBuy();
+    if (name == "paneldialog") {
+        if (app.PanelDialog() == nullptr) return "none";
+        if (dynamic_cast<windows::cWinBudgetDlg*>(app.PanelDialog()) != nullptr) return "budget";
+        return dynamic_cast<windows::cWinScrapbook*>(app.PanelDialog()) != nullptr ? "album" : "help";
+    }
+    // Live mode: the family button of the selected person (-1 none).
+    if (windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+        people && name == "face")
+        return std::to_string(people->GetSelectedButton());
+    // Build mode: "<tool> <items of the tool> <page>".
+    if (windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
+        arch && name == "build" && state)
+        return std::to_string(state->GetBuildCategory()) + " " + std::to_string(arch->GetItemCount()) + " " +
+               std::to_string(arch->GetPage());
     if (state != nullptr) {
         if (name == "mode") return std::to_string(state->GetMode());
         if (name == "level") return std::to_string(state->GetLevel());
@@ -212,6 +255,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         if (name == "speed") return std::to_string(state->GetSpeed());
         if (name == "paused") return state->IsPaused() ? "1" : "0";
         if (name == "wallmode") return std::to_string(state->GetWallMode());
+        if (name == "person") return std::to_string(state->GetSelectedPerson());
     }
     if (sim != nullptr) {
         // Before the view control shows them, the funds as it would.

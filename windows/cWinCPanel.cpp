@@ -72,26 +72,34 @@ bool cWinCPanel::MakeAsianImages(cGZBuffer& panelImage) {
 
 bool cWinCPanel::MakeSubPanel(int32_t slot, cGZBuffer* background) {
     const SubPanelEntry& entry = GetSubPanelEntry(slot);
-    cGZWin* window = entry.make != nullptr ? entry.make(mState, background) : nullptr;
-    if (window == nullptr) {
-        auto* plain = new cWinGame();
-        plain->SetBackground(background);
-        window = plain;
-    }
+    cGZWin* made = entry.make != nullptr ? entry.make(mState, *this, background) : nullptr;
     const int32_t w = Width() - kSubPanelLeft;
-    if (slot == kSlotSweepMeter) window->SetFlag(kGZWinVisible, false);
-    // The people panel reaches up into the strip above the sub-panel row;
-    // the plain slot keeps to the row.
-    if (slot == kSlotPeople && entry.make != nullptr)
-        window->SetArea(kSubPanelLeft, 0, kSubPanelLeft + w, kHeight);
-    else
-        window->SetArea(kSubPanelLeft, kStripRows, kSubPanelLeft + w, kStripRows + kSubPanelHeight);
-    if (!AddChild(window)) {
-        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(window);
+    if (made != nullptr) {
+        // The people panel reaches up into the strip above the sub-panel row.
+        if (slot == kSlotPeople) made->SetArea(kSubPanelLeft, 0, kSubPanelLeft + w, kHeight);
+        else made->SetArea(kSubPanelLeft, kStripRows, kSubPanelLeft + w, kStripRows + kSubPanelHeight);
+        made->SetFlag(kGZWinVisible, false);
+        const bool added = AddChild(made);
+        // The maker learns before a window that could not start goes.
+        if (entry.added != nullptr) entry.added(*made, mState, added);
+        if (!added) {
+            if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(made);
+        } else {
+            made->SetFlag(kGZWinVisible, false);
+            mSlots[static_cast<size_t>(slot)] = made;
+            return true;
+        }
+        // A sub-panel that cannot start leaves its slot plain.
+    }
+    auto* plain = new cWinGame();
+    plain->SetBackground(background);
+    plain->SetArea(kSubPanelLeft, kStripRows, kSubPanelLeft + w, kStripRows + kSubPanelHeight);
+    if (!AddChild(plain)) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(plain);
         return false;
     }
-    window->SetFlag(kGZWinVisible, false);
-    mSlots[static_cast<size_t>(slot)] = window;
+    plain->SetFlag(kGZWinVisible, false);
+    mSlots[static_cast<size_t>(slot)] = plain;
     return true;
 }
 
@@ -157,7 +165,7 @@ void cWinCPanel::Refresh() {
     auto hidePopup = [this](int32_t slot) {
         const SubPanelEntry& entry = GetSubPanelEntry(slot);
         if (cGZWin* w = mSlots[static_cast<size_t>(slot)]; w != nullptr && entry.hidePopup != nullptr)
-            entry.hidePopup(*w);
+            entry.hidePopup(*w, mState);
     };
     if (mode == kPanelBuild) follow(kSlotBuild);
     else hidePopup(kSlotBuild);

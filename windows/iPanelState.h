@@ -10,6 +10,8 @@
 
 namespace windows {
 
+class iSubPanelSource;
+
 // The state's change-flag bits the panel reads.
 enum PanelFlag : uint32_t {
     kPanelFlagMode = 0x2,
@@ -89,6 +91,8 @@ public:
     virtual void RunDialog(PanelDialog dialog) = 0;
     // The people panel lets its selected person go (a level change).
     virtual void DeselectPerson() {}
+    // The game's sub-panel windows; none: every slot is plain.
+    virtual iSubPanelSource* GetSubPanelSource() { return nullptr; }
 };
 
 }  // namespace windows

@@ -66,4 +66,34 @@ TEST_F(SubPanels, TheBuildPanelFollowsTheStatesToolAndTheCameraPanelItsSnapshotS
     EXPECT_EQ(host.GetCamera()->GetButton(1)->GetState(), 0);
 }
 
+TEST_F(SubPanels, EachModesPanelIsMadeOnceForASlotAndRefreshedWithoutShowing) {
+    shell::SubPanelHost host(state, options, {});
+    struct Case {
+        int32_t mode;
+        bool made;
+    } cases[] = {{CPState::kBuild, true}, {CPState::kCamera, true}, {CPState::kOptions, true},
+                 {CPState::kLive, false}, {CPState::kBuy, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        cGZWin* made = host.MakePanel(c.mode, nullptr, &font, 800, 220);
+        EXPECT_EQ(made != nullptr, c.made);
+        EXPECT_EQ(host.PanelOfMode(c.mode), made);
+        // A second ask makes nothing: the slot holds the one panel.
+        EXPECT_EQ(host.MakePanel(c.mode, nullptr, &font, 800, 220), nullptr);
+        if (made == nullptr) continue;
+        made->SetArea(100, 10, 640, 120);
+        ASSERT_TRUE(panel->AddChild(made));
+        made->Hide();
+    }
+    state.SetMode(CPState::kBuild, false);
+    state.SetBuildCategory(9);
+    host.RefreshPanel(CPState::kBuild, shell::kCPTool);
+    EXPECT_EQ(host.GetArch()->GetToolButton(9)->GetState(), 1);
+    // Showing is the control panel's: the panel stays as it was.
+    EXPECT_FALSE(Shown(host.GetArch()));
+    // A panel its slot could not take is forgotten.
+    host.ForgetPanel(host.GetCamera());
+    EXPECT_EQ(host.GetCamera(), nullptr);
+}
+
 }  // namespace

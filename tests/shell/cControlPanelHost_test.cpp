@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../windows/PanelWorld.h"
 #include "shell/CPState.h"
 #include "shell/cControlPanelHost.h"
@@ -87,6 +89,33 @@ TEST_F(ControlPanelHost, ThePanelGoesWithTheHost) {
     EXPECT_FALSE(mgr->IsWin(viewControl));
     EXPECT_TRUE(view->GetChildren().empty());
     Frame();
+}
+
+TEST_F(ControlPanelHost, ThePanelAndItsViewControlGoBackOverTheLotWhenItComesForward) {
+    tova_test::ProbeWin* lot = Add(view, 0, 0, 640, 480);
+    // A click brings the lot's window in front of everything.
+    ASSERT_TRUE(view->MoveChildToTop(lot));
+    const auto at = [this](const cGZWin* w) {
+        const auto& children = view->GetChildren();
+        return std::find(children.begin(), children.end(), w) - children.begin();
+    };
+    ASSERT_LT(at(lot), at(host->Panel()));
+    host->KeepAbove(*lot);
+    EXPECT_LT(at(host->Panel()), at(lot));
+    EXPECT_LT(at(host->ViewControl()), at(host->Panel()));
+    // Already in front: nothing moves.
+    const auto before = view->GetChildren();
+    host->KeepAbove(*lot);
+    EXPECT_EQ(view->GetChildren(), before);
+}
+
+TEST_F(ControlPanelHost, ALevelChangeLetsThePeoplePanelsPersonGo) {
+    int32_t deselected = 0;
+    cControlPanelHost::Links links;
+    links.deselectPerson = [&deselected] { ++deselected; };
+    cControlPanelHost other(*cpState, std::move(links));
+    static_cast<windows::iPanelState&>(other).DeselectPerson();
+    EXPECT_EQ(deselected, 1);
 }
 
 }  // namespace

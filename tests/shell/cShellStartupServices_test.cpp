@@ -32,7 +32,10 @@ TEST(cShellStartupServices, HousesUseTheLoadedCatalogsAndTheTerrainLivesWithTheC
     ASSERT_TRUE(parts);
     ASSERT_EQ(services.GetParts(), parts.get());
     const WorldServices& world = services.GetParts()->GetWorld().Services();
-    EXPECT_EQ(world.prices, &services.Catalogs());
+    // Prices go through the game's table, which passes patterns' prices on.
+    EXPECT_EQ(world.prices, &services.Prices());
+    const int32_t floor = services.Catalogs().Floors().GetNthPattern(0);
+    EXPECT_EQ(world.prices->FloorPrice(floor), services.Catalogs().FloorPrice(floor));
     EXPECT_EQ(world.patterns, &services.Catalogs());
 
     // The context frees the terrain through the services (the leak check of

@@ -56,15 +56,16 @@ TEST_F(TovaBuyMode, F2ShowsTheCatalogueAndItsCategoryButtonsBrowseIt) {
                                png);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "state buy 0 0\nstate mode 1\nstate buy 0 0\nstate buy 1 0\nstate buy 0 0\n");
-    // The catalogue's green stands along the foot of the screen, over the lot.
+    // The catalogue's green category buttons stand in the control panel's
+    // sub-panel row, right of the view control; the lot shows above.
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
     auto green = [&image](int x, int y) {
         const uint8_t* p = image->At(x, y);
-        return p[0] < 60 && p[1] > 100 && p[1] < 150 && p[2] < 60;
+        return p[1] > p[0] + 50 && p[1] > p[2] + 50;
     };
-    EXPECT_TRUE(green(100, 560));
-    EXPECT_TRUE(green(790, 520));
+    EXPECT_TRUE(green(296, 535));
+    EXPECT_FALSE(green(100, 560));
     EXPECT_FALSE(green(100, 300));
 }
 

@@ -1,0 +1,36 @@
+// The build tools' prices as the game's world asks them: floors, wallpapers
+// and pool tiles from the pattern catalogues, walls by style from the build
+// catalogue's price table (a plain wall just drawn, style 255, costs what
+// a plain wall does). Until the game hands the table in, walls cost what
+// the pattern catalogues say.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "world/WorldServices.h"
+
+namespace shell {
+
+class ShellWorldPrices : public iWorldPrices {
+public:
+    static constexpr int32_t kPlainWall = 1;
+    static constexpr int32_t kFreshWall = 255;
+    // A style's price, or 0 for one without.
+    using WallPrices = std::function<int32_t(int32_t style)>;
+
+    explicit ShellWorldPrices(const iWorldPrices& patterns) : mPatterns(patterns) {}
+
+    void SetWallPrices(WallPrices prices) { mWallPrices = std::move(prices); }
+
+    int32_t WallPrice(int32_t style) const override;
+    int32_t WallpaperPrice(int32_t pattern) const override { return mPatterns.WallpaperPrice(pattern); }
+    int32_t FloorPrice(int32_t pattern) const override { return mPatterns.FloorPrice(pattern); }
+    int32_t PoolTilePrice() const override { return mPatterns.PoolTilePrice(); }
+
+private:
+    const iWorldPrices& mPatterns;
+    WallPrices mWallPrices;
+};
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+// The game's windows in the control panel's sub-panel slots: the people
+// panel of live mode over the person table, buy mode's catalogue over the
+// state's catalogue, and the build, options and camera panels. It makes
+// each when the panel asks, follows the state's change flags into them and
+// hands the catalogue's chosen purchase to the tool set.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/SubPanelHost.h"
+#include "windows/CPanelSubPanels.h"
+
+class PersonTable;
+class cIGZFont;
+
+namespace tova {
+class cOptionsMgr;
+}
+
+namespace windows {
+class cWinCatalog;
+class cWinPeople;
+}  // namespace windows
+
+class cTool;
+
+namespace shell {
+
+class CPState;
+class CatalogWinHost;
+class PeoplePanelHost;
+class ProductPictures;
+
+class cTovaSubPanels : public windows::iSubPanelSource {
+public:
+    struct Links {
+        PersonTable* people = nullptr;
+        // The main game view: the popups' window.
+        cGZWin* view = nullptr;
+        cIGZFont* font = nullptr;
+        std::string dataRoot;
+        int32_t screenWidth = 800;
+        int32_t language = 1;
+        SubPanelHost::Hooks panels;
+        // Runs a window modally over the screen.
+        std::function<void(cGZWin& dialog)> runModal;
+        // The game's broadcast commands.
+        std::function<void(int32_t command, intptr_t value)> broadcast;
+    };
+
+    cTovaSubPanels(CPState& state, tova::cOptionsMgr& options, Links links);
+    ~cTovaSubPanels() override;
+    cTovaSubPanels(const cTovaSubPanels&) = delete;
+    cTovaSubPanels& operator=(const cTovaSubPanels&) = delete;
+
+    cGZWin* MakeSubPanel(int32_t slot, cGZWin& panel, cGZBuffer* background) override;
+    void SubPanelAdded(int32_t slot, cGZWin& window, bool added) override;
+    void RefreshSubPanel(int32_t slot, cGZWin& window) override;
+    void HideSubPanelPopup(int32_t slot, cGZWin& window) override;
+
+    // Null while the slot is plain.
+    windows::cWinPeople* GetPeople() const { return mpPeople; }
+    windows::cWinCatalog* GetCatalog() const { return mpCatalog; }
+    SubPanelHost& GetPanels() { return mPanels; }
+    // "CATEGORY PAGE" of the catalogue's browsing.
+    std::string DescribeBuy() const;
+    // Hides the sub-panels' popup windows (which live in the main view).
+    void HidePopupWindows();
+    // The lot goes: the buy tool it carried is forgotten.
+    void ForgetLot();
+
+private:
+    cGZWin* MakePeople(cGZBuffer* background);
+    cGZWin* MakeCatalog(cGZWin& panel, cGZBuffer* background);
+    void ApplyBuyTool();
+    void DropBuyTool();
+
+    CPState& mState;
+    Links mLinks;
+    SubPanelHost mPanels;
+    std::unique_ptr<PeoplePanelHost> mpPeopleHost;
+    std::unique_ptr<ProductPictures> mpPictures;
+    std::unique_ptr<CatalogWinHost> mpCatalogHost;
+    windows::cWinPeople* mpPeople = nullptr;
+    windows::cWinCatalog* mpCatalog = nullptr;
+    // Which tool the tool set last got from the catalogue's choice.
+    cTool* mpAppliedTool = nullptr;
+    int32_t mnAppliedArgument = -2;
+};
+
+}  // namespace shell

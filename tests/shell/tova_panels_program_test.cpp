@@ -1,0 +1,126 @@
+// The control panel's sub-panels in the game on lot 1: each mode's own
+// panel, the architecture panel's wall tool building and charging, the
+// live panel's faces selecting, and the view control's budget and help.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using tova_test::ProgramRun;
+
+class TovaSubPanels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    // Lot 1 with the script; the lines it printed, without the start-up steps.
+    ProgramRun Run(const std::string& script, const std::string& dump = "") {
+        const std::string path = (mScratch / "script.txt").string();
+        std::ofstream(path, std::ios::binary) << script;
+        std::vector<std::string> arguments = {"-house:1", "--headless", "--script", path};
+        if (!dump.empty()) arguments.insert(arguments.end(), {"--dump", dump});
+        ProgramRun run = tova_test::RunProgram("tova", arguments, std::string(TOVA_BIN_DIR) + "/../data");
+        std::string kept;
+        size_t at = 0;
+        while (at < run.out.size()) {
+            const size_t end = run.out.find('\n', at);
+            const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+            if (line.rfind("step ", 0) != 0) kept += line;
+            at = end == std::string::npos ? run.out.size() : end + 1;
+        }
+        run.out = kept;
+        return run;
+    }
+
+    tova_test::ScratchDir mConfig, mScratch;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaSubPanels, EachModeShowsItsOwnPanel) {
+    struct Case {
+        const char* press;  // the view control's mode button, or none for live mode
+        const char* panel;  // `state panel`: the sub-panel slot, not hidden
+        const char* golden;
+    } cases[] = {
+        {"", "0 0", "tova_panel_live"},     {"mode1", "1 0", "tova_panel_buy"},
+        {"mode0", "2 0", "tova_panel_build"}, {"mode3", "3 0", "tova_panel_options"},
+        {"mode4", "5 0", "tova_panel_camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const std::string png = (mScratch / (std::string(c.golden) + ".png")).string();
+        const std::string press = *c.press != 0 ? std::string("press ") + c.press + "\n" : std::string();
+        const ProgramRun run = Run("ticks 20\n" + press + "ticks 10\nprint panel\n", png);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, std::string("state panel ") + c.panel + "\n");
+        std::optional<platform::Image> image = platform::ReadPngFile(png);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(tova_test::MatchesGolden(*image, std::string("shell/golden/") + c.golden + ".png"));
+    }
+}
+
+TEST_F(TovaSubPanels, TheWallToolOfTheBuildPanelBuildsAndChargesTheWall) {
+    // The walls tool (picture 70) lists the five wall styles; its first
+    // item, a $10 wall, is dragged four tiles long.
+    const ProgramRun run = Run("ticks 20\npress mode0\nticks 5\npress tool70\nticks 5\nprint build\nprint funds\n"
+                               "print hash\npress build0\nticks 5\ntiledrag 8 12 12 12\nticks 90\nprint funds\n"
+                               "print hash\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string before = "state build 2 5 0\nstate funds $20,000\nstate hash ";
+    ASSERT_EQ(run.out.rfind(before, 0), 0u) << run.out;
+    const size_t hashes = run.out.find("state hash ");
+    const std::string first = run.out.substr(hashes, run.out.find('\n', hashes) - hashes);
+    EXPECT_NE(run.out.find("state funds $19,960\n"), std::string::npos) << run.out;
+    // The lot changed with the walls.
+    EXPECT_EQ(run.out.find(first, hashes + 1), std::string::npos) << run.out;
+}
+
+TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
+    const ProgramRun run = Run("ticks 20\nprint face\nprint person\npress face1\nticks 5\nprint face\nprint person\n"
+                               "press face0\nticks 5\nprint face\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(run.out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0], "state face -1");
+    EXPECT_EQ(lines[1], "state person -1");
+    EXPECT_EQ(lines[2], "state face 1");
+    // The second face's person is the selected one now.
+    EXPECT_EQ(lines[3].rfind("state person ", 0), 0u);
+    EXPECT_NE(lines[3], "state person -1");
+    EXPECT_EQ(lines[4], "state face 0");
+}
+
+TEST_F(TovaSubPanels, TheCameraPanelsAlbumButtonRunsTheFamilysAlbumUntilClosed) {
+    const ProgramRun run = Run("ticks 20\npress mode4\nticks 5\npress cam4\nticks 3\nprint paneldialog\n"
+                               "press dialogok\nticks 3\nprint paneldialog\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state paneldialog album\nstate paneldialog none\n");
+}
+
+TEST_F(TovaSubPanels, TheViewControlsFundsAndHelpButtonsRunTheirWindowsUntilClosed) {
+    const ProgramRun run = Run("ticks 20\nprint paneldialog\npress funds\nticks 3\nprint paneldialog\npress dialogok\n"
+                               "ticks 3\nprint paneldialog\npress help\nticks 3\nprint paneldialog\npress dialogok\n"
+                               "ticks 3\nprint paneldialog\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state paneldialog none\nstate paneldialog budget\nstate paneldialog none\n"
+                       "state paneldialog help\nstate paneldialog none\n");
+}
+
+}  // namespace
