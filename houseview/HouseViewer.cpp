@@ -382,7 +382,13 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   wall.x = x + extraOffset;
   wall.y = y;
   wall.extraDepth = depth;
+  wall.groundLift = std::clamp(mWallGround, 0, 255) << (mZoom + 1);
+  // Where the wall stands: the middle of the tile whose front corner the
+  // wall manager measures from, on the ground as raised.
+  int32_t standRow = y + StandingHeight(mZoom) + TileHeight();
   if (mPlainWalls) {
+    standRow = y - StepY();
+    wall.upright = true;
     // A walls file with only the plain wall of each zoom (its shape id z,
     // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
     // along its upper-left one) stands in for every straight piece; the other
@@ -400,8 +406,7 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   info.zTables = &mLookup;
   info.zoom = mZoom;
   info.level = mDrawingLevel;
-  // A wall stands on the ground row of its tile's front corner.
-  info.screenY = wall.y + StandingHeight(mZoom) + TileHeight();
+  info.screenY = standRow;
   mLookup.PlaceSprite(info, 0);
   info.SetShade(shade);
   DrawWall(wall, info);

@@ -168,6 +168,7 @@ class HouseViewer : public XViewer, public iHouseView {
   void DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth, float shade,
                   int32_t extraOffset) override;
   void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override;
+  void SetWallGround(int32_t altitude) override { mWallGround = altitude; }
   ScreenRect GetClip() const override { return mClip; }
   void SetClip(const ScreenRect& clip) override { mClip = clip; }
   bool BuildableOnly() const override { return false; }
@@ -357,6 +358,7 @@ class HouseViewer : public XViewer, public iHouseView {
   // The scroll the pictures were drawn at.
   int32_t mPicScrollX = 0, mPicScrollY = 0;
   int32_t mDrawingLevel = 1;
+  int32_t mWallGround = 0;  // altitude under the wall pieces being drawn
   bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   int32_t mDayPhase = 0;

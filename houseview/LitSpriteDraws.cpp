@@ -138,7 +138,8 @@ void DrawStreamRows(const StreamLitArgs& a) {
     uint16_t* depthRow = a.depth.pixels + static_cast<intptr_t>(row) * a.depth.stride;
     for (int32_t x = left; x < right; ++x) {
       if (mask[x] == 255) continue;
-      const int32_t d = (depthBytes != nullptr ? depthTable[depthBytes[x]] : 0) + rowDepth;
+      const int32_t d = (depthBytes != nullptr ? depthTable[depthBytes[x]] : 0) +
+                        (a.columnDepths != nullptr ? a.columnDepths[x] : 0) + rowDepth;
       if (int32_t{depthRow[x]} + 1 < d) continue;
       depthRow[x] = static_cast<uint16_t>(std::clamp(d, 0, 0xFFFF));
       if (Plain) {

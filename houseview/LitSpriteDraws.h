@@ -84,6 +84,7 @@ struct StreamLitArgs {
   int32_t baseLight = 0;  // round(255 * shade)
   const int32_t* rowDepths = nullptr;  // one per sprite row
   int32_t extraDepth = 0;              // DrawStreamPlain's further offset
+  const int32_t* columnDepths = nullptr;  // null, or one more per sprite column
   ClipMargins clip;
 };
 // The base light of a draw: 255 with the full-bright flag, else 255 * shade.

@@ -164,6 +164,37 @@ void DrawWallRows(const WallFloorPlace& place, Decompressor& shape, Decompressor
 
 constexpr int32_t kWallFrameLimit = 1024;
 
+// The depth of each column of an upright wall: just nearer than the ground
+// at its foot (the column's lowest shape pixel), as the floors give the
+// ground's depth by screen row. So the wall covers the ground behind it and
+// is covered by what stands in front of it, however high the ground is.
+std::vector<int32_t> UprightWallDepths(const uint8_t* shape, int32_t size, int32_t width, int32_t height, int32_t top,
+                                       int32_t lift, const SpriteDrawInfo& info) {
+  std::vector<int32_t> feet(static_cast<size_t>(width), -1);
+  RLEDecompressor mask(shape, size, nullptr, width);
+  std::vector<uint8_t> buffer(static_cast<size_t>(width));
+  for (int32_t r = 0; r < height; ++r) {
+    std::fill(buffer.begin(), buffer.end(), 255);
+    const uint8_t* row = buffer.data();
+    if (!mask.DecodeRow8(buffer.data(), row)) continue;
+    for (int32_t x = 0; x < width; ++x)
+      if (row[x] != 255) feet[static_cast<size_t>(x)] = r;
+  }
+  const int32_t zoom = std::clamp(info.zoom, 1, 3);
+  std::vector<int32_t> depths(static_cast<size_t>(width), 0);
+  for (int32_t x = 0; x < width; ++x) {
+    const int32_t foot = top + std::max(feet[static_cast<size_t>(x)], 0) + lift;
+    SpriteDrawInfo ground = info;
+    if (ground.zTables != nullptr) {
+      // A floor tile whose top row is `foot`, placed as the rows place it.
+      ground.screenY = foot + (8 << zoom);
+      ground.zTables->PlaceSprite(ground, 0);
+    }
+    depths[static_cast<size_t>(x)] = ZLookupBase(ground, foot + (8 << zoom)) + kFloorSpriteDepth - 1;
+  }
+  return depths;
+}
+
 }  // namespace
 
 TileLightPatterns FindTileLightPatterns(const TileLight& cell, int32_t zoom, LightMapSet& lights) {
@@ -279,7 +310,13 @@ DrawnRect DrawWall(const WallDrawArgs& args, SpriteDrawInfo& info) {
   if (!place.visible) return place.rect;
 
   std::vector<int32_t> rows(static_cast<size_t>(height));
-  for (int32_t r = 0; r < height; ++r) rows[static_cast<size_t>(r)] = ZLookupBase(info, rect.top + r) + args.extraDepth;
+  std::vector<int32_t> columns;
+  if (args.upright) {
+    columns = UprightWallDepths(shape + 10, shapeSize - 10, width, height, rect.top, args.groundLift, info);
+    for (int32_t& c : columns) c += args.extraDepth;
+  } else {
+    for (int32_t r = 0; r < height; ++r) rows[static_cast<size_t>(r)] = ZLookupBase(info, rect.top + r) + args.extraDepth;
+  }
   const int32_t zoom = std::clamp(info.zoom, 1, 3);
   RLEDecompressor mask(shape + 10, shapeSize - 10, nullptr, width);
   DummyDecompressor ramp(zoom, args.side == 1);
@@ -289,8 +326,9 @@ DrawnRect DrawWall(const WallDrawArgs& args, SpriteDrawInfo& info) {
   stream.width = width;
   stream.height = height;
   stream.mask = &mask;
-  stream.depthRows = &ramp;
+  stream.depthRows = args.upright ? nullptr : &ramp;
   stream.rowDepths = rows.data();
+  stream.columnDepths = args.upright ? columns.data() : nullptr;
   stream.clip = place.margins;
 
   if (gLampEffects != 0 && info.shade != 1.0f && !info.Has(SpriteDrawInfo::kNoShade)) {

@@ -69,6 +69,11 @@ struct WallDrawArgs {
   int32_t frame = 0;
   int32_t x = 0, y = 0;
   int32_t extraDepth = 0;
+  // An upright wall: every pixel takes the depth of the ground row it stands
+  // on (info's base row), so the ground under it and behind it never covers
+  // it, however high the ground is raised.
+  bool upright = false;
+  int32_t groundLift = 0;  // rows the ground under an upright wall is raised by
   // Lamp lighting: the entry of the tile in front and the wall's side.
   TileLight lights = kNoTileLight;
   int32_t side = 16;

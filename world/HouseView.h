@@ -39,6 +39,9 @@ public:
     // sprite of a face-2 piece.
     virtual void DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth,
                             float shade, int32_t extraOffset) = 0;
+    // The altitude of the ground under the pieces drawn next: the screen
+    // points given to DrawSprite are raised by it, their depth is not.
+    virtual void SetWallGround(int32_t /*altitude*/) {}
     // A lowered-corner piece: the piece (group 5119 + z) and its mask
     // (6143 + z), same frame.
     virtual void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) = 0;

@@ -28,6 +28,7 @@
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
 #include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ std::string* HouseViewPeopleLot::root = nullptr;
 TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
+  // From the far side the house stands between the view and the person.
+  view.Switches().walls = false;
   for (int32_t zoom = 1; zoom <= 3; ++zoom)
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
       SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
@@ -351,3 +354,55 @@ TEST_F(HouseViewPeopleLot, PeopleQualityChangesHowBodiesAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of a person a frame shows: those the people pass changes.
+int HvPeopleVisiblePixels(tova::HouseViewer& view, bool walls) {
+  view.Switches().walls = walls;
+  view.Switches().people = false;
+  view.InvalidateAll();
+  view.Draw();
+  const std::vector<uint16_t> plain = view.Picture();
+  view.Switches().people = true;
+  view.InvalidateAll();
+  view.Draw();
+  int n = 0;
+  for (size_t i = 0; i < plain.size(); ++i) n += plain[i] != view.Picture()[i];
+  return n;
+}
+
+}  // namespace
+
+// The starter house stands on raised ground; its front wall runs between
+// world rows 10 and 11 (a plain stretch at column 10). A person outside is
+// seen whole where that wall lies behind it and is hidden where it lies in
+// front; a person inside the closed house is hidden from every side.
+TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
+  for (const bool outside : {true, false}) {
+    SCOPED_TRACE(outside ? "outside" : "inside");
+    const int32_t row = outside ? 11 : 10;
+    ASSERT_NO_FATAL_FAILURE(Open(10, row));
+    HouseViewer& view = scene->Viewer();
+    ASSERT_GT(view.GetWorld()->GetAltitudeCorners(TileLocation::At(10, row, 1)) & 0xFF, 0u) << "the lot stands raised";
+    for (int32_t zoom = 1; zoom <= 3; ++zoom)
+      for (int32_t rotation = 0; rotation < 4; ++rotation) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
+        view.SetZoom(zoom);
+        view.SetRotation(rotation);
+        const TileLocation mine = view.GetWorld()->WorldToView(TileLocation::At(10, row, 1));
+        const TileLocation across = view.GetWorld()->WorldToView(TileLocation::At(10, 10, 1));
+        view.CenterOn(mine.GetCenterPoint(), 1);
+        // Of two tiles across a wall the nearer is the lower on screen.
+        const bool seen = outside && view.TileToScreen(mine).y > view.TileToScreen(across).y;
+        const int open = HvPeopleVisiblePixels(view, false);
+        const int walled = HvPeopleVisiblePixels(view, true);
+        ASSERT_GT(open, 20) << "the person was drawn";
+        if (seen)
+          EXPECT_EQ(walled, open) << "a wall behind a person hides nothing of it";
+        else
+          EXPECT_LT(walled, open / 4) << "a wall in front of a person hides it";
+      }
+    TearDown();
+  }
+}

@@ -223,3 +223,46 @@ TEST(HouseViewerWallPieces, RectanglesPerSideAndZoom) {
 }
 
 }  // namespace
+
+// The starter lot stands on raised ground: its walls must still stand over
+// the ground they stand on and the ground behind them. The ground may cover
+// a wall only at its foot, where the tile in front of it lies.
+TEST_F(HouseViewerCutaway, TheGroundNeverCoversAWallAboveItsFoot) {
+  ASSERT_GT(world().GetAltitudeCorners(TileLocation::At(10, 7, 1)) & 0xFF, 0u) << "the lot stands raised";
+  for (int32_t rotation = 0; rotation < 4; ++rotation)
+    for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
+      view().SetZoom(zoom);
+      view().SetRotation(rotation);
+      HouseViewSwitches& on = view().Switches();
+      on.terrain = on.floors = on.objects = false;
+      view().InvalidateAll();
+      view().Draw();
+      const std::vector<uint16_t> wallsOnly = view().Picture();
+      const std::vector<uint16_t> wallDepth = view().PictureDepth();
+      on.terrain = on.floors = true;
+      view().InvalidateAll();
+      view().Draw();
+      const int32_t w = view().Width(), h = view().Height();
+      int wallPixels = 0, coveredHigh = 0;
+      const auto isWall = [&](int32_t x, int32_t y) { return wallDepth[static_cast<size_t>(y) * w + x] != HouseViewer::kFarDepth; };
+      for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y) {
+          if (!isWall(x, y)) continue;
+          // The foot of this run of wall pixels down the column.
+          int32_t foot = y;
+          while (foot + 1 < h && isWall(x, foot + 1)) ++foot;
+          for (; y <= foot; ++y) {
+            ++wallPixels;
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (y < foot - view().TileHeight() && view().Picture()[i] != wallsOnly[i]) ++coveredHigh;
+          }
+        }
+      EXPECT_GT(wallPixels, 1000);
+      // A wall standing on a raised floor of its own lot may meet that
+      // floor's edge: a handful of pixels, never the saw-tooth of a lawn
+      // drawn over the walls (which covered a third of them and more).
+      EXPECT_LT(coveredHigh * 100, wallPixels) << coveredHigh << " of " << wallPixels;
+    }
+  view().Switches().objects = true;
+}

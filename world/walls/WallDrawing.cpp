@@ -100,6 +100,7 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
         if (passes == 0) continue;
 
         int32_t x = at.x, y = at.y - (low << (z + 1));
+        view.SetWallGround(low);
         if (diag32) {
             y += (8 << z) + (1 << (z - 1));
             x -= 1;
@@ -258,6 +259,7 @@ void WallManager::DrawCap(const WallCapRecord& cap, const WallEntry& entry, bool
         const int32_t frame = cap.face == 1 ? 0 : cap.face == 2 ? 1 : cap.face == 16 ? 2 : 3;
         int32_t sprite = 0;
         if (!view.LookUpWallSprite(entry.front, z, sprite)) sprite = 256 * z + 1535;
+        view.SetWallGround(height);
         view.DrawSprite(512 * (z - 1) + 2 * u + f, frame, sprite, at.x, at.y - (height << (z + 1)), 0, shade,
                         cap.face == 2 ? (8 << z) : 0);
     }
@@ -274,6 +276,7 @@ void WallManager::DrawPost(const WallPost& post) {
     const int32_t h = mWorld.IsInsideGrid(tile.x, tile.y) ? Byte(mWorld.GetAltitudeCorners(tile), 1) : 0;
     const int32_t bx = at.x - (8 << z) - 1;
     const int32_t by = at.y - (h << (z + 1)) - (4 << z);
+    view.SetWallGround(h);
     const ScreenRect saved = view.GetClip();
     const uint8_t d = static_cast<uint8_t>(post.lowered & ~post.doors & ~post.capped);
     const uint8_t dp = PostPieceOf(d);

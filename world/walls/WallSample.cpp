@@ -24,6 +24,7 @@ public:
                     int32_t extraOffset) override {
         mView.DrawSprite(group, frame, pattern, x, y, depth, shade, extraOffset);
     }
+    void SetWallGround(int32_t altitude) override { mView.SetWallGround(altitude); }
     void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override {
         mView.DrawLoweredCorner(pieceGroup, maskGroup, frame, x, y);
     }
