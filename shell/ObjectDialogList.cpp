@@ -67,8 +67,9 @@ std::vector<int16_t> ObjectDialogTreeIds(iResFile& file) {
         MemHandle h = file.GetIndexedResource(type, i, nullptr);
         ResId id = 0;
         if (!h) continue;
+        // The handle is the file's own, which the object's loaded trees read:
+        // releasing it would free them.
         if (file.GetId(h, id) == 0) ids.push_back(static_cast<int16_t>(id));
-        file.ReleaseResource(h);
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
