@@ -1,7 +1,8 @@
 // The player's journey on the starter data, as scripts/journey.txt plays it:
 // from the neighbourhood a family of two is made in the family bin, moves
-// onto the vacant lot 3 (its members arrive at the lot's entry), buys a
-// chair from the catalogue, and lives a whole day without an object error.
+// onto the vacant lot 3 (its members arrive at the lot's entry), builds a
+// wall with the architecture panel, buys a chair from the catalogue, and
+// lives a whole day without an object error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,7 +54,10 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     ASSERT_NE(moved, std::string::npos) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 3\nstate funds $20,000\n", moved), std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 4\nstate funds $19,920\n", moved), std::string::npos) << shown;
+    // A six-tile wall from the architecture panel's wall tool costs 60.
+    const size_t built = shown.find("state funds $19,940\n", moved);
+    ASSERT_NE(built, std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 4\nstate funds $19,860\n", built), std::string::npos) << shown;
     EXPECT_NE(shown.find("state mode 2\nstate clock 1 00:00\nstate errors 0\n", moved), std::string::npos) << shown;
 }
 
