@@ -41,12 +41,12 @@ std::string FillNumberLabel(const std::string& label, int32_t value) {
             out += label[i++];
             continue;
         }
-        std::string spec = label.substr(i, end - i) + (label[end] == 'u' ? "u" : "d");
+        std::string conversion = label.substr(i, end - i) + (label[end] == 'u' ? "u" : "d");
         char text[64];
         if (label[end] == 'u')
-            std::snprintf(text, sizeof text, spec.c_str(), static_cast<unsigned>(value));
+            std::snprintf(text, sizeof text, conversion.c_str(), static_cast<unsigned>(value));
         else
-            std::snprintf(text, sizeof text, spec.c_str(), value);
+            std::snprintf(text, sizeof text, conversion.c_str(), value);
         out += text;
         filled = true;
         i = end + 1;
