@@ -66,19 +66,22 @@ class GlobalConstantsClient : public ConstantsClient {
 
  protected:
   // Reads the table (when the file exists), lets `take` pick its values
-  // (adding missing keys), and writes the table back when it was read or is
-  // new. A read-only file or a failed write leaves the values in effect:
-  // loading never fails on it.
+  // (adding missing keys), and writes the table back when it is new or
+  // gained keys. A table read whole and unchanged is not rewritten, so a
+  // start-up never touches the game's files for nothing. A read-only file or
+  // a failed write leaves the values in effect: loading never fails on it.
   template <typename Take>
   void LoadWith(Take take) {
     FloatConstants table;
     ResourceSource* file = GetFile();
     const int status = file ? table.Load(*file, GetId()) : kResNotFound;
+    const std::vector<uint8_t> before = status == kResOK ? table.ToRecord() : std::vector<uint8_t>{};
     take(table);
     // A table that exists but cannot be read is left as it is, not replaced
     // by the defaults; a failed write changes nothing here.
     const bool readable = status == kResOK || status == kResNotFound;
-    if (file && readable && file->IsWritable()) table.Save(*file, GetId());
+    const bool changed = status != kResOK || table.ToRecord() != before;
+    if (file && readable && changed && file->IsWritable()) table.Save(*file, GetId());
   }
 
  private:

@@ -144,6 +144,33 @@ TEST_F(MotiveConstantsTest, MissingKeysAreAddedWithDefaultsAndWrittenBack) {
   EXPECT_EQ(file.GetLabel(kTypeFCNS, 1, nullptr), "motives");
 }
 
+// Counts the writes that reach the file.
+class CountingResourceSource : public MemoryResourceSource {
+ public:
+  using MemoryResourceSource::MemoryResourceSource;
+  int PutResource(uint32_t type, int16_t id, std::string_view label, std::vector<uint8_t> bytes) override {
+    ++puts;
+    return MemoryResourceSource::PutResource(type, id, label, std::move(bytes));
+  }
+  int puts = 0;
+};
+
+TEST(MotiveConstantsWrites, ACompleteTableIsNotRewrittenOnTheNextLoad) {
+  CountingResourceSource counting{"Global.iff"};
+  GlobalConstantsClient::SetGlobalFile(&counting);
+  MotiveConstantsClient& k = MotiveConstantsClient::Instance();
+  k.Reset();
+  k.Load();  // new table: written with every key
+  EXPECT_EQ(counting.puts, 1);
+  const std::vector<uint8_t> first = *counting.Stored(kTypeFCNS, 1);
+  k.Reset();
+  k.Load();  // nothing to add: the file is left alone
+  EXPECT_EQ(counting.puts, 1);
+  EXPECT_EQ(*counting.Stored(kTypeFCNS, 1), first);
+  GlobalConstantsClient::SetGlobalFile(nullptr);
+  k.Reset();
+}
+
 TEST_F(MotiveConstantsTest, ATableThatCannotBeReadIsNotOverwrittenWithDefaults) {
   ByteWriter cut;  // an entry without its value
   cut.U32(1);
