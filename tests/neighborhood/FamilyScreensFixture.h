@@ -19,6 +19,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/UIStrings.h"
+#include "gamedata/ZodiacSigns.h"
 #include "neighborhood/DesignRun.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyScreens.h"
@@ -97,6 +98,8 @@ protected:
         previousUi = tova::GetUIDirectory();
         tova::SetUIDirectory((texts / "root" / "GameData").string());
         family_screens::ForgetTexts();
+        // Sign names cached by an earlier test without these texts.
+        tova::ResetZodiacNames();
         cWinPickFamily::ResetRunState();
         GetWinCtrlMgr()->SetFont(cIGZWinCtrlMgr::kFontLabel, &font);
         GetWinCtrlMgr()->SetFont(cIGZWinCtrlMgr::kFontDialog, &font);
@@ -134,13 +137,15 @@ protected:
     }
 
     void TearDown() override {
+        // Dialogs left open end their design runs while the family context
+        // and the designer are still there, so no run outlives its test.
+        tova_test::WinTest::TearDown();
         family_screens::SetHost(nullptr);
         SetPersonDesigner(nullptr);
         SetFamilyContext(nullptr);
         tova::SetUIDirectory(previousUi);
         GetWinCtrlMgr()->SetFont(cIGZWinCtrlMgr::kFontLabel, nullptr);
         GetWinCtrlMgr()->SetFont(cIGZWinCtrlMgr::kFontDialog, nullptr);
-        tova_test::WinTest::TearDown();
     }
 
     // A family of `members` new characters without a lot.
