@@ -108,8 +108,24 @@ bool Product::InBuildCategory(int32_t category) const {
 }
 
 std::string Product::CatalogReportLine() const {
-    return mName + ": loaded = " + std::to_string(mLoadedPictures) +
-           ", generable = " + std::to_string(mGenerablePictures) + "\n";
+    std::string line = mName + ": loaded = " + std::to_string(mLoadedPictures) +
+                       ", generable = " + std::to_string(mGenerablePictures) + "\n";
+    if (!mObjectPictures.StoreFailure().empty())
+        line += mName + ": Could not add to resource file " + mObjectPictures.StoreFailure() + "\n";
+    return line;
+}
+
+void Product::LoadObjectPictures(const CatalogObjectPictures::Drawing& drawing, bool rebuild) {
+    if (mKind != kObject || mpDefinition == nullptr) return;
+    mObjectPictures.Load(*mpDefinition, drawing, rebuild);
+    mObjectPicturesLoaded = true;
+    mLoadedPictures = mObjectPictures.Loaded();
+    mGenerablePictures = mObjectPictures.Drawn();
+}
+
+cGZBuffer* Product::GetObjectPicture(int32_t which, const CatalogObjectPictures::Drawing& drawing) {
+    if (!mObjectPicturesLoaded) LoadObjectPictures(drawing, false);
+    return mObjectPictures.Get(which);
 }
 
 }  // namespace shell
