@@ -31,7 +31,7 @@ struct CatalogSources {
     // with this (and stored in its file), and every entry's line goes to
     // the report file.
     bool rebuild = false;
-    CatalogObjectPictures::Drawing drawing;
+    CatalogObjectPictures::Drawing drawing{};
     std::string reportPath = "catalogreport.txt";
 };
 

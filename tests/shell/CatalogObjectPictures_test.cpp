@@ -16,6 +16,7 @@
 #include "platform/File.h"
 #include "resfile/IFFResFile2.h"
 #include "shell/Catalog.h"
+#include "shell/CatalogDialogPictures.h"
 #include "shell/CatalogObjectPictures.h"
 #include "shell/ProductPictures.h"
 #include "support/ScratchDir.h"
@@ -186,6 +187,41 @@ TEST_F(ObjectPictures, TheReportCountsEachEntrysPicturesAndNamesAFileThatTookNon
                         chairFile + "\n"),
               std::string::npos)
         << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectPictures, AnObjectsDialogShowsItsFirstCatalogPicture) {
+    int32_t asked = 0;
+    shell::CatalogDialogPictures dialogs(root, [&](int32_t id) -> cGZBuffer* {
+        ++asked;
+        if (id != 9000 && id != 9001) return nullptr;
+        frames[id - 9000]->AddRef();
+        return frames[id - 9000];
+    });
+    tova::ObjectDefinition* chair = Chair();
+    tova::DialogImagePtr image = dialogs.DefinitionPicture(*chair);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(asked, 2) << "both frames read once";
+    EXPECT_EQ(image->width, 74);
+    EXPECT_EQ(image->height, 37);
+    cGZBuffer* pixels = shell::CatalogDialogPictures::PixelsOf(*image);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(Corner(*pixels), Corner(*frames[0])) << "the picture on the first frame";
+    EXPECT_GT(NotGround(*pixels), 100);
+
+    // The same definition again: the pictures made before, no frames read.
+    tova::DialogImagePtr again = dialogs.DefinitionPicture(*chair);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(shell::CatalogDialogPictures::PixelsOf(*again), pixels);
+
+    // An image made elsewhere carries no pixels; dropping one leaves the other whole.
+    const tova::DialogImage other{"other", 74, 37};
+    EXPECT_EQ(shell::CatalogDialogPictures::PixelsOf(other), nullptr);
+    image.reset();
+    EXPECT_EQ(shell::CatalogDialogPictures::PixelsOf(*again), pixels) << "the other image keeps its pixels";
 }
 
 }  // namespace
