@@ -19,6 +19,14 @@ constexpr int32_t kCatalogSampleWorldSize = 16;
 // The wall runs along the view's y axis, facing the viewer.
 constexpr int32_t kCatalogSampleWallDirection = 1;
 
+// The sample wall's world stands on the broadcast list like every world,
+// but the lot's commands (terrain, rooms, ground) are not for it.
+class CatalogSampleWorld final : public cFixedWorld {
+public:
+    CatalogSampleWorld() : cFixedWorld(kCatalogSampleWorldSize) {}
+    int16_t DoCommand(int32_t, intptr_t) override { return 0; }
+};
+
 // Gives the sprite target back when a draw ends.
 class CatalogSampleTargetScope {
 public:
@@ -34,7 +42,7 @@ private:
 }  // namespace
 
 CatalogSampleView::CatalogSampleView(tova::PatternCatalogs& patterns, tova::SpriteCache* walls)
-    : mPatterns(patterns), mpWalls(walls), mpWorld(std::make_unique<cFixedWorld>(kCatalogSampleWorldSize)) {
+    : mPatterns(patterns), mpWalls(walls), mpWorld(std::make_unique<CatalogSampleWorld>()) {
     // A walls file with only the plain wall of each zoom stands in for the
     // straight pieces, as in the game's view.
     mPlainWalls = walls != nullptr && walls->Find(512 + 2) == nullptr;
