@@ -137,7 +137,9 @@ void Catalog::Build(const CatalogSources& sources) {
         }
     }
     SortByPrice(mProducts);
-    if (sources.rebuild) WriteCatalogReport(sources.reportPath);
+    if (!sources.rebuild) return;
+    for (Product* product : mProducts) product->LoadObjectPictures(sources.drawing, true);
+    WriteCatalogReport(sources.reportPath);
 }
 
 void Catalog::SortByPrice(std::vector<Product*>& products) {

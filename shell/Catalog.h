@@ -27,8 +27,11 @@ struct CatalogSources {
     const tova::PatternCatalog* wallpapers = nullptr;
     // The build file of the build tools' texts (string sets 128, 129, 132, 133).
     iResFile* buildFile = nullptr;
-    // Under "rebuild_catalog": every entry's line goes to this report file.
+    // Under "rebuild_catalog": every object entry's pictures are drawn anew
+    // with this (and stored in its file), and every entry's line goes to
+    // the report file.
     bool rebuild = false;
+    CatalogObjectPictures::Drawing drawing{};
     std::string reportPath = "catalogreport.txt";
 };
 

@@ -12,6 +12,8 @@ namespace shell {
 namespace {
 
 constexpr int32_t kProductFloorCategory = 7;
+// The wallpaper tool's category.
+constexpr int32_t kProductWallpaperCategory = 3;
 
 // The catalogue bit of each build category (index = category); -1: none.
 constexpr std::array<int32_t, 10> kProductBuildBits = {-1, 9, 8, -1, 5, 7, 6, -1, 3, 4};
@@ -51,6 +53,7 @@ void Product::InitFromWallpaper(const tova::PatternCatalog& wallpapers, int32_t 
     const tova::PatternEntry& entry = wallpapers.GetEntry(pattern);
     mKind = kWallpaper;
     mWallpaper = pattern;
+    mBuildCategory = kProductWallpaperCategory;
     mName = entry.name;
     mDescription = entry.description;
     mPrice = wallpapers.GetPrice(pattern);
@@ -105,8 +108,24 @@ bool Product::InBuildCategory(int32_t category) const {
 }
 
 std::string Product::CatalogReportLine() const {
-    return mName + ": loaded = " + std::to_string(mLoadedPictures) +
-           ", generable = " + std::to_string(mGenerablePictures) + "\n";
+    std::string line = mName + ": loaded = " + std::to_string(mLoadedPictures) +
+                       ", generable = " + std::to_string(mGenerablePictures) + "\n";
+    if (!mObjectPictures.StoreFailure().empty())
+        line += mName + ": Could not add to resource file " + mObjectPictures.StoreFailure() + "\n";
+    return line;
+}
+
+void Product::LoadObjectPictures(const CatalogObjectPictures::Drawing& drawing, bool rebuild) {
+    if (mKind != kObject || mpDefinition == nullptr) return;
+    mObjectPictures.Load(*mpDefinition, drawing, rebuild);
+    mObjectPicturesLoaded = true;
+    mLoadedPictures = mObjectPictures.Loaded();
+    mGenerablePictures = mObjectPictures.Drawn();
+}
+
+cGZBuffer* Product::GetObjectPicture(int32_t which, const CatalogObjectPictures::Drawing& drawing) {
+    if (!mObjectPicturesLoaded) LoadObjectPictures(drawing, false);
+    return mObjectPictures.Get(which);
 }
 
 }  // namespace shell

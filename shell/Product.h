@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/CatalogObjectPictures.h"
+
+class cGZBuffer;
+
 namespace tova {
 class ObjectDefinition;
 class PatternCatalog;
@@ -51,8 +55,16 @@ public:
     // category without one.
     static int32_t BuildCategoryBit(int32_t category);
 
-    // "%s: loaded = %d, generable = %d\n" for this entry.
+    // "%s: loaded = %d, generable = %d\n" for this entry, and "%s: Could
+    // not add to resource file %s\n" when a drawn picture was not stored.
     std::string CatalogReportLine() const;
+
+    // An object entry's catalogue pictures (see CatalogObjectPictures),
+    // read or drawn now; the counts of the report follow them.
+    void LoadObjectPictures(const CatalogObjectPictures::Drawing& drawing, bool rebuild);
+    // Picture 0 or 1 of an object entry, read or drawn on first ask and kept
+    // with the entry; null for other entries or when there is none.
+    cGZBuffer* GetObjectPicture(int32_t which, const CatalogObjectPictures::Drawing& drawing);
 
     const std::string& GetName() const { return mName; }
     const std::string& GetDescription() const { return mDescription; }
@@ -93,6 +105,8 @@ private:
     int32_t mToolArgument = 0;
     int32_t mLoadedPictures = 0;
     int32_t mGenerablePictures = 0;
+    CatalogObjectPictures mObjectPictures;
+    bool mObjectPicturesLoaded = false;
 };
 
 }  // namespace shell

@@ -1,12 +1,16 @@
 #include "shell/ProductPictures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "houseview/BlendTables.h"
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/ObjectArt.h"
+#include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
+#include "shell/CatalogSampleView.h"
+#include "shell/Product.h"
 #include "shell/ProductIcon.h"
 #include "simulation/ObjectDrawing.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -46,6 +50,10 @@ ProductPictures::ProductPictures(const std::string& root) {
     mArt = std::make_unique<tova::ObjectArt>(mIcons->IsOpen() ? mIcons.get() : nullptr, shadows);
     mDrawer = std::make_unique<ObjectDrawer>([] { return 0u; }, false);
     mArt->Install(*mDrawer);
+    mPatterns = std::make_unique<tova::PatternCatalogs>();
+    mPatterns->Load(base);
+    mWalls = std::make_unique<tova::SpriteCache>(base + "/GameData/walls");
+    mSamples = std::make_unique<CatalogSampleView>(*mPatterns, mWalls->IsOpen() ? mWalls.get() : nullptr);
 }
 
 ProductPictures::~ProductPictures() = default;
@@ -56,6 +64,40 @@ uint16_t ProductPictures::Ground() {
 
 cGZBuffer* ProductPictures::MakePicture(tova::ObjectDefinition& definition) {
     return ProductPictureBuffer(ProductIcon::RenderObjectIcon(definition, *mDrawer, Ground()));
+}
+
+cGZBuffer* ProductPictures::MakeProductPicture(const Product& product) {
+    tova::SampleSubject subject;
+    subject.kind = product.GetKind();
+    subject.definition = product.GetDefinition();
+    subject.floor = product.GetFloor();
+    subject.wallStyle = product.GetWallStyle();
+    subject.wallpaper = product.GetWallpaper();
+    if (subject.kind == Product::kObject)
+        return subject.definition != nullptr ? MakePicture(*subject.definition) : MakeGround();
+    constexpr int32_t side = ProductIcon::kSide;
+    cGZBuffer* drawing = nullptr;
+    cGZBuffer* unused = nullptr;
+    if (!tova::RenderProductImages(subject, *this, Ground(), Ground(), side, side, drawing, unused)) return MakeGround();
+    unused->Release();
+    cGZBuffer* picture = MakeGround();
+    if (picture != nullptr) {
+        const int32_t w = std::min(drawing->Width(), side), h = std::min(drawing->Height(), side);
+        const int32_t left = (side - w) / 2, top = (side - h) / 2;
+        picture->Blit(*drawing, {0, 0, w, h}, {left, top, left + w, top + h});
+    }
+    drawing->Release();
+    return picture;
+}
+
+DrawnRect ProductPictures::DrawFloorTile(int32_t pattern, int32_t zoom, int32_t x, int32_t y, int32_t shade,
+                                               DrawingContext& context) {
+    return mSamples->DrawFloorTile(pattern, zoom, x, y, shade, context);
+}
+
+DrawnRect ProductPictures::DrawSampleWall(int32_t style, int32_t pattern, int32_t zoom, int32_t x, int32_t y,
+                                                DrawingContext& context) {
+    return mSamples->DrawSampleWall(style, pattern, zoom, x, y, context);
 }
 
 cGZBuffer* ProductPictures::MakeGround() {

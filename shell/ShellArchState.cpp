@@ -64,6 +64,13 @@ std::vector<windows::ArchItem> ShellArchState::GetToolItems(int32_t tool) {
     return items;
 }
 
+cGZBuffer* ShellArchState::MakeItemPicture(int32_t id) {
+    const Product* product = FindProduct(id);
+    // Tool entries show the picture the build file gives them.
+    if (product == nullptr || !mPictureMaker || product->GetKind() == Product::kPictureOnly) return nullptr;
+    return mPictureMaker(*product);
+}
+
 const Product* ShellArchState::FindProduct(int32_t id) const {
     Catalog* catalog = mState.GetCatalog();
     return catalog != nullptr ? catalog->GetProduct(id) : nullptr;

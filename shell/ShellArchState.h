@@ -5,6 +5,7 @@
 // textures of the roof-texture folder.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     void SetWallMode(int32_t mode) override { mState.SetWallMode(mode, false); }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
     std::vector<windows::RoofTextureFile> FindRoofTextures() override { return FindRoofTextureFiles(mRoofFolder); }
+    cGZBuffer* MakeItemPicture(int32_t id) override;
+    // Draws an entry's picture (a new reference, or null).
+    using PictureMaker = std::function<cGZBuffer*(const Product&)>;
+    void SetPictureMaker(PictureMaker maker) { mPictureMaker = std::move(maker); }
     // The ".bmp" files of a folder (any letter case) with their pictures.
     static std::vector<windows::RoofTextureFile> FindRoofTextureFiles(const std::string& folder);
 
@@ -51,7 +56,8 @@ private:
     std::string mRoofFolder;
     int32_t mScreenWidth;
     std::map<int32_t, int32_t> mChosen;         // tool → item id
-    std::map<int32_t, CPBuildItem> mBuildItems;  // tool → the state's item (kept: the state points to it)
+    std::map<int32_t, CPBuildItem> mBuildItems;
+    PictureMaker mPictureMaker;  // tool → the state's item (kept: the state points to it)
 };
 
 }  // namespace shell

@@ -23,6 +23,7 @@ cGZWin* SubPanelHost::MakePanel(int32_t mode, cGZBuffer* background, cIGZFont* f
         case CPState::kBuild:
             if (mpArch != nullptr) return nullptr;
             if (!mArchState) mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
+            mArchState->SetPictureMaker(mItemPictures);
             mpArch = new windows::cWinArch(*mArchState, background);
             mpArch->SetPanelOrigin(panelLeft);
             mpArch->SetFont(font);
@@ -41,6 +42,11 @@ cGZWin* SubPanelHost::MakePanel(int32_t mode, cGZBuffer* background, cIGZFont* f
     }
 }
 
+void SubPanelHost::SetItemPictures(std::function<cGZBuffer*(const Product&)> maker) {
+    mItemPictures = std::move(maker);
+    if (mArchState) mArchState->SetPictureMaker(mItemPictures);
+}
+
 void SubPanelHost::ForgetPanel(const cGZWin* panel) {
     if (panel == nullptr) return;
     if (panel == mpArch) mpArch = nullptr;
@@ -51,6 +57,7 @@ void SubPanelHost::ForgetPanel(const cGZWin* panel) {
 bool SubPanelHost::Create(cGZWin& parent, const cRZRect& area, cIGZFont* font, int32_t screenWidth,
                           cGZBuffer* background) {
     mArchState = std::make_unique<ShellArchState>(mState, mRoofFolder, screenWidth);
+    mArchState->SetPictureMaker(mItemPictures);
     auto place = [&](int32_t mode) {
         cGZWin* panel = MakePanel(mode, background, font, screenWidth, area.left);
         if (panel == nullptr) return false;

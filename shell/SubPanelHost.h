@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ class cWinOptions;
 namespace shell {
 
 class CPState;
+class Product;
 class ShellArchState;
 
 class SubPanelHost {
@@ -60,6 +62,8 @@ public:
     void Refresh(uint32_t flags);
 
     windows::cWinArch* GetArch() const { return mpArch; }
+    // What draws the build panel's item pictures.
+    void SetItemPictures(std::function<cGZBuffer*(const Product&)> maker);
     windows::cWinCamPanel* GetCamera() const { return mpCamera; }
     windows::cWinOptions* GetOptions() const { return mpOptions; }
     // The panel shown for a mode, or null.
@@ -75,6 +79,7 @@ private:
     windows::cWinCamPanel* mpCamera = nullptr;
     windows::cWinOptions* mpOptions = nullptr;
     int32_t mnShownMode = -1;
+    std::function<cGZBuffer*(const Product&)> mItemPictures;
 };
 
 }  // namespace shell

@@ -317,12 +317,19 @@ bool cTovaApp::Init() {
     if (auto* w95 = dynamic_cast<cGZFrameWorkW95*>(RZGetFramework()))
         w95->SetMessageDispatcher([&main](const platform::QueuedMessage& m) { main.Dispatch(m); });
 
-    // The splash: the two start-up pictures with the loading texts under them.
+    // The splash: the two start-up pictures with the loading texts under
+    // them, entries 5 and 6 of the shared interface texts (built-in lines
+    // when the set is missing).
     auto* splash = new cGZWinSplashScreen;
+    StringSet splashTexts;
+    const bool haveSplashTexts = tova::LoadUIStringSet(154, "UIText", splashTexts, false);
     for (int32_t i = 0; i < 2; ++i) {
         cGZBuffer* image = nullptr;
         if (mpImages->LoadImageByResID(9002 + i, image, 0) && image) {
-            const cRZString caption(i == 0 ? "A neighbourhood of your own" : "Loading the neighbourhood");
+            const char* line = haveSplashTexts ? splashTexts.GetString(5 + i) : nullptr;
+            const cRZString caption(line != nullptr ? line
+                                    : i == 0      ? "A neighbourhood of your own"
+                                                  : "Loading the neighbourhood");
             splash->SetImage(i, image, 5000, &caption);
         }
     }

@@ -8,9 +8,17 @@
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
+#include "shell/ProductPictures.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
 #include "world/tools/cMoveTool.h"
 
 namespace shell {
+
+namespace {
+// The interface pictures the objects' catalogue pictures are drawn on.
+constexpr int32_t kCPGameFrameFirst = 9000;
+}  // namespace
 
 cTovaCPGame::cTovaCPGame(tova::ObjectFolder* objects, std::string dataRoot, bool rebuild)
     : mpObjects(objects), mDataRoot(std::move(dataRoot)), mRebuild(rebuild) {}
@@ -63,8 +71,19 @@ Catalog* cTovaCPGame::MakeCatalog() {
     mpBuildFile = std::make_unique<StdResFile>();
     if (mpBuildFile->Open(mDataRoot + "GameData/build") == 0) sources.buildFile = mpBuildFile.get();
     sources.rebuild = mRebuild;
+    if (mRebuild) {
+        // Every object's pictures are drawn anew on the two frame pictures.
+        mpPictures = std::make_unique<ProductPictures>(mDataRoot);
+        sources.drawing.art = mpPictures.get();
+        for (int32_t i = 0; i < CatalogObjectPictures::kCount; ++i) {
+            cGZBuffer* frame = nullptr;
+            if (LoadImageByResID(kCPGameFrameFirst + i, frame, 0)) sources.drawing.frames[static_cast<size_t>(i)] = frame;
+        }
+    }
     mpCatalog = std::make_unique<Catalog>();
     mpCatalog->Build(sources);
+    for (cGZBuffer* frame : sources.drawing.frames)
+        if (frame != nullptr) frame->Release();
     return mpCatalog.get();
 }
 

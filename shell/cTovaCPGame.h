@@ -26,6 +26,7 @@ class StdResFile;
 namespace shell {
 
 class Catalog;
+class ProductPictures;
 
 class cTovaCPGame : public iCPGame {
 public:
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<tova::WallpaperCatalog> mpWallpapers;
     std::unique_ptr<StdResFile> mpBuildFile;
     std::unique_ptr<Catalog> mpCatalog;
+    // Under "rebuild_catalog": what draws the objects' catalogue pictures.
+    std::unique_ptr<ProductPictures> mpPictures;
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;

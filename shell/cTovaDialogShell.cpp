@@ -1,6 +1,9 @@
 #include "shell/cTovaDialogShell.h"
 
+#include "shell/CatalogDialogPictures.h"
 #include "shell/cTovaApp.h"
+#include "ui/graphics/ResourceImages.h"
+#include "ui/graphics/cGZBuffer.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "windows/cGZObjectDialog.h"
@@ -52,8 +55,16 @@ public:
         mTitle = title;
         mpDialog->SetTitle(title);
     }
-    // The request's pictures carry no pixels the windows can draw yet.
-    void SetPicture(const tova::DialogImage&, const tova::DialogRect*) override {}
+    // Only pictures the catalogue made carry pixels the window can draw.
+    void SetPicture(const tova::DialogImage& image, const tova::DialogRect* part) override {
+        cGZBuffer* pixels = CatalogDialogPictures::PixelsOf(image);
+        if (pixels == nullptr) return;
+        pixels->AddRef();
+        if (part != nullptr)
+            mpDialog->SetPictureRect(pixels, cRZRect{part->left, part->top, part->right, part->bottom}, true);
+        else
+            mpDialog->SetPicture(pixels, true);
+    }
     void AddButton(const std::string& caption, int32_t result) override {
         mpDialog->AddButton(caption, result);
         mIds.push_back(result);
@@ -122,6 +133,17 @@ bool cTovaDialogShell::AnswerOpenDialog(int32_t id) {
         if ((*it)->AnswerWith(id)) return true;
     return false;
 }
+
+// The game runs in its data root, where the pictures are read.
+cTovaDialogShell::cTovaDialogShell(cTovaApp& app)
+    : mApp(app), mpPictures(std::make_unique<CatalogDialogPictures>("", [](int32_t id) {
+          cGZBuffer* picture = nullptr;
+          return LoadImageByResID(id, picture, 0) ? picture : nullptr;
+      })) {}
+
+cTovaDialogShell::~cTovaDialogShell() = default;
+
+tova::iDialogPictures* cTovaDialogShell::Pictures() { return mpPictures.get(); }
 
 std::unique_ptr<tova::iObjectDialogWindow> cTovaDialogShell::CreateObjectDialog(tova::ObjectDialog& record) {
     return std::make_unique<TovaObjectDialogWindow>(record);

@@ -17,6 +17,11 @@ namespace windows {
 class cTutorialIcon;
 }
 
+namespace shell {
+class CatalogDialogPictures;
+}
+using shell::CatalogDialogPictures;
+
 class cTovaDialogShell : public tova::iDialogShell {
 public:
     // Told the title, the answer ids and the message of each dialog as it
@@ -28,7 +33,8 @@ public:
     // that has one; false when none has.
     static bool AnswerOpenDialog(int32_t id);
 
-    explicit cTovaDialogShell(cTovaApp& app) : mApp(app) {}
+    explicit cTovaDialogShell(cTovaApp& app);
+    ~cTovaDialogShell() override;
 
     std::unique_ptr<tova::iObjectDialogWindow> CreateObjectDialog(tova::ObjectDialog& record) override;
     // Tutorial pages go to the tutorial icon while it is up: the page shows
@@ -36,6 +42,8 @@ public:
     std::optional<tova::DialogRect> TutorialWindowRect() override;
     void AttachToTutorialWindow(tova::iObjectDialogWindow& window) override;
     void RunDialog(tova::iObjectDialogWindow& window, bool modal) override;
+    // A definition's picture is its first catalogue picture.
+    tova::iDialogPictures* Pictures() override;
 
 private:
     windows::cTutorialIcon* ShownTutorialIcon() const;
@@ -43,4 +51,5 @@ private:
 
     cTovaApp& mApp;
     bool mbQuitting = false;
+    std::unique_ptr<CatalogDialogPictures> mpPictures;
 };

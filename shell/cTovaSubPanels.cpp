@@ -44,7 +44,15 @@ cObjPickerTool* SubPanelsPicker(const CPState& state) {
 }  // namespace
 
 cTovaSubPanels::cTovaSubPanels(CPState& state, tova::cOptionsMgr& options, Links links)
-    : mState(state), mLinks(std::move(links)), mPanels(state, options, mLinks.panels) {}
+    : mState(state), mLinks(std::move(links)), mPanels(state, options, mLinks.panels) {
+    mPanels.SetItemPictures([this](const Product& product) { return Pictures().MakeProductPicture(product); });
+}
+
+ProductPictures& cTovaSubPanels::Pictures() {
+    // Read from the data root when a panel first shows a picture.
+    if (!mpPictures) mpPictures = std::make_unique<ProductPictures>(mLinks.dataRoot);
+    return *mpPictures;
+}
 
 cTovaSubPanels::~cTovaSubPanels() {
     if (cObjPickerTool::SharedServices().panel == mpPeople && mpPeople != nullptr)
@@ -99,12 +107,9 @@ cGZWin* cTovaSubPanels::MakeCatalog(cGZWin& panel, cGZBuffer* background) {
     if (mpCatalog != nullptr) return nullptr;
     Catalog* catalog = mState.GetCatalog();
     if (catalog == nullptr) return nullptr;
-    mpPictures = std::make_unique<ProductPictures>(mLinks.dataRoot);
-    ProductPictures* pictures = mpPictures.get();
-    mpCatalogHost = std::make_unique<CatalogWinHost>(mState, *catalog, [pictures](Product& product) {
-        tova::ObjectDefinition* definition = product.GetDefinition();
-        return definition != nullptr ? pictures->MakePicture(*definition) : pictures->MakeGround();
-    });
+    ProductPictures* pictures = &Pictures();
+    mpCatalogHost = std::make_unique<CatalogWinHost>(
+        mState, *catalog, [pictures](Product& product) { return pictures->MakeProductPicture(product); });
     mpCatalog = new windows::cWinCatalog(*mpCatalogHost, &panel, background);
     mpCatalog->SetFonts(mLinks.font, mLinks.font);
     mpCatalog->SetPopupView(mLinks.view);

@@ -75,6 +75,7 @@ public:
 private:
     cGZWin* MakePeople(cGZBuffer* background);
     cGZWin* MakeCatalog(cGZWin& panel, cGZBuffer* background);
+    ProductPictures& Pictures();
     void ApplyBuyTool();
     void DropBuyTool();
 

@@ -8,6 +8,7 @@
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "ui/graphics/cIGZWinGraphics.h"
 #include "windows/AddChildOrDiscard.h"
 #include "windows/WinGridLayout.h"
 #include "windows/cWinPicturePopup.h"
@@ -131,6 +132,33 @@ bool cWinArch::Shutdown() {
 void cWinArch::ReleaseItemButtons() {
     for (auto& [id, picture] : mItemPictures) picture->Release();
     mItemPictures.clear();
+    for (auto& [id, strip] : mItemSamples)
+        if (strip != nullptr) strip->Release();
+    mItemSamples.clear();
+}
+
+cGZBuffer* cWinArch::ItemSampleStrip(const ArchItem& item, cGZBuffer* frames) {
+    auto found = mItemSamples.find(item.id);
+    if (found != mItemSamples.end()) return found->second;
+    // Asked once per item: an item without a picture keeps its plain strip.
+    cGZBuffer*& strip = mItemSamples[item.id];
+    cGZBuffer* picture = mState.MakeItemPicture(item.id);
+    if (picture == nullptr) return nullptr;
+    strip = GZCreateScreenBuffer(4 * kArchCell, kArchCell);
+    if (strip != nullptr) {
+        if (frames != nullptr)
+            strip->StretchBlit(*frames, {0, 0, frames->Width(), frames->Height()}, {0, 0, 4 * kArchCell, kArchCell});
+        // The picture sits inside each frame's border, which shows the state.
+        constexpr int32_t inset = 3;
+        const int32_t w = std::min(picture->Width(), kArchCell) - 2 * inset;
+        const int32_t h = std::min(picture->Height(), kArchCell) - 2 * inset;
+        for (int32_t frame = 0; frame < 4 && w > 0 && h > 0; ++frame) {
+            const int32_t left = frame * kArchCell + (kArchCell - w) / 2, top = (kArchCell - h) / 2;
+            strip->Blit(*picture, {inset, inset, inset + w, inset + h}, {left, top, left + w, top + h});
+        }
+    }
+    picture->Release();
+    return strip;
 }
 
 void cWinArch::PlaceElements() {
@@ -241,6 +269,7 @@ cGZWinBtn* cWinArch::MakeItemButton(const ArchItem& item) {
         }
         strip = loaded;
     }
+    if (cGZBuffer* sample = ItemSampleStrip(item, strip)) strip = sample;
     auto* button = new cGZWinBtn();
     if (strip != nullptr) button->SetImageStrip(strip, 4, 1);
     else button->SetArea(0, 0, kArchCell, kArchCell);

@@ -86,6 +86,9 @@ private:
     void SetRoofMode(bool on);
     void RefreshItems(bool toolChanged, bool levelChanged);
     cGZWinBtn* MakeItemButton(const ArchItem& item);
+    // The item's picture from the state inside the frames of its strip, made
+    // once per item; null when the state draws none.
+    cGZBuffer* ItemSampleStrip(const ArchItem& item, cGZBuffer* frames);
     void ShowItemInPopup(int32_t index);
     void ReleaseItemButtons();
     int32_t IndexOfItem(int32_t id) const;
@@ -103,6 +106,7 @@ private:
     // current page's are shown.
     std::vector<cGZWinBtn*> mItemButtons;
     std::map<int32_t, cGZBuffer*> mItemPictures;
+    std::map<int32_t, cGZBuffer*> mItemSamples;  // by item id
     int32_t mnPerPage = 1;
     int32_t mnPage = 0;
     cWinPicturePopup* mpPopup = nullptr;

@@ -62,6 +62,9 @@ public:
     // Every file of the roof-texture folder with the texture extension
     // (any letter case), in the order the folder lists them.
     virtual std::vector<RoofTextureFile> FindRoofTextures() = 0;
+    // A picture of the item drawn by the game, shown inside its button's
+    // frames (a new reference); null when the strip alone shows it.
+    virtual cGZBuffer* MakeItemPicture(int32_t /*id*/) { return nullptr; }
 
 protected:
     ~iArchState() = default;

@@ -159,6 +159,17 @@ TEST_F(CatalogTest, AFloorEntryIsInCategorySevenOnlyWhileItsFloorIsAvailable) {
     EXPECT_FALSE(missing.InBuildCategory(0));
 }
 
+TEST_F(CatalogTest, WallpapersAreTheWallpaperToolsItemsAndNoOtherTools) {
+    Catalog catalog;
+    catalog.Build(sources);
+    const auto inThree = catalog.BuildProducts(3);
+    ASSERT_EQ(static_cast<int32_t>(inThree.size()), wallpapers.CountPatterns());
+    for (const Product* p : inThree) EXPECT_EQ(p->GetKind(), Product::kWallpaper);
+    for (int32_t category : {0, 1, 2, 7, 11})
+        for (const Product* p : catalog.BuildProducts(category))
+            EXPECT_NE(p->GetKind(), Product::kWallpaper) << "category " << category << ": " << p->GetName();
+}
+
 TEST(CatalogSort, AscendingPriceWithTwoOrMoreAndEqualPricesKeepTheirOrder) {
     auto make = [](const std::string& text) {
         auto p = std::make_unique<Product>();

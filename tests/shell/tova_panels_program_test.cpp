@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "houseview/PatternCatalogs.h"
 #include "platform/PngFile.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
@@ -88,6 +89,18 @@ TEST_F(TovaSubPanels, TheWallToolOfTheBuildPanelBuildsAndChargesTheWall) {
     EXPECT_NE(run.out.find("state funds $19,960\n"), std::string::npos) << run.out;
     // The lot changed with the walls.
     EXPECT_EQ(run.out.find(first, hashes + 1), std::string::npos) << run.out;
+}
+
+TEST_F(TovaSubPanels, TheWallpaperToolShowsEachWallpaperOnASampleWall) {
+    tova::PatternCatalogs patterns;
+    patterns.Load(std::string(TOVA_BIN_DIR) + "/../data");
+    const std::string png = (mScratch / "wallpapers.png").string();
+    const ProgramRun run = Run("ticks 20\npress mode0\nticks 5\npress tool73\nticks 5\nprint build\n", png);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state build 3 " + std::to_string(patterns.Wallpapers().CountPatterns()) + " 0\n");
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_panel_wallpapers.png"));
 }
 
 TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
