@@ -11,7 +11,8 @@
 // says they lie inside, only checked and scissored. The rasteriser uses
 // 28.4 fixed-point edge functions with the top-left rule, so triangles that
 // share an edge cover each pixel once, and float attribute planes evaluated
-// per pixel in one fixed order: the same input gives the same pixels.
+// per pixel in one fixed order: the same input gives the same pixels. The
+// fill (Soft3DDeviceRaster.h) is chosen once per draw.
 //
 // Depth is round(sz * 65535) with sz the projected z in 0..1, compared less
 // or equal against the stored value (0xFFFF is the cleared, farthest value).
@@ -25,6 +26,12 @@
 #include <cstdint>
 
 namespace platform {
+
+struct Soft3DRasterState;
+struct Soft3DScreenVertex;
+struct Soft3DTriangleSetup;
+struct Soft3DBox;
+using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
 struct Soft3DVertex {
     float x, y, z;
@@ -126,11 +133,11 @@ public:
     };
 
 private:
-    struct ScreenVertex;
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, float out[3]) const;
-    void DrawPolygon(const ClipVertex* polygon, int count, Rect& extents);
-    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Rect& extents);
-    void Sample(float u, float v, int rgb[3]) const;
+    void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
+                     Rect& extents);
+    void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                      const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents);
 
     Surface* color_ = nullptr;
     Surface* depth_ = nullptr;
