@@ -211,7 +211,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Every vertex of the range is transformed and lit once.
     const Soft3DMatrix toClip = Soft3DMatrix::Multiply(Soft3DMatrix::Multiply(world_, view_), projection_);
-    std::vector<ClipVertex> clipped(vertexCount);
+    std::vector<ClipVertex>& clipped = clipScratch_;
+    clipped.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const Soft3DVertex& in = vertices[firstVertex + i];
         ClipVertex& out = clipped[i];
@@ -252,8 +253,21 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
     state.depthWrite = depth_ != nullptr && depthWrite_;
     const Soft3DRasterRoutine raster = ChooseSoft3DRaster(state);
 
+    // Each vertex's outcode and screen position once too, for the triangles
+    // that need no clipping; kNotOnScreen marks one that cannot be drawn
+    // unclipped.
+    constexpr uint8_t kNotOnScreen = 0x80;
+    std::vector<Soft3DScreenVertex>& screen = screenScratch_;
+    std::vector<uint8_t>& codes = codeScratch_;
+    screen.resize(vertexCount);
+    codes.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint8_t code = clip ? static_cast<uint8_t>(Outcode(clipped[i])) : 0;
+        codes[i] = code | (ToScreen(clipped[i], screen[i]) ? 0 : kNotOnScreen);
+    }
+
     for (size_t t = 0; t + 3 <= indexCount; t += 3) {
-        ClipVertex polygon[3];
+        uint32_t at[3];
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             const uint32_t index = indices[t + k];
@@ -261,24 +275,21 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
                 valid = false;
                 break;
             }
-            polygon[k] = clipped[index - firstVertex];
+            at[k] = index - firstVertex;
         }
         if (!valid) continue;
-        if (!clip) {
-            DrawPolygon(polygon, 3, state, raster, extents);
+        const int c0 = codes[at[0]], c1 = codes[at[1]], c2 = codes[at[2]];
+        if (!clip || ((c0 | c1 | c2) & ~kNotOnScreen) == 0) {
+            if (!((c0 | c1 | c2) & kNotOnScreen)) DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
             continue;
         }
-        const int c0 = Outcode(polygon[0]), c1 = Outcode(polygon[1]), c2 = Outcode(polygon[2]);
-        if (c0 & c1 & c2) continue;
-        if ((c0 | c1 | c2) == 0) {
-            DrawPolygon(polygon, 3, state, raster, extents);
-            continue;
-        }
+        if (c0 & c1 & c2 & ~kNotOnScreen) continue;
+        const int planes = (c0 | c1 | c2) & ~kNotOnScreen;
         ClipVertex a[16], b[16];
-        std::copy(polygon, polygon + 3, a);
+        for (int k = 0; k < 3; ++k) a[k] = clipped[at[k]];
         int count = 3;
         for (int plane = 0; plane < 6 && count >= 3; ++plane) {
-            if (!((c0 | c1 | c2) & (1 << plane))) continue;
+            if (!(planes & (1 << plane))) continue;
             count = ClipAgainst(a, count, plane, b);
             std::copy(b, b + count, a);
         }
@@ -290,29 +301,31 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 void Soft3DDevice::DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state,
                                Soft3DRasterRoutine raster, Rect& extents) {
     Soft3DScreenVertex s[16];
+    for (int i = 0; i < count; ++i)
+        if (!ToScreen(polygon[i], s[i])) return;
+    for (int i = 1; i + 1 < count; ++i) DrawTriangle(s[0], s[i], s[i + 1], state, raster, extents);
+}
+
+bool Soft3DDevice::ToScreen(const ClipVertex& v, Soft3DScreenVertex& o) const {
     const float halfW = static_cast<float>(viewport_.right - viewport_.left) * 0.5f;
     const float halfH = static_cast<float>(viewport_.bottom - viewport_.top) * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const ClipVertex& v = polygon[i];
-        if (!(v.w > 1e-30f)) return;  // on or behind the eye: not drawable unclipped
-        const float invW = 1.0f / v.w;
-        const float sx = static_cast<float>(viewport_.left) + (v.x * invW + 1.0f) * halfW;
-        const float sy = static_cast<float>(viewport_.top) + (1.0f - v.y * invW) * halfH;
-        if (!(std::fabs(sx) < kScreenLimit && std::fabs(sy) < kScreenLimit) || !std::isfinite(v.z * invW)) return;
-        Soft3DScreenVertex& o = s[i];
-        o.X = std::lrint(sx * 16.0f);
-        o.Y = std::lrint(sy * 16.0f);
-        o.fx = static_cast<float>(o.X) / 16.0f;
-        o.fy = static_cast<float>(o.Y) / 16.0f;
-        o.z = v.z * invW;
-        o.invW = invW;
-        o.uw = v.u * invW;
-        o.vw = v.v * invW;
-        o.r = v.r;
-        o.g = v.g;
-        o.b = v.b;
-    }
-    for (int i = 1; i + 1 < count; ++i) DrawTriangle(s[0], s[i], s[i + 1], state, raster, extents);
+    if (!(v.w > 1e-30f)) return false;  // on or behind the eye: not drawable unclipped
+    const float invW = 1.0f / v.w;
+    const float sx = static_cast<float>(viewport_.left) + (v.x * invW + 1.0f) * halfW;
+    const float sy = static_cast<float>(viewport_.top) + (1.0f - v.y * invW) * halfH;
+    if (!(std::fabs(sx) < kScreenLimit && std::fabs(sy) < kScreenLimit) || !std::isfinite(v.z * invW)) return false;
+    o.X = std::lrint(sx * 16.0f);
+    o.Y = std::lrint(sy * 16.0f);
+    o.fx = static_cast<float>(o.X) / 16.0f;
+    o.fy = static_cast<float>(o.Y) / 16.0f;
+    o.z = v.z * invW;
+    o.invW = invW;
+    o.uw = v.u * invW;
+    o.vw = v.v * invW;
+    o.r = v.r;
+    o.g = v.g;
+    o.b = v.b;
+    return true;
 }
 
 void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,

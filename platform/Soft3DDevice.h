@@ -20,18 +20,14 @@
 // {INT_MAX, INT_MAX, INT_MIN, INT_MIN} when it wrote none.
 #pragma once
 
+#include "platform/Soft3DDeviceRaster.h"
 #include "platform/Surface.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
-
-struct Soft3DRasterState;
-struct Soft3DScreenVertex;
-struct Soft3DTriangleSetup;
-struct Soft3DBox;
-using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
 struct Soft3DVertex {
     float x, y, z;
@@ -134,6 +130,7 @@ public:
 
 private:
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, float out[3]) const;
+    bool ToScreen(const ClipVertex& v, Soft3DScreenVertex& out) const;
     void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
                      Rect& extents);
     void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
@@ -155,6 +152,10 @@ private:
     Soft3DBlend blend_ = Soft3DBlend::Off;
     bool depthTest_ = true;
     bool depthWrite_ = true;
+    // Per-draw vertex work, kept between draws so they allocate rarely.
+    std::vector<ClipVertex> clipScratch_;
+    std::vector<Soft3DScreenVertex> screenScratch_;
+    std::vector<uint8_t> codeScratch_;
 };
 
 }  // namespace platform
