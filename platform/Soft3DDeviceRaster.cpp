@@ -1,5 +1,6 @@
 #include "platform/Soft3DDeviceRaster.h"
 
+#include "platform/Cpu.h"
 #include "platform/VectorIntrinsics.h"
 
 #include <algorithm>
@@ -147,77 +148,11 @@ void ReferenceRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, S
 
 #if defined(TOVA_HAS_X86_VECTORS)
 
-// Four pixels a step in SSE2, the floor of every x86-64 processor. Each
-// lane runs the reference routine's float operations in its order (no
-// fused multiply-add), so the lanes give the reference's bits.
-
-inline __m128 FourClamp01(__m128 v) {
-    // Lanes not above 0, NaN among them, become 0; then at most 1.
-    return _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), _mm_min_ps(v, _mm_set1_ps(1.0f)));
-}
-
-// int(clamp01(v) * scale + 0.5), as the reference converts colours and depth.
-inline __m128i FourToInt(__m128 v, float scale) {
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(FourClamp01(v), _mm_set1_ps(scale)), _mm_set1_ps(0.5f)));
-}
-
-// floor(t) wrapped by mask, or 0 where |t| is not below 1e9 (NaN too).
-inline __m128i FourFloorWrap(__m128 t, __m128i mask) {
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), t);
-    const __m128 usable = _mm_cmplt_ps(magnitude, _mm_set1_ps(1e9f));
-    __m128i i = _mm_cvttps_epi32(t);
-    // Truncation rounds negative fractions up: one less there.
-    i = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), t)));
-    return _mm_and_si128(_mm_and_si128(i, _mm_castps_si128(usable)), mask);
-}
-
-// x / 255 for 0 <= x <= 255 * 255 + 127, exactly.
-inline __m128i FourDiv255(__m128i x) {
-    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_set1_epi32(1)), _mm_srli_epi32(x, 8)), 8);
-}
-
-// (a * b + 127) / 255 for 0..255 lanes.
-inline __m128i FourModulate(__m128i a, __m128i b) {
-    return FourDiv255(_mm_add_epi32(_mm_madd_epi16(a, b), _mm_set1_epi32(127)));
-}
-
-// Four 32-bit lanes of 0..65535 as four 16-bit values in the low half.
-inline __m128i FourNarrow(__m128i v) {
-    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(0x8000)), _mm_setzero_si128());
-    return _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
-}
-
-// Four 16-bit values from a row, as 32-bit lanes; `count` of them when the
-// row ends within the four.
-inline __m128i FourLoad(const uint16_t* p, int count) {
-    uint64_t bits = 0;
-    if (count >= 4)
-        std::memcpy(&bits, p, 8);
-    else
-        for (int k = 0; k < count; ++k) bits |= static_cast<uint64_t>(p[k]) << (16 * k);
-    return _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_setzero_si128());
-}
-
-inline void FourStore(uint16_t* p, int count, __m128i v) {
-    const uint64_t bits = static_cast<uint64_t>(_mm_cvtsi128_si64(FourNarrow(v)));
-    if (count >= 4)
-        std::memcpy(p, &bits, 8);
-    else
-        for (int k = 0; k < count; ++k) p[k] = static_cast<uint16_t>(bits >> (16 * k));
-}
-
-inline __m128i FourSelect(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
-inline __m128 FourPlane(float rowBase, float dx, __m128 xf) {
-    return _mm_add_ps(_mm_set1_ps(rowBase), _mm_mul_ps(_mm_set1_ps(dx), xf));
-}
-
-// Whether the three edges stay within 32 bits over the box (plus the
-// block that may overhang its right side), so lanes can step them.
-bool EdgesFit32(const Soft3DTriangleSetup& t, int32_t base[3]) {
-    const int64_t width = t.x1 - t.x0 + 4, height = t.y1 - t.y0;
+// Whether the three edges stay within 32 bits over the box (plus the block
+// that may overhang its right side and the rows a tile may overhang below),
+// so lanes can step them.
+bool EdgesFit32(const Soft3DTriangleSetup& t, int extraRows, int32_t base[3]) {
+    const int64_t width = t.x1 - t.x0 + 4, height = t.y1 - t.y0 + extraRows;
     for (int i = 0; i < 3; ++i) {
         const Soft3DEdge& e = t.edges[i];
         const int64_t at = e.At(t.x0, t.y0);
@@ -228,125 +163,70 @@ bool EdgesFit32(const Soft3DTriangleSetup& t, int32_t base[3]) {
     return true;
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
-void FourRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
-    int32_t edgeBase[3] = {0, 0, 0};
-    // Narrow triangles test each pixel's edges in the lanes; wide ones (or
-    // ones too large for 32-bit edges) find each row's run first.
-    const bool lanesTestEdges = EdgesFit32(t, edgeBase) && t.x1 - t.x0 <= 24;
-    const __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
-    __m128i edgeLanes[3];
-    int32_t edgeStepX[3] = {0, 0, 0}, edgeStepY[3] = {0, 0, 0};
-    if (lanesTestEdges)
-        for (int i = 0; i < 3; ++i) {
-            edgeStepX[i] = static_cast<int32_t>(t.edges[i].stepX);
-            edgeStepY[i] = static_cast<int32_t>(t.edges[i].stepY);
-            edgeLanes[i] = _mm_setr_epi32(0, edgeStepX[i], 2 * edgeStepX[i], 3 * edgeStepX[i]);
-        }
-    const __m128i texWrapX = _mm_set1_epi32(s.texWidth - 1), texWrapY = _mm_set1_epi32(s.texHeight - 1);
-    const __m128 texWidth = _mm_set1_ps(static_cast<float>(s.texWidth));
-    const __m128 texHeight = _mm_set1_ps(static_cast<float>(s.texHeight));
-    const __m128i low5 = _mm_set1_epi32(0x1F), low6 = _mm_set1_epi32(0x3F);
-    for (int32_t y = t.y0; y < t.y1; ++y) {
-        int32_t start = t.x0, end = t.x1;
-        if (!lanesTestEdges) {
-            RasterRowRun(t, y, start, end);
-            if (start >= end) continue;
-        }
-        int32_t edgeRow[3];
-        for (int i = 0; i < 3; ++i) edgeRow[i] = edgeBase[i] + edgeStepY[i] * (y - t.y0);
-        const float rz = t.z.Row(y), rr = t.r.Row(y), rg = t.g.Row(y), rb = t.b.Row(y);
-        float rw = 0.0f, ru = 0.0f, rv = 0.0f;
-        if constexpr (Textured) rw = t.w.Row(y), ru = t.u.Row(y), rv = t.v.Row(y);
-        uint16_t* colorRow = reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(y) * s.colorPitch);
-        uint16_t* depthRow = nullptr;
-        if constexpr (DepthTest || DepthWrite)
-            depthRow = reinterpret_cast<uint16_t*>(s.depthBits + static_cast<size_t>(y) * s.depthPitch);
-        int32_t first = INT_MAX, last = INT_MIN;
-        for (int32_t x = start; x < end; x += 4) {
-            const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), laneIndex);
-            __m128i inside = _mm_cmplt_epi32(xs, _mm_set1_epi32(end));
-            if (lanesTestEdges)
-                for (int i = 0; i < 3; ++i) {
-                    const __m128i e = _mm_add_epi32(_mm_set1_epi32(edgeRow[i] + edgeStepX[i] * (x - t.x0)), edgeLanes[i]);
-                    inside = _mm_and_si128(inside, _mm_cmpgt_epi32(e, _mm_set1_epi32(-1)));
-                }
-            if (_mm_movemask_ps(_mm_castsi128_ps(inside)) == 0) continue;
-            const int lanes = s.targetWidth - x;  // at least 1; fewer than 4 at the target's right side
-            const __m128 xf = _mm_cvtepi32_ps(xs);
-            const __m128i depth = FourToInt(FourPlane(rz, t.z.dx, xf), 65535.0f);
-            __m128i oldDepth = _mm_setzero_si128();
-            if constexpr (DepthTest || DepthWrite) oldDepth = FourLoad(depthRow + x, lanes);
-            if constexpr (DepthTest) {
-                inside = _mm_andnot_si128(_mm_cmpgt_epi32(depth, oldDepth), inside);
-                if (_mm_movemask_ps(_mm_castsi128_ps(inside)) == 0) continue;
-            }
-            __m128i red = FourToInt(FourPlane(rr, t.r.dx, xf), 255.0f);
-            __m128i green = FourToInt(FourPlane(rg, t.g.dx, xf), 255.0f);
-            __m128i blue = FourToInt(FourPlane(rb, t.b.dx, xf), 255.0f);
-            if constexpr (Textured) {
-                const __m128 w = FourPlane(rw, t.w.dx, xf);
-                const __m128 inv = _mm_and_ps(_mm_cmpneq_ps(w, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), w));
-                const __m128 u = _mm_mul_ps(_mm_mul_ps(FourPlane(ru, t.u.dx, xf), inv), texWidth);
-                const __m128 v = _mm_mul_ps(_mm_mul_ps(FourPlane(rv, t.v.dx, xf), inv), texHeight);
-                alignas(16) int32_t tx[4], ty[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(tx), FourFloorWrap(u, texWrapX));
-                _mm_store_si128(reinterpret_cast<__m128i*>(ty), FourFloorWrap(v, texWrapY));
-                auto texel = [&](int k) {
-                    return static_cast<int>(*reinterpret_cast<const uint16_t*>(
-                        s.texBits + static_cast<size_t>(ty[k]) * s.texPitch + static_cast<size_t>(tx[k]) * 2));
-                };
-                const __m128i p = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
-                const __m128i r5 = _mm_and_si128(_mm_srli_epi32(p, 11), low5);
-                const __m128i g6 = _mm_and_si128(_mm_srli_epi32(p, 5), low6);
-                const __m128i b5 = _mm_and_si128(p, low5);
-                const __m128i texRed = _mm_or_si128(_mm_slli_epi32(r5, 3), _mm_srli_epi32(r5, 2));
-                const __m128i texGreen = _mm_or_si128(_mm_slli_epi32(g6, 2), _mm_srli_epi32(g6, 4));
-                const __m128i texBlue = _mm_or_si128(_mm_slli_epi32(b5, 3), _mm_srli_epi32(b5, 2));
-                if constexpr (Modulate) {
-                    red = FourModulate(texRed, red);
-                    green = FourModulate(texGreen, green);
-                    blue = FourModulate(texBlue, blue);
-                } else {
-                    red = texRed, green = texGreen, blue = texBlue;
-                }
-            }
-            __m128i colour;
-            if constexpr (Is565)
-                colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(red, 3), 11),
-                                                   _mm_slli_epi32(_mm_srli_epi32(green, 2), 5)),
-                                      _mm_srli_epi32(blue, 3));
-            else
-                colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(red, 3), 10),
-                                                   _mm_slli_epi32(_mm_srli_epi32(green, 3), 5)),
-                                      _mm_srli_epi32(blue, 3));
-            FourStore(colorRow + x, lanes, FourSelect(inside, colour, FourLoad(colorRow + x, lanes)));
-            if constexpr (DepthWrite) FourStore(depthRow + x, lanes, FourSelect(inside, depth, oldDepth));
-            const int bits = _mm_movemask_ps(_mm_castsi128_ps(inside));
-            first = std::min(first, x + __builtin_ctz(static_cast<unsigned>(bits)));
-            last = x + 31 - __builtin_clz(static_cast<unsigned>(bits));
-        }
-        if (first <= last) GrowBox(box, y, first, last);
-    }
+// Four 16-bit values from a row as 32-bit lanes; `count` of them when the
+// row ends within the four (none for a row that is not there).
+inline __m128i RasterLoadFour(const uint16_t* p, int count) {
+    uint64_t bits = 0;
+    if (count >= 4)
+        std::memcpy(&bits, p, 8);
+    else
+        for (int k = 0; k < count; ++k) bits |= static_cast<uint64_t>(p[k]) << (16 * k);
+    return _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_setzero_si128());
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite>
-Soft3DRasterRoutine FourRasterFor(bool is565) {
-    return is565 ? &FourRaster<Textured, Modulate, DepthTest, DepthWrite, true>
-                 : &FourRaster<Textured, Modulate, DepthTest, DepthWrite, false>;
+// Four 32-bit lanes of 0..65535 back as 16-bit values.
+inline void RasterStoreFour(uint16_t* p, int count, __m128i v) {
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(0x8000)), _mm_setzero_si128());
+    const __m128i narrow = _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
+    const uint64_t bits = static_cast<uint64_t>(_mm_cvtsi128_si64(narrow));
+    if (count >= 4)
+        std::memcpy(p, &bits, 8);
+    else
+        for (int k = 0; k < count; ++k) p[k] = static_cast<uint16_t>(bits >> (16 * k));
 }
 
-template <bool Textured, bool Modulate, bool DepthTest>
-Soft3DRasterRoutine FourRasterFor(bool depthWrite, bool is565) {
-    return depthWrite ? FourRasterFor<Textured, Modulate, DepthTest, true>(is565)
-                      : FourRasterFor<Textured, Modulate, DepthTest, false>(is565);
+// Four lanes in SSE2, the floor of every x86-64 processor: a row of four
+// pixels a step.
+namespace soft3d_lanes4 {
+typedef float F __attribute__((vector_size(16)));
+typedef int32_t I __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+inline F Rows(float row0, float) { return F{} + row0; }
+inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
+inline I LaneX() { return I{0, 1, 2, 3}; }
+inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
+inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
+inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
+    return (I)RasterLoadFour(rows[0] + x, counts[0]);
 }
+inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
+    RasterStoreFour(rows[0] + x, counts[0], (__m128i)v);
+}
+#include "platform/Soft3DDeviceRasterLanes.h"
+}  // namespace soft3d_lanes4
 
-template <bool Textured, bool Modulate>
-Soft3DRasterRoutine FourRasterFor(bool depthTest, bool depthWrite, bool is565) {
-    return depthTest ? FourRasterFor<Textured, Modulate, true>(depthWrite, is565)
-                     : FourRasterFor<Textured, Modulate, false>(depthWrite, is565);
+// Eight lanes in AVX2: four pixels of two rows a step, as the small
+// triangles of people are seldom more than a few pixels wide.
+namespace soft3d_lanes8 {
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+typedef float F __attribute__((vector_size(32)));
+typedef int32_t I __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+inline F Rows(float row0, float row1) { return F{row0, row0, row0, row0, row1, row1, row1, row1}; }
+inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
+inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
+inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
+inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
+inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
+    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, counts[1]), RasterLoadFour(rows[0] + x, counts[0]));
 }
+inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
+    RasterStoreFour(rows[0] + x, counts[0], _mm256_castsi256_si128((__m256i)v));
+    RasterStoreFour(rows[1] + x, counts[1], _mm256_extracti128_si256((__m256i)v, 1));
+}
+#include "platform/Soft3DDeviceRasterLanes.h"
+#pragma clang attribute pop
+}  // namespace soft3d_lanes8
 
 #endif
 
@@ -405,19 +285,16 @@ bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
     return true;
 }
 
-Soft3DRasterRoutine Soft3DReferenceRaster() { return &ReferenceRaster; }
-
-Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s) {
-#if defined(TOVA_HAS_X86_VECTORS)
+Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
     const bool textured = s.texBits != nullptr;
     const bool powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
-    if (s.blend || (textured && (s.linearFilter || !powerOfTwo))) return &ReferenceRaster;
-    const bool is565 = s.layout == PixelLayout::Rgb565;
-    if (!textured) return FourRasterFor<false, false>(s.depthTest, s.depthWrite, is565);
-    return s.modulate ? FourRasterFor<true, true>(s.depthTest, s.depthWrite, is565)
-                      : FourRasterFor<true, false>(s.depthTest, s.depthWrite, is565);
+    if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && (s.linearFilter || !powerOfTwo)))
+        return &ReferenceRaster;
+#if defined(TOVA_HAS_X86_VECTORS)
+    static const bool avx2 = CpuHasAvx2(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx2) return soft3d_lanes8::ChooseLanesRaster(s);
+    return soft3d_lanes4::ChooseLanesRaster(s);
 #else
-    (void)s;
     return &ReferenceRaster;
 #endif
 }

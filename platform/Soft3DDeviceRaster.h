@@ -1,9 +1,9 @@
 // The software 3D device's rasteriser: a triangle set up once (fixed-point
 // edges, float attribute planes, the box it may touch) filled by a routine
 // chosen once per draw from the device's state. The common states run four
-// pixels a step; blending, the linear filter and textures whose sides are
-// not powers of two take the pixel-by-pixel routine. Both evaluate every
-// attribute with the same operations in the same order, so which one runs
+// or eight pixels a step; blending, the linear filter and textures whose
+// sides are not powers of two take the pixel-by-pixel routine. All evaluate
+// every attribute with the same operations in the same order, so which one runs
 // never changes a pixel.
 #pragma once
 
@@ -76,9 +76,11 @@ struct Soft3DBox {
 
 using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
-Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state);
-// The pixel-by-pixel routine every state can use; the reference the others
-// are held to.
-Soft3DRasterRoutine Soft3DReferenceRaster();
+// The best set the processor runs (eight lanes where it has AVX2, else
+// four), the four-lane set even where a wider one runs, or the
+// pixel-by-pixel reference every state can use and the others are held to.
+enum class Soft3DRasterChoice { kBest, kFourWide, kReference };
+Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
+                                       Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 
 }  // namespace platform

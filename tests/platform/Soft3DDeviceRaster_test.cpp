@@ -1,5 +1,5 @@
-// The fill routine chosen for each state against the pixel-by-pixel
-// reference: the same colours, depths and written box, bit for bit, on
+// The fill routines chosen for each state (the best set and the four-lane
+// one) against the pixel-by-pixel reference: the same colours, depths and written box, bit for bit, on
 // random triangles of every size (tiny, wide, far off the target), with the
 // target's right side cutting the last block of a row.
 #include "platform/Soft3DDeviceRaster.h"
@@ -118,10 +118,12 @@ TEST(Soft3DRaster, ChosenRoutineMatchesTheReference) {
 
     // Tiny, small, wide and huge triangles (the huge ones need 64-bit edges).
     const float reaches[] = {2.0f, 6.0f, 30.0f, 200.0f, 4000.0f, 300000.0f};
-    // 37 wide: a row's last four-pixel block hangs over the target's side.
+    // 37 wide: a row's last four-pixel block hangs over the target's side;
+    // 29 high: a two-row tile hangs below its last row.
     const int width = 37, height = 29;
     const Rect scissors[] = {{0, 0, width, height}, {3, 2, 30, 27}};
     RasterRandom rng{0x5eed};
+    for (const auto choice : {platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kFourWide})
     for (const RasterCase& c : cases) {
         auto texture = Surface::Create(c.texWidth, c.texHeight, PixelLayout::Rgb565);
         for (int y = 0; y < c.texHeight; ++y)
@@ -142,9 +144,11 @@ TEST(Soft3DRaster, ChosenRoutineMatchesTheReference) {
                     const Soft3DRasterState fastState = RasterStateFor(c, fast, texture.get());
                     const Soft3DRasterState referenceState = RasterStateFor(c, reference, texture.get());
                     Soft3DBox fastBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = fastBox;
-                    platform::ChooseSoft3DRaster(fastState)(t, fastState, fastBox);
-                    platform::Soft3DReferenceRaster()(t, referenceState, referenceBox);
-                    const std::string what = RasterCaseName(c) + " reach " + std::to_string(reach);
+                    platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
+                    platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(
+                        t, referenceState, referenceBox);
+                    const std::string what = RasterCaseName(c) + " reach " + std::to_string(reach) +
+                                             (choice == platform::Soft3DRasterChoice::kBest ? " best" : " four");
                     ExpectSameSurface(*fast.color, *reference.color, what + " colour");
                     ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
                     EXPECT_EQ(fastBox.left, referenceBox.left) << what;
