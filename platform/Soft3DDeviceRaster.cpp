@@ -100,6 +100,9 @@ void RasterRowRun(const Soft3DTriangleSetup& t, int32_t y, int32_t& start, int32
     }
 }
 
+typedef float RasterFloat4 __attribute__((vector_size(16)));
+typedef double RasterDouble4 __attribute__((vector_size(32)));
+
 void GrowBox(Soft3DBox& box, int32_t y, int32_t first, int32_t last) {
     box.left = std::min(box.left, first);
     box.right = std::max(box.right, last + 1);
@@ -202,6 +205,8 @@ inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
 inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
     RasterStoreFour(rows[0] + x, counts[0], (__m128i)v);
 }
+I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
@@ -223,6 +228,16 @@ inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
 inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
     RasterStoreFour(rows[0] + x, counts[0], _mm256_castsi256_si128((__m256i)v));
     RasterStoreFour(rows[1] + x, counts[1], _mm256_extracti128_si256((__m256i)v, 1));
+}
+I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
+// Eight texels in one gather of the aligned 32-bit words that hold them:
+// such a word never reaches past a texture whose start and pitch are
+// multiples of 4 (every surface's pitch is).
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) {
+    if ((pitch & 3) != 0 || (reinterpret_cast<uintptr_t>(bits) & 3) != 0) return TexelsOneByOne(bits, pitch, tx, ty);
+    const I at = (I)_mm256_mullo_epi32((__m256i)ty, _mm256_set1_epi32(pitch)) + tx * 2;
+    const I words = (I)_mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), (__m256i)(at & ~3), 1);
+    return (I)_mm256_srlv_epi32((__m256i)words, (__m256i)((at & 2) << 3)) & 0xFFFF;
 }
 #include "platform/Soft3DDeviceRasterLanes.h"
 #pragma clang attribute pop
@@ -261,24 +276,28 @@ bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
     t.y1 = static_cast<int32_t>(std::min<int64_t>((maxY >> 4) + 1, scissor.bottom));
     if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
 
-    // Attribute planes, set up in double from the snapped positions.
+    // Attribute planes, set up in double from the snapped positions, four
+    // at a time (each lane the same operations as one plane alone).
     const double ax = a.fx, ay = a.fy;
     const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
     const double inverseDet = 1.0 / (e1x * e2y - e2x * e1y);
-    auto plane = [&](float f0, float f1, float f2) {
-        const double d1 = f1 - f0, d2 = f2 - f0;
-        const double dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
-        return Soft3DPlane{static_cast<float>(f0 + dx * (0.5 - ax) + dy * (0.5 - ay)), static_cast<float>(dx),
-                           static_cast<float>(dy)};
+    auto planes = [&](RasterFloat4 f0, RasterFloat4 f1, RasterFloat4 f2, Soft3DPlane* out[4]) {
+        const RasterDouble4 d1 = __builtin_convertvector(f1 - f0, RasterDouble4);
+        const RasterDouble4 d2 = __builtin_convertvector(f2 - f0, RasterDouble4);
+        const RasterDouble4 dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
+        const RasterDouble4 c = __builtin_convertvector(f0, RasterDouble4) + dx * (0.5 - ax) + dy * (0.5 - ay);
+        const RasterFloat4 cf = __builtin_convertvector(c, RasterFloat4), dxf = __builtin_convertvector(dx, RasterFloat4),
+                           dyf = __builtin_convertvector(dy, RasterFloat4);
+        for (int k = 0; k < 4; ++k)
+            if (out[k]) *out[k] = Soft3DPlane{cf[k], dxf[k], dyf[k]};
     };
-    t.z = plane(a.z, v1->z, v2->z);
-    t.r = plane(a.r, v1->r, v2->r);
-    t.g = plane(a.g, v1->g, v2->g);
-    t.b = plane(a.b, v1->b, v2->b);
+    Soft3DPlane* lit[4] = {&t.z, &t.r, &t.g, &t.b};
+    planes(RasterFloat4{a.z, a.r, a.g, a.b}, RasterFloat4{v1->z, v1->r, v1->g, v1->b},
+           RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
     if (textured) {
-        t.w = plane(a.invW, v1->invW, v2->invW);
-        t.u = plane(a.uw, v1->uw, v2->uw);
-        t.v = plane(a.vw, v1->vw, v2->vw);
+        Soft3DPlane* mapped[4] = {&t.w, &t.u, &t.v, nullptr};
+        planes(RasterFloat4{a.invW, a.uw, a.vw, 0.0f}, RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f},
+               RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
     } else {
         t.w = t.u = t.v = Soft3DPlane{0.0f, 0.0f, 0.0f};
     }

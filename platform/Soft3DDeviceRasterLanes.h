@@ -7,7 +7,8 @@
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
 //   MulSmall      the product of two vectors of 0..255 values,
-//   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes.
+//   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes,
+//   Texels        the 16-bit texels at columns tx and rows ty.
 // Every lane runs the reference routine's float operations in its order (no
 // fused multiply-add), so the lanes give the reference's bits.
 
@@ -39,6 +40,17 @@ inline I FloorWrap(F t, int32_t mask) {
 inline I Modulate255(I a, I b) {
     const I x = MulSmall(a, b) + 127;
     return (x + 1 + (x >> 8)) >> 8;
+}
+
+// One texel per lane, fetched one by one.
+inline I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty) {
+    int32_t texels[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        texels[k] = *reinterpret_cast<const uint16_t*>(bits + static_cast<size_t>(ty[k]) * pitch +
+                                                       static_cast<size_t>(tx[k]) * 2);
+    I p;
+    std::memcpy(&p, texels, sizeof p);
+    return p;
 }
 
 inline F Plane(float row0, float row1, float dx, F xf) { return Rows(row0, row1) + dx * xf; }
@@ -124,12 +136,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                 const F inv = (F)((I)(1.0f / w) & (w != F{}));
                 const I tx = FloorWrap(Plane(ru0, ru1, t.u.dx, xf) * inv * texWidth, texWrapX);
                 const I ty = FloorWrap(Plane(rv0, rv1, t.v.dx, xf) * inv * texHeight, texWrapY);
-                int32_t texels[kLanes];
-                for (int k = 0; k < kLanes; ++k)
-                    texels[k] = *reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty[k]) * texPitch +
-                                                                   static_cast<size_t>(tx[k]) * 2);
-                I p;
-                std::memcpy(&p, texels, sizeof p);
+                const I p = Texels(texBits, texPitch, tx, ty);
                 const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
                 const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
                 if constexpr (Modulate) {
