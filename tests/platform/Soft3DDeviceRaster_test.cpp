@@ -103,7 +103,7 @@ void ExpectSameSurface(const Surface& a, const Surface& b, const std::string& wh
             ASSERT_EQ(a.Pixel16(x, y), b.Pixel16(x, y)) << what << " at " << x << "," << y;
 }
 
-TEST(Soft3DRaster, ChosenRoutineMatchesTheReference) {
+void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
     std::vector<RasterCase> cases;
     for (bool textured : {false, true})
         for (bool modulate : {false, true})
@@ -123,7 +123,6 @@ TEST(Soft3DRaster, ChosenRoutineMatchesTheReference) {
     const int width = 37, height = 29;
     const Rect scissors[] = {{0, 0, width, height}, {3, 2, 30, 27}};
     RasterRandom rng{0x5eed};
-    for (const auto choice : {platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kFourWide})
     for (const RasterCase& c : cases) {
         auto texture = Surface::Create(c.texWidth, c.texHeight, PixelLayout::Rgb565);
         for (int y = 0; y < c.texHeight; ++y)
@@ -155,9 +154,15 @@ TEST(Soft3DRaster, ChosenRoutineMatchesTheReference) {
                     EXPECT_EQ(fastBox.top, referenceBox.top) << what;
                     EXPECT_EQ(fastBox.right, referenceBox.right) << what;
                     EXPECT_EQ(fastBox.bottom, referenceBox.bottom) << what;
-                    if (HasFatalFailure()) return;
+                    if (::testing::Test::HasFatalFailure()) return;
                 }
     }
+}
+
+TEST(Soft3DRaster, ChosenRoutinesMatchTheReference) {
+    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kBest);
+    if (HasFatalFailure()) return;
+    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kFourWide);
 }
 
 // Nothing outside the scissor is touched, not even by a block that reaches
