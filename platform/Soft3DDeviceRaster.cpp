@@ -210,8 +210,11 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsO
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
+#if defined(__clang__)
+#define SOFT3D_EIGHT_LANES 1
 // Eight lanes in AVX2: four pixels of two rows a step, as the small
-// triangles of people are seldom more than a few pixels wide.
+// triangles of people are seldom more than a few pixels wide. (The attribute
+// pragma that compiles them for AVX2 is clang's.)
 namespace soft3d_lanes8 {
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 typedef float F __attribute__((vector_size(32)));
@@ -242,6 +245,7 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) {
 #include "platform/Soft3DDeviceRasterLanes.h"
 #pragma clang attribute pop
 }  // namespace soft3d_lanes8
+#endif
 
 #endif
 
@@ -310,8 +314,11 @@ Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterC
     if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && (s.linearFilter || !powerOfTwo)))
         return &ReferenceRaster;
 #if defined(TOVA_HAS_X86_VECTORS)
+#if defined(SOFT3D_EIGHT_LANES)
     static const bool avx2 = CpuHasAvx2(Cpu());
     if (choice == Soft3DRasterChoice::kBest && avx2) return soft3d_lanes8::ChooseLanesRaster(s);
+#undef SOFT3D_EIGHT_LANES
+#endif
     return soft3d_lanes4::ChooseLanesRaster(s);
 #else
     return &ReferenceRaster;
