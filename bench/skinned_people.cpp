@@ -4,7 +4,7 @@
 // times over, about 2,000 skinned vertices a body. BM_SkinnedPeople draws
 // through the 3D layer and the software device; BM_SkinnedPeopleLlvmpipe
 // skins the same way and draws the same vertices through Mesa's llvmpipe
-// (one rasteriser thread). BM_SkinnedPeople's "ratio" is its frame rate
+// (rasterising on the calling thread). BM_SkinnedPeople's "ratio" is its frame rate
 // over llvmpipe's, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -125,7 +125,7 @@ public:
     bool ready = false;
 
     explicit SkinnedPeopleMesa(SkinnedPeople& scene) : scene_(scene), buffer_(size_t{kSkinnedWidth} * kSkinnedHeight) {
-        setenv("LP_NUM_THREADS", "1", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         if (!gl_.Open()) return;
         context_ = gl_.OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr);
@@ -299,7 +299,7 @@ void BM_SkinnedPeopleLlvmpipe(benchmark::State& state) {
     }
     state.counters["pixels"] = static_cast<double>(mesa.Pixels());
 }
-// Real time: llvmpipe rasterises on a thread of its own.
+// Real time, as BM_SkinnedPeople measures.
 BENCHMARK(BM_SkinnedPeopleLlvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Baseline for the software 3D device: the same workload (Soft3DWorkload.h)
 // drawn by Mesa's llvmpipe off screen (OSMesa) into a 565 buffer with a
-// 16-bit depth buffer and one rasteriser thread, through the fixed-function
+// 16-bit depth buffer, rasterising on the calling thread, through the fixed-function
 // pipeline: two directional lights, ambient, a modulated nearest-texel
 // texture and a less-or-equal depth test. The library is opened at run time,
 // so the benchmark program builds without it and skips this case.
@@ -18,8 +18,10 @@ namespace {
 using namespace soft3d_bench;
 
 void BM_LlvmpipePeopleFrame(benchmark::State& state) {
-    // One rasteriser thread, llvmpipe rather than another gallium driver.
-    setenv("LP_NUM_THREADS", "1", 1);
+    // No rasteriser threads (they would fight the caller for a pinned core and
+    // make the time swing): llvmpipe draws on the calling thread, llvmpipe
+    // rather than another gallium driver.
+    setenv("LP_NUM_THREADS", "0", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     Mesa gl;
     if (!gl.Open()) {
@@ -100,7 +102,7 @@ void BM_LlvmpipePeopleFrame(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(pixels);
     gl.OSMesaDestroyContext(context);
 }
-// Real time: llvmpipe rasterises on a thread of its own.
+// Real time, as the software device's benchmark measures.
 BENCHMARK(BM_LlvmpipePeopleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/Soft3DDevice.h"
 
+#include "platform/Soft3DDeviceRaster.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,8 +18,6 @@ constexpr float kScreenLimit = 1 << 20;
 // NaN counts as 0, so no bad input reaches an integer conversion.
 float Clamp01(float v) { return !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-int To8(float v) { return static_cast<int>(Clamp01(v) * 255.0f + 0.5f); }
-
 void Normalize(float v[3]) {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length > 0.0f) {
@@ -28,38 +28,6 @@ void Normalize(float v[3]) {
 }
 
 float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void Expand565(uint16_t p, int rgb[3]) {
-    const int r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-    rgb[0] = (r << 3) | (r >> 2);
-    rgb[1] = (g << 2) | (g >> 4);
-    rgb[2] = (b << 3) | (b >> 2);
-}
-
-void Expand(PixelLayout layout, uint16_t p, int rgb[3]) {
-    if (layout == PixelLayout::Rgb565) return Expand565(p, rgb);
-    const int r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
-    rgb[0] = (r << 3) | (r >> 2);
-    rgb[1] = (g << 3) | (g >> 2);
-    rgb[2] = (b << 3) | (b >> 2);
-}
-
-uint16_t Pack(PixelLayout layout, int r, int g, int b) {
-    if (layout == PixelLayout::Rgb565) return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-}
-
-// Texel index along one axis, wrapped into 0..size-1.
-int Wrap(int64_t i, int size) {
-    if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));  // the usual power-of-two sides
-    int64_t m = i % size;
-    return static_cast<int>(m < 0 ? m + size : m);
-}
-
-int64_t FloorToInt(float t) {
-    if (!(std::fabs(t) < 1e9f)) return 0;  // NaN and absurd coordinates
-    return static_cast<int64_t>(std::floor(t));
-}
 
 // Signed distance of a clip-space vertex to one of the six planes, inside
 // when not negative: near, far, left, right, bottom, top.
@@ -108,21 +76,8 @@ int Outcode(const Soft3DDevice::ClipVertex& v) {
     return code;
 }
 
-// An attribute over the triangle as value = c + dx * px + dy * py at the
-// centre of pixel (px, py).
-struct Plane {
-    float c, dx, dy;
-    float At(float rowBase, int32_t x) const { return rowBase + dx * static_cast<float>(x); }
-    float Row(int32_t y) const { return c + dy * static_cast<float>(y); }
-};
-
 }  // namespace
 
-struct Soft3DDevice::ScreenVertex {
-    int64_t X, Y;  // 28.4 fixed point
-    float fx, fy;  // the same in pixels
-    float z, invW, uw, vw, r, g, b;
-};
 
 Soft3DMatrix Soft3DMatrix::Identity() {
     Soft3DMatrix m{};
@@ -256,7 +211,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Every vertex of the range is transformed and lit once.
     const Soft3DMatrix toClip = Soft3DMatrix::Multiply(Soft3DMatrix::Multiply(world_, view_), projection_);
-    std::vector<ClipVertex> clipped(vertexCount);
+    std::vector<ClipVertex>& clipped = clipScratch_;
+    clipped.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const Soft3DVertex& in = vertices[firstVertex + i];
         ClipVertex& out = clipped[i];
@@ -274,8 +230,44 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         out.v = in.v;
     }
 
+    // The fill routine is chosen once for the whole draw.
+    Soft3DRasterState state;
+    state.layout = color_->Layout();
+    state.colorBits = color_->Pixels();
+    state.colorPitch = color_->PitchBytes();
+    state.targetWidth = color_->Width();
+    if (depth_) {
+        state.depthBits = depth_->Pixels();
+        state.depthPitch = depth_->PitchBytes();
+    }
+    if (texture_) {
+        state.texBits = texture_->Pixels();
+        state.texPitch = texture_->PitchBytes();
+        state.texWidth = texture_->Width();
+        state.texHeight = texture_->Height();
+    }
+    state.linearFilter = filter_ == Soft3DFilter::Linear;
+    state.modulate = textureOp_ == Soft3DTextureOp::Modulate;
+    state.blend = blend_ == Soft3DBlend::SourceColor;
+    state.depthTest = depth_ != nullptr && depthTest_;
+    state.depthWrite = depth_ != nullptr && depthWrite_;
+    const Soft3DRasterRoutine raster = ChooseSoft3DRaster(state);
+
+    // Each vertex's outcode and screen position once too, for the triangles
+    // that need no clipping; kNotOnScreen marks one that cannot be drawn
+    // unclipped.
+    constexpr uint8_t kNotOnScreen = 0x80;
+    std::vector<Soft3DScreenVertex>& screen = screenScratch_;
+    std::vector<uint8_t>& codes = codeScratch_;
+    screen.resize(vertexCount);
+    codes.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint8_t code = clip ? static_cast<uint8_t>(Outcode(clipped[i])) : 0;
+        codes[i] = code | (ToScreen(clipped[i], screen[i]) ? 0 : kNotOnScreen);
+    }
+
     for (size_t t = 0; t + 3 <= indexCount; t += 3) {
-        ClipVertex polygon[3];
+        uint32_t at[3];
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             const uint32_t index = indices[t + k];
@@ -283,257 +275,70 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
                 valid = false;
                 break;
             }
-            polygon[k] = clipped[index - firstVertex];
+            at[k] = index - firstVertex;
         }
         if (!valid) continue;
-        if (!clip) {
-            DrawPolygon(polygon, 3, extents);
+        const int c0 = codes[at[0]], c1 = codes[at[1]], c2 = codes[at[2]];
+        if (!clip || ((c0 | c1 | c2) & ~kNotOnScreen) == 0) {
+            if (!((c0 | c1 | c2) & kNotOnScreen)) DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
             continue;
         }
-        const int c0 = Outcode(polygon[0]), c1 = Outcode(polygon[1]), c2 = Outcode(polygon[2]);
-        if (c0 & c1 & c2) continue;
-        if ((c0 | c1 | c2) == 0) {
-            DrawPolygon(polygon, 3, extents);
-            continue;
-        }
+        if (c0 & c1 & c2 & ~kNotOnScreen) continue;
+        const int planes = (c0 | c1 | c2) & ~kNotOnScreen;
         ClipVertex a[16], b[16];
-        std::copy(polygon, polygon + 3, a);
+        for (int k = 0; k < 3; ++k) a[k] = clipped[at[k]];
         int count = 3;
         for (int plane = 0; plane < 6 && count >= 3; ++plane) {
-            if (!((c0 | c1 | c2) & (1 << plane))) continue;
+            if (!(planes & (1 << plane))) continue;
             count = ClipAgainst(a, count, plane, b);
             std::copy(b, b + count, a);
         }
-        if (count >= 3) DrawPolygon(a, count, extents);
+        if (count >= 3) DrawPolygon(a, count, state, raster, extents);
     }
     return extents;
 }
 
-void Soft3DDevice::DrawPolygon(const ClipVertex* polygon, int count, Rect& extents) {
-    ScreenVertex s[16];
+void Soft3DDevice::DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state,
+                               Soft3DRasterRoutine raster, Rect& extents) {
+    Soft3DScreenVertex s[16];
+    for (int i = 0; i < count; ++i)
+        if (!ToScreen(polygon[i], s[i])) return;
+    for (int i = 1; i + 1 < count; ++i) DrawTriangle(s[0], s[i], s[i + 1], state, raster, extents);
+}
+
+bool Soft3DDevice::ToScreen(const ClipVertex& v, Soft3DScreenVertex& o) const {
     const float halfW = static_cast<float>(viewport_.right - viewport_.left) * 0.5f;
     const float halfH = static_cast<float>(viewport_.bottom - viewport_.top) * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const ClipVertex& v = polygon[i];
-        if (!(v.w > 1e-30f)) return;  // on or behind the eye: not drawable unclipped
-        const float invW = 1.0f / v.w;
-        const float sx = static_cast<float>(viewport_.left) + (v.x * invW + 1.0f) * halfW;
-        const float sy = static_cast<float>(viewport_.top) + (1.0f - v.y * invW) * halfH;
-        if (!(std::fabs(sx) < kScreenLimit && std::fabs(sy) < kScreenLimit) || !std::isfinite(v.z * invW)) return;
-        ScreenVertex& o = s[i];
-        o.X = std::lrint(sx * 16.0f);
-        o.Y = std::lrint(sy * 16.0f);
-        o.fx = static_cast<float>(o.X) / 16.0f;
-        o.fy = static_cast<float>(o.Y) / 16.0f;
-        o.z = v.z * invW;
-        o.invW = invW;
-        o.uw = v.u * invW;
-        o.vw = v.v * invW;
-        o.r = v.r;
-        o.g = v.g;
-        o.b = v.b;
-    }
-    for (int i = 1; i + 1 < count; ++i) DrawTriangle(s[0], s[i], s[i + 1], extents);
+    if (!(v.w > 1e-30f)) return false;  // on or behind the eye: not drawable unclipped
+    const float invW = 1.0f / v.w;
+    const float sx = static_cast<float>(viewport_.left) + (v.x * invW + 1.0f) * halfW;
+    const float sy = static_cast<float>(viewport_.top) + (1.0f - v.y * invW) * halfH;
+    if (!(std::fabs(sx) < kScreenLimit && std::fabs(sy) < kScreenLimit) || !std::isfinite(v.z * invW)) return false;
+    o.X = std::lrint(sx * 16.0f);
+    o.Y = std::lrint(sy * 16.0f);
+    o.fx = static_cast<float>(o.X) / 16.0f;
+    o.fy = static_cast<float>(o.Y) / 16.0f;
+    o.z = v.z * invW;
+    o.invW = invW;
+    o.uw = v.u * invW;
+    o.vw = v.v * invW;
+    o.r = v.r;
+    o.g = v.g;
+    o.b = v.b;
+    return true;
 }
 
-void Soft3DDevice::Sample(float u, float v, int rgb[3]) const {
-    const Surface& t = *texture_;
-    const int w = t.Width(), h = t.Height();
-    const uint8_t* bits = t.Pixels();
-    const int32_t pitch = t.PitchBytes();
-    auto texel = [&](int x, int y, int out[3]) {
-        Expand565(*reinterpret_cast<const uint16_t*>(bits + static_cast<size_t>(y) * pitch + x * 2), out);
-    };
-    if (filter_ == Soft3DFilter::Point) {
-        texel(Wrap(FloorToInt(u * w), w), Wrap(FloorToInt(v * h), h), rgb);
-        return;
-    }
-    const float fu = u * w - 0.5f, fv = v * h - 0.5f;
-    const int64_t iu = FloorToInt(fu), iv = FloorToInt(fv);
-    const float ax = std::clamp(fu - static_cast<float>(iu), 0.0f, 1.0f);
-    const float ay = std::clamp(fv - static_cast<float>(iv), 0.0f, 1.0f);
-    const int x0 = Wrap(iu, w), x1 = Wrap(iu + 1, w), y0 = Wrap(iv, h), y1 = Wrap(iv + 1, h);
-    int c00[3], c10[3], c01[3], c11[3];
-    texel(x0, y0, c00);
-    texel(x1, y0, c10);
-    texel(x0, y1, c01);
-    texel(x1, y1, c11);
-    for (int i = 0; i < 3; ++i) {
-        const float top = c00[i] + (c10[i] - c00[i]) * ax;
-        const float bottom = c01[i] + (c11[i] - c01[i]) * ax;
-        rgb[i] = static_cast<int>(top + (bottom - top) * ay + 0.5f);
-    }
-}
-
-void Soft3DDevice::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0, Rect& extents) {
-    const ScreenVertex* v1 = &b0;
-    const ScreenVertex* v2 = &c0;
-    int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
-    if (area == 0) return;
-    if (area < 0) {
-        std::swap(v1, v2);
-        area = -area;
-    }
-    const ScreenVertex* v[3] = {&a, v1, v2};
-
-    // Edge i runs opposite vertex i; inside where every edge value is >= 0,
-    // or > 0 on edges that are not top or left edges.
-    struct Edge {
-        int64_t stepX, stepY, origin;  // value at the centre of pixel (0, 0)
-        int64_t bias;
-    } edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const ScreenVertex& p = *v[(i + 1) % 3];
-        const ScreenVertex& q = *v[(i + 2) % 3];
-        const int64_t dx = q.X - p.X, dy = q.Y - p.Y;
-        // E(x, y) = dx * (y - p.Y) - dy * (x - p.X), centres at 16n + 8.
-        edges[i].stepX = -dy * 16;
-        edges[i].stepY = dx * 16;
-        edges[i].origin = dx * (8 - p.Y) - dy * (8 - p.X);
-        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        edges[i].bias = topLeft ? 0 : -1;
-    }
-
-    int64_t minX = std::min({a.X, v1->X, v2->X}), maxX = std::max({a.X, v1->X, v2->X});
-    int64_t minY = std::min({a.Y, v1->Y, v2->Y}), maxY = std::max({a.Y, v1->Y, v2->Y});
-    const int32_t x0 = static_cast<int32_t>(std::max<int64_t>(minX >> 4, scissor_.left));
-    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>((maxX >> 4) + 1, scissor_.right));
-    const int32_t y0 = static_cast<int32_t>(std::max<int64_t>(minY >> 4, scissor_.top));
-    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>((maxY >> 4) + 1, scissor_.bottom));
-    if (x0 >= x1 || y0 >= y1) return;
-
-    // Attribute planes, set up in double from the snapped positions.
-    const double ax = a.fx, ay = a.fy;
-    const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
-    const double inverseDet = 1.0 / (e1x * e2y - e2x * e1y);
-    auto plane = [&](float f0, float f1, float f2) {
-        const double d1 = f1 - f0, d2 = f2 - f0;
-        const double dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
-        return Plane{static_cast<float>(f0 + dx * (0.5 - ax) + dy * (0.5 - ay)), static_cast<float>(dx),
-                     static_cast<float>(dy)};
-    };
-    const Plane pz = plane(a.z, v1->z, v2->z);
-    const Plane pr = plane(a.r, v1->r, v2->r), pg = plane(a.g, v1->g, v2->g), pb = plane(a.b, v1->b, v2->b);
-    const bool textured = texture_ != nullptr;
-    Plane pw{}, pu{}, pv{};
-    if (textured) {
-        pw = plane(a.invW, v1->invW, v2->invW);
-        pu = plane(a.uw, v1->uw, v2->uw);
-        pv = plane(a.vw, v1->vw, v2->vw);
-    }
-
-    const PixelLayout layout = color_->Layout();
-    uint8_t* colorBits = color_->Pixels();
-    const int32_t colorPitch = color_->PitchBytes();
-    uint8_t* depthBits = depth_ ? depth_->Pixels() : nullptr;
-    const int32_t depthPitch = depth_ ? depth_->PitchBytes() : 0;
-
-    // State in locals: the stores below could otherwise alias it, and it
-    // would be read again for every pixel.
-    const bool modulate = textureOp_ == Soft3DTextureOp::Modulate, blend = blend_ == Soft3DBlend::SourceColor;
-    const bool depthTest = depthBits != nullptr && depthTest_, depthWrite = depthBits && depthWrite_;
-    // The nearest-texel fetch inline: the texture's shape in locals too.
-    const bool pointSample = textured && filter_ == Soft3DFilter::Point;
-    const int texWidth = textured ? texture_->Width() : 0, texHeight = textured ? texture_->Height() : 0;
-    const uint8_t* texBits = textured ? texture_->Pixels() : nullptr;
-    const int32_t texPitch = textured ? texture_->PitchBytes() : 0;
-    const bool people = pointSample && modulate && !blend && depthTest && layout == PixelLayout::Rgb565;
-    int32_t left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-    for (int32_t y = y0; y < y1; ++y) {
-        // The run of pixels inside all three edges, found from the edge
-        // values at the row's start rather than tested pixel by pixel: the
-        // same integer test, so the same pixels.
-        int32_t runStart = x0, runEnd = x1;
-        for (int i = 0; i < 3 && runStart < runEnd; ++i) {
-            const int64_t e = edges[i].origin + edges[i].stepY * y + edges[i].stepX * x0 + edges[i].bias;
-            const int64_t step = edges[i].stepX;
-            if (step == 0) {
-                if (e < 0) runEnd = runStart;
-            } else if (step > 0) {
-                if (e < 0) {
-                    const int64_t k = (-e + step - 1) / step;
-                    runStart = static_cast<int32_t>(std::max<int64_t>(runStart, std::min<int64_t>(x0 + k, x1)));
-                }
-            } else if (e < 0) {
-                runEnd = runStart;
-            } else {
-                const int64_t k = e / -step;
-                runEnd = static_cast<int32_t>(std::min<int64_t>(runEnd, x0 + k + 1));
-            }
-        }
-        if (runStart >= runEnd) continue;
-        const float rz = pz.Row(y), rr = pr.Row(y), rg = pg.Row(y), rb = pb.Row(y);
-        const float rw = pw.Row(y), ru = pu.Row(y), rv = pv.Row(y);
-        uint16_t* colorRow = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(y) * colorPitch);
-        uint16_t* depthRow = depthBits ? reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(y) * depthPitch)
-                                       : nullptr;
-        if (people) {
-            // The people's case (depth-tested, nearest-texel modulated, no
-            // blending, 565) with its switches taken out of the loop; the
-            // same steps in the same order as below.
-            int32_t first = INT_MAX, last = INT_MIN;
-            for (int32_t x = runStart; x < runEnd; ++x) {
-                const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
-                if (depth > depthRow[x]) continue;
-                const int shade[3] = {To8(pr.At(rr, x)), To8(pg.At(rg, x)), To8(pb.At(rb, x))};
-                const float w = pw.At(rw, x);
-                const float inv = w != 0.0f ? 1.0f / w : 0.0f;
-                const int tx = Wrap(FloorToInt(pu.At(ru, x) * inv * texWidth), texWidth);
-                const int ty = Wrap(FloorToInt(pv.At(rv, x) * inv * texHeight), texHeight);
-                int tex[3];
-                Expand565(*reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty) * texPitch + tx * 2), tex);
-                const int r = (tex[0] * shade[0] + 127) / 255, g = (tex[1] * shade[1] + 127) / 255,
-                          b = (tex[2] * shade[2] + 127) / 255;
-                colorRow[x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-                if (depthWrite) depthRow[x] = depth;
-                first = std::min(first, x);
-                last = x;
-            }
-            if (first <= last) {
-                left = std::min(left, first);
-                right = std::max(right, last + 1);
-                top = std::min(top, y);
-                bottom = y + 1;
-            }
-            continue;
-        }
-        for (int32_t x = runStart; x < runEnd; ++x) {
-            const uint16_t depth = static_cast<uint16_t>(Clamp01(pz.At(rz, x)) * 65535.0f + 0.5f);
-            if (depthTest && depth > depthRow[x]) continue;
-            int rgb[3] = {To8(pr.At(rr, x)), To8(pg.At(rg, x)), To8(pb.At(rb, x))};
-            if (textured) {
-                const float w = pw.At(rw, x);
-                const float inv = w != 0.0f ? 1.0f / w : 0.0f;
-                int tex[3];
-                if (pointSample) {
-                    const int tx = Wrap(FloorToInt(pu.At(ru, x) * inv * texWidth), texWidth);
-                    const int ty = Wrap(FloorToInt(pv.At(rv, x) * inv * texHeight), texHeight);
-                    Expand565(*reinterpret_cast<const uint16_t*>(texBits + static_cast<size_t>(ty) * texPitch + tx * 2),
-                              tex);
-                } else {
-                    Sample(pu.At(ru, x) * inv, pv.At(rv, x) * inv, tex);
-                }
-                for (int i = 0; i < 3; ++i)
-                    rgb[i] = modulate ? (tex[i] * rgb[i] + 127) / 255 : tex[i];
-            }
-            if (blend) {
-                int dst[3];
-                Expand(layout, colorRow[x], dst);
-                for (int i = 0; i < 3; ++i) rgb[i] = (rgb[i] * rgb[i] + dst[i] * (255 - rgb[i]) + 127) / 255;
-            }
-            colorRow[x] = Pack(layout, rgb[0], rgb[1], rgb[2]);
-            if (depthWrite) depthRow[x] = depth;
-            left = std::min(left, x);
-            right = std::max(right, x + 1);
-            top = std::min(top, y);
-            bottom = y + 1;
-        }
-    }
-    if (left < right) {
-        extents.left = std::min(extents.left, left);
-        extents.top = std::min(extents.top, top);
-        extents.right = std::max(extents.right, right);
-        extents.bottom = std::max(extents.bottom, bottom);
+void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                                const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents) {
+    Soft3DTriangleSetup t;
+    if (!SetUpSoft3DTriangle(a, b, c, scissor_, state.texBits != nullptr, t)) return;
+    Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    raster(t, state, box);
+    if (box.left < box.right) {
+        extents.left = std::min(extents.left, box.left);
+        extents.top = std::min(extents.top, box.top);
+        extents.right = std::max(extents.right, box.right);
+        extents.bottom = std::max(extents.bottom, box.bottom);
     }
 }
 

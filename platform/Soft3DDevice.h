@@ -11,7 +11,8 @@
 // says they lie inside, only checked and scissored. The rasteriser uses
 // 28.4 fixed-point edge functions with the top-left rule, so triangles that
 // share an edge cover each pixel once, and float attribute planes evaluated
-// per pixel in one fixed order: the same input gives the same pixels.
+// per pixel in one fixed order: the same input gives the same pixels. The
+// fill (Soft3DDeviceRaster.h) is chosen once per draw.
 //
 // Depth is round(sz * 65535) with sz the projected z in 0..1, compared less
 // or equal against the stored value (0xFFFF is the cleared, farthest value).
@@ -19,10 +20,12 @@
 // {INT_MAX, INT_MAX, INT_MIN, INT_MIN} when it wrote none.
 #pragma once
 
+#include "platform/Soft3DDeviceRaster.h"
 #include "platform/Surface.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -126,11 +129,12 @@ public:
     };
 
 private:
-    struct ScreenVertex;
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, float out[3]) const;
-    void DrawPolygon(const ClipVertex* polygon, int count, Rect& extents);
-    void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Rect& extents);
-    void Sample(float u, float v, int rgb[3]) const;
+    bool ToScreen(const ClipVertex& v, Soft3DScreenVertex& out) const;
+    void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
+                     Rect& extents);
+    void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                      const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents);
 
     Surface* color_ = nullptr;
     Surface* depth_ = nullptr;
@@ -148,6 +152,10 @@ private:
     Soft3DBlend blend_ = Soft3DBlend::Off;
     bool depthTest_ = true;
     bool depthWrite_ = true;
+    // Per-draw vertex work, kept between draws so they allocate rarely.
+    std::vector<ClipVertex> clipScratch_;
+    std::vector<Soft3DScreenVertex> screenScratch_;
+    std::vector<uint8_t> codeScratch_;
 };
 
 }  // namespace platform

@@ -206,6 +206,53 @@ void TransformSse2(const PipelineState& s, const TarnProjection& p, int count, c
                                                               out + static_cast<size_t>(i) * outStride);
 }
 
+// Eight vertices' x, y and z, lane k holding vertex k: the four-wide
+// shuffles on both halves at once, vertices 0-3 in the low half.
+__attribute__((target("avx2"))) inline void TarnLoadEight(const uint8_t* in, size_t inStride, __m256& x, __m256& y,
+                                                          __m256& z) {
+    if (inStride == 12) {
+        const float* f = reinterpret_cast<const float*>(in);
+        const __m256 a = _mm256_loadu2_m128(f + 12, f), b = _mm256_loadu2_m128(f + 16, f + 4),
+                     c = _mm256_loadu2_m128(f + 20, f + 8);
+        x = _mm256_shuffle_ps(a, _mm256_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        y = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                              _mm256_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        z = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                              _mm256_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        return;
+    }
+    __m128 x0, y0, z0, x1, y1, z1;
+    TarnLoadFour(in, inStride, x0, y0, z0);
+    TarnLoadFour(in + 4 * inStride, inStride, x1, y1, z1);
+    x = _mm256_set_m128(x1, x0), y = _mm256_set_m128(y1, y0), z = _mm256_set_m128(z1, z0);
+}
+
+// Eight vertices' results written vertex by vertex, transposed on both
+// halves at once.
+template <bool Project>
+__attribute__((target("avx2"))) inline void TarnStoreEight(uint8_t* out, size_t outStride, __m256 c0, __m256 c1,
+                                                           __m256 c2, __m256 c3) {
+    const __m256 t0 = _mm256_unpacklo_ps(c0, c1), t1 = _mm256_unpackhi_ps(c0, c1);
+    const __m256 t2 = _mm256_unpacklo_ps(c2, c3), t3 = _mm256_unpackhi_ps(c2, c3);
+    const __m256 rows[4] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)),
+                            _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
+                            _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                            _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    for (size_t k = 0; k < 4; ++k) {
+        uint8_t* low = out + k * outStride;
+        uint8_t* high = out + (k + 4) * outStride;
+        if constexpr (Project) {
+            _mm_storeu_ps(reinterpret_cast<float*>(low), _mm256_castps256_ps128(rows[k]));
+            _mm_storeu_ps(reinterpret_cast<float*>(high), _mm256_extractf128_ps(rows[k], 1));
+        } else {
+            float lanes[8];
+            _mm256_storeu_ps(lanes, rows[k]);
+            std::memcpy(low, lanes, 12);
+            std::memcpy(high, lanes + 4, 12);
+        }
+    }
+}
+
 // Eight vertices a step in the wide registers: the same operations as the
 // four-wide kernel (no fused multiply-add), so again the scalar loop's bits;
 // what is left over goes four at a time, then one at a time.
@@ -225,11 +272,8 @@ __attribute__((target("avx2"))) void TransformAvx2(const PipelineState& s, const
     const __m256 one = _mm256_set1_ps(1.0f), zeroRhw = _mm256_set1_ps(10000.0f);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const uint8_t* at = in + static_cast<size_t>(i) * inStride;
-        __m128 x0, y0, z0, x1, y1, z1;
-        TarnLoadFour(at, inStride, x0, y0, z0);
-        TarnLoadFour(at + 4 * inStride, inStride, x1, y1, z1);
-        const __m256 x = _mm256_set_m128(x1, x0), y = _mm256_set_m128(y1, y0), z = _mm256_set_m128(z1, z0);
+        __m256 x, y, z;
+        TarnLoadEight(in + static_cast<size_t>(i) * inStride, inStride, x, y, z);
         __m256 rx = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[0]), _mm256_mul_ps(y, m[3])), _mm256_mul_ps(z, m[6]));
         __m256 ry = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[1]), _mm256_mul_ps(y, m[4])), _mm256_mul_ps(z, m[7]));
         __m256 rz = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, m[2]), _mm256_mul_ps(y, m[5])), _mm256_mul_ps(z, m[8]));
@@ -248,11 +292,7 @@ __attribute__((target("avx2"))) void TransformAvx2(const PipelineState& s, const
             c2 = _mm256_mul_ps(_mm256_sub_ps(rz, nearZ), depthScale);
             c3 = rhw;
         }
-        uint8_t* o = out + static_cast<size_t>(i) * outStride;
-        TarnStoreFour<Project>(o, outStride, _mm256_castps256_ps128(c0), _mm256_castps256_ps128(c1),
-                               _mm256_castps256_ps128(c2), _mm256_castps256_ps128(c3));
-        TarnStoreFour<Project>(o + 4 * outStride, outStride, _mm256_extractf128_ps(c0, 1), _mm256_extractf128_ps(c1, 1),
-                               _mm256_extractf128_ps(c2, 1), _mm256_extractf128_ps(c3, 1));
+        TarnStoreEight<Project>(out + static_cast<size_t>(i) * outStride, outStride, c0, c1, c2, c3);
     }
     if (i < count)
         TransformSse2<Translate, Project>(s, p, count - i, in + static_cast<size_t>(i) * inStride,

@@ -383,4 +383,124 @@ TEST(Soft3DDevice, DrawsInto555AndSwitchesTargets) {
     EXPECT_EQ(b.color->Pixel16(5, 5), 0x7FFF);
 }
 
+// A fan of 64 thin triangles round a centre off the pixel grid: each pixel
+// whose centre lies well inside the fan is drawn by exactly one triangle, and
+// none is drawn twice.
+TEST(Soft3DDevice, FanOf64CoversEachPixelOnce) {
+    const int size = 96;
+    const float cx = 47.3f, cy = 48.6f, radius = 40.0f;
+    std::vector<Soft3DVertex> v{V(cx / (size / 2.0f) - 1, 1 - cy / (size / 2.0f), 0.5f)};
+    for (int k = 0; k < 64; ++k) {
+        const float angle = 6.2831853f * k / 64;
+        const float x = cx + radius * std::cos(angle), y = cy + radius * std::sin(angle);
+        v.push_back(V(x / (size / 2.0f) - 1, 1 - y / (size / 2.0f), 0.5f));
+    }
+    std::vector<int> hits(size * size, 0);
+    for (int k = 0; k < 64; ++k) {
+        Target t(size, size);
+        Soft3DDevice d = Unlit(t);
+        const uint16_t next = static_cast<uint16_t>(1 + (k + 1) % 64);
+        Draw(d, v, {0, static_cast<uint16_t>(1 + k), next});
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) hits[y * size + x] += t.color->Pixel16(x, y) != kBackground;
+    }
+    // The inscribed circle of the 64-gon less a pixel: surely inside.
+    const float inner = radius * std::cos(3.14159265f / 64) - 1.0f;
+    int covered = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int h = hits[y * size + x];
+            ASSERT_LE(h, 1) << x << "," << y;
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            if (std::sqrt(dx * dx + dy * dy) < inner) ASSERT_EQ(h, 1) << "gap at " << x << "," << y;
+            covered += h;
+        }
+    // About the 64-gon's area, pi r^2.
+    EXPECT_NEAR(covered, 3.14159265 * radius * radius, 2 * 3.14159265 * radius);
+}
+
+// Depth ties between triangles: the test is less-or-equal, so the same
+// triangle drawn again in another colour replaces it, and one a single
+// depth step behind does not.
+TEST(Soft3DDevice, DepthTiesBetweenTriangles) {
+    Target t(24, 24);
+    Soft3DDevice d = Unlit(t);
+    d.SetLighting(true);  // no lights: the material's emissive colour alone
+    Soft3DMaterial first, second;
+    first.emissive = {1, 0, 0, 1};
+    second.emissive = {0, 0, 1, 1};
+    const float z = 0.3f, behind = 0.3f + 1.5f / 65535;
+    const std::vector<Soft3DVertex> tri{V(-0.9f, -0.8f, z), V(0.8f, -0.9f, z), V(0.1f, 0.9f, z)};
+    std::vector<Soft3DVertex> back = tri;
+    for (auto& p : back) p.z = behind;
+    d.SetMaterial(first);
+    const Rect drawn = Draw(d, tri, {0, 1, 2});
+    ASSERT_FALSE(drawn.IsEmpty());
+    d.SetMaterial(second);
+    EXPECT_EQ(Draw(d, back, {0, 1, 2}), Soft3DDevice::EmptyExtents());
+    EXPECT_EQ(Draw(d, tri, {0, 1, 2}), drawn);
+    int blue = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const uint16_t p = t.color->Pixel16(x, y);
+            ASSERT_TRUE(p == kBackground || p == 0x001F) << x << "," << y;
+            blue += p == 0x001F;
+        }
+    EXPECT_GT(blue, 100);
+}
+
+// Triangles cut by each side of the target: the pixels drawn are exactly
+// those the same triangles cover on a larger target around it, at the same
+// depths (within a step: the planes start from another origin), and nothing
+// is written outside the target's viewport.
+TEST(Soft3DDevice, CutAtEveryEdgeOfTheTarget) {
+    struct Case {
+        const char* side;
+        std::vector<Soft3DVertex> v;
+    };
+    // In the large target's clip space; the small target sees its middle.
+    const Case cases[] = {
+        {"left", {V(-0.9f, -0.3f, 0.4f, 0, 0), V(0.1f, -0.1f, 0.6f, 1, 0), V(-0.7f, 0.35f, 0.5f, 0, 1)}},
+        {"right", {V(0.9f, -0.3f, 0.4f, 0, 0), V(-0.1f, 0.1f, 0.6f, 1, 0), V(0.7f, 0.4f, 0.5f, 0, 1)}},
+        {"top", {V(-0.3f, 0.9f, 0.4f, 0, 0), V(0.35f, 0.8f, 0.6f, 1, 0), V(0.05f, -0.1f, 0.5f, 0, 1)}},
+        {"bottom", {V(-0.3f, -0.9f, 0.4f, 0, 0), V(0.05f, 0.1f, 0.6f, 1, 0), V(0.35f, -0.8f, 0.5f, 0, 1)}},
+        {"all", {V(-0.95f, -0.95f, 0.4f, 0, 0), V(0.95f, -0.9f, 0.6f, 2, 0), V(0.0f, 0.97f, 0.5f, 0, 2)}},
+    };
+    auto texture = Checker(16, 4, 0xF800, 0x07E0);
+    for (const Case& c : cases) {
+        // 37 x 31 seen through a viewport that maps like the 80 x 80 one.
+        Target small(37, 31), large(80, 80);
+        const int offsetX = 21, offsetY = 25;
+        for (Target* t : {&small, &large}) {
+            Soft3DDevice d = Unlit(*t);
+            ASSERT_TRUE(d.SetTexture(texture.get()));
+            if (t == &small) d.SetViewport({-offsetX, -offsetY, 80 - offsetX, 80 - offsetY});
+            Draw(d, c.v, {0, 1, 2}, false);
+        }
+        int drawn = 0;
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 37; ++x) {
+                ASSERT_EQ(small.color->Pixel16(x, y) != kBackground,
+                          large.color->Pixel16(x + offsetX, y + offsetY) != kBackground)
+                    << c.side << " " << x << "," << y;
+                ASSERT_NEAR(small.depth->Pixel16(x, y), large.depth->Pixel16(x + offsetX, y + offsetY), 1)
+                    << c.side << " " << x << "," << y;
+                drawn += small.color->Pixel16(x, y) != kBackground;
+            }
+        EXPECT_GT(drawn, 0) << c.side;
+    }
+    // With clipping, a viewport inside the target keeps every pixel inside.
+    Target t(40, 40);
+    Soft3DDevice d = Unlit(t);
+    d.SetViewport({7, 5, 30, 33});
+    const Rect extents = Draw(d, cases[4].v, {0, 1, 2}, true);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (x < 7 || x >= 30 || y < 5 || y >= 33) ASSERT_EQ(t.color->Pixel16(x, y), kBackground) << x << "," << y;
+    EXPECT_GE(extents.left, 7);
+    EXPECT_GE(extents.top, 5);
+    EXPECT_LE(extents.right, 30);
+    EXPECT_LE(extents.bottom, 33);
+}
+
 }  // namespace

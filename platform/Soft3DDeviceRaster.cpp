@@ -1,0 +1,328 @@
+#include "platform/Soft3DDeviceRaster.h"
+
+#include "platform/Cpu.h"
+#include "platform/VectorIntrinsics.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// NaN counts as 0, so no bad input reaches an integer conversion.
+float RasterClamp01(float v) { return !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+int RasterTo8(float v) { return static_cast<int>(RasterClamp01(v) * 255.0f + 0.5f); }
+
+void RasterExpand565(uint16_t p, int rgb[3]) {
+    const int r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    rgb[0] = (r << 3) | (r >> 2);
+    rgb[1] = (g << 2) | (g >> 4);
+    rgb[2] = (b << 3) | (b >> 2);
+}
+
+void RasterExpand(PixelLayout layout, uint16_t p, int rgb[3]) {
+    if (layout == PixelLayout::Rgb565) return RasterExpand565(p, rgb);
+    const int r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+    rgb[0] = (r << 3) | (r >> 2);
+    rgb[1] = (g << 3) | (g >> 2);
+    rgb[2] = (b << 3) | (b >> 2);
+}
+
+uint16_t RasterPack(PixelLayout layout, int r, int g, int b) {
+    if (layout == PixelLayout::Rgb565) return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
+// Texel index along one axis, wrapped into 0..size-1.
+int RasterWrap(int64_t i, int size) {
+    if ((size & (size - 1)) == 0) return static_cast<int>(i & (size - 1));  // the usual power-of-two sides
+    int64_t m = i % size;
+    return static_cast<int>(m < 0 ? m + size : m);
+}
+
+int64_t RasterFloorToInt(float t) {
+    if (!(std::fabs(t) < 1e9f)) return 0;  // NaN and absurd coordinates
+    return static_cast<int64_t>(std::floor(t));
+}
+
+void RasterSample(const Soft3DRasterState& s, float u, float v, int rgb[3]) {
+    const int w = s.texWidth, h = s.texHeight;
+    auto texel = [&](int x, int y, int out[3]) {
+        RasterExpand565(*reinterpret_cast<const uint16_t*>(s.texBits + static_cast<size_t>(y) * s.texPitch + x * 2), out);
+    };
+    if (!s.linearFilter) {
+        texel(RasterWrap(RasterFloorToInt(u * w), w), RasterWrap(RasterFloorToInt(v * h), h), rgb);
+        return;
+    }
+    const float fu = u * w - 0.5f, fv = v * h - 0.5f;
+    const int64_t iu = RasterFloorToInt(fu), iv = RasterFloorToInt(fv);
+    const float ax = std::clamp(fu - static_cast<float>(iu), 0.0f, 1.0f);
+    const float ay = std::clamp(fv - static_cast<float>(iv), 0.0f, 1.0f);
+    const int x0 = RasterWrap(iu, w), x1 = RasterWrap(iu + 1, w), y0 = RasterWrap(iv, h), y1 = RasterWrap(iv + 1, h);
+    int c00[3], c10[3], c01[3], c11[3];
+    texel(x0, y0, c00);
+    texel(x1, y0, c10);
+    texel(x0, y1, c01);
+    texel(x1, y1, c11);
+    for (int i = 0; i < 3; ++i) {
+        const float top = c00[i] + (c10[i] - c00[i]) * ax;
+        const float bottom = c01[i] + (c11[i] - c01[i]) * ax;
+        rgb[i] = static_cast<int>(top + (bottom - top) * ay + 0.5f);
+    }
+}
+
+// The run of pixels of row y inside all three edges, found from the edge
+// values at the row's start rather than tested pixel by pixel: the same
+// integer test, so the same pixels. Empty when start >= end.
+void RasterRowRun(const Soft3DTriangleSetup& t, int32_t y, int32_t& start, int32_t& end) {
+    start = t.x0;
+    end = t.x1;
+    for (int i = 0; i < 3 && start < end; ++i) {
+        const int64_t e = t.edges[i].At(t.x0, y);
+        const int64_t step = t.edges[i].stepX;
+        if (step == 0) {
+            if (e < 0) end = start;
+        } else if (step > 0) {
+            if (e < 0) {
+                const int64_t k = (-e + step - 1) / step;
+                start = static_cast<int32_t>(std::max<int64_t>(start, std::min<int64_t>(t.x0 + k, t.x1)));
+            }
+        } else if (e < 0) {
+            end = start;
+        } else {
+            const int64_t k = e / -step;
+            end = static_cast<int32_t>(std::min<int64_t>(end, t.x0 + k + 1));
+        }
+    }
+}
+
+typedef float RasterFloat4 __attribute__((vector_size(16)));
+typedef double RasterDouble4 __attribute__((vector_size(32)));
+
+void GrowBox(Soft3DBox& box, int32_t y, int32_t first, int32_t last) {
+    box.left = std::min(box.left, first);
+    box.right = std::max(box.right, last + 1);
+    box.top = std::min(box.top, y);
+    box.bottom = y + 1;
+}
+
+// Any state, one pixel at a time.
+void ReferenceRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
+    const bool textured = s.texBits != nullptr;
+    const bool modulate = s.modulate, blend = s.blend, depthTest = s.depthTest, depthWrite = s.depthWrite;
+    for (int32_t y = t.y0; y < t.y1; ++y) {
+        int32_t runStart, runEnd;
+        RasterRowRun(t, y, runStart, runEnd);
+        if (runStart >= runEnd) continue;
+        const float rz = t.z.Row(y), rr = t.r.Row(y), rg = t.g.Row(y), rb = t.b.Row(y);
+        const float rw = t.w.Row(y), ru = t.u.Row(y), rv = t.v.Row(y);
+        uint16_t* colorRow = reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(y) * s.colorPitch);
+        uint16_t* depthRow =
+            s.depthBits ? reinterpret_cast<uint16_t*>(s.depthBits + static_cast<size_t>(y) * s.depthPitch) : nullptr;
+        int32_t first = INT_MAX, last = INT_MIN;
+        for (int32_t x = runStart; x < runEnd; ++x) {
+            const uint16_t depth = static_cast<uint16_t>(RasterClamp01(t.z.At(rz, x)) * 65535.0f + 0.5f);
+            if (depthTest && depth > depthRow[x]) continue;
+            int rgb[3] = {RasterTo8(t.r.At(rr, x)), RasterTo8(t.g.At(rg, x)), RasterTo8(t.b.At(rb, x))};
+            if (textured) {
+                const float w = t.w.At(rw, x);
+                const float inv = w != 0.0f ? 1.0f / w : 0.0f;
+                int tex[3];
+                RasterSample(s, t.u.At(ru, x) * inv, t.v.At(rv, x) * inv, tex);
+                for (int i = 0; i < 3; ++i) rgb[i] = modulate ? (tex[i] * rgb[i] + 127) / 255 : tex[i];
+            }
+            if (blend) {
+                int dst[3];
+                RasterExpand(s.layout, colorRow[x], dst);
+                for (int i = 0; i < 3; ++i) rgb[i] = (rgb[i] * rgb[i] + dst[i] * (255 - rgb[i]) + 127) / 255;
+            }
+            colorRow[x] = RasterPack(s.layout, rgb[0], rgb[1], rgb[2]);
+            if (depthWrite) depthRow[x] = depth;
+            first = std::min(first, x);
+            last = x;
+        }
+        if (first <= last) GrowBox(box, y, first, last);
+    }
+}
+
+#if defined(TOVA_HAS_X86_VECTORS)
+
+// Whether the three edges stay within 32 bits over the box (plus the block
+// that may overhang its right side and the rows a tile may overhang below),
+// so lanes can step them.
+bool EdgesFit32(const Soft3DTriangleSetup& t, int extraRows, int32_t base[3]) {
+    const int64_t width = t.x1 - t.x0 + 4, height = t.y1 - t.y0 + extraRows;
+    for (int i = 0; i < 3; ++i) {
+        const Soft3DEdge& e = t.edges[i];
+        const int64_t at = e.At(t.x0, t.y0);
+        const int64_t reach = std::abs(at) + std::abs(e.stepX) * width + std::abs(e.stepY) * height;
+        if (reach >= (int64_t{1} << 30)) return false;
+        base[i] = static_cast<int32_t>(at);
+    }
+    return true;
+}
+
+// Four 16-bit values from a row as 32-bit lanes; `count` of them when the
+// row ends within the four (none for a row that is not there).
+inline __m128i RasterLoadFour(const uint16_t* p, int count) {
+    uint64_t bits = 0;
+    if (count >= 4)
+        std::memcpy(&bits, p, 8);
+    else
+        for (int k = 0; k < count; ++k) bits |= static_cast<uint64_t>(p[k]) << (16 * k);
+    return _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_setzero_si128());
+}
+
+// Four 32-bit lanes of 0..65535 back as 16-bit values.
+inline void RasterStoreFour(uint16_t* p, int count, __m128i v) {
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(0x8000)), _mm_setzero_si128());
+    const __m128i narrow = _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
+    const uint64_t bits = static_cast<uint64_t>(_mm_cvtsi128_si64(narrow));
+    if (count >= 4)
+        std::memcpy(p, &bits, 8);
+    else
+        for (int k = 0; k < count; ++k) p[k] = static_cast<uint16_t>(bits >> (16 * k));
+}
+
+// Four lanes in SSE2, the floor of every x86-64 processor: a row of four
+// pixels a step.
+namespace soft3d_lanes4 {
+typedef float F __attribute__((vector_size(16)));
+typedef int32_t I __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+inline F Rows(float row0, float) { return F{} + row0; }
+inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
+inline I LaneX() { return I{0, 1, 2, 3}; }
+inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
+inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
+inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
+    return (I)RasterLoadFour(rows[0] + x, counts[0]);
+}
+inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
+    RasterStoreFour(rows[0] + x, counts[0], (__m128i)v);
+}
+I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
+#include "platform/Soft3DDeviceRasterLanes.h"
+}  // namespace soft3d_lanes4
+
+#if defined(__clang__)
+#define SOFT3D_EIGHT_LANES 1
+// Eight lanes in AVX2: four pixels of two rows a step, as the small
+// triangles of people are seldom more than a few pixels wide. (The attribute
+// pragma that compiles them for AVX2 is clang's.)
+namespace soft3d_lanes8 {
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+typedef float F __attribute__((vector_size(32)));
+typedef int32_t I __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+inline F Rows(float row0, float row1) { return F{row0, row0, row0, row0, row1, row1, row1, row1}; }
+inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
+inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
+inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
+inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
+inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
+    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, counts[1]), RasterLoadFour(rows[0] + x, counts[0]));
+}
+inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
+    RasterStoreFour(rows[0] + x, counts[0], _mm256_castsi256_si128((__m256i)v));
+    RasterStoreFour(rows[1] + x, counts[1], _mm256_extracti128_si256((__m256i)v, 1));
+}
+I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
+// Eight texels in one gather of the aligned 32-bit words that hold them:
+// such a word never reaches past a texture whose start and pitch are
+// multiples of 4 (every surface's pitch is).
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) {
+    if ((pitch & 3) != 0 || (reinterpret_cast<uintptr_t>(bits) & 3) != 0) return TexelsOneByOne(bits, pitch, tx, ty);
+    const I at = (I)_mm256_mullo_epi32((__m256i)ty, _mm256_set1_epi32(pitch)) + tx * 2;
+    const I words = (I)_mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), (__m256i)(at & ~3), 1);
+    return (I)_mm256_srlv_epi32((__m256i)words, (__m256i)((at & 2) << 3)) & 0xFFFF;
+}
+#include "platform/Soft3DDeviceRasterLanes.h"
+#pragma clang attribute pop
+}  // namespace soft3d_lanes8
+#endif
+
+#endif
+
+}  // namespace
+
+bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0, const Soft3DScreenVertex& c0,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
+    const Soft3DScreenVertex* v1 = &b0;
+    const Soft3DScreenVertex* v2 = &c0;
+    const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
+    if (area == 0) return false;
+    if (area < 0) std::swap(v1, v2);
+    const Soft3DScreenVertex* v[3] = {&a, v1, v2};
+
+    for (int i = 0; i < 3; ++i) {
+        const Soft3DScreenVertex& p = *v[(i + 1) % 3];
+        const Soft3DScreenVertex& q = *v[(i + 2) % 3];
+        const int64_t dx = q.X - p.X, dy = q.Y - p.Y;
+        // E(x, y) = dx * (y - p.Y) - dy * (x - p.X), centres at 16n + 8.
+        t.edges[i].stepX = -dy * 16;
+        t.edges[i].stepY = dx * 16;
+        t.edges[i].origin = dx * (8 - p.Y) - dy * (8 - p.X);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        t.edges[i].bias = topLeft ? 0 : -1;
+    }
+
+    const int64_t minX = std::min({a.X, v1->X, v2->X}), maxX = std::max({a.X, v1->X, v2->X});
+    const int64_t minY = std::min({a.Y, v1->Y, v2->Y}), maxY = std::max({a.Y, v1->Y, v2->Y});
+    t.x0 = static_cast<int32_t>(std::max<int64_t>(minX >> 4, scissor.left));
+    t.x1 = static_cast<int32_t>(std::min<int64_t>((maxX >> 4) + 1, scissor.right));
+    t.y0 = static_cast<int32_t>(std::max<int64_t>(minY >> 4, scissor.top));
+    t.y1 = static_cast<int32_t>(std::min<int64_t>((maxY >> 4) + 1, scissor.bottom));
+    if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
+
+    // Attribute planes, set up in double from the snapped positions, four
+    // at a time (each lane the same operations as one plane alone).
+    const double ax = a.fx, ay = a.fy;
+    const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
+    const double inverseDet = 1.0 / (e1x * e2y - e2x * e1y);
+    auto planes = [&](RasterFloat4 f0, RasterFloat4 f1, RasterFloat4 f2, Soft3DPlane* out[4]) {
+        const RasterDouble4 d1 = __builtin_convertvector(f1 - f0, RasterDouble4);
+        const RasterDouble4 d2 = __builtin_convertvector(f2 - f0, RasterDouble4);
+        const RasterDouble4 dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
+        const RasterDouble4 c = __builtin_convertvector(f0, RasterDouble4) + dx * (0.5 - ax) + dy * (0.5 - ay);
+        const RasterFloat4 cf = __builtin_convertvector(c, RasterFloat4), dxf = __builtin_convertvector(dx, RasterFloat4),
+                           dyf = __builtin_convertvector(dy, RasterFloat4);
+        for (int k = 0; k < 4; ++k)
+            if (out[k]) *out[k] = Soft3DPlane{cf[k], dxf[k], dyf[k]};
+    };
+    Soft3DPlane* lit[4] = {&t.z, &t.r, &t.g, &t.b};
+    planes(RasterFloat4{a.z, a.r, a.g, a.b}, RasterFloat4{v1->z, v1->r, v1->g, v1->b},
+           RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
+    if (textured) {
+        Soft3DPlane* mapped[4] = {&t.w, &t.u, &t.v, nullptr};
+        planes(RasterFloat4{a.invW, a.uw, a.vw, 0.0f}, RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f},
+               RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
+    } else {
+        t.w = t.u = t.v = Soft3DPlane{0.0f, 0.0f, 0.0f};
+    }
+    return true;
+}
+
+Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
+    const bool textured = s.texBits != nullptr;
+    const bool powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
+    if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && (s.linearFilter || !powerOfTwo)))
+        return &ReferenceRaster;
+#if defined(TOVA_HAS_X86_VECTORS)
+#if defined(SOFT3D_EIGHT_LANES)
+    static const bool avx2 = CpuHasAvx2(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx2) return soft3d_lanes8::ChooseLanesRaster(s);
+#undef SOFT3D_EIGHT_LANES
+#endif
+    return soft3d_lanes4::ChooseLanesRaster(s);
+#else
+    return &ReferenceRaster;
+#endif
+}
+
+}  // namespace platform

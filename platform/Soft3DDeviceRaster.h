@@ -1,0 +1,86 @@
+// The software 3D device's rasteriser: a triangle set up once (fixed-point
+// edges, float attribute planes, the box it may touch) filled by a routine
+// chosen once per draw from the device's state. The common states run four
+// or eight pixels a step; blending, the linear filter and textures whose
+// sides are not powers of two take the pixel-by-pixel routine. All evaluate
+// every attribute with the same operations in the same order, so which one runs
+// never changes a pixel.
+#pragma once
+
+#include "platform/Surface.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// An attribute over the triangle as value = c + dx * px + dy * py at the
+// centre of pixel (px, py): each row starts from Row(y), each pixel adds
+// dx * px to it.
+struct Soft3DPlane {
+    float c, dx, dy;
+    float Row(int32_t y) const { return c + dy * static_cast<float>(y); }
+    float At(float rowBase, int32_t x) const { return rowBase + dx * static_cast<float>(x); }
+};
+
+// Edge i runs opposite vertex i; a pixel is inside when every edge's value
+// plus its bias is not negative (the bias of -1 keeps right and bottom edges
+// out, the top-left rule).
+struct Soft3DEdge {
+    int64_t stepX, stepY, origin;  // origin: the value at the centre of pixel (0, 0)
+    int64_t bias;
+    int64_t At(int32_t x, int32_t y) const { return origin + stepY * y + stepX * x + bias; }
+};
+
+// A projected vertex: its snapped position and what it carries.
+struct Soft3DScreenVertex {
+    int64_t X, Y;  // 28.4 fixed point
+    float fx, fy;  // the same in pixels
+    float z, invW, uw, vw, r, g, b;
+};
+
+struct Soft3DTriangleSetup {
+    Soft3DEdge edges[3];
+    int32_t x0, x1, y0, y1;  // the pixels that may be inside, within the scissor
+    Soft3DPlane z, r, g, b;
+    Soft3DPlane w, u, v;  // 1/w, u/w and v/w; set only when texturing
+};
+
+// Edges, box and planes of one triangle, once; false when it has no area or
+// no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
+// when `textured`.
+bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t);
+
+// What a draw fills with, fixed for the whole draw.
+struct Soft3DRasterState {
+    PixelLayout layout = PixelLayout::Rgb565;
+    uint8_t* colorBits = nullptr;
+    int32_t colorPitch = 0;
+    int32_t targetWidth = 0;
+    uint8_t* depthBits = nullptr;  // null without a depth surface
+    int32_t depthPitch = 0;
+    const uint8_t* texBits = nullptr;  // null without a texture
+    int32_t texPitch = 0;
+    int texWidth = 0, texHeight = 0;
+    bool linearFilter = false;
+    bool modulate = true;
+    bool blend = false;
+    bool depthTest = false;  // only with a depth surface
+    bool depthWrite = false;
+};
+
+// The pixels a triangle wrote, grown by each routine.
+struct Soft3DBox {
+    int32_t left, top, right, bottom;
+};
+
+using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
+
+// The best set the processor runs (eight lanes where it has AVX2, else
+// four), the four-lane set even where a wider one runs, or the
+// pixel-by-pixel reference every state can use and the others are held to.
+enum class Soft3DRasterChoice { kBest, kFourWide, kReference };
+Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
+                                       Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
+
+}  // namespace platform

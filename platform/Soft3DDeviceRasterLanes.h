@@ -1,0 +1,192 @@
+// The software 3D device's block fill, written once for any lane count:
+// Soft3DDeviceRaster.cpp includes it (deliberately without an include guard)
+// into one namespace per processor set, after giving that namespace
+//   F, I          float and int32 vectors of kLanes lanes (4 or 8),
+//   kLanes        the lanes; they cover 4 pixels of kLanes / 4 rows,
+//   Rows, RowsI   a vector whose lanes of row r hold the r-th value,
+//   LaneX()       each lane's pixel offset in its row, 0..3,
+//   Bits(mask)    one bit per lane, lane k in bit k,
+//   MulSmall      the product of two vectors of 0..255 values,
+//   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes,
+//   Texels        the 16-bit texels at columns tx and rows ty.
+// Every lane runs the reference routine's float operations in its order (no
+// fused multiply-add), so the lanes give the reference's bits.
+
+constexpr int kRows = kLanes / 4;
+
+inline I Select(I mask, I yes, I no) { return (mask & yes) | (~mask & no); }
+
+// Lanes not above 0, NaN among them, become 0; then at most 1.
+inline F Clamp01(F v) {
+    const F one = F{} + 1.0f;
+    return (F)(Select(v < one, (I)v, (I)one) & (v > F{}));
+}
+
+// int(clamp01(v) * scale + 0.5), as the reference converts colours and depth.
+inline I ToInt(F v, float scale) { return __builtin_convertvector(Clamp01(v) * scale + 0.5f, I); }
+
+// floor(t) wrapped by mask, or 0 where |t| is not below 1e9 (NaN too).
+inline I FloorWrap(F t, int32_t mask) {
+    const I usable = (F)((I)t & 0x7FFFFFFF) < 1e9f;
+    const F safe = (F)((I)t & usable);  // no conversion of what cannot convert
+    I i = __builtin_convertvector(safe, I);
+    // Truncation rounds negative fractions up: one less there.
+    i += __builtin_convertvector(i, F) > safe;
+    return i & usable & mask;
+}
+
+// (a * b + 127) / 255 for 0..255 lanes, exactly: x / 255 is
+// (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255 + 127.
+inline I Modulate255(I a, I b) {
+    const I x = MulSmall(a, b) + 127;
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// One texel per lane, fetched one by one.
+inline I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty) {
+    int32_t texels[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        texels[k] = *reinterpret_cast<const uint16_t*>(bits + static_cast<size_t>(ty[k]) * pitch +
+                                                       static_cast<size_t>(tx[k]) * 2);
+    I p;
+    std::memcpy(&p, texels, sizeof p);
+    return p;
+}
+
+inline F Plane(float row0, float row1, float dx, F xf) { return Rows(row0, row1) + dx * xf; }
+
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
+    int32_t edgeBase[3] = {0, 0, 0};
+    // Narrow triangles test each pixel's edges in the lanes; wide ones (or
+    // ones too large for 32-bit edges) find each row's run first.
+    const bool lanesTestEdges = EdgesFit32(t, kRows, edgeBase) && t.x1 - t.x0 <= 24;
+    int32_t edgeStepX[3] = {0, 0, 0}, edgeStepY[3] = {0, 0, 0};
+    I edgeLanes[3] = {};
+    if (lanesTestEdges)
+        for (int i = 0; i < 3; ++i) {
+            edgeStepX[i] = static_cast<int32_t>(t.edges[i].stepX);
+            edgeStepY[i] = static_cast<int32_t>(t.edges[i].stepY);
+            edgeLanes[i] = LaneX() * edgeStepX[i];
+        }
+    // The state in locals: the pixel stores could otherwise alias it.
+    uint8_t* const colorBits = s.colorBits;
+    uint8_t* const depthBits = s.depthBits;
+    const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch, targetWidth = s.targetWidth;
+    const uint8_t* const texBits = s.texBits;
+    const int32_t texPitch = s.texPitch;
+    const int32_t texWrapX = s.texWidth - 1, texWrapY = s.texHeight - 1;
+    const float texWidth = static_cast<float>(s.texWidth), texHeight = static_cast<float>(s.texHeight);
+    for (int32_t y = t.y0; y < t.y1; y += kRows) {
+        int32_t start[kRows], end[kRows], edgeRow[3][kRows];
+        uint16_t* colorRow[kRows];
+        uint16_t* depthRow[kRows];
+        int32_t from = INT_MAX, to = INT_MIN;
+        for (int r = 0; r < kRows; ++r) {
+            const int32_t row = y + r;
+            start[r] = t.x0, end[r] = t.x1;
+            if (row >= t.y1)
+                start[r] = end[r] = t.x0;  // past the triangle's last row: no lane of it is inside
+            else if (!lanesTestEdges)
+                RasterRowRun(t, row, start[r], end[r]);
+            if (start[r] < end[r]) from = std::min(from, start[r]), to = std::max(to, end[r]);
+            for (int i = 0; i < 3; ++i) edgeRow[i][r] = edgeBase[i] + edgeStepY[i] * (row - t.y0);
+            const int32_t memoryRow = row < t.y1 ? row : y;  // a row that exists, read for no lane
+            colorRow[r] = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(memoryRow) * colorPitch);
+            depthRow[r] = nullptr;
+            if constexpr (DepthTest || DepthWrite)
+                depthRow[r] = reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(memoryRow) * depthPitch);
+        }
+        if (from >= to) continue;
+        const int32_t second = kRows > 1 ? 1 : 0;
+        const I rowStart = RowsI(start[0], start[second]), rowEnd = RowsI(end[0], end[second]);
+        I edgeRows[3];
+        for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeRow[i][0], edgeRow[i][second]);
+        const int32_t y1 = y + second;
+        const float rz0 = t.z.Row(y), rz1 = t.z.Row(y1), rr0 = t.r.Row(y), rr1 = t.r.Row(y1);
+        const float rg0 = t.g.Row(y), rg1 = t.g.Row(y1), rb0 = t.b.Row(y), rb1 = t.b.Row(y1);
+        float rw0 = 0, rw1 = 0, ru0 = 0, ru1 = 0, rv0 = 0, rv1 = 0;
+        if constexpr (Textured) {
+            rw0 = t.w.Row(y), rw1 = t.w.Row(y1), ru0 = t.u.Row(y), ru1 = t.u.Row(y1);
+            rv0 = t.v.Row(y), rv1 = t.v.Row(y1);
+        }
+        int32_t first[kRows], last[kRows];
+        for (int r = 0; r < kRows; ++r) first[r] = INT_MAX, last[r] = INT_MIN;
+        for (int32_t x = from; x < to; x += 4) {
+            const I xs = LaneX() + x;
+            I inside = (xs > rowStart - 1) & (xs < rowEnd);
+            if (lanesTestEdges)
+                for (int i = 0; i < 3; ++i) inside &= edgeRows[i] + edgeStepX[i] * (x - t.x0) + edgeLanes[i] > -1;
+            if (Bits(inside) == 0) continue;
+            int counts[kRows];
+            for (int r = 0; r < kRows; ++r) counts[r] = y + r < t.y1 ? std::min(4, targetWidth - x) : 0;
+            const F xf = __builtin_convertvector(xs, F);
+            const I depth = ToInt(Plane(rz0, rz1, t.z.dx, xf), 65535.0f);
+            I oldDepth = {};
+            if constexpr (DepthTest || DepthWrite) oldDepth = LoadTile(depthRow, x, counts);
+            if constexpr (DepthTest) {
+                inside &= ~(depth > oldDepth);
+                if (Bits(inside) == 0) continue;
+            }
+            I red = ToInt(Plane(rr0, rr1, t.r.dx, xf), 255.0f);
+            I green = ToInt(Plane(rg0, rg1, t.g.dx, xf), 255.0f);
+            I blue = ToInt(Plane(rb0, rb1, t.b.dx, xf), 255.0f);
+            if constexpr (Textured) {
+                const F w = Plane(rw0, rw1, t.w.dx, xf);
+                const F inv = (F)((I)(1.0f / w) & (w != F{}));
+                const I tx = FloorWrap(Plane(ru0, ru1, t.u.dx, xf) * inv * texWidth, texWrapX);
+                const I ty = FloorWrap(Plane(rv0, rv1, t.v.dx, xf) * inv * texHeight, texWrapY);
+                const I p = Texels(texBits, texPitch, tx, ty);
+                const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+                const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
+                if constexpr (Modulate) {
+                    red = Modulate255(texRed, red);
+                    green = Modulate255(texGreen, green);
+                    blue = Modulate255(texBlue, blue);
+                } else {
+                    red = texRed, green = texGreen, blue = texBlue;
+                }
+            }
+            I colour;
+            if constexpr (Is565)
+                colour = ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
+            else
+                colour = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+            StoreTile(colorRow, x, counts, Select(inside, colour, LoadTile(colorRow, x, counts)));
+            if constexpr (DepthWrite) StoreTile(depthRow, x, counts, Select(inside, depth, oldDepth));
+            const int bits = Bits(inside);
+            for (int r = 0; r < kRows; ++r) {
+                const unsigned rowBits = static_cast<unsigned>(bits >> (4 * r)) & 0xF;
+                if (rowBits == 0) continue;
+                first[r] = std::min(first[r], x + __builtin_ctz(rowBits));
+                last[r] = x + 31 - __builtin_clz(rowBits);
+            }
+        }
+        for (int r = 0; r < kRows; ++r)
+            if (first[r] <= last[r]) GrowBox(box, y + r, first[r], last[r]);
+    }
+}
+
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite>
+Soft3DRasterRoutine LanesRasterFor(bool is565) {
+    return is565 ? &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, true>
+                 : &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, false>;
+}
+
+template <bool Textured, bool Modulate, bool DepthTest>
+Soft3DRasterRoutine LanesRasterFor(bool depthWrite, bool is565) {
+    return depthWrite ? LanesRasterFor<Textured, Modulate, DepthTest, true>(is565)
+                      : LanesRasterFor<Textured, Modulate, DepthTest, false>(is565);
+}
+
+// The routine for a state with neither blending nor the linear filter and
+// with a texture (if any) of power-of-two sides.
+inline Soft3DRasterRoutine ChooseLanesRaster(const Soft3DRasterState& s) {
+    const bool is565 = s.layout == PixelLayout::Rgb565;
+    const bool test = s.depthTest, write = s.depthWrite;
+    if (s.texBits == nullptr)
+        return test ? LanesRasterFor<false, false, true>(write, is565) : LanesRasterFor<false, false, false>(write, is565);
+    if (s.modulate)
+        return test ? LanesRasterFor<true, true, true>(write, is565) : LanesRasterFor<true, true, false>(write, is565);
+    return test ? LanesRasterFor<true, false, true>(write, is565) : LanesRasterFor<true, false, false>(write, is565);
+}

@@ -1,0 +1,205 @@
+// The fill routines chosen for each state (the best set and the four-lane
+// one) against the pixel-by-pixel reference: the same colours, depths and written box, bit for bit, on
+// random triangles of every size (tiny, wide, far off the target), with the
+// target's right side cutting the last block of a row.
+#include "platform/Soft3DDeviceRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::PixelLayout;
+using platform::Rect;
+using platform::Soft3DBox;
+using platform::Soft3DRasterState;
+using platform::Soft3DScreenVertex;
+using platform::Soft3DTriangleSetup;
+using platform::Surface;
+
+struct RasterRandom {
+    uint32_t state;
+    uint32_t Next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    float Unit() { return static_cast<float>(Next() % 100001) / 100000.0f; }  // 0..1
+    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+};
+
+Soft3DScreenVertex RasterVertex(RasterRandom& rng, float cx, float cy, float reach) {
+    Soft3DScreenVertex v{};
+    v.X = std::lrint((cx + rng.Range(-reach, reach)) * 16.0f);
+    v.Y = std::lrint((cy + rng.Range(-reach, reach)) * 16.0f);
+    v.fx = static_cast<float>(v.X) / 16.0f;
+    v.fy = static_cast<float>(v.Y) / 16.0f;
+    // Colours and depths a little outside 0..1 too, so clamping is exercised.
+    v.z = rng.Range(-0.05f, 1.05f);
+    v.invW = rng.Range(0.2f, 2.0f);
+    v.uw = rng.Range(-3.0f, 3.0f) * v.invW;
+    v.vw = rng.Range(-3.0f, 3.0f) * v.invW;
+    v.r = rng.Range(-0.1f, 1.1f);
+    v.g = rng.Range(0.0f, 1.0f);
+    v.b = rng.Range(0.0f, 1.0f);
+    return v;
+}
+
+struct RasterCase {
+    bool textured, modulate, depthTest, depthWrite;
+    PixelLayout layout;
+    int texWidth, texHeight;
+};
+
+std::string RasterCaseName(const RasterCase& c) {
+    return std::string(c.textured ? (c.modulate ? "modulated" : "selected") : "untextured") +
+           (c.depthTest ? " tested" : "") + (c.depthWrite ? " written" : "") +
+           (c.layout == PixelLayout::Rgb565 ? " 565 " : " 555 ") + std::to_string(c.texWidth) + "x" +
+           std::to_string(c.texHeight);
+}
+
+struct RasterTarget {
+    std::unique_ptr<Surface> color, depth;
+    RasterTarget(int w, int h, PixelLayout layout, RasterRandom& rng) {
+        color = Surface::Create(w, h, layout);
+        depth = Surface::Create(w, h, PixelLayout::Depth16);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                color->SetPixel(x, y, static_cast<uint16_t>(rng.Next() & (layout == PixelLayout::Rgb565 ? 0xFFFF : 0x7FFF)));
+                // Mostly far, some near enough to hide parts of a triangle.
+                depth->SetPixel(x, y, static_cast<uint16_t>(rng.Next() % 3 == 0 ? rng.Next() & 0xFFFF : 0xFFFF));
+            }
+    }
+};
+
+Soft3DRasterState RasterStateFor(const RasterCase& c, RasterTarget& t, const Surface* texture) {
+    Soft3DRasterState s;
+    s.layout = c.layout;
+    s.colorBits = t.color->Pixels();
+    s.colorPitch = t.color->PitchBytes();
+    s.targetWidth = t.color->Width();
+    s.depthBits = t.depth->Pixels();
+    s.depthPitch = t.depth->PitchBytes();
+    if (c.textured) {
+        s.texBits = texture->Pixels();
+        s.texPitch = texture->PitchBytes();
+        s.texWidth = texture->Width();
+        s.texHeight = texture->Height();
+    }
+    s.modulate = c.modulate;
+    s.depthTest = c.depthTest;
+    s.depthWrite = c.depthWrite;
+    return s;
+}
+
+void ExpectSameSurface(const Surface& a, const Surface& b, const std::string& what) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            ASSERT_EQ(a.Pixel16(x, y), b.Pixel16(x, y)) << what << " at " << x << "," << y;
+}
+
+void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
+    std::vector<RasterCase> cases;
+    for (bool textured : {false, true})
+        for (bool modulate : {false, true})
+            for (bool depthTest : {false, true})
+                for (bool depthWrite : {false, true})
+                    for (PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Rgb555}) {
+                        if (!textured && !modulate) continue;  // the operation only matters with a texture
+                        cases.push_back({textured, modulate, depthTest, depthWrite, layout, 64, 64});
+                    }
+    cases.push_back({true, true, true, true, PixelLayout::Rgb565, 16, 32});
+    cases.push_back({true, true, true, true, PixelLayout::Rgb565, 1, 8});
+
+    // Tiny, small, wide and huge triangles (the huge ones need 64-bit edges).
+    const float reaches[] = {2.0f, 6.0f, 30.0f, 200.0f, 4000.0f, 300000.0f};
+    // 37 wide: a row's last four-pixel block hangs over the target's side;
+    // 29 high: a two-row tile hangs below its last row.
+    const int width = 37, height = 29;
+    const Rect scissors[] = {{0, 0, width, height}, {3, 2, 30, 27}};
+    RasterRandom rng{0x5eed};
+    for (const RasterCase& c : cases) {
+        auto texture = Surface::Create(c.texWidth, c.texHeight, PixelLayout::Rgb565);
+        for (int y = 0; y < c.texHeight; ++y)
+            for (int x = 0; x < c.texWidth; ++x) texture->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
+        for (const Rect& scissor : scissors)
+            for (float reach : reaches)
+                for (int n = 0; n < 12; ++n) {
+                    // Both targets start from the same pixels.
+                    RasterRandom fill = rng, sameFill = rng;
+                    RasterTarget fast(width, height, c.layout, fill);
+                    RasterTarget reference(width, height, c.layout, sameFill);
+                    rng.Next();
+                    const float cx = rng.Range(-5.0f, width + 5.0f), cy = rng.Range(-5.0f, height + 5.0f);
+                    const Soft3DScreenVertex a = RasterVertex(rng, cx, cy, reach), b = RasterVertex(rng, cx, cy, reach),
+                                             d = RasterVertex(rng, cx, cy, reach);
+                    Soft3DTriangleSetup t;
+                    if (!platform::SetUpSoft3DTriangle(a, b, d, scissor, c.textured, t)) continue;
+                    const Soft3DRasterState fastState = RasterStateFor(c, fast, texture.get());
+                    const Soft3DRasterState referenceState = RasterStateFor(c, reference, texture.get());
+                    Soft3DBox fastBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = fastBox;
+                    platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
+                    platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(
+                        t, referenceState, referenceBox);
+                    const std::string what = RasterCaseName(c) + " reach " + std::to_string(reach) +
+                                             (choice == platform::Soft3DRasterChoice::kBest ? " best" : " four");
+                    ExpectSameSurface(*fast.color, *reference.color, what + " colour");
+                    ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
+                    EXPECT_EQ(fastBox.left, referenceBox.left) << what;
+                    EXPECT_EQ(fastBox.top, referenceBox.top) << what;
+                    EXPECT_EQ(fastBox.right, referenceBox.right) << what;
+                    EXPECT_EQ(fastBox.bottom, referenceBox.bottom) << what;
+                    if (::testing::Test::HasFatalFailure()) return;
+                }
+    }
+}
+
+TEST(Soft3DRaster, ChosenRoutinesMatchTheReference) {
+    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kBest);
+    if (HasFatalFailure()) return;
+    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kFourWide);
+}
+
+// Nothing outside the scissor is touched, not even by a block that reaches
+// past it, and a triangle with no area writes nothing.
+TEST(Soft3DRaster, KeepsToTheScissorAndSkipsFlatTriangles) {
+    RasterRandom rng{77};
+    const RasterCase c{true, true, true, true, PixelLayout::Rgb565, 64, 64};
+    auto texture = Surface::Create(64, 64, PixelLayout::Rgb565);
+    texture->Fill(nullptr, 0xFFFF);
+    RasterTarget target(23, 17, PixelLayout::Rgb565, rng);
+    target.depth->Fill(nullptr, 0xFFFF);
+    target.color->Fill(nullptr, 0);
+    const Soft3DRasterState s = RasterStateFor(c, target, texture.get());
+    auto at = [](float x, float y) {
+        Soft3DScreenVertex v{};
+        v.X = std::lrint(x * 16.0f);
+        v.Y = std::lrint(y * 16.0f);
+        v.fx = x, v.fy = y;
+        v.z = 0.5f, v.invW = 1, v.r = v.g = v.b = 1;
+        return v;
+    };
+    const Rect scissor{5, 4, 14, 11};
+    Soft3DTriangleSetup t;
+    ASSERT_TRUE(platform::SetUpSoft3DTriangle(at(-10, -10), at(40, -10), at(-10, 40), scissor, true, t));
+    Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    platform::ChooseSoft3DRaster(s)(t, s, box);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 4);
+    EXPECT_EQ(box.right, 14);
+    EXPECT_EQ(box.bottom, 11);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) {
+            const bool inside = x >= 5 && x < 14 && y >= 4 && y < 11;
+            EXPECT_EQ(target.color->Pixel16(x, y) != 0, inside) << x << "," << y;
+            EXPECT_EQ(target.depth->Pixel16(x, y) != 0xFFFF, inside) << x << "," << y;
+        }
+    EXPECT_FALSE(platform::SetUpSoft3DTriangle(at(1, 1), at(5, 5), at(9, 9), scissor, true, t));
+}
+
+}  // namespace
