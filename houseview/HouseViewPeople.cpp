@@ -15,6 +15,7 @@
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
+#include "houseview/LightingRigRooms.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/ViewTransforms.h"
 #include "simulation/ObjectModule.h"
@@ -79,12 +80,17 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
     mRig->AddRef();
     bool missing = false;
     mRig->SetViewAmbient(AmbientColor::Read(mRoot, missing));
+    mRooms = std::make_unique<LightingRigRooms>();
+    mRig->SetLot(mRooms.get());
   }
 }
 
 HouseViewPeople::~HouseViewPeople() {
   Attach(nullptr);
-  if (mRig != nullptr) mRig->Release();
+  if (mRig != nullptr) {
+    mRig->SetLot(nullptr);
+    mRig->Release();
+  }
   mLotDevice.reset();
   mPose.reset();
 }

@@ -31,6 +31,7 @@ namespace tova {
 class CharacterLibrary;
 class HouseViewer;
 class LightingRig;
+class LightingRigRooms;
 class ObjectModule;
 class cAnimDeviceSub;
 class cXPerson;
@@ -62,7 +63,8 @@ class HouseViewPeople : public PersonView {
   // for this viewer; null detaches (as does destruction).
   void Attach(HouseViewer* viewer);
   HouseViewer* Viewer() const { return mViewer; }
-  // The rooms' lamps the rig looks up (may be null).
+  // The rooms' lamps the rig looks up: the current house's rooms unless
+  // another source is given (null: none).
   void SetLampSource(const iLightingRigLot* lot);
 
   // The people pass over a view's picture and depth (this device's size):
@@ -116,6 +118,7 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<chr::PoseDevice> mPose;
   std::unique_ptr<chr::LotDevice3D> mLotDevice;
   LightingRig* mRig = nullptr;
+  std::unique_ptr<LightingRigRooms> mRooms;
   HouseViewer* mViewer = nullptr;
   bool mInstalled = false;
   // The zoom, scroll and rotation the camera was last placed for (zoom 0:
