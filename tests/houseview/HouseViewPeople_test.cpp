@@ -16,6 +16,7 @@
 #include "houseview/AmbientColor.h"
 #include "houseview/AnimDeviceSub.h"
 #include "framework/cCheatCommandLine.h"
+#include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewCheats.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
@@ -28,6 +29,7 @@
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
 #include "world/cFixedWorld.h"
+#include "world/roofs/cRoofMeshFactory.h"
 #include "world/walls/WallManager.h"
 
 namespace {
@@ -410,3 +412,32 @@ TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
     TearDown();
   }
 }
+
+namespace {
+
+using namespace tova;
+
+// The roofs draw through the people's device: shown, they cover the house,
+// and the person drawn after them is drawn as without them (the device is
+// given back its picture, viewport and lights).
+TEST_F(HouseViewPeopleLot, TheRoofsDrawThroughThePeopleDevice) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetPeople(people.get());
+  EXPECT_EQ(GetRoofContext().device, people->RoofDevice());
+  view.SetZoom(2);
+  view.CenterOn(view.GetWorld()->WorldToView(TileLocation::At(11, 11, 1)).GetCenterPoint(), 1);
+  const int bare = HvPeopleVisiblePixels(view, true);
+  const std::vector<uint16_t> without = view.Picture();
+  ASSERT_TRUE(view.SetUpRoofs());
+  view.SetRoofVisible(true);
+  const int roofed = HvPeopleVisiblePixels(view, true);
+  EXPECT_GT(bare, 20);
+  EXPECT_EQ(roofed, bare);
+  int64_t covered = 0;
+  for (size_t i = 0; i < without.size(); ++i) covered += without[i] != view.Picture()[i];
+  EXPECT_GT(covered, 5000) << "the roofs were drawn";
+  EXPECT_EQ(GetRoofContext().device, people->RoofDevice());
+}
+
+}  // namespace
