@@ -72,6 +72,7 @@ void House::CreateWorld() {
   services.world = &parts_->World();
   services.objects = &parts_->Objects();
   services.simulator = &parts_->Simulator();
+  services.lights = lights_;
   rooms_ = std::make_unique<RoomManager>(services);
   parts_->SetRoomManager(rooms_.get());
   sizeCurve_.Allocate(8);
@@ -82,6 +83,11 @@ void House::CreateWorld() {
     if (const char* text = strings.GetString(1)) sizeCurve_.Parse(text);
     if (const char* text = strings.GetString(2)) furnishingsCurve_.Parse(text);
   }
+}
+
+void House::SetLights(iLotLights* lights) {
+  lights_ = lights;
+  if (rooms_) rooms_->SetLights(lights);
 }
 
 void House::SetWorldSize(int32_t size) {

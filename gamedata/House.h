@@ -81,6 +81,11 @@ class House : public Commander {
   iLotObjects& Objects() { return parts_->Objects(); }
   iLotSimulator& Simulator() { return parts_->Simulator(); }
   RoomManager* Rooms() { return rooms_.get(); }
+  // The renderer that makes the rooms' lamp lights (null: rooms keep no
+  // lights). Kept for every world made later; rooms that exist take it at
+  // their next scoring. It must outlive the house or be set back to null.
+  void SetLights(iLotLights* lights);
+  iLotLights* GetLights() const { return lights_; }
   HouseTuning& Tuning() { return tuning_; }
   Neighborhood* GetNeighborhood() const { return neighborhood_; }
   // The family living on the loaded lot (the neighbourhood's; null none).
@@ -137,6 +142,7 @@ class House : public Commander {
   ObjectFolder* catalogue_;
   std::unique_ptr<HouseParts> parts_;
   std::unique_ptr<RoomManager> rooms_;
+  iLotLights* lights_ = nullptr;
   std::string text_;
   std::array<Day, kHistoryDays> history_{};
   int32_t todayAll_ = 0;

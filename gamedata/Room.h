@@ -89,6 +89,8 @@ class Room {
   int32_t GetPersonCount() const { return personCount_; }
   int32_t GetLightCount() const { return lightCount_; }
   const LotPoint3& GetLightPosition(int32_t i) const { return lightPositions_[static_cast<size_t>(i)]; }
+  // The renderer's light of lamp i (null when the renderer made none).
+  const std::shared_ptr<iLotLight>& GetLightSource(int32_t i) const { return lights_[static_cast<size_t>(i)]; }
 
   // The 64 by 64 view mask RefreshRooms keeps for the renderer: bit x of
   // row y is view tile (y, x).

@@ -88,6 +88,14 @@ std::shared_ptr<iLotLight> RoomManager::GetLight(int32_t index) const {
   return index >= 0 && index < Room::kMaxLights ? lights_[static_cast<size_t>(index)] : nullptr;
 }
 
+void RoomManager::SetLights(iLotLights* lights) {
+  if (lights == services_.lights) return;
+  services_.lights = lights;
+  lightsCreated_ = false;
+  for (auto& light : lights_) light.reset();
+  InvalidateAllKeepLightFactor();
+}
+
 void RoomManager::ScoreRooms(int32_t level) {
   RoomScoreConstants& constants = RoomScoreConstants::Instance();
   if (!constants.IsLoaded()) constants.Load();

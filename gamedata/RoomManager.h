@@ -78,6 +78,9 @@ class RoomManager {
   int32_t GetTimeOfDayClass() const;
   float GetDaylight() const;
   std::shared_ptr<iLotLight> GetLight(int32_t index) const;
+  // Another maker of the lamp lights: the lights are made again at the next
+  // scoring, and every room is marked changed so that it takes them.
+  void SetLights(iLotLights* lights);
 
  private:
   using TileKey = std::tuple<int8_t, int8_t, int8_t>;

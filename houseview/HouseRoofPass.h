@@ -1,26 +1,53 @@
-// The roofs of the house view, drawn through the 3D layer into the view's
-// static picture: a 3D device of its own over a picture of the view's size,
-// whose colour and depth are exchanged with the view's for the rectangle
-// drawn. The roof layers place their pieces in view tiles with the x axis
-// along the world's x and a storey of 4.5 units; the people device's
-// camera reads the lot's x along the world's z and a storey of its own, so
-// each piece's placement is carried over before it is drawn.
+// The roofs of the house view, drawn through the people device's 3D layer
+// into the view's static picture: the device is lent a target of the
+// picture's size, whose colour and depth are exchanged with the view's for
+// the rectangle drawn. The roof layers place their pieces in view tiles
+// with the x axis along the world's x and a storey of 4.5 units; the
+// people device's camera reads the lot's x along the world's z and a
+// storey of its own, so the roofs' device (HouseRoofDevice, installed as
+// the roofs' 3D device by the people device) carries each piece's
+// placement over before it is drawn.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "character/LotDevice3D.h"
 #include "framework/cRZRect.h"
 
 class cFixedWorld;
-class cGZBuffer;
 class iHouseView;
+namespace platform {
+class Surface;
+}
 
 namespace tova {
 
-class cAnimDeviceSub;
-class HouseRoofDevice;
+class HouseViewPeople;
+
+// The people device's lot device with every roof piece's placement
+// carried from the roof layer's axes to the camera's.
+class HouseRoofDevice : public iDevice3D {
+ public:
+  HouseRoofDevice(Device3D& device, Viewport3D* viewport) : mLot(device, viewport) {}
+  bool HasVertexBuffers() const override { return mLot.HasVertexBuffers(); }
+  std::unique_ptr<iRenderMesh> CreateMesh(bool vertexBuffer) override { return mLot.CreateMesh(vertexBuffer); }
+  std::unique_ptr<iRenderObject> CreateRenderObject() override { return mLot.CreateRenderObject(); }
+  iTextureCache& Textures() override { return mLot.Textures(); }
+  RenderRect DrawMesh(iRenderObject& object, iRenderMesh& mesh, const Transform& transform, void* target) override;
+
+  // The pieces drawn between these stand on the world's ground at a level.
+  void Begin(cFixedWorld& world, int32_t level) {
+    mWorld = &world;
+    mLevel = level;
+  }
+  void End() { mWorld = nullptr; }
+
+ private:
+  chr::LotDevice3D mLot;
+  cFixedWorld* mWorld = nullptr;
+  int32_t mLevel = 1;
+};
 
 class HouseRoofPass {
  public:
@@ -29,28 +56,18 @@ class HouseRoofPass {
   HouseRoofPass(const HouseRoofPass&) = delete;
   HouseRoofPass& operator=(const HouseRoofPass&) = delete;
 
-  // Sets up the device for pictures up to the size and makes it the roofs'
-  // device (with the folder the roof textures are found in) unless another
-  // is already installed. False when the 3D layer cannot be set up.
-  bool Init(int32_t width, int32_t height, const std::string& textureFolder);
-  bool IsReady() const { return mReady; }
-
   // Draws the roofs of levels 1 to `levels` into the rectangle of the
   // picture (colour and depth of width x height, row after row) as the view
-  // at that zoom and scroll shows them; a picture larger than the device's
-  // makes the device again. False when nothing could be drawn.
-  bool Draw(cFixedWorld& world, iHouseView& view, uint16_t* colour, uint16_t* depth, int32_t width, int32_t height,
-            const cRZRect& rect, int32_t zoom, int32_t scrollX, int32_t scrollY, int32_t levels);
+  // at that zoom and scroll shows them, through the people device while
+  // its roofs' device is the installed one. False when nothing could be
+  // drawn.
+  bool Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView& view, uint16_t* colour, uint16_t* depth,
+            int32_t width, int32_t height, const cRZRect& rect, int32_t zoom, int32_t scrollX, int32_t scrollY,
+            int32_t levels);
 
  private:
-  void Release();
-
-  std::string mTextures;
-  std::unique_ptr<cGZBuffer> mPicture;
-  std::unique_ptr<cAnimDeviceSub> mDevice;
-  std::unique_ptr<HouseRoofDevice> mRoofDevice;
-  int32_t mWidth = 0, mHeight = 0;
-  bool mReady = false, mInstalled = false;
+  // The target lent to the device, the picture's size.
+  std::unique_ptr<platform::Surface> mColour, mDepth;
 };
 
 }  // namespace tova

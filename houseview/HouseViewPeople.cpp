@@ -7,14 +7,17 @@
 #include "character/CharacterBody.h"
 #include "character/CharacterLibrary.h"
 #include "character/Device3D.h"
+#include "character/Light.h"
 #include "character/LightSet.h"
 #include "character/LotDevice3D.h"
 #include "character/PoseDevice.h"
 #include "character/Viewport3D.h"
 #include "houseview/AmbientColor.h"
 #include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
+#include "houseview/LightingRigRooms.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/ViewTransforms.h"
 #include "simulation/ObjectModule.h"
@@ -72,6 +75,7 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
   if (viewport == nullptr) return;
   mPose = std::make_unique<chr::PoseDevice>(*viewport);
   mLotDevice = std::make_unique<chr::LotDevice3D>(*mDevice->GetDevice3D(), viewport);
+  mRoofDevice = std::make_unique<HouseRoofDevice>(*mDevice->GetDevice3D(), viewport);
   if (haveStandard) {
     // The rig lights the people instead of the viewport's own set.
     viewport->RemoveAllLights();
@@ -79,12 +83,19 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
     mRig->AddRef();
     bool missing = false;
     mRig->SetViewAmbient(AmbientColor::Read(mRoot, missing));
+    mRooms = std::make_unique<LightingRigRooms>();
+    mRig->SetLot(mRooms.get());
   }
 }
 
 HouseViewPeople::~HouseViewPeople() {
   Attach(nullptr);
-  if (mRig != nullptr) mRig->Release();
+  InstallRoofs(nullptr);
+  if (mRig != nullptr) {
+    mRig->SetLot(nullptr);
+    mRig->Release();
+  }
+  mRoofDevice.reset();
   mLotDevice.reset();
   mPose.reset();
 }
@@ -105,7 +116,7 @@ void HouseViewPeople::Attach(HouseViewer* viewer) {
   if (mInstalled) {
     if (GetPersonView() == this) SetPersonView(nullptr);
     if (GetPoseDevice() == mPose.get()) SetPoseDevice(nullptr);
-    if (GetRoofContext().device == mLotDevice.get()) SetRoofContext({});
+    InstallRoofs(nullptr);
     mInstalled = false;
   }
   mViewer = viewer;
@@ -113,10 +124,57 @@ void HouseViewPeople::Attach(HouseViewer* viewer) {
   if (viewer == nullptr || !IsReady()) return;
   SetPersonView(this);
   SetPoseDevice(mPose.get());
-  SetRoofContext({mLotDevice.get(), mRoot + "Textures", [this] {
-                    if (mViewer != nullptr) mViewer->InvalidateAll();
-                  }});
+  InstallRoofs([this] {
+    if (mViewer != nullptr) mViewer->InvalidateAll();
+  });
   mInstalled = true;
+}
+
+void HouseViewPeople::InstallRoofs(std::function<void()> invalidate) {
+  // Roof meshes belong to the device that made them: the factory goes
+  // with a change of device.
+  if (mRoofsInstalled && GetRoofContext().device == mRoofDevice.get()) {
+    DeleteRoofMeshFactory();
+    SetRoofContext({});
+  }
+  mRoofsInstalled = false;
+  if (!invalidate || mRoofDevice == nullptr) return;
+  if (GetRoofContext().device != nullptr) DeleteRoofMeshFactory();
+  SetRoofContext({mRoofDevice.get(), mRoot + "Textures", std::move(invalidate)});
+  mRoofsInstalled = true;
+}
+
+bool HouseViewPeople::DrawInto(platform::Surface& colour, platform::Surface& depth,
+                               const std::function<void(cAnimDeviceSub& device)>& draw) {
+  Viewport3D* viewport = mDevice->GetViewport();
+  Device3D* device = mDevice->GetDevice3D();
+  if (!IsReady() || viewport == nullptr || device == nullptr) return false;
+  platform::Surface& ownColour = *mPicture->GetSurface()->Surface();
+  platform::Surface& ownDepth = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
+  if (device->SetRenderTarget(&colour, &depth) != 0) {
+    device->SetRenderTarget(&ownColour, &ownDepth);
+    return false;
+  }
+  const cRZRect size = viewport->ScreenRect();
+  std::vector<Light*> lights;
+  // Held while they are off the viewport, which may hold the last reference.
+  for (size_t i = 0; i < viewport->LightCount(); ++i) {
+    lights.push_back(viewport->GetLight(i));
+    lights.back()->AddRef();
+  }
+  viewport->RemoveAllLights();
+  const uint32_t ambient = viewport->GetAmbientRGBA();
+  const bool sized = mDevice->SetViewportSize(colour.Width(), colour.Height()) == 0;
+  if (sized) draw(*mDevice);
+  device->SetRenderTarget(&ownColour, &ownDepth);
+  mDevice->SetViewportSize(size.right - size.left, size.bottom - size.top);
+  viewport->SetAmbientRGBA(ambient);
+  for (Light* light : lights) {
+    viewport->AddLight(light);
+    light->Release();
+  }
+  mPlaced[0] = 0;
+  return sized;
 }
 
 Transform HouseViewPeople::PeopleToDevice() const {

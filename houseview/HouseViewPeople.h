@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ class iDevice3D;
 namespace tova {
 
 class CharacterLibrary;
+class HouseRoofDevice;
 class HouseViewer;
 class LightingRig;
+class LightingRigRooms;
 class ObjectModule;
 class cAnimDeviceSub;
 class cXPerson;
@@ -55,14 +58,28 @@ class HouseViewPeople : public PersonView {
   Device3D* GetDevice3D() const;
   iDevice3D* LotDevice() const;
   LightingRig* Rig() const { return mRig; }
+  // The roofs' 3D device on this device (null when not ready).
+  HouseRoofDevice* RoofDevice() const { return mRoofDevice.get(); }
 
   // Bodies the library makes from now on draw through this device.
   void Serve(CharacterLibrary& library);
   // Becomes the people's view and pose device, and the roofs' 3D device,
   // for this viewer; null detaches (as does destruction).
   void Attach(HouseViewer* viewer);
+  // Makes the roofs' device the installed one without attaching a viewer
+  // (a view that draws no people); `invalidate` redraws that view when the
+  // roofs change. Taken back by destruction.
+  void InstallRoofs(std::function<void()> invalidate);
+  // Lends the device a target of another size: its viewport takes the
+  // target's size, without lights, for `draw`; then the device's own
+  // picture, viewport, lights and ambient are back and the camera is placed
+  // again before the people next draw. False when the device cannot draw
+  // into the target.
+  bool DrawInto(platform::Surface& colour, platform::Surface& depth,
+                const std::function<void(cAnimDeviceSub& device)>& draw);
   HouseViewer* Viewer() const { return mViewer; }
-  // The rooms' lamps the rig looks up (may be null).
+  // The rooms' lamps the rig looks up: the current house's rooms unless
+  // another source is given (null: none).
   void SetLampSource(const iLightingRigLot* lot);
 
   // The people pass over a view's picture and depth (this device's size):
@@ -115,7 +132,10 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<cAnimDeviceSub> mDevice;
   std::unique_ptr<chr::PoseDevice> mPose;
   std::unique_ptr<chr::LotDevice3D> mLotDevice;
+  std::unique_ptr<HouseRoofDevice> mRoofDevice;
+  bool mRoofsInstalled = false;
   LightingRig* mRig = nullptr;
+  std::unique_ptr<LightingRigRooms> mRooms;
   HouseViewer* mViewer = nullptr;
   bool mInstalled = false;
   // The zoom, scroll and rotation the camera was last placed for (zoom 0:

@@ -222,11 +222,12 @@ class HouseViewer : public XViewer, public iHouseView {
   // Shown roofs are drawn by the static pass and stand every wall up.
   void SetRoofVisible(bool visible, bool force = false);
   bool GetRoofVisible() const { return mRoofsVisible; }
-  // Where the roof textures are; the 3D device the roofs draw through is
-  // made when roofs are first shown.
-  void SetRoofTextureFolder(const std::string& folder) { mRoofTextures = folder; }
-  // Makes that device now; false when the 3D layer cannot, and roofs then
-  // stay undrawn.
+  // The data root (its "Textures", "Lights" and ambient file): a view that
+  // draws no people makes a people device of its own there when roofs are
+  // first shown, which then draws them.
+  void SetDataRoot(const std::string& root) { mDataRoot = root; }
+  // Readies the roofs' drawing now; false when there is no people device
+  // whose roofs' device is the installed one, and roofs then stay undrawn.
   bool SetUpRoofs();
   bool CanDrawRoofs() const;
   // The roofs of every level up to the displayed one into the static
@@ -389,7 +390,11 @@ class HouseViewer : public XViewer, public iHouseView {
   // ---- roof state ----
   bool mRoofsVisible = false;
   std::unique_ptr<HouseRoofPass> mRoofPass;
-  std::string mRoofTextures;
+  std::string mDataRoot;
+  // The people device the roofs draw through: the attached one, or else
+  // this view's own.
+  HouseViewPeople* RoofPeople() const;
+  std::unique_ptr<HouseViewPeople> mRoofPeople;
 
   // ---- view state and command state ----
   bool mRoofDeviceUsable = true;

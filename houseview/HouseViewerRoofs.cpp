@@ -1,7 +1,10 @@
-// The roofs of the house view: drawn through the 3D layer into the static
-// picture, over the walls, for the dirty rectangles of a frame.
+// The roofs of the house view: drawn through the people device's 3D layer
+// into the static picture, over the walls, for the dirty rectangles of a
+// frame.
 #include "houseview/HouseRoofPass.h"
+#include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
+#include "world/roofs/cRoofMeshFactory.h"
 
 namespace tova {
 
@@ -14,19 +17,33 @@ void HouseViewer::SetRoofVisible(bool visible, bool force) {
   mCutawayMask.SetLevelsChanged(true);
 }
 
-bool HouseViewer::SetUpRoofs() {
-  if (mRoofPass) return mRoofPass->IsReady();
-  if (mWidth <= 0 || mHeight <= 0) return false;
-  mRoofPass = std::make_unique<HouseRoofPass>();
-  return mRoofPass->Init(mWidth, mHeight, mRoofTextures);
+HouseViewPeople* HouseViewer::RoofPeople() const {
+  return mPeople != nullptr && mPeople->IsReady() ? mPeople : mRoofPeople.get();
 }
 
-bool HouseViewer::CanDrawRoofs() const { return mRoofPass && mRoofPass->IsReady(); }
+bool HouseViewer::SetUpRoofs() {
+  if (mWidth <= 0 || mHeight <= 0) return false;
+  if (!mRoofPass) mRoofPass = std::make_unique<HouseRoofPass>();
+  if ((mPeople == nullptr || !mPeople->IsReady()) && !mDataRoot.empty()) {
+    if (!mRoofPeople) mRoofPeople = std::make_unique<HouseViewPeople>(mDataRoot, mWidth, mHeight);
+    // Another view's device keeps the roofs while it is installed.
+    if (mRoofPeople->IsReady() && GetRoofContext().device == nullptr)
+      mRoofPeople->InstallRoofs([this] { InvalidateAll(); });
+  }
+  return CanDrawRoofs();
+}
+
+// Ready to draw them; a frame draws them while that device's roofs are the
+// installed ones.
+bool HouseViewer::CanDrawRoofs() const {
+  HouseViewPeople* people = RoofPeople();
+  return mRoofPass && people != nullptr && people->IsReady() && people->RoofDevice() != nullptr;
+}
 
 void HouseViewer::DrawRoofs(const cRZRect& rect) {
   if (!mRoofsVisible || !CanDrawRoofs() || mParts.world == nullptr) return;
-  mRoofPass->Draw(*mParts.world, *this, mStatic.data(), mStaticDepth.data(), mWidth, mHeight, rect, mZoom, mScrollX,
-                  mScrollY, mLevel);
+  mRoofPass->Draw(*RoofPeople(), *mParts.world, *this, mStatic.data(), mStaticDepth.data(), mWidth, mHeight, rect,
+                  mZoom, mScrollX, mScrollY, mLevel);
 }
 
 }  // namespace tova

@@ -51,7 +51,7 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
     error = "the view cannot be made";
     return false;
   }
-  mViewer->SetRoofTextureFolder(root + "/Textures");
+  mViewer->SetDataRoot(root);
   mViewer->SetThumbnailPalette(root + "/GameData/GlobalCLUT.pal");
   // Saved pictures carry the game's stamp (565 pictures).
   InstallPictureStamp(2);

@@ -56,6 +56,7 @@
 #include "houseview/HouseViewer.h"
 #include "world/tools/cToolSet.h"
 #include "houseview/HouseViewPeople.h"
+#include "houseview/LightingRig.h"
 #include "shell/HouseViewerLotView.h"
 #include "shell/cShellFlatView.h"
 #include "world/LotWorld.h"
@@ -464,6 +465,8 @@ bool cTovaApp::CreateMainWindows() {
         if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
             mpContext->animDevice = &people->Device();
             mpContext->device3D = people->GetDevice3D();
+            // The rooms' lamps are lights of the people's rig.
+            if (mpContext->house) mpContext->house->SetLights(people->Rig());
         }
         gTovaLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
         tova::NeighbourhoodLinks::Install(gTovaLinks.get());

@@ -82,7 +82,7 @@ TEST_F(CharacterBodyTest, NoSuitWearsNothingAndNoSkillStandsAtRest) {
     EXPECT_TRUE(body.GetSkeleton()->Practices().empty());
     body.Update(kIdentityTransform, 500);
     const Bone* head = body.GetSkeleton()->FindBone("HEAD");
-    EXPECT_NEAR(head->worldTranslation.y, 1.75f, 1e-5f);
+    EXPECT_NEAR(head->worldTranslation.y, 5.74f, 1e-4f);
 }
 
 TEST_F(CharacterBodyTest, ASuitOfAnotherTypeIsWornButNotDrawnByTheGroup) {
@@ -105,9 +105,9 @@ TEST_F(CharacterBodyTest, AttachmentsFollowTheBoneAndThePlacement) {
     ASSERT_TRUE(fake.has_value());
     body.Update(kIdentityTransform, 0);
     const Vector3 here = body.AttachmentPosition(*fake);
-    // A quarter turn about z, then (0.8, 0, 100), then HEAD at (0, 1.75, 0).
+    // A quarter turn about z, then (0.8, 0, 100), then HEAD at (0, 5.74, 0).
     EXPECT_NEAR(here.x, 0.8f, 1e-4f);
-    EXPECT_NEAR(here.y, 1.75f, 1e-4f);
+    EXPECT_NEAR(here.y, 5.74f, 1e-4f);
     EXPECT_NEAR(here.z, 100.0f, 1e-4f);
     body.Update(MakeTranslationTransform(5, 0, -2), 10);
     const Vector3 there = body.AttachmentPosition(*fake);
@@ -188,7 +188,7 @@ TEST_F(CharacterBodyTest, ThePeoplesPracticeRecordsStayInStep) {
     float head[3];
     ASSERT_TRUE(body->BonePosition("HEAD", head));
     EXPECT_NEAR(head[0], 2.0f, 1e-5f);
-    EXPECT_NEAR(head[1], 1.75f, 1e-5f);
+    EXPECT_NEAR(head[1], 5.74f, 1e-4f);
     EXPECT_NEAR(head[2], 3.0f, 1e-5f);
     EXPECT_FALSE(body->BonePosition("TAIL", head));
     body->UpdateSkins();

@@ -84,12 +84,13 @@ TEST(PoseDevice, DrawsWornMeshesWithTheirTransformAndPutsTheLightBack) {
     EXPECT_EQ(device.MeshesDrawn(), 2 * worn.size());
 }
 
-// A 640 x 480 house view seen straight on: a world point (x, y, z) lands on
-// pixel (14 x, -14 y) at depth (z / 1000 + 0.5) x 65535; the 3D layer draws
-// into the view's own screen and depth.
+// A 640 x 480 house view seen straight on at about the game's zoom 1: a
+// world point (x, y, z) lands on pixel (6 x, -6 y) at depth
+// (z / 1000 + 0.5) x 65535; the 3D layer draws into the view's own screen
+// and depth.
 class LayerView : public PersonView {
 public:
-    static constexpr float kPixelsPerUnit = 14;
+    static constexpr float kPixelsPerUnit = 6;
 
     LayerView() {
         EXPECT_EQ(anim_.InitOwn(nullptr, false, false, 640, 480, 16, 1), 0u);

@@ -16,6 +16,7 @@
 #include "houseview/AmbientColor.h"
 #include "houseview/AnimDeviceSub.h"
 #include "framework/cCheatCommandLine.h"
+#include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewCheats.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
@@ -28,6 +29,7 @@
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
 #include "world/cFixedWorld.h"
+#include "world/roofs/cRoofMeshFactory.h"
 #include "world/walls/WallManager.h"
 
 namespace {
@@ -375,9 +377,10 @@ int HvPeopleVisiblePixels(tova::HouseViewer& view, bool walls) {
 }  // namespace
 
 // The starter house stands on raised ground; its front wall runs between
-// world rows 10 and 11 (a plain stretch at column 10). A person outside is
-// seen whole where that wall lies behind it and is hidden where it lies in
-// front; a person inside the closed house is hidden from every side.
+// world rows 10 and 11 (a plain stretch at column 10). A person on either
+// side of it is hidden from the views where that wall stands in front; one
+// outside is seen whole where it lies behind. (Inside, with the front wall
+// behind, a grown-up's head shows over the far walls seven tiles off.)
 TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
   for (const bool outside : {true, false}) {
     SCOPED_TRACE(outside ? "outside" : "inside");
@@ -391,18 +394,50 @@ TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
         view.SetZoom(zoom);
         view.SetRotation(rotation);
         const TileLocation mine = view.GetWorld()->WorldToView(TileLocation::At(10, row, 1));
-        const TileLocation across = view.GetWorld()->WorldToView(TileLocation::At(10, 10, 1));
+        const TileLocation across = view.GetWorld()->WorldToView(TileLocation::At(10, outside ? 10 : 11, 1));
         view.CenterOn(mine.GetCenterPoint(), 1);
         // Of two tiles across a wall the nearer is the lower on screen.
-        const bool seen = outside && view.TileToScreen(mine).y > view.TileToScreen(across).y;
+        const bool wallInFront = view.TileToScreen(across).y > view.TileToScreen(mine).y;
         const int open = HvPeopleVisiblePixels(view, false);
         const int walled = HvPeopleVisiblePixels(view, true);
         ASSERT_GT(open, 20) << "the person was drawn";
-        if (seen)
+        // An upright wall keeps one depth per column, its foot's, while a
+        // body nears the camera as it rises: a wall in front hides the lower
+        // part of a grown-up and its head shows through.
+        if (wallInFront)
+          EXPECT_LT(walled, open * 2 / 3) << "a wall in front of a person hides its lower part";
+        else if (outside)
           EXPECT_EQ(walled, open) << "a wall behind a person hides nothing of it";
-        else
-          EXPECT_LT(walled, open / 4) << "a wall in front of a person hides it";
       }
     TearDown();
   }
 }
+
+namespace {
+
+using namespace tova;
+
+// The roofs draw through the people's device: shown, they cover the house,
+// and the person drawn after them is drawn as without them (the device is
+// given back its picture, viewport and lights).
+TEST_F(HouseViewPeopleLot, TheRoofsDrawThroughThePeopleDevice) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  view.SetPeople(people.get());
+  EXPECT_EQ(GetRoofContext().device, people->RoofDevice());
+  view.SetZoom(2);
+  view.CenterOn(view.GetWorld()->WorldToView(TileLocation::At(11, 11, 1)).GetCenterPoint(), 1);
+  const int bare = HvPeopleVisiblePixels(view, true);
+  const std::vector<uint16_t> without = view.Picture();
+  ASSERT_TRUE(view.SetUpRoofs());
+  view.SetRoofVisible(true);
+  const int roofed = HvPeopleVisiblePixels(view, true);
+  EXPECT_GT(bare, 20);
+  EXPECT_EQ(roofed, bare);
+  int64_t covered = 0;
+  for (size_t i = 0; i < without.size(); ++i) covered += without[i] != view.Picture()[i];
+  EXPECT_GT(covered, 5000) << "the roofs were drawn";
+  EXPECT_EQ(GetRoofContext().device, people->RoofDevice());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/LotInterfaces.h"
+#include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
 #include "simulation/cXObject.h"
 #include "support/CompileContent.h"
@@ -15,6 +16,7 @@
 #include "support/StarterGuids.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
+#include "simulation/ObjectModule.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ TEST(StarterHouseTileLights, ALampFillsTheSquareOfItsRoom) {
   HeadlessLot lot(root);
   std::string error;
   ASSERT_TRUE(lot.Load(root + "/UserData/Houses/House01.iff", error)) << error;
+  // The house's own lamps are put out: the table holds only the one below.
+  for (cXObject* o = lot.Module().FirstObject(); o != nullptr; o = o->GetNext())
+    if (o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == tova_test::kLamp)
+      o->SetData(kObjWordLightAmount, 0);
   lot.FindRooms();
 
   // The right-hand room: tiles x 8..12, y 3..10, its top right corner cut

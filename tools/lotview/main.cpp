@@ -16,6 +16,7 @@
 #include "character/CharacterLibrary.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
+#include "houseview/LightingRig.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
   tova::HouseViewPeople people(slashed, kLotviewWidth, kLotviewHeight);
   people.Serve(library);
   tova::HeadlessLot headless(root);
+  // The rooms' lamps are lights of the people's rig.
+  headless.GetHouse().SetLights(people.Rig());
   if (!headless.UseCharacterLibrary(library)) {
     std::fprintf(stderr, "lotview: no global file under %s\n", root.c_str());
     return 1;
