@@ -2,6 +2,7 @@
 
 #include "gamedata/GlobalContext.h"
 #include "neighborhood/FamilyNeighborhoodServices.h"
+#include "neighborhood/LotPersonLot.h"
 #include "neighborhood/PrimitiveNeighbourhood.h"
 #include "neighborhood/WebExportGame.h"
 #include "simulation/GameServices.h"
@@ -14,12 +15,14 @@ cNeighborhoodStartupServices::~cNeighborhoodStartupServices() {
     tova::GameServices& services = tova::GameServices::Get();
     if (services.neighbourhood == mPrimitives.get()) services.neighbourhood = nullptr;
     if (GetFamilyContext() == &mFamilies) SetFamilyContext(nullptr);
+    mPeople.SetLot(nullptr);
 }
 
 std::unique_ptr<cLotNeighborhoodServices> cNeighborhoodStartupServices::NewNeighborhoodServices(
     tova::ObjectFolder& catalogue) {
     auto services = std::make_unique<cFamilyNeighborhoodServices>(catalogue);
     mServices = services.get();
+    mPersonLot = std::make_unique<cLotPersonLot>([this] { return GetParts(); }, catalogue);
     return services;
 }
 
@@ -29,6 +32,7 @@ void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::Global
     mPrimitives = std::make_unique<cPrimitiveNeighbourhood>(*context.neighborhood);
     tova::GameServices::Get().neighbourhood = mPrimitives.get();
     mPeople.Build(*context.neighborhood, mServices);
+    mPeople.SetLot(mPersonLot.get());
     // Frames and fallbacks of the portraits are interface pictures by id.
     mPeople.SetImageSource([](int32_t id) -> cGZBuffer* {
         cGZBuffer* image = nullptr;

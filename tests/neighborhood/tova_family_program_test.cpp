@@ -62,6 +62,20 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
 }
 
+// Create-a-character stands the new member on the neighbourhood's lot while
+// it is designed, through an age change too, and takes it away at the end.
+TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
+    const tova_test::ProgramRun run = Run(
+        "print objects\npress toolbin\nticks 5\npress new-family\nticks 5\nchar Eve\nticks 5\n"
+        "press new-member\nticks 5\nprint objects\npress age1\nticks 5\nprint objects\n"
+        "press cancel\nticks 20\nprint objects\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string lines;
+    for (size_t at = run.out.find("state objects "); at != std::string::npos; at = run.out.find("state objects ", at + 1))
+        lines += run.out.substr(at, run.out.find('\n', at) + 1 - at);
+    EXPECT_EQ(lines, "state objects 0\nstate objects 1\nstate objects 1\nstate objects 0\n") << run.out;
+}
+
 TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
     const tova_test::ProgramRun run = Run(
         "press toolbin\nticks 5\npress new-family\nticks 5\nchar Cole\nticks 5\n"
