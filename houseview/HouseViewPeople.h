@@ -54,6 +54,9 @@ class HouseViewPeople : public PersonView {
   cAnimDeviceSub& Device() { return *mDevice; }
   Device3D* GetDevice3D() const;
   iDevice3D* LotDevice() const;
+  // The device's picture with its depth companion: the game's shared 3D
+  // work buffer.
+  cGZBuffer* Picture() const { return mPicture.get(); }
   LightingRig* Rig() const { return mRig; }
 
   // Bodies the library makes from now on draw through this device.

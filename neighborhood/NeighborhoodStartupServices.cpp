@@ -1,6 +1,8 @@
 #include "neighborhood/NeighborhoodStartupServices.h"
 
 #include "gamedata/GlobalContext.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "neighborhood/FamilyNeighborhoodServices.h"
 #include "neighborhood/LotPersonLot.h"
 #include "neighborhood/PrimitiveNeighbourhood.h"
@@ -23,6 +25,11 @@ std::unique_ptr<cLotNeighborhoodServices> cNeighborhoodStartupServices::NewNeigh
     auto services = std::make_unique<cFamilyNeighborhoodServices>(catalogue);
     mServices = services.get();
     mPersonLot = std::make_unique<cLotPersonLot>([this] { return GetParts(); }, catalogue);
+    // The character files are written through the catalogue's open copies.
+    mPeople.SetOpenFileSource([&catalogue](int32_t guid) -> iResFile* {
+        tova::ObjectDefinition* definition = catalogue.FindByGUID(static_cast<uint32_t>(guid));
+        return definition ? definition->GetOwnFile() : nullptr;
+    });
     return services;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -74,6 +75,25 @@ TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
     for (size_t at = run.out.find("state objects "); at != std::string::npos; at = run.out.find("state objects ", at + 1))
         lines += run.out.substr(at, run.out.find('\n', at) + 1 - at);
     EXPECT_EQ(lines, "state objects 0\nstate objects 1\nstate objects 1\nstate objects 0\n") << run.out;
+}
+
+// Done in create-a-character saves the looks and makes the portraits in
+// the new character's file, which the catalogue holds open: the file stays
+// whole, with its new faces.
+TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
+    std::set<fs::path> before;
+    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) before.insert(e.path());
+    const tova_test::ProgramRun run = Run(std::string(kMakeTheBakers));
+    ASSERT_EQ(run.code, 0) << run.err;
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) {
+        if (before.count(e.path())) continue;
+        ++made;
+        const tova_test::ProgramRun dump = tova_test::RunProgram("iffdump", {e.path().string()});
+        EXPECT_EQ(dump.code, 0) << dump.out << dump.err;
+        EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << dump.out;
+    }
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
