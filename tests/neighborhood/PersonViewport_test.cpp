@@ -23,14 +23,14 @@ namespace {
 
 constexpr uint32_t kViewportPerson = 0x1234;
 
-struct DrawnBounds {
+struct ViewportDrawnBounds {
     int32_t left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     bool Empty() const { return right < 0; }
 };
 
 // Where the picture differs from the colour.
-DrawnBounds DrawnPart(cGZBuffer& picture, uint16_t background) {
-    DrawnBounds b;
+ViewportDrawnBounds ViewportDrawnPart(cGZBuffer& picture, uint16_t background) {
+    ViewportDrawnBounds b;
     EXPECT_TRUE(picture.Lock(cGZBuffer::kLockPixelAccess));
     const uint16_t* bits = picture.GetBits();
     const int32_t pitch = picture.GetPitch() / 2;
@@ -44,7 +44,7 @@ DrawnBounds DrawnPart(cGZBuffer& picture, uint16_t background) {
     return b;
 }
 
-std::vector<uint16_t> WorkPixels(cGZBuffer& work, const cRZRect& area) {
+std::vector<uint16_t> ViewportWorkPixels(cGZBuffer& work, const cRZRect& area) {
     std::vector<uint16_t> out;
     EXPECT_TRUE(work.Lock(cGZBuffer::kLockPixelAccess));
     const uint16_t* bits = work.GetBits();
@@ -65,11 +65,11 @@ protected:
         std::vector<uint16_t> depth;
         for (int32_t i = 0; i < 240 * 240; ++i) depth.push_back(static_cast<uint16_t>(i * 7));
         people.viewport->WriteDepth({0, 0, 240, 240}, depth);
-        keptColour = WorkPixels(work, {0, 0, 240, 240});
+        keptColour = ViewportWorkPixels(work, {0, 0, 240, 240});
         ASSERT_TRUE(people.viewport->ReadDepth({0, 0, 240, 240}, keptDepth));
     }
     void ExpectWorkAreaPutBack() {
-        EXPECT_EQ(WorkPixels(*people.people->Picture(), {0, 0, 240, 240}), keptColour);
+        EXPECT_EQ(ViewportWorkPixels(*people.people->Picture(), {0, 0, 240, 240}), keptColour);
         std::vector<uint16_t> depth;
         ASSERT_TRUE(people.viewport->ReadDepth({0, 0, 240, 240}, depth));
         EXPECT_EQ(depth, keptDepth);
@@ -87,7 +87,7 @@ TEST_F(PersonViewportTest, TheHeadFillsTheCropAtEveryZoomAndTurn) {
     EXPECT_EQ(people.viewport->CountHeadParts(0x999), 0);
     const cRZRect all{0, 0, HeadRenderer::kWorkSize, HeadRenderer::kWorkSize};
     const cRZRect crop = HeadRenderer::kHeadCrop;
-    DrawnBounds first;
+    ViewportDrawnBounds first;
     for (int32_t zoom = 1; zoom <= 3; ++zoom)
         for (int32_t rotation = 0; rotation < 4; ++rotation) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + " turn " + std::to_string(rotation));
@@ -95,7 +95,7 @@ TEST_F(PersonViewportTest, TheHeadFillsTheCropAtEveryZoomAndTurn) {
             people.rotation = rotation;
             cGZBuffer* picture = heads.RenderHeadImage(kViewportPerson, 0, 0, all.right, all.bottom, {}, 10, &all);
             ASSERT_NE(picture, nullptr);
-            const DrawnBounds b = DrawnPart(*picture, 10);
+            const ViewportDrawnBounds b = ViewportDrawnPart(*picture, 10);
             picture->Release();
             ASSERT_FALSE(b.Empty());
             EXPECT_GE(b.left, crop.left - 4);
@@ -119,7 +119,7 @@ TEST_F(PersonViewportTest, ThePreviewStandsOnItsFloorAndTurns) {
     ASSERT_NE(front, nullptr);
     ASSERT_NE(side, nullptr);
     const auto key = static_cast<uint16_t>(front->MakeColor(255, 0, 255));
-    const DrawnBounds b = DrawnPart(*front, key);
+    const ViewportDrawnBounds b = ViewportDrawnPart(*front, key);
     ASSERT_FALSE(b.Empty());
     // The feet reach a little towards the camera, below the point they stand on.
     EXPECT_NEAR(b.bottom, height - cPersonViewport::kPreviewFloor, 8);
@@ -140,7 +140,7 @@ TEST_F(PersonViewportTest, TheWebBodyIsDrawnInItsPoseOnTheBackground) {
     cGZBuffer* idle = people.viewport->RenderPersonBody(kViewportPerson, 128, "no-such-pose", 0.5f, background);
     ASSERT_NE(idle, nullptr);
     const auto ground = static_cast<uint16_t>(idle->MakeColor(0, 0, 82));
-    EXPECT_FALSE(DrawnPart(*idle, ground).Empty());
+    EXPECT_FALSE(ViewportDrawnPart(*idle, ground).Empty());
     const platform::Image still = family_test::BufferImage(*idle);
     EXPECT_EQ(std::vector<uint8_t>(still.At(0, 0), still.At(0, 0) + 3), (std::vector<uint8_t>{0, 0, 82}));
     idle->Release();
@@ -183,7 +183,7 @@ TEST_F(StarterPortraits, TheStarterCharactersFacesAreDrawnThroughThePeopleDevice
         ASSERT_TRUE(table.GeneratePortraits(i));
         cGZBuffer* strip = table.ReadPortrait(i, kPortraitFaces);
         ASSERT_NE(strip, nullptr);
-        EXPECT_FALSE(DrawnPart(*strip, 10).Empty());
+        EXPECT_FALSE(ViewportDrawnPart(*strip, 10).Empty());
         strips.push_back(strip);
 
         // Once the catalogue has written its copy, the file is whole: each
