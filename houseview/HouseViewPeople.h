@@ -57,6 +57,9 @@ class HouseViewPeople : public PersonView {
   cAnimDeviceSub& Device() { return *mDevice; }
   Device3D* GetDevice3D() const;
   iDevice3D* LotDevice() const;
+  // The device's picture with its depth companion: the game's shared 3D
+  // work buffer.
+  cGZBuffer* Picture() const { return mPicture.get(); }
   LightingRig* Rig() const { return mRig; }
   // The roofs' 3D device on this device (null when not ready).
   HouseRoofDevice* RoofDevice() const { return mRoofDevice.get(); }

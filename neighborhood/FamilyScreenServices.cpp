@@ -12,7 +12,6 @@
 #include "gamedata/ObjectFolder.h"
 #include "neighborhood/DesignRun.h"
 #include "neighborhood/FamilyOperations.h"
-#include "neighborhood/PersonBodyPreview.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cPickFamilyItem.h"
 #include "neighborhood/cPickFamilyList.h"
@@ -49,7 +48,7 @@ std::string DescribeFamily(tova::Family& family) {
 }  // namespace
 
 cFamilyScreenServices::cFamilyScreenServices(tova::ObjectFolder& catalogue, const std::string& dataRoot)
-    : mpHost(std::make_unique<LibraryAppearanceHost>()) {
+    : mpHost(std::make_unique<LibraryAppearanceHost>()), mCatalogue(catalogue) {
     std::string root = dataRoot;
     if (!root.empty() && root.back() != '/') root += '/';
     // The editor offers the skin textures the data-file manager knows.
@@ -57,18 +56,31 @@ cFamilyScreenServices::cFamilyScreenServices(tova::ObjectFolder& catalogue, cons
     CTGFileManager::Global().AddDirectory(textures.c_str(), false, false);
     mpDesigner = std::make_unique<cPersonDesigner>(catalogue, *mpHost, std::vector<std::string>{textures});
     SetPersonDesigner(mpDesigner.get());
-    if (tova::CharacterLibrary* library = tova::CharacterLibrary::Instance()) {
-        auto bodyStrings = [&catalogue](uint32_t guid) -> StringSet* {
-            tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
-            return definition ? definition->GetBodyStrings() : nullptr;
-        };
-        mpPreview = std::make_unique<cPersonBodyPreview>(bodyStrings, *library, dataRoot);
-        if (mpPreview->IsReady()) SetPersonPreviewRenderer(mpPreview.get());
+}
+
+void cFamilyScreenServices::UsePeopleViewport(cGZBuffer& work, Viewport3D& viewport, cPersonViewport::ViewSource view) {
+    tova::CharacterLibrary* library = tova::CharacterLibrary::Instance();
+    if (!library || mpViewport) return;
+    auto bodyStrings = [&catalogue = mCatalogue](uint32_t guid) -> StringSet* {
+        tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
+        return definition ? definition->GetBodyStrings() : nullptr;
+    };
+    mpViewport = std::make_unique<cPersonViewport>(work, viewport, *library, bodyStrings, std::move(view));
+    SetPersonPreviewRenderer(mpViewport.get());
+    if (FamilyContext* context = GetFamilyContext(); context && context->people) {
+        context->people->SetHeadViewport(mpViewport.get());
+        context->people->SetBodyRenderer(mpViewport.get());
     }
 }
 
 cFamilyScreenServices::~cFamilyScreenServices() {
-    if (GetPersonPreviewRenderer() == mpPreview.get()) SetPersonPreviewRenderer(nullptr);
+    if (mpViewport) {
+        if (GetPersonPreviewRenderer() == mpViewport.get()) SetPersonPreviewRenderer(nullptr);
+        if (FamilyContext* context = GetFamilyContext(); context && context->people) {
+            context->people->SetHeadViewport(nullptr);
+            context->people->SetBodyRenderer(nullptr);
+        }
+    }
     SetPersonDesigner(nullptr);
 }
 

@@ -1,8 +1,10 @@
 // What the game gives the family screens: the appearance editor on the
 // object catalogue's person definitions (suits from the character library,
-// textures from the data root), installed as the design run's designer,
-// and the lines a script prints of the families and people, and the named
-// windows of the family dialog on top.
+// textures from the data root), installed as the design run's designer;
+// the house view's people viewport, through which the preview, the
+// portraits' heads and the web pages' bodies are drawn; the lines a script
+// prints of the families and people, and the named windows of the family
+// dialog on top.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "neighborhood/PersonViewport.h"
+
 class cGZWin;
-class cPersonBodyPreview;
 class cPersonDesigner;
 
 namespace tova {
@@ -22,9 +25,13 @@ class iAppearanceHost;
 
 class cFamilyScreenServices {
 public:
-    // Installs the designer and, with a character library, the preview
-    // renderer; the destructor uninstalls them.
+    // Installs the designer; the destructor uninstalls what was installed.
     cFamilyScreenServices(tova::ObjectFolder& catalogue, const std::string& dataRoot);
+    // With the loaded character library: people are drawn through the
+    // viewport into its work buffer (its render target with depths) as the
+    // create-a-character preview, the person table's heads and bodies.
+    void UsePeopleViewport(cGZBuffer& work, Viewport3D& viewport, cPersonViewport::ViewSource view);
+    cPersonViewport* PeopleViewport() const { return mpViewport.get(); }
     ~cFamilyScreenServices();
     cFamilyScreenServices(const cFamilyScreenServices&) = delete;
     cFamilyScreenServices& operator=(const cFamilyScreenServices&) = delete;
@@ -32,7 +39,8 @@ public:
 private:
     std::unique_ptr<tova::iAppearanceHost> mpHost;
     std::unique_ptr<cPersonDesigner> mpDesigner;
-    std::unique_ptr<cPersonBodyPreview> mpPreview;
+    tova::ObjectFolder& mCatalogue;
+    std::unique_ptr<cPersonViewport> mpViewport;
 };
 
 namespace family_screens {

@@ -42,8 +42,9 @@ Transform HeadRotateZ(float t) {
     return m;
 }
 
-// A new 16-bit buffer in the screen format with one reference.
-cGZBuffer* HeadNewBuffer(int32_t width, int32_t height) {
+}  // namespace
+
+cGZBuffer* HeadRenderer::NewPicture(int32_t width, int32_t height) {
     auto* buffer = new cGZBuffer;
     if (!buffer->Init(width, height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         delete buffer;
@@ -52,8 +53,6 @@ cGZBuffer* HeadNewBuffer(int32_t width, int32_t height) {
     buffer->AddRef();
     return buffer;
 }
-
-}  // namespace
 
 Transform HeadRenderer::HeadTransform(float angle1, float angle2, int32_t zoom, int32_t rotation,
                                       const Vector3& anchor) {
@@ -139,7 +138,7 @@ cGZBuffer* HeadRenderer::RenderHeadImage(uint32_t guid, float angle1, float angl
     const cRZRect area{0, 0, kWorkSize, kWorkSize};
 
     // Keep the work area and its depths to put back on every way out.
-    cGZBuffer* saved = HeadNewBuffer(kWorkSize, kWorkSize);
+    cGZBuffer* saved = NewPicture(kWorkSize, kWorkSize);
     if (saved) saved->BlitRaw(*work, area, area);
     std::vector<uint16_t> savedDepth;
     const bool haveDepth = mViewport.ReadDepth(area, savedDepth);
@@ -171,7 +170,7 @@ cGZBuffer* HeadRenderer::RenderHeadImage(uint32_t guid, float angle1, float angl
     mViewport.SetAmbient(ambient);
 
     const cRZRect cut = FitAspect(crop ? *crop : FindCrop(*work, background, margins), width, height);
-    cGZBuffer* out = HeadNewBuffer(width, height);
+    cGZBuffer* out = NewPicture(width, height);
     if (out && !out->StretchBlit(*work, cut, cRZRect{0, 0, width, height})) {
         out->Release();
         out = nullptr;

@@ -54,6 +54,9 @@ public:
     // The rectangle the head fills at angles (0, 0).
     static constexpr cRZRect kHeadCrop{76, 45, 122, 125};
 
+    // A new 16-bit picture in the screen format (one reference, the
+    // caller's), or null.
+    static cGZBuffer* NewPicture(int32_t width, int32_t height);
     // The model transform of the head at the anchor for the view's zoom and
     // rotation (points are row vectors: p x M).
     static Transform HeadTransform(float angle1, float angle2, int32_t zoom, int32_t rotation, const Vector3& anchor);

@@ -1,7 +1,10 @@
 #include "neighborhood/NeighborhoodStartupServices.h"
 
 #include "gamedata/GlobalContext.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "neighborhood/FamilyNeighborhoodServices.h"
+#include "neighborhood/LotPersonLot.h"
 #include "neighborhood/PrimitiveNeighbourhood.h"
 #include "neighborhood/WebExportGame.h"
 #include "simulation/GameServices.h"
@@ -14,12 +17,19 @@ cNeighborhoodStartupServices::~cNeighborhoodStartupServices() {
     tova::GameServices& services = tova::GameServices::Get();
     if (services.neighbourhood == mPrimitives.get()) services.neighbourhood = nullptr;
     if (GetFamilyContext() == &mFamilies) SetFamilyContext(nullptr);
+    mPeople.SetLot(nullptr);
 }
 
 std::unique_ptr<cLotNeighborhoodServices> cNeighborhoodStartupServices::NewNeighborhoodServices(
     tova::ObjectFolder& catalogue) {
     auto services = std::make_unique<cFamilyNeighborhoodServices>(catalogue);
     mServices = services.get();
+    mPersonLot = std::make_unique<cLotPersonLot>([this] { return GetParts(); }, catalogue);
+    // The character files are written through the catalogue's open copies.
+    mPeople.SetOpenFileSource([&catalogue](int32_t guid) -> iResFile* {
+        tova::ObjectDefinition* definition = catalogue.FindByGUID(static_cast<uint32_t>(guid));
+        return definition ? definition->GetOwnFile() : nullptr;
+    });
     return services;
 }
 
@@ -29,6 +39,7 @@ void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::Global
     mPrimitives = std::make_unique<cPrimitiveNeighbourhood>(*context.neighborhood);
     tova::GameServices::Get().neighbourhood = mPrimitives.get();
     mPeople.Build(*context.neighborhood, mServices);
+    mPeople.SetLot(mPersonLot.get());
     // Frames and fallbacks of the portraits are interface pictures by id.
     mPeople.SetImageSource([](int32_t id) -> cGZBuffer* {
         cGZBuffer* image = nullptr;

@@ -10,6 +10,7 @@
 #include "neighborhood/PersonTable.h"
 #include "world/GameStartupServices.h"
 
+class cLotPersonLot;
 class cPrimitiveNeighbourhood;
 
 class cNeighborhoodStartupServices : public cGameStartupServices {
@@ -29,6 +30,8 @@ protected:
 private:
     tova::NeighborhoodServices* mServices = nullptr;
     std::unique_ptr<cPrimitiveNeighbourhood> mPrimitives;
+    // The people of whichever lot is loaded, for the person table.
+    std::unique_ptr<cLotPersonLot> mPersonLot;
     PersonTable mPeople;
     FamilyContext mFamilies;
 };

@@ -48,25 +48,54 @@ bool PersonTableStringsId(iResFile& file, ResId& id) {
     return false;
 }
 
-bool PersonTableReadStrings(const std::string& path, tova::CatalogStrings& out) {
-    if (path.empty()) return false;
-    IFFResFile2 file;
-    if (file.Open(path) != 0) return false;
+// The person's character file: the catalogue's open copy when it keeps
+// one (a change written through a second copy leaves the first with a map
+// that no longer fits the file, and it writes that map back later), else
+// the file opened here for the call.
+class PersonTableCharacterFile {
+public:
+    PersonTableCharacterFile(iResFile* open, const std::string& path) : mFile(open) {
+        if (!mFile && !path.empty() && mLocal.Open(path) == 0) {
+            mFile = &mLocal;
+            mOwned = true;
+        }
+    }
+    ~PersonTableCharacterFile() { Close(); }
+    PersonTableCharacterFile(const PersonTableCharacterFile&) = delete;
+    PersonTableCharacterFile& operator=(const PersonTableCharacterFile&) = delete;
+    iResFile* Get() const { return mFile; }
+    // Writes what changed: the shared copy stays open.
+    int Close() {
+        iResFile* file = mFile;
+        mFile = nullptr;
+        if (!file) return 0;
+        if (!mOwned) return file->Flush();
+        mOwned = false;
+        return mLocal.Close();
+    }
+
+private:
+    IFFResFile2 mLocal;
+    iResFile* mFile = nullptr;
+    bool mOwned = false;
+};
+
+bool PersonTableReadStrings(iResFile* open, const std::string& path, tova::CatalogStrings& out) {
+    PersonTableCharacterFile file(open, path);
     ResId id = 0;
-    const bool ok = PersonTableStringsId(file, id) && out.Read(file, id);
-    file.Close();
-    return ok;
+    return file.Get() && PersonTableStringsId(*file.Get(), id) && out.Read(*file.Get(), id);
 }
 
-bool PersonTableWriteStrings(const std::string& path, const std::function<void(tova::CatalogStrings&)>& change) {
-    IFFResFile2 file;
-    if (path.empty() || file.Open(path) != 0) return false;
+bool PersonTableWriteStrings(iResFile* open, const std::string& path,
+                             const std::function<void(tova::CatalogStrings&)>& change) {
+    PersonTableCharacterFile file(open, path);
+    if (!file.Get()) return false;
     ResId id = 0;
     tova::CatalogStrings strings;
-    if (PersonTableStringsId(file, id)) strings.Read(file, id);
+    if (PersonTableStringsId(*file.Get(), id)) strings.Read(*file.Get(), id);
     else id = 0x7FFF;
     change(strings);
-    const int status = strings.Write(file, id);
+    const int status = strings.Write(*file.Get(), id);
     const int closed = file.Close();
     return status == 0 && closed == 0;
 }
@@ -75,20 +104,10 @@ uint16_t PersonTableScreenColour(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::GetScreenFormat(), r, g, b));
 }
 
-cGZBuffer* PersonTableNewBuffer(int32_t width, int32_t height) {
-    auto* buffer = new cGZBuffer;
-    if (!buffer->Init(width, height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
-        delete buffer;
-        return nullptr;
-    }
-    buffer->AddRef();
-    return buffer;
-}
-
 // A copy of an interface picture to draw into (the source stays as it is).
 cGZBuffer* PersonTableCopyOf(cGZBuffer* image) {
     if (!image) return nullptr;
-    cGZBuffer* copy = PersonTableNewBuffer(image->Width(), image->Height());
+    cGZBuffer* copy = HeadRenderer::NewPicture(image->Width(), image->Height());
     if (copy) copy->BlitRaw(*image, {0, 0, image->Width(), image->Height()}, {0, 0, image->Width(), image->Height()});
     image->Release();
     return copy;
@@ -278,7 +297,7 @@ bool PersonTable::MaterialisePerson(int32_t index) {
 std::string PersonTable::GetPersonDescription(int32_t index) const {
     static const std::string kNoSelector = "No Selector!";
     tova::CatalogStrings strings;
-    if (!EntryAt(index) || !PersonTableReadStrings(CharacterFileOf(index), strings)) return kNoSelector;
+    if (!EntryAt(index) || !PersonTableReadStrings(OpenFileOf(index), CharacterFileOf(index), strings)) return kNoSelector;
     return strings.description;
 }
 
@@ -286,7 +305,7 @@ std::string PersonTable::GetPersonFullName(int32_t index) const {
     const PersonEntry* e = EntryAt(index);
     if (!e) return {};
     tova::CatalogStrings strings;
-    std::string name = PersonTableReadStrings(CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
+    std::string name = PersonTableReadStrings(OpenFileOf(index), CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
     const Neighbor* n = mHood ? mHood->FindNeighborByGUID(e->guid) : nullptr;
     if (n && n->personData[kPersonFieldFamilyShown] != 0 && n->personData[tova::kPersonDataFamily] != 0) {
         if (const Family* f = mHood->FindFamily(n->personData[tova::kPersonDataFamily])) name += std::string(" ") + f->GetName();
@@ -298,7 +317,7 @@ std::string PersonTable::GetPersonDisplayName(int32_t index) const {
     const PersonEntry* e = EntryAt(index);
     if (!e) return {};
     tova::CatalogStrings strings;
-    const std::string first = PersonTableReadStrings(CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
+    const std::string first = PersonTableReadStrings(OpenFileOf(index), CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
     const Neighbor* n = mHood ? mHood->FindNeighborByGUID(e->guid) : nullptr;
     const Family* f = n && mHood ? mHood->FindFamily(n->personData[tova::kPersonDataFamily]) : nullptr;
     if (!f || n->personData[tova::kPersonDataFamily] == 0) return first;
@@ -310,7 +329,7 @@ bool PersonTable::SetPersonName(int32_t index, const std::string& name) {
     if (!e || !IsUserPerson(index)) return false;
     // Bounded before it becomes part of the definition's "<file> - <name>".
     const std::string kept = name.substr(0, std::min(name.size(), kLongestName));
-    if (!PersonTableWriteStrings(CharacterFileOf(index), [&](tova::CatalogStrings& s) { s.name = kept; })) return false;
+    if (!PersonTableWriteStrings(OpenFileOf(index), CharacterFileOf(index), [&](tova::CatalogStrings& s) { s.name = kept; })) return false;
     e->name = kept;
     if (Neighbor* n = GetNeighborRecord(index)) n->name.Assign(kept.c_str());
     return true;
@@ -318,7 +337,7 @@ bool PersonTable::SetPersonName(int32_t index, const std::string& name) {
 
 bool PersonTable::SetPersonDescription(int32_t index, const std::string& text) {
     if (!EntryAt(index) || !IsUserPerson(index)) return false;
-    return PersonTableWriteStrings(CharacterFileOf(index), [&](tova::CatalogStrings& s) { s.description = text; });
+    return PersonTableWriteStrings(OpenFileOf(index), CharacterFileOf(index), [&](tova::CatalogStrings& s) { s.description = text; });
 }
 
 // Relationships ---------------------------------------------------------------
@@ -418,27 +437,25 @@ float PersonTable::GetJobProgress(int32_t index) {
 
 cGZBuffer* PersonTable::Image(int32_t id) const { return mImages ? mImages(id) : nullptr; }
 
+iResFile* PersonTable::OpenFileOf(int32_t index) const {
+    const PersonEntry* e = EntryAt(index);
+    return e && mOpenFileOf ? mOpenFileOf(e->guid) : nullptr;
+}
+
 cGZBuffer* PersonTable::ReadPortrait(int32_t index, int32_t id) const {
-    const std::string path = CharacterFileOf(index);
-    if (path.empty()) return nullptr;
-    IFFResFile2 file;
-    if (file.Open(path) != 0) return nullptr;
-    cGZBuffer* image = LoadBitmapResource(&file, id, 0);
-    file.Close();
-    return image;
+    PersonTableCharacterFile file(OpenFileOf(index), CharacterFileOf(index));
+    return file.Get() ? LoadBitmapResource(file.Get(), id, 0) : nullptr;
 }
 
 void PersonTable::CheckPortraitsChanged(int32_t index) {
     PersonEntry* e = Entry(index);
     if (!e || !mTakeChangedMark || !mTakeChangedMark(e->guid)) return;
     e->ReleaseImages();
-    const std::string path = CharacterFileOf(index);
-    IFFResFile2 file;
-    if (path.empty() || file.Open(path) != 0) return;
+    PersonTableCharacterFile file(OpenFileOf(index), CharacterFileOf(index));
+    if (!file.Get()) return;
     for (int32_t id = kPortraitFaces; id <= kPortraitWeb; ++id)
-        if (MemHandle h = file.GetResource(TypeCode("BMP_"), static_cast<ResId>(id), nullptr)) file.DeleteResource(h);
-    file.Flush();
-    file.Close();
+        if (MemHandle h = file.Get()->GetResource(TypeCode("BMP_"), static_cast<ResId>(id), nullptr))
+            file.Get()->DeleteResource(h);
 }
 
 cGZBuffer* PersonTable::CachedPortrait(int32_t index, cGZBuffer* PersonEntry::*slot, int32_t id, int32_t fallback) {
@@ -491,7 +508,7 @@ cGZBuffer* PersonTable::GetPersonWebImage(int32_t index) {
 }
 
 cGZBuffer* PersonTable::ComposeFaceSheet(cGZBuffer& faces, cGZBuffer* frame) {
-    cGZBuffer* sheet = PersonTableNewBuffer(kSheetWidth, kSheetHeight);
+    cGZBuffer* sheet = HeadRenderer::NewPicture(kSheetWidth, kSheetHeight);
     if (!sheet) return nullptr;
     const uint32_t key = cGZBuffer::MakeColorFor(cGZBuffer::GetScreenFormat(), 255, 0, 255);
     sheet->FillRect4Unclipped(key, 0, 0, kSheetWidth, kSheetHeight);
@@ -535,7 +552,7 @@ bool PersonTable::GeneratePortraits(int32_t index) {
         if (madeHere) mLot->Remove(guid);
         return false;
     }
-    if (cGZBuffer* strip = PersonTableNewBuffer(3 * kFaceWidth, kFaceHeight)) {
+    if (cGZBuffer* strip = HeadRenderer::NewPicture(3 * kFaceWidth, kFaceHeight)) {
         const float angles[3][2] = {{0, 0}, {0.15707964f, -0.12217306f}, {-0.15707964f, 0.12217306f}};
         PersonTablePut(*strip, first, 0, 0);
         first = nullptr;
@@ -545,7 +562,7 @@ bool PersonTable::GeneratePortraits(int32_t index) {
         made.emplace_back(kPortraitFaces, strip);
     }
     if (first) first->Release();
-    if (cGZBuffer* rel = PersonTableNewBuffer(200, 40)) {
+    if (cGZBuffer* rel = HeadRenderer::NewPicture(200, 40)) {
         const uint8_t colours[5][3] = {{209, 0, 0}, {136, 46, 47}, {64, 93, 95}, {32, 147, 76}, {0, 202, 57}};
         for (int32_t i = 0; i < 5; ++i) {
             const uint16_t bg = PersonTableScreenColour(colours[i][0], colours[i][1], colours[i][2]);
@@ -572,13 +589,12 @@ bool PersonTable::GeneratePortraits(int32_t index) {
 
     static const char* const kLabels[] = {"faces", "rel. images", "thumbnail", "speech_med", "speech_large", "web_image"};
     bool stored = false;
-    IFFResFile2 file;
-    if (writable && file.Open(path) == 0) {
+    PersonTableCharacterFile file(writable ? OpenFileOf(index) : nullptr, writable ? path : std::string());
+    if (file.Get()) {
         stored = true;
         for (auto& [id, image] : made)
-            stored = StoreBitmapResource(file, id, kLabels[id - kPortraitFaces], *image) == 0 && stored;
-        file.Flush();
-        file.Close();
+            stored = StoreBitmapResource(*file.Get(), id, kLabels[id - kPortraitFaces], *image) == 0 && stored;
+        stored = file.Close() == 0 && stored;
     }
     for (auto& [id, image] : made) image->Release();
     return stored;

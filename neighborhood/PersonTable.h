@@ -24,6 +24,7 @@
 #include "world/tools/PickerWindows.h"
 
 class cGZBuffer;
+class iResFile;
 
 namespace tova {
 class Neighbor;
@@ -156,6 +157,9 @@ public:
     void SetBodyRenderer(iPersonBodyRenderer* renderer) { mBodies = renderer; }
     // Interface pictures by id (one reference for the caller, null when none).
     void SetImageSource(std::function<cGZBuffer*(int32_t id)> source) { mImages = std::move(source); }
+    // The catalogue's open copy of a person's character file (null: none),
+    // which every read and write of the file goes through.
+    void SetOpenFileSource(std::function<iResFile*(int32_t guid)> source) { mOpenFileOf = std::move(source); }
     // Takes (and clears) a definition's portraits-changed mark.
     void SetPortraitsChangedMark(std::function<bool(int32_t guid)> take) { mTakeChangedMark = std::move(take); }
     // Family names first when the language writes them so.
@@ -237,6 +241,7 @@ public:
 
 private:
     PersonEntry* Entry(int32_t index);
+    iResFile* OpenFileOf(int32_t index) const;
     cGZBuffer* Image(int32_t id) const;
     cGZBuffer* CachedPortrait(int32_t index, cGZBuffer* PersonEntry::*slot, int32_t id, int32_t fallback);
     void AddEntry(int32_t guid, int16_t neighborId, const std::string& name);
@@ -246,6 +251,7 @@ private:
     tova::NeighborhoodServices* mServices = nullptr;
     iPersonLot mNoLot;
     iPersonLot* mLot = &mNoLot;
+    std::function<iResFile*(int32_t guid)> mOpenFileOf;
     iHeadViewport* mViewport = nullptr;
     iPersonBodyRenderer* mBodies = nullptr;
     std::function<cGZBuffer*(int32_t)> mImages;

@@ -5,6 +5,7 @@
 
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/cWinLotPopup.h"
+#include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/LumaAdjust.h"

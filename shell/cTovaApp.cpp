@@ -960,6 +960,19 @@ void cTovaApp::InstallFamilyScreens() {
     family_screens::SetHost(&gTovaFamilyHost);
     if (mpContext->objectFolder)
         gTovaFamilyServices = std::make_unique<cFamilyScreenServices>(*mpContext->objectFolder, mpContext->dataRoot);
+    // The family screens draw people through the house view's people device;
+    // with no lot shown they aim its camera themselves.
+    tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
+    if (gTovaFamilyServices && people && people->IsReady() && people->Picture()) {
+        cPersonViewport::ViewSource view;
+        view.zoom = [people] { return people->Viewer() ? people->Viewer()->GetZoom() : 2; };
+        view.rotation = [people] { return people->Viewer() ? people->Viewer()->GetRotation() : 0; };
+        view.aim = [people](int32_t zoom, int32_t rotation) {
+            if (!people->Viewer()) people->Device().PlaceCamera(zoom, 0, 0, rotation);
+        };
+        view.clock = [] { return GZGetFrameTime(); };
+        gTovaFamilyServices->UsePeopleViewport(*people->Picture(), *people->Device().GetViewport(), std::move(view));
+    }
 }
 
 int cTovaApp::ShowMessageBox(const char* text, const char* caption, int buttonKind, int flag) {

@@ -16,7 +16,7 @@
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "resfile/IFFResFile2.h"
 #include "simulation/GameServices.h"
-#include "support/ScratchDir.h"
+#include "StarterDataFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,30 +27,7 @@ struct NoSuits : tova::iAppearanceHost {
     void LooksChanged() override {}
 };
 
-class StarterRoot : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
-        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
-        root = (scratch.Path() / "root").string() + "/";
-        fs::copy(data, root, fs::copy_options::recursive);
-        context.dataRoot = root;
-        context.startup = &startup;
-        tova::gGlobalContext = &context;
-        ASSERT_TRUE(context.LoadGameData(0, 0, 0, "", "", ""));
-        ASSERT_EQ(context.neighborhood->Init(), 0);
-    }
-    void TearDown() override {
-        tova::gGlobalContext = nullptr;
-        SetFamilyContext(nullptr);
-        tova::GameServices::Get().neighbourhood = nullptr;
-    }
-
-    tova_test::ScratchDir scratch;
-    std::string root;
-    cNeighborhoodStartupServices startup;
-    tova::GlobalContext context;
-};
+using StarterRoot = family_test::StarterData;
 
 TEST_F(StarterRoot, StartUpInstallsTheNeighbourhoodForTheLayersBelow) {
     tova::iPrimitiveNeighbourhood* seam = tova::GameServices::Get().neighbourhood;

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../character/StarterData.h"
 #include "FamilyScreensFixture.h"
-#include "neighborhood/PersonBodyPreview.h"
+#include "PeopleViewportFixture.h"
 #include "neighborhood/cWinVitaBtn.h"
 #include "resfile/StringSet.h"
 #include "neighborhood/cPickFamilyList.h"
@@ -64,26 +63,11 @@ protected:
     std::unique_ptr<cGZResourceImages> images;
 };
 
-// The starter person's body strings: the template's skeleton, body, head and hands.
-StringSet& FamilyPicturesTemplateLooks() {
-    static StringSet looks = [] {
-        StringSet s;
-        const char* entries[] = {"adult", "b001fa_fit,BODY=b001fa_lgt", "c001fa_round,HEAD-HEAD=c001fa_lgt", "HEAD", "",
-                                 "R_HAND", "", "", "", "", "", "", "female", "30", "lgt", "", "",
-                                 "h_l,HAND=hu_lgt", "h_r,HAND=hu_lgt"};
-        int n = 1;
-        for (const char* e : entries) s.SetString(n++, e);
-        return s;
-    }();
-    return looks;
-}
-
 TEST_F(FamilyPictures, CreateACharacter) {
-    tova::CharacterLibrary library;
-    chartest::LoadStarter(library);
-    cPersonBodyPreview preview([](uint32_t) { return &FamilyPicturesTemplateLooks(); }, library, chartest::StarterRoot());
-    ASSERT_TRUE(preview.IsReady());
-    SetPersonPreviewRenderer(&preview);
+    // The person drawn through the house view's people device.
+    family_test::PeopleViewport people([](uint32_t) { return &family_test::TemplateLooks(); });
+    ASSERT_NE(people.viewport, nullptr);
+    SetPersonPreviewRenderer(people.viewport.get());
     auto* dialog = new cWinDesignCharacter();
     dialog->SetFamilyName("Baker");
     Show(dialog);

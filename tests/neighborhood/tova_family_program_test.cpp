@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -60,6 +61,39 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     EXPECT_TRUE(Has(out, "state nhood mode 1")) << "the chosen family waits for a lot\n" << out;
     EXPECT_TRUE(Has(out, "state lot 2")) << out;
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
+}
+
+// Create-a-character stands the new member on the neighbourhood's lot while
+// it is designed, through an age change too, and takes it away at the end.
+TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
+    const tova_test::ProgramRun run = Run(
+        "print objects\npress toolbin\nticks 5\npress new-family\nticks 5\nchar Eve\nticks 5\n"
+        "press new-member\nticks 5\nprint objects\npress age1\nticks 5\nprint objects\n"
+        "press cancel\nticks 20\nprint objects\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string lines;
+    for (size_t at = run.out.find("state objects "); at != std::string::npos; at = run.out.find("state objects ", at + 1))
+        lines += run.out.substr(at, run.out.find('\n', at) + 1 - at);
+    EXPECT_EQ(lines, "state objects 0\nstate objects 1\nstate objects 1\nstate objects 0\n") << run.out;
+}
+
+// Done in create-a-character saves the looks and makes the portraits in
+// the new character's file, which the catalogue holds open: the file stays
+// whole, with its new faces.
+TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
+    std::set<fs::path> before;
+    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) before.insert(e.path());
+    const tova_test::ProgramRun run = Run(std::string(kMakeTheBakers));
+    ASSERT_EQ(run.code, 0) << run.err;
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) {
+        if (before.count(e.path())) continue;
+        ++made;
+        const tova_test::ProgramRun dump = tova_test::RunProgram("iffdump", {e.path().string()});
+        EXPECT_EQ(dump.code, 0) << dump.out << dump.err;
+        EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << dump.out;
+    }
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {

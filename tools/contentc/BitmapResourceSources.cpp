@@ -5,22 +5,10 @@
 
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
+#include "tools/contentc/KeywordLines.h"
 #include "tools/contentc/PictureSources.h"
 
 namespace {
-
-bool BitmapSourceFail(std::string& error, const std::string& name, int line, const std::string& why) {
-    error = name + ":" + std::to_string(line) + ": " + why;
-    return false;
-}
-
-// A quoted label or a bare word.
-bool BitmapSourceWord(std::istringstream& in, std::string& out) {
-    in >> std::ws;
-    if (in.peek() != '"') return static_cast<bool>(in >> out);
-    in.get();
-    return static_cast<bool>(std::getline(in, out, '"'));
-}
 
 int BitmapSourcePut(iResFile& file, const std::string& type, int32_t id, const std::string& label, const std::string& bytes) {
     char name[5] = {};
@@ -54,30 +42,30 @@ bool ParseBitmapResourceSource(const std::string& name, const std::string& text,
         if (!(in >> word) || word[0] == '#') continue;
         BitmapResourceSource::Item item;
         if (word == "file") {
-            if (!(in >> out.file)) return BitmapSourceFail(error, name, number, "file needs a path");
+            if (!(in >> out.file)) return SourceLineFail(error, name, number, "file needs a path");
             continue;
         }
         if (word == "bitmap") {
-            if (!(in >> item.id) || !BitmapSourceWord(in, item.label) || !(in >> item.png))
-                return BitmapSourceFail(error, name, number, "bitmap needs ID \"LABEL\" PICTURE.png");
+            if (!(in >> item.id) || !ReadSourceWord(in, item.label) || !(in >> item.png))
+                return SourceLineFail(error, name, number, "bitmap needs ID \"LABEL\" PICTURE.png");
         } else if (word == "values") {
             item.picture = false;
             if (!(in >> item.type) || item.type.size() != 4 || !(in >> item.id))
-                return BitmapSourceFail(error, name, number, "values needs a four-letter TYPE and an ID");
+                return SourceLineFail(error, name, number, "values needs a four-letter TYPE and an ID");
             int64_t v = 0;
             while (in >> v) {
-                if (v < INT32_MIN || v > INT32_MAX) return BitmapSourceFail(error, name, number, "value out of range");
+                if (v < INT32_MIN || v > INT32_MAX) return SourceLineFail(error, name, number, "value out of range");
                 item.values.push_back(static_cast<int32_t>(v));
             }
-            if (!in.eof()) return BitmapSourceFail(error, name, number, "values are whole numbers");
+            if (!in.eof()) return SourceLineFail(error, name, number, "values are whole numbers");
         } else {
-            return BitmapSourceFail(error, name, number, "unknown line \"" + word + "\"");
+            return SourceLineFail(error, name, number, "unknown line \"" + word + "\"");
         }
-        if (item.id < INT16_MIN || item.id > INT16_MAX) return BitmapSourceFail(error, name, number, "id out of range");
-        if (out.file.empty()) return BitmapSourceFail(error, name, number, "no file line before it");
+        if (item.id < INT16_MIN || item.id > INT16_MAX) return SourceLineFail(error, name, number, "id out of range");
+        if (out.file.empty()) return SourceLineFail(error, name, number, "no file line before it");
         out.items.push_back(std::move(item));
     }
-    if (out.file.empty()) return BitmapSourceFail(error, name, number, "no file line");
+    if (out.file.empty()) return SourceLineFail(error, name, number, "no file line");
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "tools/contentc/SpriteSources.h"
 #include "tools/contentc/ScoreSources.h"
 #include "tools/contentc/BitmapResourceSources.h"
+#include "tools/contentc/NeighborhoodSources.h"
 #include "tools/contentc/ToneSources.h"
 
 namespace {
@@ -46,6 +47,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
   std::vector<MovieDescription> movies;
   std::vector<ScoreDescription> scores;
   std::vector<BitmapResourceSource> bitmapResources;
+  std::vector<NeighborhoodSource> neighborhoods;
   int sources = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
@@ -110,6 +112,8 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
       ok = parsed(ParseScoreSource, scores);
     } else if (HasExtension(arg, ".bitmaps")) {
       ok = parsed(ParseBitmapResourceSource, bitmapResources);
+    } else if (HasExtension(arg, ".hood")) {
+      ok = parsed(ParseNeighborhoodSource, neighborhoods);
     } else if ((ok = source.Parse(arg, text.str(), error))) {
       ++sources;
     }
@@ -156,5 +160,8 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     if (!WriteScoreSource(score, root, error)) return failed(score.file);
   for (const BitmapResourceSource& resources : bitmapResources)
     if (!WriteBitmapResources(resources, root, error)) return failed("");
+  // The neighbourhood last: its characters are copies of the compiled template.
+  for (const NeighborhoodSource& hood : neighborhoods)
+    if (!WriteNeighborhoodSource(hood, root, error)) return failed("");
   return 0;
 }

@@ -19,3 +19,16 @@ bool ForEachKeywordLine(const std::string& name, const std::string& text, int& l
     }
     return true;
 }
+
+bool SourceLineFail(std::string& error, const std::string& name, int line, const std::string& why) {
+    error = name + ":" + std::to_string(line) + ": " + why;
+    return false;
+}
+
+bool ReadSourceWord(std::istringstream& in, std::string& out) {
+    in >> std::ws;
+    if (in.peek() != '"') return static_cast<bool>(in >> out);
+    in.get();
+    // The closing quote found stops the read before the end of the line.
+    return std::getline(in, out, '"') && !in.eof();
+}

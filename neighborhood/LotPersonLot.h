@@ -1,0 +1,47 @@
+// The person table's view of the loaded lot: the people of the house's
+// object module, made from their catalogue definitions, placed, removed,
+// selected and sent into their trees, and the simulator's pace. The lot is
+// asked for on every call, as each lot the game loads brings new parts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "neighborhood/PersonTable.h"
+
+class cLotHouseParts;
+
+namespace tova {
+class ObjectFolder;
+class cXObject;
+}  // namespace tova
+
+class cLotPersonLot : public iPersonLot {
+public:
+    // `parts` gives the loaded house's parts (null: no lot).
+    using PartsOf = std::function<cLotHouseParts*()>;
+    cLotPersonLot(PartsOf parts, tova::ObjectFolder& catalogue) : mParts(std::move(parts)), mCatalogue(catalogue) {}
+
+    std::vector<PersonActionView> ActionsOf(int32_t guid) override;
+    bool IsOnLot(int32_t guid) override { return LivePerson(guid) != nullptr; }
+    int16_t* LiveData(int32_t guid) override;
+    int32_t SelectedGuid() override;
+    void Select(int32_t guid) override;
+    // From the middle of the lot outwards, the first place the person fits;
+    // with none the person is deleted again.
+    bool Materialise(int32_t guid) override;
+    void Remove(int32_t guid) override;
+    bool RunTree(int32_t guid, const std::string& name) override;
+    // Bit of the live person's state flags.
+    void SetStateBit(int32_t guid, int32_t bit) override;
+    void SetSpeed(int32_t speed) override;
+
+    // The live person of that definition, or null.
+    tova::cXObject* LivePerson(int32_t guid);
+
+private:
+    PartsOf mParts;
+    tova::ObjectFolder& mCatalogue;
+};
