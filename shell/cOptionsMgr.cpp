@@ -221,6 +221,42 @@ void cOptionsMgr::ApplyOptionSwitches(const std::vector<std::string>& words) {
         if (const std::string* next = find(volumes[which])) SetVolume(which, std::atoi(next->c_str()));
 }
 
+const std::vector<std::string>& cOptionsMgr::Words() {
+    static const std::vector<std::string> words = {
+        "aa",        "shadows",  "lighting",   "transui", "terrdtl",   "chardtl",   "soundfx",  "soundmusic", "soundvox",
+        "autocenter", "freewill", "edgescroll", "simbkg",  "quicktips", "snapshots", "livepip", "exporthtml",
+    };
+    return words;
+}
+
+bool cOptionsMgr::GetWordValue(const std::string& word, int32_t& value) const {
+    const std::pair<const char*, int32_t> values[] = {
+        {"aa", mBlended},
+        {"shadows", mShadows},
+        {"lighting", mLighting},
+        {"transui", mTransparentUI},
+        {"terrdtl", mTerrainDetail},
+        {"chardtl", mCharacterDetail},
+        {"soundfx", GetVolume(0)},
+        {"soundmusic", GetVolume(1)},
+        {"soundvox", GetVolume(2)},
+        {"autocenter", mAutoCenter},
+        {"freewill", mFreeWill},
+        {"edgescroll", mEdgeScroll},
+        {"simbkg", !mPauseInBackground},
+        {"quicktips", GetQuickTips()},
+        {"snapshots", mSnapshots},
+        {"livepip", mLivePip},
+        {"exporthtml", mExportHtml},
+    };
+    for (const auto& [name, v] : values)
+        if (word == name) {
+            value = v;
+            return true;
+        }
+    return false;
+}
+
 void cOptionsMgr::ApplyFactoryDefaults() {
     SetBlended(true);
     SetShadows(true);

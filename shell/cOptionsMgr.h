@@ -55,6 +55,12 @@ public:
 
     // The option words of the command line ("-shadows off", "factory").
     void ApplyOptionSwitches(const std::vector<std::string>& words);
+    // The value an option word (without its dash: "aa", "terrdtl",
+    // "soundfx", ...) sets: 0 or 1 for the switches, the detail 0-2, the
+    // volume step; false for another word.
+    bool GetWordValue(const std::string& word, int32_t& value) const;
+    // The option words, in the order the command line knows them.
+    static const std::vector<std::string>& Words();
     void ApplyFactoryDefaults();
     void ApplyLowDetail();
 

@@ -32,6 +32,8 @@
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cTovaGameInterface.h"
+#include "shell/cTovaPipHost.h"
+#include "windows/cWinPictureInPicture.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
@@ -488,6 +490,10 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            LoadNeighborhoodOptions();
+            mpCPGame->SetPanelHiddenHook([this](bool hidden) {
+                if (mpGameView) mpGameView->OnPanelHidden(hidden);
+            });
             mpLotWindow = flat;
             mpMainView = mpGameView;
         }
@@ -521,9 +527,30 @@ bool cTovaApp::CreateControlPanel() {
     mpGameView->SetTutorialIcon(mpTutorialIcon);
     mpGameInterface = std::make_unique<shell::cTovaGameInterface>(shell::cTovaGameInterface::Links{
         [this] { return mpRoot; }, [] { return shell::GetLotView() != nullptr; },
-        [this] { return mpState ? mpState->GetRotation() : 0; }});
+        [this] { return mpState ? mpState->GetRotation() : 0; },
+        [this](const tova::iGameInterface::ShowObjectRequest& request) {
+            if (mpGameView) mpGameView->ShowObjectHighlight(shell::cDDDTovaView::HighlightOf(request));
+        }});
     tova::GameServices::Get().ui = mpGameInterface.get();
-    return true;
+    // The inset over the lot that the objects' show-object requests open.
+    shell::cTovaPipHost::Links pip;
+    pip.module = [this]() -> tova::ObjectModule* {
+        return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    };
+    pip.worldSize = [this] {
+        tova::House* house = mpContext ? mpContext->house : nullptr;
+        return mnLot > 0 && house && house->HasWorld() ? house->World().GetSize() : 64;
+    };
+    pip.album = [this] { return LotAlbum(); };
+    pip.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    };
+    pip.panelHidden = [this] { return mpState && mpState->GetPanelHidden(); };
+    pip.snapshotQuality = [this] { return mpState ? mpState->GetSnapshotQuality() : 75; };
+    pip.asianLanguage = [this] { return mpState && mpState->IsAsianLanguage(); };
+    pip.livePip = [] { return tova::GetOptions().GetLivePip(); };
+    mpPipHost = std::make_unique<shell::cTovaPipHost>(std::move(pip));
+    return mpGameView->CreatePictureInPicture(*mpPipHost, mpInterfaceFont);
 }
 
 void cTovaApp::MakeSubPanels() {
@@ -552,16 +579,41 @@ void cTovaApp::MakeSubPanels() {
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
 }
 
+std::string cTovaApp::NeighborhoodFolder() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (hood == nullptr) return "";
+    const std::string path(hood->GetPath());
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+cScrapbook* cTovaApp::LotAlbum() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
+    return family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(NeighborhoodFolder())) : nullptr;
+}
+
+void cTovaApp::LoadNeighborhoodOptions() {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (hood == nullptr) return;
+    std::vector<std::string> words;
+    if (cGZFrameWork* framework = RZGetFramework()) {
+        const cRZCmdLine& line = framework->GetCommandLine();
+        for (int i = 0; i < line.GetCount(); ++i)
+            if (const char* word = line.GetArgumentText(i)) words.emplace_back(word);
+    }
+    tova::GetOptions().Load(NeighborhoodFolder() + "options.iff", true, words);
+}
+
+bool cTovaApp::SaveNeighborhoodOptions() {
+    if (mpContext == nullptr || mpContext->neighborhood == nullptr) return false;
+    return tova::GetOptions().Save(NeighborhoodFolder() + "options.iff");
+}
+
 // The album of the lot's family as a modal window; the camera panel's album
 // button stays down while it shows. False without a family.
 bool cTovaApp::RunAlbum(cGZWin& owner) {
     cGZWinMgrW95* mgr = GZWinMgr();
-    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
-    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
-    auto* album = family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(
-                                          std::string(hood->GetPath()).substr(
-                                              0, std::string(hood->GetPath()).find_last_of('/') + 1)))
-                                    : nullptr;
+    cScrapbook* album = LotAlbum();
     if (!mgr || !mpGameView || album == nullptr) return false;
     auto* window = new windows::cWinScrapbook(album, [this](const std::string& text, const std::string& caption,
                                                             int kind) {
@@ -670,6 +722,10 @@ void cTovaApp::FinishStartup() {
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
         // The sub-panels' popups among them show only when asked.
         if (mpSubPanels) mpSubPanels->HidePopupWindows();
+        // So does the picture-in-picture inset.
+        if (windows::cWinPictureInPicture* pip = mpGameView ? mpGameView->GetPictureInPicture() : nullptr;
+            pip != nullptr && !pip->IsInsetShown())
+            pip->Hide();
         ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
@@ -1062,6 +1118,7 @@ bool cTovaApp::Shutdown() {
     mpDialogShell.reset();
     if (tova::GameServices::Get().ui == mpGameInterface.get()) tova::GameServices::Get().ui = nullptr;
     mpGameInterface.reset();
+    mpPipHost.reset();
     mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);

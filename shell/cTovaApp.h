@@ -32,6 +32,7 @@ class cTovaConsoleHost;
 class cWinNeighborhood;
 class cTovaSaveQuitHost;
 class cTovaDialogShell;
+class cScrapbook;
 
 namespace platform {
 class HostWindow;
@@ -56,6 +57,7 @@ class cTovaGameShell;
 class cControlPanelHost;
 class cTutorialObjectSource;
 class cTovaGameInterface;
+class cTovaPipHost;
 }  // namespace shell
 namespace windows {
 class cWinMemView;
@@ -184,6 +186,19 @@ public:
     // The volume a music step gives the loading music (steps clamped to 0..10).
     static int32_t LoadingMusicVolume(int32_t step);
 
+    // The family's album as a modal window over the view; false without a
+    // family on the lot.
+    bool RunAlbum(cGZWin& owner);
+    // The album of the family on the lot (null on the neighbourhood or
+    // without a family).
+    cScrapbook* LotAlbum() const;
+    // The neighbourhood's folder ("" before the game data loaded), ending in '/'.
+    std::string NeighborhoodFolder() const;
+    // Reads the neighbourhood's options.iff, counting the run and applying
+    // the option words of the command line; saving writes it back.
+    void LoadNeighborhoodOptions();
+    bool SaveNeighborhoodOptions();
+
 private:
     // The house viewer of a just-loaded lot, when it can be made.
     void InstallHouseView(int32_t lot);
@@ -197,7 +212,6 @@ private:
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
-    bool RunAlbum(cGZWin& owner);
     // The fast-forward command: the view control's marker and its blinking.
     void SetFastForward(bool on) override;
 
@@ -246,6 +260,8 @@ private:
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
     // The windows as the objects' trees see them.
     std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
+    // What the main view's picture-in-picture inset asks of the game.
+    std::unique_ptr<shell::cTovaPipHost> mpPipHost;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
     cGZWin* mpPanelDialog = nullptr;
     cGZWin* mpPanelDialogClose = nullptr;

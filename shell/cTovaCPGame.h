@@ -45,6 +45,11 @@ public:
     // The move tool takes the definition of the GUID for buying; the
     // answer is the definition's catalogue index, the tool's argument.
     int32_t PlaceProduct(cTool* moveTool, uint32_t guid) override;
+    // The main view hears when the panel hides or shows.
+    void SetPanelHiddenHook(std::function<void(bool hidden)> hook) { mPanelHidden = std::move(hook); }
+    void PanelHiddenChanged(bool hidden) override {
+        if (mPanelHidden) mPanelHidden(hidden);
+    }
 
 private:
     tova::ObjectFolder* mpObjects;
@@ -57,6 +62,7 @@ private:
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;
+    std::function<void(bool)> mPanelHidden;
 };
 
 }  // namespace shell

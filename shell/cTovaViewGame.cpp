@@ -28,6 +28,11 @@
 #include "world/LotWorld.h"
 #include "windows/cWinViewControl.h"
 #include "windows/cWinCatalog.h"
+#include "windows/cWinOptions.h"
+#include "shell/cOptionsMgr.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "windows/cWinCPanel.h"
 
 namespace shell {
 
@@ -53,6 +58,31 @@ bool cTovaViewGame::ClickLiveModeButton() {
     control->ClickButton(windows::cWinViewControl::kLive);
     return true;
 }
+
+bool cTovaViewGame::OpenScrapbook(cGZWin& owner) { return mApp.RunAlbum(owner); }
+
+void cTovaViewGame::QuickTipsOff() {
+    tova::GetOptions().SetQuickTips(false);
+    windows::cWinOptions::ApplyQuickTipsToButtons(false);
+}
+
+cGZWin* cTovaViewGame::ControlPanel() const {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    return host != nullptr ? host->Panel() : nullptr;
+}
+
+bool cTovaViewGame::FrameObject(int32_t object) {
+    // Framing is for a family at home: without one the request fails.
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    iLotView* view = GetLotView();
+    if (module == nullptr || view == nullptr || mApp.LotAlbum() == nullptr) return false;
+    tova::cXObject* found = object > 0 && object <= INT16_MAX ? module->GetObjectById(static_cast<int16_t>(object)) : nullptr;
+    if (found == nullptr || found->GetPosition().x < 0) return false;
+    view->ScrollTo(found->GetPosition(), found->GetTile().level, 0.0f, true);
+    return true;
+}
+
+void cTovaViewGame::SaveOptions() { mApp.SaveNeighborhoodOptions(); }
 
 void cTovaViewGame::CancelTutorial() {
     if (mContext.neighborhood != nullptr) mContext.neighborhood->CancelTutorial();

@@ -53,6 +53,10 @@ public:
     // The viewer the build and buy tools take the mouse through (view
     // coordinates), or null.
     virtual XViewer* GetToolViewer() { return nullptr; }
+    // The lot around a point (sixteenths of a tile) drawn into the
+    // picture-in-picture inset's buffer, raised by `lift` pixels; false when
+    // nothing was drawn.
+    virtual bool RenderInset(cGZBuffer& /*target*/, tova::FinePoint /*point*/, int32_t /*lift*/) { return false; }
 };
 
 // The installed view; null until the renderer lands.

@@ -1,0 +1,107 @@
+// The main view of the game on a copy of the starter data: an option changed
+// on the options panel is kept in the neighbourhood's options.iff when the
+// game quits, the picture-in-picture inset waits above the control panel and
+// moves down when the panel hides, and two snapshots in one second leave two
+// pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/cOptionsMgr.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ProgramRun;
+
+class TovaViewProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        std::error_code error;
+        fs::copy(std::string(TOVA_BIN_DIR) + "/../data", mData.Path(), fs::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+    // Lot 1 with the script; the lines it printed, without the start-up steps.
+    ProgramRun Play(const std::string& script, std::vector<std::string> switches = {"-house:1"}) {
+        const std::string path = (mScratch / "script.txt").string();
+        tova_test::WriteBytes(path, script);
+        switches.insert(switches.end(), {"--headless", "--script", path});
+        ProgramRun run = tova_test::RunProgram("tova", switches, mData.Path().string());
+        std::string kept;
+        size_t at = 0;
+        while (at < run.out.size()) {
+            size_t end = run.out.find('\n', at);
+            if (end == std::string::npos) end = run.out.size();
+            const std::string line = run.out.substr(at, end - at);
+            if (line.rfind("step ", 0) != 0) kept += line + "\n";
+            at = end + 1;
+        }
+        run.out = kept;
+        return run;
+    }
+    std::string Options() const { return (mData / "UserData" / "options.iff").string(); }
+
+    tova_test::ScratchDir mConfig, mScratch, mData;
+    std::optional<std::string> mOldXdg;
+};
+
+TEST_F(TovaViewProgram, TheBlendedDrawingBoxOnTheOptionsPanelIsKeptAfterQuitting) {
+    const ProgramRun run = Play("ticks 20\nkey f5\nticks 5\nprint mode\npress opttab1\nticks 5\nprint option aa\n"
+                                "press optaa\nticks 5\nprint option aa\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string prefix = "state mode 3\nstate option aa ";
+    ASSERT_EQ(run.out.rfind(prefix, 0), 0u) << run.out;
+    const int32_t was = run.out[prefix.size()] == '1' ? 1 : 0;
+    const std::string nowText = std::to_string(1 - was);
+    EXPECT_EQ(run.out, prefix + std::to_string(was) + "\nstate option aa " + nowText + "\n");
+
+    tova::cOptionsMgr after;
+    ASSERT_TRUE(after.Load(Options()));
+    EXPECT_EQ(after.GetBlended() ? 1 : 0, 1 - was) << "the neighbourhood's options.iff holds the change";
+    const ProgramRun again = Play("ticks 5\nprint option aa\n");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "state option aa " + nowText + "\n") << "the next game starts with it";
+}
+
+TEST_F(TovaViewProgram, OptionWordsOnTheCommandLineReachTheOptionsAndTheirFile) {
+    const ProgramRun run = Play("ticks 5\nprint option exporthtml\nprint option shadows\nprint option soundfx\n",
+                                {"-house:1", "-exporthtml", "off", "-shadows", "on", "-soundfx", "3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state option exporthtml 0\nstate option shadows 1\nstate option soundfx 3\n");
+    tova::cOptionsMgr saved;
+    ASSERT_TRUE(saved.Load(Options()));
+    EXPECT_FALSE(saved.GetExportHtml());
+    EXPECT_EQ(saved.GetVolume(0), 3);
+}
+
+TEST_F(TovaViewProgram, TheInsetWaitsAboveThePanelAndMovesDownWhenItHides) {
+    // 800 by 600: 5 pixels from the right, 105 above the bottom, or 5 with the panel hidden.
+    const ProgramRun run = Play("ticks 20\nprint pip\nkey f1\nticks 5\nprint pip\nkey f1\nticks 5\nprint pip\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "state pip 0 -1 595 295 200\nstate pip 0 -1 595 395 200\nstate pip 0 -1 595 295 200\n");
+}
+
+TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
+    const ProgramRun run = Play("ticks 20\nkey f10\nkey f10\nticks 2\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(mData.Path()))
+        if (entry.path().extension() == ".jpg") pictures.push_back(entry.path().filename().string());
+    // NAME.jpg and NAME_1.jpg when both fall in one second of the clock.
+    EXPECT_EQ(pictures.size(), 2u);
+}
+
+}  // namespace
