@@ -35,6 +35,7 @@ public:
 
     cOptionsMgr() = default;
     void SetHooks(Hooks hooks) { mHooks = std::move(hooks); }
+    void SetRequestQuickTipHook(std::function<void()> hook) { mHooks.requestQuickTip = std::move(hook); }
 
     // The record's serialisation, the same order for reading and writing;
     // false when the stream ran out or the version is unknown.

@@ -494,6 +494,11 @@ bool cTovaApp::CreateMainWindows() {
             mpCPGame->SetPanelHiddenHook([this](bool hidden) {
                 if (mpGameView) mpGameView->OnPanelHidden(hidden);
             });
+            mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
+                if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
+            });
+            if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
+            mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
             mpLotWindow = flat;
             mpMainView = mpGameView;
         }
@@ -601,7 +606,9 @@ void cTovaApp::LoadNeighborhoodOptions() {
         for (int i = 0; i < line.GetCount(); ++i)
             if (const char* word = line.GetArgumentText(i)) words.emplace_back(word);
     }
-    tova::GetOptions().Load(NeighborhoodFolder() + "options.iff", true, words);
+    tova::cOptionsMgr& options = tova::GetOptions();
+    options.SetRequestQuickTipHook([this] { RequestQuickTip(); });
+    options.Load(NeighborhoodFolder() + "options.iff", true, words);
 }
 
 bool cTovaApp::SaveNeighborhoodOptions() {
@@ -808,8 +815,17 @@ void cTovaApp::EndNeighborhoodScreen() {
         RZGetFramework()->Quit(0);
         return;
     }
-    if (!LoadLot(result, family)) OpenNeighborhoodScreen();
-    else if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
+    if (!LoadLot(result, family)) {
+        OpenNeighborhoodScreen();
+        return;
+    }
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr && mpGameView) mgr->SetFocus(mpGameView);
+    // The fifth run's quick tip: the main view asks about turning them off.
+    if (mbQuickTipPending && tova::GetOptions().GetQuickTips() && mgr && mpGameView) {
+        mbQuickTipPending = false;
+        mgr->QueueMessage(mpGameView, kGZMsgCommand, shell::cDDDTovaView::kCmdQuickTipsOff);
+    }
 }
 
 namespace {
@@ -1131,6 +1147,8 @@ bool cTovaApp::Shutdown() {
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();
+    if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpBannerFont) fonts->ReleaseFont(mpBannerFont);
+    mpBannerFont = nullptr;
     if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpInterfaceFont) fonts->ReleaseFont(mpInterfaceFont);
     mpInterfaceFont = nullptr;
     GetWinCtrlMgr()->Shutdown();

@@ -198,6 +198,9 @@ public:
     // the option words of the command line; saving writes it back.
     void LoadNeighborhoodOptions();
     bool SaveNeighborhoodOptions();
+    // A quick tip after the next neighbourhood screen (the fifth run).
+    void RequestQuickTip() { mbQuickTipPending = true; }
+    bool IsQuickTipPending() const { return mbQuickTipPending; }
 
 private:
     // The house viewer of a just-loaded lot, when it can be made.
@@ -283,6 +286,9 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    bool mbQuickTipPending = false;
+    // The paused banner's font (null when the font service has none).
+    cIGZFont* mpBannerFont = nullptr;
     bool mbCrashReported = false;
     std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
     std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;

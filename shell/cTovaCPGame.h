@@ -50,6 +50,11 @@ public:
     void PanelHiddenChanged(bool hidden) override {
         if (mPanelHidden) mPanelHidden(hidden);
     }
+    // The main view shows the paused banner.
+    void SetBannerHook(std::function<void(bool shown, bool withTimer)> hook) { mBanner = std::move(hook); }
+    void ShowPausedBanner(bool shown, bool withTimer) override {
+        if (mBanner) mBanner(shown, withTimer);
+    }
 
 private:
     tova::ObjectFolder* mpObjects;
@@ -63,6 +68,7 @@ private:
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;
     std::function<void(bool)> mPanelHidden;
+    std::function<void(bool, bool)> mBanner;
 };
 
 }  // namespace shell

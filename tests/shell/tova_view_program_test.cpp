@@ -29,6 +29,8 @@ protected:
         std::error_code error;
         fs::copy(std::string(TOVA_BIN_DIR) + "/../data", mData.Path(), fs::copy_options::recursive, error);
         ASSERT_FALSE(error) << error.message();
+        // The shared data root keeps the options of earlier games: start as a new player.
+        fs::remove(Options(), error);
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
@@ -92,6 +94,26 @@ TEST_F(TovaViewProgram, TheInsetWaitsAboveThePanelAndMovesDownWhenItHides) {
     const ProgramRun run = Play("ticks 20\nprint pip\nkey f1\nticks 5\nprint pip\nkey f1\nticks 5\nprint pip\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "state pip 0 -1 595 295 200\nstate pip 0 -1 595 395 200\nstate pip 0 -1 595 295 200\n");
+}
+
+TEST_F(TovaViewProgram, TheFifthRunAsksAboutQuickTipsOnceALotIsChosen) {
+    // Four runs counted in the neighbourhood's options, quick tips on.
+    tova::cOptionsMgr options;
+    options.SetQuickTips(true);
+    for (int run = 0; run < 4; ++run) {
+        options.Load(Options(), true);
+        ASSERT_TRUE(options.Save(Options()));
+    }
+    ASSERT_EQ(options.GetRunCount(), 4);
+    // Headless boxes answer their first button: yes.
+    const std::string script = "ticks 2\npress lot1\nticks 30\nprint lot\nprint option quicktips\n";
+    const ProgramRun fifth = Play(script, {});
+    ASSERT_EQ(fifth.code, 0) << fifth.err;
+    EXPECT_EQ(fifth.out, "box \"Quick tips describe the buttons as the pointer rests on them. Turn quick tips off?\" "
+                         "\"Quick Tips\"\nstate lot 1\nstate option quicktips 0\n");
+    const ProgramRun sixth = Play(script, {"-quicktips", "on"});
+    ASSERT_EQ(sixth.code, 0) << sixth.err;
+    EXPECT_EQ(sixth.out, "state lot 1\nstate option quicktips 1\n") << "only the fifth run asks";
 }
 
 TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
