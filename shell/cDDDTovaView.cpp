@@ -1,8 +1,10 @@
 #include "shell/cDDDTovaView.h"
 
 #include "shell/cEventLog.h"
+#include "shell/cActionIcon.h"
 #include "ui/GZMessageTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gamedata/FrameClock.h"
@@ -51,6 +53,7 @@ const char* const kTovaViewBuildStamp = "Automated build, code cut on Wed Jan  5
 constexpr int32_t kTovaViewBannerTop = 20;
 constexpr intptr_t kTovaViewBannerTimer = 1;
 constexpr int32_t kTovaViewPanelOverlap = 50;
+constexpr int32_t kTovaViewIconLeft = 32, kTovaViewIconStep = 50, kTovaViewIconTop = 32, kTovaViewIconCell = 45;
 
 // The paused banner: the text in the banner font, on nothing.
 class TovaViewBanner : public cGZWin {
@@ -156,6 +159,7 @@ void cDDDTovaView::ShowFpsText(bool shown) {
 void cDDDTovaView::RunFrame() {
     PushFrameTime(mGame.MultimediaTime());
     if (mpScroller) mpScroller->PreDrawStep();
+    UpdateActionIcons();
     if (mpTutorialIcon != nullptr) mpTutorialIcon->Step();
     if (mpScroller) mpScroller->PostDrawStep();
 }
@@ -579,6 +583,88 @@ std::string cDDDTovaView::CaptureScreen() {
         return "";
     }
     return name;
+}
+
+cActionIcon* cDDDTovaView::GetActionIcon() {
+    cActionIcon* icon = nullptr;
+    if (!mSpareIcons.empty()) {
+        icon = mSpareIcons.back();
+        mSpareIcons.pop_back();
+    } else {
+        icon = new cActionIcon([this](int32_t person, int32_t action) { return mGame.CancelQueuedAction(person, action); },
+                               [this] { return mGame.MultimediaTime(); });
+        if (!AddChild(icon)) return nullptr;
+        icon->Init();
+    }
+    mActiveIcons.push_back(icon);
+    tova::PlayUISound("UI_queued");
+    return icon;
+}
+
+void cDDDTovaView::QueueIconFlight(int32_t queueIndex, int32_t x, int32_t y) {
+    mbFlightPending = true;
+    mnFlightIndex = queueIndex;
+    mnFlightX = x;
+    mnFlightY = y;
+    tova::PlayUISound("UI_queued");
+}
+
+void cDDDTovaView::UpdateActionIcons() {
+    if (mState.GetMode() != CPState::kLive) {
+        for (cActionIcon* icon : mActiveIcons) icon->Hide();
+        return;
+    }
+    for (cActionIcon* icon : mActiveIcons)
+        if (!icon->IsSliding()) icon->Hide();
+    const std::vector<iMainViewGame::QueuedIcon> queue = mGame.SelectedPersonQueue();
+    std::vector<cActionIcon*> matched;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const iMainViewGame::QueuedIcon& entry = queue[i];
+        cActionIcon* icon = nullptr;
+        for (cActionIcon* active : mActiveIcons)
+            if (active->GetActionId() == entry.actionId &&
+                std::find(matched.begin(), matched.end(), active) == matched.end())
+                icon = active;
+        if (icon == nullptr) {
+            icon = GetActionIcon();
+            if (icon == nullptr) continue;
+            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
+                            entry.title);
+        } else if (icon->IsCancelled() != entry.cancelled) {
+            // A cancelled action keeps its icon where it stands.
+            const cRZRect at = icon->GetArea();
+            const bool placed = icon->IsPlaced();
+            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
+                            entry.title);
+            if (placed) icon->PlaceAt(at.left, at.top);
+        }
+        if (mbFlightPending && mnFlightIndex == static_cast<int32_t>(i)) {
+            icon->PlaceAt(mnFlightX - 16, mnFlightY - 16);
+            mbFlightPending = false;
+        }
+        matched.push_back(icon);
+    }
+    // Icons of actions that left the queue wait among the spares.
+    for (auto it = mActiveIcons.begin(); it != mActiveIcons.end();) {
+        if (std::find(matched.begin(), matched.end(), *it) == matched.end()) {
+            (*it)->Hide();
+            mSpareIcons.push_back(*it);
+            it = mActiveIcons.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mActiveIcons = matched;
+    for (size_t j = 0; j < mActiveIcons.size(); ++j) {
+        cActionIcon* icon = mActiveIcons[j];
+        const int32_t x = kTovaViewIconLeft + kTovaViewIconStep * static_cast<int32_t>(j), y = kTovaViewIconTop;
+        if (!icon->IsPlaced()) icon->PlaceAt(x, y);
+        else if (icon->GetArea().left != x || icon->GetArea().top != y) {
+            if (!icon->IsSliding()) icon->SlideTo(x, y, cActionIcon::kDefaultSlideMs);
+        }
+        icon->StepSlide();
+        icon->Show();
+    }
 }
 
 void cDDDTovaView::ShowEventLog(bool shown) {

@@ -31,6 +31,7 @@ class iPipHost;
 namespace shell {
 
 class CPState;
+class cActionIcon;
 class ScrollingStrategy;
 
 class cDDDTovaView : public cGZWin {
@@ -138,6 +139,15 @@ public:
 
     static std::string SnapshotName(const iMainViewGame::LocalTime& t, int32_t counter);
 
+    // Action icons: the selected person's queue along the top, the j-th at
+    // (32 + 50 j, 32); outside live mode none shows.
+    void UpdateActionIcons();
+    // The icon that will appear for a queue index starts its flight at a
+    // screen point.
+    void QueueIconFlight(int32_t queueIndex, int32_t x, int32_t y);
+    const std::vector<cActionIcon*>& GetActiveIcons() const { return mActiveIcons; }
+    const std::vector<cActionIcon*>& GetSpareIcons() const { return mSpareIcons; }
+
     // The event log (made hidden on first use) and the second one that
     // WriteEventLog fills, opened and closed on request.
     void ShowEventLog(bool shown);
@@ -148,6 +158,7 @@ public:
 private:
     bool KeyAction(uint32_t key, uint32_t modifiers, bool& taken);
     void PlacePictureInPicture(bool panelHidden);
+    cActionIcon* GetActionIcon();
     void DrawBanner();
     void ShowPanel();
     void Error();
@@ -178,6 +189,9 @@ private:
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
     windows::cWinPictureInPicture* mpPip = nullptr;
     bool mbScrapbookOpen = false;
+    std::vector<cActionIcon*> mActiveIcons, mSpareIcons;
+    bool mbFlightPending = false;
+    int32_t mnFlightIndex = -1, mnFlightX = 0, mnFlightY = 0;
     bool mbOptionsSaved = false;
     int32_t mnVisibleHeight = 0;
     cIGZFont* mpBannerFont = nullptr;

@@ -32,6 +32,7 @@
 #include "shell/cOptionsMgr.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
 #include "windows/cWinCPanel.h"
 
 namespace shell {
@@ -83,6 +84,32 @@ bool cTovaViewGame::FrameObject(int32_t object) {
 }
 
 void cTovaViewGame::SaveOptions() { mApp.SaveNeighborhoodOptions(); }
+
+std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() const {
+    std::vector<QueuedIcon> out;
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    auto* person = module != nullptr ? dynamic_cast<tova::cXPerson*>(module->GetSelectedPerson()) : nullptr;
+    if (person == nullptr) return out;
+    for (int32_t n = 0; n < person->QueuedCount(); ++n) {
+        tova::QueuedAction* action = person->GetQueuedAction(n);
+        if (action == nullptr) continue;
+        QueuedIcon icon;
+        icon.actionId = static_cast<int32_t>(action->serial);
+        icon.personId = person->GetId();
+        icon.cancelled = (action->flags & tova::kActionCancelled) != 0;
+        icon.title = action->GetName(*module);
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
+bool cTovaViewGame::CancelQueuedAction(int32_t personId, int32_t actionId) {
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    auto* person = module != nullptr && personId > 0 && personId <= INT16_MAX
+                       ? dynamic_cast<tova::cXPerson*>(module->GetObjectById(static_cast<int16_t>(personId)))
+                       : nullptr;
+    return person != nullptr && person->CancelAction(static_cast<uint32_t>(actionId));
+}
 
 void cTovaViewGame::CancelTutorial() {
     if (mContext.neighborhood != nullptr) mContext.neighborhood->CancelTutorial();

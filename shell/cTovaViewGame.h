@@ -42,6 +42,9 @@ public:
     cGZWin* ControlPanel() const override;
     bool FrameObject(int32_t object) override;
     void SaveOptions() override;
+    // The lot's selected person's queue: each action's serial and name.
+    std::vector<QueuedIcon> SelectedPersonQueue() const override;
+    bool CancelQueuedAction(int32_t personId, int32_t actionId) override;
     void TileInfoAt(int32_t x, int32_t y, bool open) override;
     void ShowTileInfo(bool shown) override;
     // The tile-info window once made (null before).

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class cGZWin;
 
@@ -64,6 +65,17 @@ public:
     virtual bool FrameObject(int32_t /*object*/) { return false; }
     // The options into the neighbourhood's options file.
     virtual void SaveOptions() {}
+
+    // The selected person's queued actions, first to last (empty without one).
+    struct QueuedIcon {
+        int32_t actionId = 0;
+        int32_t personId = 0;
+        bool cancelled = false;
+        std::string title;
+    };
+    virtual std::vector<QueuedIcon> SelectedPersonQueue() const { return {}; }
+    // The person drops the action; true when it did.
+    virtual bool CancelQueuedAction(int32_t /*personId*/, int32_t /*actionId*/) { return false; }
 
     // Pictures: the house picture or the whole screen as JPEG.
     virtual bool WriteJpeg(const std::string& /*path*/, bool /*wholeScreen*/, int32_t /*quality*/) { return false; }

@@ -12,6 +12,7 @@
 #include "shell/CPState.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/iCPGame.h"
+#include "shell/cActionIcon.h"
 #include "shell/iMainViewGame.h"
 #include "support/ToolFakes.h"
 #include "windows/cWinPictureInPicture.h"
@@ -51,6 +52,9 @@ public:
         return frames;
     }
     void SaveOptions() override { log.push_back("save options"); }
+    std::vector<QueuedIcon> SelectedPersonQueue() const override { return queue; }
+    uint32_t MultimediaTime() const override { return platform::TimeMs(); }
+    std::vector<QueuedIcon> queue;
 };
 
 class ViewWindowsCPGame : public shell::iCPGame {
@@ -277,6 +281,55 @@ TEST_F(MainViewWindows, TheBannerIsCentredTwentyPixelsDownAndItsTimerHidesIt) {
 TEST_F(MainViewWindows, ShuttingTheViewDownSavesTheOptionsOnce) {
     mgr->DestroyWin(view);
     EXPECT_EQ(game.log, (std::vector<std::string>{"save options"}));
+}
+
+std::vector<std::pair<int32_t, int32_t>> ViewWindowsIconPlaces(const cDDDTovaView& view) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const shell::cActionIcon* icon : view.GetActiveIcons())
+        out.emplace_back(icon->GetArea().left, icon->GetArea().top);
+    return out;
+}
+
+TEST_F(MainViewWindows, TheQueuesIconsLineUpSlideWhenOneGoesAndWaitAsSpares) {
+    using Icon = shell::iMainViewGame::QueuedIcon;
+    game.queue = {Icon{11, 3, false, "Eat"}, Icon{12, 3, false, "Sleep"}};
+    view->UpdateActionIcons();
+    EXPECT_TRUE(view->GetActiveIcons().empty()) << "outside live mode none";
+    state.SetMode(CPState::kLive, true);
+    view->UpdateActionIcons();
+    ASSERT_EQ(view->GetActiveIcons().size(), 2u);
+    EXPECT_EQ(ViewWindowsIconPlaces(*view), (std::vector<std::pair<int32_t, int32_t>>{{32, 32}, {82, 32}}));
+    EXPECT_EQ(view->GetActiveIcons()[1]->GetActionId(), 12);
+
+    // The first action is done: the second's icon slides to the front.
+    game.queue = {Icon{12, 3, false, "Sleep"}};
+    view->UpdateActionIcons();
+    ASSERT_EQ(view->GetActiveIcons().size(), 1u);
+    EXPECT_EQ(view->GetSpareIcons().size(), 1u);
+    EXPECT_TRUE(view->GetActiveIcons()[0]->IsSliding());
+    Advance(600);
+    view->UpdateActionIcons();
+    EXPECT_EQ(ViewWindowsIconPlaces(*view), (std::vector<std::pair<int32_t, int32_t>>{{32, 32}}));
+
+    // A new action's icon flies in from where it was queued, reusing the spare.
+    view->QueueIconFlight(1, 300, 200);
+    game.queue = {Icon{12, 3, false, "Sleep"}, Icon{13, 3, false, "Read"}};
+    view->UpdateActionIcons();
+    ASSERT_EQ(view->GetActiveIcons().size(), 2u);
+    EXPECT_TRUE(view->GetSpareIcons().empty());
+    EXPECT_TRUE(view->GetActiveIcons()[1]->IsSliding()) << "from the flight point to its place";
+    Advance(600);
+    view->UpdateActionIcons();
+    EXPECT_EQ(ViewWindowsIconPlaces(*view), (std::vector<std::pair<int32_t, int32_t>>{{32, 32}, {82, 32}}));
+
+    game.queue = {Icon{12, 3, true, "Sleep"}, Icon{13, 3, false, "Read"}};
+    view->UpdateActionIcons();
+    EXPECT_TRUE(view->GetActiveIcons()[0]->IsCancelled());
+    EXPECT_EQ(ViewWindowsIconPlaces(*view)[0], std::make_pair(32, 32)) << "a cancelled action's icon stays";
+
+    state.SetMode(CPState::kBuild, true);
+    view->UpdateActionIcons();
+    for (const shell::cActionIcon* icon : view->GetActiveIcons()) EXPECT_FALSE(icon->IsVisibleUpward());
 }
 
 }  // namespace
