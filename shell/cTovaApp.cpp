@@ -576,11 +576,15 @@ void cTovaApp::MakeSubPanels() {
     links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
     links.panels.options.saveLot = [this] { SaveLot(); };
     links.panels.options.quit = [this] { OnQuitRequest(); };
+    links.panels.options.restoreTutorial = [this] { RestoreTutorial(); };
     links.panels.scrapbookViewer = [this](cGZWin& owner) { return RunAlbum(owner); };
     links.runModal = [this](cGZWin& dialog) {
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
     };
     links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
+    links.scrollToPerson = [this](int32_t person) {
+        if (mpCPGame) mpCPGame->ScrollToPerson(person);
+    };
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
 }
 
@@ -855,6 +859,37 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 
 // Leaving a lot saves it first; when the save fails the player stays on the
 // lot with the changes kept (the failure was shown).
+void cTovaApp::RestoreTutorial() {
+    // Kind 1 answers 3 to go on.
+    if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;
+    if (!ConfirmSaveChanges()) return;
+    const std::string folder = NeighborhoodFolder();
+    const std::string copy = folder + "Import/Tutorial.FAM";
+    platform::CreateDirectories(folder + "Import");
+    if (folder.empty() || !platform::CopyFile(folder + "Tutorial.FAM", copy, true) ||
+        !platform::SetReadOnly(copy, false)) {
+        ShowMessageBox(Text153(10).c_str(), Text153(8).c_str(), 0, 0);
+        return;
+    }
+    RequestNeighborhoodScreen(true);
+}
+
+void cTovaApp::RequestNeighborhoodScreen(bool again) {
+    if (mnLot > 0 && mpContext && mpContext->neighborhood) {
+        // The changes were asked about already.
+        if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
+            mnLot = 0;
+            RemoveHouseView();
+        }
+        return;
+    }
+    if (again && mpNeighborhood != nullptr) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+        mpNeighborhood = nullptr;
+        if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
+    }
+}
+
 void cTovaApp::LeaveLot() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;

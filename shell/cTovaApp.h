@@ -198,6 +198,13 @@ public:
     // the option words of the command line; saving writes it back.
     void LoadNeighborhoodOptions();
     bool SaveNeighborhoodOptions();
+    // Puts the tutorial family back into the neighbourhood's import folder
+    // (never over a family already there) after asking, and opens the
+    // neighbourhood screen anew.
+    void RestoreTutorial();
+    // Opens the neighbourhood screen on the next tick: leaves the lot, or
+    // with `again` builds an open screen anew.
+    void RequestNeighborhoodScreen(bool again);
     // A quick tip after the next neighbourhood screen (the fifth run).
     void RequestQuickTip() { mbQuickTipPending = true; }
     bool IsQuickTipPending() const { return mbQuickTipPending; }

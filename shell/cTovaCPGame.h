@@ -40,6 +40,8 @@ public:
     int32_t GetLotSelectedPerson() const override;
     void SetLotSelectedPerson(int32_t index) override;
     bool HasLiveObject(int32_t index) const override;
+    // The lot view scrolls to the person's body on the lot (none: nothing).
+    void ScrollToPerson(int32_t index) override;
 
     Catalog* MakeCatalog() override;
     // The move tool takes the definition of the GUID for buying; the

@@ -116,6 +116,29 @@ TEST_F(TovaViewProgram, TheFifthRunAsksAboutQuickTipsOnceALotIsChosen) {
     EXPECT_EQ(sixth.out, "state lot 1\nstate option quicktips 1\n") << "only the fifth run asks";
 }
 
+TEST_F(TovaViewProgram, RestoringTheTutorialCopiesTheFamilyOnceAndOpensTheNeighbourhood) {
+    const fs::path imported = mData / "UserData" / "Import" / "Tutorial.FAM";
+    ASSERT_FALSE(fs::exists(imported));
+    const std::string script = "ticks 20\nkey f5\nticks 5\npress opttab3\nticks 5\npress opttutorial\nticks 30\n"
+                               "print lot\n";
+    const ProgramRun run = Play(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("box \"Restore the tutorial family?\" \"Tutorial\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state lot 0\n"), std::string::npos) << "back on the neighbourhood: " << run.out;
+    ASSERT_TRUE(fs::exists(imported));
+    EXPECT_EQ(tova_test::ReadBytes(imported.string()),
+              tova_test::ReadBytes((mData / "UserData" / "Tutorial.FAM").string()));
+
+    // A family already waiting in the import folder stays as it is.
+    tova_test::WriteBytes(imported.string(), "kept");
+    const ProgramRun again = Play(script);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("box \"The tutorial family could not be restored.\" \"Tutorial\"\n"), std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("state lot 1\n"), std::string::npos) << "the player stays on the lot";
+    EXPECT_EQ(tova_test::ReadBytes(imported.string()), "kept");
+}
+
 TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
     const ProgramRun run = Play("ticks 20\nkey f10\nkey f10\nticks 2\n");
     ASSERT_EQ(run.code, 0) << run.err;
