@@ -12,6 +12,8 @@ namespace shell {
 namespace {
 
 constexpr int32_t kProductFloorCategory = 7;
+// The wallpaper tool's build category: its items are the patterns.
+constexpr int32_t kProductWallpaperCategory = 3;
 
 // The catalogue bit of each build category (index = category); -1: none.
 constexpr std::array<int32_t, 10> kProductBuildBits = {-1, 9, 8, -1, 5, 7, 6, -1, 3, 4};
@@ -51,6 +53,7 @@ void Product::InitFromWallpaper(const tova::PatternCatalog& wallpapers, int32_t 
     const tova::PatternEntry& entry = wallpapers.GetEntry(pattern);
     mKind = kWallpaper;
     mWallpaper = pattern;
+    mBuildCategory = kProductWallpaperCategory;
     mName = entry.name;
     mDescription = entry.description;
     mPrice = wallpapers.GetPrice(pattern);

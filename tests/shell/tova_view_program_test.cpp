@@ -139,6 +139,26 @@ TEST_F(TovaViewProgram, RestoringTheTutorialCopiesTheFamilyOnceAndOpensTheNeighb
     EXPECT_EQ(tova_test::ReadBytes(imported.string()), "kept");
 }
 
+TEST_F(TovaViewProgram, EachBuildToolListsItsOwnItemsAndTheHandNone) {
+    struct Case {
+        int picture, category, items;
+    } cases[] = {
+        {66, 0, 3},   // the terrain tools, without the wallpapers or the roof
+        {68, 1, 1},   // the pool
+        {70, 2, 5},   // the wall styles
+        {73, 3, 40},  // the wallpapers
+        {77, 11, 0},  // the hand picks up; it lists nothing
+    };
+    std::string script = "ticks 20\npress mode0\nticks 5\n", expected;
+    for (const Case& c : cases) {
+        script += "press tool" + std::to_string(c.picture) + "\nticks 5\nprint build\n";
+        expected += "state build " + std::to_string(c.category) + " " + std::to_string(c.items) + " 0\n";
+    }
+    const ProgramRun run = Play(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+}
+
 TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
     const ProgramRun run = Play("ticks 20\nkey f10\nkey f10\nticks 2\n");
     ASSERT_EQ(run.code, 0) << run.err;
