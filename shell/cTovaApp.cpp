@@ -11,6 +11,7 @@
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "neighborhood/WebExportGame.h"
+#include "houseview/PatternCatalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -491,6 +492,22 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
             LoadNeighborhoodOptions();
+            // The content file lists the floor and wallpaper catalogues' patterns.
+            SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
+                                                            std::vector<std::string>& walls) {
+                tova::FloorCatalog floorCatalog;
+                tova::WallpaperCatalog wallCatalog;
+                const std::pair<tova::PatternCatalog*, std::vector<std::string>*> lists[] = {
+                    {&floorCatalog, &floors}, {&wallCatalog, &walls}};
+                for (const auto& [catalog, names] : lists) {
+                    if (!catalog->Load(root)) continue;
+                    // A pattern without a name of its own goes by its file's.
+                    for (int32_t n = 0; n < catalog->CountPatterns(); ++n) {
+                        const tova::PatternEntry& entry = catalog->GetEntry(catalog->GetNthPattern(n));
+                        names->push_back(entry.name.empty() ? catalog->GetFileName(entry.fileIndex) : entry.name);
+                    }
+                }
+            });
             mpCPGame->SetPanelHiddenHook([this](bool hidden) {
                 if (mpGameView) mpGameView->OnPanelHidden(hidden);
             });
@@ -1151,6 +1168,7 @@ bool cTovaApp::Shutdown() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
+    SetWebPatternNames(nullptr);
     gTovaLinks.reset();
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();

@@ -160,9 +160,13 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
         if (windows::cWinCamPanel* camera = panels->GetPanels().GetCamera())
             for (int32_t i = 0; i < windows::cWinCamPanel::kButtons; ++i)
                 if (cGZWin* button = camera->GetButton(i)) out.emplace_back("cam" + std::to_string(i), button);
-        // Options mode: "opttab<PAGE>", "opt<WORD>" by the option word of
-        // the setting a control changes, "opttutorial" the restore button.
+        // Options mode: "optneighborhood", "optsave", "optquit", "opttab<PAGE>",
+        // "opt<WORD>" by the option word of the setting a control changes,
+        // "opttutorial" the restore button.
         if (windows::cWinOptions* options = panels->GetPanels().GetOptions()) {
+            const char* const commands[] = {"optneighborhood", "optsave", "optquit"};
+            for (int32_t i = 0; i < 3; ++i)
+                if (cGZWin* button = options->GetSlot(i)) out.emplace_back(commands[i], button);
             const auto& slots = windows::cWinOptions::SlotTable();
             for (int32_t i = 0; i < windows::cWinOptions::kSlots; ++i) {
                 cGZWin* control = options->GetSlot(i);

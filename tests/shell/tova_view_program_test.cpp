@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,6 +159,36 @@ TEST_F(TovaViewProgram, EachBuildToolListsItsOwnItemsAndTheHandNone) {
     const ProgramRun run = Play(script);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(TovaViewProgram, TheContentFileListsTheCataloguesPatternsAndTheHousesRatings) {
+    const ProgramRun run = Play("char 3\nticks 400\nkey f5\nticks 5\npress optsave\nticks 5\n",
+                                {"-house:1", "-exporthtml", "on"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path pub = mData / "UserData" / "Export" / "Smith_2.pub";
+    ASSERT_TRUE(fs::exists(pub));
+    const ProgramRun decoded = tova_test::RunProgram("webexport", {"--pub", pub.string()});
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    std::istringstream lines(decoded.out);
+    std::string line, section;
+    std::map<std::string, int> counted, listed;
+    std::map<std::string, std::string> values;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind('[', 0) == 0) section = line;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        values[key] = value;
+        if (key == "num") counted[section] = std::stoi(value);
+        else if ((section == "[floors]" || section == "[walls]") && value.size() > 2) ++listed[section];
+    }
+    for (const char* list : {"[floors]", "[walls]"}) {
+        EXPECT_GT(counted[list], 0) << list;
+        EXPECT_EQ(listed[list], counted[list]) << list << ": every pattern with a name";
+    }
+    EXPECT_NE(values["tova_house_squarefeet"], "0");
+    EXPECT_NE(values["tova_house_ratings_yard"], "0") << "the yard is rated from the lot's outdoor rooms";
 }
 
 TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
