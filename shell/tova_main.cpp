@@ -47,6 +47,7 @@
 #include "windows/cWinScrapbook.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinOptions.h"
+#include "windows/PopupTexts.h"
 #include "windows/cWinPictureInPicture.h"
 #include "shell/cOptionsMgr.h"
 #include "windows/cWinPeople.h"
@@ -297,7 +298,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     }
     if (sim != nullptr) {
         // Before the view control shows them, the funds as it would.
-        if (name == "funds") return "$" + shell::FormatWithCommas(sim->GetFunds());
+        if (name == "funds") return windows::FormatMoneyText(sim->GetFunds(), app.GetLanguage());
         if (name == "clock") {
             char text[32];
             std::snprintf(text, sizeof text, "%d %02d:%02d", sim->GetDayCount(), sim->GetGlobal(tova::kSimHour),
