@@ -876,6 +876,10 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 
 // Leaving a lot saves it first; when the save fails the player stays on the
 // lot with the changes kept (the failure was shown).
+void cTovaApp::ForgetObject(int32_t objectId) {
+    if (mpGameView) mpGameView->ForgetObject(objectId);
+}
+
 void cTovaApp::RestoreTutorial() {
     // Kind 1 answers 3 to go on.
     if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;

@@ -219,6 +219,8 @@ private:
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
     void ShowTutorialIcon() override;
+    // The main view's inset lets the object go.
+    void ForgetObject(int32_t objectId) override;
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
