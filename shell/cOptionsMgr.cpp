@@ -125,7 +125,7 @@ bool cOptionsMgr::Load(const std::string& path, bool countRun, const std::vector
     ++mRunCount;
     mFactoryReset = false;
     ApplyOptionSwitches(switches);
-    if (mRunCount == 5 && mHooks.requestQuickTip) mHooks.requestQuickTip();
+    if (mRunCount == kQuickTipRun && mHooks.requestQuickTip) mHooks.requestQuickTip();
     if (mRunCount == 1 && speed3D >= 0 && speed3D < 20) ApplyLowDetail();
     return read;
 }

@@ -21,6 +21,8 @@ public:
     static constexpr int16_t kVersion = 4;
     static constexpr int32_t kMaxVolumeStep = 10;
     static constexpr int32_t kMaxDetail = 2;
+    // The run that asks for a quick tip.
+    static constexpr int32_t kQuickTipRun = 5;
 
     // What reading or setting a value tells the rest of the game.
     struct Hooks {

@@ -630,11 +630,16 @@ void cTovaApp::LoadNeighborhoodOptions() {
     tova::cOptionsMgr& options = tova::GetOptions();
     options.SetRequestQuickTipHook([this] { RequestQuickTip(); });
     options.Load(NeighborhoodFolder() + "options.iff", true, words);
+    mOptionsAtLoad = options.ToBytes();
 }
 
 bool cTovaApp::SaveNeighborhoodOptions() {
     if (mpContext == nullptr || mpContext->neighborhood == nullptr) return false;
-    return tova::GetOptions().Save(NeighborhoodFolder() + "options.iff");
+    tova::cOptionsMgr& options = tova::GetOptions();
+    // Past the fifth run the count leads to nothing: a game that changed no
+    // setting leaves the file as it is.
+    if (options.GetRunCount() > tova::cOptionsMgr::kQuickTipRun && options.ToBytes() == mOptionsAtLoad) return true;
+    return options.Save(NeighborhoodFolder() + "options.iff");
 }
 
 // The album of the lot's family as a modal window; the camera panel's album

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/cGZApp.h"
 #include "gamedata/Commander.h"
@@ -296,6 +297,8 @@ private:
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
     bool mbQuickTipPending = false;
+    // The options record as the neighbourhood's file gave it at start-up.
+    std::vector<uint8_t> mOptionsAtLoad;
     // The paused banner's font (null when the font service has none).
     cIGZFont* mpBannerFont = nullptr;
     bool mbCrashReported = false;

@@ -91,6 +91,23 @@ TEST_F(TovaViewProgram, OptionWordsOnTheCommandLineReachTheOptionsAndTheirFile) 
     EXPECT_EQ(saved.GetVolume(0), 3);
 }
 
+TEST_F(TovaViewProgram, PastTheFifthRunOnlyAChangedSettingRewritesTheOptions) {
+    tova::cOptionsMgr options;
+    for (int run = 0; run < 6; ++run) {
+        options.Load(Options(), true);
+        ASSERT_TRUE(options.Save(Options()));
+    }
+    const std::string before = tova_test::ReadBytes(Options());
+    const ProgramRun quiet = Play("ticks 5\n");
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(tova_test::ReadBytes(Options()), before) << "nothing changed: the file stays";
+    const ProgramRun changed = Play("ticks 5\nkey f5\nticks 5\npress opttab1\nticks 5\npress optaa\nticks 5\n");
+    ASSERT_EQ(changed.code, 0) << changed.err;
+    tova::cOptionsMgr after;
+    ASSERT_TRUE(after.Load(Options()));
+    EXPECT_NE(after.GetBlended(), options.GetBlended()) << "a changed setting is saved";
+}
+
 TEST_F(TovaViewProgram, TheInsetWaitsAboveThePanelAndMovesDownWhenItHides) {
     // 800 by 600: 5 pixels from the right, 105 above the bottom, or 5 with the panel hidden.
     const ProgramRun run = Play("ticks 20\nprint pip\nkey f1\nticks 5\nprint pip\nkey f1\nticks 5\nprint pip\n");
