@@ -26,6 +26,11 @@ WebHousePainter& WebExportGamePainter() {
     return painter;
 }
 
+WebPatternNames& WebExportGamePatternNames() {
+    static WebPatternNames names;
+    return names;
+}
+
 std::string& WebExportGameContentFolder() {
     static std::string folder;
     return folder;
@@ -42,6 +47,8 @@ cWebExport WebExportGameWriter() {
 }  // namespace
 
 void SetWebHousePainter(WebHousePainter painter) { WebExportGamePainter() = std::move(painter); }
+
+void SetWebPatternNames(WebPatternNames names) { WebExportGamePatternNames() = std::move(names); }
 
 void SetWebContentFolder(const std::string& folder) { WebExportGameContentFolder() = folder; }
 
@@ -72,6 +79,7 @@ int ExportFamilyWebPages(int32_t number) {
     const tova::cSimulator* sim = tova::gGlobalContext ? tova::gGlobalContext->simulator : nullptr;
     const int32_t days = sim ? sim->GetDayCount() : 0;
     const bool gathered = GatherWebFamily(hood, *context->people, number, house, days, NeighborhoodFolder(), facts);
+    if (gathered && WebExportGamePatternNames()) WebExportGamePatternNames()(facts.floors, facts.walls);
     cWebExport web = WebExportGameWriter();
     if (house) web.drawHouse = WebExportGamePainter();
     PersonTable& people = *context->people;

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Draws the loaded lot's picture for the pages (storey 0-2; the thumb is
 // the small picture); the shell, which owns the house view, installs it.
 using WebHousePainter = std::function<bool(const std::string& path, int32_t storey, bool thumb)>;
 void SetWebHousePainter(WebHousePainter painter);
+// The names of the floor and wallpaper catalogues' patterns for the content
+// file's lists; the shell, which reads those catalogues, installs it.
+using WebPatternNames = std::function<void(std::vector<std::string>& floors, std::vector<std::string>& walls)>;
+void SetWebPatternNames(WebPatternNames names);
 // Where content files go ("UserData/Export/" of the working folder unless
 // set; an empty text restores that).
 void SetWebContentFolder(const std::string& folder);

@@ -108,6 +108,9 @@ bool GatherWebFamily(tova::Neighborhood& hood, PersonTable& people, int32_t numb
         out.house.lotSizeClass = r[tova::HouseRatings::kLotSizeClass];
         out.house.layout = r[tova::HouseRatings::kLayoutPercentage];
         out.house.upkeep = r.GetUpkeepRating();
+        out.house.size = house->GetSizeRating(r);
+        out.house.furnishings = house->GetFurnishingsRating();
+        out.house.yard = house->GetYardRating();
         out.house.secondFloor = r[tova::HouseRatings::kFloors] > 1;
         if (tova::gGlobalContext && tova::gGlobalContext->objectFolder)
             GatherWebObjects(*tova::gGlobalContext->objectFolder, out.objects);

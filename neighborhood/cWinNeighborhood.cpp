@@ -1,5 +1,7 @@
 #include "neighborhood/cWinNeighborhood.h"
 
+#include "windows/WindowFormat.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -70,19 +72,13 @@ void LoadNeighborhoodTexts() {
 }  // namespace
 
 std::string cWinNeighborhood::FormatText(const std::string& format, const std::vector<std::string>& args) {
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size() && out.size() < kLongestText; ++i) {
-        const bool conversion = format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd');
-        if (conversion && next < args.size()) {
-            out += args[next++];
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    if (out.size() > kLongestText) out.resize(kLongestText);
-    return out;
+    // The screen's texts take their values as texts, "%s" and "%d" alike.
+    std::vector<windows::FormatArg> values;
+    values.reserve(args.size());
+    for (const std::string& arg : args) values.push_back(windows::FormatArg::Text(arg));
+    windows::FormatRules rules;
+    rules.anyKind = true;
+    return windows::FillFormat(format, values, rules, kLongestText);
 }
 
 const char* cWinNeighborhood::ToolName(int32_t index) {

@@ -1,5 +1,7 @@
 #include "shell/CPState.h"
 
+#include "windows/PopupTexts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -30,11 +32,7 @@ constexpr int32_t kSimulatorModeValues[] = {1, 2, 0, 3, 4};
 constexpr uint32_t kCPToolBits = kCPTool | kCPBuildItem | kCPToolRefresh | kCPBuySelection;
 }  // namespace
 
-std::string iCPGame::FormatMoney(int32_t amount) const {
-    std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (amount < 0 ? "-$" : "$") + digits;
-}
+std::string iCPGame::FormatMoney(int32_t amount) const { return windows::FormatMoneyText(amount, LanguageId()); }
 
 std::string iCPGame::FormatClock(int32_t hour, int32_t minute) const {
     char text[32];

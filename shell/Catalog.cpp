@@ -20,7 +20,11 @@ constexpr int32_t kCatalogWallSet = 129;
 constexpr int32_t kCatalogWallCategory = 2;
 constexpr int32_t kCatalogSet132 = 132;
 constexpr int32_t kCatalogSet133 = 133;
-constexpr int32_t kCatalogSet132Category = 11;
+// The pool entry is the pool tool's item (build category 1); in category
+// 11 the hand tool, which has no items, would list it. The roof entry is the
+// roof tool's (10), not the terrain tools'.
+constexpr int32_t kCatalogSet132Category = 1;
+constexpr int32_t kCatalogSet133Category = 10;
 
 struct CatalogTool {
     int32_t toolId;
@@ -120,7 +124,7 @@ void Catalog::Build(const CatalogSources& sources) {
         if (set133.LoadFromFile(sources.buildFile, kCatalogSet133, false) == 0) {
             if (const char* text = CatalogString(set133, 1)) {
                 auto product = std::make_unique<Product>();
-                product->InitFromToolText(Product::kPictureOnly, text, 0);
+                product->InitFromToolText(Product::kPictureOnly, text, kCatalogSet133Category);
                 product->SetTool(3800, 3604, 0);
                 mSet133Price = product->GetPrice();
                 Append(std::move(product));

@@ -33,27 +33,43 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
 
 HouseViewerLotView::~HouseViewerLotView() = default;
 
-void HouseViewerLotView::CopyPicture() {
-    if (!mPicture.Lock(64)) return;
-    uint16_t* bits = mPicture.GetBits();
-    const int32_t pitch = mPicture.GetPitch() / 2;
-    const int32_t format = mPicture.GetPixelFormat().code;
-    const std::vector<uint16_t>& picture = mViewer->Picture();
-    const int32_t width = mViewer->Width(), height = mViewer->Height();
+void HouseViewerLotView::CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to) {
+    uint16_t* bits = to.GetBits();
+    const int32_t pitch = to.GetPitch() / 2;
+    const int32_t format = to.GetPixelFormat().code;
     for (int32_t y = 0; y < height; ++y) {
-        const uint16_t* from = picture.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        uint16_t* to = bits + static_cast<ptrdiff_t>(y) * pitch;
+        const uint16_t* row = from + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint16_t* out = bits + static_cast<ptrdiff_t>(y) * pitch;
         if (format == cGZBuffer::kFormat565) {
-            std::copy(from, from + width, to);
+            std::copy(row, row + width, out);
             continue;
         }
         for (int32_t x = 0; x < width; ++x) {
             uint8_t r, g, b;
-            cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, from[x], r, g, b);
-            to[x] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, r, g, b));
+            cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, row[x], r, g, b);
+            out[x] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, r, g, b));
         }
     }
+}
+
+void HouseViewerLotView::CopyPicture() {
+    if (!mPicture.Lock(64)) return;
+    CopyPixels(mViewer->Picture().data(), mViewer->Width(), mViewer->Height(), mPicture);
     mPicture.Unlock(64);
+}
+
+bool HouseViewerLotView::RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) {
+    tova::HouseViewPicture picture;
+    picture.width = target.Width();
+    picture.height = target.Height();
+    picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
+    if (!mViewer->RenderPictureInPicture(picture, point, lift, mViewer->GetLevel(), mViewer->GetZoom())) return false;
+    if (picture.pixels.size() < static_cast<size_t>(target.Width()) * static_cast<size_t>(target.Height()))
+        return false;
+    if (!target.Lock(64)) return false;
+    CopyPixels(picture.pixels.data(), picture.width, picture.height, target);
+    target.Unlock(64);
+    return true;
 }
 
 void HouseViewerLotView::DrawFrame(cGZBuffer& target) {

@@ -63,6 +63,7 @@ public:
     void SetWallsDown(bool on) override { mViewer->SetWallsDown(on); }
     XViewer* GetToolViewer() override { return mViewer; }
     bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
+    bool RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) override;
 
     // ---- tova::iLotView ----
     void InvalidateTile(TileLocation viewTile) override { mViewer->InvalidateTile(viewTile); }
@@ -101,6 +102,8 @@ private:
     HouseViewerLotView() = default;
     // The viewer's 565 picture in the picture buffer's layout.
     void CopyPicture();
+    // 565 pixels, row after row, into a locked buffer of any layout.
+    static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
 
     tova::LotViewScene mScene;
     tova::HouseViewer* mViewer = nullptr;

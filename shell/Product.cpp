@@ -12,7 +12,7 @@ namespace shell {
 namespace {
 
 constexpr int32_t kProductFloorCategory = 7;
-// The wallpaper tool's category.
+// The wallpaper tool's build category: its items are the patterns.
 constexpr int32_t kProductWallpaperCategory = 3;
 
 // The catalogue bit of each build category (index = category); -1: none.

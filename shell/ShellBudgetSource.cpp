@@ -1,5 +1,7 @@
 #include "shell/ShellBudgetSource.h"
 
+#include "windows/PopupTexts.h"
+
 #include "simulation/cSimulator.h"
 
 namespace shell {
@@ -33,14 +35,8 @@ int64_t ShellBudgetSource::GetWorth() const { return mHooks.worth ? mHooks.worth
 int32_t ShellBudgetSource::GetDays() const { return mSimulator.GetDayCount(); }
 
 std::string ShellBudgetSource::FormatMoney(int64_t amount) const {
-    return mHooks.formatMoney ? mHooks.formatMoney(amount) : FormatDollars(amount);
+    return mHooks.formatMoney ? mHooks.formatMoney(amount) : windows::FormatMoneyText(amount, 1);
 }
 
-std::string ShellBudgetSource::FormatDollars(int64_t amount) {
-    const uint64_t magnitude = amount < 0 ? 0 - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
-    std::string digits = std::to_string(magnitude);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (amount < 0 ? "-$" : "$") + digits;
-}
 
 }  // namespace shell

@@ -35,9 +35,8 @@ public:
     int64_t GetFunds() const override;
     int64_t GetWorth() const override;
     int32_t GetDays() const override;
+    // The hook's text, else the money text of language 1 ("$1,000", "-$5").
     std::string FormatMoney(int64_t amount) const override;
-    // "$" (after "-" when negative) and the digits in groups of three.
-    static std::string FormatDollars(int64_t amount);
 
 private:
     const tova::cSimulator& mSimulator;

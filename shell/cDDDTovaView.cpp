@@ -1,8 +1,10 @@
 #include "shell/cDDDTovaView.h"
 
 #include "shell/cEventLog.h"
+#include "shell/cActionIcon.h"
 #include "ui/GZMessageTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gamedata/FrameClock.h"
@@ -17,6 +19,8 @@
 #include "world/tools/ToolInput.h"
 #include "world/tools/cTool.h"
 #include "windows/cTutorialIcon.h"
+#include "windows/cWinPictureInPicture.h"
+#include "ui/graphics/cIGZFont.h"
 
 namespace shell {
 
@@ -46,6 +50,30 @@ enum TovaViewKey : uint32_t {
 };
 
 const char* const kTovaViewBuildStamp = "Automated build, code cut on Wed Jan  5 17:25:48 PST 2000. (x)";
+constexpr int32_t kTovaViewBannerTop = 20;
+constexpr intptr_t kTovaViewBannerTimer = 1;
+constexpr int32_t kTovaViewPanelOverlap = 50;
+constexpr int32_t kTovaViewIconLeft = 32, kTovaViewIconStep = 50, kTovaViewIconTop = 32, kTovaViewIconCell = 45;
+
+// The paused banner: the text in the banner font, on nothing.
+class TovaViewBanner : public cGZWin {
+public:
+    TovaViewBanner(cIGZFont*& font, const std::string& text) : mpFont(font), mText(text) {}
+    bool Draw(bool) override {
+        cGZBuffer* buffer = GetDrawBuffer();
+        if (buffer == nullptr || mpFont == nullptr) return true;
+        const uint32_t saved = mpFont->GetColor();
+        mpFont->SetColor(MakeColor(255, 0, 0));
+        mpFont->DrawText(*buffer, mBufferArea.left, mBufferArea.top, mText.c_str(), static_cast<int32_t>(mText.size()),
+                         &mBufferArea, -1, -1);
+        mpFont->SetColor(saved);
+        return true;
+    }
+
+private:
+    cIGZFont*& mpFont;
+    const std::string& mText;
+};
 
 }  // namespace
 
@@ -131,6 +159,7 @@ void cDDDTovaView::ShowFpsText(bool shown) {
 void cDDDTovaView::RunFrame() {
     PushFrameTime(mGame.MultimediaTime());
     if (mpScroller) mpScroller->PreDrawStep();
+    UpdateActionIcons();
     if (mpTutorialIcon != nullptr) mpTutorialIcon->Step();
     if (mpScroller) mpScroller->PostDrawStep();
 }
@@ -138,6 +167,7 @@ void cDDDTovaView::RunFrame() {
 bool cDDDTovaView::Draw(bool) {
     mbPainted = true;
     if (mpScroller) mpScroller->Enable();
+    DrawBanner();
     if (!mbDrawing) {
         mbDrawing = true;
         RunFrame();
@@ -148,12 +178,148 @@ bool cDDDTovaView::Draw(bool) {
 }
 
 void cDDDTovaView::SetPausedBanner(bool shown, bool withTimer) {
-    mbBannerTimer = shown && withTimer;
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mbBannerTimer && mgr != nullptr) mgr->KillTimer(this);
+    mbBannerTimer = shown && withTimer && mgr != nullptr;
+    if (mbBannerTimer) mgr->SetTimer(this, static_cast<uint32_t>(mnBannerMs), kTovaViewBannerTimer);
     mbBannerShown = shown;
+    if (!shown) mBannerArea = {};
+    if (mpBanner != nullptr) {
+        if (shown) {
+            mpBanner->Show();
+            mpBanner->BringToFront();
+        } else {
+            mpBanner->Hide();
+        }
+    }
+}
+
+bool cDDDTovaView::OnTimer(intptr_t value) {
+    if (value != kTovaViewBannerTimer) return cGZWin::OnTimer(value);
+    SetPausedBanner(false, false);
+    return true;
+}
+
+void cDDDTovaView::DrawBanner() {
+    if (!mbBannerShown || mpBannerFont == nullptr) return;
+    const auto length = static_cast<int32_t>(mPausedText.size());
+    const int32_t w = mpBannerFont->GetTextWidth(mPausedText.c_str(), length), h = mpBannerFont->GetLineHeight();
+    const int32_t left = (Width() - w) / 2;
+    mBannerArea = {left, kTovaViewBannerTop, left + w, kTovaViewBannerTop + h};
+    if (mpBanner == nullptr) {
+        mpBanner = new TovaViewBanner(mpBannerFont, mPausedText);
+        if (!AddChild(mpBanner)) {
+            mpBanner = nullptr;
+            return;
+        }
+    }
+    mpBanner->SetArea(mBannerArea.left, mBannerArea.top, mBannerArea.right, mBannerArea.bottom);
+    mpBanner->Show();
 }
 
 void cDDDTovaView::OnPanelHidden(bool hidden) {
     if (mpScroller) mpScroller->ControlPanelHidden(hidden);
+    PlacePictureInPicture(hidden);
+}
+
+bool cDDDTovaView::CreatePictureInPicture(windows::iPipHost& host, cIGZFont* font) {
+    if (mpPip != nullptr) return true;
+    auto* pip = new windows::cWinPictureInPicture(host);
+    pip->SetFont(font);
+    pip->SetArea(0, 0, kPipSize, kPipSize);
+    if (!AddChild(pip)) return false;
+    if (!pip->Init()) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(pip);
+        return false;
+    }
+    pip->Hide();
+    mpPip = pip;
+    PlacePictureInPicture(mState.GetPanelHidden());
+    return true;
+}
+
+void cDDDTovaView::PlacePictureInPicture(bool panelHidden) {
+    if (mpPip == nullptr) return;
+    const int32_t w = mpPip->Width(), h = mpPip->Height();
+    const int32_t above = panelHidden                 ? windows::cWinPictureInPicture::kEdge
+                          : mState.IsAsianLanguage() ? windows::cWinPictureInPicture::kAbovePanelAsian
+                                                     : windows::cWinPictureInPicture::kAbovePanel;
+    const int32_t left = Width() - windows::cWinPictureInPicture::kEdge - w, top = Height() - above - h;
+    mpPip->SetArea(left, top, left + w, top + h);
+}
+
+bool cDDDTovaView::ShowObjectHighlight(const ObjectHighlight& request) {
+    if (request.frame) {
+        if (!mGame.FrameObject(request.object)) Error();
+        return true;
+    }
+    if (mpPip == nullptr) return false;
+    if (request.object <= 0) {
+        mpPip->HideInset();
+        return true;
+    }
+    const bool shown = mpPip->ShowInset(request.object, request.follow, request.periodMs, request.viewSetting,
+                                        request.sizeClass, request.onlyWhenOffScreen, request.snapshot,
+                                        request.caption);
+    if (shown) mpPip->BringToFront();
+    return shown;
+}
+
+cDDDTovaView::ObjectHighlight cDDDTovaView::HighlightOf(const tova::iGameInterface::ShowObjectRequest& request) {
+    ObjectHighlight out;
+    out.object = request.object;
+    out.frame = request.option4;
+    out.follow = request.option0;
+    out.snapshot = request.option1;
+    out.periodMs = request.timeoutMs;
+    out.sizeClass = request.setting2;
+    out.viewSetting = request.setting3;
+    out.onlyWhenOffScreen = request.notBit2;
+    out.caption = request.caption;
+    return out;
+}
+
+void cDDDTovaView::ForgetObject(int32_t object) {
+    if (mpPip != nullptr) mpPip->ObjectRemoved(object);
+}
+
+uint32_t cDDDTovaView::Hide() {
+    mbPainted = false;
+    if (mpScroller) mpScroller->Disable();
+    if (mpPip != nullptr) mpPip->HideInset();
+    return cGZWin::Hide();
+}
+
+bool cDDDTovaView::DoMessage(const cGZMessage& message) {
+    if (message.type == kGZMsgEndModal) {
+        auto* child = reinterpret_cast<cGZWin*>(message.a);
+        cGZWinMgrW95* mgr = GZWinMgr();
+        if (child != nullptr && child->GetParent() == this && mgr != nullptr && mgr->IsWin(child)) {
+            child->EndModal();
+            mgr->DestroyWin(child);
+            return true;
+        }
+    }
+    if (message.type == kGZMsgFadeDone && message.b > 0) {
+        cGZWin* panel = mGame.ControlPanel();
+        if (panel != nullptr && reinterpret_cast<cGZWin*>(message.a) == panel) {
+            mnVisibleHeight = Height() - panel->Height() + kTovaViewPanelOverlap;
+            mGame.SetViewVisibleHeight(mnVisibleHeight);
+            return true;
+        }
+    }
+    return cGZWin::DoMessage(message);
+}
+
+bool cDDDTovaView::Shutdown() {
+    SetPausedBanner(false, false);
+    mpPip = nullptr;
+    mpBanner = nullptr;
+    if (!mbOptionsSaved) {
+        mbOptionsSaved = true;
+        mGame.SaveOptions();
+    }
+    return cGZWin::Shutdown();
 }
 
 void cDDDTovaView::Error() { tova::PlayUISound("UI_error"); }
@@ -363,14 +529,22 @@ bool cDDDTovaView::OnChar(uint8_t raw) {
 }
 
 bool cDDDTovaView::OnCommand(intptr_t code, intptr_t source) {
-    if (code == 32) {
+    if (code == kCmdScrapbook) {
+        // One album window at a time.
+        if (mbScrapbookOpen) return true;
+        mbScrapbookOpen = true;
+        mGame.OpenScrapbook(*this);
+        mbScrapbookOpen = false;
+        return true;
+    }
+    if (code == kCmdQuickTipsOff) {
         StringSet texts;
         std::string text, caption;
         if (tova::LoadUIStringSet(154, "UIText", texts, false)) {
             if (const char* t = texts.GetString(10)) text = t;
             if (const char* t = texts.GetString(9)) caption = t;
         }
-        if (mGame.ShowBox(text, caption, 3) == 4) mGame.LogText("quick tips off");
+        if (mGame.ShowBox(text, caption, 3) == kAnswerYes) mGame.QuickTipsOff();
         return true;
     }
     return cGZWin::OnCommand(code, source);
@@ -409,6 +583,88 @@ std::string cDDDTovaView::CaptureScreen() {
         return "";
     }
     return name;
+}
+
+cActionIcon* cDDDTovaView::GetActionIcon() {
+    cActionIcon* icon = nullptr;
+    if (!mSpareIcons.empty()) {
+        icon = mSpareIcons.back();
+        mSpareIcons.pop_back();
+    } else {
+        icon = new cActionIcon([this](int32_t person, int32_t action) { return mGame.CancelQueuedAction(person, action); },
+                               [this] { return mGame.MultimediaTime(); });
+        if (!AddChild(icon)) return nullptr;
+        icon->Init();
+    }
+    mActiveIcons.push_back(icon);
+    tova::PlayUISound("UI_queued");
+    return icon;
+}
+
+void cDDDTovaView::QueueIconFlight(int32_t queueIndex, int32_t x, int32_t y) {
+    mbFlightPending = true;
+    mnFlightIndex = queueIndex;
+    mnFlightX = x;
+    mnFlightY = y;
+    tova::PlayUISound("UI_queued");
+}
+
+void cDDDTovaView::UpdateActionIcons() {
+    if (mState.GetMode() != CPState::kLive) {
+        for (cActionIcon* icon : mActiveIcons) icon->Hide();
+        return;
+    }
+    for (cActionIcon* icon : mActiveIcons)
+        if (!icon->IsSliding()) icon->Hide();
+    const std::vector<iMainViewGame::QueuedIcon> queue = mGame.SelectedPersonQueue();
+    std::vector<cActionIcon*> matched;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const iMainViewGame::QueuedIcon& entry = queue[i];
+        cActionIcon* icon = nullptr;
+        for (cActionIcon* active : mActiveIcons)
+            if (active->GetActionId() == entry.actionId &&
+                std::find(matched.begin(), matched.end(), active) == matched.end())
+                icon = active;
+        if (icon == nullptr) {
+            icon = GetActionIcon();
+            if (icon == nullptr) continue;
+            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
+                            entry.title);
+        } else if (icon->IsCancelled() != entry.cancelled) {
+            // A cancelled action keeps its icon where it stands.
+            const cRZRect at = icon->GetArea();
+            const bool placed = icon->IsPlaced();
+            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
+                            entry.title);
+            if (placed) icon->PlaceAt(at.left, at.top);
+        }
+        if (mbFlightPending && mnFlightIndex == static_cast<int32_t>(i)) {
+            icon->PlaceAt(mnFlightX - 16, mnFlightY - 16);
+            mbFlightPending = false;
+        }
+        matched.push_back(icon);
+    }
+    // Icons of actions that left the queue wait among the spares.
+    for (auto it = mActiveIcons.begin(); it != mActiveIcons.end();) {
+        if (std::find(matched.begin(), matched.end(), *it) == matched.end()) {
+            (*it)->Hide();
+            mSpareIcons.push_back(*it);
+            it = mActiveIcons.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mActiveIcons = matched;
+    for (size_t j = 0; j < mActiveIcons.size(); ++j) {
+        cActionIcon* icon = mActiveIcons[j];
+        const int32_t x = kTovaViewIconLeft + kTovaViewIconStep * static_cast<int32_t>(j), y = kTovaViewIconTop;
+        if (!icon->IsPlaced()) icon->PlaceAt(x, y);
+        else if (icon->GetArea().left != x || icon->GetArea().top != y) {
+            if (!icon->IsSliding()) icon->SlideTo(x, y, cActionIcon::kDefaultSlideMs);
+        }
+        icon->StepSlide();
+        icon->Show();
+    }
 }
 
 void cDDDTovaView::ShowEventLog(bool shown) {

@@ -13,19 +13,25 @@
 #include <vector>
 
 #include "gamedata/FrameTimer.h"
+#include "simulation/GameServices.h"
 #include "shell/iMainViewGame.h"
+#include "framework/cRZRect.h"
 #include "ui/cGZWin.h"
 
 class StringSet;
 class cEventLog;
+class cIGZFont;
 
 namespace windows {
 class cTutorialIcon;
+class cWinPictureInPicture;
+class iPipHost;
 }
 
 namespace shell {
 
 class CPState;
+class cActionIcon;
 class ScrollingStrategy;
 
 class cDDDTovaView : public cGZWin {
@@ -33,6 +39,9 @@ public:
     // Virtual keys and the modifier bits they arrive with.
     static constexpr uint32_t kShift = 1, kControl = 2, kAlt = 4;
     static constexpr int32_t kBannerMs = 3000;
+    static constexpr int32_t kPipSize = 200;
+    static constexpr intptr_t kCmdScrapbook = 31, kCmdQuickTipsOff = 32;
+    static constexpr int32_t kAnswerYes = 4;
     static constexpr size_t kFrameTimes = 1000;
 
     cDDDTovaView(CPState& state, iMainViewGame& game, bool demo = false);
@@ -59,7 +68,46 @@ public:
     bool OnKeyUp(uint32_t key, uint32_t modifiers) override;
     bool OnChar(uint8_t ch) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
+    bool OnTimer(intptr_t value) override;
+    // End of a child's modal run (16) and the control panel's finished fade (27).
+    bool DoMessage(const cGZMessage& message) override;
     bool Draw(bool force) override;
+    uint32_t Hide() override;
+    // Saves the options and lets the children go.
+    bool Shutdown() override;
+
+    // The picture-in-picture inset (200 by 200, hidden), a child of the view.
+    bool CreatePictureInPicture(windows::iPipHost& host, cIGZFont* font);
+    windows::cWinPictureInPicture* GetPictureInPicture() const { return mpPip; }
+    // What the camera and tutorial primitives ask the view to show: with
+    // `frame` the view frames the object; otherwise the inset shows it
+    // (object 0 or less hides the inset).
+    struct ObjectHighlight {
+        int32_t object = 0;
+        bool frame = false;
+        bool follow = false;
+        int32_t periodMs = 0;
+        int32_t viewSetting = 0;
+        int32_t sizeClass = 1;
+        bool onlyWhenOffScreen = false;
+        bool snapshot = false;
+        std::string caption;
+    };
+    bool ShowObjectHighlight(const ObjectHighlight& request);
+    // A tree's show-object request as the view reads it: option 4 frames
+    // ("center"), option 0 follows ("live"), option 1 takes a snapshot,
+    // setting 2 is the inset's size class, setting 3 the view setting, and
+    // without byte 4 bit 2 ("ignore visibility") only an object off screen
+    // is shown.
+    static ObjectHighlight HighlightOf(const tova::iGameInterface::ShowObjectRequest& request);
+    // An object left the lot: the inset forgets it.
+    void ForgetObject(int32_t object);
+    // The visible height message 27 gave the house view (0 before).
+    int32_t GetViewVisibleHeight() const { return mnVisibleHeight; }
+    // The banner's font (the banner is measured and drawn only with one).
+    void SetBannerFont(cIGZFont* font) { mpBannerFont = font; }
+    const cRZRect& GetBannerArea() const { return mBannerArea; }
+    bool IsBannerTimerRunning() const { return mbBannerTimer; }
 
     void SetScroller(std::unique_ptr<ScrollingStrategy> scroller);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
@@ -91,6 +139,15 @@ public:
 
     static std::string SnapshotName(const iMainViewGame::LocalTime& t, int32_t counter);
 
+    // Action icons: the selected person's queue along the top, the j-th at
+    // (32 + 50 j, 32); outside live mode none shows.
+    void UpdateActionIcons();
+    // The icon that will appear for a queue index starts its flight at a
+    // screen point.
+    void QueueIconFlight(int32_t queueIndex, int32_t x, int32_t y);
+    const std::vector<cActionIcon*>& GetActiveIcons() const { return mActiveIcons; }
+    const std::vector<cActionIcon*>& GetSpareIcons() const { return mSpareIcons; }
+
     // The event log (made hidden on first use) and the second one that
     // WriteEventLog fills, opened and closed on request.
     void ShowEventLog(bool shown);
@@ -100,6 +157,9 @@ public:
 
 private:
     bool KeyAction(uint32_t key, uint32_t modifiers, bool& taken);
+    void PlacePictureInPicture(bool panelHidden);
+    cActionIcon* GetActionIcon();
+    void DrawBanner();
     void ShowPanel();
     void Error();
 
@@ -127,6 +187,16 @@ private:
     cEventLog* mpEventLog = nullptr;
     cEventLog* mpSecondEventLog = nullptr;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
+    windows::cWinPictureInPicture* mpPip = nullptr;
+    bool mbScrapbookOpen = false;
+    std::vector<cActionIcon*> mActiveIcons, mSpareIcons;
+    bool mbFlightPending = false;
+    int32_t mnFlightIndex = -1, mnFlightX = 0, mnFlightY = 0;
+    bool mbOptionsSaved = false;
+    int32_t mnVisibleHeight = 0;
+    cIGZFont* mpBannerFont = nullptr;
+    cGZWin* mpBanner = nullptr;
+    cRZRect mBannerArea{};
 };
 
 }  // namespace shell

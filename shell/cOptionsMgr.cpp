@@ -125,7 +125,7 @@ bool cOptionsMgr::Load(const std::string& path, bool countRun, const std::vector
     ++mRunCount;
     mFactoryReset = false;
     ApplyOptionSwitches(switches);
-    if (mRunCount == 5 && mHooks.requestQuickTip) mHooks.requestQuickTip();
+    if (mRunCount == kQuickTipRun && mHooks.requestQuickTip) mHooks.requestQuickTip();
     if (mRunCount == 1 && speed3D >= 0 && speed3D < 20) ApplyLowDetail();
     return read;
 }
@@ -219,6 +219,42 @@ void cOptionsMgr::ApplyOptionSwitches(const std::vector<std::string>& words) {
     const char* volumes[] = {"-soundfx", "-soundmusic", "-soundvox"};
     for (int32_t which = 0; which < 3; ++which)
         if (const std::string* next = find(volumes[which])) SetVolume(which, std::atoi(next->c_str()));
+}
+
+const std::vector<std::string>& cOptionsMgr::Words() {
+    static const std::vector<std::string> words = {
+        "aa",        "shadows",  "lighting",   "transui", "terrdtl",   "chardtl",   "soundfx",  "soundmusic", "soundvox",
+        "autocenter", "freewill", "edgescroll", "simbkg",  "quicktips", "snapshots", "livepip", "exporthtml",
+    };
+    return words;
+}
+
+bool cOptionsMgr::GetWordValue(const std::string& word, int32_t& value) const {
+    const std::pair<const char*, int32_t> values[] = {
+        {"aa", mBlended},
+        {"shadows", mShadows},
+        {"lighting", mLighting},
+        {"transui", mTransparentUI},
+        {"terrdtl", mTerrainDetail},
+        {"chardtl", mCharacterDetail},
+        {"soundfx", GetVolume(0)},
+        {"soundmusic", GetVolume(1)},
+        {"soundvox", GetVolume(2)},
+        {"autocenter", mAutoCenter},
+        {"freewill", mFreeWill},
+        {"edgescroll", mEdgeScroll},
+        {"simbkg", !mPauseInBackground},
+        {"quicktips", GetQuickTips()},
+        {"snapshots", mSnapshots},
+        {"livepip", mLivePip},
+        {"exporthtml", mExportHtml},
+    };
+    for (const auto& [name, v] : values)
+        if (word == name) {
+            value = v;
+            return true;
+        }
+    return false;
 }
 
 void cOptionsMgr::ApplyFactoryDefaults() {

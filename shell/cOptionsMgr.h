@@ -21,6 +21,8 @@ public:
     static constexpr int16_t kVersion = 4;
     static constexpr int32_t kMaxVolumeStep = 10;
     static constexpr int32_t kMaxDetail = 2;
+    // The run that asks for a quick tip.
+    static constexpr int32_t kQuickTipRun = 5;
 
     // What reading or setting a value tells the rest of the game.
     struct Hooks {
@@ -35,6 +37,7 @@ public:
 
     cOptionsMgr() = default;
     void SetHooks(Hooks hooks) { mHooks = std::move(hooks); }
+    void SetRequestQuickTipHook(std::function<void()> hook) { mHooks.requestQuickTip = std::move(hook); }
 
     // The record's serialisation, the same order for reading and writing;
     // false when the stream ran out or the version is unknown.
@@ -55,6 +58,12 @@ public:
 
     // The option words of the command line ("-shadows off", "factory").
     void ApplyOptionSwitches(const std::vector<std::string>& words);
+    // The value an option word (without its dash: "aa", "terrdtl",
+    // "soundfx", ...) sets: 0 or 1 for the switches, the detail 0-2, the
+    // volume step; false for another word.
+    bool GetWordValue(const std::string& word, int32_t& value) const;
+    // The option words, in the order the command line knows them.
+    static const std::vector<std::string>& Words();
     void ApplyFactoryDefaults();
     void ApplyLowDetail();
 

@@ -11,6 +11,7 @@
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "neighborhood/WebExportGame.h"
+#include "houseview/PatternCatalog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,8 @@
 #include "shell/StartupChecks.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cTovaGameInterface.h"
+#include "shell/cTovaPipHost.h"
+#include "windows/cWinPictureInPicture.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
@@ -498,6 +501,31 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            LoadNeighborhoodOptions();
+            // The content file lists the floor and wallpaper catalogues' patterns.
+            SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
+                                                            std::vector<std::string>& walls) {
+                tova::FloorCatalog floorCatalog;
+                tova::WallpaperCatalog wallCatalog;
+                const std::pair<tova::PatternCatalog*, std::vector<std::string>*> lists[] = {
+                    {&floorCatalog, &floors}, {&wallCatalog, &walls}};
+                for (const auto& [catalog, names] : lists) {
+                    if (!catalog->Load(root)) continue;
+                    // A pattern without a name of its own goes by its file's.
+                    for (int32_t n = 0; n < catalog->CountPatterns(); ++n) {
+                        const tova::PatternEntry& entry = catalog->GetEntry(catalog->GetNthPattern(n));
+                        names->push_back(entry.name.empty() ? catalog->GetFileName(entry.fileIndex) : entry.name);
+                    }
+                }
+            });
+            mpCPGame->SetPanelHiddenHook([this](bool hidden) {
+                if (mpGameView) mpGameView->OnPanelHidden(hidden);
+            });
+            mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
+                if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
+            });
+            if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
+            mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
             mpLotWindow = flat;
             mpMainView = mpGameView;
         }
@@ -531,9 +559,30 @@ bool cTovaApp::CreateControlPanel() {
     mpGameView->SetTutorialIcon(mpTutorialIcon);
     mpGameInterface = std::make_unique<shell::cTovaGameInterface>(shell::cTovaGameInterface::Links{
         [this] { return mpRoot; }, [] { return shell::GetLotView() != nullptr; },
-        [this] { return mpState ? mpState->GetRotation() : 0; }});
+        [this] { return mpState ? mpState->GetRotation() : 0; },
+        [this](const tova::iGameInterface::ShowObjectRequest& request) {
+            if (mpGameView) mpGameView->ShowObjectHighlight(shell::cDDDTovaView::HighlightOf(request));
+        }});
     tova::GameServices::Get().ui = mpGameInterface.get();
-    return true;
+    // The inset over the lot that the objects' show-object requests open.
+    shell::cTovaPipHost::Links pip;
+    pip.module = [this]() -> tova::ObjectModule* {
+        return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    };
+    pip.worldSize = [this] {
+        tova::House* house = mpContext ? mpContext->house : nullptr;
+        return mnLot > 0 && house && house->HasWorld() ? house->World().GetSize() : 64;
+    };
+    pip.album = [this] { return LotAlbum(); };
+    pip.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    };
+    pip.panelHidden = [this] { return mpState && mpState->GetPanelHidden(); };
+    pip.snapshotQuality = [this] { return mpState ? mpState->GetSnapshotQuality() : 75; };
+    pip.asianLanguage = [this] { return mpState && mpState->IsAsianLanguage(); };
+    pip.livePip = [] { return tova::GetOptions().GetLivePip(); };
+    mpPipHost = std::make_unique<shell::cTovaPipHost>(std::move(pip));
+    return mpGameView->CreatePictureInPicture(*mpPipHost, mpInterfaceFont);
 }
 
 void cTovaApp::MakeSubPanels() {
@@ -554,24 +603,60 @@ void cTovaApp::MakeSubPanels() {
     links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
     links.panels.options.saveLot = [this] { SaveLot(); };
     links.panels.options.quit = [this] { OnQuitRequest(); };
+    links.panels.options.restoreTutorial = [this] { RestoreTutorial(); };
     links.panels.scrapbookViewer = [this](cGZWin& owner) { return RunAlbum(owner); };
     links.runModal = [this](cGZWin& dialog) {
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
     };
     links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
+    links.scrollToPerson = [this](int32_t person) {
+        if (mpCPGame) mpCPGame->ScrollToPerson(person);
+    };
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
+}
+
+std::string cTovaApp::NeighborhoodFolder() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (hood == nullptr) return "";
+    const std::string path(hood->GetPath());
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+cScrapbook* cTovaApp::LotAlbum() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
+    return family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(NeighborhoodFolder())) : nullptr;
+}
+
+void cTovaApp::LoadNeighborhoodOptions() {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (hood == nullptr) return;
+    std::vector<std::string> words;
+    if (cGZFrameWork* framework = RZGetFramework()) {
+        const cRZCmdLine& line = framework->GetCommandLine();
+        for (int i = 0; i < line.GetCount(); ++i)
+            if (const char* word = line.GetArgumentText(i)) words.emplace_back(word);
+    }
+    tova::cOptionsMgr& options = tova::GetOptions();
+    options.SetRequestQuickTipHook([this] { RequestQuickTip(); });
+    options.Load(NeighborhoodFolder() + "options.iff", true, words);
+    mOptionsAtLoad = options.ToBytes();
+}
+
+bool cTovaApp::SaveNeighborhoodOptions() {
+    if (mpContext == nullptr || mpContext->neighborhood == nullptr) return false;
+    tova::cOptionsMgr& options = tova::GetOptions();
+    // Past the fifth run the count leads to nothing: a game that changed no
+    // setting leaves the file as it is.
+    if (options.GetRunCount() > tova::cOptionsMgr::kQuickTipRun && options.ToBytes() == mOptionsAtLoad) return true;
+    return options.Save(NeighborhoodFolder() + "options.iff");
 }
 
 // The album of the lot's family as a modal window; the camera panel's album
 // button stays down while it shows. False without a family.
 bool cTovaApp::RunAlbum(cGZWin& owner) {
     cGZWinMgrW95* mgr = GZWinMgr();
-    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
-    tova::Family* family = hood != nullptr && mnLot > 0 ? hood->FindFamilyByHouse(mnLot) : nullptr;
-    auto* album = family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(
-                                          std::string(hood->GetPath()).substr(
-                                              0, std::string(hood->GetPath()).find_last_of('/') + 1)))
-                                    : nullptr;
+    cScrapbook* album = LotAlbum();
     if (!mgr || !mpGameView || album == nullptr) return false;
     auto* window = new windows::cWinScrapbook(album, [this](const std::string& text, const std::string& caption,
                                                             int kind) {
@@ -680,6 +765,10 @@ void cTovaApp::FinishStartup() {
         for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
         // The sub-panels' popups among them show only when asked.
         if (mpSubPanels) mpSubPanels->HidePopupWindows();
+        // So does the picture-in-picture inset.
+        if (windows::cWinPictureInPicture* pip = mpGameView ? mpGameView->GetPictureInPicture() : nullptr;
+            pip != nullptr && !pip->IsInsetShown())
+            pip->Hide();
         ShowTutorialIcon();
         if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
     }
@@ -762,8 +851,17 @@ void cTovaApp::EndNeighborhoodScreen() {
         RZGetFramework()->Quit(0);
         return;
     }
-    if (!LoadLot(result, family)) OpenNeighborhoodScreen();
-    else if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
+    if (!LoadLot(result, family)) {
+        OpenNeighborhoodScreen();
+        return;
+    }
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr && mpGameView) mgr->SetFocus(mpGameView);
+    // The fifth run's quick tip: the main view asks about turning them off.
+    if (mbQuickTipPending && tova::GetOptions().GetQuickTips() && mgr && mpGameView) {
+        mbQuickTipPending = false;
+        mgr->QueueMessage(mpGameView, kGZMsgCommand, shell::cDDDTovaView::kCmdQuickTipsOff);
+    }
 }
 
 namespace {
@@ -793,6 +891,41 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 
 // Leaving a lot saves it first; when the save fails the player stays on the
 // lot with the changes kept (the failure was shown).
+void cTovaApp::ForgetObject(int32_t objectId) {
+    if (mpGameView) mpGameView->ForgetObject(objectId);
+}
+
+void cTovaApp::RestoreTutorial() {
+    // Kind 1 answers 3 to go on.
+    if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;
+    if (!ConfirmSaveChanges()) return;
+    const std::string folder = NeighborhoodFolder();
+    const std::string copy = folder + "Import/Tutorial.FAM";
+    platform::CreateDirectories(folder + "Import");
+    if (folder.empty() || !platform::CopyFile(folder + "Tutorial.FAM", copy, true) ||
+        !platform::SetReadOnly(copy, false)) {
+        ShowMessageBox(Text153(10).c_str(), Text153(8).c_str(), 0, 0);
+        return;
+    }
+    RequestNeighborhoodScreen(true);
+}
+
+void cTovaApp::RequestNeighborhoodScreen(bool again) {
+    if (mnLot > 0 && mpContext && mpContext->neighborhood) {
+        // The changes were asked about already.
+        if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
+            mnLot = 0;
+            RemoveHouseView();
+        }
+        return;
+    }
+    if (again && mpNeighborhood != nullptr) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+        mpNeighborhood = nullptr;
+        if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
+    }
+}
+
 void cTovaApp::LeaveLot() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
@@ -1067,6 +1200,7 @@ bool cTovaApp::Shutdown() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
+    SetWebPatternNames(nullptr);
     gTovaLinks.reset();
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();
@@ -1085,6 +1219,7 @@ bool cTovaApp::Shutdown() {
     mpDialogShell.reset();
     if (tova::GameServices::Get().ui == mpGameInterface.get()) tova::GameServices::Get().ui = nullptr;
     mpGameInterface.reset();
+    mpPipHost.reset();
     mpPanelHost.reset();
     if (mpContext && mpContext->simulator) {
         mpContext->simulator->SetErrorReport(nullptr);
@@ -1097,6 +1232,8 @@ bool cTovaApp::Shutdown() {
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();
+    if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpBannerFont) fonts->ReleaseFont(mpBannerFont);
+    mpBannerFont = nullptr;
     if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpInterfaceFont) fonts->ReleaseFont(mpInterfaceFont);
     mpInterfaceFont = nullptr;
     GetWinCtrlMgr()->Shutdown();

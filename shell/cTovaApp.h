@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/cGZApp.h"
 #include "gamedata/Commander.h"
@@ -32,6 +33,7 @@ class cTovaConsoleHost;
 class cWinNeighborhood;
 class cTovaSaveQuitHost;
 class cTovaDialogShell;
+class cScrapbook;
 
 namespace platform {
 class HostWindow;
@@ -56,6 +58,7 @@ class cTovaGameShell;
 class cControlPanelHost;
 class cTutorialObjectSource;
 class cTovaGameInterface;
+class cTovaPipHost;
 }  // namespace shell
 namespace windows {
 class cWinMemView;
@@ -184,6 +187,29 @@ public:
     // The volume a music step gives the loading music (steps clamped to 0..10).
     static int32_t LoadingMusicVolume(int32_t step);
 
+    // The family's album as a modal window over the view; false without a
+    // family on the lot.
+    bool RunAlbum(cGZWin& owner);
+    // The album of the family on the lot (null on the neighbourhood or
+    // without a family).
+    cScrapbook* LotAlbum() const;
+    // The neighbourhood's folder ("" before the game data loaded), ending in '/'.
+    std::string NeighborhoodFolder() const;
+    // Reads the neighbourhood's options.iff, counting the run and applying
+    // the option words of the command line; saving writes it back.
+    void LoadNeighborhoodOptions();
+    bool SaveNeighborhoodOptions();
+    // Puts the tutorial family back into the neighbourhood's import folder
+    // (never over a family already there) after asking, and opens the
+    // neighbourhood screen anew.
+    void RestoreTutorial();
+    // Opens the neighbourhood screen on the next tick: leaves the lot, or
+    // with `again` builds an open screen anew.
+    void RequestNeighborhoodScreen(bool again);
+    // A quick tip after the next neighbourhood screen (the fifth run).
+    void RequestQuickTip() { mbQuickTipPending = true; }
+    bool IsQuickTipPending() const { return mbQuickTipPending; }
+
 private:
     // The house viewer of a just-loaded lot, when it can be made.
     void InstallHouseView(int32_t lot);
@@ -194,10 +220,11 @@ private:
     void SetSimulatorSpeed(int32_t speed) override;
     void LeaveLot() override;
     void ShowTutorialIcon() override;
+    // The main view's inset lets the object go.
+    void ForgetObject(int32_t objectId) override;
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
-    bool RunAlbum(cGZWin& owner);
     // The fast-forward command: the view control's marker and its blinking.
     void SetFastForward(bool on) override;
 
@@ -246,6 +273,8 @@ private:
     std::unique_ptr<shell::cTutorialObjectSource> mpTutorialSource;
     // The windows as the objects' trees see them.
     std::unique_ptr<shell::cTovaGameInterface> mpGameInterface;
+    // What the main view's picture-in-picture inset asks of the game.
+    std::unique_ptr<shell::cTovaPipHost> mpPipHost;
     windows::cTutorialIcon* mpTutorialIcon = nullptr;
     cGZWin* mpPanelDialog = nullptr;
     cGZWin* mpPanelDialogClose = nullptr;
@@ -267,6 +296,11 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    bool mbQuickTipPending = false;
+    // The options record as the neighbourhood's file gave it at start-up.
+    std::vector<uint8_t> mOptionsAtLoad;
+    // The paused banner's font (null when the font service has none).
+    cIGZFont* mpBannerFont = nullptr;
     bool mbCrashReported = false;
     std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
     std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;

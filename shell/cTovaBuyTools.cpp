@@ -10,6 +10,8 @@
 #include "world/tools/cToolSet.h"
 #include "world/undo/ModuleUndoObjects.h"
 
+#include "shell/iLotView.h"
+
 namespace shell {
 
 cTovaBuyTools::cTovaBuyTools(const CPState& state, const Lot& lot) : mState(state), mpSimulator(lot.simulator) {
@@ -53,5 +55,13 @@ int32_t cTovaBuyTools::AddToStatistic(int32_t category, int32_t amount) {
 }
 
 uint32_t cTovaBuyTools::Milliseconds() const { return platform::TimeMs(); }
+
+bool cTovaBuyTools::GetCarryOffsets(int32_t (&offsets)[4], int32_t& zoom) const {
+    const iLotView* view = GetLotView();
+    if (view == nullptr) return false;
+    view->GetCarryOffsets(offsets);
+    zoom = view->GetZoom();
+    return true;
+}
 
 }  // namespace shell

@@ -46,6 +46,8 @@ private:
     bool ControlPanelFlag() const override { return false; }
     int32_t CurrentTool() const override;
     int32_t PanelMode() const override;
+    // The installed lot view's carry offsets and zoom.
+    bool GetCarryOffsets(int32_t (&offsets)[4], int32_t& zoom) const override;
     // iHouseholdMoney
     int32_t GetMoney() const override;
     int32_t AddToStatistic(int32_t category, int32_t amount) override;

@@ -1,5 +1,7 @@
 #include "shell/cTovaCPGame.h"
 
+#include "shell/iLotView.h"
+
 #include "simulation/ObjectModule.h"
 
 #include "neighborhood/PersonTable.h"
@@ -52,6 +54,13 @@ void cTovaCPGame::SetLotSelectedPerson(int32_t index) {
     tova::ObjectModule* module = mModule ? mModule() : nullptr;
     if (module == nullptr) return;
     if (tova::cXObject* person = CPGameLotPerson(mpPeople, module, index)) module->SetSelectedPerson(person);
+}
+
+void cTovaCPGame::ScrollToPerson(int32_t index) {
+    tova::cXObject* person = CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index);
+    iLotView* view = GetLotView();
+    if (person == nullptr || view == nullptr || person->GetPosition().x < 0) return;
+    view->ScrollTo(person->GetPosition(), person->GetTile().level, 0.0f, true);
 }
 
 bool cTovaCPGame::HasLiveObject(int32_t index) const {

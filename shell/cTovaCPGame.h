@@ -41,11 +41,23 @@ public:
     int32_t GetLotSelectedPerson() const override;
     void SetLotSelectedPerson(int32_t index) override;
     bool HasLiveObject(int32_t index) const override;
+    // The lot view scrolls to the person's body on the lot (none: nothing).
+    void ScrollToPerson(int32_t index) override;
 
     Catalog* MakeCatalog() override;
     // The move tool takes the definition of the GUID for buying; the
     // answer is the definition's catalogue index, the tool's argument.
     int32_t PlaceProduct(cTool* moveTool, uint32_t guid) override;
+    // The main view hears when the panel hides or shows.
+    void SetPanelHiddenHook(std::function<void(bool hidden)> hook) { mPanelHidden = std::move(hook); }
+    void PanelHiddenChanged(bool hidden) override {
+        if (mPanelHidden) mPanelHidden(hidden);
+    }
+    // The main view shows the paused banner.
+    void SetBannerHook(std::function<void(bool shown, bool withTimer)> hook) { mBanner = std::move(hook); }
+    void ShowPausedBanner(bool shown, bool withTimer) override {
+        if (mBanner) mBanner(shown, withTimer);
+    }
 
 private:
     tova::ObjectFolder* mpObjects;
@@ -60,6 +72,8 @@ private:
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;
+    std::function<void(bool)> mPanelHidden;
+    std::function<void(bool, bool)> mBanner;
 };
 
 }  // namespace shell

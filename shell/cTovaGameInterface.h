@@ -19,6 +19,8 @@ public:
         std::function<cGZWin*()> mainWindow;
         std::function<bool()> hasLotView;
         std::function<int32_t()> rotation;
+        // The main view shows (or frames) an object the trees ask to see.
+        std::function<void(const ShowObjectRequest&)> showObject;
     };
     explicit cTovaGameInterface(Links links);
     ~cTovaGameInterface() override;
@@ -27,6 +29,9 @@ public:
     tova::iUiWindow* LastPressedButton() override;
     bool HasLotView() const override { return mLinks.hasLotView && mLinks.hasLotView(); }
     int32_t ViewRotation() const override { return mLinks.rotation ? mLinks.rotation() : 0; }
+    void ShowObject(const ShowObjectRequest& request) override {
+        if (mLinks.showObject) mLinks.showObject(request);
+    }
 
 private:
     class WindowView;

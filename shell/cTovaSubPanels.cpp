@@ -82,6 +82,7 @@ cGZWin* cTovaSubPanels::MakePeople(cGZBuffer* background) {
     people->SetPopupParent(mLinks.view);
     if (mLinks.runModal) people->SetModalRunner(mLinks.runModal);
     if (mLinks.broadcast) people->SetBroadcaster(mLinks.broadcast);
+    if (mLinks.scrollToPerson) people->SetScrollToPerson(mLinks.scrollToPerson);
     // The pie menus answer to the object picker of the lot's tool set.
     CPState& state = mState;
     people->SetPieListener([&state](intptr_t code, tova::iPieMenuWindow& menu) {

@@ -49,6 +49,8 @@ public:
         std::function<void(cGZWin& dialog)> runModal;
         // The game's broadcast commands.
         std::function<void(int32_t command, intptr_t value)> broadcast;
+        // The lot view scrolls to a person (by person-table index).
+        std::function<void(int32_t person)> scrollToPerson;
     };
 
     cTovaSubPanels(CPState& state, tova::cOptionsMgr& options, Links links);

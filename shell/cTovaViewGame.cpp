@@ -28,6 +28,12 @@
 #include "world/LotWorld.h"
 #include "windows/cWinViewControl.h"
 #include "windows/cWinCatalog.h"
+#include "windows/cWinOptions.h"
+#include "shell/cOptionsMgr.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
+#include "windows/cWinCPanel.h"
 
 namespace shell {
 
@@ -52,6 +58,57 @@ bool cTovaViewGame::ClickLiveModeButton() {
     if (control == nullptr) return false;
     control->ClickButton(windows::cWinViewControl::kLive);
     return true;
+}
+
+bool cTovaViewGame::OpenScrapbook(cGZWin& owner) { return mApp.RunAlbum(owner); }
+
+void cTovaViewGame::QuickTipsOff() {
+    tova::GetOptions().SetQuickTips(false);
+    windows::cWinOptions::ApplyQuickTipsToButtons(false);
+}
+
+cGZWin* cTovaViewGame::ControlPanel() const {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    return host != nullptr ? host->Panel() : nullptr;
+}
+
+bool cTovaViewGame::FrameObject(int32_t object) {
+    // Framing is for a family at home: without one the request fails.
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    iLotView* view = GetLotView();
+    if (module == nullptr || view == nullptr || mApp.LotAlbum() == nullptr) return false;
+    tova::cXObject* found = object > 0 && object <= INT16_MAX ? module->GetObjectById(static_cast<int16_t>(object)) : nullptr;
+    if (found == nullptr || found->GetPosition().x < 0) return false;
+    view->ScrollTo(found->GetPosition(), found->GetTile().level, 0.0f, true);
+    return true;
+}
+
+void cTovaViewGame::SaveOptions() { mApp.SaveNeighborhoodOptions(); }
+
+std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() const {
+    std::vector<QueuedIcon> out;
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    auto* person = module != nullptr ? dynamic_cast<tova::cXPerson*>(module->GetSelectedPerson()) : nullptr;
+    if (person == nullptr) return out;
+    for (int32_t n = 0; n < person->QueuedCount(); ++n) {
+        tova::QueuedAction* action = person->GetQueuedAction(n);
+        if (action == nullptr) continue;
+        QueuedIcon icon;
+        icon.actionId = static_cast<int32_t>(action->serial);
+        icon.personId = person->GetId();
+        icon.cancelled = (action->flags & tova::kActionCancelled) != 0;
+        icon.title = action->GetName(*module);
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
+bool cTovaViewGame::CancelQueuedAction(int32_t personId, int32_t actionId) {
+    tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
+    auto* person = module != nullptr && personId > 0 && personId <= INT16_MAX
+                       ? dynamic_cast<tova::cXPerson*>(module->GetObjectById(static_cast<int16_t>(personId)))
+                       : nullptr;
+    return person != nullptr && person->CancelAction(static_cast<uint32_t>(actionId));
 }
 
 void cTovaViewGame::CancelTutorial() {

@@ -37,6 +37,14 @@ public:
     bool FileExists(const std::string& path) const override;
     LocalTime Now() const override;
     uint32_t MultimediaTime() const override;
+    bool OpenScrapbook(cGZWin& owner) override;
+    void QuickTipsOff() override;
+    cGZWin* ControlPanel() const override;
+    bool FrameObject(int32_t object) override;
+    void SaveOptions() override;
+    // The lot's selected person's queue: each action's serial and name.
+    std::vector<QueuedIcon> SelectedPersonQueue() const override;
+    bool CancelQueuedAction(int32_t personId, int32_t actionId) override;
     void TileInfoAt(int32_t x, int32_t y, bool open) override;
     void ShowTileInfo(bool shown) override;
     // The tile-info window once made (null before).

@@ -53,6 +53,19 @@ public:
     // The viewer the build and buy tools take the mouse through (view
     // coordinates), or null.
     virtual XViewer* GetToolViewer() { return nullptr; }
+    // The offsets a carried wall object is held by at zoom 3: half a
+    // tile's width along each wall direction, half a storey up the wall.
+    virtual void GetCarryOffsets(int32_t (&offsets)[4]) const {
+        const int32_t up = -StandingHeight(3) / 2;
+        offsets[0] = 32;
+        offsets[1] = up;
+        offsets[2] = -32;
+        offsets[3] = up;
+    }
+    // The lot around a point (sixteenths of a tile) drawn into the
+    // picture-in-picture inset's buffer, raised by `lift` pixels; false when
+    // nothing was drawn.
+    virtual bool RenderInset(cGZBuffer& /*target*/, tova::FinePoint /*point*/, int32_t /*lift*/) { return false; }
 };
 
 // The installed view; null until the renderer lands.

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class cGZWin;
 
 namespace shell {
 
@@ -46,6 +49,33 @@ public:
     // Message boxes: the button that answered.
     virtual int32_t ShowBox(const std::string& /*text*/, const std::string& /*caption*/, int32_t /*kind*/) { return 0; }
     virtual void LogText(const std::string& /*text*/) {}
+
+    // The family's album as a modal window over the view; false when it
+    // cannot open (no family).
+    virtual bool OpenScrapbook(cGZWin& /*owner*/) { return false; }
+    // The player said no more quick tips: the options and every button's
+    // hint hear of it.
+    virtual void QuickTipsOff() {}
+    // The control panel window, whose finished fade sets the lot view's
+    // visible height.
+    virtual cGZWin* ControlPanel() const { return nullptr; }
+    virtual void SetViewVisibleHeight(int32_t /*height*/) {}
+    // The house viewer frames an object; false when it cannot (no family
+    // on the lot, no view).
+    virtual bool FrameObject(int32_t /*object*/) { return false; }
+    // The options into the neighbourhood's options file.
+    virtual void SaveOptions() {}
+
+    // The selected person's queued actions, first to last (empty without one).
+    struct QueuedIcon {
+        int32_t actionId = 0;
+        int32_t personId = 0;
+        bool cancelled = false;
+        std::string title;
+    };
+    virtual std::vector<QueuedIcon> SelectedPersonQueue() const { return {}; }
+    // The person drops the action; true when it did.
+    virtual bool CancelQueuedAction(int32_t /*personId*/, int32_t /*actionId*/) { return false; }
 
     // Pictures: the house picture or the whole screen as JPEG.
     virtual bool WriteJpeg(const std::string& /*path*/, bool /*wholeScreen*/, int32_t /*quality*/) { return false; }

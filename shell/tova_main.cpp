@@ -46,6 +46,10 @@
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinScrapbook.h"
 #include "windows/cWinCamPanel.h"
+#include "windows/cWinOptions.h"
+#include "windows/PopupTexts.h"
+#include "windows/cWinPictureInPicture.h"
+#include "shell/cOptionsMgr.h"
 #include "windows/cWinPeople.h"
 #include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
@@ -157,7 +161,30 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
         if (windows::cWinCamPanel* camera = panels->GetPanels().GetCamera())
             for (int32_t i = 0; i < windows::cWinCamPanel::kButtons; ++i)
                 if (cGZWin* button = camera->GetButton(i)) out.emplace_back("cam" + std::to_string(i), button);
+        // Options mode: "optneighborhood", "optsave", "optquit", "opttab<PAGE>",
+        // "opt<WORD>" by the option word of the setting a control changes,
+        // "opttutorial" the restore button.
+        if (windows::cWinOptions* options = panels->GetPanels().GetOptions()) {
+            const char* const commands[] = {"optneighborhood", "optsave", "optquit"};
+            for (int32_t i = 0; i < 3; ++i)
+                if (cGZWin* button = options->GetSlot(i)) out.emplace_back(commands[i], button);
+            const auto& slots = windows::cWinOptions::SlotTable();
+            for (int32_t i = 0; i < windows::cWinOptions::kSlots; ++i) {
+                cGZWin* control = options->GetSlot(i);
+                const windows::cWinOptions::Slot& slot = slots[static_cast<size_t>(i)];
+                if (control == nullptr) continue;
+                if (slot.kind == windows::cWinOptions::SlotKind::kTab)
+                    out.emplace_back("opttab" + std::to_string(slot.id), control);
+                else if (const int32_t word = static_cast<int32_t>(slot.setting) - 1;
+                         word >= 0 && word < static_cast<int32_t>(tova::cOptionsMgr::Words().size()))
+                    out.emplace_back("opt" + tova::cOptionsMgr::Words()[static_cast<size_t>(word)], control);
+                else if (i == windows::cWinOptions::kTutorialSlot)
+                    out.emplace_back("opttutorial", control);
+            }
+        }
     }
+    if (shell::cDDDTovaView* view = app->GameView(); view != nullptr && view->GetPictureInPicture() != nullptr)
+        out.emplace_back("pip", view->GetPictureInPicture());
     if (cWinNeighborhood* screen = app->NeighborhoodScreen()) {
         for (int32_t i = 0; i < cWinNeighborhood::kLotCount; ++i)
             if (cGZWin* lot = screen->LotButton(i)) out.emplace_back("lot" + std::to_string(i + 1), lot);
@@ -212,6 +239,18 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                (second != nullptr && second->IsVisibleUpward() ? " 1" : " 0");
     }
     if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
+    // "option WORD": the options record's value for an option word.
+    if (name.rfind("option ", 0) == 0) {
+        int32_t value = 0;
+        return tova::GetOptions().GetWordValue(name.substr(7), value) ? std::to_string(value) : "";
+    }
+    // The inset: shown, its object (-1 none), its left and top, its size.
+    if (name == "pip" && app.GameView() != nullptr && app.GameView()->GetPictureInPicture() != nullptr) {
+        const windows::cWinPictureInPicture& pip = *app.GameView()->GetPictureInPicture();
+        const cRZRect area = pip.GetArea();
+        return std::string(pip.IsInsetShown() ? "1 " : "0 ") + std::to_string(pip.GetObject()) + " " +
+               std::to_string(area.left) + " " + std::to_string(area.top) + " " + std::to_string(pip.Width());
+    }
     if (name == "memview") return app.MemView() != nullptr && app.MemView()->IsVisibleUpward() ? "1" : "0";
     if (name == "tileinfo") {
         windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;
@@ -259,7 +298,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     }
     if (sim != nullptr) {
         // Before the view control shows them, the funds as it would.
-        if (name == "funds") return "$" + shell::FormatWithCommas(sim->GetFunds());
+        if (name == "funds") return windows::FormatMoneyText(sim->GetFunds(), app.GetLanguage());
         if (name == "clock") {
             char text[32];
             std::snprintf(text, sizeof text, "%d %02d:%02d", sim->GetDayCount(), sim->GetGlobal(tova::kSimHour),

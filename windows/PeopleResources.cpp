@@ -41,34 +41,10 @@ bool LoadSubpanelTexts(const cWinPeople* panel, int32_t set, std::vector<std::st
 }
 
 std::string FormatPeopleText(const std::string& format, const std::vector<PeopleFormatArg>& args, size_t maxLength) {
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size() && out.size() < maxLength; ++i) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        // Flags, width, precision and length letters are skipped.
-        size_t j = i + 1;
-        while (j < format.size() && std::string_view("-+ #0123456789.lhL").find(format[j]) != std::string_view::npos) ++j;
-        if (j >= format.size()) break;
-        const char conversion = format[j];
-        i = j;
-        const bool wantsNumber = conversion == 'd' || conversion == 'i' || conversion == 'u';
-        const bool wantsText = conversion == 's';
-        if (next >= args.size()) continue;
-        const PeopleFormatArg& arg = args[next++];
-        if (wantsNumber && !arg.isText) out += std::to_string(arg.number);
-        else if (wantsText && arg.isText) out += arg.text;
-    }
-    if (out.size() > maxLength) out.resize(maxLength);
-    return out;
+    FormatRules rules;
+    rules.spec = FormatRules::Spec::kSkip;
+    rules.dropUnfilled = true;
+    return FillFormat(format, args, rules, maxLength);
 }
 
 }  // namespace windows

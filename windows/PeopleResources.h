@@ -4,6 +4,8 @@
 // only the conversions the caller expects, in order, and bounds the result.
 #pragma once
 
+#include "windows/WindowFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,19 +30,14 @@ class cWinPeople;
 // Through the panel's loader when there is a panel.
 bool LoadSubpanelTexts(const cWinPeople* panel, int32_t set, std::vector<std::string>& out);
 
-// One value a format may take: a number for %d or %i, a text for %s.
-struct PeopleFormatArg {
-    bool isText = false;
-    int32_t number = 0;
-    std::string text;
-    static PeopleFormatArg Number(int32_t n) { return {false, n, {}}; }
-    static PeopleFormatArg Text(std::string s) { return {true, 0, std::move(s)}; }
-};
+// One value a people-panel format may take.
+using PeopleFormatArg = FormatArg;
 
 // Copies `format`, writing "%%" as "%" and replacing each conversion with
 // the next argument when the kinds agree; a conversion of another kind, or
 // one past the arguments, is dropped (it still uses up its argument when
-// there is one). The result is cut to `maxLength` bytes.
+// there is one). Flags and widths are ignored. The result is cut to
+// `maxLength` bytes.
 std::string FormatPeopleText(const std::string& format, const std::vector<PeopleFormatArg>& args,
                              size_t maxLength = 1024);
 

@@ -56,7 +56,6 @@ const OptionsGroup kOptionGroups[] = {
     {1, {6, 7, 8, 9}, {12, 13, 14, 15}}, {1, {10, 11}, {16, 17}},        {2, {19, 20, 21}, {22, 23, 24}},
     {3, {25, 26, 27, 28}, {29, 30, 31, 32}}, {3, {33}, {}},              {3, {34, 35, 36, 37}, {38, 39, 40, 41}},
 };
-constexpr int32_t kTutorialSlot = 33;
 constexpr int32_t kQuickTipsSlot = 38;
 constexpr int32_t kOptionsControlGap = 10;
 constexpr int32_t kOptionsSliderWidth = 110;

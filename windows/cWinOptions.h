@@ -23,6 +23,8 @@ public:
     static constexpr int32_t kTextSet = 145;
     static constexpr int32_t kSlots = 42;
     static constexpr int32_t kPages = 3;
+    // The play page's "restore tutorial" button.
+    static constexpr int32_t kTutorialSlot = 33;
     static constexpr intptr_t kMsgShowPage = 27;
     // How long the mouse rests on a described button before it is described.
     static constexpr int32_t kRestMs = 500;

@@ -86,4 +86,8 @@ public:
     virtual void ShowSaleValue(int32_t /*object*/, bool /*shown*/, bool /*refund*/, float /*factor*/) {}
     virtual void ClearSaleValue() {}
     virtual void LeaveBuyTool() {}
+    // The four offsets the view keeps for carrying a wall object (pixels at
+    // zoom 3: x and y along one wall direction, then along the other) and
+    // the view's zoom; false without a view.
+    virtual bool GetCarryOffsets(int32_t (&/*offsets*/)[4], int32_t& /*zoom*/) const { return false; }
 };

@@ -251,7 +251,7 @@ TEST_F(CatalogTest, TheBuildFilesToolsComeWithTheirIdsPicturesAndPrices) {
         {"Lower", Product::kPictureOnly, 3517, 3602, 2, 0}, {"W1", Product::kWallStyle, 0, 0, 0, 2},
         {"W2", Product::kWallStyle, 0, 0, 0, 2},             {"W3", Product::kWallStyle, 0, 0, 3, 2},
         {"W4", Product::kWallStyle, 0, 0, 0, 2},             {"W5", Product::kWallStyle, 0, 0, 0, 2},
-        {"Pond", Product::kPictureOnly, 3533, 3603, 0, 11}, {"Roof", Product::kPictureOnly, 3800, 3604, 0, 0},
+        {"Pond", Product::kPictureOnly, 3533, 3603, 0, 1}, {"Roof", Product::kPictureOnly, 3800, 3604, 0, 10},
     };
     for (int32_t i = 0; i < 10; ++i) {
         const Product* p = catalog.GetProduct(i);

@@ -259,8 +259,9 @@ TEST(ShellBudgetSource, MoneyReadsInDollarsDownToTheSmallest64BitNumber) {
     const Case cases[] = {{0, "$0"},           {999, "$999"},           {1000, "$1,000"},
                           {-1234567, "-$1,234,567"}, {2147483648LL, "$2,147,483,648"},
                           {INT64_MIN, "-$9,223,372,036,854,775,808"}};
-    for (const Case& c : cases) EXPECT_EQ(shell::ShellBudgetSource::FormatDollars(c.amount), c.text) << c.amount;
     tova::cSimulator sim;
+    shell::ShellBudgetSource plain(sim, {});
+    for (const Case& c : cases) EXPECT_EQ(plain.FormatMoney(c.amount), c.text) << c.amount;
     shell::ShellBudgetSource withHook(sim, {nullptr, nullptr, [](int64_t a) { return "F" + std::to_string(a); }});
     EXPECT_EQ(withHook.FormatMoney(-5), "F-5");
     EXPECT_EQ(withHook.GetWorth(), 0);

@@ -42,4 +42,25 @@ TEST(WindowFormat, ANumberFillsItsOneConversion) {
     EXPECT_EQ(FormatWindowNumber("%s", 7), "%s");
 }
 
+TEST(WindowFormat, OneFormatUnderEachRuleSet) {
+    using windows::FillFormat;
+    using windows::FormatArg;
+    using windows::FormatRules;
+    // A text where a number is asked for, a width, a stray conversion and a trailing '%'.
+    const std::string format = "%d|%5d|%s|%x|%";
+    const std::vector<FormatArg> args = {FormatArg::Text("a"), FormatArg::Number(7), FormatArg::Text("b")};
+    FormatRules bare, any, skip, apply;
+    any.anyKind = true;
+    skip.spec = FormatRules::Spec::kSkip;
+    skip.dropUnfilled = true;
+    apply.spec = FormatRules::Spec::kApply;
+    apply.maxFilled = 1;
+    EXPECT_EQ(FillFormat(format, args, bare), "%d|%5d|a|%x|%") << "a mismatch stays text and keeps its argument";
+    EXPECT_EQ(FillFormat(format, args, any), "a|%5d|7|%x|%") << "either kind fills";
+    EXPECT_EQ(FillFormat(format, args, skip), "|7|b||") << "a mismatch is dropped with its argument";
+    EXPECT_EQ(FillFormat(format, {FormatArg::Number(7)}, apply), "7|%5d|%s|%x|%") << "only the first is filled";
+    EXPECT_EQ(FillFormat("%5d|%d", {FormatArg::Number(7), FormatArg::Number(8)}, apply), "    7|%d") << "with its width";
+    EXPECT_EQ(FillFormat("%s%s", {FormatArg::Text("abc"), FormatArg::Text("def")}, bare, 4), "abcd");
+}
+
 }  // namespace

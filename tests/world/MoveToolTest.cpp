@@ -356,4 +356,45 @@ TEST_F(MoveTool, ACarriedCategoryOneItemHighlightsItsTile) {
     EXPECT_EQ(none[9], 0u);
 }
 
+// A shell whose view keeps carry offsets at a zoom.
+class MoveToolOffsetShell : public tova_test::FakeShell {
+public:
+    bool GetCarryOffsets(int32_t (&offsets)[4], int32_t& zoomOut) const override {
+        offsets[0] = 40;
+        offsets[1] = -24;
+        offsets[2] = -16;
+        offsets[3] = -36;
+        zoomOut = zoom;
+        return true;
+    }
+    int32_t zoom = 3;
+};
+
+TEST_F(MoveTool, AWallItemsGrabOffsetComesFromTheViewsOffsetsScaledByZoom) {
+    MoveToolOffsetShell offsetShell;
+    services.shell = &offsetShell;
+    set = std::make_unique<cToolSet>(services);
+    Buy(kChair, 1);
+    ASSERT_EQ(Move().GetMode(), 3);
+    const int32_t facing = Move().Carried() != nullptr ? Move().Carried()->GetData(tova::kDataDirection) : 0;
+    const int32_t turn = (facing / 2 - world.GetRotation()) & 3;
+    // Even quarter turns use the first pair, odd ones the second; the back half flips x.
+    const int32_t x = (turn & 1) != 0 ? -16 : 40, y = (turn & 1) != 0 ? -36 : -24;
+    const int32_t sign = turn >= 2 ? -1 : 1;
+    const std::pair<int32_t, int32_t> zooms[] = {{3, 1}, {2, 2}, {1, 4}};
+    for (const auto& [zoom, divisor] : zooms) {
+        offsetShell.zoom = zoom;
+        Move().ViewChanged();
+        EXPECT_EQ(Move().GetGrabX(), sign * x / divisor) << zoom;
+        EXPECT_EQ(Move().GetGrabY(), y / divisor) << zoom;
+    }
+    Move().SetParameter(-1);
+    Move().ViewChanged();
+    EXPECT_EQ(Move().GetGrabX(), 0) << "other modes drop the offset";
+    EXPECT_EQ(Move().GetGrabY(), 0);
+    // The tools go before the shell they were given.
+    SetCurrentTool(nullptr);
+    set.reset();
+}
+
 }  // namespace

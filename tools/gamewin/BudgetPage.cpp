@@ -1,5 +1,7 @@
 #include "BudgetPage.h"
 
+#include "windows/PopupTexts.h"
+
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/cWinBudgetDlg.h"
@@ -17,7 +19,7 @@ public:
     int64_t GetFunds() const override { return 18450; }
     int64_t GetWorth() const override { return 61200; }
     int32_t GetDays() const override { return 3; }
-    std::string FormatMoney(int64_t amount) const override { return shell::ShellBudgetSource::FormatDollars(amount); }
+    std::string FormatMoney(int64_t amount) const override { return windows::FormatMoneyText(amount, 1); }
     int updates = 0;
 };
 

@@ -119,9 +119,10 @@ bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, st
             step.text = args[0];
             if (args.size() == 2 && (!InputScriptToInt(args[1], step.x) || step.x < 0)) return fail("expected a cursor");
         } else if (verb == "print") {
-            if (args.size() != 1) return fail("expected a window name");
+            // One name, or a name with its argument ("print option aa").
+            if (args.empty() || args.size() > 2) return fail("expected a window name");
             step.kind = InputStep::Print;
-            step.text = args[0];
+            step.text = args.size() == 2 ? args[0] + " " + args[1] : args[0];
         } else if (auto extra = extraVerbs.find(verb); extra != extraVerbs.end()) {
             const std::string message = extra->second(args);
             if (!message.empty()) return fail(message);

@@ -703,6 +703,19 @@ void cMoveTool::MarkTiles(TileLocation, uint64_t (&rows)[64]) {
 }
 
 void cMoveTool::ViewChanged() {
-    if (mMode == 3 || mMode == 4) return;
-    mGrabX = mGrabY = 0;
+    if (mMode != 3 && mMode != 4) {
+        mGrabX = mGrabY = 0;
+        return;
+    }
+    int32_t offsets[4] = {}, zoom = 3;
+    if (Services().shell == nullptr || !Services().shell->GetCarryOffsets(offsets, zoom)) return;
+    // The facing against the view picks the wall direction (odd quarter
+    // turns the second pair) and which way along it (the back half flips x).
+    const cXObject* carried = Carried();
+    const int32_t facing = carried != nullptr ? carried->GetData(tova::kDataDirection) : mDefaultFacing;
+    const int32_t turn = ((facing / 2) - Services().world->GetRotation()) & 3;
+    const int32_t divisor = zoom <= 1 ? 4 : zoom == 2 ? 2 : 1;
+    const int32_t x = (turn & 1) != 0 ? offsets[2] : offsets[0], y = (turn & 1) != 0 ? offsets[3] : offsets[1];
+    mGrabX = (turn >= 2 ? -x : x) / divisor;
+    mGrabY = y / divisor;
 }

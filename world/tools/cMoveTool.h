@@ -92,6 +92,9 @@ public:
     void RemoveCarried();
 
     int32_t GetMode() const { return mMode; }
+    // The mouse point less the carried object's screen position.
+    int32_t GetGrabX() const { return mGrabX; }
+    int32_t GetGrabY() const { return mGrabY; }
     bool Carrying() const { return mCursor != nullptr; }
     tova::cXObject* Carried() const;
     bool DeleteArmed() const { return mDeleteArmed; }
