@@ -128,6 +128,52 @@ TEST_F(WallDrawing, WallsDownDrawsLoweredForms) {
     EXPECT_EQ(standingFence, 2);
 }
 
+// A fence standing alone meets no wall at either end: nothing a storey
+// high (a post, a joint or a cap strip of the plain wall) is drawn with it,
+// while a fence that runs into a wall still gets the wall's joint.
+TEST_F(WallDrawing, AFenceAloneDrawsNothingAStoreyHigh) {
+    struct Case {
+        const char* what;
+        bool wallAfter;  // a plain wall continues the fence's run
+        int tall;        // pieces drawn at a wall's height (posts, joints, caps)
+    };
+    for (const Case& c : {Case{"fence alone", false, 0}, Case{"fence into a wall", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        cFixedWorld fresh{24};
+        tova_test::RecordingViewer seen;
+        fresh.GetWallManager().SetView(&seen);
+        WallInfo info;
+        for (int x = 5; x <= 7; ++x) {
+            info = fresh.GetWallInfo(T(x, 9));
+            info.flags |= kWallSide2;
+            info.style[WallSideIndex(kWallSide2)] = 2;
+            fresh.SetWallInfo(T(x, 9), info);
+        }
+        if (c.wallAfter) {
+            info = fresh.GetWallInfo(T(8, 9));
+            info.flags |= kWallSide2;
+            info.style[WallSideIndex(kWallSide2)] = 1;
+            fresh.SetWallInfo(T(8, 9), info);
+        }
+        fresh.GetWallManager().Update();
+        // The view's wall mode (all standing) sets the posts' display.
+        fresh.GetWallManager().SetWallsDown(1, false);
+        seen.zoom = 1;
+        fresh.GetWallManager().DrawLevel(1, ScreenRect{-4000, -4000, 4000, 4000});
+        int tall = 0, fence = 0;
+        for (const std::string& line : seen.log) {
+            fence += line.rfind("sprite g4 ", 0) == 0;  // 2 * 2: the fence's pieces
+            // Posts and joints (4096) and the plain wall's strips (2) that are not the wall's own entry.
+            tall += line.rfind("sprite g4096 ", 0) == 0 ||
+                    (line.rfind("sprite g2 ", 0) == 0 && line.find("clip -800..800") == std::string::npos);
+        }
+        EXPECT_EQ(fence, 3);
+        EXPECT_GE(tall, c.tall);
+        if (!c.wallAfter) EXPECT_EQ(tall, 0) << ::testing::PrintToString(seen.log);
+        fresh.GetWallManager().SetView(nullptr);
+    }
+}
+
 TEST(WallDrawingObjects, StyleTwentyTwoTakesTheObjectsSprite) {
     cRotatableWorld world(24);
     tova_test::RecordingViewer view;

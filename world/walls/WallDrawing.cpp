@@ -183,7 +183,9 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
         } else if (IsDoor(prev.style) && (prev.flags & kFlagLowered)) {
             cap = true;
         }
-        if (curFence != prevFence) {
+        // The first point has no previous entry (the zero stand-in): a fence
+        // starting there meets no wall, so nothing is joined or capped.
+        if (curFence != prevFence && index > 0) {
             j &= static_cast<uint8_t>(~(curFence ? far : near));
             cap = true;
         } else if (curFence) {
