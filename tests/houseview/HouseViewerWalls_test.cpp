@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
+#include "tests/houseview/WallArt.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -51,8 +53,10 @@ class HouseViewerCutaway : public ::testing::Test {
     dir = new tova_test::ScratchDir;
     root = new std::string((*dir / "data").string());
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-                                             content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite"});
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+                                        content + "Sprites/Custom/checks.sprite"};
+    for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+    tova_test::CompileStarterContent(*root, sources);
     const tova_test::ProgramRun made =
         tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
     ASSERT_EQ(made.code, 0) << made.err;
