@@ -5,26 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "houseview/HouseViewer.h"
-#include "houseview/LotViewScene.h"
 #include "simulation/StarterContent.h"
 #include "support/ScratchDir.h"
+#include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
-#include "world/HeadlessLot.h"
 
 namespace {
 
 using namespace tova;
 
-class HouseViewerDoorway : public ::testing::Test {
+class HouseViewerDoorway : public tova_test::HouseLotTest {
  protected:
   static void SetUpTestSuite() {
-    dir = new tova_test::ScratchDir;
-    root = new std::string((*dir / "data").string());
+    MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
     // A wall along x with the starter door in it (its parts on the tiles
     // either side), and a wall that goes on as a fence.
@@ -39,23 +36,10 @@ class HouseViewerDoorway : public ::testing::Test {
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
     tova_test::CompileStarterContent(*root, sources);
   }
-  static void TearDownTestSuite() {
-    delete root;
-    delete dir;
-  }
   void Open(int32_t number, int32_t zoom) {
-    const std::string file = *root + "/UserData/Houses/House0" + std::to_string(number) + ".iff";
-    // The view of a lot goes before the lot.
-    scene.reset();
-    lot = std::make_unique<HeadlessLot>(*root);
-    std::string error;
-    ASSERT_TRUE(lot->Load(file, error)) << error;
-    lot->FindRooms();
-    scene = std::make_unique<LotViewScene>();
-    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenLot("House0" + std::to_string(number) + ".iff"));
     view().SetZoom(zoom);
   }
-  HouseViewer& view() { return scene->Viewer(); }
   // A whole frame with the given layers.
   std::vector<uint16_t> Frame(bool walls, bool objects) {
     view().Switches().walls = walls;
@@ -89,14 +73,7 @@ class HouseViewerDoorway : public ::testing::Test {
     }
     return {differing, all};
   }
-  static tova_test::ScratchDir* dir;
-  static std::string* root;
-  std::unique_ptr<HeadlessLot> lot;
-  std::unique_ptr<LotViewScene> scene;
 };
-
-tova_test::ScratchDir* HouseViewerDoorway::dir = nullptr;
-std::string* HouseViewerDoorway::root = nullptr;
 
 TEST_F(HouseViewerDoorway, TheDoorIsSeenThroughItsDoorway) {
   for (int32_t zoom = 1; zoom <= 3; ++zoom) {
