@@ -379,16 +379,17 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   wall.colourCache = &walls;
   wall.colourId = pattern != 0 ? pattern : group;
   wall.frame = frame;
+  // Each piece carries its anchor: the point the wall manager names (a
+  // tile's front corner, a post's corner) lands on it.
   wall.x = x + extraOffset;
   wall.y = y;
   wall.extraDepth = depth;
+  // Every piece stands upright on its ground: a pixel takes the depth of
+  // the ground at its column's foot, as if unraised.
+  wall.upright = true;
   wall.groundLift = std::clamp(mWallGround, 0, 255) << (mZoom + 1);
-  // Where the wall stands: the middle of the tile whose front corner the
-  // wall manager measures from, on the ground as raised.
-  int32_t standRow = y + StandingHeight(mZoom) + TileHeight();
+  int32_t standRow = y - StepY();
   if (mPlainWalls) {
-    standRow = y - StepY();
-    wall.upright = true;
     // A walls file with only the plain wall of each zoom (its shape id z,
     // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
     // along its upper-left one) stands in for every straight piece; the other
@@ -401,6 +402,8 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
     wall.x = frame == 1 ? x : x - StepX();
     wall.y = y - TileHeight() - StandingHeight(mZoom);
   }
+  // A wallpaper the file lacks: the fallback pattern, else the plain paper.
+  if (walls.Find(wall.colourId) == nullptr) wall.colourId = 256 * mZoom + 1535;
   if (walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
   SpriteDrawInfo info;
   info.zTables = &mLookup;
@@ -410,6 +413,17 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   mLookup.PlaceSprite(info, 0);
   info.SetShade(shade);
   DrawWall(wall, info);
+}
+
+void HouseViewer::SetClip(const ScreenRect& clip) {
+  mClip = clip;
+  SpriteTarget target = GetSpriteTarget();
+  if (target.colour == nullptr) return;
+  // Never wider than the picture.
+  const auto edge = [](int32_t v, int32_t limit) { return static_cast<int16_t>(std::clamp(v, 0, limit)); };
+  target.clip = ShortRect{edge(clip.top, mHeight), edge(clip.left, mWidth), edge(clip.bottom, mHeight),
+                          edge(clip.right, mWidth)};
+  SetSpriteTarget(target);
 }
 
 void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, int32_t x, int32_t y) {

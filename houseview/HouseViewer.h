@@ -170,7 +170,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override;
   void SetWallGround(int32_t altitude) override { mWallGround = altitude; }
   ScreenRect GetClip() const override { return mClip; }
-  void SetClip(const ScreenRect& clip) override { mClip = clip; }
+  // The walls narrow the clip to draw a strip (caps, trimmed fences); the
+  // sprite draws clip to it too.
+  void SetClip(const ScreenRect& clip) override;
   bool BuildableOnly() const override { return false; }
   bool IsTileBuildable(TileLocation) const override { return true; }
   void RedrawTile(TileLocation viewTile) override { InvalidateTile(viewTile); }

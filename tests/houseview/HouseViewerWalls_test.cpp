@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
@@ -14,6 +15,8 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "tests/houseview/HouseLotTest.h"
+#include "tests/houseview/WallArt.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
@@ -45,48 +48,31 @@ int HvCutawayLowered(cFixedWorld& world, int32_t level) {
   return n;
 }
 
-class HouseViewerCutaway : public ::testing::Test {
+class HouseViewerCutaway : public tova_test::HouseLotTest {
  protected:
   static void SetUpTestSuite() {
-    dir = new tova_test::ScratchDir;
-    root = new std::string((*dir / "data").string());
+    MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-                                             content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite"});
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+                                        content + "Sprites/Custom/checks.sprite"};
+    for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+    tova_test::CompileStarterContent(*root, sources);
     const tova_test::ProgramRun made =
         tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
     ASSERT_EQ(made.code, 0) << made.err;
   }
-  static void TearDownTestSuite() {
-    delete root;
-    delete dir;
-  }
   void SetUp() override {
-    const std::string file = *root + "/UserData/Houses/House01.iff";
-    lot = std::make_unique<HeadlessLot>(*root);
-    std::string error;
-    ASSERT_TRUE(lot->Load(file, error)) << error;
-    lot->FindRooms();
-    scene = std::make_unique<LotViewScene>();
-    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenLot("House01.iff"));
     view().SetZoom(2);
     view().Draw();
   }
-  HouseViewer& view() { return scene->Viewer(); }
   cFixedWorld& world() { return lot->Parts().GetWorld(); }
   // The screen point of the middle of a view tile's ground on level 1.
   void TileMiddle(int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
     view().GroundTileToScreen(sx, sy, TileLocation::At(x, y, 1));
     sy += view().StepY();
   }
-  static tova_test::ScratchDir* dir;
-  static std::string* root;
-  std::unique_ptr<HeadlessLot> lot;
-  std::unique_ptr<LotViewScene> scene;
 };
-
-tova_test::ScratchDir* HouseViewerCutaway::dir = nullptr;
-std::string* HouseViewerCutaway::root = nullptr;
 
 TEST_F(HouseViewerCutaway, ThePointedRoomsWallsAreCutOnTheNextFrame) {
   EXPECT_EQ(HvCutawayLowered(world(), 1), 0);

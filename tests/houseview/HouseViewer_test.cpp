@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "houseview/AmbientColor.h"
 #include "houseview/HouseViewCheats.h"
@@ -21,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
+#include "tests/houseview/WallArt.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -174,11 +176,13 @@ class HouseViewerLot : public ::testing::Test {
     dir = new tova_test::ScratchDir;
     root = new std::string((*dir / "data").string());
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot",
-                                             content + "UserData/Houses/House02.lot", content + "Sprites/floors.sprite",
-                                             content + "Sprites/walls.sprite", content + "Sprites/Custom/checks.sprite",
-                                             content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
-                                             content + "Lights/stdlight.light", content + "Lights/Lights.light"});
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House02.lot",
+                                        content + "Sprites/floors.sprite", content + "Sprites/Custom/checks.sprite",
+                                        content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
+                                        content + "Lights/stdlight.light", content + "Lights/Lights.light"};
+    // The walls file as the content build makes it.
+    for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+    tova_test::CompileStarterContent(*root, sources);
     // The people's textures.
     std::vector<std::string> textures = {"--out", *root + "/Textures"};
     for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/RecordingViewer.h"
 #include "world/cRotatableWorld.h"
@@ -126,6 +128,107 @@ TEST_F(WallDrawing, WallsDownDrawsLoweredForms) {
     }
     EXPECT_EQ(loweredPlain, 2);
     EXPECT_EQ(standingFence, 2);
+}
+
+// A fence standing alone meets no wall at either end: nothing a storey
+// high (a post, a joint or a cap strip of the plain wall) is drawn with it,
+// while a fence that runs into a wall still gets the wall's joint.
+TEST_F(WallDrawing, AFenceAloneDrawsNothingAStoreyHigh) {
+    struct Case {
+        const char* what;
+        bool wallAfter;  // a plain wall continues the fence's run
+        int tall;        // pieces drawn at a wall's height (posts, joints, caps)
+    };
+    for (const Case& c : {Case{"fence alone", false, 0}, Case{"fence into a wall", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        cFixedWorld fresh{24};
+        tova_test::RecordingViewer seen;
+        fresh.GetWallManager().SetView(&seen);
+        WallInfo info;
+        for (int x = 5; x <= 7; ++x) {
+            info = fresh.GetWallInfo(T(x, 9));
+            info.flags |= kWallSide2;
+            info.style[WallSideIndex(kWallSide2)] = 2;
+            fresh.SetWallInfo(T(x, 9), info);
+        }
+        if (c.wallAfter) {
+            info = fresh.GetWallInfo(T(8, 9));
+            info.flags |= kWallSide2;
+            info.style[WallSideIndex(kWallSide2)] = 1;
+            fresh.SetWallInfo(T(8, 9), info);
+        }
+        fresh.GetWallManager().Update();
+        // The view's wall mode (all standing) sets the posts' display.
+        fresh.GetWallManager().SetWallsDown(1, false);
+        seen.zoom = 1;
+        fresh.GetWallManager().DrawLevel(1, ScreenRect{-4000, -4000, 4000, 4000});
+        int tall = 0, fence = 0;
+        for (const std::string& line : seen.log) {
+            fence += line.rfind("sprite g4 ", 0) == 0;  // 2 * 2: the fence's pieces
+            // Posts and joints (4096) and the plain wall's strips (2) that are not the wall's own entry.
+            tall += line.rfind("sprite g4096 ", 0) == 0 ||
+                    (line.rfind("sprite g2 ", 0) == 0 && line.find("clip -800..800") == std::string::npos);
+        }
+        EXPECT_EQ(fence, 3);
+        EXPECT_GE(tall, c.tall);
+        if (!c.wallAfter) EXPECT_EQ(tall, 0) << ::testing::PrintToString(seen.log);
+        fresh.GetWallManager().SetView(nullptr);
+    }
+}
+
+// On raised ground every piece (walls, joints, posts, caps) rises by the
+// ground's height, whatever way the view is turned.
+TEST(WallDrawingGround, EveryPieceRisesWithTheGroundAtEveryRotation) {
+    cRotatableWorld world(24);
+    tova_test::RecordingViewer view;
+    WallManager& walls = world.GetWallManager();
+    walls.SetView(&view);
+    const auto add = [&](int x, int y, int32_t side) {
+        WallInfo info = world.GetWallInfo(T(x, y));
+        info.flags |= side;
+        info.style[WallSideIndex(side)] = 1;
+        info.SetPattern(side, 0, 5);
+        world.SetWallInfo(T(x, y), info);
+    };
+    for (int i = 5; i <= 7; ++i) {
+        add(i, 5, kWallSide2);
+        add(i, 7, kWallSide8);
+        add(5, i, kWallSide1);
+        add(7, i, kWallSide4);
+    }
+    for (int x = 9; x <= 11; ++x) add(x, 9, kWallSide2);  // a run with open ends
+    walls.Update();
+    // The calls of a frame: each without its y, and its y.
+    const auto frame = [&](int rotation) {
+        world.SetRotation(rotation, false);
+        walls.SetWallsDown(1, false);
+        view.log.clear();
+        walls.DrawLevel(1, ScreenRect{-4000, -4000, 4000, 4000});
+        std::vector<std::pair<std::string, int>> out;
+        for (const std::string& line : view.log) {
+            const size_t at = line.find(" at "), comma = line.find(',', at), end = line.find(' ', comma);
+            out.emplace_back(line.substr(0, comma) + line.substr(end), std::stoi(line.substr(comma + 1, end - comma - 1)));
+        }
+        return out;
+    };
+    view.zoom = 1;
+    std::vector<std::vector<std::pair<std::string, int>>> flat;
+    for (int rotation = 0; rotation < 4; ++rotation) flat.push_back(frame(rotation));
+    world.SetRotation(0, false);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) world.SetAltitudeCorners(T(x, y), 0x0A0A0A0Au);
+    for (int rotation = 0; rotation < 4; ++rotation) {
+        SCOPED_TRACE(rotation);
+        const auto raised = frame(rotation);
+        const auto& before = flat[static_cast<size_t>(rotation)];
+        ASSERT_EQ(raised.size(), before.size());
+        EXPECT_FALSE(raised.empty());
+        for (size_t i = 0; i < raised.size(); ++i) {
+            EXPECT_EQ(raised[i].first, before[i].first);
+            EXPECT_EQ(raised[i].second, before[i].second - (10 << 2)) << raised[i].first;
+        }
+    }
+    walls.SetView(nullptr);
 }
 
 TEST(WallDrawingObjects, StyleTwentyTwoTakesTheObjectsSprite) {

@@ -70,7 +70,7 @@ BakeRender RenderBakeFrame(const std::vector<BakePiece>& pieces, const BakeProje
   // them, z the view depth spread over 0..1.
   const float w = static_cast<float>(frame.width), h = static_cast<float>(frame.height);
   platform::Soft3DMatrix m{};
-  m.m[0][0] = -2 * view.stepX / w, m.m[1][0] = 2 * view.stepX / w, m.m[2][0] = 0;
+  m.m[0][0] = 2 * view.stepX / w, m.m[1][0] = -2 * view.stepX / w, m.m[2][0] = 0;
   m.m[3][0] = -2 * static_cast<float>(frame.left) / w - 1;
   m.m[0][1] = -2 * view.stepY / h, m.m[1][1] = -2 * view.stepY / h, m.m[2][1] = 2 * view.rise / h;
   m.m[3][1] = 1 + 2 * static_cast<float>(frame.top) / h;
@@ -145,7 +145,7 @@ std::vector<BakedImage> RenderModel(const BakeModel& model, int32_t zoom, int32_
   for (BakePiece& piece : pieces)
     for (BakeVertex& v : piece.vertices) {
       TurnVertex(v, turns);
-      const float sx = (v.y - v.x) * view.stepX, sy = (v.x + v.y) * view.stepY - v.z * view.rise;
+      const float sx = (v.x - v.y) * view.stepX, sy = (v.x + v.y) * view.stepY - v.z * view.rise;
       const float d = -kBakeGroundDepth * (v.x + v.y) - kBakeHeightDepth * v.z;
       minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
       minD = std::min(minD, d), maxD = std::max(maxD, d);
@@ -180,7 +180,7 @@ std::vector<BakedImage> RenderModel(const BakeModel& model, int32_t zoom, int32_
       const float b = (static_cast<float>(frame.top + py) + 0.5f) / view.stepY;
       const float height = -(dep + kBakeGroundDepth * b) / 6.0f;
       const float s = b + std::sqrt(6.0f) * height;
-      const float x = (s - a) / 2, y = (s + a) / 2;
+      const float x = (s + a) / 2, y = (s - a) / 2;
       int32_t best = 0;
       float bestDistance = std::numeric_limits<float>::max();
       for (size_t t = 0; t < tiles.size(); ++t) {
@@ -204,7 +204,7 @@ std::vector<BakedImage> RenderModel(const BakeModel& model, int32_t zoom, int32_
     image.tileX = tiles[t].x;
     image.tileY = tiles[t].y;
     // The tile's top corner in the frame.
-    const int32_t cornerX = static_cast<int32_t>(static_cast<float>(tiles[t].y - tiles[t].x) * view.stepX) - frame.left;
+    const int32_t cornerX = static_cast<int32_t>(static_cast<float>(tiles[t].x - tiles[t].y) * view.stepX) - frame.left;
     const int32_t cornerY = static_cast<int32_t>(static_cast<float>(tiles[t].x + tiles[t].y) * view.stepY) - frame.top;
     if (right < 0) {  // nothing of the model stands on this tile here
       image.width = image.height = 1;

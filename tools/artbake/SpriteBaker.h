@@ -3,7 +3,7 @@
 // object's 'PALT', 'SPR2' and 'DGRP' resources.
 //
 // The projection is the view's: a tile of x and y runs (8 << zoom) pixels
-// across and (4 << zoom) down per step (screen x = (y - x) * step x, screen
+// across and (4 << zoom) down per step (screen x = (x - y) * step x, screen
 // y = (x + y) * step y), a tile of height rises (4 << zoom) * sqrt(6)
 // pixels. Each picture's anchor is the top corner of its tile's diamond on
 // the floor, and its depth bytes are taken against the ground at the tile's

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tools/artbake/MedianCut.h"
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/FloorPatterns.h"
 #include "tools/artgen/WallPatterns.h"
+#include "tools/artgen/WallPieces.h"
 
 namespace artgen {
 
@@ -122,7 +124,60 @@ bool WritePatternSources(const std::string& folder, std::string& error) {
       text << "end\n";
     }
   }
-  return WriteDescription(root / "wall-patterns.sprite", text.str(), error);
+  if (!WriteDescription(root / "wall-patterns.sprite", text.str(), error)) return false;
+  return WriteWallPieceSources(root, error);
+}
+
+bool WriteWallPieceSources(const std::filesystem::path& root, std::string& error) {
+  std::ostringstream text;
+  text << "# Made by artgen: the wall pieces (shapes coloured by a wallpaper, posts).\n";
+  text << "file GameData/walls.iff\n";
+  if (!WriteSwatch(root / "Walls/Pieces/shape_pal.png", {WallShapeGrey()}, error) ||
+      !WriteSwatch(root / "Walls/Pieces/post_pal.png", PostColours(), error))
+    return false;
+  constexpr int32_t kShapePalette = 90, kPostPalette = 91;
+  text << "palette " << kShapePalette << " Walls/Pieces/shape_pal.png\n";
+  text << "palette " << kPostPalette << " Walls/Pieces/post_pal.png\n";
+  // Each distinct picture once; sprites name them as often as they need.
+  std::map<std::string, bool> written;
+  const auto shapeFile = [&](WallShape shape, int32_t zoom, int32_t frame) -> std::string {
+    const std::string name = "Walls/Pieces/shape" + std::to_string(static_cast<int>(shape)) + "_z" +
+                             std::to_string(zoom) + "_f" + std::to_string(frame) + ".png";
+    if (!written[name] && !WriteArtgenPng(root / name, DrawWallShape(shape, zoom, frame), error)) return {};
+    written[name] = true;
+    return name;
+  };
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t style : WallPieceStyles())
+      for (bool lowered : {false, true}) {
+        text << "sprite " << WallPieceGroup(style, lowered, zoom) << " 502 palette=" << kShapePalette << " \"style "
+             << style << (lowered ? " lowered" : "") << ", zoom " << zoom << "\"\n";
+        for (int32_t frame = 0; frame < 4; ++frame) {
+          const std::string name = shapeFile(WallShapeOf(style, lowered), zoom, frame);
+          if (name.empty()) return false;
+          const WallFrameBox box = WallFrame(zoom, frame);
+          text << "  frame " << name << " x=" << box.anchorX << " y=" << box.anchorY << "\n";
+        }
+        text << "end\n";
+      }
+  // Posts (4095 + zoom) and the lowered corners (5119 + zoom, with their
+  // masks at 6143 + zoom): a frame per drawable direction mask.
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t group : {4095, 5119, 6143}) {
+      const bool lowered = group != 4095;
+      text << "sprite " << group + zoom << " 502 palette=" << kPostPalette << " \""
+           << (lowered ? "lowered corners" : "posts") << ", zoom " << zoom << "\"\n";
+      for (uint8_t mask : PostFrameMasks()) {
+        const PostPicture post = DrawPost(mask, zoom, lowered);
+        const std::string name = "Walls/Pieces/post_z" + std::to_string(zoom) + (lowered ? "_low" : "") +
+                                 (post.image.width == 1 ? "_none" : "") + ".png";
+        if (!written[name] && !WriteArtgenPng(root / name, post.image, error)) return false;
+        written[name] = true;
+        text << "  frame " << name << " x=" << post.anchorX << " y=" << post.anchorY << "\n";
+      }
+      text << "end\n";
+    }
+  return WriteDescription(root / "wall-pieces.sprite", text.str(), error);
 }
 
 platform::Image FloorSheet() {
@@ -158,6 +213,42 @@ platform::Image WallSheet() {
       }
     y += rowHeight;
   }
+  return sheet;
+}
+
+platform::Image WallPieceSheet(int32_t zoom) {
+  // Every shape in its four frames, coloured by the brick wallpaper, on a
+  // row each; then the standing and lowered post.
+  const WallPattern* brick = &WallPatterns().front();
+  for (const WallPattern& p : WallPatterns())
+    if (p.number == 5) brick = &p;
+  std::vector<platform::Image> paper;
+  int32_t width = kArtgenGap, rowHeight = 0;
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    paper.push_back(DrawWallFrame(*brick, zoom, frame));
+    width += WallFrameWidth(zoom, frame) + kArtgenGap;
+    rowHeight = std::max(rowHeight, WallFrameHeight(zoom, frame));
+  }
+  // Four shapes to a row.
+  const int32_t shapes = static_cast<int32_t>(WallShape::kCapTop) + 1, perRow = 4;
+  const int32_t rows = (shapes + perRow - 1) / perRow;
+  platform::Image sheet = Sheet(kArtgenGap + perRow * width, kArtgenGap + (rows + 1) * (rowHeight + kArtgenGap));
+  for (int32_t s = 0; s < shapes; ++s) {
+    int32_t x = kArtgenGap + (s % perRow) * width;
+    const int32_t y = kArtgenGap + (s / perRow) * (rowHeight + kArtgenGap);
+    for (int32_t frame = 0; frame < 4; ++frame) {
+      const platform::Image shape = DrawWallShape(static_cast<WallShape>(s), zoom, frame);
+      platform::Image coloured = MakePicture(shape.width, shape.height);
+      for (int32_t py = 0; py < shape.height; ++py)
+        for (int32_t px = 0; px < shape.width; ++px)
+          if (shape.At(px, py)[3] != 0) PutPixel(coloured, px, py, PixelAt(paper[static_cast<size_t>(frame)], px, py));
+      Paste(sheet, coloured, x, y);
+      x += shape.width + kArtgenGap;
+    }
+  }
+  const int32_t y = kArtgenGap + rows * (rowHeight + kArtgenGap);
+  Paste(sheet, DrawPost(1, zoom, false).image, kArtgenGap, y);
+  Paste(sheet, DrawPost(1, zoom, true).image, 3 * kArtgenGap + 8, y);
   return sheet;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/artgen/WallPatterns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/ArtPicture.h"
@@ -53,6 +54,18 @@ uint32_t CapDark(float along, float up) { return WallFlat(0x6C6862, along, up); 
 uint32_t CapLight(float along, float up) { return WallFlat(0xB4B0A8, along, up); }
 uint32_t PlainWhite(float along, float up) { return WallFlat(0xF2F0EA, along, up); }
 
+// The fences' own coverings: painted pickets, bare wood, stone, iron.
+uint32_t FencePaint(float along, float up) { return WallFlat(0xF4F2EC, along, up); }
+uint32_t FenceWood(float along, float up) {
+  return Shade(0x9A6A3C, 0.9f + 0.15f * TileNoise(along * 3, up * 40, 3, 79));
+}
+uint32_t FenceStone(float along, float up) {
+  const int32_t row = static_cast<int32_t>(std::floor(up / 0.12f));
+  const int32_t block = static_cast<int32_t>(std::floor(along * 4 + (row % 2 != 0 ? 0.5f : 0.0f)));
+  return Shade(0x8E8A82, 0.8f + 0.3f * HashUnit(block, row, 83));
+}
+uint32_t FenceIron(float along, float up) { return WallFlat(0x34363A, along, up); }
+
 }  // namespace
 
 const std::vector<WallPattern>& WallPatterns() {
@@ -60,6 +73,9 @@ const std::vector<WallPattern>& WallPatterns() {
       {0, "wF2F0EA", PlainWhite},  {1, "wEDE4CC", CreamPaint}, {2, "w9DB08A", SagePaint},
       {3, "w9CC0DC", SkyPaint},    {4, "wB8564A", Stripes},    {5, "wA24A32", Brick},
       {6, "w8C5E36", WoodPanel},
+      // The fences' fixed coverings.
+      {248, "wF4F2EC", FencePaint}, {249, "w9A6A3C", FenceWood}, {250, "w8E8A82", FenceStone},
+      {251, "w34363A", FenceIron},
       // The wall drawing's own: cap forms (252, 253), the second pass (254)
       // and the fallback when a pattern is missing (255).
       {252, "w6C6862", CapDark},   {253, "w8A8680", CapGrey},  {254, "wB4B0A8", CapLight},
@@ -68,25 +84,77 @@ const std::vector<WallPattern>& WallPatterns() {
   return patterns;
 }
 
-int32_t WallFrameWidth(int32_t zoom, int32_t frame) { return (16 << (zoom - 1)) * (frame < 2 ? 1 : 2); }
+int32_t WallStoreyPixels(int32_t zoom) { return 58 << (zoom - 1); }
+int32_t WallLoweredPixels(int32_t zoom) { return 3 << zoom; }
 
-int32_t WallFrameHeight(int32_t zoom, int32_t frame) {
-  return (58 << (zoom - 1)) + (8 << zoom) + (frame == 3 ? (8 << zoom) : 0);
+namespace {
+// Screen steps of a tile at a zoom: half its width and half its height.
+int32_t WallStepX(int32_t zoom) { return 8 << zoom; }
+int32_t WallStepY(int32_t zoom) { return 4 << zoom; }
+// Width of the diagonal-32 slab.
+int32_t WallSlabWidth(int32_t zoom) { return 3 << (zoom - 1); }
+}  // namespace
+
+WallFrameBox WallFrame(int32_t zoom, int32_t frame) {
+  const int32_t sx = WallStepX(zoom), sy = WallStepY(zoom), h = WallStoreyPixels(zoom);
+  switch (frame) {
+    case 0:
+    case 1:
+      // The run climbs half a tile between the box's two ends.
+      return {sx, h + sy + 1, sx, 2 * sy + h};
+    case 2:
+      // Diagonal 16 lies level across the tile, corner to corner.
+      return {2 * sx, h + 1, sx, sy + h};
+    default: {
+      // Diagonal 32, edge on: its foot at the front corner, which the draw
+      // gives one pixel left and a tile and 2^(zoom-1) pixels lower.
+      const int32_t w = WallSlabWidth(zoom);
+      return {w, h + 4 * sy + 1, w / 2 - 1, h + 6 * sy + (1 << (zoom - 1))};
+    }
+  }
 }
 
+int32_t WallFootRow(int32_t zoom, int32_t frame, int32_t column) {
+  const int32_t sx = WallStepX(zoom), sy = WallStepY(zoom), h = WallStoreyPixels(zoom);
+  switch (frame) {
+    case 0: return h + (sx - column) / 2;  // from the left corner up to the top one
+    case 1: return h + (column + 1) / 2;   // from the top corner down to the right one
+    case 2: return h;
+    default: return h + 4 * sy;
+  }
+}
+
+float WallAlong(int32_t zoom, int32_t frame, int32_t column) {
+  const float width = static_cast<float>(WallFrame(zoom, frame).width);
+  return frame == 3 ? 0.5f : (static_cast<float>(column) + 0.5f) / width;
+}
+
+int32_t WallFrameWidth(int32_t zoom, int32_t frame) { return WallFrame(zoom, frame).width; }
+int32_t WallFrameHeight(int32_t zoom, int32_t frame) { return WallFrame(zoom, frame).height; }
+
 platform::Image DrawWallFrame(const WallPattern& pattern, int32_t zoom, int32_t frame) {
-  const int32_t width = WallFrameWidth(zoom, frame), height = WallFrameHeight(zoom, frame);
-  // Side runs slope half a pixel per pixel; their courses follow the slope.
-  const float slope = frame == 0 ? -0.5f : frame == 1 ? 0.5f : 0.0f;
+  const WallFrameBox box = WallFrame(zoom, frame);
   const float unit = static_cast<float>(16 << (zoom - 1));  // pixels per tile along the run
-  platform::Image image = MakePicture(width, height);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      const float floorRow = static_cast<float>(height) - (slope < 0 ? 0 : static_cast<float>(8 << zoom) / 2);
-      const float up = (floorRow + slope * px - static_cast<float>(y) - 0.5f) / unit;
-      PutPixel(image, x, y, pattern.colour(px / unit * (frame < 2 ? 1.0f : 0.5f), up));
+  const int32_t storey = WallStoreyPixels(zoom), lowered = WallLoweredPixels(zoom);
+  const int32_t line = zoom == 3 ? 2 : 1;
+  // Which part of a frame's run a column is on, so the patterns keep their
+  // scale on every face: the side runs cover a tile, the diagonals more.
+  const float runLength = frame < 2 ? 1.0f : frame == 2 ? 1.41f : 1.0f;
+  platform::Image image = MakePicture(box.width, box.height);
+  for (int32_t x = 0; x < box.width; ++x) {
+    const int32_t foot = WallFootRow(zoom, frame, x);
+    const float along = WallAlong(zoom, frame, x) * runLength;
+    const int32_t top = frame == 3 ? 0 : foot - storey;
+    for (int32_t y = 0; y < box.height; ++y) {
+      const int32_t rise = foot - y;  // pixels above the ground
+      uint32_t c = pattern.colour(along, static_cast<float>(rise) / unit);
+      // The top edge, and the line where a lowered wall is cut (a skirting
+      // board on a standing one).
+      if (y >= top && y < top + line) c = Shade(c, 0.72f);
+      if (rise > lowered - line && rise <= lowered) c = Shade(c, 0.8f);
+      PutPixel(image, x, y, c);
     }
+  }
   return image;
 }
 

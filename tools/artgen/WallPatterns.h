@@ -3,6 +3,14 @@
 // the four frames the wall draws take their colour from, at each zoom:
 // frame 0 and 1 the runs on side 1 and side 2 (sloping up to the right and
 // to the left), frames 2 and 3 the diagonals.
+//
+// A wall is drawn as a shape frame (which pixels) coloured by the same frame
+// of a wallpaper, so every wall piece of a face kind shares the wallpaper's
+// box: its size and the anchor pixel that lands on the point the wall
+// drawing names. That point is the front (lowest) corner of the tile the
+// piece belongs to, moved as the wall drawing moves it: a side-2 run is
+// given one half tile to the right, a run on diagonal 32 one pixel to the
+// left and a tile and a little further down.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +29,25 @@ struct WallPattern {
 
 const std::vector<WallPattern>& WallPatterns();
 
-// Frame width and height of a zoom: (16 << (zoom - 1)) wide for a side
-// run, a storey (58 << (zoom - 1)) and a tile's slope (8 << zoom) high.
+// The box of a face frame: its size and the anchor pixel.
+struct WallFrameBox {
+  int32_t width = 0, height = 0;
+  int32_t anchorX = 0, anchorY = 0;
+};
+WallFrameBox WallFrame(int32_t zoom, int32_t frame);
+
+// Heights of a zoom in pixels: a standing wall (a storey), a lowered one.
+int32_t WallStoreyPixels(int32_t zoom);
+int32_t WallLoweredPixels(int32_t zoom);
+// The frame row where a face meets the ground in a column of its box; the
+// face rises from there. Diagonal 32 is seen edge on: a narrow upright slab
+// whose foot is the tile's front corner and which reaches up over the run's
+// last two tiles.
+int32_t WallFootRow(int32_t zoom, int32_t frame, int32_t column);
+// How far along its run a column lies (0..1; a diagonal's run is two half
+// tiles wide on screen).
+float WallAlong(int32_t zoom, int32_t frame, int32_t column);
+
 int32_t WallFrameWidth(int32_t zoom, int32_t frame);
 int32_t WallFrameHeight(int32_t zoom, int32_t frame);
 platform::Image DrawWallFrame(const WallPattern& pattern, int32_t zoom, int32_t frame);

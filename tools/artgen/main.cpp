@@ -2,7 +2,8 @@
 // content (floor and wallpaper patterns) with their sprite description
 // descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite, and
 // the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
-// DIR/Cursors/NAME.png with their descriptions NAME.cursor.
+// DIR/Cursors/NAME.png with their descriptions NAME.cursor; the wall pieces
+// with DIR/wall-pieces.sprite.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,9 +25,11 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
-    if (which != "floors" && which != "walls" && which != "interface" && which != "cursors") return 2;
+    if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors")
+      return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
+                                  : which == "pieces"    ? artgen::WallPieceSheet(2)
                                   : which == "interface" ? artgen::UiSheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
@@ -35,6 +38,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|interface|cursors OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors OUT.png\n");
   return 2;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Changes with anything that changes what the baker makes of a source.
-constexpr const char kBakeCacheMagic[] = "TOVABAKE2";
+constexpr const char kBakeCacheMagic[] = "TOVABAKE3";
 
 uint64_t BakeCacheHash(uint64_t h, const std::string& bytes) {
   for (unsigned char c : bytes) h = (h ^ c) * 0x100000001B3ull;

@@ -183,7 +183,9 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
         } else if (IsDoor(prev.style) && (prev.flags & kFlagLowered)) {
             cap = true;
         }
-        if (curFence != prevFence) {
+        // The first point has no previous entry (the zero stand-in): a fence
+        // starting there meets no wall, so nothing is joined or capped.
+        if (curFence != prevFence && index > 0) {
             j &= static_cast<uint8_t>(~(curFence ? far : near));
             cap = true;
         } else if (curFence) {
@@ -273,7 +275,8 @@ void WallManager::DrawPost(const WallPost& post) {
     if (view.BuildableOnly() && !view.IsTileBuildable(tile)) return;
     const float shade = Shade(0);
     const ScreenPoint at = view.TileToScreen(tile);
-    const int32_t h = mWorld.IsInsideGrid(tile.x, tile.y) ? Byte(mWorld.GetAltitudeCorners(tile), 1) : 0;
+    // The point is in view coordinates: the world answers 0 off the lot.
+    const int32_t h = Byte(mWorld.GetAltitudeCorners(tile), 1);
     const int32_t bx = at.x - (8 << z) - 1;
     const int32_t by = at.y - (h << (z + 1)) - (4 << z);
     view.SetWallGround(h);

@@ -1,0 +1,50 @@
+// A test suite over lots of a data root compiled for the suite: each test
+// loads a lot headless (its rooms found) and views it at 800x600.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "houseview/HouseViewer.h"
+#include "houseview/LotViewScene.h"
+#include "support/ScratchDir.h"
+#include "world/HeadlessLot.h"
+
+namespace tova_test {
+
+class HouseLotTest : public ::testing::Test {
+ protected:
+  // The suite's scratch folder and, in it, the data root to compile into.
+  static void MakeRoot() {
+    dir = new ScratchDir;
+    root = new std::string((*dir / "data").string());
+  }
+  static void TearDownTestSuite() {
+    delete root;
+    delete dir;
+    root = nullptr;
+    dir = nullptr;
+  }
+  // Loads UserData/Houses/<name> of the root; a view of an earlier lot goes
+  // before its lot.
+  void OpenLot(const std::string& name) {
+    const std::string file = *root + "/UserData/Houses/" + name;
+    scene.reset();
+    lot = std::make_unique<tova::HeadlessLot>(*root);
+    std::string error;
+    ASSERT_TRUE(lot->Load(file, error)) << error;
+    lot->FindRooms();
+    scene = std::make_unique<tova::LotViewScene>();
+    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+  }
+  tova::HouseViewer& view() { return scene->Viewer(); }
+
+  inline static ScratchDir* dir = nullptr;
+  inline static std::string* root = nullptr;
+  std::unique_ptr<tova::HeadlessLot> lot;
+  std::unique_ptr<tova::LotViewScene> scene;
+};
+
+}  // namespace tova_test
