@@ -189,6 +189,7 @@ bool cColorSwatch::Init() {
 void cColorSwatch::Shutdown() {
   cGouraudSwatch::Shutdown();
   mColors.clear();
+  mBladeColors.clear();
   mHilite.clear();
   mSeeds.clear();
   mSeedSide = -1;
@@ -232,6 +233,10 @@ void cColorSwatch::BuildTables() {
     Gradient(mColors, static_cast<size_t>(c * shades * 8), SwatchLerp(mParams.fLightBrown, mParams.fLightGreen, t),
              SwatchLerp(mParams.fDarkBrown, mParams.fDarkGreen, t));
   }
+  // The blades use only the first pixel of each entry: a table of those
+  // alone stays in the nearest cache while a tile's blades pick from it.
+  mBladeColors.resize(static_cast<size_t>(colours * shades));
+  for (size_t i = 0; i < mBladeColors.size(); ++i) mBladeColors[i] = mColors[8 * i];
   mHilite.assign(static_cast<size_t>(2 * shades * 8), 0);
   Gradient(mHilite, 0, mParams.fHiliteLightGreen, mParams.fHiliteDarkGreen);
   Gradient(mHilite, static_cast<size_t>(shades * 8), mParams.fHiliteLightRed, mParams.fHiliteDarkRed);
@@ -403,6 +408,7 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
   const int32_t n = std::min(mTileBlades, mBladePool);
   mTileWindow = mBladePool > n ? mTileSeed % (mBladePool - n) : 0;
   const int32_t windowEnd = mTileWindow + n;
+  const int32_t shades = mParams.fNumShades;
   WalkTileColumns(screenX, screenY, corners, zoom, clip, [&](const TileColumn& col, int32_t top, int32_t count) {
     const int32_t across = (col.index * 4 + 2) * 256 / halfWidth;
     const int32_t outerShade = col.half == 0 ? mCorner[0] : mCorner[2];
@@ -411,19 +417,21 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     const int32_t bottomShade = (outerShade << 8) + (mCorner[3] - outerShade) * across;
     const int32_t topColour = (outerColour << 8) + (mTileColours[1] - outerColour) * across;
     const int32_t bottomColour = (outerColour << 8) + (mTileColours[3] - outerColour) * across;
+    // Each row's shade and colour row of the table, stepped without a
+    // division: (delta x r) / rows truncated, kept as quotient and remainder.
     const int32_t rows = std::max(1, count - 1);
-    const auto shadeAt = [&](int32_t r) { return topShade + (bottomShade - topShade) * r / rows; };
-    const auto colourAt = [&](int32_t r) { return topColour + (bottomColour - topColour) * r / rows; };
+    FillColumnRows(topShade, bottomShade - topShade, topColour, bottomColour - topColour, rows, count);
     for (int32_t r = 0; r < col.count; ++r) {
       const int32_t row = r + col.skipped;
       const int32_t y = col.top + r;
-      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shadeAt(row) >> 8)
-                                               : ColorEntry(colourAt(row) >> 8, shadeAt(row) >> 8);
-      const int32_t group = y & 1;
+      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, mRowShade[static_cast<size_t>(row)])
+                                               : mRowColours[static_cast<size_t>(row)] +
+                                                     8 * std::clamp(mRowShade[static_cast<size_t>(row)], 0, shades - 1);
+      const uint16_t* groupEntry = entry + 4 * (y & 1);
       uint16_t* pixels = target.ColourRow(y) + col.x;
       uint16_t* depths = target.DepthRow(y) + col.x;
       for (int k = 0; k < 4; ++k) {
-        pixels[k] = entry[4 * group + k];
+        pixels[k] = groupEntry[k];
         depths[k] = mDepth;
       }
     }
@@ -433,20 +441,52 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     const std::vector<GrassBlade>& list = sets[static_cast<size_t>(across2d)];
     auto it = std::lower_bound(list.begin(), list.end(), mTileWindow,
                                [](const GrassBlade& b, int32_t k) { return b.k < k; });
+    const float rowScale = static_cast<float>(count);
     for (; it != list.end() && it->k < windowEnd; ++it) {
-      const int32_t row = static_cast<int32_t>(static_cast<float>(count) * it->fraction);
+      // The fraction is below 1, so the row stays inside the column.
+      const int32_t row = std::min(static_cast<int32_t>(rowScale * it->fraction), count - 1);
       const int32_t x = col.x + it->xOffset, y = top + row;
-      const int32_t shade = std::clamp((shadeAt(row) >> 8) + it->displacement, 0, mParams.fNumShades - 1);
-      const uint16_t colour = ColorEntry(colourAt(row) >> 8, shade)[0];
+      const int32_t shade = std::clamp(mRowShade[static_cast<size_t>(row)] + it->displacement, 0, shades - 1);
+      const uint16_t colour = mRowBlades[static_cast<size_t>(row)][shade];
       const int32_t length = mTileLowDensity ? std::max(1, it->length - 1) : it->length;
-      for (int32_t i = 0; i < length; ++i) {
-        const int32_t py = y - i;
-        if (x < clip.left || x >= clip.right || py < clip.top || py >= clip.bottom) continue;
+      if (x < clip.left || x >= clip.right) continue;
+      for (int32_t py = std::min(y, clip.bottom - 1), end = std::max(y - length, clip.top - 1); py > end; --py) {
         target.ColourRow(py)[x] = colour;
         target.DepthRow(py)[x] = mDepth;
       }
     }
   });
+}
+
+void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta,
+                                  int32_t rows, int32_t count) {
+  if (static_cast<int32_t>(mRowShade.size()) < count) {
+    mRowShade.resize(static_cast<size_t>(count));
+    mRowColours.resize(static_cast<size_t>(count));
+    mRowBlades.resize(static_cast<size_t>(count));
+  }
+  const int32_t shadeStep = std::abs(shadeDelta), colourStep = std::abs(colourDelta);
+  const int32_t shadeWhole = shadeStep / rows, shadePart = shadeStep % rows;
+  const int32_t colourWhole = colourStep / rows, colourPart = colourStep % rows;
+  int32_t shadeQuotient = 0, shadeRest = 0, colourQuotient = 0, colourRest = 0;
+  const int32_t lastColour = mParams.fNumColors - 1;
+  const size_t colourStride = static_cast<size_t>(mParams.fNumShades) * 8;
+  for (int32_t r = 0; r < count; ++r) {
+    // C++ division truncates toward zero: a negative delta gives the
+    // negated quotient of its magnitude.
+    const int32_t shade = shadeTop + (shadeDelta < 0 ? -shadeQuotient : shadeQuotient);
+    const int32_t colour = colourTop + (colourDelta < 0 ? -colourQuotient : colourQuotient);
+    mRowShade[static_cast<size_t>(r)] = shade >> 8;
+    const size_t colourRow = static_cast<size_t>(std::clamp(colour >> 8, 0, lastColour));
+    mRowColours[static_cast<size_t>(r)] = &mColors[colourRow * colourStride];
+    mRowBlades[static_cast<size_t>(r)] = &mBladeColors[colourRow * static_cast<size_t>(mParams.fNumShades)];
+    shadeQuotient += shadeWhole;
+    shadeRest += shadePart;
+    if (shadeRest >= rows) shadeRest -= rows, ++shadeQuotient;
+    colourQuotient += colourWhole;
+    colourRest += colourPart;
+    if (colourRest >= rows) colourRest -= rows, ++colourQuotient;
+  }
 }
 
 void cColorSwatch::DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {

@@ -107,11 +107,17 @@ class cColorSwatch : public cGouraudSwatch {
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
   int32_t Grass(int32_t x, int32_t y) const;
+  // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8)
+  // and the colour table's row (and blade table's row) for the colour
+  // stepped the same way.
+  void FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta, int32_t rows,
+                      int32_t count);
 
   ColorSwatchParams mParams;
   std::vector<uint16_t> mSeeds;  // "grass random seeds"
   int32_t mSeedSide = -1;
   std::vector<uint16_t> mColors;  // "color table"
+  std::vector<uint16_t> mBladeColors;  // entry [colour][shade]'s first pixel
   std::vector<uint16_t> mHilite;
   int32_t mQuality = 2;
   int32_t mBladeMin = 500, mBladeMax = 1200;
@@ -127,6 +133,10 @@ class cColorSwatch : public cGouraudSwatch {
   int32_t mTileBlades = 0;
   int32_t mTileWindow = 0;
   bool mTileLowDensity = false;
+  // The current column's rows (FillColumnRows).
+  std::vector<int32_t> mRowShade;
+  std::vector<const uint16_t*> mRowColours;
+  std::vector<const uint16_t*> mRowBlades;
 };
 
 }  // namespace tova
