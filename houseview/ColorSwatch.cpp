@@ -194,6 +194,7 @@ void cColorSwatch::Shutdown() {
   mSeeds.clear();
   mSeedSide = -1;
   mBlades.clear();
+  mBladeColumns.clear();
   mBladeZoom = 0;
 }
 
@@ -235,8 +236,8 @@ void cColorSwatch::BuildTables() {
   }
   // The blades use only the first pixel of each entry: a table of those
   // alone stays in the nearest cache while a tile's blades pick from it.
-  mBladeColors.resize(static_cast<size_t>(colours * shades));
-  for (size_t i = 0; i < mBladeColors.size(); ++i) mBladeColors[i] = mColors[8 * i];
+  mBladeColors.assign(static_cast<size_t>(colours * shades) + 1, 0);
+  for (size_t i = 0; i + 1 < mBladeColors.size(); ++i) mBladeColors[i] = mColors[8 * i];
   mHilite.assign(static_cast<size_t>(2 * shades * 8), 0);
   Gradient(mHilite, 0, mParams.fHiliteLightGreen, mParams.fHiliteDarkGreen);
   Gradient(mHilite, static_cast<size_t>(shades * 8), mParams.fHiliteLightRed, mParams.fHiliteDarkRed);
@@ -345,6 +346,14 @@ const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom
     blade.length = zoom == 1 ? (mParams.fDrawSmallGrass ? 1 : 0) : zoom == 2 ? 1 : 4 - static_cast<int32_t>(NextRandom() & 1);
     if (l >= 0 && l < static_cast<int32_t>(mBlades.size())) mBlades[static_cast<size_t>(l)].push_back(blade);
   }
+  mBladeColumns.resize(mBlades.size());
+  size_t longest = 0;
+  for (size_t i = 0; i < mBlades.size(); ++i) {
+    mBladeColumns[i].Assign(mBlades[i]);
+    longest = std::max(longest, mBlades[i].size());
+  }
+  mBladeRows.resize(longest);
+  mBladeColours.resize(longest);
   return mBlades;
 }
 
@@ -402,7 +411,7 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
   const SpriteTarget& target = GetSpriteTarget();
   if (target.colour == nullptr || target.depth == nullptr || mColors.empty()) return;
   const auto& sets = BladeSets(zoom);
-  const int32_t halfWidth = 8 << zoom, d = halfWidth / 4;
+  const int32_t halfWidth = 8 << zoom;
   // The window of blades this tile shows; none when the tile wants the
   // whole pool or more.
   const int32_t n = std::min(mTileBlades, mBladePool);
@@ -421,49 +430,76 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     // division: (delta x r) / rows truncated, kept as quotient and remainder.
     const int32_t rows = std::max(1, count - 1);
     FillColumnRows(topShade, bottomShade - topShade, topColour, bottomColour - topColour, rows, count);
-    for (int32_t r = 0; r < col.count; ++r) {
-      const int32_t row = r + col.skipped;
-      const int32_t y = col.top + r;
-      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, mRowShade[static_cast<size_t>(row)])
-                                               : mRowColours[static_cast<size_t>(row)] +
-                                                     8 * std::clamp(mRowShade[static_cast<size_t>(row)], 0, shades - 1);
-      const uint16_t* groupEntry = entry + 4 * (y & 1);
-      uint16_t* pixels = target.ColourRow(y) + col.x;
-      uint16_t* depths = target.DepthRow(y) + col.x;
-      for (int k = 0; k < 4; ++k) {
-        pixels[k] = groupEntry[k];
-        depths[k] = mDepth;
-      }
+    // The column's visible rows are made in a small buffer of four pixels a
+    // row, the blades drawn into it, and then written out with their depth.
+    uint16_t* const local = mColumnPixels.data();
+    const int32_t shown = col.skipped, shownEnd = col.skipped + col.count;
+    for (int32_t row = shown; row < shownEnd; ++row) {
+      const int32_t shade = mRowShade[static_cast<size_t>(row)];
+      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shade)
+                                               : mRowColours[static_cast<size_t>(row)] + 8 * std::clamp(shade, 0, shades - 1);
+      std::copy_n(entry + 4 * ((top + row) & 1), 4, local + 4 * row);
     }
-    if (mTileHilite != 0 || n <= 0) return;
-    const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
-    if (across2d < 0 || across2d >= static_cast<int32_t>(sets.size())) return;
-    const std::vector<GrassBlade>& list = sets[static_cast<size_t>(across2d)];
-    auto it = std::lower_bound(list.begin(), list.end(), mTileWindow,
-                               [](const GrassBlade& b, int32_t k) { return b.k < k; });
-    const float rowScale = static_cast<float>(count);
-    for (; it != list.end() && it->k < windowEnd; ++it) {
-      // The fraction is below 1, so the row stays inside the column.
-      const int32_t row = std::min(static_cast<int32_t>(rowScale * it->fraction), count - 1);
-      const int32_t x = col.x + it->xOffset, y = top + row;
-      const int32_t shade = std::clamp(mRowShade[static_cast<size_t>(row)] + it->displacement, 0, shades - 1);
-      const uint16_t colour = mRowBlades[static_cast<size_t>(row)][shade];
-      const int32_t length = mTileLowDensity ? std::max(1, it->length - 1) : it->length;
-      if (x < clip.left || x >= clip.right) continue;
-      for (int32_t py = std::min(y, clip.bottom - 1), end = std::max(y - length, clip.top - 1); py > end; --py) {
-        target.ColourRow(py)[x] = colour;
-        target.DepthRow(py)[x] = mDepth;
-      }
+    DrawColumnBlades(col, top, count, clip, sets.size(), n > 0 ? windowEnd : mTileWindow);
+    const uint16_t depth = mDepth;
+    for (int32_t row = shown; row < shownEnd; ++row) {
+      uint16_t* pixels = target.ColourRow(top + row) + col.x;
+      uint16_t* depths = target.DepthRow(top + row) + col.x;
+      std::copy_n(local + 4 * row, 4, pixels);
+      std::fill_n(depths, 4, depth);
     }
   });
+}
+
+void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip,
+                                    size_t sets, int32_t windowEnd) {
+  if (mTileHilite != 0 || windowEnd <= mTileWindow) return;
+  const int32_t d = col.columns;
+  const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
+  if (across2d < 0 || across2d >= static_cast<int32_t>(sets)) return;
+  const GrassBladeColumn& blades = mBladeColumns[static_cast<size_t>(across2d)];
+  size_t first = 0, end = 0;
+  blades.Window(mTileWindow, windowEnd, first, end);
+  if (first == end) return;
+  GrassColumnRows rowsOf;
+  rowsOf.shade = mRowShade.data();
+  rowsOf.colourOffset = mRowBladeOffsets.data();
+  rowsOf.colours = mBladeColors.data();
+  rowsOf.count = count;
+  rowsOf.shades = mParams.fNumShades;
+  GrassBladeRowsWide(blades, first, end, rowsOf, mBladeRows.data(), mBladeColours.data());
+  // Locals throughout: the stores cannot then change what the loop reads.
+  const int32_t* lengths = mTileLowDensity ? blades.lowLength.data() : blades.length.data();
+  const int32_t* offsets = blades.xOffset.data();
+  const int32_t* bladeRows = mBladeRows.data() - first;
+  const uint16_t* bladeColours = mBladeColours.data() - first;
+  uint16_t* const local = mColumnPixels.data();
+  // Rows of the column outside the clip are never written out, so only
+  // the pixels above the column need the clip.
+  const int32_t highest = clip.top - 1, lowest = clip.bottom - 1;
+  const SpriteTarget& target = GetSpriteTarget();
+  const uint16_t depth = mDepth;
+  for (size_t j = first; j < end; ++j) {
+    const int32_t row = bladeRows[j], length = lengths[j], offset = offsets[j];
+    const uint16_t colour = bladeColours[j];
+    const int32_t within = std::min(length, row + 1);
+    for (int32_t i = 0; i < within; ++i) local[4 * (row - i) + offset] = colour;
+    const int32_t x = col.x + offset;
+    if (within == length || x < clip.left || x >= clip.right) continue;
+    for (int32_t py = std::min(top - 1, lowest), stop = std::max(top + row - length, highest); py > stop; --py) {
+      target.ColourRow(py)[x] = colour;
+      target.DepthRow(py)[x] = depth;
+    }
+  }
 }
 
 void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta,
                                   int32_t rows, int32_t count) {
   if (static_cast<int32_t>(mRowShade.size()) < count) {
+    mColumnPixels.resize(static_cast<size_t>(count) * 4);
     mRowShade.resize(static_cast<size_t>(count));
     mRowColours.resize(static_cast<size_t>(count));
-    mRowBlades.resize(static_cast<size_t>(count));
+    mRowBladeOffsets.resize(static_cast<size_t>(count));
   }
   const int32_t shadeStep = std::abs(shadeDelta), colourStep = std::abs(colourDelta);
   const int32_t shadeWhole = shadeStep / rows, shadePart = shadeStep % rows;
@@ -479,7 +515,7 @@ void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t 
     mRowShade[static_cast<size_t>(r)] = shade >> 8;
     const size_t colourRow = static_cast<size_t>(std::clamp(colour >> 8, 0, lastColour));
     mRowColours[static_cast<size_t>(r)] = &mColors[colourRow * colourStride];
-    mRowBlades[static_cast<size_t>(r)] = &mBladeColors[colourRow * static_cast<size_t>(mParams.fNumShades)];
+    mRowBladeOffsets[static_cast<size_t>(r)] = static_cast<int32_t>(colourRow) * mParams.fNumShades;
     shadeQuotient += shadeWhole;
     shadeRest += shadePart;
     if (shadeRest >= rows) shadeRest -= rows, ++shadeQuotient;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "houseview/GouraudSwatch.h"
+#include "houseview/GrassBlades.h"
 
 namespace tova {
 
@@ -53,17 +54,6 @@ struct ColorSwatchParams {
   // Reads "name = value;" lines as Text writes them; unknown names and bad
   // values are skipped. The number of parameters set.
   int32_t ReadText(const std::string& text);
-};
-
-// One blade of a blade set.
-struct GrassBlade {
-  int32_t column = 0;
-  int32_t k = 0;
-  int32_t length = 0;
-  int32_t xOffset = 0;
-  float fraction = 0;
-  int32_t displacement = 0;
-  bool operator==(const GrassBlade&) const = default;
 };
 
 class cColorSwatch : public cGouraudSwatch {
@@ -110,6 +100,10 @@ class cColorSwatch : public cGouraudSwatch {
   // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8)
   // and the colour table's row (and blade table's row) for the colour
   // stepped the same way.
+  // The tile's blades in one column: into mColumnPixels within the column,
+  // straight into the target above it.
+  void DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip, size_t sets,
+                        int32_t windowEnd);
   void FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta, int32_t rows,
                       int32_t count);
 
@@ -117,11 +111,12 @@ class cColorSwatch : public cGouraudSwatch {
   std::vector<uint16_t> mSeeds;  // "grass random seeds"
   int32_t mSeedSide = -1;
   std::vector<uint16_t> mColors;  // "color table"
-  std::vector<uint16_t> mBladeColors;  // entry [colour][shade]'s first pixel
+  std::vector<uint16_t> mBladeColors;  // entry [colour][shade]'s first pixel, and one spare
   std::vector<uint16_t> mHilite;
   int32_t mQuality = 2;
   int32_t mBladeMin = 500, mBladeMax = 1200;
   std::vector<std::vector<GrassBlade>> mBlades;
+  std::vector<GrassBladeColumn> mBladeColumns;  // mBlades field by field
   int32_t mBladeZoom = 0;
   int32_t mBladePool = 0;
   // The current tile.
@@ -136,7 +131,11 @@ class cColorSwatch : public cGouraudSwatch {
   // The current column's rows (FillColumnRows).
   std::vector<int32_t> mRowShade;
   std::vector<const uint16_t*> mRowColours;
-  std::vector<const uint16_t*> mRowBlades;
+  std::vector<uint16_t> mColumnPixels;  // four a row
+  std::vector<int32_t> mRowBladeOffsets;  // the colour's row in mBladeColors
+  // The current column's blades: rows and colours.
+  std::vector<int32_t> mBladeRows;
+  std::vector<uint16_t> mBladeColours;
 };
 
 }  // namespace tova

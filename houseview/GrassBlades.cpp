@@ -1,0 +1,90 @@
+#include "houseview/GrassBlades.h"
+
+#include <algorithm>
+
+#include "platform/Cpu.h"
+#include "platform/VectorIntrinsics.h"
+
+namespace tova {
+
+void GrassBladeColumn::Assign(const std::vector<GrassBlade>& blades) {
+  const size_t n = blades.size();
+  k.resize(n);
+  fraction.resize(n);
+  displacement.resize(n);
+  xOffset.resize(n);
+  length.resize(n);
+  lowLength.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const GrassBlade& b = blades[i];
+    k[i] = b.k;
+    fraction[i] = b.fraction;
+    displacement[i] = b.displacement;
+    xOffset[i] = b.xOffset;
+    length[i] = b.length;
+    lowLength[i] = std::max(1, b.length - 1);
+  }
+}
+
+void GrassBladeColumn::Window(int32_t from, int32_t to, size_t& first, size_t& end) const {
+  first = static_cast<size_t>(std::lower_bound(k.begin(), k.end(), from) - k.begin());
+  end = std::max(first, static_cast<size_t>(std::lower_bound(k.begin(), k.end(), to) - k.begin()));
+}
+
+namespace {
+
+inline void GrassBladeRowOne(const GrassBladeColumn& blades, size_t j, const GrassColumnRows& column, float scale,
+                             int32_t& row, uint16_t& colour) {
+  // The fraction is below 1, so the row stays inside the column.
+  row = std::min(static_cast<int32_t>(scale * blades.fraction[j]), column.count - 1);
+  const int32_t shade = std::clamp(column.shade[row] + blades.displacement[j], 0, column.shades - 1);
+  colour = column.colours[column.colourOffset[row] + shade];
+}
+
+#ifdef TOVA_HAS_X86_VECTORS
+__attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn& blades, size_t first, size_t end,
+                                                          const GrassColumnRows& column, int32_t* rows,
+                                                          uint16_t* colours) {
+  const __m256 scale = _mm256_set1_ps(static_cast<float>(column.count));
+  const __m256i lastRow = _mm256_set1_epi32(column.count - 1), lastShade = _mm256_set1_epi32(column.shades - 1);
+  const __m256i zero = _mm256_setzero_si256(), low16 = _mm256_set1_epi32(0xFFFF);
+  // Two-byte colours read as four: the table's spare entry keeps the last
+  // one inside it.
+  const auto* colourWords = reinterpret_cast<const int*>(column.colours);
+  size_t j = first;
+  for (; j + 8 <= end; j += 8) {
+    const __m256 f = _mm256_loadu_ps(blades.fraction.data() + j);
+    const __m256i row = _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(scale, f)), lastRow);
+    const __m256i moved = _mm256_add_epi32(
+        _mm256_i32gather_epi32(column.shade, row, 4),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blades.displacement.data() + j)));
+    const __m256i shade = _mm256_min_epi32(_mm256_max_epi32(moved, zero), lastShade);
+    const __m256i at = _mm256_add_epi32(_mm256_i32gather_epi32(column.colourOffset, row, 4), shade);
+    const __m256i colour = _mm256_and_si256(_mm256_i32gather_epi32(colourWords, at, 2), low16);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + (j - first)), row);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(colour, colour), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + (j - first)), _mm256_castsi256_si128(packed));
+  }
+  return j;
+}
+#endif
+
+}  // namespace
+
+void GrassBladeRowsScalar(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
+                          int32_t* rows, uint16_t* colours) {
+  const float scale = static_cast<float>(column.count);
+  for (size_t j = first; j < end; ++j) GrassBladeRowOne(blades, j, column, scale, rows[j - first], colours[j - first]);
+}
+
+void GrassBladeRowsWide(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
+                        int32_t* rows, uint16_t* colours) {
+  size_t j = first;
+#ifdef TOVA_HAS_X86_VECTORS
+  static const bool avx2 = platform::CpuHasAvx2(platform::Cpu());
+  if (avx2) j = GrassBladeRowsAvx2(blades, first, end, column, rows, colours);
+#endif
+  GrassBladeRowsScalar(blades, j, end, column, rows + (j - first), colours + (j - first));
+}
+
+}  // namespace tova

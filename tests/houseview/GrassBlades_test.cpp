@@ -1,0 +1,95 @@
+#include "houseview/GrassBlades.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tova {
+namespace {
+
+// Blades whose displacements push the shade past both ends of the table and
+// whose fractions reach 0 and the largest one the sets make.
+std::vector<GrassBlade> GrassTestBlades(size_t n) {
+  std::vector<GrassBlade> out;
+  uint32_t v = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    v = v * 1103515245u + 12345u;
+    GrassBlade b;
+    b.k = static_cast<int32_t>(3 * i);
+    b.xOffset = static_cast<int32_t>(v >> 7 & 3);
+    b.length = 1 + static_cast<int32_t>(v >> 9 & 3);
+    b.fraction = i % 9 == 0 ? 0.0f : i % 9 == 1 ? 4000.0f / 4001.0f : static_cast<float>((v >> 16) % 4001) / 4001.0f;
+    b.displacement = static_cast<int32_t>(v >> 20 & 255) - 128;
+    out.push_back(b);
+  }
+  return out;
+}
+
+TEST(GrassBlades, WideRowsAndColoursAsScalar) {
+  GrassBladeColumn column;
+  column.Assign(GrassTestBlades(203));
+  constexpr int32_t kShades = 40, kColours = 5;
+  std::vector<uint16_t> colours(kShades * kColours + 1);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  for (int32_t count : {1, 2, 17, 64}) {
+    std::vector<int32_t> shade(static_cast<size_t>(count)), offset(static_cast<size_t>(count));
+    for (int32_t r = 0; r < count; ++r) {
+      shade[static_cast<size_t>(r)] = r * 3 - 10;
+      offset[static_cast<size_t>(r)] = (r % kColours) * kShades;
+    }
+    GrassColumnRows rows;
+    rows.shade = shade.data();
+    rows.colourOffset = offset.data();
+    rows.colours = colours.data();
+    rows.count = count;
+    rows.shades = kShades;
+    for (size_t first : {size_t{0}, size_t{3}})
+      for (size_t end : {first, first + 7, first + 8, first + 17, size_t{203}}) {
+        std::vector<int32_t> expectRows(203, -1), gotRows(203, -1);
+        std::vector<uint16_t> expectColours(203, 7), gotColours(203, 7);
+        GrassBladeRowsScalar(column, first, end, rows, expectRows.data(), expectColours.data());
+        GrassBladeRowsWide(column, first, end, rows, gotRows.data(), gotColours.data());
+        ASSERT_EQ(expectRows, gotRows) << "count " << count << " blades " << first << ".." << end;
+        ASSERT_EQ(expectColours, gotColours) << "count " << count << " blades " << first << ".." << end;
+        for (size_t i = 0; i < end - first; ++i) {
+          ASSERT_GE(gotRows[i], 0);
+          ASSERT_LT(gotRows[i], count);
+        }
+      }
+  }
+}
+
+// The scalar step written out for one blade: the row from the fraction, the
+// shade held to the table's ends.
+TEST(GrassBlades, RowAndShadeOfOneBlade) {
+  GrassBlade low, high;
+  low.k = 0;
+  low.fraction = 0.5f;
+  low.displacement = -100;
+  high.k = 1;
+  high.fraction = 4000.0f / 4001.0f;
+  high.displacement = 100;
+  GrassBladeColumn column;
+  column.Assign({low, high});
+  const std::vector<int32_t> shade = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::vector<int32_t> offset(10, 4);
+  std::vector<uint16_t> colours(4 + 12 + 1);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint16_t>(100 + i);
+  GrassColumnRows rows{shade.data(), offset.data(), colours.data(), 10, 12};
+  int32_t r[2] = {};
+  uint16_t c[2] = {};
+  GrassBladeRowsScalar(column, 0, 2, rows, r, c);
+  EXPECT_EQ(r[0], 5);
+  EXPECT_EQ(c[0], 104);  // shade 5 - 100 held at 0
+  EXPECT_EQ(r[1], 9);
+  EXPECT_EQ(c[1], 104 + 11);  // shade 9 + 100 held at 11
+  size_t first = 0, end = 0;
+  column.Window(1, 5, first, end);
+  EXPECT_EQ(first, 1u);
+  EXPECT_EQ(end, 2u);
+  EXPECT_EQ(column.lowLength, (std::vector<int32_t>{1, 1}));
+}
+
+}  // namespace
+}  // namespace tova
