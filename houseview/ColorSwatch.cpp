@@ -435,9 +435,10 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     uint16_t* const local = mColumnPixels.data();
     const int32_t shown = col.skipped, shownEnd = col.skipped + col.count;
     for (int32_t row = shown; row < shownEnd; ++row) {
-      const int32_t shade = mRowShade[static_cast<size_t>(row)];
-      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shade)
-                                               : mRowColours[static_cast<size_t>(row)] + 8 * std::clamp(shade, 0, shades - 1);
+      const int32_t packed = mRowPacked[static_cast<size_t>(row)], shade = packed & 255;
+      const uint16_t* entry =
+          mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shade)
+                           : &mColors[8 * (static_cast<size_t>(packed >> 8) + static_cast<size_t>(std::clamp(shade, 0, shades - 1)))];
       std::copy_n(entry + 4 * ((top + row) & 1), 4, local + 4 * row);
     }
     DrawColumnBlades(col, top, count, clip, sets.size(), n > 0 ? windowEnd : mTileWindow);
@@ -462,8 +463,7 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
   blades.Window(mTileWindow, windowEnd, first, end);
   if (first == end) return;
   GrassColumnRows rowsOf;
-  rowsOf.shade = mRowShade.data();
-  rowsOf.colourOffset = mRowBladeOffsets.data();
+  rowsOf.rows = mRowPacked.data();
   rowsOf.colours = mBladeColors.data();
   rowsOf.count = count;
   rowsOf.shades = mParams.fNumShades;
@@ -477,6 +477,11 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
   // Rows of the column outside the clip are never written out, so only
   // the pixels above the column need the clip.
   const int32_t highest = clip.top - 1, lowest = clip.bottom - 1;
+  // One pixel a blade (every zoom but the nearest): all inside the column.
+  if (mTileLowDensity ? blades.allLowOne : blades.allOne) {
+    for (size_t j = first; j < end; ++j) local[4 * bladeRows[j] + offsets[j]] = bladeColours[j];
+    return;
+  }
   const SpriteTarget& target = GetSpriteTarget();
   const uint16_t depth = mDepth;
   for (size_t j = first; j < end; ++j) {
@@ -495,27 +500,22 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
 
 void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta,
                                   int32_t rows, int32_t count) {
-  if (static_cast<int32_t>(mRowShade.size()) < count) {
+  if (static_cast<int32_t>(mRowPacked.size()) < count) {
     mColumnPixels.resize(static_cast<size_t>(count) * 4);
-    mRowShade.resize(static_cast<size_t>(count));
-    mRowColours.resize(static_cast<size_t>(count));
-    mRowBladeOffsets.resize(static_cast<size_t>(count));
+    mRowPacked.resize(static_cast<size_t>(count));
   }
   const int32_t shadeStep = std::abs(shadeDelta), colourStep = std::abs(colourDelta);
   const int32_t shadeWhole = shadeStep / rows, shadePart = shadeStep % rows;
   const int32_t colourWhole = colourStep / rows, colourPart = colourStep % rows;
   int32_t shadeQuotient = 0, shadeRest = 0, colourQuotient = 0, colourRest = 0;
   const int32_t lastColour = mParams.fNumColors - 1;
-  const size_t colourStride = static_cast<size_t>(mParams.fNumShades) * 8;
   for (int32_t r = 0; r < count; ++r) {
     // C++ division truncates toward zero: a negative delta gives the
     // negated quotient of its magnitude.
     const int32_t shade = shadeTop + (shadeDelta < 0 ? -shadeQuotient : shadeQuotient);
     const int32_t colour = colourTop + (colourDelta < 0 ? -colourQuotient : colourQuotient);
-    mRowShade[static_cast<size_t>(r)] = shade >> 8;
-    const size_t colourRow = static_cast<size_t>(std::clamp(colour >> 8, 0, lastColour));
-    mRowColours[static_cast<size_t>(r)] = &mColors[colourRow * colourStride];
-    mRowBladeOffsets[static_cast<size_t>(r)] = static_cast<int32_t>(colourRow) * mParams.fNumShades;
+    const int32_t colourRow = std::clamp(colour >> 8, 0, lastColour);
+    mRowPacked[static_cast<size_t>(r)] = colourRow * mParams.fNumShades << 8 | shade >> 8;
     shadeQuotient += shadeWhole;
     shadeRest += shadePart;
     if (shadeRest >= rows) shadeRest -= rows, ++shadeQuotient;

@@ -97,9 +97,10 @@ class cColorSwatch : public cGouraudSwatch {
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
   int32_t Grass(int32_t x, int32_t y) const;
-  // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8)
-  // and the colour table's row (and blade table's row) for the colour
-  // stepped the same way.
+  // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8,
+  // always 0..255 whole) and the colour stepped the same way, as the offset
+  // of its row in the blade table; the colour table's row is at eight
+  // times that offset.
   // The tile's blades in one column: into mColumnPixels within the column,
   // straight into the target above it.
   void DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip, size_t sets,
@@ -129,10 +130,8 @@ class cColorSwatch : public cGouraudSwatch {
   int32_t mTileWindow = 0;
   bool mTileLowDensity = false;
   // The current column's rows (FillColumnRows).
-  std::vector<int32_t> mRowShade;
-  std::vector<const uint16_t*> mRowColours;
+  std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade
   std::vector<uint16_t> mColumnPixels;  // four a row
-  std::vector<int32_t> mRowBladeOffsets;  // the colour's row in mBladeColors
   // The current column's blades: rows and colours.
   std::vector<int32_t> mBladeRows;
   std::vector<uint16_t> mBladeColours;

@@ -24,6 +24,8 @@ void GrassBladeColumn::Assign(const std::vector<GrassBlade>& blades) {
     length[i] = b.length;
     lowLength[i] = std::max(1, b.length - 1);
   }
+  allOne = std::all_of(length.begin(), length.end(), [](int32_t l) { return l == 1; });
+  allLowOne = std::all_of(lowLength.begin(), lowLength.end(), [](int32_t l) { return l == 1; });
 }
 
 void GrassBladeColumn::Window(int32_t from, int32_t to, size_t& first, size_t& end) const {
@@ -37,8 +39,9 @@ inline void GrassBladeRowOne(const GrassBladeColumn& blades, size_t j, const Gra
                              int32_t& row, uint16_t& colour) {
   // The fraction is below 1, so the row stays inside the column.
   row = std::min(static_cast<int32_t>(scale * blades.fraction[j]), column.count - 1);
-  const int32_t shade = std::clamp(column.shade[row] + blades.displacement[j], 0, column.shades - 1);
-  colour = column.colours[column.colourOffset[row] + shade];
+  const int32_t packed = column.rows[row];
+  const int32_t shade = std::clamp((packed & 255) + blades.displacement[j], 0, column.shades - 1);
+  colour = column.colours[(packed >> 8) + shade];
 }
 
 #ifdef TOVA_HAS_X86_VECTORS
@@ -55,15 +58,16 @@ __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn
   for (; j + 8 <= end; j += 8) {
     const __m256 f = _mm256_loadu_ps(blades.fraction.data() + j);
     const __m256i row = _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(scale, f)), lastRow);
+    const __m256i packed = _mm256_i32gather_epi32(column.rows, row, 4);
     const __m256i moved = _mm256_add_epi32(
-        _mm256_i32gather_epi32(column.shade, row, 4),
+        _mm256_and_si256(packed, _mm256_set1_epi32(255)),
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blades.displacement.data() + j)));
     const __m256i shade = _mm256_min_epi32(_mm256_max_epi32(moved, zero), lastShade);
-    const __m256i at = _mm256_add_epi32(_mm256_i32gather_epi32(column.colourOffset, row, 4), shade);
+    const __m256i at = _mm256_add_epi32(_mm256_srli_epi32(packed, 8), shade);
     const __m256i colour = _mm256_and_si256(_mm256_i32gather_epi32(colourWords, at, 2), low16);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + (j - first)), row);
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(colour, colour), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + (j - first)), _mm256_castsi256_si128(packed));
+    const __m256i narrow = _mm256_permute4x64_epi64(_mm256_packus_epi32(colour, colour), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + (j - first)), _mm256_castsi256_si128(narrow));
   }
   return j;
 }

@@ -30,18 +30,20 @@ struct GrassBladeColumn {
   std::vector<int32_t> xOffset;
   std::vector<int32_t> length;
   std::vector<int32_t> lowLength;  // on low-density tiles: length - 1, at least 1
+  bool allOne = false;     // every length is 1
+  bool allLowOne = false;  // every low-density length is 1
 
   void Assign(const std::vector<GrassBlade>& blades);
   // Blades [first, end) have k in [from, to).
   void Window(int32_t from, int32_t to, size_t& first, size_t& end) const;
 };
 
-// A column of `count` rows: each row's shade (may lie outside the table)
-// and the offset of its colour's row in `colours`, which holds `shades`
-// entries a colour and one readable entry past its last.
+// A column of `count` rows: each row as the offset of its colour's row in
+// `colours` times 256 plus its shade (0..255, may lie past the table's
+// shades). `colours` holds `shades` entries a colour and one readable entry
+// past its last.
 struct GrassColumnRows {
-  const int32_t* shade = nullptr;
-  const int32_t* colourOffset = nullptr;
+  const int32_t* rows = nullptr;
   const uint16_t* colours = nullptr;
   int32_t count = 1;
   int32_t shades = 1;

@@ -33,14 +33,11 @@ TEST(GrassBlades, WideRowsAndColoursAsScalar) {
   std::vector<uint16_t> colours(kShades * kColours + 1);
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
   for (int32_t count : {1, 2, 17, 64}) {
-    std::vector<int32_t> shade(static_cast<size_t>(count)), offset(static_cast<size_t>(count));
-    for (int32_t r = 0; r < count; ++r) {
-      shade[static_cast<size_t>(r)] = r * 3 - 10;
-      offset[static_cast<size_t>(r)] = (r % kColours) * kShades;
-    }
+    // Shades run past the table's 40 at the bottom of the tall column.
+    std::vector<int32_t> packed(static_cast<size_t>(count));
+    for (int32_t r = 0; r < count; ++r) packed[static_cast<size_t>(r)] = (r % kColours) * kShades << 8 | r;
     GrassColumnRows rows;
-    rows.shade = shade.data();
-    rows.colourOffset = offset.data();
+    rows.rows = packed.data();
     rows.colours = colours.data();
     rows.count = count;
     rows.shades = kShades;
@@ -72,11 +69,11 @@ TEST(GrassBlades, RowAndShadeOfOneBlade) {
   high.displacement = 100;
   GrassBladeColumn column;
   column.Assign({low, high});
-  const std::vector<int32_t> shade = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  const std::vector<int32_t> offset(10, 4);
+  std::vector<int32_t> packed;
+  for (int32_t r = 0; r < 10; ++r) packed.push_back(4 << 8 | r);  // colour row at 4, shade r
   std::vector<uint16_t> colours(4 + 12 + 1);
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint16_t>(100 + i);
-  GrassColumnRows rows{shade.data(), offset.data(), colours.data(), 10, 12};
+  GrassColumnRows rows{packed.data(), colours.data(), 10, 12};
   int32_t r[2] = {};
   uint16_t c[2] = {};
   GrassBladeRowsScalar(column, 0, 2, rows, r, c);
