@@ -352,7 +352,7 @@ const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom
     mBladeColumns[i].Assign(mBlades[i]);
     longest = std::max(longest, mBlades[i].size());
   }
-  mBladeRows.resize(longest);
+  mBladePlaces.resize(longest);
   mBladeColours.resize(longest);
   return mBlades;
 }
@@ -467,11 +467,10 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
   rowsOf.colours = mBladeColors.data();
   rowsOf.count = count;
   rowsOf.shades = mParams.fNumShades;
-  GrassBladeRowsWide(blades, first, end, rowsOf, mBladeRows.data(), mBladeColours.data());
+  GrassBladeRowsWide(blades, first, end, rowsOf, mBladePlaces.data(), mBladeColours.data());
   // Locals throughout: the stores cannot then change what the loop reads.
   const int32_t* lengths = mTileLowDensity ? blades.lowLength.data() : blades.length.data();
-  const int32_t* offsets = blades.xOffset.data();
-  const int32_t* bladeRows = mBladeRows.data() - first;
+  const int32_t* places = mBladePlaces.data() - first;
   const uint16_t* bladeColours = mBladeColours.data() - first;
   uint16_t* const local = mColumnPixels.data();
   // Rows of the column outside the clip are never written out, so only
@@ -479,13 +478,13 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
   const int32_t highest = clip.top - 1, lowest = clip.bottom - 1;
   // One pixel a blade (every zoom but the nearest): all inside the column.
   if (mTileLowDensity ? blades.allLowOne : blades.allOne) {
-    for (size_t j = first; j < end; ++j) local[4 * bladeRows[j] + offsets[j]] = bladeColours[j];
+    for (size_t j = first; j < end; ++j) local[places[j]] = bladeColours[j];
     return;
   }
   const SpriteTarget& target = GetSpriteTarget();
   const uint16_t depth = mDepth;
   for (size_t j = first; j < end; ++j) {
-    const int32_t row = bladeRows[j], length = lengths[j], offset = offsets[j];
+    const int32_t row = places[j] >> 2, length = lengths[j], offset = places[j] & 3;
     const uint16_t colour = bladeColours[j];
     const int32_t within = std::min(length, row + 1);
     for (int32_t i = 0; i < within; ++i) local[4 * (row - i) + offset] = colour;
@@ -504,24 +503,24 @@ void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t 
     mColumnPixels.resize(static_cast<size_t>(count) * 4);
     mRowPacked.resize(static_cast<size_t>(count));
   }
+  // C++ division truncates toward zero: delta x r / rows is the signed
+  // quotient of |delta| x r / rows, stepped here as whole part and rest.
+  const int32_t shadeSign = shadeDelta < 0 ? -1 : 1, colourSign = colourDelta < 0 ? -1 : 1;
   const int32_t shadeStep = std::abs(shadeDelta), colourStep = std::abs(colourDelta);
-  const int32_t shadeWhole = shadeStep / rows, shadePart = shadeStep % rows;
-  const int32_t colourWhole = colourStep / rows, colourPart = colourStep % rows;
-  int32_t shadeQuotient = 0, shadeRest = 0, colourQuotient = 0, colourRest = 0;
-  const int32_t lastColour = mParams.fNumColors - 1;
+  const int32_t shadeWhole = shadeSign * (shadeStep / rows), shadePart = shadeStep % rows;
+  const int32_t colourWhole = colourSign * (colourStep / rows), colourPart = colourStep % rows;
+  int32_t shade = shadeTop, colour = colourTop, shadeRest = 0, colourRest = 0;
+  // Locals: the stores below cannot change them.
+  const int32_t lastColour = mParams.fNumColors - 1, shades = mParams.fNumShades;
+  int32_t* const packed = mRowPacked.data();
   for (int32_t r = 0; r < count; ++r) {
-    // C++ division truncates toward zero: a negative delta gives the
-    // negated quotient of its magnitude.
-    const int32_t shade = shadeTop + (shadeDelta < 0 ? -shadeQuotient : shadeQuotient);
-    const int32_t colour = colourTop + (colourDelta < 0 ? -colourQuotient : colourQuotient);
-    const int32_t colourRow = std::clamp(colour >> 8, 0, lastColour);
-    mRowPacked[static_cast<size_t>(r)] = colourRow * mParams.fNumShades << 8 | shade >> 8;
-    shadeQuotient += shadeWhole;
+    packed[r] = std::clamp(colour >> 8, 0, lastColour) * shades << 8 | shade >> 8;
+    shade += shadeWhole;
     shadeRest += shadePart;
-    if (shadeRest >= rows) shadeRest -= rows, ++shadeQuotient;
-    colourQuotient += colourWhole;
+    if (shadeRest >= rows) shadeRest -= rows, shade += shadeSign;
+    colour += colourWhole;
     colourRest += colourPart;
-    if (colourRest >= rows) colourRest -= rows, ++colourQuotient;
+    if (colourRest >= rows) colourRest -= rows, colour += colourSign;
   }
 }
 

@@ -132,8 +132,8 @@ class cColorSwatch : public cGouraudSwatch {
   // The current column's rows (FillColumnRows).
   std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade
   std::vector<uint16_t> mColumnPixels;  // four a row
-  // The current column's blades: rows and colours.
-  std::vector<int32_t> mBladeRows;
+  // The current column's blades: places in mColumnPixels and colours.
+  std::vector<int32_t> mBladePlaces;
   std::vector<uint16_t> mBladeColours;
 };
 

@@ -36,9 +36,10 @@ void GrassBladeColumn::Window(int32_t from, int32_t to, size_t& first, size_t& e
 namespace {
 
 inline void GrassBladeRowOne(const GrassBladeColumn& blades, size_t j, const GrassColumnRows& column, float scale,
-                             int32_t& row, uint16_t& colour) {
+                             int32_t& place, uint16_t& colour) {
   // The fraction is below 1, so the row stays inside the column.
-  row = std::min(static_cast<int32_t>(scale * blades.fraction[j]), column.count - 1);
+  const int32_t row = std::min(static_cast<int32_t>(scale * blades.fraction[j]), column.count - 1);
+  place = 4 * row + blades.xOffset[j];
   const int32_t packed = column.rows[row];
   const int32_t shade = std::clamp((packed & 255) + blades.displacement[j], 0, column.shades - 1);
   colour = column.colours[(packed >> 8) + shade];
@@ -46,7 +47,7 @@ inline void GrassBladeRowOne(const GrassBladeColumn& blades, size_t j, const Gra
 
 #ifdef TOVA_HAS_X86_VECTORS
 __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn& blades, size_t first, size_t end,
-                                                          const GrassColumnRows& column, int32_t* rows,
+                                                          const GrassColumnRows& column, int32_t* places,
                                                           uint16_t* colours) {
   const __m256 scale = _mm256_set1_ps(static_cast<float>(column.count));
   const __m256i lastRow = _mm256_set1_epi32(column.count - 1), lastShade = _mm256_set1_epi32(column.shades - 1);
@@ -65,7 +66,9 @@ __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn
     const __m256i shade = _mm256_min_epi32(_mm256_max_epi32(moved, zero), lastShade);
     const __m256i at = _mm256_add_epi32(_mm256_srli_epi32(packed, 8), shade);
     const __m256i colour = _mm256_and_si256(_mm256_i32gather_epi32(colourWords, at, 2), low16);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + (j - first)), row);
+    const __m256i offset = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blades.xOffset.data() + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(places + (j - first)),
+                        _mm256_add_epi32(_mm256_slli_epi32(row, 2), offset));
     const __m256i narrow = _mm256_permute4x64_epi64(_mm256_packus_epi32(colour, colour), 0x08);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + (j - first)), _mm256_castsi256_si128(narrow));
   }
@@ -76,19 +79,19 @@ __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn
 }  // namespace
 
 void GrassBladeRowsScalar(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
-                          int32_t* rows, uint16_t* colours) {
+                          int32_t* places, uint16_t* colours) {
   const float scale = static_cast<float>(column.count);
-  for (size_t j = first; j < end; ++j) GrassBladeRowOne(blades, j, column, scale, rows[j - first], colours[j - first]);
+  for (size_t j = first; j < end; ++j) GrassBladeRowOne(blades, j, column, scale, places[j - first], colours[j - first]);
 }
 
 void GrassBladeRowsWide(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
-                        int32_t* rows, uint16_t* colours) {
+                        int32_t* places, uint16_t* colours) {
   size_t j = first;
 #ifdef TOVA_HAS_X86_VECTORS
   static const bool avx2 = platform::CpuHasAvx2(platform::Cpu());
-  if (avx2) j = GrassBladeRowsAvx2(blades, first, end, column, rows, colours);
+  if (avx2) j = GrassBladeRowsAvx2(blades, first, end, column, places, colours);
 #endif
-  GrassBladeRowsScalar(blades, j, end, column, rows + (j - first), colours + (j - first));
+  GrassBladeRowsScalar(blades, j, end, column, places + (j - first), colours + (j - first));
 }
 
 }  // namespace tova

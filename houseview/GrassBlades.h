@@ -49,12 +49,13 @@ struct GrassColumnRows {
   int32_t shades = 1;
 };
 
-// For blades [first, end): rows[i] = the blade's row, count x fraction cut
-// to the column, and colours[i] = its colour, the row's shade moved by the
-// blade's displacement and held to the table.
+// For blades [first, end): places[i] = the blade's place in a buffer of
+// four pixels a row, 4 x row + xOffset, its row count x fraction cut to the
+// column; colours[i] = its colour, the row's shade moved by the blade's
+// displacement and held to the table.
 void GrassBladeRowsScalar(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
-                          int32_t* rows, uint16_t* colours);
+                          int32_t* places, uint16_t* colours);
 void GrassBladeRowsWide(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
-                        int32_t* rows, uint16_t* colours);
+                        int32_t* places, uint16_t* colours);
 
 }  // namespace tova

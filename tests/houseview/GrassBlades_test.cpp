@@ -43,15 +43,16 @@ TEST(GrassBlades, WideRowsAndColoursAsScalar) {
     rows.shades = kShades;
     for (size_t first : {size_t{0}, size_t{3}})
       for (size_t end : {first, first + 7, first + 8, first + 17, size_t{203}}) {
-        std::vector<int32_t> expectRows(203, -1), gotRows(203, -1);
+        std::vector<int32_t> expectPlaces(203, -1), gotPlaces(203, -1);
         std::vector<uint16_t> expectColours(203, 7), gotColours(203, 7);
-        GrassBladeRowsScalar(column, first, end, rows, expectRows.data(), expectColours.data());
-        GrassBladeRowsWide(column, first, end, rows, gotRows.data(), gotColours.data());
-        ASSERT_EQ(expectRows, gotRows) << "count " << count << " blades " << first << ".." << end;
+        GrassBladeRowsScalar(column, first, end, rows, expectPlaces.data(), expectColours.data());
+        GrassBladeRowsWide(column, first, end, rows, gotPlaces.data(), gotColours.data());
+        ASSERT_EQ(expectPlaces, gotPlaces) << "count " << count << " blades " << first << ".." << end;
         ASSERT_EQ(expectColours, gotColours) << "count " << count << " blades " << first << ".." << end;
         for (size_t i = 0; i < end - first; ++i) {
-          ASSERT_GE(gotRows[i], 0);
-          ASSERT_LT(gotRows[i], count);
+          ASSERT_GE(gotPlaces[i] >> 2, 0);
+          ASSERT_LT(gotPlaces[i] >> 2, count);
+          ASSERT_EQ(gotPlaces[i] & 3, column.xOffset[first + i]);
         }
       }
   }
@@ -77,9 +78,9 @@ TEST(GrassBlades, RowAndShadeOfOneBlade) {
   int32_t r[2] = {};
   uint16_t c[2] = {};
   GrassBladeRowsScalar(column, 0, 2, rows, r, c);
-  EXPECT_EQ(r[0], 5);
+  EXPECT_EQ(r[0], 4 * 5);
   EXPECT_EQ(c[0], 104);  // shade 5 - 100 held at 0
-  EXPECT_EQ(r[1], 9);
+  EXPECT_EQ(r[1], 4 * 9);
   EXPECT_EQ(c[1], 104 + 11);  // shade 9 + 100 held at 11
   size_t first = 0, end = 0;
   column.Window(1, 5, first, end);
