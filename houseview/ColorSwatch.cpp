@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "gamedata/SimRandom.h"
@@ -352,8 +353,9 @@ const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom
     mBladeColumns[i].Assign(mBlades[i]);
     longest = std::max(longest, mBlades[i].size());
   }
-  mBladePlaces.resize(longest);
-  mBladeColours.resize(longest);
+  // Room for the wide step's last whole group.
+  mBladePlaces.resize(longest + 8);
+  mBladeColours.resize(longest + 8);
   return mBlades;
 }
 
@@ -442,12 +444,12 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
       std::copy_n(entry + 4 * ((top + row) & 1), 4, local + 4 * row);
     }
     DrawColumnBlades(col, top, count, clip, sets.size(), n > 0 ? windowEnd : mTileWindow);
-    const uint16_t depth = mDepth;
+    const uint64_t depths4 = mDepth * 0x0001000100010001ull;
     for (int32_t row = shown; row < shownEnd; ++row) {
       uint16_t* pixels = target.ColourRow(top + row) + col.x;
       uint16_t* depths = target.DepthRow(top + row) + col.x;
       std::copy_n(local + 4 * row, 4, pixels);
-      std::fill_n(depths, 4, depth);
+      std::memcpy(depths, &depths4, sizeof depths4);
     }
   });
 }

@@ -24,6 +24,11 @@ void GrassBladeColumn::Assign(const std::vector<GrassBlade>& blades) {
     length[i] = b.length;
     lowLength[i] = std::max(1, b.length - 1);
   }
+  for (int pad = 0; pad < 7; ++pad) {
+    fraction.push_back(0.0f);
+    displacement.push_back(0);
+    xOffset.push_back(0);
+  }
   allOne = std::all_of(length.begin(), length.end(), [](int32_t l) { return l == 1; });
   allLowOne = std::all_of(lowLength.begin(), lowLength.end(), [](int32_t l) { return l == 1; });
 }
@@ -55,8 +60,10 @@ __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn
   // Two-byte colours read as four: the table's spare entry keeps the last
   // one inside it.
   const auto* colourWords = reinterpret_cast<const int*>(column.colours);
+  // The last group runs whole: the column's arrays and the outputs have
+  // room past the end.
   size_t j = first;
-  for (; j + 8 <= end; j += 8) {
+  for (; j < end; j += 8) {
     const __m256 f = _mm256_loadu_ps(blades.fraction.data() + j);
     const __m256i row = _mm256_min_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(scale, f)), lastRow);
     const __m256i packed = _mm256_i32gather_epi32(column.rows, row, 4);
@@ -72,7 +79,7 @@ __attribute__((target("avx2"))) size_t GrassBladeRowsAvx2(const GrassBladeColumn
     const __m256i narrow = _mm256_permute4x64_epi64(_mm256_packus_epi32(colour, colour), 0x08);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + (j - first)), _mm256_castsi256_si128(narrow));
   }
-  return j;
+  return end;
 }
 #endif
 

@@ -22,7 +22,9 @@ struct GrassBlade {
   bool operator==(const GrassBlade&) const = default;
 };
 
-// The blades of one column, in order of k, one array per field.
+// The blades of one column, in order of k, one array per field. The
+// fraction, displacement and offset arrays have seven zero entries past the
+// last blade, so that a wide step may read a whole group of eight.
 struct GrassBladeColumn {
   std::vector<int32_t> k;
   std::vector<float> fraction;
@@ -52,7 +54,8 @@ struct GrassColumnRows {
 // For blades [first, end): places[i] = the blade's place in a buffer of
 // four pixels a row, 4 x row + xOffset, its row count x fraction cut to the
 // column; colours[i] = its colour, the row's shade moved by the blade's
-// displacement and held to the table.
+// displacement and held to the table. The wide form may write up to seven
+// entries past end - first in both outputs.
 void GrassBladeRowsScalar(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,
                           int32_t* places, uint16_t* colours);
 void GrassBladeRowsWide(const GrassBladeColumn& blades, size_t first, size_t end, const GrassColumnRows& column,

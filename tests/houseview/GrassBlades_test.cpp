@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,12 +45,16 @@ TEST(GrassBlades, WideRowsAndColoursAsScalar) {
     rows.shades = kShades;
     for (size_t first : {size_t{0}, size_t{3}})
       for (size_t end : {first, first + 7, first + 8, first + 17, size_t{203}}) {
-        std::vector<int32_t> expectPlaces(203, -1), gotPlaces(203, -1);
-        std::vector<uint16_t> expectColours(203, 7), gotColours(203, 7);
+        // The wide step may write seven entries past the blades.
+        std::vector<int32_t> expectPlaces(210, -1), gotPlaces(210, -1);
+        std::vector<uint16_t> expectColours(210, 7), gotColours(210, 7);
         GrassBladeRowsScalar(column, first, end, rows, expectPlaces.data(), expectColours.data());
         GrassBladeRowsWide(column, first, end, rows, gotPlaces.data(), gotColours.data());
-        ASSERT_EQ(expectPlaces, gotPlaces) << "count " << count << " blades " << first << ".." << end;
-        ASSERT_EQ(expectColours, gotColours) << "count " << count << " blades " << first << ".." << end;
+        const auto n = static_cast<std::ptrdiff_t>(end - first);
+        ASSERT_TRUE(std::equal(expectPlaces.begin(), expectPlaces.begin() + n, gotPlaces.begin()))
+            << "count " << count << " blades " << first << ".." << end;
+        ASSERT_TRUE(std::equal(expectColours.begin(), expectColours.begin() + n, gotColours.begin()))
+            << "count " << count << " blades " << first << ".." << end;
         for (size_t i = 0; i < end - first; ++i) {
           ASSERT_GE(gotPlaces[i] >> 2, 0);
           ASSERT_LT(gotPlaces[i] >> 2, count);
