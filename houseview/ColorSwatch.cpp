@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "gamedata/SimRandom.h"
@@ -189,10 +190,12 @@ bool cColorSwatch::Init() {
 void cColorSwatch::Shutdown() {
   cGouraudSwatch::Shutdown();
   mColors.clear();
+  mBladeColors.clear();
   mHilite.clear();
   mSeeds.clear();
   mSeedSide = -1;
   mBlades.clear();
+  mBladeColumns.clear();
   mBladeZoom = 0;
 }
 
@@ -232,6 +235,10 @@ void cColorSwatch::BuildTables() {
     Gradient(mColors, static_cast<size_t>(c * shades * 8), SwatchLerp(mParams.fLightBrown, mParams.fLightGreen, t),
              SwatchLerp(mParams.fDarkBrown, mParams.fDarkGreen, t));
   }
+  // The blades use only the first pixel of each entry: a table of those
+  // alone stays in the nearest cache while a tile's blades pick from it.
+  mBladeColors.assign(static_cast<size_t>(colours * shades) + 1, 0);
+  for (size_t i = 0; i + 1 < mBladeColors.size(); ++i) mBladeColors[i] = mColors[8 * i];
   mHilite.assign(static_cast<size_t>(2 * shades * 8), 0);
   Gradient(mHilite, 0, mParams.fHiliteLightGreen, mParams.fHiliteDarkGreen);
   Gradient(mHilite, static_cast<size_t>(shades * 8), mParams.fHiliteLightRed, mParams.fHiliteDarkRed);
@@ -340,6 +347,15 @@ const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom
     blade.length = zoom == 1 ? (mParams.fDrawSmallGrass ? 1 : 0) : zoom == 2 ? 1 : 4 - static_cast<int32_t>(NextRandom() & 1);
     if (l >= 0 && l < static_cast<int32_t>(mBlades.size())) mBlades[static_cast<size_t>(l)].push_back(blade);
   }
+  mBladeColumns.resize(mBlades.size());
+  size_t longest = 0;
+  for (size_t i = 0; i < mBlades.size(); ++i) {
+    mBladeColumns[i].Assign(mBlades[i]);
+    longest = std::max(longest, mBlades[i].size());
+  }
+  // Room for the wide step's last whole group.
+  mBladePlaces.resize(longest + 8);
+  mBladeColours.resize(longest + 8);
   return mBlades;
 }
 
@@ -397,12 +413,13 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
   const SpriteTarget& target = GetSpriteTarget();
   if (target.colour == nullptr || target.depth == nullptr || mColors.empty()) return;
   const auto& sets = BladeSets(zoom);
-  const int32_t halfWidth = 8 << zoom, d = halfWidth / 4;
+  const int32_t halfWidth = 8 << zoom;
   // The window of blades this tile shows; none when the tile wants the
   // whole pool or more.
   const int32_t n = std::min(mTileBlades, mBladePool);
   mTileWindow = mBladePool > n ? mTileSeed % (mBladePool - n) : 0;
   const int32_t windowEnd = mTileWindow + n;
+  const int32_t shades = mParams.fNumShades;
   WalkTileColumns(screenX, screenY, corners, zoom, clip, [&](const TileColumn& col, int32_t top, int32_t count) {
     const int32_t across = (col.index * 4 + 2) * 256 / halfWidth;
     const int32_t outerShade = col.half == 0 ? mCorner[0] : mCorner[2];
@@ -411,42 +428,102 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     const int32_t bottomShade = (outerShade << 8) + (mCorner[3] - outerShade) * across;
     const int32_t topColour = (outerColour << 8) + (mTileColours[1] - outerColour) * across;
     const int32_t bottomColour = (outerColour << 8) + (mTileColours[3] - outerColour) * across;
+    // Each row's shade and colour row of the table, stepped without a
+    // division: (delta x r) / rows truncated, kept as quotient and remainder.
     const int32_t rows = std::max(1, count - 1);
-    const auto shadeAt = [&](int32_t r) { return topShade + (bottomShade - topShade) * r / rows; };
-    const auto colourAt = [&](int32_t r) { return topColour + (bottomColour - topColour) * r / rows; };
-    for (int32_t r = 0; r < col.count; ++r) {
-      const int32_t row = r + col.skipped;
-      const int32_t y = col.top + r;
-      const uint16_t* entry = mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shadeAt(row) >> 8)
-                                               : ColorEntry(colourAt(row) >> 8, shadeAt(row) >> 8);
-      const int32_t group = y & 1;
-      uint16_t* pixels = target.ColourRow(y) + col.x;
-      uint16_t* depths = target.DepthRow(y) + col.x;
-      for (int k = 0; k < 4; ++k) {
-        pixels[k] = entry[4 * group + k];
-        depths[k] = mDepth;
-      }
+    FillColumnRows(topShade, bottomShade - topShade, topColour, bottomColour - topColour, rows, count);
+    // The column's visible rows are made in a small buffer of four pixels a
+    // row, the blades drawn into it, and then written out with their depth.
+    uint16_t* const local = mColumnPixels.data();
+    const int32_t shown = col.skipped, shownEnd = col.skipped + col.count;
+    for (int32_t row = shown; row < shownEnd; ++row) {
+      const int32_t packed = mRowPacked[static_cast<size_t>(row)], shade = packed & 255;
+      const uint16_t* entry =
+          mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shade)
+                           : &mColors[8 * (static_cast<size_t>(packed >> 8) + static_cast<size_t>(std::clamp(shade, 0, shades - 1)))];
+      std::copy_n(entry + 4 * ((top + row) & 1), 4, local + 4 * row);
     }
-    if (mTileHilite != 0 || n <= 0) return;
-    const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
-    if (across2d < 0 || across2d >= static_cast<int32_t>(sets.size())) return;
-    const std::vector<GrassBlade>& list = sets[static_cast<size_t>(across2d)];
-    auto it = std::lower_bound(list.begin(), list.end(), mTileWindow,
-                               [](const GrassBlade& b, int32_t k) { return b.k < k; });
-    for (; it != list.end() && it->k < windowEnd; ++it) {
-      const int32_t row = static_cast<int32_t>(static_cast<float>(count) * it->fraction);
-      const int32_t x = col.x + it->xOffset, y = top + row;
-      const int32_t shade = std::clamp((shadeAt(row) >> 8) + it->displacement, 0, mParams.fNumShades - 1);
-      const uint16_t colour = ColorEntry(colourAt(row) >> 8, shade)[0];
-      const int32_t length = mTileLowDensity ? std::max(1, it->length - 1) : it->length;
-      for (int32_t i = 0; i < length; ++i) {
-        const int32_t py = y - i;
-        if (x < clip.left || x >= clip.right || py < clip.top || py >= clip.bottom) continue;
-        target.ColourRow(py)[x] = colour;
-        target.DepthRow(py)[x] = mDepth;
-      }
+    DrawColumnBlades(col, top, count, clip, sets.size(), n > 0 ? windowEnd : mTileWindow);
+    const uint64_t depths4 = mDepth * 0x0001000100010001ull;
+    for (int32_t row = shown; row < shownEnd; ++row) {
+      uint16_t* pixels = target.ColourRow(top + row) + col.x;
+      uint16_t* depths = target.DepthRow(top + row) + col.x;
+      std::copy_n(local + 4 * row, 4, pixels);
+      std::memcpy(depths, &depths4, sizeof depths4);
     }
   });
+}
+
+void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip,
+                                    size_t sets, int32_t windowEnd) {
+  if (mTileHilite != 0 || windowEnd <= mTileWindow) return;
+  const int32_t d = col.columns;
+  const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
+  if (across2d < 0 || across2d >= static_cast<int32_t>(sets)) return;
+  const GrassBladeColumn& blades = mBladeColumns[static_cast<size_t>(across2d)];
+  size_t first = 0, end = 0;
+  blades.Window(mTileWindow, windowEnd, first, end);
+  if (first == end) return;
+  GrassColumnRows rowsOf;
+  rowsOf.rows = mRowPacked.data();
+  rowsOf.colours = mBladeColors.data();
+  rowsOf.count = count;
+  rowsOf.shades = mParams.fNumShades;
+  GrassBladeRowsWide(blades, first, end, rowsOf, mBladePlaces.data(), mBladeColours.data());
+  // Locals throughout: the stores cannot then change what the loop reads.
+  const int32_t* lengths = mTileLowDensity ? blades.lowLength.data() : blades.length.data();
+  const int32_t* places = mBladePlaces.data() - first;
+  const uint16_t* bladeColours = mBladeColours.data() - first;
+  uint16_t* const local = mColumnPixels.data();
+  // Rows of the column outside the clip are never written out, so only
+  // the pixels above the column need the clip.
+  const int32_t highest = clip.top - 1, lowest = clip.bottom - 1;
+  // One pixel a blade (every zoom but the nearest): all inside the column.
+  if (mTileLowDensity ? blades.allLowOne : blades.allOne) {
+    for (size_t j = first; j < end; ++j) local[places[j]] = bladeColours[j];
+    return;
+  }
+  const SpriteTarget& target = GetSpriteTarget();
+  const uint16_t depth = mDepth;
+  for (size_t j = first; j < end; ++j) {
+    const int32_t row = places[j] >> 2, length = lengths[j], offset = places[j] & 3;
+    const uint16_t colour = bladeColours[j];
+    const int32_t within = std::min(length, row + 1);
+    for (int32_t i = 0; i < within; ++i) local[4 * (row - i) + offset] = colour;
+    const int32_t x = col.x + offset;
+    if (within == length || x < clip.left || x >= clip.right) continue;
+    for (int32_t py = std::min(top - 1, lowest), stop = std::max(top + row - length, highest); py > stop; --py) {
+      target.ColourRow(py)[x] = colour;
+      target.DepthRow(py)[x] = depth;
+    }
+  }
+}
+
+void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta,
+                                  int32_t rows, int32_t count) {
+  if (static_cast<int32_t>(mRowPacked.size()) < count) {
+    mColumnPixels.resize(static_cast<size_t>(count) * 4);
+    mRowPacked.resize(static_cast<size_t>(count));
+  }
+  // C++ division truncates toward zero: delta x r / rows is the signed
+  // quotient of |delta| x r / rows, stepped here as whole part and rest.
+  const int32_t shadeSign = shadeDelta < 0 ? -1 : 1, colourSign = colourDelta < 0 ? -1 : 1;
+  const int32_t shadeStep = std::abs(shadeDelta), colourStep = std::abs(colourDelta);
+  const int32_t shadeWhole = shadeSign * (shadeStep / rows), shadePart = shadeStep % rows;
+  const int32_t colourWhole = colourSign * (colourStep / rows), colourPart = colourStep % rows;
+  int32_t shade = shadeTop, colour = colourTop, shadeRest = 0, colourRest = 0;
+  // Locals: the stores below cannot change them.
+  const int32_t lastColour = mParams.fNumColors - 1, shades = mParams.fNumShades;
+  int32_t* const packed = mRowPacked.data();
+  for (int32_t r = 0; r < count; ++r) {
+    packed[r] = std::clamp(colour >> 8, 0, lastColour) * shades << 8 | shade >> 8;
+    shade += shadeWhole;
+    shadeRest += shadePart;
+    if (shadeRest >= rows) shadeRest -= rows, shade += shadeSign;
+    colour += colourWhole;
+    colourRest += colourPart;
+    if (colourRest >= rows) colourRest -= rows, colour += colourSign;
+  }
 }
 
 void cColorSwatch::DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "houseview/GouraudSwatch.h"
+#include "houseview/GrassBlades.h"
 
 namespace tova {
 
@@ -55,17 +56,6 @@ struct ColorSwatchParams {
   int32_t ReadText(const std::string& text);
 };
 
-// One blade of a blade set.
-struct GrassBlade {
-  int32_t column = 0;
-  int32_t k = 0;
-  int32_t length = 0;
-  int32_t xOffset = 0;
-  float fraction = 0;
-  int32_t displacement = 0;
-  bool operator==(const GrassBlade&) const = default;
-};
-
 class cColorSwatch : public cGouraudSwatch {
  public:
   explicit cColorSwatch(cFixedWorld* world);
@@ -107,15 +97,27 @@ class cColorSwatch : public cGouraudSwatch {
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
   int32_t Grass(int32_t x, int32_t y) const;
+  // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8,
+  // always 0..255 whole) and the colour stepped the same way, as the offset
+  // of its row in the blade table; the colour table's row is at eight
+  // times that offset.
+  // The tile's blades in one column: into mColumnPixels within the column,
+  // straight into the target above it.
+  void DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip, size_t sets,
+                        int32_t windowEnd);
+  void FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta, int32_t rows,
+                      int32_t count);
 
   ColorSwatchParams mParams;
   std::vector<uint16_t> mSeeds;  // "grass random seeds"
   int32_t mSeedSide = -1;
   std::vector<uint16_t> mColors;  // "color table"
+  std::vector<uint16_t> mBladeColors;  // entry [colour][shade]'s first pixel, and one spare
   std::vector<uint16_t> mHilite;
   int32_t mQuality = 2;
   int32_t mBladeMin = 500, mBladeMax = 1200;
   std::vector<std::vector<GrassBlade>> mBlades;
+  std::vector<GrassBladeColumn> mBladeColumns;  // mBlades field by field
   int32_t mBladeZoom = 0;
   int32_t mBladePool = 0;
   // The current tile.
@@ -127,6 +129,12 @@ class cColorSwatch : public cGouraudSwatch {
   int32_t mTileBlades = 0;
   int32_t mTileWindow = 0;
   bool mTileLowDensity = false;
+  // The current column's rows (FillColumnRows).
+  std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade
+  std::vector<uint16_t> mColumnPixels;  // four a row
+  // The current column's blades: places in mColumnPixels and colours.
+  std::vector<int32_t> mBladePlaces;
+  std::vector<uint16_t> mBladeColours;
 };
 
 }  // namespace tova

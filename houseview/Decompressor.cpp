@@ -29,9 +29,13 @@ bool RLEDecompressor::DecodeRow(Pixel* buffer, Map map) {
   if (mEnded) return false;
   bool begun = false, any = false;
   int32_t x = 0;
-  const auto put = [&](uint8_t value) {
-    if (x >= 0 && x < mWidth && buffer != nullptr) buffer[x] = map(value);
-    ++x;
+  // Pixels x .. x + n - 1 cut to the width, written all at once; x never
+  // goes below 0.
+  const auto span = [&](int32_t n, int32_t& from, int32_t& to) {
+    from = std::min(x, mWidth);
+    to = std::min(x + n, mWidth);
+    x += n;
+    return buffer != nullptr && from < to;
   };
   for (;;) {
     if (mPosition + 2 > mSize) {
@@ -50,7 +54,7 @@ bool RLEDecompressor::DecodeRow(Pixel* buffer, Map map) {
           mEnded = true;
           return any;
         }
-        for (int i = 0; i < n; ++i) put(p[2]);
+        if (int32_t from, to; span(n, from, to)) std::fill(buffer + from, buffer + to, map(p[2]));
         any |= n > 0;
         mPosition += 4;
         break;
@@ -59,7 +63,8 @@ bool RLEDecompressor::DecodeRow(Pixel* buffer, Map map) {
           mEnded = true;
           return any;
         }
-        for (int i = 0; i < n; ++i) put(p[2 + i]);
+        if (int32_t start = x, from, to; span(n, from, to))
+          for (int32_t i = from; i < to; ++i) buffer[i] = map(p[2 + (i - start)]);
         any |= n > 0;
         mPosition += 2 + n;
         mPosition += mPosition & 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "houseview/BlendTables.h"
@@ -136,20 +137,30 @@ void DrawStreamRows(const StreamLitArgs& a) {
     const int32_t rowDepth = (a.rowDepths != nullptr ? a.rowDepths[row] : 0) + (Plain ? a.extraDepth : 0);
     uint16_t* colourRow = a.colour.pixels + static_cast<intptr_t>(row) * a.colour.stride;
     uint16_t* depthRow = a.depth.pixels + static_cast<intptr_t>(row) * a.depth.stride;
-    for (int32_t x = left; x < right; ++x) {
-      if (mask[x] == 255) continue;
-      const int32_t d = (depthBytes != nullptr ? depthTable[depthBytes[x]] : 0) +
-                        (a.columnDepths != nullptr ? a.columnDepths[x] : 0) + rowDepth;
-      if (int32_t{depthRow[x]} + 1 < d) continue;
-      depthRow[x] = static_cast<uint16_t>(std::clamp(d, 0, 0xFFFF));
-      if (Plain) {
-        colourRow[x] = pixels[x];
-      } else {
-        int32_t sum = a.baseLight + light1[x];
-        if (Lights == 2) sum += light2[x];
-        colourRow[x] = ShadeColour(a.palette[indices[x]], sum);
+    // The depth's parts chosen once a row rather than tested each pixel.
+    const auto drawRow = [&](auto withDepth, auto withColumns) {
+      for (int32_t x = left; x < right; ++x) {
+        if (mask[x] == 255) continue;
+        int32_t d = rowDepth;
+        if constexpr (decltype(withDepth)::value) d += depthTable[depthBytes[x]];
+        if constexpr (decltype(withColumns)::value) d += a.columnDepths[x];
+        if (int32_t{depthRow[x]} + 1 < d) continue;
+        depthRow[x] = static_cast<uint16_t>(std::clamp(d, 0, 0xFFFF));
+        if (Plain) {
+          colourRow[x] = pixels[x];
+        } else {
+          int32_t sum = a.baseLight + light1[x];
+          if (Lights == 2) sum += light2[x];
+          colourRow[x] = ShadeColour(a.palette[indices[x]], sum);
+        }
       }
-    }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (depthBytes != nullptr)
+      a.columnDepths != nullptr ? drawRow(Yes{}, Yes{}) : drawRow(Yes{}, No{});
+    else
+      a.columnDepths != nullptr ? drawRow(No{}, Yes{}) : drawRow(No{}, No{});
   }
 }
 

@@ -1,10 +1,15 @@
 #include "houseview/SpriteSpans.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 
 #include "houseview/BlendTables.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/PixelPipeline.h"
+#include "platform/Cpu.h"
+#include "platform/VectorIntrinsics.h"
 
 namespace tova {
 
@@ -89,17 +94,157 @@ inline uint16_t SpanBlend(uint16_t first, uint16_t second, int32_t level) {
                                blend(first >> 6 & 31, second >> 6 & 31) << 6 | blend(first & 31, second & 31));
 }
 
-template <int Mode, bool Mirrored>
+// The blend table's channel values as arithmetic: for each level a weight w
+// with table[first][second][level] = (first x (1024 - w) + second x w + 512)
+// >> 10 for every first and second. Fitted to the table as built and used
+// only when every level fits exactly.
+struct SpanBlendFit {
+  uint32_t weights[32] = {};  // (1024 - w) | w << 16: one multiply-add per channel pair
+  bool exact = false;
+};
+
+bool FitSpanBlendLevel(int32_t level, uint32_t& weights) {
+  constexpr int32_t kRound = 512;
+  for (int32_t w = 0; w <= 1024; ++w) {
+    bool fits = true;
+    for (int32_t f = 0; f < 32 && fits; ++f)
+      for (int32_t s = 0; s < 32 && fits; ++s)
+        fits = (f * (1024 - w) + s * w + kRound) >> 10 == BlendTable[f * 1024 + s * 32 + level];
+    if (fits) {
+      weights = static_cast<uint32_t>(1024 - w) | static_cast<uint32_t>(w) << 16;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Fitted once the table is built; nothing exact before that.
+const SpanBlendFit& GetSpanBlendFit() {
+  static SpanBlendFit fit;
+  static std::atomic<bool> fitted{false};
+  static std::mutex fitting;
+  if (fitted.load(std::memory_order_acquire)) return fit;
+  static const SpanBlendFit kNotYet;
+  std::lock_guard<std::mutex> lock(fitting);
+  if (fitted.load(std::memory_order_relaxed)) return fit;
+  if (!IsBlendTableBuilt()) return kNotYet;
+  bool all = true;
+  for (int32_t level = 0; level < 32 && all; ++level) all = FitSpanBlendLevel(level, fit.weights[level]);
+  fit.exact = all;
+  fitted.store(true, std::memory_order_release);
+  return fit;
+}
+
+#ifdef TOVA_HAS_X86_VECTORS
+// One byte of each of eight triples, widened to 32 bits.
+__attribute__((target("avx2"))) inline __m256i SpanPick(__m128i first, __m128i second, __m128i fromFirst,
+                                                        __m128i fromSecond) {
+  return _mm256_cvtepu16_epi32(_mm_or_si128(_mm_shuffle_epi8(first, fromFirst), _mm_shuffle_epi8(second, fromSecond)));
+}
+
+// One channel of eight pixel pairs (under in the low half, over in the high).
+template <int Shift>
+__attribute__((target("avx2"))) inline __m256i SpanChannel(__m256i pair, __m256i weight) {
+  const __m256i both = _mm256_and_si256(_mm256_srli_epi32(pair, Shift), _mm256_set1_epi32(0x001F001F));
+  const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(both, weight), _mm256_set1_epi32(512));
+  return _mm256_slli_epi32(_mm256_srli_epi32(sum, 10), Shift);
+}
+
+// Eight blended pixels a step of a forward run of (depth, index, alpha)
+// triples: the same tests and the same blend as the scalar loop below.
+// Returns how many pixels it drew; the caller does the rest.
+template <int Mode>
+__attribute__((target("avx2"))) int32_t Sprite2AlphaRunWide(uint16_t* colourRow, const uint16_t* depthRow,
+                                                             const uint8_t* p, int32_t count, int32_t base,
+                                                             const int16_t* depthTable, const uint16_t* palette,
+                                                             const SpanBlendFit& fit) {
+  // Byte k of pixel i sits at 3i + k: pixels 0-5 from the first 16 bytes,
+  // 6-7 from the 16 bytes at offset 8, each widened to 16 bits.
+  const auto lowPick = [](int k) {
+    return _mm_setr_epi8(static_cast<char>(k), -1, static_cast<char>(3 + k), -1, static_cast<char>(6 + k), -1,
+                         static_cast<char>(9 + k), -1, static_cast<char>(12 + k), -1,
+                         static_cast<char>(k == 0 ? 15 : -1), -1, -1, -1, -1, -1);
+  };
+  const auto highPick = [](int k) {
+    return _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(k == 0 ? -1 : 7 + k), -1,
+                         static_cast<char>(10 + k), -1, static_cast<char>(13 + k), -1);
+  };
+  const __m128i pickLow[3] = {lowPick(0), lowPick(1), lowPick(2)};
+  const __m128i pickHigh[3] = {highPick(0), highPick(1), highPick(2)};
+  constexpr int kRed = Mode == kSpanBlend555 ? 10 : 11, kGreen = Mode == kSpanBlend555 ? 5 : 6;
+  const __m256i none = _mm256_set1_epi32(255), baseDepth = _mm256_set1_epi32(base);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  const __m256i lastColour = _mm256_set1_epi32(palette[255]), topLevel = _mm256_set1_epi32(31);
+  const auto* depthWords = reinterpret_cast<const int*>(depthTable);
+  const auto* paletteWords = reinterpret_cast<const int*>(palette);
+  // The 32 weights in four registers, picked by the level's low three
+  // bits and then by its bits 3 and 4.
+  __m256i weightRows[4];
+  for (int k = 0; k < 4; ++k) weightRows[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fit.weights + 8 * k));
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 24) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const __m256i z = SpanPick(first, second, pickLow[0], pickHigh[0]);
+    const __m256i index = SpanPick(first, second, pickLow[1], pickHigh[1]);
+    const __m256i level = _mm256_min_epi32(SpanPick(first, second, pickLow[2], pickHigh[2]), topLevel);
+    const __m256i drawn = _mm256_xor_si256(_mm256_cmpeq_epi32(z, none), _mm256_set1_epi32(-1));
+    // Depth byte 255 is never read: the masked gather stays inside the
+    // 256-entry table even reading four bytes for each two-byte entry.
+    const __m256i offsets = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), depthWords, z, drawn, 2);
+    const __m256i d = _mm256_add_epi32(baseDepth, _mm256_srai_epi32(_mm256_slli_epi32(offsets, 16), 16));
+    const __m256i there =
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depthRow + i)));
+    const __m256i visible = _mm256_andnot_si256(_mm256_cmpgt_epi32(d, there), drawn);
+    if (_mm256_testz_si256(visible, visible)) continue;
+    const __m256i lastIndex = _mm256_cmpeq_epi32(index, none);
+    const __m256i gathered = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), paletteWords, index,
+                                                         _mm256_andnot_si256(lastIndex, visible), 2);
+    const __m256i over = _mm256_blendv_epi8(_mm256_and_si256(gathered, low16), lastColour, lastIndex);
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colourRow + i));
+    const __m256i under = _mm256_cvtepu16_epi32(below);
+    const __m256i pair = _mm256_or_si256(under, _mm256_slli_epi32(over, 16));
+    const __m256 bit3 = _mm256_castsi256_ps(_mm256_slli_epi32(level, 28));
+    const __m256 lower = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(weightRows[0], level)),
+                                          _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(weightRows[1], level)), bit3);
+    const __m256 upper = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(weightRows[2], level)),
+                                          _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(weightRows[3], level)), bit3);
+    const __m256i weight =
+        _mm256_castps_si256(_mm256_blendv_ps(lower, upper, _mm256_castsi256_ps(_mm256_slli_epi32(level, 27))));
+    const __m256i mixed =
+        _mm256_or_si256(_mm256_or_si256(SpanChannel<kRed>(pair, weight), SpanChannel<kGreen>(pair, weight)),
+                        SpanChannel<0>(pair, weight));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(mixed, mixed), 0x08);
+    const __m256i mask = _mm256_permute4x64_epi64(_mm256_packs_epi32(visible, visible), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colourRow + i),
+                     _mm_blendv_epi8(below, _mm256_castsi256_si128(packed), _mm256_castsi256_si128(mask)));
+  }
+  return i;
+}
+#endif
+
+template <int Mode, bool Mirrored, bool Wide>
 void Sprite2SpanDraw(const Sprite2Span& s) {
   const SpriteTarget& t = *s.target;
   const int16_t* depthTable = s.depthTable;
   const uint16_t* palette = s.palette;
   const int32_t base = s.base;
+  const SpanBlendFit* fit = nullptr;
+  if constexpr (Wide) fit = &GetSpanBlendFit();
   WalkSprite2<Mirrored>(s, [&](int32_t x, int32_t y, int32_t step, const uint8_t* p, int32_t stride, int32_t count) {
     uint16_t* depthRow = t.DepthRow(y);
     uint16_t* colourRow = t.ColourRow(y);
     const bool alpha = stride == 3 && Mode != kSpanOpaque;
-    for (int32_t i = 0; i < count; ++i, x += step, p += stride) {
+    int32_t i = 0;
+#ifdef TOVA_HAS_X86_VECTORS
+    if constexpr (Wide && !Mirrored && Mode != kSpanOpaque)
+      if (alpha && fit->exact) {
+        i = Sprite2AlphaRunWide<Mode>(colourRow + x, depthRow + x, p, count, base, depthTable, palette, *fit);
+        x += i;
+        p += i * 3;
+      }
+#endif
+    for (; i < count; ++i, x += step, p += stride) {
       if (p[0] == 255) continue;
       const int32_t d = base + depthTable[p[0]];
       if (d > static_cast<int32_t>(depthRow[x])) continue;
@@ -136,21 +281,34 @@ void Sprite2TerrainDraw(const Sprite2Span& s) {
   });
 }
 
-template <int Mode>
+template <int Mode, bool Wide>
 Sprite2SpanTable Sprite2SpansOf() {
-  return Sprite2SpanTable{Sprite2SpanDraw<Mode, false>, Sprite2SpanDraw<Mode, false>,
-                          Sprite2SpanDraw<Mode, true>,  Sprite2SpanDraw<Mode, true>,
-                          Sprite2TerrainDraw<Mode, false>, Sprite2TerrainDraw<Mode, true>};
+  return Sprite2SpanTable{Sprite2SpanDraw<Mode, false, Wide>, Sprite2SpanDraw<Mode, false, Wide>,
+                          Sprite2SpanDraw<Mode, true, Wide>,  Sprite2SpanDraw<Mode, true, Wide>,
+                          Sprite2TerrainDraw<Mode, false>,    Sprite2TerrainDraw<Mode, true>};
+}
+
+template <bool Wide>
+Sprite2SpanTable Sprite2SpansOfKind(int32_t kind, bool antialias) {
+  if (!antialias) return Sprite2SpansOf<kSpanOpaque, Wide>();
+  if (kind == 1) return Sprite2SpansOf<kSpanBlend555, Wide>();
+  return Sprite2SpansOf<kSpanBlend565, Wide>();
 }
 
 }  // namespace
 
+Sprite2SpanTable Sprite2SpansFor(int32_t kind, bool antialias, bool wide) {
+#ifdef TOVA_HAS_X86_VECTORS
+  if (wide && platform::CpuHasAvx2(platform::Cpu())) return Sprite2SpansOfKind<true>(kind, antialias);
+#endif
+  (void)wide;
+  return Sprite2SpansOfKind<false>(kind, antialias);
+}
+
 void SelectSprite2Spans(int32_t kind) {
   gSpansKind = kind;
   gSpansAntialias = gSpriteAntialias;
-  if (gSpriteAntialias == 0) gSprite2Spans = Sprite2SpansOf<kSpanOpaque>();
-  else if (kind == 1) gSprite2Spans = Sprite2SpansOf<kSpanBlend555>();
-  else gSprite2Spans = Sprite2SpansOf<kSpanBlend565>();
+  gSprite2Spans = Sprite2SpansFor(kind, gSpriteAntialias != 0, true);
 }
 
 const Sprite2SpanTable& GetSprite2Spans() {

@@ -41,6 +41,10 @@ struct Sprite2SpanTable {
 // pixels blend (555 for kind 1, 565 otherwise) and leave the depth; off,
 // they are opaque and store their depth.
 void SelectSprite2Spans(int32_t kind);
+// The routines for a pixel kind and antialiasing state: `wide` takes the
+// blending runs eight pixels a step where the processor has AVX2 (the same
+// pixels as the scalar routines, which `wide` false gives).
+Sprite2SpanTable Sprite2SpansFor(int32_t kind, bool antialias, bool wide);
 const Sprite2SpanTable& GetSprite2Spans();
 
 }  // namespace tova

@@ -1,10 +1,11 @@
 // Row kernels of the 16-bit same-size blits: a constant-alpha mix (optionally
 // skipping a key colour) and a keyed copy, for the 565 and 555 layouts. The
-// scalar set is the reference; the wide set works eight pixels a step where
-// the processor allows (SSE2 on x86-64) and gives the same pixels.
+// scalar set is the reference; the wide sets work eight (SSE2) or sixteen
+// (AVX2) pixels a step where the processor allows and give the same pixels.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -21,7 +22,10 @@ struct BlitRowKernels {
 };
 
 const BlitRowKernels& ScalarBlitRows();
-// The widest set this processor runs; the scalar set where there is none.
+// The widest set this processor runs (chosen once); the scalar set where
+// there is none.
 const BlitRowKernels& WideBlitRows();
+// Every set this processor runs, the scalar one first.
+std::vector<const BlitRowKernels*> RunnableBlitRows();
 
 }  // namespace platform
