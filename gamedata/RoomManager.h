@@ -14,15 +14,9 @@
 
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/Room.h"
+#include "gamedata/SplitTileTable.h"
 
 namespace tova {
-
-struct SplitTile {
-  int16_t roomA = 0;
-  int32_t sideA = 0;
-  int16_t roomB = -1;
-  int32_t sideB = 0;
-};
 
 class RoomManager {
  public:
@@ -80,14 +74,12 @@ class RoomManager {
   std::shared_ptr<iLotLight> GetLight(int32_t index) const;
 
  private:
-  using TileKey = std::tuple<int8_t, int8_t, int8_t>;
-  static TileKey Key(TileLocation t) { return {t.x, t.y, t.level}; }
   static bool OnLevel(const Room& room, int32_t level) { return level == 0 || room.GetLevel() == level; }
   void RefreshRoom(Room& room);
 
   LotServices services_;
   std::map<int16_t, std::unique_ptr<Room>> rooms_;
-  std::map<TileKey, SplitTile> splitTiles_;
+  SplitTileTable splitTiles_;
   int32_t changedLevels_ = 0;
   bool lightsCreated_ = false;
   std::array<std::shared_ptr<iLotLight>, Room::kMaxLights> lights_;
