@@ -36,19 +36,23 @@ RoomManager::~RoomManager() {
 }
 
 Room* RoomManager::FindRoom(int16_t id) {
+  if (static_cast<uint16_t>(id) < kIndexedRoomIds) return roomIndex_[static_cast<uint16_t>(id)];
   auto it = rooms_.find(id);
   return it == rooms_.end() ? nullptr : it->second.get();
 }
 
 Room& RoomManager::GetOrCreateRoom(int16_t id) {
-  auto& slot = rooms_[id];
-  if (slot) {
-    slot->ResetStatistics();
+  Room* room = FindRoom(id);
+  if (room != nullptr) {
+    room->ResetStatistics();
   } else {
+    auto& slot = rooms_[id];
     slot = std::make_unique<Room>(*this, id);
+    room = slot.get();
+    if (static_cast<uint16_t>(id) < kIndexedRoomIds) roomIndex_[static_cast<uint16_t>(id)] = room;
   }
-  slot->used_ = true;
-  return *slot;
+  room->used_ = true;
+  return *room;
 }
 
 void RoomManager::MarkRoomChanged(int16_t id) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/Room.h"
@@ -79,6 +80,10 @@ class RoomManager {
 
   LotServices services_;
   std::map<int16_t, std::unique_ptr<Room>> rooms_;
+  // The rooms of the two storeys' ids (0-2047 as 16-bit values) by id, as
+  // rooms_ holds them: detection and the roof ask for each room of the lot.
+  static constexpr size_t kIndexedRoomIds = 2048;
+  std::vector<Room*> roomIndex_ = std::vector<Room*>(kIndexedRoomIds, nullptr);
   SplitTileTable splitTiles_;
   int32_t changedLevels_ = 0;
   bool lightsCreated_ = false;
