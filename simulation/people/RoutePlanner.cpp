@@ -69,17 +69,19 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   const CostRect box = seed.Grown(static_cast<int32_t>(reach));
-  rectIndex_.Find(costRects_, box, nearRects_);
-  regionIndex_.Find(regions_, box, nearRegions_);
+  // In any order: what is taken from them below does not depend on it.
+  rectIndex_.Find(costRects_, box, nearRects_, false);
+  regionIndex_.Find(regions_, box, nearRegions_, false);
 
   std::vector<int32_t>& seedRects = seedRects_;
   seedRects.clear();
+  // The first cost rectangle the seed lies in holds the region.
   int32_t container = -1;
   for (int32_t i : nearRects_) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
     if (!o.Overlaps(seed)) continue;
     if (o.IsSolid()) return -1;
-    if (container < 0) container = i;
+    if (container < 0 || i < container) container = i;
     seedRects.push_back(i);
   }
   for (int32_t i : nearRegions_)
