@@ -57,14 +57,25 @@ void BM_RoutePlanLargeLot(benchmark::State& state) {
   const tova::RouteRequest request = LotRequest();
   tova::RoutePlanner planner;
   size_t points = 0;
+  double length = 0;
   for (auto _ : state) {
     tova::RouteSearch search(planner);
     search.Begin(request);
     if (!search.Run(tova::kRouteSearchBudget)) state.SkipWithError("no path");
     points = search.Points().size();
     benchmark::DoNotOptimize(points);
+    // The walk from the start through every point, in tiles, as the grid
+    // search's counter.
+    length = 0;
+    double x = request.startX, y = request.startY;
+    for (const tova::PathPoint& p : search.Points()) {
+      length += std::hypot(p.x - x, p.y - y) / 16;
+      x = p.x;
+      y = p.y;
+    }
   }
   state.counters["points"] = static_cast<double>(points);
+  state.counters["tiles"] = length;
   state.counters["regions"] = static_cast<double>(planner.Regions().size());
 }
 BENCHMARK(BM_RoutePlanLargeLot)->Unit(benchmark::kMicrosecond);

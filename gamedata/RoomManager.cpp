@@ -36,19 +36,23 @@ RoomManager::~RoomManager() {
 }
 
 Room* RoomManager::FindRoom(int16_t id) {
+  if (static_cast<uint16_t>(id) < kIndexedRoomIds) return roomIndex_[static_cast<uint16_t>(id)];
   auto it = rooms_.find(id);
   return it == rooms_.end() ? nullptr : it->second.get();
 }
 
 Room& RoomManager::GetOrCreateRoom(int16_t id) {
-  auto& slot = rooms_[id];
-  if (slot) {
-    slot->ResetStatistics();
+  Room* room = FindRoom(id);
+  if (room != nullptr) {
+    room->ResetStatistics();
   } else {
+    auto& slot = rooms_[id];
     slot = std::make_unique<Room>(*this, id);
+    room = slot.get();
+    if (static_cast<uint16_t>(id) < kIndexedRoomIds) roomIndex_[static_cast<uint16_t>(id)] = room;
   }
-  slot->used_ = true;
-  return *slot;
+  room->used_ = true;
+  return *room;
 }
 
 void RoomManager::MarkRoomChanged(int16_t id) {
@@ -218,13 +222,7 @@ void RoomManager::ClearRooms(int32_t level) {
   for (auto& [id, room] : rooms_) {
     if (room->used_ && OnLevel(*room, level)) room->ResetStatistics();
   }
-  for (auto it = splitTiles_.begin(); it != splitTiles_.end();) {
-    if (level == 0 || std::get<2>(it->first) == level) {
-      it = splitTiles_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  splitTiles_.Clear(level);
 }
 
 void RoomManager::ResetAll() {
@@ -239,48 +237,48 @@ void RoomManager::DropRouteRects() {
 }
 
 bool RoomManager::AddSplitTile(TileLocation tile, int16_t room, int32_t side) {
-  auto it = splitTiles_.find(Key(tile));
-  if (it == splitTiles_.end()) {
-    splitTiles_[Key(tile)] = SplitTile{room, side, -1, OppositeSide(side)};
+  SplitTile* split = splitTiles_.Find(tile);
+  if (split == nullptr) {
+    splitTiles_.Insert(tile, SplitTile{room, side, -1, OppositeSide(side)});
     return true;
   }
-  if (it->second.roomA == room) {
-    splitTiles_.erase(it);
+  if (split->roomA == room) {
+    splitTiles_.Erase(tile);
     return false;
   }
-  it->second.roomB = room;
-  it->second.sideB = side;
+  split->roomB = room;
+  split->sideB = side;
   return true;
 }
 
 bool RoomManager::GetSplitTile(TileLocation tile, int16_t& roomA, int16_t& roomB, int32_t& sideA,
                                int32_t& sideB) const {
-  auto it = splitTiles_.find(Key(tile));
-  if (it == splitTiles_.end()) return false;
-  roomA = it->second.roomA;
-  roomB = it->second.roomB;
-  sideA = it->second.sideA;
-  sideB = it->second.sideB;
+  const SplitTile* split = splitTiles_.Find(tile);
+  if (split == nullptr) return false;
+  roomA = split->roomA;
+  roomB = split->roomB;
+  sideA = split->sideA;
+  sideB = split->sideB;
   return true;
 }
 
 bool RoomManager::GetRoomsAtTile(TileLocation tile, int16_t& roomA, int16_t& roomB, int32_t& sideA,
                                  int32_t& sideB) const {
-  auto it = splitTiles_.find(Key(tile));
-  if (it == splitTiles_.end()) {
+  const SplitTile* split = splitTiles_.Find(tile);
+  if (split == nullptr) {
     const int16_t id = services_.world != nullptr ? services_.world->GetRoomId(tile) : 0;
     roomA = roomB = id;
     sideA = sideB = 0;
     return false;
   }
-  roomA = it->second.roomA;
-  sideA = it->second.sideA;
-  if (static_cast<uint16_t>(it->second.roomB) > 65530) {
+  roomA = split->roomA;
+  sideA = split->sideA;
+  if (static_cast<uint16_t>(split->roomB) > 65530) {
     roomB = roomA;
     sideA = sideB = 0;
   } else {
-    roomB = it->second.roomB;
-    sideB = it->second.sideB;
+    roomB = split->roomB;
+    sideB = split->sideB;
   }
   return true;
 }

@@ -11,18 +11,13 @@
 #include <memory>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/Room.h"
+#include "gamedata/SplitTileTable.h"
 
 namespace tova {
-
-struct SplitTile {
-  int16_t roomA = 0;
-  int32_t sideA = 0;
-  int16_t roomB = -1;
-  int32_t sideB = 0;
-};
 
 class RoomManager {
  public:
@@ -83,14 +78,16 @@ class RoomManager {
   void SetLights(iLotLights* lights);
 
  private:
-  using TileKey = std::tuple<int8_t, int8_t, int8_t>;
-  static TileKey Key(TileLocation t) { return {t.x, t.y, t.level}; }
   static bool OnLevel(const Room& room, int32_t level) { return level == 0 || room.GetLevel() == level; }
   void RefreshRoom(Room& room);
 
   LotServices services_;
   std::map<int16_t, std::unique_ptr<Room>> rooms_;
-  std::map<TileKey, SplitTile> splitTiles_;
+  // The rooms of the two storeys' ids (0-2047 as 16-bit values) by id, as
+  // rooms_ holds them: detection and the roof ask for each room of the lot.
+  static constexpr size_t kIndexedRoomIds = 2048;
+  std::vector<Room*> roomIndex_ = std::vector<Room*>(kIndexedRoomIds, nullptr);
+  SplitTileTable splitTiles_;
   int32_t changedLevels_ = 0;
   bool lightsCreated_ = false;
   std::array<std::shared_ptr<iLotLight>, Room::kMaxLights> lights_;

@@ -1,5 +1,8 @@
 #include "simulation/DecodedTree.h"
 
+#include <algorithm>
+
+#include "simulation/DirectExpression.h"
 #include "simulation/PrimitiveOpcode.h"
 #include "simulation/cXObject.h"
 
@@ -30,21 +33,35 @@ DecodedTree::DecodedTree(uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(s
   const TreeView view(std::span<uint8_t>(bytes, size));
   const int count = view ? view.NodeCount() : 0;
   count_ = count > 0 ? count : 0;
+  steppable_ = std::min(count_, kMaxTreeNodes);
   nodes_.resize(static_cast<size_t>(count_));
+  literals_.resize(2 * static_cast<size_t>(steppable_));
+  for (int n = 0; n < count_; ++n) DecodeNode(n);
 }
 
-void DecodedTree::Decode(DecodedNode& d, const uint8_t* raw) {
-  uint32_t head = 0;
-  std::memcpy(&head, raw, 4);
-  d.head = head & ~uint32_t{kBreakpointMark};
-  std::memcpy(&d.operands, raw + 4, 8);
-  d.expressionOp = 0;
-  d.left = d.right = OperandAccess::kGeneral;
-  if (d.Opcode() == kPrimExpression) {
-    d.expressionOp = static_cast<uint8_t>(d.operands >> 40);
-    d.left = DecodedTreeAccess(d.OperandByteSigned(6), d.Operand(0));
-    d.right = DecodedTreeAccess(d.OperandByteSigned(7), d.Operand(1));
-  }
+DecodedNode DecodedTree::DecodeAlone(const uint8_t* raw) {
+  DecodedNode d;
+  std::memcpy(&d.low, raw, 8);
+  std::memcpy(&d.high, raw + 8, 4);
+  d.low &= ~uint64_t{kBreakpointMark};
+  if (d.Opcode() == kPrimExpression) d.expressionOp = static_cast<uint8_t>(d.Operand(2) >> 8);
+  return d;
+}
+
+void DecodedTree::DecodeNode(int n) {
+  DecodedNode& d = nodes_[static_cast<size_t>(n)];
+  d = DecodeAlone(RawNode(n).Bytes());
+  // A node past the highest target is never stepped.
+  if (d.Opcode() != kPrimExpression || n >= steppable_) return;
+  d.left = DecodedTreeAccess(d.OperandByteSigned(6), d.Operand(0));
+  d.right = DecodedTreeAccess(d.OperandByteSigned(7), d.Operand(1));
+  // A literal side reads its value from the tree's literals.
+  const auto slot = static_cast<size_t>(2 * n);
+  literals_[slot] = d.Operand(0);
+  literals_[slot + 1] = d.Operand(1);
+  d.leftIndex = d.left == OperandAccess::kLiteral ? static_cast<int16_t>(slot) : d.Operand(0);
+  d.rightIndex = d.right == OperandAccess::kLiteral ? static_cast<int16_t>(slot + 1) : d.Operand(1);
+  d.direct = DirectExpression::For(d.expressionOp, d.left, d.right);
 }
 
 }  // namespace tova

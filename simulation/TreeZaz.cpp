@@ -165,6 +165,33 @@ int32_t TreeZaz::Transition(TreeStackFrame& frame, uint8_t target, bool result) 
   return kStepGoOn;
 }
 
+void TreeZaz::RunDirect(TreeStackFrame& frame, DecodedTree& tree, const DecodedNode* node, bool onward) {
+  // The node was counted and checked by the step. A direct primitive only
+  // reads and writes words: the frame, its tree and the stack stay as they
+  // are, so the next node needs only its own checks.
+  int16_t* const params = frame.Params();
+  int16_t* const locals = frame.Locals();
+  const DirectWords words{{nullptr, tree.Literals(), directTemps_, params, locals},
+                          {nullptr, nullptr, directTemps_, params, locals},
+                          {0, tree.LiteralCount(), directTempCount_, frame.paramCount, frame.localCount}};
+  const DecodedNode* const nodes = tree.Nodes();
+  const int32_t limit = iterationLimit_;
+  const auto steppable = static_cast<uint32_t>(tree.SteppableCount());
+  for (;;) {
+    const bool result = node->direct(words, *node) == kPrimTrue;
+    const uint8_t target = result ? node->TrueTarget() : node->FalseTarget();
+    if (target == kTargetUndefined) RaiseObjectError(kErrUndefinedTransition);
+    frame.node = target;
+    lastResult_ = result;
+    lastTarget_ = target;
+    frame.primitiveState = 0;
+    if (!onward || target >= steppable) return;
+    node = nodes + target;
+    if (node->direct == nullptr || !node->Matches(tree.RawNode(target).Bytes())) return;
+    if (++iterations_ >= limit) RaiseObjectError(kErrTooManyIterations);
+  }
+}
+
 int32_t TreeZaz::Step(bool onward) {
   TreeStackFrame* f = CurrentFrame();
   if (f == nullptr) RaiseObjectError(kErrStackUnderflow);
@@ -211,6 +238,11 @@ int32_t TreeZaz::Step(bool onward) {
     if (++iterations_ >= iterationLimit_) RaiseObjectError(kErrTooManyIterations);
 
     const DecodedNode& decodedNode = decoded.Node(index);
+    if (decodedNode.direct != nullptr && directTemps_ != nullptr) {
+      RunDirect(*f, decoded, &decodedNode, onward);
+      if (!onward) return kStepGoOn;
+      continue;
+    }
     const uint16_t opcode = decodedNode.Opcode();
     if (opcode < kFirstTreeId) {
       const int32_t frameIndex = FrameCount() - 1;

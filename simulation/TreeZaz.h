@@ -142,6 +142,14 @@ class TreeZaz {
   const DecodedNode* SteppingNode(const TreeNode& node) const {
     return node.Bytes() == steppingBytes_ ? stepping_ : nullptr;
   }
+  // Nodes decoded with a direct primitive run it in place of RunPrimitive,
+  // with these temps, while temps is not null: for a class whose
+  // RunPrimitive gives those nodes the same outcome (null while anything
+  // must see each primitive, as a profiler).
+  void SetDirectPrimitives(int16_t* temps, int32_t count) {
+    directTemps_ = temps;
+    directTempCount_ = temps != nullptr ? count : 0;
+  }
 
  private:
   TreeStackFrame* FrameAtOffset(uint32_t offset) { return reinterpret_cast<TreeStackFrame*>(arena_ + offset); }
@@ -149,6 +157,10 @@ class TreeZaz {
   TreeStackFrame& AppendFrame(int32_t words);
   void PushSentinel();
   int32_t Transition(TreeStackFrame& frame, uint8_t target, bool result);
+  // Runs a direct node and, onward, the direct nodes it leads to in the same
+  // frame; stops at the first node the general step must look at.
+  [[gnu::visibility("hidden")]] void RunDirect(TreeStackFrame& frame, DecodedTree& tree, const DecodedNode* node,
+                                               bool onward);
   bool ReadFrames(ReconStream& stream, int32_t version, BehaviorCodec& codec);
   void WriteFrames(ReconStream& stream, int32_t version, BehaviorCodec& codec);
   void Raise(int16_t code);
@@ -185,6 +197,8 @@ class TreeZaz {
   int32_t defaultWords_ = 0;
   int16_t errorCode_ = 0;
   int32_t runDepth_ = 0;
+  int16_t* directTemps_ = nullptr;
+  int32_t directTempCount_ = 0;
   // Trees decoded for this interpreter by their bytes; dropped with the trees.
   std::unordered_map<const uint8_t*, std::unique_ptr<DecodedTree>> decoded_;
   DecodedTree* lastDecoded_ = nullptr;

@@ -54,6 +54,9 @@ cXObject::cXObject(ObjectDefinition* definition, ObjectModule* module) : module_
     count = std::max<int32_t>(count, definition_->GetRecord().Word(ObjectDefinitionRecord::kWordArrayLength));
   }
   attributes_.assign(static_cast<size_t>(count), 0);
+  // Expressions on words go straight to their decoded operator; RunPrimitive
+  // would give them to the same code.
+  SetDirectPrimitives(temps_.data(), kTempCount);
 }
 
 cXObject::~cXObject() {
@@ -673,8 +676,7 @@ int32_t cXObject::PrimExpression(TreeStackFrame& frame, TreeNode node) {
   const DecodedNode* stepping = SteppingNode(node);
   DecodedNode decodedHere;
   if (stepping == nullptr) {
-    DecodedTree::Decode(decodedHere, node.Bytes());
-    decodedHere.left = decodedHere.right = OperandAccess::kGeneral;
+    decodedHere = DecodedTree::DecodeAlone(node.Bytes());
     stepping = &decodedHere;
   }
   const DecodedNode& d = *stepping;

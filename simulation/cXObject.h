@@ -245,6 +245,8 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   cXObject(ObjectDefinition* definition, ObjectModule* module);
   ~cXObject() override;
 
+  // A subclass's RunPrimitive must give expression nodes to this one: the
+  // interpreter runs the commonest of them straight from their decoded form.
   int32_t RunPrimitive(TreeStackFrame& frame, TreeNode node) override;
   void OnError(int16_t code) override;
   bool Tick() override;
@@ -456,7 +458,11 @@ class cXObject : public TreeZaz, public iBalloonHolder {
 
   // The profiler that times this object's ticks and primitives; null when
   // not profiled. Not owned.
-  void SetProfiler(PrimProfiler* profiler) { profiler_ = profiler; }
+  // While profiled, every primitive goes through RunPrimitive to be timed.
+  void SetProfiler(PrimProfiler* profiler) {
+    profiler_ = profiler;
+    SetDirectPrimitives(profiler == nullptr ? temps_.data() : nullptr, kTempCount);
+  }
   PrimProfiler* GetProfiler() const { return profiler_; }
 
  protected:

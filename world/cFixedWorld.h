@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gamedata/CommandIds.h"
 #include "gamedata/Commander.h"
@@ -309,4 +310,13 @@ private:
     uint8_t mUpperUsed = 0;
     uint8_t mUpperSupported = 0;
     int32_t mRoomCount[2] = {};
+    // The walls a storey's posts were last worked out from and the posts
+    // they gave, row after row: a detection whose layers still hold both
+    // leaves the posts as they are.
+    struct PostsWorkedOut {
+        int32_t size = -1;  // -1: none yet
+        std::vector<WallCell> walls;
+        std::vector<uint8_t> posts;
+    };
+    PostsWorkedOut mPostsWorkedOut[2];
 };

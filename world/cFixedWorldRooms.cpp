@@ -3,6 +3,7 @@
 // corner are marked outside and the level tiles that can carry building are
 // marked supported.
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "gamedata/CommandIds.h"
@@ -309,13 +310,30 @@ void cFixedWorld::DetectRooms(int32_t level) {
         return kRoomHalfUnnumbered;
     };
 
+    // The posts come from the walls alone: worked out again only when the
+    // walls, or the posts, are not what they were the last time.
+    PostsWorkedOut& worked = mPostsWorkedOut[level - 1];
+    const auto rowCells = static_cast<size_t>(n);
+    bool postsKept = worked.size == n;
+    for (int32_t x = 0; x < n && postsKept; ++x) {
+        postsKept = std::memcmp(walls.Row(x), worked.walls.data() + x * rowCells, rowCells * sizeof(WallCell)) == 0 &&
+                    std::memcmp(layers.posts->Row(x), worked.posts.data() + x * rowCells, rowCells) == 0;
+    }
+    if (!postsKept) {
+        worked.walls.resize(rowCells * rowCells);
+        worked.posts.resize(rowCells * rowCells);
+    }
     // The whole-lot walk goes along rows directly, its bounds settled once
     // per row.
     for (int32_t x = 0; x < n; ++x) {
         const uint16_t* objectRow = layers.objects->Row(x);
         const uint8_t* floorRow = floors.Row(x);
         const WallCell* wallRow = walls.Row(x);
-        ComputeWallPostRow(walls, x, n, layers.posts->Row(x), n);
+        if (!postsKept) {
+            ComputeWallPostRow(walls, x, n, layers.posts->Row(x), n);
+            std::memcpy(worked.walls.data() + x * rowCells, wallRow, rowCells * sizeof(WallCell));
+            std::memcpy(worked.posts.data() + x * rowCells, layers.posts->Row(x), rowCells);
+        }
         if (level != 2) continue;
         for (int32_t y = 0; y < n; ++y)
             if (objectRow[y] != 0 || floorRow[y] != 0 || wallRow[y].mask != 0) mUpperUsed = 1;
@@ -340,6 +358,7 @@ void cFixedWorld::DetectRooms(int32_t level) {
             roomRow[y] = value;
         }
     }
+    if (!postsKept) worked.size = n;
     mRoomCount[level - 1] = counter;
 }
 

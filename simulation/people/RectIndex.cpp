@@ -58,7 +58,8 @@ void RectIndex::Add(const CostRect& r) {
     for (int64_t x = c.x0; x <= c.x1; ++x) Cell(x, y).push_back(id);
 }
 
-void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out) {
+void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
+                     bool ordered) {
   out.clear();
   const CellRange c = CellsOf(query);
   if (c.Count() > kMaxCells) {
@@ -89,7 +90,7 @@ void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, 
       if (const std::vector<int32_t>* cell = FindCell(x, y)) take(*cell);
     }
   // One cell's list is already in order of adding when nothing is wide.
-  if (!oneCell || !wide_.empty()) std::sort(out.begin(), out.end());
+  if (ordered && (!oneCell || !wide_.empty())) std::sort(out.begin(), out.end());
 }
 
 }  // namespace tova

@@ -15,8 +15,10 @@ class RectIndex {
   void Clear();
   // Rectangle `id` (ids are 0, 1, 2, ... in order of adding).
   void Add(const CostRect& r);
-  // The ids of the rectangles that overlap `query`, in order of adding.
-  void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out);
+  // The ids of the rectangles that overlap `query`, in order of adding, or
+  // in no particular order when `ordered` is false.
+  void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
+            bool ordered = true);
   // Grid cells held, used or kept for reuse.
   size_t CellsHeld() const;
 

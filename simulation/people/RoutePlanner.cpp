@@ -43,27 +43,6 @@ bool RoutePlanner::TooBig(const CostRect& r) const {
   return int64_t{r.right} - r.left > request_.limit || int64_t{r.bottom} - r.top > request_.limit;
 }
 
-void RoutePlanner::Blockers::Clear() {
-  left.clear();
-  top.clear();
-  right.clear();
-  bottom.clear();
-}
-
-void RoutePlanner::Blockers::Reserve(size_t count) {
-  left.reserve(count);
-  top.reserve(count);
-  right.reserve(count);
-  bottom.reserve(count);
-}
-
-void RoutePlanner::Blockers::Add(const CostRect& o) {
-  left.push_back(o.left);
-  top.push_back(o.top);
-  right.push_back(o.right);
-  bottom.push_back(o.bottom);
-}
-
 bool RoutePlanner::Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const {
   if (TooBig(r)) return false;
   if (container >= 0) {
@@ -72,11 +51,11 @@ bool RoutePlanner::Fits(const CostRect& r, const CostRect& fresh, int32_t side, 
   }
   // Without early exits, so the loop tests several blockers a step.
   const Blockers& b = blockers_[side];
-  const size_t count = b.left.size();
-  const int32_t* left = b.left.data();
-  const int32_t* top = b.top.data();
-  const int32_t* right = b.right.data();
-  const int32_t* bottom = b.bottom.data();
+  const size_t count = b.count;
+  const int32_t* left = b.edges.data();
+  const int32_t* top = left + b.capacity;
+  const int32_t* right = top + b.capacity;
+  const int32_t* bottom = right + b.capacity;
   int32_t hit = 0;
   for (size_t i = 0; i < count; ++i)
     hit |= static_cast<int32_t>(left[i] < fresh.right) & static_cast<int32_t>(fresh.left < right[i]) &
@@ -90,25 +69,24 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   const CostRect box = seed.Grown(static_cast<int32_t>(reach));
-  rectIndex_.Find(costRects_, box, nearRects_);
-  regionIndex_.Find(regions_, box, nearRegions_);
+  // In any order: what is taken from them below does not depend on it.
+  rectIndex_.Find(costRects_, box, nearRects_, false);
+  regionIndex_.Find(regions_, box, nearRegions_, false);
 
   std::vector<int32_t>& seedRects = seedRects_;
   seedRects.clear();
+  // The first cost rectangle the seed lies in holds the region.
   int32_t container = -1;
   for (int32_t i : nearRects_) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
     if (!o.Overlaps(seed)) continue;
     if (o.IsSolid()) return -1;
-    if (container < 0) container = i;
+    if (container < 0 || i < container) container = i;
     seedRects.push_back(i);
   }
   for (int32_t i : nearRegions_)
     if (regions_[static_cast<size_t>(i)].Overlaps(seed)) return -1;
-  for (Blockers& b : blockers_) {
-    b.Clear();
-    b.Reserve(nearRects_.size() + nearRegions_.size());
-  }
+  for (Blockers& b : blockers_) b.Reserve(nearRects_.size() + nearRegions_.size());
   // A strip added on the left ends at the region's left edge, never right of
   // the seed's, so a blocker starting there or further right cannot meet it;
   // likewise on the other sides.
@@ -128,7 +106,6 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   int32_t idle = 0;
   for (int32_t budget = kGrowthBudget, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
     while (step[side] != 0) {
-      CostRect moved = r;
       int64_t value = 0;
       switch (side) {
         case 0: value = int64_t{r.left} - step[side]; break;
@@ -137,12 +114,30 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
         default: value = int64_t{r.bottom} + step[side]; break;
       }
       if (Fits32(value)) {
-        int32_t* edges[4] = {&moved.left, &moved.top, &moved.right, &moved.bottom};
-        *edges[side] = static_cast<int32_t>(value);
-        // The strip the move adds: the rest of `moved` is `r`, which fits.
-        CostRect fresh = moved;
-        int32_t* freshEdges[4] = {&fresh.right, &fresh.bottom, &fresh.left, &fresh.top};
-        *freshEdges[side] = side < 2 ? (side == 0 ? r.left : r.top) : (side == 2 ? r.right : r.bottom);
+        // The moved edge, and the strip the move adds: the rest of `moved`
+        // is `r`, which fits. Whole rectangles are built, not single edges
+        // written through pointers, which would make every test wait on
+        // the stores.
+        const auto v = static_cast<int32_t>(value);
+        CostRect moved, fresh;
+        switch (side) {
+          case 0:
+            moved = {v, r.top, r.right, r.bottom, r.cost};
+            fresh = {v, r.top, r.left, r.bottom, r.cost};
+            break;
+          case 1:
+            moved = {r.left, v, r.right, r.bottom, r.cost};
+            fresh = {r.left, v, r.right, r.top, r.cost};
+            break;
+          case 2:
+            moved = {r.left, r.top, v, r.bottom, r.cost};
+            fresh = {r.right, r.top, v, r.bottom, r.cost};
+            break;
+          default:
+            moved = {r.left, r.top, r.right, v, r.cost};
+            fresh = {r.left, r.bottom, r.right, v, r.cost};
+            break;
+        }
         if (Fits(moved, fresh, side, container)) {
           r = moved;
           break;
@@ -234,7 +229,8 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
   const CostRect line = vertical ? CostRect{f, lo, f + 1, hi, 0} : CostRect{lo, f, hi, f + 1, 0};
   // What lies on the line, gathered once: regions grown on the way join it.
-  std::vector<int32_t> solids, onLine;
+  std::vector<int32_t>& solids = lineSolids_;
+  std::vector<int32_t>& onLine = lineRegions_;
   rectIndex_.Find(costRects_, line, solids);
   std::erase_if(solids, [&](int32_t i) { return !costRects_[static_cast<size_t>(i)].IsSolid(); });
   regionIndex_.Find(regions_, line, onLine);

@@ -83,16 +83,34 @@ class RoutePlanner {
   RectIndex rectIndex_, regionIndex_;
   // The cost rectangles and regions near the region being grown.
   std::vector<int32_t> nearRects_, nearRegions_, seedRects_;
+  // The solid cost rectangles and the regions on the line being walked.
+  std::vector<int32_t> lineSolids_, lineRegions_;
   // What a growing region may not overlap: the near cost rectangles its seed
   // does not lie in, and the near regions; each edge in an array of its own,
   // so a test runs over several blockers a step. One set per growing side
   // (left, top, right, bottom): a strip added on a side lies beyond the
   // seed's edge on that side, so only blockers reaching past it are kept.
   struct Blockers {
-    std::vector<int32_t> left, top, right, bottom;
-    void Clear();
-    void Reserve(size_t count);
-    void Add(const CostRect& o);
+    // Four arrays of `capacity` edges one after another: lefts, tops,
+    // rights, bottoms; the first `count` of each are used.
+    std::vector<int32_t> edges;
+    size_t count = 0, capacity = 0;
+    // Room for `n` blockers; clears them.
+    void Reserve(size_t n) {
+      count = 0;
+      if (n > capacity) {
+        capacity = n;
+        edges.resize(4 * n);
+      }
+    }
+    // Callers reserve first.
+    void Add(const CostRect& o) {
+      int32_t* e = edges.data() + count++;
+      e[0] = o.left;
+      e[capacity] = o.top;
+      e[2 * capacity] = o.right;
+      e[3 * capacity] = o.bottom;
+    }
   };
   Blockers blockers_[4];
   int32_t startRegion_ = -1;

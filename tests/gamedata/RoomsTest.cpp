@@ -213,6 +213,38 @@ TEST_F(RoomsTest, SplitTilesAddAndRemove) {
   EXPECT_FALSE(rooms.GetSplitTile(t, a, b, sa, sb));
 }
 
+TEST_F(RoomsTest, SplitTilesOnAndOffTheLotsStoreysKeepApart) {
+  // The lot's storeys and any other place (past the grid, another level).
+  const TileLocation tiles[] = {TileLocation::At(0, 0, 1), TileLocation::At(63, 63, 2), TileLocation::At(63, 0, 1),
+                                TileLocation::At(64, 3, 1), TileLocation::At(-1, 2, 2), TileLocation::At(3, 3, 3),
+                                TileLocation::At(3, 3, 0)};
+  RoomManager rooms(Services());
+  int16_t n = 10;
+  for (const TileLocation& t : tiles) EXPECT_TRUE(rooms.AddSplitTile(t, n++, 1));
+  n = 10;
+  for (const TileLocation& t : tiles) {
+    int16_t a = 0, b = 0;
+    int32_t sa = 0, sb = 0;
+    ASSERT_TRUE(rooms.GetSplitTile(t, a, b, sa, sb)) << int(t.x) << "," << int(t.y) << "," << int(t.level);
+    EXPECT_EQ(a, n++);
+  }
+  rooms.ClearRooms(1);
+  rooms.ClearRooms(3);
+  const bool kept[] = {false, true, false, false, true, false, true};
+  for (size_t i = 0; i < std::size(tiles); ++i) {
+    int16_t a = 0, b = 0;
+    int32_t sa = 0, sb = 0;
+    EXPECT_EQ(rooms.GetSplitTile(tiles[i], a, b, sa, sb), kept[i]) << i;
+  }
+  rooms.ClearRooms(0);
+  for (const TileLocation& t : tiles) {
+    int16_t a = 0, b = 0;
+    int32_t sa = 0, sb = 0;
+    EXPECT_FALSE(rooms.GetSplitTile(t, a, b, sa, sb));
+  }
+  EXPECT_TRUE(rooms.AddSplitTile(tiles[0], 7, 3)) << "a cleared tile takes a new entry";
+}
+
 TEST_F(RoomsTest, LightAtBothHalvesOfADiagonalUnderEveryRotation) {
   RoomManager rooms(Services());
   const TileLocation split = TileLocation::At(20, 10, 1);

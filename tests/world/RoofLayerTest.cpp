@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,3 +184,66 @@ TEST_F(RoofLayerTest, CornerPiecesOnSlopedGroundRestOnTheirDiagonalNeighbour) {
 }
 
 }  // namespace
+
+// A lot of its own for comparing roofs: world, rooms and no-roof objects.
+struct RoofEditLot {
+    RoofEditLot() : world(8, Services()), lot(world), rooms(tova::LotServices{&lot}) {}
+    WorldServices Services() {
+        WorldServices s;
+        s.rooms = &rooms;
+        s.neighbours = &objects;
+        return s;
+    }
+    NoRoofObjects objects;
+    cFixedWorld world;
+    cLotWorld lot;
+    tova::RoomManager rooms;
+};
+
+// Walls round a room of a storey, floors under it unless told otherwise.
+void AddRoofEditRoom(cFixedWorld& world, int level, const std::vector<std::pair<int, int>>& tiles,
+                     bool floors = true) {
+    auto in = [&](int x, int y) {
+        return std::any_of(tiles.begin(), tiles.end(), [&](auto t) { return t.first == x && t.second == y; });
+    };
+    auto side = [&](int x, int y, int32_t s) {
+        WallInfo info = world.GetWallInfo(T(x, y, level));
+        info.flags |= s;
+        info.style[WallSideIndex(s)] = 1;
+        world.SetWallInfo(T(x, y, level), info);
+    };
+    for (auto [x, y] : tiles) {
+        if (floors) world.Floors(level)->At(x, y) = 3;
+        if (!in(x - 1, y)) side(x, y, kWallSide1);
+        if (!in(x, y - 1)) side(x, y, kWallSide2);
+        if (!in(x + 1, y)) side(x, y, kWallSide4);
+        if (!in(x, y + 1)) side(x, y, kWallSide8);
+    }
+}
+
+TEST(RoofEdits, ARoofRecomputedAfterEachEditIsTheRoofOfAFreshLot) {
+    using Edit = std::function<void(RoofEditLot&)>;
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"a room", [](RoofEditLot& l) { AddRoofEditRoom(l.world, 1, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}); }},
+        {"an upper floor beside it", [](RoofEditLot& l) { l.world.Floors(2)->At(5, 3) = 1; }},
+        {"a second room", [](RoofEditLot& l) { AddRoofEditRoom(l.world, 1, {{5, 5}, {6, 5}}); }},
+        {"an object wanting no roof", [](RoofEditLot& l) { l.objects.tiles = {T(6, 5)}; }},
+        {"the upper floor taken away", [](RoofEditLot& l) { l.world.Floors(2)->At(5, 3) = 0; }},
+        {"a room upstairs over the first",
+         [](RoofEditLot& l) { AddRoofEditRoom(l.world, 2, {{2, 2}, {3, 2}, {2, 3}}); }},
+        // Roofed above and open below: the lower roof's eaves give way to it.
+        {"walls upstairs beside the second room with no floor",
+         [](RoofEditLot& l) { AddRoofEditRoom(l.world, 2, {{5, 6}, {6, 6}}, false); }},
+    };
+    RoofEditLot edited;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        edits[i].second(edited);
+        const int32_t passes = edited.world.RecomputeRooms(0);
+        EXPECT_EQ(edited.world.RecomputeRooms(0), passes) << edits[i].first << ": again, unchanged";
+        RoofEditLot fresh;
+        for (size_t k = 0; k <= i; ++k) edits[k].second(fresh);
+        EXPECT_EQ(fresh.world.RecomputeRooms(0), passes) << edits[i].first;
+        for (int level = 1; level <= 2; ++level)
+            EXPECT_EQ(RoofGrid(edited.world, level), RoofGrid(fresh.world, level)) << edits[i].first << ", storey " << level;
+    }
+}

@@ -236,3 +236,27 @@ TEST_F(ManyRooms, TheThousandAndTwentyFifthRegionStaysUnnumbered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomDetection, PostsFollowTheWallsWhateverChangedSinceTheLastDetection) {
+    AddRoom(3, 3, 5, 5);
+    world.RecomputeRooms(0);
+    WallPostLayer& posts = *world.WallPosts(1);
+    const uint8_t corner = posts.At(3, 3);
+    ASSERT_NE(corner, 0);
+    // Posts written over are worked out again from the walls.
+    posts.At(3, 3) = 0;
+    posts.At(9, 9) = 0xFF;
+    world.RecomputeRooms(0);
+    EXPECT_EQ(posts.At(3, 3), corner);
+    EXPECT_EQ(posts.At(9, 9), 0);
+    // A wall written straight into its cell, posts untouched, gets its posts.
+    world.Walls(1)->At(9, 9).mask |= kWallSide1;
+    world.Walls(1)->At(8, 9).mask |= kWallSide4;
+    world.RecomputeRooms(0);
+    EXPECT_EQ(posts.At(9, 9), ComputeWallPostMask(*world.Walls(1), 9, 9, world.GetSize()));
+    EXPECT_NE(posts.At(9, 9), 0);
+}
+
+}  // namespace

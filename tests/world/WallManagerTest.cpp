@@ -271,3 +271,81 @@ TEST_F(WallManagerTest, ChangedCutawayRedrawsOnlyChangedTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two rooms and a diagonal on a lot of its own.
+void BuildKeptPiecesLot(cFixedWorld& world) {
+    auto side = [&](int x, int y, int32_t s, int paper) {
+        WallInfo info = world.GetWallInfo(T(x, y));
+        info.flags |= s;
+        info.style[WallSideIndex(s)] = 1;
+        info.SetPattern(s, 0, paper);
+        world.SetWallInfo(T(x, y), info);
+    };
+    for (int i = 3; i <= 6; ++i) {
+        side(i, 3, kWallSide2, 4);
+        side(i, 6, kWallSide8, 5);
+        side(3, i, kWallSide1, 6);
+        side(6, i, kWallSide4, 7);
+    }
+    for (int i = 10; i <= 12; ++i) side(i, 10, kWallSide2, 255);
+    WallInfo diagonal = world.GetWallInfo(T(4, 4));
+    diagonal.flags |= kWallDiag32;
+    diagonal.style[WallSideIndex(kWallDiag32)] = 12;
+    world.SetWallInfo(T(4, 4), diagonal);
+}
+
+// Every piece of both storeys with its display state, in list order.
+std::string DescribeKeptPieces(WallManager& walls) {
+    std::ostringstream out;
+    for (int level = 1; level <= 2; ++level) {
+        for (const auto& p : walls.Posts(level))
+            out << "post " << int(p->point.x) << "," << int(p->point.y) << " r" << p->rotation << " " << int(p->mask)
+                << " " << int(p->lowered) << " " << int(p->standing) << " " << int(p->doors) << " "
+                << int(p->capped) << " " << p->capExists[0] << p->capExists[1] << "\n";
+        for (const auto& w : walls.Walls(level)) {
+            out << "wall " << int(w->start.x) << "," << int(w->start.y) << "-" << int(w->end.x) << ","
+                << int(w->end.y) << " r" << w->rotation << " d" << w->direction << " rooms " << w->rooms[0] << ","
+                << w->rooms[1] << " saved " << w->saved.size() << " :";
+            for (const WallEntry& e : w->entries)
+                out << " " << int(e.flags) << "/" << int(e.style) << "/" << int(e.front) << "/" << int(e.back);
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TEST(WallManagerKeptPieces, ARebuildFromTheSameLayersIsARebuildFromNothing) {
+    cFixedWorld world{24};
+    BuildKeptPiecesLot(world);
+    WallManager& walls = world.GetWallManager();
+    walls.Rebuild(0);
+    // The display changes the pieces, then the view turns.
+    walls.SetWallsDown(1, true);
+    walls.SettleMirror();
+    walls.Update();
+    walls.SetRotation(1);
+    walls.Rebuild(0);
+
+    cFixedWorld fresh{24};
+    BuildKeptPiecesLot(fresh);
+    fresh.GetWallManager().SetRotation(1);
+    fresh.GetWallManager().Rebuild(0);
+    const std::string before = DescribeKeptPieces(walls);
+    EXPECT_EQ(before, DescribeKeptPieces(fresh.GetWallManager()));
+
+    // A changed wall is built anew.
+    for (cFixedWorld* w : {&world, &fresh}) {
+        WallInfo info = w->GetWallInfo(T(15, 15));
+        info.flags |= kWallSide1;
+        info.style[0] = 1;
+        w->SetWallInfo(T(15, 15), info);
+        w->GetWallManager().Rebuild(1);
+    }
+    const std::string after = DescribeKeptPieces(walls);
+    EXPECT_EQ(after, DescribeKeptPieces(fresh.GetWallManager()));
+    EXPECT_NE(after, before) << "the new wall is listed";
+}

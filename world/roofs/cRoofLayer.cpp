@@ -57,6 +57,32 @@ int32_t cRoofLayer::RecomputeRoof(cFixedWorld& world, int32_t level, const cRoof
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j)
                 if (upperTop(i, j)) At(i, j).bits &= static_cast<uint8_t>(~kRoofOn);
+    // The rest depends on the marked cells and where the upper roof tops
+    // them alone: settled once for each such picture.
+    static thread_local std::vector<uint8_t> picture;
+    picture.resize(static_cast<size_t>(n) * n);
+    for (int32_t i = 0; i < n; ++i) {
+        const cRoofTile* row = Row(i);
+        uint8_t* out = picture.data() + static_cast<size_t>(i) * n;
+        for (int32_t j = 0; j < n; ++j) out[j] = static_cast<uint8_t>(row[j].bits | (upperTop(i, j) ? 0x80 : 0));
+    }
+    if (picture == mMarkedBefore) {
+        for (int32_t i = 0; i < n; ++i)
+            std::copy_n(mSettledBefore.begin() + static_cast<ptrdiff_t>(i) * n, n, Row(i));
+        return mPassesBefore;
+    }
+    mMarkedBefore = picture;
+    mPassesBefore = Settle(upperRoof);
+    mSettledBefore.resize(static_cast<size_t>(n) * n);
+    for (int32_t i = 0; i < n; ++i) std::copy_n(Row(i), n, mSettledBefore.begin() + static_cast<ptrdiff_t>(i) * n);
+    return mPassesBefore;
+}
+
+int32_t cRoofLayer::Settle(const cRoofLayer* upperRoof) {
+    const int32_t n = mCells;
+    auto upperTop = [&](int32_t i, int32_t j) {
+        return upperRoof && (upperRoof->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn;
+    };
     // Eaves round the roofed area, where the upper roof leaves room. The
     // three rows around a cell are walked directly.
     for (int32_t i = 1; i < n - 1; ++i) {
@@ -88,13 +114,16 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
     const c2DArray<uint16_t>& rooms = *world.Rooms(level);
     const iWorldNeighbours* neighbours = world.Services().neighbours;
     // Rooms do not change while the cells are marked: each id is looked up
-    // once (-1 not yet, else the answer), not once per cell.
-    std::vector<int8_t> answers(size_t{1} << 16, -1);
+    // once (-1 not yet, else the answer), not once per cell. The table is
+    // kept between markings, the ids asked set back afterwards.
+    static thread_local std::vector<int8_t> answers(size_t{1} << 16, -1);
+    static thread_local std::vector<uint16_t> asked;
     auto needsRoof = [&](int16_t id) {
         int8_t& known = answers[static_cast<uint16_t>(id)];
         if (known < 0) {
             tova::Room* room = manager ? manager->FindRoom(id) : nullptr;
             known = room && room->IsUsed() && room->NeedsRoof() ? 1 : 0;
+            asked.push_back(static_cast<uint16_t>(id));
         }
         return known == 1;
     };
@@ -130,6 +159,8 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
             }
         }
     }
+    for (uint16_t id : asked) answers[id] = -1;
+    asked.clear();
 }
 
 void cRoofLayer::SetHeights() {

@@ -59,10 +59,18 @@ public:
 
 private:
     void Mark(cFixedWorld& world, int32_t level);
+    // The eaves, heights, slopes and shapes from the marked cells.
+    int32_t Settle(const cRoofLayer* upperRoof);
     void SetHeights();
     bool SetSlopes();  // false when eaves lost their roof
     void SetShapes();
 
     int32_t mCells;
+    // The marked cells (with the upper roof's tops in bit 7) the last
+    // settling started from, what it made of them, row after row, and its
+    // passes: a detection that marks the same takes them.
+    std::vector<uint8_t> mMarkedBefore;
+    std::vector<cRoofTile> mSettledBefore;
+    int32_t mPassesBefore = 0;
     std::unique_ptr<iRenderObject> mRenderObject;
 };

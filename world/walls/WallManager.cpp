@@ -105,14 +105,94 @@ void WallManager::Rebuild(int32_t level) {
     // Pieces are built in world orientation and then turned to the view.
     const int32_t rotation = mRotation;
     SetRotation(0);
+    static thread_local std::vector<uint8_t> layers;
     ForLevels(level, [&](int32_t l, Level& lv) {
-        lv.posts.clear();
-        lv.walls.clear();
-        RebuildLevel(l);
+        Built& built = mBuilt[l - 1];
+        const bool read = ReadBuildLayers(l, layers);
+        const bool same = read && built.size == mWorld.GetSize() && layers == built.layers;
+        if (!same || !RestoreBuilt(lv, built)) {
+            lv.posts.clear();
+            lv.walls.clear();
+            RebuildLevel(l);
+            built.size = -1;
+            if (read) {
+                built.layers = layers;
+                KeepBuilt(lv, built);
+                built.size = mWorld.GetSize();
+            }
+        }
         lv.rebuild = lv.refresh = false;
     });
     SetRotation(rotation);
     if (mView != nullptr) mView->RedrawAll();
+}
+
+bool WallManager::ReadBuildLayers(int32_t level, std::vector<uint8_t>& out) {
+    const WallPostLayer* posts = mWorld.WallPosts(level);
+    const WallLayer* walls = mWorld.Walls(level);
+    const c2DArray<uint16_t>* rooms = mWorld.Rooms(level);
+    if (posts == nullptr || walls == nullptr || rooms == nullptr || !posts->HasData() || !walls->HasData() ||
+        !rooms->HasData())
+        return false;
+    const auto n = static_cast<size_t>(mWorld.GetSize());
+    out.clear();
+    auto append = [&out](const void* bytes, size_t count) {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        out.insert(out.end(), b, b + count);
+    };
+    for (int32_t x = 0; x < mWorld.GetSize(); ++x) {
+        append(posts->Row(x), n);
+        append(walls->Row(x), n * sizeof(WallCell));
+        append(rooms->Row(x), n * sizeof(uint16_t));
+    }
+    return true;
+}
+
+void WallManager::KeepBuilt(const Level& level, Built& built) {
+    built.postOrder.clear();
+    built.posts.clear();
+    built.wallOrder.clear();
+    built.walls.clear();
+    for (const auto& post : level.posts) {
+        built.postOrder.push_back(post.get());
+        built.posts.push_back(*post);
+    }
+    for (const auto& wall : level.walls) {
+        built.wallOrder.push_back(wall.get());
+        built.walls.push_back(*wall);
+    }
+}
+
+namespace {
+
+// The pieces of a list put in the kept order, when the list holds exactly
+// the kept pieces; false otherwise, the list's order then lost (the caller
+// builds it again).
+template <typename Piece>
+bool WallManagerReorder(std::vector<std::unique_ptr<Piece>>& list, const std::vector<Piece*>& order) {
+    if (list.size() != order.size()) return false;
+    std::vector<std::pair<Piece*, size_t>> wanted(order.size());
+    for (size_t i = 0; i < order.size(); ++i) wanted[i] = {order[i], i};
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.get() < b.get(); });
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() != wanted[i].first) return false;
+    std::vector<std::unique_ptr<Piece>> ordered(list.size());
+    for (size_t i = 0; i < list.size(); ++i) ordered[wanted[i].second] = std::move(list[i]);
+    list = std::move(ordered);
+    return true;
+}
+
+}  // namespace
+
+bool WallManager::RestoreBuilt(Level& level, const Built& built) {
+    // The lists' order may have changed with the view's turns since, and
+    // every piece's state with the display: both are put back.
+    if (!WallManagerReorder(level.posts, built.postOrder) || !WallManagerReorder(level.walls, built.wallOrder))
+        return false;
+    for (size_t i = 0; i < built.posts.size(); ++i) *level.posts[i] = built.posts[i];
+    for (size_t i = 0; i < built.walls.size(); ++i) *level.walls[i] = built.walls[i];
+    return true;
 }
 
 void WallManager::RebuildLevel(int32_t levelNumber) {

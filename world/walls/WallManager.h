@@ -81,7 +81,24 @@ private:
         bool refresh = true;
     };
 
+    // What a level's last rebuild read and made, in world orientation: a
+    // rebuild that reads the same layers puts the same pieces back in their
+    // order and state instead of building them again.
+    struct Built {
+        int32_t size = -1;  // -1: nothing kept
+        std::vector<uint8_t> layers;  // the posts, walls and rooms it read
+        std::vector<WallPost*> postOrder;
+        std::vector<WallPost> posts;
+        std::vector<Wall*> wallOrder;
+        std::vector<Wall> walls;
+    };
+
     Level* LevelOf(int32_t level);
+    // The bytes of the layers a level's rebuild reads; false when one is missing.
+    bool ReadBuildLayers(int32_t level, std::vector<uint8_t>& out);
+    void KeepBuilt(const Level& level, Built& built);
+    // False, with nothing changed, when the level's pieces are not the kept ones.
+    bool RestoreBuilt(Level& level, const Built& built);
     template <typename Fn>
     void ForLevels(int32_t level, Fn fn) {
         for (int32_t l = 1; l <= 2; ++l)
@@ -111,6 +128,7 @@ private:
     std::function<float(int32_t)> mShade;
     int32_t mRotation = 0;
     Level mLevels[2];
+    Built mBuilt[2];
     std::unique_ptr<WallPost> mSamplePosts[2];
     std::unique_ptr<Wall> mSampleWall;
 };
