@@ -49,6 +49,62 @@ uint32_t WoodPanel(float along, float up) {
                           (0.92f + 0.1f * std::sin(up * 40 + 5 * TileNoise(along * 6, up * 6, 6, 73))));
 }
 
+// Variations in other colours, so every built-in wallpaper of the catalogue
+// has a picture of its own.
+template <uint32_t kPaint>
+uint32_t TintedPaint(float along, float up) { return WallFlat(kPaint, along, up); }
+
+template <uint32_t kGround, uint32_t kStripe, int32_t kStripes>
+uint32_t TintedStripes(float along, float up) {
+  const float kWidth = 0.3f;
+  const float a = along * kStripes - std::floor(along * kStripes);
+  return WallFlat(a < kWidth ? kStripe : kGround, along, up);
+}
+
+template <uint32_t kBrick, uint32_t kMortar>
+uint32_t TintedBrick(float along, float up) {
+  const float kCourse = 0.1f, kLength = 1.0f / 3, kMortarWidth = 0.018f;
+  const int32_t course = static_cast<int32_t>(std::floor(up / kCourse));
+  const float shifted = along + (course % 2 != 0 ? kLength / 2 : 0.0f);
+  const int32_t brick = static_cast<int32_t>(std::floor(shifted / kLength));
+  const float a = shifted - static_cast<float>(brick) * kLength, b = up - static_cast<float>(course) * kCourse;
+  if (a < kMortarWidth || b < kMortarWidth) return kMortar;
+  return Shade(kBrick, 0.85f + 0.25f * HashUnit(brick, course, kBrick & 0xFF));
+}
+
+template <uint32_t kWood, uint32_t kAbove>
+uint32_t TintedPanel(float along, float up) {
+  const int32_t kBoards = 5;
+  const float kRailHeight = 1.05f, kRailWidth = 0.05f;
+  if (std::fabs(up - kRailHeight) < kRailWidth) return Shade(kWood, 0.75f);
+  if (up > kRailHeight) return WallFlat(kAbove, along, up);
+  const float a = along * kBoards - std::floor(along * kBoards);
+  const int32_t board = static_cast<int32_t>(along * kBoards);
+  if (a < 0.06f) return Shade(kWood, 0.5f);
+  return Shade(kWood, (0.88f + 0.2f * HashUnit(board, 0, 71)) *
+                          (0.92f + 0.1f * std::sin(up * 40 + 5 * TileNoise(along * 6, up * 6, 6, 73))));
+}
+
+// Small flowers on a ground: a dot in a staggered grid.
+template <uint32_t kGround, uint32_t kFlower>
+uint32_t Sprigs(float along, float up) {
+  const float kStep = 0.125f;
+  const int32_t row = static_cast<int32_t>(std::floor(up / kStep));
+  const float shifted = along + (row % 2 != 0 ? kStep / 2 : 0.0f);
+  const float a = shifted / kStep - std::floor(shifted / kStep) - 0.5f, b = up / kStep - static_cast<float>(row) - 0.5f;
+  return WallFlat(a * a + b * b < 0.05f ? kFlower : kGround, along, up);
+}
+
+// Square tiles to a height, paint above.
+template <uint32_t kTile, uint32_t kAbove>
+uint32_t TiledDado(float along, float up) {
+  const float kHeight = 1.2f, kSize = 0.125f;
+  if (up > kHeight) return WallFlat(kAbove, along, up);
+  const float a = along / kSize - std::floor(along / kSize), b = up / kSize - std::floor(up / kSize);
+  if (a < 0.08f || b < 0.08f) return Shade(kTile, 0.7f);
+  return Shade(kTile, 0.95f + 0.08f * TileNoise(along * 16, up * 16, 16, 89));
+}
+
 uint32_t CapGrey(float along, float up) { return WallFlat(0x8A8680, along, up); }
 uint32_t CapDark(float along, float up) { return WallFlat(0x6C6862, along, up); }
 uint32_t CapLight(float along, float up) { return WallFlat(0xB4B0A8, along, up); }
@@ -73,6 +129,26 @@ const std::vector<WallPattern>& WallPatterns() {
       {0, "wF2F0EA", PlainWhite},  {1, "wEDE4CC", CreamPaint}, {2, "w9DB08A", SagePaint},
       {3, "w9CC0DC", SkyPaint},    {4, "wB8564A", Stripes},    {5, "wA24A32", Brick},
       {6, "w8C5E36", WoodPanel},
+      {7, "wE8C8C0", TintedPaint<0xE8C8C0>},   {8, "wF0E08C", TintedPaint<0xF0E08C>},
+      {9, "w6C8CB4", TintedPaint<0x6C8CB4>},   {10, "wC89C6A", TintedPaint<0xC89C6A>},
+      {11, "w5E7A5A", TintedPaint<0x5E7A5A>},  {12, "wB4A8C8", TintedPaint<0xB4A8C8>},
+      {13, "w8C8C8C", TintedPaint<0x8C8C8C>},  {14, "wDCE8E0", TintedPaint<0xDCE8E0>},
+      {15, "wE8E0D0", TintedStripes<0xE8E0D0, 0x5A7AA0, 4>},
+      {16, "wF0ECE0", TintedStripes<0xF0ECE0, 0x6A9A6A, 6>},
+      {17, "wE0D4C0", TintedStripes<0xE0D4C0, 0x8C6A9C, 3>},
+      {18, "wF4EEE0", TintedStripes<0xF4EEE0, 0xD0A040, 8>},
+      {19, "wC8B49C", TintedBrick<0xC8B49C, 0xE8E0D0>},
+      {20, "w7A5A4A", TintedBrick<0x7A5A4A, 0xB4ACA0>},
+      {21, "wE8E4DC", TintedBrick<0xE8E4DC, 0xB4B0A8>},
+      {22, "wC89C62", TintedPanel<0xC89C62, 0xDCE8E0>},
+      {23, "w5A3A22", TintedPanel<0x5A3A22, 0xEDE4CC>},
+      {24, "wA0A8A0", TintedPanel<0xA0A8A0, 0xF2F0EA>},
+      {25, "wF0E8D8", Sprigs<0xF0E8D8, 0xC05A5A>},
+      {26, "wDCE4F0", Sprigs<0xDCE4F0, 0x5A7AB4>},
+      {27, "wE8F0DC", Sprigs<0xE8F0DC, 0xD0A040>},
+      {28, "wF4F4F0", TiledDado<0xF4F4F0, 0x9CC0DC>},
+      {29, "w7AA0B4", TiledDado<0x7AA0B4, 0xF2F0EA>},
+      {30, "w3C6A4A", TiledDado<0x3C6A4A, 0xEDE4CC>},
       // The fences' fixed coverings.
       {248, "wF4F2EC", FencePaint}, {249, "w9A6A3C", FenceWood}, {250, "w8E8A82", FenceStone},
       {251, "w34363A", FenceIron},
