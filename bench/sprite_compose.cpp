@@ -4,6 +4,8 @@
 // OVER from a8r8g8b8 onto r5g6b5 (with no depth at all). Both report pixels
 // per second; BM_SpriteAlphaZ also times both side by side over the same
 // rounds and reports "vs_pixman", its speed over pixman's (goal: >= 1.0).
+// BM_SpriteAlphaZShadeEachDraw does the same while the sprite's palette
+// changes on every draw, which keeps the frame from its resolved pixels.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -100,9 +102,15 @@ struct SpriteCompose {
   void Round() {
     tova::SetSpriteTarget(tova::SpriteTarget{colour.data(), kComposeW * 2, depth.data(), kComposeW * 2,
                                              ShortRect{0, 0, kComposeH, kComposeW}});
-    for (const auto& at : kComposePlaces) cache->DrawSprite(1, 0, at[0], at[1], 0, info, true);
+    for (const auto& at : kComposePlaces) {
+      // Two shades in turn rebuild the palette's shaded table on every
+      // draw, so no draw meets the colours its frame was resolved for.
+      if (shadeEachDraw) info.shade = info.shade == 0.75f ? 0.8f : 0.75f;
+      cache->DrawSprite(1, 0, at[0], at[1], 0, info, true);
+    }
     tova::SetSpriteTarget(tova::SpriteTarget{});
   }
+  bool shadeEachDraw = false;
 };
 
 template <typename Scene>
@@ -118,8 +126,11 @@ void ComposeCounters(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations() * kPixelsPerRound), benchmark::Counter::kIsRate);
 }
 
-void BM_SpriteAlphaZ(benchmark::State& state) {
+// The frame drawn again and again with one palette (as a still view
+// redraws it), or with a palette whose values change on every draw.
+void SpriteAlphaZRun(benchmark::State& state, bool shadeEachDraw) {
   SpriteCompose ours;
+  ours.shadeEachDraw = shadeEachDraw;
   for (auto _ : state) {
     ours.Round();
     benchmark::ClobberMemory();
@@ -134,7 +145,12 @@ void BM_SpriteAlphaZ(benchmark::State& state) {
   }
   state.counters["vs_pixman"] = oursTime > 0 ? pixmanTime / oursTime : 0;
 }
+
+void BM_SpriteAlphaZ(benchmark::State& state) { SpriteAlphaZRun(state, false); }
 BENCHMARK(BM_SpriteAlphaZ)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteAlphaZShadeEachDraw(benchmark::State& state) { SpriteAlphaZRun(state, true); }
+BENCHMARK(BM_SpriteAlphaZShadeEachDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_PixmanOver8888To565(benchmark::State& state) {
   PixmanCompose pixman;

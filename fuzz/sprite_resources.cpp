@@ -3,7 +3,7 @@
 // a native 'SPR#', an 'SPR#' of the other byte order, an 'SPR2' and a
 // 'PALT' (under the palette id the sprite names, so its frames are kept),
 // and every frame of every channel is decoded, then drawn z-buffered (both
-// antialiasing switches, mirrored, and cut by the clip). 'SPR2' frames also go
+// antialiasing switches, mirrored, cut by the clip, and drawn again). 'SPR2' frames also go
 // through the floor draw and the lit draws, 'SPR#' frames through the wall
 // draws and the lit row-reader draws.
 #include <cstddef>
@@ -70,8 +70,11 @@ void SpriteFuzzDraw(tova::SpriteCache& cache, int32_t id) {
   info.screenY = 30;
   lookup.PlaceSprite(info, 0);
   const int32_t frames = std::min(cache.GetFrameCount(id), 16);
+  // The fifth pass repeats the first: a frame drawn again with the same
+  // palette is drawn from its resolved pixels.
   for (int32_t f = 0; f <= frames; ++f)
-    for (int pass = 0; pass < 4; ++pass) {
+    for (int turn = 0; turn < 5; ++turn) {
+      const int pass = turn % 4;
       tova::SetSpriteAntialias(pass % 2 == 0);
       const int32_t x = pass < 2 ? 10 : -20, y = pass < 2 ? 8 : 50;
       cache.DrawSprite(id, f, x, y, pass == 1 || pass == 2 ? tova::SpriteDrawInfo::kDrawMirror : 0, info, pass < 2);

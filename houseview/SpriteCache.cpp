@@ -107,10 +107,26 @@ void SpriteCacheEntry::Release(SpriteCacheEntry* entry) {
 }
 
 const uint8_t* SpriteCacheEntry::GetFrame(int channel, int32_t frame, int32_t* size) const {
-  return const_cast<SpriteCacheEntry*>(this)->GetFrameForEdit(channel, frame, size);
+  return const_cast<SpriteCacheEntry*>(this)->FrameBytes(channel, frame, size);
 }
 
 uint8_t* SpriteCacheEntry::GetFrameForEdit(int channel, int32_t frame, int32_t* size) {
+  uint8_t* bytes = FrameBytes(channel, frame, size);
+  // Pixels resolved from the old bytes would outlive the edit.
+  if (bytes != nullptr && IsSprite2() && frame < static_cast<int32_t>(mResolved.size()) && mResolved[frame])
+    mResolved[frame]->Invalidate();
+  return bytes;
+}
+
+Sprite2Resolved* SpriteCacheEntry::GetResolved(int32_t frame) {
+  if (!IsSprite2() || FrameBytes(0, frame, nullptr) == nullptr) return nullptr;
+  if (mResolved.size() < mSpans.size()) mResolved.resize(mSpans.size());
+  std::unique_ptr<Sprite2Resolved>& slot = mResolved[static_cast<size_t>(frame)];
+  if (!slot) slot = std::make_unique<Sprite2Resolved>();
+  return slot.get();
+}
+
+uint8_t* SpriteCacheEntry::FrameBytes(int channel, int32_t frame, int32_t* size) {
   if (size != nullptr) *size = 0;
   if (channel < 0 || channel > 4 || frame < 0) return nullptr;
   if (IsSprite2()) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "houseview/PaletteTable.h"
+#include "houseview/SpriteSpansResolved.h"
 #include "resfile/ResUtil.h"
 #include "simulation/ObjectDrawing.h"
 
@@ -61,6 +62,10 @@ class SpriteCacheEntry {
   const uint8_t* GetFrame(int channel, int32_t frame, int32_t* size = nullptr) const;
   // Writable access for the one in-place edit the floor set-up makes.
   uint8_t* GetFrameForEdit(int channel, int32_t frame, int32_t* size = nullptr);
+  // The 'SPR2' frame's blended pixels as the last draws resolved them
+  // (SpriteSpansResolved.h), made on first asking; null for a missing or
+  // dropped frame and for 'SPR#' sprites.
+  Sprite2Resolved* GetResolved(int32_t frame);
   // Frames refused while building: {index over all channels, reason}.
   const std::vector<std::pair<int32_t, std::string>>& GetDropped() const { return mDropped; }
 
@@ -71,6 +76,7 @@ class SpriteCacheEntry {
   friend class SpriteCache;
   SpriteCacheEntry() = default;
   ~SpriteCacheEntry();
+  uint8_t* FrameBytes(int channel, int32_t frame, int32_t* size);
 
   int32_t mId = 0;
   int32_t mFramesPerChannel = 0;
@@ -78,6 +84,7 @@ class SpriteCacheEntry {
   std::vector<std::vector<uint8_t>> mChannels[5];  // 'SPR#': one copy per frame
   std::vector<uint8_t> mWhole;                      // 'SPR2': the resource
   std::vector<SpriteFrameSpan> mSpans;              // 'SPR2': its checked frames
+  std::vector<std::unique_ptr<Sprite2Resolved>> mResolved;  // 'SPR2': per frame, once drawn
   int32_t mVersion = 0;
   int32_t mRefCount = 0;
   int32_t mSize = 0;

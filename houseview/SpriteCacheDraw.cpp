@@ -85,6 +85,8 @@ DrawnRect SpriteCache::DrawSprite(int32_t id, int32_t frame, int32_t x, int32_t 
     span.base = ZLookupBase(info, info.baseRow);
     span.depthTable = ZBufferLookup::GetSpriteDepthTable();
     span.target = &target;
+    // Only blended pixels are resolved: no frame keeps any while the switch is off.
+    span.resolved = gSpriteAntialias != 0 ? entry->GetResolved(frame) : nullptr;
     const bool clipped = span.clipLeft > x || span.clipTop > y || span.clipRight < x + width || span.clipBottom < y + height;
     const Sprite2SpanTable& spans = GetSprite2Spans();
     (mirrored ? (clipped ? spans.mirroredClipped : spans.mirrored) : (clipped ? spans.normalClipped : spans.normal))(span);

@@ -8,6 +8,8 @@
 #include "houseview/BlendTables.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/PixelPipeline.h"
+#include "houseview/SpriteSpansResolved.h"
+#include "houseview/SpriteSpansWalk.h"
 #include "platform/Cpu.h"
 #include "platform/VectorIntrinsics.h"
 
@@ -23,62 +25,28 @@ Sprite2SpanTable gSprite2Spans;
 int32_t gSpansKind = -1;
 uint8_t gSpansAntialias = 0;
 
-uint16_t SpanWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 // Walks the commands; `run` gets each run of pixels cut to the clip: the
 // screen point of its first pixel, the step along the row (1, or -1 for the
 // mirrored forms), the payload of that first pixel, the stride of the
-// payload and the pixel count. Cutting runs to the clip keeps every form
+// payload, the pixel count and the first pixel's place among the frame's
+// (depth, index, alpha) triples. Cutting runs to the clip keeps every form
 // inside the target whatever the stream says.
 template <bool Mirrored, typename Run>
 void WalkSprite2(const Sprite2Span& s, Run run) {
-  int32_t row = -1, column = 0, at = 0;
-  while (at + 2 <= s.size) {
-    const uint16_t word = SpanWord(s.stream + at);
-    at += 2;
-    const int32_t n = word & 0x1FFF;
-    switch (word & 0xE000) {
-      case 0x0000:
-        ++row;
-        column = 0;
-        break;
-      case 0x8000:
-        row += n;
-        column = 0;
-        break;
-      case 0x6000:
-        column += n;
-        break;
-      case 0x2000:
-      case 0x4000: {
-        const int32_t stride = (word & 0xE000) == 0x2000 ? 2 : 3;
-        if (at + n * stride > s.size) return;
-        const int32_t y = s.top + row;
-        if (y >= s.clipTop && y < s.clipBottom) {
-          // Pixel i lands on x = first + step * i; keep the i inside the clip.
-          const int32_t first = Mirrored ? s.left + s.width - 1 - column : s.left + column;
-          const int32_t from = Mirrored ? std::max(0, first - (s.clipRight - 1)) : std::max(0, s.clipLeft - first);
-          const int32_t to = Mirrored ? std::min(n, first - s.clipLeft + 1) : std::min(n, s.clipRight - first);
-          if (from < to)
-            run(Mirrored ? first - from : first + from, y, Mirrored ? -1 : 1, s.stream + at + from * stride, stride,
-                to - from);
-        }
-        column += n;
-        at += n * stride;
-        at += at & 1;
-        break;
-      }
-      case 0xC000:
-        // Indices without depth: not drawn here; their payload is skipped.
-        at += n + (n & 1);
-        column += n;
-        break;
-      case 0xA000:
-        return;
-      default:
-        break;
-    }
-  }
+  ForEachSprite2Run(s.stream, s.size,
+                    [&](int32_t row, int32_t column, int32_t stride, const uint8_t* payload, int32_t n,
+                        int32_t ordinal) {
+                      const int32_t y = s.top + row;
+                      if (y < s.clipTop || y >= s.clipBottom) return;
+                      // Pixel i lands on x = first + step * i; keep the i inside the clip.
+                      const int32_t first = Mirrored ? s.left + s.width - 1 - column : s.left + column;
+                      const int32_t from =
+                          Mirrored ? std::max(0, first - (s.clipRight - 1)) : std::max(0, s.clipLeft - first);
+                      const int32_t to = Mirrored ? std::min(n, first - s.clipLeft + 1) : std::min(n, s.clipRight - first);
+                      if (from < to)
+                        run(Mirrored ? first - from : first + from, y, Mirrored ? -1 : 1, payload + from * stride,
+                            stride, to - from, ordinal + from);
+                    });
 }
 
 // BlendPixel565 and BlendPixel555 inlined for the inner loop: the same
@@ -100,6 +68,7 @@ inline uint16_t SpanBlend(uint16_t first, uint16_t second, int32_t level) {
 // only when every level fits exactly.
 struct SpanBlendFit {
   uint32_t weights[32] = {};  // (1024 - w) | w << 16: one multiply-add per channel pair
+  uint16_t levelWeights[32] = {};  // w alone, as a frame's resolved pixels keep it
   bool exact = false;
 };
 
@@ -129,7 +98,10 @@ const SpanBlendFit& GetSpanBlendFit() {
   if (fitted.load(std::memory_order_relaxed)) return fit;
   if (!IsBlendTableBuilt()) return kNotYet;
   bool all = true;
-  for (int32_t level = 0; level < 32 && all; ++level) all = FitSpanBlendLevel(level, fit.weights[level]);
+  for (int32_t level = 0; level < 32 && all; ++level) {
+    all = FitSpanBlendLevel(level, fit.weights[level]);
+    fit.levelWeights[level] = static_cast<uint16_t>(fit.weights[level] >> 16);
+  }
   fit.exact = all;
   fitted.store(true, std::memory_order_release);
   return fit;
@@ -221,6 +193,53 @@ __attribute__((target("avx2"))) int32_t Sprite2AlphaRunWide(uint16_t* colourRow,
   }
   return i;
 }
+
+// Eight 16-bit values, in reverse for a mirrored run.
+template <bool Mirrored>
+__attribute__((target("avx2"))) inline __m128i SpanLoadEight(const void* from) {
+  const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(from));
+  if constexpr (!Mirrored) return v;
+  return _mm_shuffle_epi8(v, _mm_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1));
+}
+
+// Eight blended pixels a step of a run of a frame's resolved pixels
+// (colour, depth offset and weight read straight, no look-ups): the same
+// tests and the same blend as the scalar loop. Forward runs go right from
+// `x`; mirrored runs go left from it, their pixels taken in reverse.
+// Returns how many pixels it drew; the caller does the rest.
+template <int Mode, bool Mirrored>
+__attribute__((target("avx2"))) int32_t Sprite2ResolvedRunWide(uint16_t* colourRow, const uint16_t* depthRow,
+                                                               int32_t x, const Sprite2Resolved& resolved,
+                                                               int32_t ordinal, int32_t count, int32_t base) {
+  constexpr int kRed = Mode == kSpanBlend555 ? 10 : 11, kGreen = Mode == kSpanBlend555 ? 5 : 6;
+  const uint16_t* colours = resolved.Colours() + ordinal;
+  const int16_t* depths = resolved.Depths() + ordinal;
+  const uint16_t* weights = resolved.Weights() + ordinal;
+  const __m256i baseDepth = _mm256_set1_epi32(base), notDrawn = _mm256_set1_epi32(Sprite2Resolved::kNotDrawn);
+  const __m256i full = _mm256_set1_epi32(1024);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    // The eight screen pixels this step covers, leftmost first.
+    const int32_t at = Mirrored ? x - i - 7 : x + i;
+    const __m256i w = _mm256_cvtepu16_epi32(SpanLoadEight<Mirrored>(weights + i));
+    const __m256i d = _mm256_add_epi32(baseDepth, _mm256_cvtepi16_epi32(SpanLoadEight<Mirrored>(depths + i)));
+    const __m256i there = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(depthRow + at)));
+    const __m256i hidden = _mm256_or_si256(_mm256_cmpgt_epi32(d, there), _mm256_cmpeq_epi32(w, notDrawn));
+    if (_mm256_testc_si256(hidden, _mm256_set1_epi32(-1))) continue;
+    const __m256i over = _mm256_cvtepu16_epi32(SpanLoadEight<Mirrored>(colours + i));
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colourRow + at));
+    const __m256i pair = _mm256_or_si256(_mm256_cvtepu16_epi32(below), _mm256_slli_epi32(over, 16));
+    const __m256i weight = _mm256_or_si256(_mm256_sub_epi32(full, w), _mm256_slli_epi32(w, 16));
+    const __m256i mixed =
+        _mm256_or_si256(_mm256_or_si256(SpanChannel<kRed>(pair, weight), SpanChannel<kGreen>(pair, weight)),
+                        SpanChannel<0>(pair, weight));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(mixed, mixed), 0x08);
+    const __m256i keep = _mm256_permute4x64_epi64(_mm256_packs_epi32(hidden, hidden), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colourRow + at),
+                     _mm_blendv_epi8(_mm256_castsi256_si128(packed), below, _mm256_castsi256_si128(keep)));
+  }
+  return i;
+}
 #endif
 
 template <int Mode, bool Mirrored, bool Wide>
@@ -231,18 +250,34 @@ void Sprite2SpanDraw(const Sprite2Span& s) {
   const int32_t base = s.base;
   const SpanBlendFit* fit = nullptr;
   if constexpr (Wide) fit = &GetSpanBlendFit();
-  WalkSprite2<Mirrored>(s, [&](int32_t x, int32_t y, int32_t step, const uint8_t* p, int32_t stride, int32_t count) {
+  // The frame's resolved pixels, where it has them for this palette and
+  // depth table; the weights come from the exact fit alone.
+  const Sprite2Resolved* resolved = nullptr;
+  if constexpr (Wide && Mode != kSpanOpaque)
+    if (s.resolved != nullptr && fit->exact &&
+        s.resolved->Prepare(s.stream, s.size, palette, depthTable, fit->levelWeights))
+      resolved = s.resolved;
+  WalkSprite2<Mirrored>(s, [&](int32_t x, int32_t y, int32_t step, const uint8_t* p, int32_t stride, int32_t count,
+                               int32_t ordinal) {
     uint16_t* depthRow = t.DepthRow(y);
     uint16_t* colourRow = t.ColourRow(y);
     const bool alpha = stride == 3 && Mode != kSpanOpaque;
     int32_t i = 0;
 #ifdef TOVA_HAS_X86_VECTORS
-    if constexpr (Wide && !Mirrored && Mode != kSpanOpaque)
-      if (alpha && fit->exact) {
+    if constexpr (Wide && Mode != kSpanOpaque) {
+      if (alpha && resolved != nullptr) {
+        i = Sprite2ResolvedRunWide<Mode, Mirrored>(colourRow, depthRow, x, *resolved, ordinal, count, base);
+        x += step * i;
+        p += i * 3;
+      } else if (!Mirrored && alpha && fit->exact) {
         i = Sprite2AlphaRunWide<Mode>(colourRow + x, depthRow + x, p, count, base, depthTable, palette, *fit);
         x += i;
         p += i * 3;
       }
+    }
+#else
+    (void)ordinal;
+    (void)resolved;
 #endif
     for (; i < count; ++i, x += step, p += stride) {
       if (p[0] == 255) continue;
@@ -264,7 +299,8 @@ void Sprite2SpanDraw(const Sprite2Span& s) {
 template <int Mode, bool Clipped>
 void Sprite2TerrainDraw(const Sprite2Span& s) {
   const SpriteTarget& t = *s.target;
-  WalkSprite2<false>(s, [&](int32_t x, int32_t y, int32_t step, const uint8_t* p, int32_t stride, int32_t count) {
+  WalkSprite2<false>(s, [&](int32_t x, int32_t y, int32_t step, const uint8_t* p, int32_t stride, int32_t count,
+                            int32_t) {
     const int32_t row = y - s.top;
     if (stride != 2 || row < 0 || row >= s.rowCount) return;
     const uint16_t depth = static_cast<uint16_t>(std::clamp(s.base + s.rowDepths[row], 0, 0xFFFF));

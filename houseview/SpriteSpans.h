@@ -10,6 +10,8 @@
 
 namespace tova {
 
+class Sprite2Resolved;
+
 struct Sprite2Span {
   const uint8_t* stream = nullptr;  // the commands after the frame header
   int32_t size = 0;                 // their bytes
@@ -24,6 +26,10 @@ struct Sprite2Span {
   const int32_t* rowDepths = nullptr;
   int32_t rowCount = 0;
   const SpriteTarget* target = nullptr;
+  // The frame's resolved pixels, kept with the frame (null: none kept).
+  // The wide blending runs read them once they hold this palette's and
+  // depth table's values, resolving them when a draw repeats those values.
+  Sprite2Resolved* resolved = nullptr;
 };
 
 using Sprite2SpanRoutine = void (*)(const Sprite2Span& span);
