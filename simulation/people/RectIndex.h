@@ -19,6 +19,22 @@ class RectIndex {
   // in no particular order when `ordered` is false.
   void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
             bool ordered = true);
+  // Calls `visit(id)` for every rectangle listed where `query` lies: each
+  // one that overlaps it, others near it, some more than once. For callers
+  // that test what they are given and do not mind repeats; the cheapest walk.
+  template <class Visit>
+  void Near(const CostRect& query, Visit&& visit) const {
+    const CellRange c = CellsOf(query);
+    if (c.Count() > kMaxCells) {
+      for (int32_t id = 0; id < count_; ++id) visit(id);
+      return;
+    }
+    for (const int32_t id : wide_) visit(id);
+    for (int64_t y = c.y0; y <= c.y1; ++y)
+      for (int64_t x = c.x0; x <= c.x1; ++x)
+        if (const std::vector<int32_t>* cell = FindCell(x, y))
+          for (const int32_t id : *cell) visit(id);
+  }
   // Grid cells held, used or kept for reuse.
   size_t CellsHeld() const;
 

@@ -6,6 +6,7 @@
 // and node 1 stands for having reached any goal. Regions and nodes are made
 // as the search reaches them.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -64,9 +65,10 @@ class RoutePlanner {
  private:
   int32_t AddNode(int32_t goal, int32_t region, int32_t regionCost);
   int32_t PairNode(int32_t goal, int32_t region);
-  // Whether `r`, a region that fitted grown by the strip `fresh`, still fits:
-  // only a blocker overlapping the strip can newly stand in its way.
-  bool Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const;
+  // How far side `side` of the growing region `r` may move out before its
+  // strip meets a blocker, leaves the container or 32 bits; the region limit
+  // aside. Negative when no move fits.
+  int64_t Room(const CostRect& r, int32_t side, const CostRect* container) const;
   bool TooBig(const CostRect& r) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
@@ -81,38 +83,30 @@ class RoutePlanner {
   std::vector<int32_t> goalStart_, goalRegion_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
-  // The cost rectangles and regions near the region being grown.
-  std::vector<int32_t> nearRects_, nearRegions_, seedRects_;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
-  // What a growing region may not overlap: the near cost rectangles its seed
-  // does not lie in, and the near regions; each edge in an array of its own,
-  // so a test runs over several blockers a step. One set per growing side
-  // (left, top, right, bottom): a strip added on a side lies beyond the
-  // seed's edge on that side, so only blockers reaching past it are kept.
+  // What a growing region may not overlap: the cost rectangles near its seed
+  // that the seed does not lie in, and the regions near it; each edge in an
+  // array of its own, so that a scan tests several blockers a step.
   struct Blockers {
-    // Four arrays of `capacity` edges one after another: lefts, tops,
-    // rights, bottoms; the first `count` of each are used.
-    std::vector<int32_t> edges;
-    size_t count = 0, capacity = 0;
-    // Room for `n` blockers; clears them.
-    void Reserve(size_t n) {
-      count = 0;
-      if (n > capacity) {
-        capacity = n;
-        edges.resize(4 * n);
-      }
-    }
-    // Callers reserve first.
+    std::vector<int32_t> left, top, right, bottom;
+    size_t count = 0;
     void Add(const CostRect& o) {
-      int32_t* e = edges.data() + count++;
-      e[0] = o.left;
-      e[capacity] = o.top;
-      e[2 * capacity] = o.right;
-      e[3 * capacity] = o.bottom;
+      if (count == left.size()) {
+        const size_t more = std::max<size_t>(64, 2 * count);
+        for (std::vector<int32_t>* edge : {&left, &top, &right, &bottom}) edge->resize(more);
+      }
+      left[count] = o.left;
+      top[count] = o.top;
+      right[count] = o.right;
+      bottom[count] = o.bottom;
+      ++count;
     }
   };
-  Blockers blockers_[4];
+  Blockers blockers_;
+  // Empty blockers apart: such a line meets a strip only when the strip
+  // crosses it, which the nearest-edge scan does not model.
+  std::vector<CostRect> emptyBlockers_;
   int32_t startRegion_ = -1;
 };
 
