@@ -2,6 +2,7 @@
 // A coarse grid over rectangles, so that the route planner asks only about
 // the obstacles and regions near a place instead of all of them.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +20,11 @@ class RectIndex {
   // in no particular order when `ordered` is false.
   void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
             bool ordered = true);
-  // Calls `visit(id)` for every rectangle listed where `query` lies: each
-  // one that overlaps it, others near it, some more than once. For callers
-  // that test what they are given and do not mind repeats; the cheapest walk.
+  // Calls `visit(id)` once for every rectangle listed where `query` lies:
+  // each one that overlaps it and others near it, in no particular order.
+  // For callers that test what they are given; the cheapest walk.
   template <class Visit>
-  void Near(const CostRect& query, Visit&& visit) const {
+  void Near(const std::vector<CostRect>& rects, const CostRect& query, Visit&& visit) const {
     const CellRange c = CellsOf(query);
     if (c.Count() > kMaxCells) {
       for (int32_t id = 0; id < count_; ++id) visit(id);
@@ -31,9 +32,15 @@ class RectIndex {
     }
     for (const int32_t id : wide_) visit(id);
     for (int64_t y = c.y0; y <= c.y1; ++y)
-      for (int64_t x = c.x0; x <= c.x1; ++x)
-        if (const std::vector<int32_t>* cell = FindCell(x, y))
-          for (const int32_t id : *cell) visit(id);
+      for (int64_t x = c.x0; x <= c.x1; ++x) {
+        const std::vector<int32_t>* cell = FindCell(x, y);
+        if (!cell) continue;
+        for (const int32_t id : *cell) {
+          // Only in the first of the query's cells that list it.
+          const CellRange own = CellsOf(rects[static_cast<size_t>(id)]);
+          if (std::max(own.x0, c.x0) == x && std::max(own.y0, c.y0) == y) visit(id);
+        }
+      }
   }
   // Grid cells held, used or kept for reuse.
   size_t CellsHeld() const;

@@ -46,9 +46,9 @@ bool RoutePlanner::TooBig(const CostRect& r) const {
 namespace {
 
 // The distance from `edge` out to the nearest blocker beyond it whose span
-// across the side overlaps [low, high): `near` holds the blockers' edges
-// facing the side, `far` their opposite ones, `kUp` whether outwards is
-// towards larger values. A blocker across the side lies wholly on one side
+// across the side ([acrossLow, acrossHigh)) overlaps [low, high): `near`
+// holds the blockers' edges facing the side, `kUp` tells whether outwards
+// is towards larger values. A blocker across the side lies wholly on one side
 // of the growing region (the region never overlaps one), so the distance
 // fits 32 unsigned bits; none in the way gives the largest. Branch-free, so
 // the scan runs over several blockers at a step.
@@ -69,32 +69,29 @@ uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh
 }  // namespace
 
 int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const CostRect* container) const {
-  const Blockers& b = blockers_;
+  const Blockers& b = blockers_[side];
+  const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
   const size_t n = b.count;
   int64_t room = 0;
   switch (side) {
     case 0:
-      room = std::min<int64_t>(int64_t{r.left} - INT32_MIN, RoutePlannerNearest<false>(b.top.data(), b.bottom.data(),
-                                                                                       b.right.data(), n, r.top,
-                                                                                       r.bottom, r.left));
+      room = std::min<int64_t>(int64_t{r.left} - INT32_MIN,
+                               RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left));
       if (container) room = std::min<int64_t>(room, int64_t{r.left} - container->left);
       break;
     case 1:
-      room = std::min<int64_t>(int64_t{r.top} - INT32_MIN, RoutePlannerNearest<false>(b.left.data(), b.right.data(),
-                                                                                      b.bottom.data(), n, r.left,
-                                                                                      r.right, r.top));
+      room = std::min<int64_t>(int64_t{r.top} - INT32_MIN,
+                               RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top));
       if (container) room = std::min<int64_t>(room, int64_t{r.top} - container->top);
       break;
     case 2:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.right, RoutePlannerNearest<true>(b.top.data(), b.bottom.data(),
-                                                                                      b.left.data(), n, r.top,
-                                                                                      r.bottom, r.right));
+      room = std::min<int64_t>(int64_t{INT32_MAX} - r.right,
+                               RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right));
       if (container) room = std::min<int64_t>(room, int64_t{container->right} - r.right);
       break;
     default:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.bottom, RoutePlannerNearest<true>(b.left.data(), b.right.data(),
-                                                                                       b.top.data(), n, r.left,
-                                                                                       r.right, r.bottom));
+      room = std::min<int64_t>(int64_t{INT32_MAX} - r.bottom,
+                               RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom));
       if (container) room = std::min<int64_t>(room, int64_t{container->bottom} - r.bottom);
       break;
   }
@@ -130,20 +127,27 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   const CostRect box = seed.Grown(static_cast<int32_t>(reach));
 
-  blockers_.count = 0;
+  // Each near rectangle is visited once, so this many fit.
+  for (Blockers& b : blockers_) b.Reserve(costRects_.size() + regions_.size());
   emptyBlockers_.clear();
+  // A strip added on the left ends at the region's left edge, never right of
+  // the seed's, so a blocker starting there or further right cannot meet it;
+  // likewise on the other sides.
   auto block = [&](const CostRect& o) {
     if (o.IsEmpty()) {
       emptyBlockers_.push_back(o);
-    } else {
-      blockers_.Add(o);
+      return;
     }
+    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
   };
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
   int32_t holder = -1;
   bool onSomething = false;
-  rectIndex_.Near(box, [&](int32_t i) {
+  rectIndex_.Near(costRects_, box, [&](int32_t i) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
@@ -155,7 +159,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
     }
   });
   if (onSomething) return -1;
-  regionIndex_.Near(box, [&](int32_t i) {
+  regionIndex_.Near(regions_, box, [&](int32_t i) {
     const CostRect& o = regions_[static_cast<size_t>(i)];
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
@@ -298,11 +302,11 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   std::vector<int32_t>& onLine = lineRegions_;
   solids.clear();
   onLine.clear();
-  rectIndex_.Near(line, [&](int32_t i) {
+  rectIndex_.Near(costRects_, line, [&](int32_t i) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
     if (o.IsSolid() && o.Overlaps(line)) solids.push_back(i);
   });
-  regionIndex_.Near(line, [&](int32_t i) {
+  regionIndex_.Near(regions_, line, [&](int32_t i) {
     if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
   });
   auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {

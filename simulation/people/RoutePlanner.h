@@ -86,24 +86,33 @@ class RoutePlanner {
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
   // What a growing region may not overlap: the cost rectangles near its seed
-  // that the seed does not lie in, and the regions near it; each edge in an
-  // array of its own, so that a scan tests several blockers a step.
+  // that the seed does not lie in, and the regions near it. One set per side
+  // (left, top, right, bottom) of those reaching beyond the seed on that
+  // side, each edge in an array of its own, so that a scan tests several
+  // blockers a step: the two edges across the side and the facing one.
   struct Blockers {
-    std::vector<int32_t> left, top, right, bottom;
-    size_t count = 0;
-    void Add(const CostRect& o) {
-      if (count == left.size()) {
-        const size_t more = std::max<size_t>(64, 2 * count);
-        for (std::vector<int32_t>* edge : {&left, &top, &right, &bottom}) edge->resize(more);
+    std::vector<int32_t> edges;  // acrossLow, acrossHigh, facing: `capacity` each
+    size_t count = 0, capacity = 0;
+    // Room for `n`; clears.
+    void Reserve(size_t n) {
+      count = 0;
+      if (n > capacity) {
+        capacity = n;
+        edges.resize(3 * n);
       }
-      left[count] = o.left;
-      top[count] = o.top;
-      right[count] = o.right;
-      bottom[count] = o.bottom;
-      ++count;
     }
+    // Callers reserve first.
+    void Add(int32_t acrossLow, int32_t acrossHigh, int32_t facing) {
+      int32_t* e = edges.data() + count++;
+      e[0] = acrossLow;
+      e[capacity] = acrossHigh;
+      e[2 * capacity] = facing;
+    }
+    const int32_t* AcrossLow() const { return edges.data(); }
+    const int32_t* AcrossHigh() const { return edges.data() + capacity; }
+    const int32_t* Facing() const { return edges.data() + 2 * capacity; }
   };
-  Blockers blockers_;
+  Blockers blockers_[4];
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
