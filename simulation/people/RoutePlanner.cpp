@@ -248,6 +248,15 @@ int32_t RoutePlanner::AddNode(int32_t goal, int32_t region, int32_t regionCost) 
 }
 
 int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
+  const size_t goals = request_.goals.size();
+  if (goals <= kPairTableGoals) {
+    // A table by region and goal while the goals are few.
+    const size_t at = static_cast<size_t>(region) * goals + static_cast<size_t>(goal);
+    if (at >= pairTable_.size()) pairTable_.resize(std::max(at + 1, regions_.size() * goals), -1);
+    int32_t& node = pairTable_[at];
+    if (node < 0) node = AddNode(goal, region, regions_[static_cast<size_t>(region)].cost);
+    return node;
+  }
   const auto [it, added] = pairs_.try_emplace(PairKey(goal, region), 0);
   if (added) it->second = AddNode(goal, region, regions_[static_cast<size_t>(region)].cost);
   return it->second;
@@ -263,6 +272,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
+  pairTable_.clear();
   goalStart_.assign(request.goals.size(), -1);
   goalRegion_.assign(request.goals.size(), -1);
 
@@ -344,31 +354,31 @@ void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
       WalkLine(a.bottom, a.left, a.right, false, out) && WalkLine(int64_t{a.left} - 1, a.top, a.bottom, true, out);
 }
 
-std::vector<int32_t> RoutePlanner::Neighbours(int32_t n) {
+std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
   if (nodes_[static_cast<size_t>(n)].neighbourCount < 0) {
-    std::vector<int32_t> found;
+    // Appended straight to the shared list: nothing else adds to it meanwhile.
+    const size_t first = neighbours_.size();
     if (n == kStartNode) {
       for (int32_t s : goalStart_)
-        if (s >= 0) found.push_back(s);
+        if (s >= 0) neighbours_.push_back(s);
     } else if (n != kGoalNode) {
       const RouteNode node = nodes_[static_cast<size_t>(n)];
       const auto g = static_cast<size_t>(node.goal);
       const int32_t regionNode = goalRegion_[g];
       if (n == goalStart_[g] && nodes_[static_cast<size_t>(regionNode)].region == node.region)
-        found.push_back(regionNode);
-      if (n == regionNode) found.push_back(kGoalNode);
-      std::vector<int32_t> touching;
+        neighbours_.push_back(regionNode);
+      if (n == regionNode) neighbours_.push_back(kGoalNode);
+      std::vector<int32_t>& touching = touching_;
+      touching.clear();
       TouchingRegions(regions_[static_cast<size_t>(node.region)], touching);
-      for (int32_t r : touching) found.push_back(PairNode(node.goal, r));
+      for (int32_t r : touching) neighbours_.push_back(PairNode(node.goal, r));
     }
     RouteNode& node = nodes_[static_cast<size_t>(n)];
-    node.firstNeighbour = static_cast<int32_t>(neighbours_.size());
-    node.neighbourCount = static_cast<int32_t>(found.size());
-    neighbours_.insert(neighbours_.end(), found.begin(), found.end());
+    node.firstNeighbour = static_cast<int32_t>(first);
+    node.neighbourCount = static_cast<int32_t>(neighbours_.size() - first);
   }
   const RouteNode& node = nodes_[static_cast<size_t>(n)];
-  const auto begin = neighbours_.begin() + node.firstNeighbour;
-  return {begin, begin + node.neighbourCount};
+  return {neighbours_.data() + node.firstNeighbour, static_cast<size_t>(node.neighbourCount)};
 }
 
 double RoutePlanner::StepCost(int32_t a, int32_t b, int32_t& x, int32_t& y) const {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -48,8 +49,9 @@ class RoutePlanner {
   // A new region grown from `seed`, or -1 when none can be grown there.
   int32_t GrowRegion(const CostRect& seed);
 
-  // The node's neighbours, computed on first use.
-  std::vector<int32_t> Neighbours(int32_t node);
+  // The node's neighbours, computed on first use; valid until the next
+  // node's are computed.
+  std::span<const int32_t> Neighbours(int32_t node);
   // The cost of going from node a to node b, and the point where b is entered.
   double StepCost(int32_t a, int32_t b, int32_t& x, int32_t& y) const;
   // The straight distance from (x, y) to the centre of the node's goal.
@@ -81,10 +83,16 @@ class RoutePlanner {
   std::vector<RouteNode> nodes_;
   std::vector<int32_t> neighbours_;
   std::vector<int32_t> goalStart_, goalRegion_;
+  // The node of each pair {goal, region}: in a table by region while there
+  // are at most kPairTableGoals goals, else in the map.
+  static constexpr size_t kPairTableGoals = 16;
+  std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
+  // The regions touching the node whose neighbours are being found.
+  std::vector<int32_t> touching_;
   // What a growing region may not overlap: the cost rectangles near its seed
   // that the seed does not lie in, and the regions near it. One set per side
   // (left, top, right, bottom) of those reaching beyond the seed on that

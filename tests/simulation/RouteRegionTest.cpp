@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "simulation/people/RoutePlanner.h"
 
@@ -25,6 +27,8 @@ std::vector<CostRect> Box(int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 
 CostRect Seed(int32_t x, int32_t y) { return {x, y, x + 1, y + 1, 0}; }
+
+std::vector<int32_t> Listed(std::span<const int32_t> nodes) { return {nodes.begin(), nodes.end()}; }
 
 int32_t Width(const CostRect& r) { return r.right - r.left; }
 int32_t Height(const CostRect& r) { return r.bottom - r.top; }
@@ -196,8 +200,8 @@ TEST(RouteGraph, SetupMakesTheStartTheGoalNodeAndTwoNodesPerUsableGoal) {
   EXPECT_EQ(start.goal, 1);
   EXPECT_EQ(start.region, p.StartRegion());
   EXPECT_EQ(start.regionCost, 5);
-  EXPECT_EQ(p.Neighbours(RoutePlanner::kStartNode), std::vector<int32_t>{p.GoalStartNode(1)});
-  const std::vector<int32_t> fromRegion = p.Neighbours(p.GoalRegionNode(1));
+  EXPECT_EQ(Listed(p.Neighbours(RoutePlanner::kStartNode)), std::vector<int32_t>{p.GoalStartNode(1)});
+  const std::vector<int32_t> fromRegion = Listed(p.Neighbours(p.GoalRegionNode(1)));
   EXPECT_EQ(fromRegion.front(), RoutePlanner::kGoalNode);
 }
 
@@ -219,7 +223,7 @@ TEST(RouteGraph, NeighboursAreEveryRegionAlongTheSides) {
   std::sort(costs.begin(), costs.end());
   EXPECT_EQ(costs, (std::vector<int32_t>{2, 3}));
   // The goal's region is reached as the same node its goal made.
-  const std::vector<int32_t> next = p.Neighbours(p.GoalStartNode(0));
+  const std::vector<int32_t> next = Listed(p.Neighbours(p.GoalStartNode(0)));
   EXPECT_NE(std::find(next.begin(), next.end(), p.GoalRegionNode(0)), next.end());
 }
 
