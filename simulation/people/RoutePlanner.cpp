@@ -147,8 +147,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // it lies in may be overlapped too.
   int32_t holder = -1;
   bool onSomething = false;
-  rectIndex_.Near(costRects_, box, [&](int32_t i) {
-    const CostRect& o = costRects_[static_cast<size_t>(i)];
+  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
       block(o);
@@ -159,8 +158,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
     }
   });
   if (onSomething) return -1;
-  regionIndex_.Near(regions_, box, [&](int32_t i) {
-    const CostRect& o = regions_[static_cast<size_t>(i)];
+  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
       onSomething = true;
@@ -312,12 +310,11 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   std::vector<int32_t>& onLine = lineRegions_;
   solids.clear();
   onLine.clear();
-  rectIndex_.Near(costRects_, line, [&](int32_t i) {
-    const CostRect& o = costRects_[static_cast<size_t>(i)];
+  rectIndex_.Near(costRects_, line, [&](int32_t i, const CostRect& o) {
     if (o.IsSolid() && o.Overlaps(line)) solids.push_back(i);
   });
-  regionIndex_.Near(regions_, line, [&](int32_t i) {
-    if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
+  regionIndex_.Near(regions_, line, [&](int32_t i, const CostRect& o) {
+    if (o.Overlaps(line)) onLine.push_back(i);
   });
   auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {
     for (int32_t i : among)

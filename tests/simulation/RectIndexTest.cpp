@@ -58,7 +58,10 @@ TEST(RectIndex, NearVisitsEveryOverlappingRectangleOnce) {
   for (int i = 0; i < 500; ++i) {
     const CostRect q = RandomRect(rng, 3500, i % 25 == 0 ? 20000 : 300);
     std::vector<int> visits(rects.size(), 0);
-    index.Near(rects, q, [&](int32_t id) { ++visits[static_cast<size_t>(id)]; });
+    index.Near(rects, q, [&](int32_t id, const CostRect& r) {
+      ++visits[static_cast<size_t>(id)];
+      EXPECT_EQ(r, rects[static_cast<size_t>(id)]);
+    });
     std::vector<int32_t> overlapping;
     for (size_t id = 0; id < rects.size(); ++id) {
       EXPECT_LE(visits[id], 1) << id;
