@@ -16,7 +16,7 @@ void RectIndex::Clear() {
       ++it;
     }
   }
-  for (std::vector<int32_t>& cell : window_) cell.clear();
+  for (std::vector<Entry>& cell : window_) cell.clear();
   wide_.clear();
   seen_.clear();
   count_ = 0;
@@ -24,16 +24,16 @@ void RectIndex::Clear() {
 
 size_t RectIndex::CellsHeld() const {
   size_t held = cells_.size();
-  for (const std::vector<int32_t>& cell : window_) held += cell.empty() ? 0 : 1;
+  for (const std::vector<Entry>& cell : window_) held += cell.empty() ? 0 : 1;
   return held;
 }
 
-std::vector<int32_t>& RectIndex::Cell(int64_t cx, int64_t cy) {
+std::vector<RectIndex::Entry>& RectIndex::Cell(int64_t cx, int64_t cy) {
   if (InWindow(cx, cy)) return window_[static_cast<size_t>(cy * kWindow + cx)];
   return cells_[Key(cx, cy)];
 }
 
-const std::vector<int32_t>* RectIndex::FindCell(int64_t cx, int64_t cy) const {
+const std::vector<RectIndex::Entry>* RectIndex::FindCell(int64_t cx, int64_t cy) const {
   if (InWindow(cx, cy)) return &window_[static_cast<size_t>(cy * kWindow + cx)];
   const auto it = cells_.find(Key(cx, cy));
   return it == cells_.end() ? nullptr : &it->second;
@@ -51,11 +51,11 @@ void RectIndex::Add(const CostRect& r) {
   seen_.push_back(0);
   const CellRange c = CellsOf(r);
   if (c.Count() > kMaxCells) {
-    wide_.push_back(id);
+    wide_.push_back({r, id});
     return;
   }
   for (int64_t y = c.y0; y <= c.y1; ++y)
-    for (int64_t x = c.x0; x <= c.x1; ++x) Cell(x, y).push_back(id);
+    for (int64_t x = c.x0; x <= c.x1; ++x) Cell(x, y).push_back({r, id});
 }
 
 void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
@@ -73,21 +73,20 @@ void RectIndex::Find(const std::vector<CostRect>& rects, const CostRect& query, 
   }
   // Each id is tested once however many cells list it.
   uint32_t* seen = seen_.data();
-  const CostRect* all = rects.data();
   const uint32_t pass = pass_;
-  const auto take = [&](const std::vector<int32_t>& ids) {
-    for (const int32_t id : ids) {
-      uint32_t& mark = seen[static_cast<size_t>(id)];
+  const auto take = [&](const std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+      uint32_t& mark = seen[static_cast<size_t>(e.id)];
       if (mark == pass) continue;
       mark = pass;
-      if (all[static_cast<size_t>(id)].Overlaps(query)) out.push_back(id);
+      if (e.rect.Overlaps(query)) out.push_back(e.id);
     }
   };
   take(wide_);
   const bool oneCell = c.x0 == c.x1 && c.y0 == c.y1;
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
-      if (const std::vector<int32_t>* cell = FindCell(x, y)) take(*cell);
+      if (const std::vector<Entry>* cell = FindCell(x, y)) take(*cell);
     }
   // One cell's list is already in order of adding when nothing is wide.
   if (ordered && (!oneCell || !wide_.empty())) std::sort(out.begin(), out.end());

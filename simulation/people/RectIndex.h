@@ -2,6 +2,7 @@
 // A coarse grid over rectangles, so that the route planner asks only about
 // the obstacles and regions near a place instead of all of them.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,29 @@ class RectIndex {
   // in no particular order when `ordered` is false.
   void Find(const std::vector<CostRect>& rects, const CostRect& query, std::vector<int32_t>& out,
             bool ordered = true);
+  // Calls `visit(id, rect)` once for every rectangle listed where `query`
+  // lies: each one that overlaps it and others near it, in no particular
+  // order. For callers that test what they are given; the cheapest walk.
+  template <class Visit>
+  void Near(const std::vector<CostRect>& rects, const CostRect& query, Visit&& visit) const {
+    const CellRange c = CellsOf(query);
+    if (c.Count() > kMaxCells) {
+      for (int32_t id = 0; id < count_; ++id) visit(id, rects[static_cast<size_t>(id)]);
+      return;
+    }
+    for (const Entry& e : wide_) visit(e.id, e.rect);
+    for (int64_t y = c.y0; y <= c.y1; ++y)
+      for (int64_t x = c.x0; x <= c.x1; ++x) {
+        const std::vector<Entry>* cell = FindCell(x, y);
+        if (!cell) continue;
+        for (const Entry& e : *cell) {
+          // Only in the first of the query's cells that list it.
+          if (std::max<int64_t>(e.rect.left >> kCellShift, c.x0) == x &&
+              std::max<int64_t>(e.rect.top >> kCellShift, c.y0) == y)
+            visit(e.id, e.rect);
+        }
+      }
+  }
   // Grid cells held, used or kept for reuse.
   size_t CellsHeld() const;
 
@@ -30,6 +54,12 @@ class RectIndex {
     int64_t Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
   };
   static CellRange CellsOf(const CostRect& r);
+  // A cell lists copies of its rectangles, so a walk over it reads them in
+  // a row instead of looking each up.
+  struct Entry {
+    CostRect rect;
+    int32_t id;
+  };
   static uint64_t Key(int64_t cx, int64_t cy) {
     return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy);
   }
@@ -38,12 +68,12 @@ class RectIndex {
   // are kept in an array; the rest in the map.
   static constexpr int64_t kWindow = 16;
   static bool InWindow(int64_t cx, int64_t cy) { return cx >= 0 && cy >= 0 && cx < kWindow && cy < kWindow; }
-  std::vector<int32_t>& Cell(int64_t cx, int64_t cy);
-  const std::vector<int32_t>* FindCell(int64_t cx, int64_t cy) const;
+  std::vector<Entry>& Cell(int64_t cx, int64_t cy);
+  const std::vector<Entry>* FindCell(int64_t cx, int64_t cy) const;
 
-  std::vector<std::vector<int32_t>> window_ = std::vector<std::vector<int32_t>>(kWindow * kWindow);
-  std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
-  std::vector<int32_t> wide_;
+  std::vector<std::vector<Entry>> window_ = std::vector<std::vector<Entry>>(kWindow * kWindow);
+  std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+  std::vector<Entry> wide_;
   std::vector<uint32_t> seen_;
   uint32_t pass_ = 0;
   int32_t count_ = 0;

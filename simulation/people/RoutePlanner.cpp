@@ -43,24 +43,81 @@ bool RoutePlanner::TooBig(const CostRect& r) const {
   return int64_t{r.right} - r.left > request_.limit || int64_t{r.bottom} - r.top > request_.limit;
 }
 
-bool RoutePlanner::Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const {
-  if (TooBig(r)) return false;
-  if (container >= 0) {
-    const CostRect& c = costRects_[static_cast<size_t>(container)];
-    if (r.left < c.left || r.top < c.top || r.right > c.right || r.bottom > c.bottom) return false;
+namespace {
+
+// The distance from `edge` out to the nearest blocker beyond it whose span
+// across the side ([acrossLow, acrossHigh)) overlaps [low, high): `near`
+// holds the blockers' edges facing the side, `kUp` tells whether outwards
+// is towards larger values. A blocker across the side lies wholly on one side
+// of the growing region (the region never overlaps one), so the distance
+// fits 32 unsigned bits; none in the way gives the largest. Branch-free, so
+// the scan runs over several blockers at a step.
+template <bool kUp>
+uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh, const int32_t* near, size_t count,
+                             int32_t low, int32_t high, int32_t edge) {
+  uint32_t nearest = UINT32_MAX;
+  for (size_t i = 0; i < count; ++i) {
+    const bool beyond = kUp ? near[i] >= edge : near[i] <= edge;
+    const bool across = (acrossLow[i] < high) & (low < acrossHigh[i]);
+    const uint32_t distance = kUp ? static_cast<uint32_t>(near[i]) - static_cast<uint32_t>(edge)
+                                  : static_cast<uint32_t>(edge) - static_cast<uint32_t>(near[i]);
+    nearest = std::min(nearest, (beyond & across) ? distance : UINT32_MAX);
   }
-  // Without early exits, so the loop tests several blockers a step.
+  return nearest;
+}
+
+}  // namespace
+
+int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const CostRect* container) const {
   const Blockers& b = blockers_[side];
-  const size_t count = b.count;
-  const int32_t* left = b.edges.data();
-  const int32_t* top = left + b.capacity;
-  const int32_t* right = top + b.capacity;
-  const int32_t* bottom = right + b.capacity;
-  int32_t hit = 0;
-  for (size_t i = 0; i < count; ++i)
-    hit |= static_cast<int32_t>(left[i] < fresh.right) & static_cast<int32_t>(fresh.left < right[i]) &
-           static_cast<int32_t>(top[i] < fresh.bottom) & static_cast<int32_t>(fresh.top < bottom[i]);
-  return hit == 0;
+  const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
+  const size_t n = b.count;
+  int64_t room = 0;
+  switch (side) {
+    case 0:
+      room = std::min<int64_t>(int64_t{r.left} - INT32_MIN,
+                               RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left));
+      if (container) room = std::min<int64_t>(room, int64_t{r.left} - container->left);
+      break;
+    case 1:
+      room = std::min<int64_t>(int64_t{r.top} - INT32_MIN,
+                               RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top));
+      if (container) room = std::min<int64_t>(room, int64_t{r.top} - container->top);
+      break;
+    case 2:
+      room = std::min<int64_t>(int64_t{INT32_MAX} - r.right,
+                               RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right));
+      if (container) room = std::min<int64_t>(room, int64_t{container->right} - r.right);
+      break;
+    default:
+      room = std::min<int64_t>(int64_t{INT32_MAX} - r.bottom,
+                               RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom));
+      if (container) room = std::min<int64_t>(room, int64_t{container->bottom} - r.bottom);
+      break;
+  }
+  // An empty blocker meets the strip when it reaches past the region's edge
+  // and the strip's far edge passes its near one: the room may be negative.
+  for (const CostRect& o : emptyBlockers_) {
+    switch (side) {
+      case 0:
+        if (o.left < r.left && o.top < r.bottom && r.top < o.bottom)
+          room = std::min<int64_t>(room, int64_t{r.left} - o.right);
+        break;
+      case 1:
+        if (o.top < r.top && o.left < r.right && r.left < o.right)
+          room = std::min<int64_t>(room, int64_t{r.top} - o.bottom);
+        break;
+      case 2:
+        if (o.right > r.right && o.top < r.bottom && r.top < o.bottom)
+          room = std::min<int64_t>(room, int64_t{o.left} - r.right);
+        break;
+      default:
+        if (o.bottom > r.bottom && o.left < r.right && r.left < o.right)
+          room = std::min<int64_t>(room, int64_t{o.top} - r.bottom);
+        break;
+    }
+  }
+  return room;
 }
 
 int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
@@ -69,81 +126,89 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   const CostRect box = seed.Grown(static_cast<int32_t>(reach));
-  // In any order: what is taken from them below does not depend on it.
-  rectIndex_.Find(costRects_, box, nearRects_, false);
-  regionIndex_.Find(regions_, box, nearRegions_, false);
 
-  std::vector<int32_t>& seedRects = seedRects_;
-  seedRects.clear();
-  // The first cost rectangle the seed lies in holds the region.
-  int32_t container = -1;
-  for (int32_t i : nearRects_) {
-    const CostRect& o = costRects_[static_cast<size_t>(i)];
-    if (!o.Overlaps(seed)) continue;
-    if (o.IsSolid()) return -1;
-    if (container < 0 || i < container) container = i;
-    seedRects.push_back(i);
-  }
-  for (int32_t i : nearRegions_)
-    if (regions_[static_cast<size_t>(i)].Overlaps(seed)) return -1;
-  for (Blockers& b : blockers_) b.Reserve(nearRects_.size() + nearRegions_.size());
+  // Each near rectangle is visited once, so this many fit.
+  for (Blockers& b : blockers_) b.Reserve(costRects_.size() + regions_.size());
+  emptyBlockers_.clear();
   // A strip added on the left ends at the region's left edge, never right of
   // the seed's, so a blocker starting there or further right cannot meet it;
   // likewise on the other sides.
   auto block = [&](const CostRect& o) {
-    if (o.left < seed.left) blockers_[0].Add(o);
-    if (o.top < seed.top) blockers_[1].Add(o);
-    if (o.right > seed.right) blockers_[2].Add(o);
-    if (o.bottom > seed.bottom) blockers_[3].Add(o);
+    if (o.IsEmpty()) {
+      emptyBlockers_.push_back(o);
+      return;
+    }
+    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
   };
-  for (int32_t i : nearRects_)
-    if (std::find(seedRects.begin(), seedRects.end(), i) == seedRects.end()) block(costRects_[static_cast<size_t>(i)]);
-  for (int32_t i : nearRegions_) block(regions_[static_cast<size_t>(i)]);
+  // The first cost rectangle the seed lies in holds the region; the others
+  // it lies in may be overlapped too.
+  int32_t holder = -1;
+  bool onSomething = false;
+  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
+    if (!o.Overlaps(box)) return;
+    if (!o.Overlaps(seed)) {
+      block(o);
+    } else if (o.IsSolid()) {
+      onSomething = true;
+    } else if (holder < 0 || i < holder) {
+      holder = i;
+    }
+  });
+  if (onSomething) return -1;
+  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
+    if (!o.Overlaps(box)) return;
+    if (o.Overlaps(seed)) {
+      onSomething = true;
+    } else {
+      block(o);
+    }
+  });
+  if (onSomething) return -1;
 
+  const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
+  // A seed that sticks out of its container cannot move a side at all: it
+  // stays as it is.
+  const bool held = !container || (seed.left >= container->left && seed.top >= container->top &&
+                                   seed.right <= container->right && seed.bottom <= container->bottom);
   const int32_t first = request_.limitOn ? std::max(1, request_.limit / 4) : kFreeStep;
   int32_t step[4] = {first, first, first, first};
+  // Every test a move must pass bounds its step from above, so each side
+  // keeps how far it may still move and halves its step until it fits,
+  // with no test per try. That room shrinks by each move the side makes and
+  // is worked out again when a side across it moved (its span changed). The
+  // region limit is applied apart: a move on one side narrows the other's.
+  int64_t room[4] = {0, 0, 0, 0};
+  bool known[4] = {false, false, false, false};
   CostRect r = seed;
   int32_t idle = 0;
-  for (int32_t budget = kGrowthBudget, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
-    while (step[side] != 0) {
-      int64_t value = 0;
-      switch (side) {
-        case 0: value = int64_t{r.left} - step[side]; break;
-        case 1: value = int64_t{r.top} - step[side]; break;
-        case 2: value = int64_t{r.right} + step[side]; break;
-        default: value = int64_t{r.bottom} + step[side]; break;
+  for (int32_t budget = held ? kGrowthBudget : 0, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
+    if (step[side] != 0) {
+      // An empty blocker stops blocking once the region's edge sits on it:
+      // with one, the room is worked out at every try.
+      if (!known[side] || !emptyBlockers_.empty()) {
+        room[side] = Room(r, side, container);
+        known[side] = true;
       }
-      if (Fits32(value)) {
-        // The moved edge, and the strip the move adds: the rest of `moved`
-        // is `r`, which fits. Whole rectangles are built, not single edges
-        // written through pointers, which would make every test wait on
-        // the stores.
-        const auto v = static_cast<int32_t>(value);
-        CostRect moved, fresh;
+      int64_t fits = room[side];
+      if (request_.limitOn) {
+        const int64_t size = (side & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
+        fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
+      }
+      while (step[side] != 0 && step[side] > fits) step[side] /= 2;
+      if (step[side] != 0) {
+        const int32_t s = step[side];
         switch (side) {
-          case 0:
-            moved = {v, r.top, r.right, r.bottom, r.cost};
-            fresh = {v, r.top, r.left, r.bottom, r.cost};
-            break;
-          case 1:
-            moved = {r.left, v, r.right, r.bottom, r.cost};
-            fresh = {r.left, v, r.right, r.top, r.cost};
-            break;
-          case 2:
-            moved = {r.left, r.top, v, r.bottom, r.cost};
-            fresh = {r.right, r.top, v, r.bottom, r.cost};
-            break;
-          default:
-            moved = {r.left, r.top, r.right, v, r.cost};
-            fresh = {r.left, r.bottom, r.right, v, r.cost};
-            break;
+          case 0: r.left -= s; break;
+          case 1: r.top -= s; break;
+          case 2: r.right += s; break;
+          default: r.bottom += s; break;
         }
-        if (Fits(moved, fresh, side, container)) {
-          r = moved;
-          break;
-        }
+        room[side] -= s;
+        known[(side + 1) % 4] = known[(side + 3) % 4] = false;
       }
-      step[side] /= 2;
     }
     idle = step[side] == 0 ? idle + 1 : 0;
   }
@@ -165,7 +230,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
     }
   }
   if (r.IsEmpty()) return -1;
-  r.cost = container >= 0 ? costRects_[static_cast<size_t>(container)].cost : request_.defaultCost;
+  r.cost = container ? container->cost : request_.defaultCost;
   regions_.push_back(r);
   regionIndex_.Add(r);
   return static_cast<int32_t>(regions_.size() - 1);
@@ -181,6 +246,15 @@ int32_t RoutePlanner::AddNode(int32_t goal, int32_t region, int32_t regionCost) 
 }
 
 int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
+  const size_t goals = request_.goals.size();
+  if (goals <= kPairTableGoals) {
+    // A table by region and goal while the goals are few.
+    const size_t at = static_cast<size_t>(region) * goals + static_cast<size_t>(goal);
+    if (at >= pairTable_.size()) pairTable_.resize(std::max(at + 1, regions_.size() * goals), -1);
+    int32_t& node = pairTable_[at];
+    if (node < 0) node = AddNode(goal, region, regions_[static_cast<size_t>(region)].cost);
+    return node;
+  }
   const auto [it, added] = pairs_.try_emplace(PairKey(goal, region), 0);
   if (added) it->second = AddNode(goal, region, regions_[static_cast<size_t>(region)].cost);
   return it->second;
@@ -196,6 +270,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
+  pairTable_.clear();
   goalStart_.assign(request.goals.size(), -1);
   goalRegion_.assign(request.goals.size(), -1);
 
@@ -229,11 +304,18 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
   const CostRect line = vertical ? CostRect{f, lo, f + 1, hi, 0} : CostRect{lo, f, hi, f + 1, 0};
   // What lies on the line, gathered once: regions grown on the way join it.
+  // In any order: regions do not overlap, and whichever solid a point lies
+  // in, skipping solids ends at the first point past them all.
   std::vector<int32_t>& solids = lineSolids_;
   std::vector<int32_t>& onLine = lineRegions_;
-  rectIndex_.Find(costRects_, line, solids);
-  std::erase_if(solids, [&](int32_t i) { return !costRects_[static_cast<size_t>(i)].IsSolid(); });
-  regionIndex_.Find(regions_, line, onLine);
+  solids.clear();
+  onLine.clear();
+  rectIndex_.Near(costRects_, line, [&](int32_t i, const CostRect& o) {
+    if (o.IsSolid() && o.Overlaps(line)) solids.push_back(i);
+  });
+  regionIndex_.Near(regions_, line, [&](int32_t i, const CostRect& o) {
+    if (o.Overlaps(line)) onLine.push_back(i);
+  });
   auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {
     for (int32_t i : among)
       if (rects[static_cast<size_t>(i)].Contains(x, y)) return i;
@@ -269,31 +351,31 @@ void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
       WalkLine(a.bottom, a.left, a.right, false, out) && WalkLine(int64_t{a.left} - 1, a.top, a.bottom, true, out);
 }
 
-std::vector<int32_t> RoutePlanner::Neighbours(int32_t n) {
+std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
   if (nodes_[static_cast<size_t>(n)].neighbourCount < 0) {
-    std::vector<int32_t> found;
+    // Appended straight to the shared list: nothing else adds to it meanwhile.
+    const size_t first = neighbours_.size();
     if (n == kStartNode) {
       for (int32_t s : goalStart_)
-        if (s >= 0) found.push_back(s);
+        if (s >= 0) neighbours_.push_back(s);
     } else if (n != kGoalNode) {
       const RouteNode node = nodes_[static_cast<size_t>(n)];
       const auto g = static_cast<size_t>(node.goal);
       const int32_t regionNode = goalRegion_[g];
       if (n == goalStart_[g] && nodes_[static_cast<size_t>(regionNode)].region == node.region)
-        found.push_back(regionNode);
-      if (n == regionNode) found.push_back(kGoalNode);
-      std::vector<int32_t> touching;
+        neighbours_.push_back(regionNode);
+      if (n == regionNode) neighbours_.push_back(kGoalNode);
+      std::vector<int32_t>& touching = touching_;
+      touching.clear();
       TouchingRegions(regions_[static_cast<size_t>(node.region)], touching);
-      for (int32_t r : touching) found.push_back(PairNode(node.goal, r));
+      for (int32_t r : touching) neighbours_.push_back(PairNode(node.goal, r));
     }
     RouteNode& node = nodes_[static_cast<size_t>(n)];
-    node.firstNeighbour = static_cast<int32_t>(neighbours_.size());
-    node.neighbourCount = static_cast<int32_t>(found.size());
-    neighbours_.insert(neighbours_.end(), found.begin(), found.end());
+    node.firstNeighbour = static_cast<int32_t>(first);
+    node.neighbourCount = static_cast<int32_t>(neighbours_.size() - first);
   }
   const RouteNode& node = nodes_[static_cast<size_t>(n)];
-  const auto begin = neighbours_.begin() + node.firstNeighbour;
-  return {begin, begin + node.neighbourCount};
+  return {neighbours_.data() + node.firstNeighbour, static_cast<size_t>(node.neighbourCount)};
 }
 
 double RoutePlanner::StepCost(int32_t a, int32_t b, int32_t& x, int32_t& y) const {

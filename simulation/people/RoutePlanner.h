@@ -6,7 +6,9 @@
 // and node 1 stands for having reached any goal. Regions and nodes are made
 // as the search reaches them.
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -47,8 +49,9 @@ class RoutePlanner {
   // A new region grown from `seed`, or -1 when none can be grown there.
   int32_t GrowRegion(const CostRect& seed);
 
-  // The node's neighbours, computed on first use.
-  std::vector<int32_t> Neighbours(int32_t node);
+  // The node's neighbours, computed on first use; valid until the next
+  // node's are computed.
+  std::span<const int32_t> Neighbours(int32_t node);
   // The cost of going from node a to node b, and the point where b is entered.
   double StepCost(int32_t a, int32_t b, int32_t& x, int32_t& y) const;
   // The straight distance from (x, y) to the centre of the node's goal.
@@ -64,9 +67,10 @@ class RoutePlanner {
  private:
   int32_t AddNode(int32_t goal, int32_t region, int32_t regionCost);
   int32_t PairNode(int32_t goal, int32_t region);
-  // Whether `r`, a region that fitted grown by the strip `fresh`, still fits:
-  // only a blocker overlapping the strip can newly stand in its way.
-  bool Fits(const CostRect& r, const CostRect& fresh, int32_t side, int32_t container) const;
+  // How far side `side` of the growing region `r` may move out before its
+  // strip meets a blocker, leaves the container or 32 bits; the region limit
+  // aside. Negative when no move fits.
+  int64_t Room(const CostRect& r, int32_t side, const CostRect* container) const;
   bool TooBig(const CostRect& r) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
@@ -79,40 +83,47 @@ class RoutePlanner {
   std::vector<RouteNode> nodes_;
   std::vector<int32_t> neighbours_;
   std::vector<int32_t> goalStart_, goalRegion_;
+  // The node of each pair {goal, region}: in a table by region while there
+  // are at most kPairTableGoals goals, else in the map.
+  static constexpr size_t kPairTableGoals = 16;
+  std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
-  // The cost rectangles and regions near the region being grown.
-  std::vector<int32_t> nearRects_, nearRegions_, seedRects_;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
-  // What a growing region may not overlap: the near cost rectangles its seed
-  // does not lie in, and the near regions; each edge in an array of its own,
-  // so a test runs over several blockers a step. One set per growing side
-  // (left, top, right, bottom): a strip added on a side lies beyond the
-  // seed's edge on that side, so only blockers reaching past it are kept.
+  // The regions touching the node whose neighbours are being found.
+  std::vector<int32_t> touching_;
+  // What a growing region may not overlap: the cost rectangles near its seed
+  // that the seed does not lie in, and the regions near it. One set per side
+  // (left, top, right, bottom) of those reaching beyond the seed on that
+  // side, each edge in an array of its own, so that a scan tests several
+  // blockers a step: the two edges across the side and the facing one.
   struct Blockers {
-    // Four arrays of `capacity` edges one after another: lefts, tops,
-    // rights, bottoms; the first `count` of each are used.
-    std::vector<int32_t> edges;
+    std::vector<int32_t> edges;  // acrossLow, acrossHigh, facing: `capacity` each
     size_t count = 0, capacity = 0;
-    // Room for `n` blockers; clears them.
+    // Room for `n`; clears.
     void Reserve(size_t n) {
       count = 0;
       if (n > capacity) {
         capacity = n;
-        edges.resize(4 * n);
+        edges.resize(3 * n);
       }
     }
     // Callers reserve first.
-    void Add(const CostRect& o) {
+    void Add(int32_t acrossLow, int32_t acrossHigh, int32_t facing) {
       int32_t* e = edges.data() + count++;
-      e[0] = o.left;
-      e[capacity] = o.top;
-      e[2 * capacity] = o.right;
-      e[3 * capacity] = o.bottom;
+      e[0] = acrossLow;
+      e[capacity] = acrossHigh;
+      e[2 * capacity] = facing;
     }
+    const int32_t* AcrossLow() const { return edges.data(); }
+    const int32_t* AcrossHigh() const { return edges.data() + capacity; }
+    const int32_t* Facing() const { return edges.data() + 2 * capacity; }
   };
   Blockers blockers_[4];
+  // Empty blockers apart: such a line meets a strip only when the strip
+  // crosses it, which the nearest-edge scan does not model.
+  std::vector<CostRect> emptyBlockers_;
   int32_t startRegion_ = -1;
 };
 

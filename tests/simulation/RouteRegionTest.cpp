@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "simulation/people/RoutePlanner.h"
 
@@ -25,6 +27,8 @@ std::vector<CostRect> Box(int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 
 CostRect Seed(int32_t x, int32_t y) { return {x, y, x + 1, y + 1, 0}; }
+
+std::vector<int32_t> Listed(std::span<const int32_t> nodes) { return {nodes.begin(), nodes.end()}; }
 
 int32_t Width(const CostRect& r) { return r.right - r.left; }
 int32_t Height(const CostRect& r) { return r.bottom - r.top; }
@@ -96,6 +100,52 @@ TEST(RouteRegion, ACostRectangleContainsWhatGrowsInIt) {
   EXPECT_FALSE(o.Overlaps(req.obstacles[1]));
 }
 
+TEST(RouteRegion, ASeedStickingOutOfItsContainerStaysAsItIs) {
+  RouteRequest req;
+  req.obstacles = {{10, 10, 100, 100, 5}};
+  req.limitOn = true;
+  req.limit = 64;
+  req.startX = 150;
+  req.startY = 150;
+  RoutePlanner& p = PlannerFor(req);
+  // Reaching left of the container: no side may move at all.
+  const int32_t out = p.GrowRegion({5, 50, 20, 51, 0});
+  ASSERT_GE(out, 0);
+  EXPECT_EQ(p.Regions()[static_cast<size_t>(out)], (CostRect{5, 50, 20, 51, 5}));
+  // Wholly inside: it fills the container up to the limit.
+  const int32_t in = p.GrowRegion(Seed(30, 30));
+  ASSERT_GE(in, 0);
+  const CostRect& r = p.Regions()[static_cast<size_t>(in)];
+  EXPECT_EQ(r.top, 10);
+  EXPECT_EQ(r.cost, 5);
+  EXPECT_LE(r.right, 100);
+  EXPECT_FALSE(r.Overlaps(p.Regions()[static_cast<size_t>(out)]));
+}
+
+TEST(RouteRegion, AnEmptyObstacleStopsOnlyAStripThatCrossesIt) {
+  // A solid line at y 40 with no height: a strip ending on it or starting
+  // on it does not overlap it, so the top halves its way onto the line and
+  // then moves on past it up to the wall.
+  struct Case {
+    CostRect line;
+    bool crossed;
+  } cases[] = {{{0, 40, 200, 40, kRegionSolid}, true},
+               {{0, 40, 200, 41, kRegionSolid}, false},
+               {{0, 41, 200, 39, kRegionSolid}, true}};
+  for (const Case& c : cases) {
+    RouteRequest req;
+    req.obstacles = Box(0, 0, 200, 200);
+    req.obstacles.push_back(c.line);
+    req.startX = 50;
+    req.startY = 50;
+    RoutePlanner& p = PlannerFor(req);
+    ASSERT_GE(p.StartRegion(), 0);
+    const CostRect& r = p.Regions()[static_cast<size_t>(p.StartRegion())];
+    EXPECT_EQ(r.top, c.crossed ? 0 : 41) << c.line.top << " " << c.line.bottom;
+    EXPECT_EQ(r.bottom, 200) << c.line.top << " " << c.line.bottom;
+  }
+}
+
 TEST(RouteRegion, GrowthStopsWhenItsBudgetIsSpent) {
   RouteRequest req;
   RoutePlanner& p = PlannerFor(req);
@@ -150,8 +200,8 @@ TEST(RouteGraph, SetupMakesTheStartTheGoalNodeAndTwoNodesPerUsableGoal) {
   EXPECT_EQ(start.goal, 1);
   EXPECT_EQ(start.region, p.StartRegion());
   EXPECT_EQ(start.regionCost, 5);
-  EXPECT_EQ(p.Neighbours(RoutePlanner::kStartNode), std::vector<int32_t>{p.GoalStartNode(1)});
-  const std::vector<int32_t> fromRegion = p.Neighbours(p.GoalRegionNode(1));
+  EXPECT_EQ(Listed(p.Neighbours(RoutePlanner::kStartNode)), std::vector<int32_t>{p.GoalStartNode(1)});
+  const std::vector<int32_t> fromRegion = Listed(p.Neighbours(p.GoalRegionNode(1)));
   EXPECT_EQ(fromRegion.front(), RoutePlanner::kGoalNode);
 }
 
@@ -173,7 +223,7 @@ TEST(RouteGraph, NeighboursAreEveryRegionAlongTheSides) {
   std::sort(costs.begin(), costs.end());
   EXPECT_EQ(costs, (std::vector<int32_t>{2, 3}));
   // The goal's region is reached as the same node its goal made.
-  const std::vector<int32_t> next = p.Neighbours(p.GoalStartNode(0));
+  const std::vector<int32_t> next = Listed(p.Neighbours(p.GoalStartNode(0)));
   EXPECT_NE(std::find(next.begin(), next.end(), p.GoalRegionNode(0)), next.end());
 }
 
