@@ -139,6 +139,10 @@ void SpriteFuzzLit(tova::SpriteCache& cache) {
     wall.x = 8;
     wall.y = -4;
     tova::DrawWall(wall, info);
+    // Standing upright, each column's foot found in the shape.
+    wall.upright = true;
+    wall.groundLift = f;
+    tova::DrawWall(wall, info);
     tova::DrawWallOnDepthRamp(cache, 1, f, 2, 3, info, 0);
     tova::DrawWallWithRamp(cache, 1, cache, 1, f, -6, 10, info, 0);
     int32_t size = 0;

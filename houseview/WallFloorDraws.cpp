@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "gamedata/GlobalContext.h"
@@ -164,12 +165,22 @@ void DrawWallRows(const WallFloorPlace& place, Decompressor& shape, Decompressor
 
 constexpr int32_t kWallFrameLimit = 1024;
 
-// The depth of each column of an upright wall: just nearer than the ground
-// at its foot (the column's lowest shape pixel), as the floors give the
-// ground's depth by screen row. So the wall covers the ground behind it and
-// is covered by what stands in front of it, however high the ground is.
-std::vector<int32_t> UprightWallDepths(const uint8_t* shape, int32_t size, int32_t width, int32_t height, int32_t top,
-                                       int32_t lift, const SpriteDrawInfo& info) {
+// The depths of an upright wall's pixels: each column stands on the ground
+// at its foot (its lowest shape pixel), just nearer than the floor there, as
+// the floors give the ground's depth by screen row; each pixel above the
+// foot is nearer by the height it stands at, as the people's points are. So
+// the wall covers the ground behind it, and of a person behind it exactly
+// what it stands in front of, however high the ground is.
+//
+// The rise from foot to pixel is linear in rows, so it splits into a part per
+// sprite row (the rise from the sprite's bottom) and a part per column (less
+// the rise from the bottom to the foot) that the row routines add up.
+struct UprightWallDepths {
+  std::vector<int32_t> columns, rows;
+};
+
+UprightWallDepths UprightWallDepthsOf(const uint8_t* shape, int32_t size, int32_t width, int32_t height, int32_t top,
+                                      int32_t lift, const SpriteDrawInfo& info) {
   std::vector<int32_t> feet(static_cast<size_t>(width), -1);
   RLEDecompressor mask(shape, size, nullptr, width);
   std::vector<uint8_t> buffer(static_cast<size_t>(width));
@@ -181,16 +192,23 @@ std::vector<int32_t> UprightWallDepths(const uint8_t* shape, int32_t size, int32
       if (row[x] != 255) feet[static_cast<size_t>(x)] = r;
   }
   const int32_t zoom = std::clamp(info.zoom, 1, 3);
-  std::vector<int32_t> depths(static_cast<size_t>(width), 0);
+  const ZTableSet* set = info.zTables != nullptr ? &info.zTables->GetSet(zoom) : nullptr;
+  const auto rise = [set](int32_t pixels) { return set != nullptr ? set->RiseDepth(pixels) : 0; };
+  UprightWallDepths depths;
+  depths.rows.resize(static_cast<size_t>(height));
+  for (int32_t r = 0; r < height; ++r) depths.rows[static_cast<size_t>(r)] = rise(height - r);
+  depths.columns.assign(static_cast<size_t>(width), 0);
   for (int32_t x = 0; x < width; ++x) {
-    const int32_t foot = top + std::max(feet[static_cast<size_t>(x)], 0) + lift;
-    SpriteDrawInfo ground = info;
-    if (ground.zTables != nullptr) {
-      // A floor tile whose top row is `foot`, placed as the rows place it.
-      ground.screenY = foot + (8 << zoom);
-      ground.zTables->PlaceSprite(ground, 0);
+    const int32_t foot = std::max(feet[static_cast<size_t>(x)], 0);
+    const int32_t ground = top + foot + lift;
+    SpriteDrawInfo under = info;
+    if (under.zTables != nullptr) {
+      // A floor tile whose top row is `ground`, placed as the rows place it.
+      under.screenY = ground + (8 << zoom);
+      under.zTables->PlaceSprite(under, 0);
     }
-    depths[static_cast<size_t>(x)] = ZLookupBase(ground, foot + (8 << zoom)) + kFloorSpriteDepth - 1;
+    depths.columns[static_cast<size_t>(x)] =
+        ZLookupBase(under, ground + (8 << zoom)) + kFloorSpriteDepth - 1 - rise(height - foot);
   }
   return depths;
 }
@@ -312,7 +330,10 @@ DrawnRect DrawWall(const WallDrawArgs& args, SpriteDrawInfo& info) {
   std::vector<int32_t> rows(static_cast<size_t>(height));
   std::vector<int32_t> columns;
   if (args.upright) {
-    columns = UprightWallDepths(shape + 10, shapeSize - 10, width, height, rect.top, args.groundLift, info);
+    UprightWallDepths upright =
+        UprightWallDepthsOf(shape + 10, shapeSize - 10, width, height, rect.top, args.groundLift, info);
+    rows = std::move(upright.rows);
+    columns = std::move(upright.columns);
     for (int32_t& c : columns) c += args.extraDepth;
   } else {
     for (int32_t r = 0; r < height; ++r) rows[static_cast<size_t>(r)] = ZLookupBase(info, rect.top + r) + args.extraDepth;

@@ -69,9 +69,10 @@ struct WallDrawArgs {
   int32_t frame = 0;
   int32_t x = 0, y = 0;
   int32_t extraDepth = 0;
-  // An upright wall: every pixel takes the depth of the ground row it stands
-  // on (info's base row), so the ground under it and behind it never covers
-  // it, however high the ground is raised.
+  // An upright wall: every pixel takes the depth of the ground at its
+  // column's foot, less its height above that foot, so the ground under it
+  // and behind it never covers it, however high the ground is raised, and a
+  // person behind it shows only above it.
   bool upright = false;
   int32_t groundLift = 0;  // rows the ground under an upright wall is raised by
   // Lamp lighting: the entry of the tile in front and the wall's side.

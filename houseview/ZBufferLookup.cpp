@@ -37,6 +37,13 @@ int32_t ZTableSet::HeightDepth(float units) const {
   return static_cast<int32_t>(a + (b - a) * fraction + (a + (b - a) * fraction >= 0 ? 0.5f : -0.5f));
 }
 
+int32_t ZTableSet::RiseDepth(int32_t pixels) const {
+  if (pixels <= 0 || heightDepths.empty()) return 0;
+  // Entry 0 carries the ground draws' bias of 65; a rise is measured from
+  // the unbiased ground.
+  return HeightDepth(static_cast<float>(pixels)) - (heightDepths[0] - 65);
+}
+
 ZBufferLookup::ZBufferLookup() = default;
 ZBufferLookup::~ZBufferLookup() = default;
 
@@ -104,8 +111,7 @@ void ZBufferLookup::Build(int32_t zoom, int32_t width, int32_t height, float dep
   set.secondHeight = zoom == 3 ? 23 : zoom == 2 ? 12 : 6;
   // One storey's height in depth, measured from the unraised entry 0, so a
   // floor above is exactly as much nearer as the people device puts it.
-  set.levelDepthStep = set.heightDepths[static_cast<size_t>(std::min<size_t>(set.storeyHeight, set.heightDepths.size() - 1))] -
-                       (set.heightDepths[0] - 65);
+  set.levelDepthStep = set.RiseDepth(set.storeyHeight);
   if (mShared.empty()) mShared.assign(512, 0);
   mViewportHeight = height;
   set.built = true;

@@ -39,6 +39,10 @@ struct ZTableSet {
   // The height depth at a screen-unit height, interpolated; the index is
   // held inside the table so that no height reads outside it.
   int32_t HeightDepth(float units) const;
+  // What a point `pixels` screen rows straight above a ground point adds to
+  // its depth (negative: it is nearer); one storey's rise is the level
+  // depth step.
+  int32_t RiseDepth(int32_t pixels) const;
 };
 
 class ZBufferLookup {

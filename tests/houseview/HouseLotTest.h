@@ -4,15 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
+#include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
 
 namespace tova_test {
+
+// The people's textures of the starter content, made into ROOT/Textures.
+inline void MakePeopleTextures(const std::string& root) {
+  const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+  std::vector<std::string> textures = {"--out", root + "/Textures"};
+  for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
+    if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
+  const ProgramRun made = RunProgram("texmake", textures);
+  ASSERT_EQ(made.code, 0) << made.err;
+}
 
 class HouseLotTest : public ::testing::Test {
  protected:

@@ -401,11 +401,8 @@ TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
         const int open = HvPeopleVisiblePixels(view, false);
         const int walled = HvPeopleVisiblePixels(view, true);
         ASSERT_GT(open, 20) << "the person was drawn";
-        // An upright wall keeps one depth per column, its foot's, while a
-        // body nears the camera as it rises: a wall in front hides the lower
-        // part of a grown-up and its head shows through.
         if (wallInFront)
-          EXPECT_LT(walled, open * 2 / 3) << "a wall in front of a person hides its lower part";
+          EXPECT_LT(walled, open / 4) << "a wall in front of a person hides it";
         else if (outside)
           EXPECT_EQ(walled, open) << "a wall behind a person hides nothing of it";
       }

@@ -22,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
+#include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -184,11 +185,7 @@ class HouseViewerLot : public ::testing::Test {
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
     tova_test::CompileStarterContent(*root, sources);
     // The people's textures.
-    std::vector<std::string> textures = {"--out", *root + "/Textures"};
-    for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
-      if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
-    const tova_test::ProgramRun made = tova_test::RunProgram("texmake", textures);
-    ASSERT_EQ(made.code, 0) << made.err;
+    tova_test::MakePeopleTextures(*root);
   }
   static void TearDownTestSuite() {
     delete root;

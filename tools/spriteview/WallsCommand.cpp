@@ -2,7 +2,9 @@
 // 4 x 4 floored room of the built-in floor tile and wall patterns (the floors
 // and walls files of the data root), with walls along its two back edges,
 // lit by K lamps (0..2) through the light map, and the tile grid over the
-// floor.
+// floor. The walls are the plain wall piece of the walls file with its first
+// wallpaper, standing upright as the house view stands them; a walls file
+// with only the plain wall of each zoom and its paper is drawn from those.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,25 @@ TileLight WallsTileLight(int32_t x, int32_t y, int32_t lamps) {
     cell.offset[2 * k + 1] = static_cast<int8_t>(y - kLamps[k].y);
   }
   return cell;
+}
+
+// The walls file's straight plain piece of a zoom and its first wallpaper;
+// false when the file holds the plain wall alone (shape z, paper 100 + z).
+struct WallsPieces {
+  int32_t shape = 0, paper = 0;
+};
+bool FindWallsPieces(tova::SpriteCache& walls, int32_t zoom, WallsPieces& found) {
+  found.shape = 512 * (zoom - 1) + 2;
+  if (walls.Find(found.shape) == nullptr) return false;
+  // Wallpaper n of a zoom is sprite n + 1536 + 256 (zoom - 1); 255 is the
+  // fallback pattern.
+  for (int32_t n = 1; n <= 255; ++n)
+    if (walls.Find(n + 1536 + 256 * (zoom - 1)) != nullptr) {
+      found.paper = n + 1536 + 256 * (zoom - 1);
+      return true;
+    }
+  found.paper = found.shape;
+  return true;
 }
 
 }  // namespace
@@ -119,20 +140,35 @@ int RunWalls(int argc, char** argv) {
     }
   // The back walls: along the upper-right edges of row y = 0 (side 0) and
   // the upper-left edges of column x = 0 (side 1).
+  WallsPieces pieces;
+  const bool piecesFile = FindWallsPieces(walls, zoom, pieces);
   for (int32_t i = 0; i < kWallsRoom; ++i)
     for (int32_t side = 0; side < 2; ++side) {
       const int32_t x = side == 0 ? i : 0, y = side == 0 ? 0 : i;
       int32_t left = 0, top = 0;
       boxOf(x, y, left, top);
-      tova::SpriteDrawInfo info = infoAt(top + half / 2);
       tova::WallDrawArgs wall;
       wall.shapeCache = &walls;
-      wall.shapeId = zoom;
       wall.colourCache = &walls;
-      wall.colourId = 100 + zoom;
-      wall.frame = side;
-      wall.x = side == 0 ? left + half : left;
-      wall.y = top - storey;
+      // Either stands on the row of the tile's middle.
+      tova::SpriteDrawInfo info = infoAt(top + half / 2);
+      if (piecesFile) {
+        // A piece is anchored at the tile's front corner; its frame 1 runs
+        // along the tile's upper-right edge and is moved right by a step,
+        // as the wall manager moves it.
+        wall.shapeId = pieces.shape;
+        wall.colourId = pieces.paper;
+        wall.frame = 1 - side;
+        wall.x = left + half + (side == 0 ? half : 0);
+        wall.y = top + half;
+        wall.upright = true;
+      } else {
+        wall.shapeId = zoom;
+        wall.colourId = 100 + zoom;
+        wall.frame = side;
+        wall.x = side == 0 ? left + half : left;
+        wall.y = top - storey;
+      }
       wall.lights = WallsTileLight(x, y, lamps);
       wall.side = side;
       wall.lightMap = &lights;
