@@ -152,10 +152,10 @@ void ReferenceRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, S
 #if defined(TOVA_HAS_X86_VECTORS)
 
 // Whether the three edges stay within 32 bits over the box (plus the block
-// that may overhang its right side and the rows a tile may overhang below),
-// so lanes can step them.
+// that may overhang its right side, the step past it and the rows a tile may
+// overhang below), so lanes can step them.
 bool EdgesFit32(const Soft3DTriangleSetup& t, int extraRows, int32_t base[3]) {
-    const int64_t width = t.x1 - t.x0 + 4, height = t.y1 - t.y0 + extraRows;
+    const int64_t width = t.x1 - t.x0 + 8, height = t.y1 - t.y0 + extraRows;
     for (int i = 0; i < 3; ++i) {
         const Soft3DEdge& e = t.edges[i];
         const int64_t at = e.At(t.x0, t.y0);

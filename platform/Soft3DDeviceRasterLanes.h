@@ -62,12 +62,13 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     // ones too large for 32-bit edges) find each row's run first.
     const bool lanesTestEdges = EdgesFit32(t, kRows, edgeBase) && t.x1 - t.x0 <= 24;
     int32_t edgeStepX[3] = {0, 0, 0}, edgeStepY[3] = {0, 0, 0};
-    I edgeLanes[3] = {};
+    I edgeLanes[3] = {}, edgeBlockStep[3] = {};
     if (lanesTestEdges)
         for (int i = 0; i < 3; ++i) {
             edgeStepX[i] = static_cast<int32_t>(t.edges[i].stepX);
             edgeStepY[i] = static_cast<int32_t>(t.edges[i].stepY);
             edgeLanes[i] = LaneX() * edgeStepX[i];
+            edgeBlockStep[i] = I{} + edgeStepX[i] * 4;
         }
     // The state in locals: the pixel stores could otherwise alias it.
     uint8_t* const colorBits = s.colorBits;
@@ -110,13 +111,20 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             rw0 = t.w.Row(y), rw1 = t.w.Row(y1), ru0 = t.u.Row(y), ru1 = t.u.Row(y1);
             rv0 = t.v.Row(y), rv1 = t.v.Row(y1);
         }
-        int32_t first[kRows], last[kRows];
-        for (int r = 0; r < kRows; ++r) first[r] = INT_MAX, last[r] = INT_MIN;
+        // Each edge's lanes at the first block, stepped a block at a time.
+        I edgeAt[3];
+        for (int i = 0; i < 3; ++i) edgeAt[i] = edgeRows[i] + edgeStepX[i] * (from - t.x0) + edgeLanes[i];
+        // The written pixels' columns and rows, for the box.
+        int32_t firstColumn = INT_MAX, lastColumn = INT_MIN;
+        int rowsHit = 0;
         for (int32_t x = from; x < to; x += 4) {
             const I xs = LaneX() + x;
             I inside = (xs > rowStart - 1) & (xs < rowEnd);
             if (lanesTestEdges)
-                for (int i = 0; i < 3; ++i) inside &= edgeRows[i] + edgeStepX[i] * (x - t.x0) + edgeLanes[i] > -1;
+                for (int i = 0; i < 3; ++i) {
+                    inside &= edgeAt[i] > -1;
+                    edgeAt[i] += edgeBlockStep[i];
+                }
             if (Bits(inside) == 0) continue;
             int counts[kRows];
             for (int r = 0; r < kRows; ++r) counts[r] = y + r < t.y1 ? std::min(4, targetWidth - x) : 0;
@@ -155,15 +163,16 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             StoreTile(colorRow, x, counts, Select(inside, colour, LoadTile(colorRow, x, counts)));
             if constexpr (DepthWrite) StoreTile(depthRow, x, counts, Select(inside, depth, oldDepth));
             const int bits = Bits(inside);
-            for (int r = 0; r < kRows; ++r) {
-                const unsigned rowBits = static_cast<unsigned>(bits >> (4 * r)) & 0xF;
-                if (rowBits == 0) continue;
-                first[r] = std::min(first[r], x + __builtin_ctz(rowBits));
-                last[r] = x + 31 - __builtin_clz(rowBits);
-            }
+            const unsigned columns = static_cast<unsigned>(bits | bits >> 4) & 0xF;
+            if (firstColumn == INT_MAX) firstColumn = x + __builtin_ctz(columns);  // blocks run left to right
+            lastColumn = x + 31 - __builtin_clz(columns);
+            rowsHit |= bits;
         }
-        for (int r = 0; r < kRows; ++r)
-            if (first[r] <= last[r]) GrowBox(box, y + r, first[r], last[r]);
+        if (rowsHit != 0) {
+            const int32_t top = (rowsHit & 0xF) ? y : y + 1, bottom = (rowsHit >> 4) ? y + 1 : y;
+            GrowBox(box, top, firstColumn, lastColumn);
+            box.bottom = bottom + 1;
+        }
     }
 }
 
