@@ -194,7 +194,6 @@ namespace soft3d_lanes4 {
 typedef float F __attribute__((vector_size(16)));
 typedef int32_t I __attribute__((vector_size(16)));
 constexpr int kLanes = 4;
-inline F Rows(float row0, float) { return F{} + row0; }
 inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
 inline I LaneX() { return I{0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
@@ -220,7 +219,6 @@ namespace soft3d_lanes8 {
 typedef float F __attribute__((vector_size(32)));
 typedef int32_t I __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
-inline F Rows(float row0, float row1) { return F{row0, row0, row0, row0, row1, row1, row1, row1}; }
 inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
 inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }

@@ -3,7 +3,7 @@
 // into one namespace per processor set, after giving that namespace
 //   F, I          float and int32 vectors of kLanes lanes (4 or 8),
 //   kLanes        the lanes; they cover 4 pixels of kLanes / 4 rows,
-//   Rows, RowsI   a vector whose lanes of row r hold the r-th value,
+//   RowsI         a vector whose lanes of row r hold the r-th value,
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
 //   MulSmall      the product of two vectors of 0..255 values,
@@ -53,7 +53,7 @@ inline I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty) {
     return p;
 }
 
-inline F Plane(float row0, float row1, float dx, F xf) { return Rows(row0, row1) + dx * xf; }
+inline F Plane(F rows, float dx, F xf) { return rows + dx * xf; }
 
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
 void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
@@ -78,8 +78,13 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     const int32_t texPitch = s.texPitch;
     const int32_t texWrapX = s.texWidth - 1, texWrapY = s.texHeight - 1;
     const float texWidth = static_cast<float>(s.texWidth), texHeight = static_cast<float>(s.texHeight);
+    // Each edge's lanes at the first row pair's first column, stepped down a
+    // row pair at a time.
+    I edgeRows[3];
+    for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeBase[i], edgeBase[i] + edgeStepY[i]) + edgeLanes[i];
+    const I laneRow = RowsI(0, 1);
     for (int32_t y = t.y0; y < t.y1; y += kRows) {
-        int32_t start[kRows], end[kRows], edgeRow[3][kRows];
+        int32_t start[kRows], end[kRows];
         uint16_t* colorRow[kRows];
         uint16_t* depthRow[kRows];
         int32_t from = INT_MAX, to = INT_MIN;
@@ -91,29 +96,33 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             else if (!lanesTestEdges)
                 RasterRowRun(t, row, start[r], end[r]);
             if (start[r] < end[r]) from = std::min(from, start[r]), to = std::max(to, end[r]);
-            for (int i = 0; i < 3; ++i) edgeRow[i][r] = edgeBase[i] + edgeStepY[i] * (row - t.y0);
             const int32_t memoryRow = row < t.y1 ? row : y;  // a row that exists, read for no lane
             colorRow[r] = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(memoryRow) * colorPitch);
             depthRow[r] = nullptr;
             if constexpr (DepthTest || DepthWrite)
                 depthRow[r] = reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(memoryRow) * depthPitch);
         }
+        I edgeAt[3];
+        for (int i = 0; i < 3; ++i) {
+            edgeAt[i] = edgeRows[i];
+            edgeRows[i] += edgeStepY[i] * kRows;
+        }
         if (from >= to) continue;
         const int32_t second = kRows > 1 ? 1 : 0;
         const I rowStart = RowsI(start[0], start[second]), rowEnd = RowsI(end[0], end[second]);
-        I edgeRows[3];
-        for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeRow[i][0], edgeRow[i][second]);
-        const int32_t y1 = y + second;
-        const float rz0 = t.z.Row(y), rz1 = t.z.Row(y1), rr0 = t.r.Row(y), rr1 = t.r.Row(y1);
-        const float rg0 = t.g.Row(y), rg1 = t.g.Row(y1), rb0 = t.b.Row(y), rb1 = t.b.Row(y1);
-        float rw0 = 0, rw1 = 0, ru0 = 0, ru1 = 0, rv0 = 0, rv1 = 0;
+        // Each attribute at column 0 of each lane's row: c + dy * row, as the
+        // reference's Row() works it out.
+        const F ys = __builtin_convertvector(laneRow + y, F);
+        const F zRows = (F{} + t.z.c) + t.z.dy * ys, rRows = (F{} + t.r.c) + t.r.dy * ys;
+        const F gRows = (F{} + t.g.c) + t.g.dy * ys, bRows = (F{} + t.b.c) + t.b.dy * ys;
+        F wRows = {}, uRows = {}, vRows = {};
         if constexpr (Textured) {
-            rw0 = t.w.Row(y), rw1 = t.w.Row(y1), ru0 = t.u.Row(y), ru1 = t.u.Row(y1);
-            rv0 = t.v.Row(y), rv1 = t.v.Row(y1);
+            wRows = (F{} + t.w.c) + t.w.dy * ys;
+            uRows = (F{} + t.u.c) + t.u.dy * ys;
+            vRows = (F{} + t.v.c) + t.v.dy * ys;
         }
         // Each edge's lanes at the first block, stepped a block at a time.
-        I edgeAt[3];
-        for (int i = 0; i < 3; ++i) edgeAt[i] = edgeRows[i] + edgeStepX[i] * (from - t.x0) + edgeLanes[i];
+        for (int i = 0; i < 3; ++i) edgeAt[i] += edgeStepX[i] * (from - t.x0);
         // The written pixels' columns and rows, for the box.
         int32_t firstColumn = INT_MAX, lastColumn = INT_MIN;
         int rowsHit = 0;
@@ -129,21 +138,21 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             int counts[kRows];
             for (int r = 0; r < kRows; ++r) counts[r] = y + r < t.y1 ? std::min(4, targetWidth - x) : 0;
             const F xf = __builtin_convertvector(xs, F);
-            const I depth = ToInt(Plane(rz0, rz1, t.z.dx, xf), 65535.0f);
+            const I depth = ToInt(Plane(zRows, t.z.dx, xf), 65535.0f);
             I oldDepth = {};
             if constexpr (DepthTest || DepthWrite) oldDepth = LoadTile(depthRow, x, counts);
             if constexpr (DepthTest) {
                 inside &= ~(depth > oldDepth);
                 if (Bits(inside) == 0) continue;
             }
-            I red = ToInt(Plane(rr0, rr1, t.r.dx, xf), 255.0f);
-            I green = ToInt(Plane(rg0, rg1, t.g.dx, xf), 255.0f);
-            I blue = ToInt(Plane(rb0, rb1, t.b.dx, xf), 255.0f);
+            I red = ToInt(Plane(rRows, t.r.dx, xf), 255.0f);
+            I green = ToInt(Plane(gRows, t.g.dx, xf), 255.0f);
+            I blue = ToInt(Plane(bRows, t.b.dx, xf), 255.0f);
             if constexpr (Textured) {
-                const F w = Plane(rw0, rw1, t.w.dx, xf);
+                const F w = Plane(wRows, t.w.dx, xf);
                 const F inv = (F)((I)(1.0f / w) & (w != F{}));
-                const I tx = FloorWrap(Plane(ru0, ru1, t.u.dx, xf) * inv * texWidth, texWrapX);
-                const I ty = FloorWrap(Plane(rv0, rv1, t.v.dx, xf) * inv * texHeight, texWrapY);
+                const I tx = FloorWrap(Plane(uRows, t.u.dx, xf) * inv * texWidth, texWrapX);
+                const I ty = FloorWrap(Plane(vRows, t.v.dx, xf) * inv * texHeight, texWrapY);
                 const I p = Texels(texBits, texPitch, tx, ty);
                 const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
                 const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
