@@ -198,11 +198,9 @@ inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
 inline I LaneX() { return I{0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
 inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
-inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
-    return (I)RasterLoadFour(rows[0] + x, counts[0]);
-}
-inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
-    RasterStoreFour(rows[0] + x, counts[0], (__m128i)v);
+inline I LoadTile(uint16_t* const rows[], int32_t x, int count) { return (I)RasterLoadFour(rows[0] + x, count); }
+inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
+    RasterStoreFour(rows[0] + x, count, (__m128i)v);
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
@@ -223,12 +221,14 @@ inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, ro
 inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
 inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
-inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
-    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, counts[1]), RasterLoadFour(rows[0] + x, counts[0]));
+inline I LoadTile(uint16_t* const rows[], int32_t x, int count) {
+    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, count), RasterLoadFour(rows[0] + x, count));
 }
-inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
-    RasterStoreFour(rows[0] + x, counts[0], _mm256_castsi256_si128((__m256i)v));
-    RasterStoreFour(rows[1] + x, counts[1], _mm256_extracti128_si256((__m256i)v, 1));
+// A second row past the triangle's last shares the first's memory and has no
+// lane inside: the first row goes last, so its new pixels are the ones kept.
+inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
+    RasterStoreFour(rows[1] + x, count, _mm256_extracti128_si256((__m256i)v, 1));
+    RasterStoreFour(rows[0] + x, count, _mm256_castsi256_si128((__m256i)v));
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 // Eight texels in one gather of the aligned 32-bit words that hold them:

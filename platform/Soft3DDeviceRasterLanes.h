@@ -135,8 +135,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                     edgeAt[i] += edgeBlockStep[i];
                 }
             if (Bits(inside) == 0) continue;
-            int counts[kRows];
-            for (int r = 0; r < kRows; ++r) counts[r] = y + r < t.y1 ? std::min(4, targetWidth - x) : 0;
+            const int counts = std::min(4, targetWidth - x);  // pixels of each row within the target
             const F xf = __builtin_convertvector(xs, F);
             const I depth = ToInt(Plane(zRows, t.z.dx, xf), 65535.0f);
             I oldDepth = {};
