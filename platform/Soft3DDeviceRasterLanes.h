@@ -6,6 +6,7 @@
 //   RowsI         a vector whose lanes of row r hold the r-th value,
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
+//   Clamp01       each lane within 0..1, NaN as 0,
 //   MulSmall      the product of two vectors of 0..255 values,
 //   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes,
 //   Texels        the 16-bit texels at columns tx and rows ty.
@@ -15,12 +16,6 @@
 constexpr int kRows = kLanes / 4;
 
 inline I Select(I mask, I yes, I no) { return (mask & yes) | (~mask & no); }
-
-// Lanes not above 0, NaN among them, become 0; then at most 1.
-inline F Clamp01(F v) {
-    const F one = F{} + 1.0f;
-    return (F)(Select(v < one, (I)v, (I)one) & (v > F{}));
-}
 
 // int(clamp01(v) * scale + 0.5), as the reference converts colours and depth.
 inline I ToInt(F v, float scale) { return __builtin_convertvector(Clamp01(v) * scale + 0.5f, I); }
