@@ -139,7 +139,39 @@ bool Soft3DDevice::SetTexture(const Surface* texture, Soft3DTextureOp op, Soft3D
     return true;
 }
 
-void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, float out[3]) const {
+void Soft3DDevice::PrepareLights(const Soft3DMatrix& w, LightSetup& setup) const {
+    const Soft3DMaterial& m = material_;
+    const float ambient[3] = {((ambient_ >> 16) & 0xFF) / 255.0f, ((ambient_ >> 8) & 0xFF) / 255.0f,
+                              (ambient_ & 0xFF) / 255.0f};
+    setup.base[0] = m.emissive.r + ambient[0] * m.ambient.r;
+    setup.base[1] = m.emissive.g + ambient[1] * m.ambient.g;
+    setup.base[2] = m.emissive.b + ambient[2] * m.ambient.b;
+    for (size_t i = 0; i < lightCount_; ++i) {
+        const Soft3DLight& light = lights_[i];
+        float* l = setup.toLight[i];
+        if (light.kind == Soft3DLightKind::Directional) {
+            l[0] = -light.direction[0];
+            l[1] = -light.direction[1];
+            l[2] = -light.direction[2];
+        } else {
+            // A parallel point light: one direction for the whole object, from
+            // its origin to the light.
+            l[0] = light.position[0] - w.m[3][0];
+            l[1] = light.position[1] - w.m[3][1];
+            l[2] = light.position[2] - w.m[3][2];
+        }
+        Normalize(l);
+        float* axis = setup.axis[i];
+        axis[0] = light.direction[0];
+        axis[1] = light.direction[1];
+        axis[2] = light.direction[2];
+        Normalize(axis);
+        setup.inner[i] = std::cos(light.theta * 0.5f);
+        setup.outer[i] = std::cos(light.phi * 0.5f);
+    }
+}
+
+void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, const LightSetup& setup, float out[3]) const {
     if (!lighting_) {
         out[0] = out[1] = out[2] = 1.0f;
         return;
@@ -152,25 +184,15 @@ void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, float ou
                   in.nx * w.m[0][2] + in.ny * w.m[1][2] + in.nz * w.m[2][2]};
     Normalize(n);
     const Soft3DMaterial& m = material_;
-    const float ambient[3] = {((ambient_ >> 16) & 0xFF) / 255.0f, ((ambient_ >> 8) & 0xFF) / 255.0f,
-                              (ambient_ & 0xFF) / 255.0f};
-    float c[3] = {m.emissive.r + ambient[0] * m.ambient.r, m.emissive.g + ambient[1] * m.ambient.g,
-                  m.emissive.b + ambient[2] * m.ambient.b};
+    float c[3] = {setup.base[0], setup.base[1], setup.base[2]};
     for (size_t i = 0; i < lightCount_; ++i) {
         const Soft3DLight& light = lights_[i];
         float l[3];
         float scale = 1.0f;
-        if (light.kind == Soft3DLightKind::Directional) {
-            l[0] = -light.direction[0];
-            l[1] = -light.direction[1];
-            l[2] = -light.direction[2];
-            Normalize(l);
-        } else if (light.kind == Soft3DLightKind::ParallelPoint) {
-            // One direction for the whole object: from its origin to the light.
-            l[0] = light.position[0] - w.m[3][0];
-            l[1] = light.position[1] - w.m[3][1];
-            l[2] = light.position[2] - w.m[3][2];
-            Normalize(l);
+        if (light.kind == Soft3DLightKind::Directional || light.kind == Soft3DLightKind::ParallelPoint) {
+            l[0] = setup.toLight[i][0];
+            l[1] = setup.toLight[i][1];
+            l[2] = setup.toLight[i][2];
         } else {
             l[0] = light.position[0] - p[0];
             l[1] = light.position[1] - p[1];
@@ -181,10 +203,8 @@ void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, float ou
             const float a = light.attenuation0 + light.attenuation1 * d + light.attenuation2 * d * d;
             if (a > 0.0f) scale = 1.0f / a;
             if (light.kind == Soft3DLightKind::Spot) {
-                float axis[3] = {light.direction[0], light.direction[1], light.direction[2]};
-                Normalize(axis);
-                const float rho = -Dot(l, axis);
-                const float inner = std::cos(light.theta * 0.5f), outer = std::cos(light.phi * 0.5f);
+                const float rho = -Dot(l, setup.axis[i]);
+                const float inner = setup.inner[i], outer = setup.outer[i];
                 if (rho <= outer) continue;
                 if (rho <= inner && inner > outer)
                     scale *= light.falloff == 0.0f ? 1.0f : std::pow((rho - outer) / (inner - outer), light.falloff);
@@ -211,6 +231,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Every vertex of the range is transformed and lit once.
     const Soft3DMatrix toClip = Soft3DMatrix::Multiply(Soft3DMatrix::Multiply(world_, view_), projection_);
+    LightSetup lightSetup;
+    if (lighting_) PrepareLights(world_, lightSetup);
     std::vector<ClipVertex>& clipped = clipScratch_;
     clipped.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -222,7 +244,7 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         out.z = in.x * t[0][2] + in.y * t[1][2] + in.z * t[2][2] + t[3][2];
         out.w = in.x * t[0][3] + in.y * t[1][3] + in.z * t[2][3] + t[3][3];
         float rgb[3];
-        Light(in, world_, rgb);
+        Light(in, world_, lightSetup, rgb);
         out.r = rgb[0];
         out.g = rgb[1];
         out.b = rgb[2];

@@ -129,7 +129,15 @@ public:
     };
 
 private:
-    void Light(const Soft3DVertex& in, const Soft3DMatrix& world, float out[3]) const;
+    // What lighting needs that is the same for every vertex of a draw.
+    struct LightSetup {
+        float base[3];                     // emissive plus ambient
+        float toLight[kMaxLights][3];      // unit direction to a directional or parallel point light
+        float axis[kMaxLights][3];         // a spot light's unit axis
+        float inner[kMaxLights], outer[kMaxLights];  // cosines of a spot light's half cones
+    };
+    void PrepareLights(const Soft3DMatrix& world, LightSetup& setup) const;
+    void Light(const Soft3DVertex& in, const Soft3DMatrix& world, const LightSetup& setup, float out[3]) const;
     bool ToScreen(const ClipVertex& v, Soft3DScreenVertex& out) const;
     void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
                      Rect& extents);

@@ -152,10 +152,10 @@ void ReferenceRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, S
 #if defined(TOVA_HAS_X86_VECTORS)
 
 // Whether the three edges stay within 32 bits over the box (plus the block
-// that may overhang its right side and the rows a tile may overhang below),
-// so lanes can step them.
+// that may overhang its right side, the step past it and the rows a tile may
+// overhang below), so lanes can step them.
 bool EdgesFit32(const Soft3DTriangleSetup& t, int extraRows, int32_t base[3]) {
-    const int64_t width = t.x1 - t.x0 + 4, height = t.y1 - t.y0 + extraRows;
+    const int64_t width = t.x1 - t.x0 + 8, height = t.y1 - t.y0 + extraRows;
     for (int i = 0; i < 3; ++i) {
         const Soft3DEdge& e = t.edges[i];
         const int64_t at = e.At(t.x0, t.y0);
@@ -177,15 +177,20 @@ inline __m128i RasterLoadFour(const uint16_t* p, int count) {
     return _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_setzero_si128());
 }
 
-// Four 32-bit lanes of 0..65535 back as 16-bit values.
-inline void RasterStoreFour(uint16_t* p, int count, __m128i v) {
-    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(0x8000)), _mm_setzero_si128());
-    const __m128i narrow = _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
-    const uint64_t bits = static_cast<uint64_t>(_mm_cvtsi128_si64(narrow));
+// Four 16-bit values to a row, `count` of them when the row ends within
+// the four.
+inline void RasterStoreBits(uint16_t* p, int count, uint64_t bits) {
     if (count >= 4)
         std::memcpy(p, &bits, 8);
     else
         for (int k = 0; k < count; ++k) p[k] = static_cast<uint16_t>(bits >> (16 * k));
+}
+
+// Four 32-bit lanes of 0..65535 back as 16-bit values.
+inline void RasterStoreFour(uint16_t* p, int count, __m128i v) {
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(v, _mm_set1_epi32(0x8000)), _mm_setzero_si128());
+    const __m128i narrow = _mm_add_epi16(packed, _mm_set1_epi16(static_cast<short>(0x8000)));
+    RasterStoreBits(p, count, static_cast<uint64_t>(_mm_cvtsi128_si64(narrow)));
 }
 
 // Four lanes in SSE2, the floor of every x86-64 processor: a row of four
@@ -194,16 +199,15 @@ namespace soft3d_lanes4 {
 typedef float F __attribute__((vector_size(16)));
 typedef int32_t I __attribute__((vector_size(16)));
 constexpr int kLanes = 4;
-inline F Rows(float row0, float) { return F{} + row0; }
 inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
 inline I LaneX() { return I{0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
+// NaN takes max's second operand, 0.
+inline F Clamp01(F v) { return (F)_mm_min_ps(_mm_max_ps((__m128)v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); }
 inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
-inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
-    return (I)RasterLoadFour(rows[0] + x, counts[0]);
-}
-inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
-    RasterStoreFour(rows[0] + x, counts[0], (__m128i)v);
+inline I LoadTile(uint16_t* const rows[], int32_t x, int count) { return (I)RasterLoadFour(rows[0] + x, count); }
+inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
+    RasterStoreFour(rows[0] + x, count, (__m128i)v);
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
@@ -220,17 +224,22 @@ namespace soft3d_lanes8 {
 typedef float F __attribute__((vector_size(32)));
 typedef int32_t I __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
-inline F Rows(float row0, float row1) { return F{row0, row0, row0, row0, row1, row1, row1, row1}; }
 inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
 inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
-inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
-inline I LoadTile(uint16_t* const rows[], int32_t x, const int counts[]) {
-    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, counts[1]), RasterLoadFour(rows[0] + x, counts[0]));
+inline F Clamp01(F v) {
+    return (F)_mm256_min_ps(_mm256_max_ps((__m256)v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
 }
-inline void StoreTile(uint16_t* const rows[], int32_t x, const int counts[], I v) {
-    RasterStoreFour(rows[0] + x, counts[0], _mm256_castsi256_si128((__m256i)v));
-    RasterStoreFour(rows[1] + x, counts[1], _mm256_extracti128_si256((__m256i)v, 1));
+inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
+inline I LoadTile(uint16_t* const rows[], int32_t x, int count) {
+    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, count), RasterLoadFour(rows[0] + x, count));
+}
+// A second row past the triangle's last shares the first's memory and has no
+// lane inside: the first row goes last, so its new pixels are the ones kept.
+inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
+    const __m256i narrow = _mm256_packus_epi32((__m256i)v, (__m256i)v);  // each row's four in its half
+    RasterStoreBits(rows[1] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(narrow, 1))));
+    RasterStoreBits(rows[0] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(narrow))));
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 // Eight texels in one gather of the aligned 32-bit words that hold them:

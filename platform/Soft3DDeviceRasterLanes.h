@@ -3,9 +3,10 @@
 // into one namespace per processor set, after giving that namespace
 //   F, I          float and int32 vectors of kLanes lanes (4 or 8),
 //   kLanes        the lanes; they cover 4 pixels of kLanes / 4 rows,
-//   Rows, RowsI   a vector whose lanes of row r hold the r-th value,
+//   RowsI         a vector whose lanes of row r hold the r-th value,
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
+//   Clamp01       each lane within 0..1, NaN as 0,
 //   MulSmall      the product of two vectors of 0..255 values,
 //   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes,
 //   Texels        the 16-bit texels at columns tx and rows ty.
@@ -15,12 +16,6 @@
 constexpr int kRows = kLanes / 4;
 
 inline I Select(I mask, I yes, I no) { return (mask & yes) | (~mask & no); }
-
-// Lanes not above 0, NaN among them, become 0; then at most 1.
-inline F Clamp01(F v) {
-    const F one = F{} + 1.0f;
-    return (F)(Select(v < one, (I)v, (I)one) & (v > F{}));
-}
 
 // int(clamp01(v) * scale + 0.5), as the reference converts colours and depth.
 inline I ToInt(F v, float scale) { return __builtin_convertvector(Clamp01(v) * scale + 0.5f, I); }
@@ -53,7 +48,7 @@ inline I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty) {
     return p;
 }
 
-inline F Plane(float row0, float row1, float dx, F xf) { return Rows(row0, row1) + dx * xf; }
+inline F Plane(F rows, float dx, F xf) { return rows + dx * xf; }
 
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
 void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
@@ -62,12 +57,13 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     // ones too large for 32-bit edges) find each row's run first.
     const bool lanesTestEdges = EdgesFit32(t, kRows, edgeBase) && t.x1 - t.x0 <= 24;
     int32_t edgeStepX[3] = {0, 0, 0}, edgeStepY[3] = {0, 0, 0};
-    I edgeLanes[3] = {};
+    I edgeLanes[3] = {}, edgeBlockStep[3] = {};
     if (lanesTestEdges)
         for (int i = 0; i < 3; ++i) {
             edgeStepX[i] = static_cast<int32_t>(t.edges[i].stepX);
             edgeStepY[i] = static_cast<int32_t>(t.edges[i].stepY);
             edgeLanes[i] = LaneX() * edgeStepX[i];
+            edgeBlockStep[i] = I{} + edgeStepX[i] * 4;
         }
     // The state in locals: the pixel stores could otherwise alias it.
     uint8_t* const colorBits = s.colorBits;
@@ -77,8 +73,13 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     const int32_t texPitch = s.texPitch;
     const int32_t texWrapX = s.texWidth - 1, texWrapY = s.texHeight - 1;
     const float texWidth = static_cast<float>(s.texWidth), texHeight = static_cast<float>(s.texHeight);
+    // Each edge's lanes at the first row pair's first column, stepped down a
+    // row pair at a time.
+    I edgeRows[3];
+    for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeBase[i], edgeBase[i] + edgeStepY[i]) + edgeLanes[i];
+    const I laneRow = RowsI(0, 1);
     for (int32_t y = t.y0; y < t.y1; y += kRows) {
-        int32_t start[kRows], end[kRows], edgeRow[3][kRows];
+        int32_t start[kRows], end[kRows];
         uint16_t* colorRow[kRows];
         uint16_t* depthRow[kRows];
         int32_t from = INT_MAX, to = INT_MIN;
@@ -90,52 +91,62 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             else if (!lanesTestEdges)
                 RasterRowRun(t, row, start[r], end[r]);
             if (start[r] < end[r]) from = std::min(from, start[r]), to = std::max(to, end[r]);
-            for (int i = 0; i < 3; ++i) edgeRow[i][r] = edgeBase[i] + edgeStepY[i] * (row - t.y0);
             const int32_t memoryRow = row < t.y1 ? row : y;  // a row that exists, read for no lane
             colorRow[r] = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(memoryRow) * colorPitch);
             depthRow[r] = nullptr;
             if constexpr (DepthTest || DepthWrite)
                 depthRow[r] = reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(memoryRow) * depthPitch);
         }
+        I edgeAt[3];
+        for (int i = 0; i < 3; ++i) {
+            edgeAt[i] = edgeRows[i];
+            edgeRows[i] += edgeStepY[i] * kRows;
+        }
         if (from >= to) continue;
         const int32_t second = kRows > 1 ? 1 : 0;
         const I rowStart = RowsI(start[0], start[second]), rowEnd = RowsI(end[0], end[second]);
-        I edgeRows[3];
-        for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeRow[i][0], edgeRow[i][second]);
-        const int32_t y1 = y + second;
-        const float rz0 = t.z.Row(y), rz1 = t.z.Row(y1), rr0 = t.r.Row(y), rr1 = t.r.Row(y1);
-        const float rg0 = t.g.Row(y), rg1 = t.g.Row(y1), rb0 = t.b.Row(y), rb1 = t.b.Row(y1);
-        float rw0 = 0, rw1 = 0, ru0 = 0, ru1 = 0, rv0 = 0, rv1 = 0;
+        // Each attribute at column 0 of each lane's row: c + dy * row, as the
+        // reference's Row() works it out.
+        const F ys = __builtin_convertvector(laneRow + y, F);
+        const F zRows = (F{} + t.z.c) + t.z.dy * ys, rRows = (F{} + t.r.c) + t.r.dy * ys;
+        const F gRows = (F{} + t.g.c) + t.g.dy * ys, bRows = (F{} + t.b.c) + t.b.dy * ys;
+        F wRows = {}, uRows = {}, vRows = {};
         if constexpr (Textured) {
-            rw0 = t.w.Row(y), rw1 = t.w.Row(y1), ru0 = t.u.Row(y), ru1 = t.u.Row(y1);
-            rv0 = t.v.Row(y), rv1 = t.v.Row(y1);
+            wRows = (F{} + t.w.c) + t.w.dy * ys;
+            uRows = (F{} + t.u.c) + t.u.dy * ys;
+            vRows = (F{} + t.v.c) + t.v.dy * ys;
         }
-        int32_t first[kRows], last[kRows];
-        for (int r = 0; r < kRows; ++r) first[r] = INT_MAX, last[r] = INT_MIN;
+        // Each edge's lanes at the first block, stepped a block at a time.
+        for (int i = 0; i < 3; ++i) edgeAt[i] += edgeStepX[i] * (from - t.x0);
+        // The written pixels' columns and rows, for the box.
+        int32_t firstColumn = INT_MAX, lastColumn = INT_MIN;
+        int rowsHit = 0;
         for (int32_t x = from; x < to; x += 4) {
             const I xs = LaneX() + x;
             I inside = (xs > rowStart - 1) & (xs < rowEnd);
             if (lanesTestEdges)
-                for (int i = 0; i < 3; ++i) inside &= edgeRows[i] + edgeStepX[i] * (x - t.x0) + edgeLanes[i] > -1;
+                for (int i = 0; i < 3; ++i) {
+                    inside &= edgeAt[i] > -1;
+                    edgeAt[i] += edgeBlockStep[i];
+                }
             if (Bits(inside) == 0) continue;
-            int counts[kRows];
-            for (int r = 0; r < kRows; ++r) counts[r] = y + r < t.y1 ? std::min(4, targetWidth - x) : 0;
+            const int counts = std::min(4, targetWidth - x);  // pixels of each row within the target
             const F xf = __builtin_convertvector(xs, F);
-            const I depth = ToInt(Plane(rz0, rz1, t.z.dx, xf), 65535.0f);
+            const I depth = ToInt(Plane(zRows, t.z.dx, xf), 65535.0f);
             I oldDepth = {};
             if constexpr (DepthTest || DepthWrite) oldDepth = LoadTile(depthRow, x, counts);
             if constexpr (DepthTest) {
                 inside &= ~(depth > oldDepth);
                 if (Bits(inside) == 0) continue;
             }
-            I red = ToInt(Plane(rr0, rr1, t.r.dx, xf), 255.0f);
-            I green = ToInt(Plane(rg0, rg1, t.g.dx, xf), 255.0f);
-            I blue = ToInt(Plane(rb0, rb1, t.b.dx, xf), 255.0f);
+            I red = ToInt(Plane(rRows, t.r.dx, xf), 255.0f);
+            I green = ToInt(Plane(gRows, t.g.dx, xf), 255.0f);
+            I blue = ToInt(Plane(bRows, t.b.dx, xf), 255.0f);
             if constexpr (Textured) {
-                const F w = Plane(rw0, rw1, t.w.dx, xf);
+                const F w = Plane(wRows, t.w.dx, xf);
                 const F inv = (F)((I)(1.0f / w) & (w != F{}));
-                const I tx = FloorWrap(Plane(ru0, ru1, t.u.dx, xf) * inv * texWidth, texWrapX);
-                const I ty = FloorWrap(Plane(rv0, rv1, t.v.dx, xf) * inv * texHeight, texWrapY);
+                const I tx = FloorWrap(Plane(uRows, t.u.dx, xf) * inv * texWidth, texWrapX);
+                const I ty = FloorWrap(Plane(vRows, t.v.dx, xf) * inv * texHeight, texWrapY);
                 const I p = Texels(texBits, texPitch, tx, ty);
                 const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
                 const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
@@ -155,15 +166,16 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             StoreTile(colorRow, x, counts, Select(inside, colour, LoadTile(colorRow, x, counts)));
             if constexpr (DepthWrite) StoreTile(depthRow, x, counts, Select(inside, depth, oldDepth));
             const int bits = Bits(inside);
-            for (int r = 0; r < kRows; ++r) {
-                const unsigned rowBits = static_cast<unsigned>(bits >> (4 * r)) & 0xF;
-                if (rowBits == 0) continue;
-                first[r] = std::min(first[r], x + __builtin_ctz(rowBits));
-                last[r] = x + 31 - __builtin_clz(rowBits);
-            }
+            const unsigned columns = static_cast<unsigned>(bits | bits >> 4) & 0xF;
+            if (firstColumn == INT_MAX) firstColumn = x + __builtin_ctz(columns);  // blocks run left to right
+            lastColumn = x + 31 - __builtin_clz(columns);
+            rowsHit |= bits;
         }
-        for (int r = 0; r < kRows; ++r)
-            if (first[r] <= last[r]) GrowBox(box, y + r, first[r], last[r]);
+        if (rowsHit != 0) {
+            const int32_t top = (rowsHit & 0xF) ? y : y + 1, bottom = (rowsHit >> 4) ? y + 1 : y;
+            GrowBox(box, top, firstColumn, lastColumn);
+            box.bottom = bottom + 1;
+        }
     }
 }
 

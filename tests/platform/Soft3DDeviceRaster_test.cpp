@@ -165,6 +165,47 @@ TEST(Soft3DRaster, ChosenRoutinesMatchTheReference) {
     ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kFourWide);
 }
 
+// Colours, depths and texture coordinates that are not finite clamp the same
+// way in every routine (NaN as 0), so a bad vertex never reaches an integer
+// conversion differently in the lanes.
+TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Bad {
+        const char* what;
+        float Soft3DScreenVertex::*field;
+        float value;
+    };
+    const Bad bads[] = {{"red NaN", &Soft3DScreenVertex::r, nan},     {"green +inf", &Soft3DScreenVertex::g, inf},
+                        {"blue -inf", &Soft3DScreenVertex::b, -inf},  {"depth NaN", &Soft3DScreenVertex::z, nan},
+                        {"depth +inf", &Soft3DScreenVertex::z, inf},  {"u/w NaN", &Soft3DScreenVertex::uw, nan},
+                        {"v/w -inf", &Soft3DScreenVertex::vw, -inf}, {"1/w NaN", &Soft3DScreenVertex::invW, nan}};
+    const RasterCase c{true, true, true, true, PixelLayout::Rgb565, 64, 64};
+    RasterRandom rng{0xbad};
+    auto texture = Surface::Create(64, 64, PixelLayout::Rgb565);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
+    for (const Bad& bad : bads)
+        for (auto choice : {platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kFourWide}) {
+            RasterRandom fill = rng, sameFill = rng;
+            RasterTarget fast(21, 13, c.layout, fill), reference(21, 13, c.layout, sameFill);
+            Soft3DScreenVertex a = RasterVertex(rng, 10, 6, 9), b = RasterVertex(rng, 10, 6, 9),
+                               d = RasterVertex(rng, 10, 6, 9);
+            a.*bad.field = bad.value;
+            Soft3DTriangleSetup t;
+            if (!platform::SetUpSoft3DTriangle(a, b, d, Rect{0, 0, 21, 13}, true, t)) continue;
+            const Soft3DRasterState fastState = RasterStateFor(c, fast, texture.get());
+            const Soft3DRasterState referenceState = RasterStateFor(c, reference, texture.get());
+            Soft3DBox fastBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = fastBox;
+            platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
+            platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(t, referenceState,
+                                                                                                  referenceBox);
+            ExpectSameSurface(*fast.color, *reference.color, std::string(bad.what) + " colour");
+            ExpectSameSurface(*fast.depth, *reference.depth, std::string(bad.what) + " depth");
+            EXPECT_EQ(fastBox.left, referenceBox.left) << bad.what;
+            EXPECT_EQ(fastBox.right, referenceBox.right) << bad.what;
+        }
+}
+
 // Nothing outside the scissor is touched, not even by a block that reaches
 // past it, and a triangle with no area writes nothing.
 TEST(Soft3DRaster, KeepsToTheScissorAndSkipsFlatTriangles) {
