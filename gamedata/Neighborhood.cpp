@@ -440,6 +440,10 @@ int Neighborhood::RenumberNeighbor(Neighbor& neighbor, int32_t id) {
     other->relationships.RemoveArray(id);
     other->relationships.RenameArray(old, id);
   }
+  // The person standing on the lot follows its record.
+  services_.ForEachLotPerson([&neighbor](NeighborhoodPerson& person) {
+    if (person.GetGuid() == neighbor.guid) person.SetNeighborId(neighbor.id);
+  });
   return 0;
 }
 

@@ -140,7 +140,8 @@ class Neighborhood {
   int32_t GetNeighborSlotCount() const { return static_cast<int32_t>(neighbors_.size()); }
   Neighbor* AddNeighbor(const PersonDefinitionInfo& definition);
   // Gives the neighbour another id (its slot): the other neighbours'
-  // relationships follow it; families hold GUIDs and need nothing. -1 when
+  // relationships and its person on the lot follow it; families hold GUIDs
+  // and need nothing. -1 when
   // the neighbour is not this neighbourhood's or the id is outside 1..32767
   // or another neighbour's.
   int RenumberNeighbor(Neighbor& neighbor, int32_t id);

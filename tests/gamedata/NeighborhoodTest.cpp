@@ -54,6 +54,14 @@ class NeighborhoodTest : public ::testing::Test {
     return tova_test::ReadBytes(dir / "Houses" / name);
   }
 
+  // Three people of the catalogue, loaded: ids 1, 2 and 3.
+  void AdaBoAndCy() {
+    services.AddPerson(0x100, "Ada");
+    services.AddPerson(0x200, "Bo");
+    services.AddPerson(0x300, "Cy");
+    ASSERT_EQ(hood.Init(), 0);
+  }
+
   tova_test::ScratchDir dir;
   tova_test::FakeNeighborhoodServices services;
   std::string path;
@@ -586,10 +594,7 @@ TEST_F(NeighborhoodTest, DeletingAUserCharacter) {
 }
 
 TEST_F(NeighborhoodTest, RenumberingANeighbourKeepsRelationshipsAndFamiliesAndSaves) {
-  services.AddPerson(0x100, "Ada");
-  services.AddPerson(0x200, "Bo");
-  services.AddPerson(0x300, "Cy");
-  ASSERT_EQ(hood.Init(), 0);
+  ASSERT_NO_FATAL_FAILURE(AdaBoAndCy());
   Neighbor* ada = hood.FindNeighborByGUID(0x100);
   Neighbor* bo = hood.FindNeighborByGUID(0x200);
   Neighbor* cy = hood.FindNeighborByGUID(0x300);
@@ -615,6 +620,13 @@ TEST_F(NeighborhoodTest, RenumberingANeighbourKeepsRelationshipsAndFamiliesAndSa
   Family* f = hood.NewFamily();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(hood.AddToFamily(*ada, *f), 0);
+  // Ada and Bo stand on the lot.
+  LivePerson adaOnLot, boOnLot;
+  adaOnLot.guid = 0x100;
+  boOnLot.guid = 0x200;
+  services.livePersons = {&adaOnLot, &boOnLot};
+  ASSERT_EQ(hood.BindPerson(adaOnLot), ada);
+  ASSERT_EQ(hood.BindPerson(boOnLot), bo);
 
   struct Refusal {
     int32_t id;
@@ -646,6 +658,8 @@ TEST_F(NeighborhoodTest, RenumberingANeighbourKeepsRelationshipsAndFamiliesAndSa
   EXPECT_EQ(bo->relationships.GetValue(kNew, 0), 45);
   EXPECT_EQ(ada->relationships.GetValue(boId, 0), 33);
   EXPECT_EQ(hood.GetNeighborInfo(kNew, 6), f->lot);
+  EXPECT_EQ(adaOnLot.neighborId, kNew);
+  EXPECT_EQ(boOnLot.neighborId, boId);
   // A freed id is free again for others.
   EXPECT_EQ(hood.RenumberNeighbor(*cy, adaId), 0);
   ASSERT_EQ(hood.Save(kVersion), 0);
@@ -667,10 +681,7 @@ TEST_F(NeighborhoodTest, RenumberingANeighbourKeepsRelationshipsAndFamiliesAndSa
 }
 
 TEST_F(NeighborhoodTest, RenumberingTheLastNeighbourDownLeavesNoEmptyTail) {
-  services.AddPerson(0x100, "Ada");
-  services.AddPerson(0x200, "Bo");
-  services.AddPerson(0x300, "Cy");
-  ASSERT_EQ(hood.Init(), 0);
+  ASSERT_NO_FATAL_FAILURE(AdaBoAndCy());
   Neighbor* ada = hood.FindNeighborByGUID(0x100);
   Neighbor* cy = hood.FindNeighborByGUID(0x300);
   ASSERT_TRUE(ada && cy);
