@@ -424,6 +424,29 @@ Neighbor* Neighborhood::AddNeighbor(const PersonDefinitionInfo& definition) {
   return neighbors_[slot].get();
 }
 
+int Neighborhood::RenumberNeighbor(Neighbor& neighbor, int32_t id) {
+  const int32_t old = neighbor.id;
+  if (GetNeighbor(old) != &neighbor || id < 1 || id > 0x7FFF) return -1;
+  if (id == old) return 0;
+  if (GetNeighbor(id) != nullptr) return -1;
+  if (id > static_cast<int32_t>(neighbors_.size())) neighbors_.resize(static_cast<size_t>(id));
+  neighbors_[static_cast<size_t>(id - 1)] = std::move(neighbors_[static_cast<size_t>(old - 1)]);
+  neighbor.id = static_cast<int16_t>(id);
+  // Empty slots at the end would only be saved as absent records.
+  while (!neighbors_.empty() && !neighbors_.back()) neighbors_.pop_back();
+  for (auto& other : neighbors_) {
+    if (!other) continue;
+    // A stale array under the new id (a file's leftover) must not shadow the moved one.
+    other->relationships.RemoveArray(id);
+    other->relationships.RenameArray(old, id);
+  }
+  // The person standing on the lot follows its record.
+  services_.ForEachLotPerson([&neighbor](NeighborhoodPerson& person) {
+    if (person.GetGuid() == neighbor.guid) person.SetNeighborId(neighbor.id);
+  });
+  return 0;
+}
+
 void Neighborhood::FreeNeighbor(Neighbor* neighbor) {
   if (neighbor == nullptr) return;
   const int16_t id = neighbor->id;

@@ -139,6 +139,12 @@ class Neighborhood {
   int32_t GetNextNeighborIndex(int32_t id) const;
   int32_t GetNeighborSlotCount() const { return static_cast<int32_t>(neighbors_.size()); }
   Neighbor* AddNeighbor(const PersonDefinitionInfo& definition);
+  // Gives the neighbour another id (its slot): the other neighbours'
+  // relationships and its person on the lot follow it; families hold GUIDs
+  // and need nothing. -1 when
+  // the neighbour is not this neighbourhood's or the id is outside 1..32767
+  // or another neighbour's.
+  int RenumberNeighbor(Neighbor& neighbor, int32_t id);
   void FreeNeighbor(Neighbor* neighbor);
   // Appends the day's statistics row to the history of the family living on
   // the loaded lot (none for family 0 or no family).

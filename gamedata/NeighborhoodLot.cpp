@@ -125,6 +125,8 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
     memberError_.clear();
     services_.PlaceFamilyMembers(family->Members(), memberError_);
   }
+  // Everyone on the lot answers to its neighbour record from here on.
+  services_.ForEachLotPerson([this](NeighborhoodPerson& person) { BindPerson(person); });
 
   // The neighbourhood view, and the tutorial's lot, get the tutorial's
   // controller while the tutorial is not done.

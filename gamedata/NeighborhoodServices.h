@@ -4,6 +4,7 @@
 // run the neighbourhood alone; the game supplies the real ones.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,6 +157,8 @@ class NeighborhoodServices {
   // the lot and places it at the lot's entry; false with the reason when one
   // cannot be made or placed (the others still are).
   virtual bool PlaceFamilyMembers(const std::vector<int32_t>& /*members*/, std::string& /*error*/) { return true; }
+  // Each person standing on the loaded lot, for binding to its neighbour.
+  virtual void ForEachLotPerson(const std::function<void(NeighborhoodPerson&)>& /*visit*/) {}
   // Runs the object module's lot event ("reset lot", "import lot", "evict lot").
   virtual void RunLotEvent(const std::string& /*event*/) {}
   // Evicting: every person goes and, when clearing, everything the player

@@ -48,8 +48,10 @@ public:
         strings.Write(*file, id);
         if (tova::Neighbor* n = Record()) n->name.Assign(name.c_str());
     }
-    // A neighbour record lives at its own number; it cannot take another.
-    void SetRecordId(int16_t) override {}
+    // A number another neighbour holds is refused: the record keeps its own.
+    void SetRecordId(int16_t id) override {
+        if (tova::Neighbor* n = Record()) mHood.RenumberNeighbor(*n, id);
+    }
     void Delete() override {
         DetachEditor(false);
         if (tova::Neighbor* n = Record()) mHood.DeleteUserCharacter(n);

@@ -2,9 +2,12 @@
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
+#include "neighborhood/CataloguePictures.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "simulation/people/cXPerson.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "ui/graphics/cIGZWinGraphics.h"
 #include "world/LotHouseParts.h"
 
 namespace {
@@ -14,6 +17,33 @@ int32_t LotPersonGuidOf(const tova::cXObject& o) {
 }
 
 }  // namespace
+
+cLotPersonLot::~cLotPersonLot() {
+    for (auto& [guid, icon] : mIcons)
+        if (icon) icon->Release();
+}
+
+cGZBuffer* cLotPersonLot::CatalogueIcon(int32_t guid) {
+    if (auto kept = mIcons.find(guid); kept != mIcons.end()) {
+        if (kept->second) kept->second->AddRef();
+        return kept->second;
+    }
+    tova::ObjectDefinition* definition = guid != 0 ? mCatalogue.FindByGUID(static_cast<uint32_t>(guid)) : nullptr;
+    tova::iSampleArt* art = mArt ? mArt() : nullptr;
+    // Without art nothing is kept: it may come later.
+    if (!definition || !art) return nullptr;
+    cGZBuffer* icon = GZCreateScreenBuffer(kIconSize, kIconSize);
+    if (icon) {
+        icon->Clear(icon->MakeColor(255, 0, 255));
+        if (!tova::RenderObjectIcon(*definition, *art, icon)) {
+            icon->Release();
+            icon = nullptr;
+        }
+    }
+    mIcons[guid] = icon;
+    if (icon) icon->AddRef();
+    return icon;
+}
 
 tova::cXObject* cLotPersonLot::LivePerson(int32_t guid) {
     cLotHouseParts* parts = mParts ? mParts() : nullptr;

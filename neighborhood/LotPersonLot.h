@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class cLotHouseParts;
 namespace tova {
 class ObjectFolder;
 class cXObject;
+class iSampleArt;
 }  // namespace tova
 
 class cLotPersonLot : public iPersonLot {
@@ -23,6 +25,18 @@ public:
     // `parts` gives the loaded house's parts (null: no lot).
     using PartsOf = std::function<cLotHouseParts*()>;
     cLotPersonLot(PartsOf parts, tova::ObjectFolder& catalogue) : mParts(std::move(parts)), mCatalogue(catalogue) {}
+    ~cLotPersonLot() override;
+    cLotPersonLot(const cLotPersonLot&) = delete;
+    cLotPersonLot& operator=(const cLotPersonLot&) = delete;
+
+    // What draws the catalogue's objects (the renderer sits above this
+    // folder); asked for when an icon is first needed, null: no icons.
+    using ArtOf = std::function<tova::iSampleArt*()>;
+    void SetIconArt(ArtOf art) { mArt = std::move(art); }
+    // The definition drawn once into an icon cell on the key colour, so the
+    // action icon's backing shows around it; kept for the next asks.
+    cGZBuffer* CatalogueIcon(int32_t guid) override;
+    static constexpr int32_t kIconSize = 45;
 
     std::vector<PersonActionView> ActionsOf(int32_t guid) override;
     bool IsOnLot(int32_t guid) override { return LivePerson(guid) != nullptr; }
@@ -44,4 +58,7 @@ public:
 private:
     PartsOf mParts;
     tova::ObjectFolder& mCatalogue;
+    ArtOf mArt;
+    // One reference each; null for a definition that draws nothing.
+    std::map<int32_t, cGZBuffer*> mIcons;
 };

@@ -23,6 +23,8 @@ public:
     PersonTable& People() { return mPeople; }
     FamilyContext& Families() { return mFamilies; }
     tova::NeighborhoodServices* Services() const { return mServices; }
+    // The lot's people once the neighbourhood's services are made (else null).
+    cLotPersonLot* PersonLot() const { return mPersonLot.get(); }
 
 protected:
     std::unique_ptr<cLotNeighborhoodServices> NewNeighborhoodServices(tova::ObjectFolder& catalogue) override;

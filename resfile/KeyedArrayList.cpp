@@ -61,6 +61,10 @@ void KeyedArrayList::RemoveArray(int32_t id) {
   }
 }
 
+void KeyedArrayList::RenameArray(int32_t from, int32_t to) {
+  if (Array* a = Find(from)) a->id = to;
+}
+
 void KeyedArrayList::SerializeValues(ReconStream& stream, Array& array) {
   auto count = static_cast<int32_t>(array.values.size());
   stream.SerializeLongs(&count, 1);

@@ -20,6 +20,8 @@ class KeyedArrayList {
   int32_t GetValue(int32_t id, int index) const;
   void SetValue(int32_t id, int index, int32_t value);
   void RemoveArray(int32_t id);
+  // The first array keyed `from` takes the key `to` where it stands.
+  void RenameArray(int32_t from, int32_t to);
   void Clear() { mSlots.clear(); }
   bool IsSlotEmpty(int index) const;
 

@@ -609,6 +609,15 @@ void cDDDTovaView::QueueIconFlight(int32_t queueIndex, int32_t x, int32_t y) {
     tova::PlayUISound("UI_queued");
 }
 
+// The entry's picture, or an empty cell where its target has none.
+static void TovaViewSetIconEntry(cActionIcon& icon, const iMainViewGame::QueuedIcon& entry) {
+    if (entry.picture != nullptr)
+        icon.SetAction(entry.actionId, entry.personId, entry.cancelled, entry.picture, entry.title);
+    else
+        icon.SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
+                       entry.title);
+}
+
 void cDDDTovaView::UpdateActionIcons() {
     if (mState.GetMode() != CPState::kLive) {
         for (cActionIcon* icon : mActiveIcons) icon->Hide();
@@ -628,14 +637,12 @@ void cDDDTovaView::UpdateActionIcons() {
         if (icon == nullptr) {
             icon = GetActionIcon();
             if (icon == nullptr) continue;
-            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
-                            entry.title);
+            TovaViewSetIconEntry(*icon, entry);
         } else if (icon->IsCancelled() != entry.cancelled) {
             // A cancelled action keeps its icon where it stands.
             const cRZRect at = icon->GetArea();
             const bool placed = icon->IsPlaced();
-            icon->SetAction(entry.actionId, entry.personId, entry.cancelled, kTovaViewIconCell, kTovaViewIconCell,
-                            entry.title);
+            TovaViewSetIconEntry(*icon, entry);
             if (placed) icon->PlaceAt(at.left, at.top);
         }
         if (mbFlightPending && mnFlightIndex == static_cast<int32_t>(i)) {

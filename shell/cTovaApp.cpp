@@ -6,11 +6,13 @@
 #include "simulation/ObjectDialog.h"
 #include "shell/cTovaSaveQuitHost.h"
 
+#include "neighborhood/LotPersonLot.h"
 #include "neighborhood/cScrapbook.h"
 #include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "neighborhood/WebExportGame.h"
+#include "shell/ProductPictures.h"
 #include "houseview/PatternCatalog.h"
 
 #include <algorithm>
@@ -497,6 +499,10 @@ bool cTovaApp::CreateMainWindows() {
                                       tova::GetShellSound(), mpCPGame.get()},
                 [] { return FrameClock::Global().GetTime(); });
             mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
+            // The queued actions' icons picture their targets.
+            mpViewGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr);
+            if (cLotPersonLot* lot = mpStartup ? mpStartup->PersonLot() : nullptr)
+                lot->SetIconArt([this]() -> tova::iSampleArt* { return mpCPGame ? &mpCPGame->Pictures() : nullptr; });
             mpGameView = new shell::cDDDTovaView(*mpState, *mpViewGame, Switch("demo"));
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();

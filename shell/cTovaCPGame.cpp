@@ -67,6 +67,11 @@ bool cTovaCPGame::HasLiveObject(int32_t index) const {
     return CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index) != nullptr;
 }
 
+ProductPictures& cTovaCPGame::Pictures() {
+    if (!mpPictures) mpPictures = std::make_unique<ProductPictures>(mDataRoot);
+    return *mpPictures;
+}
+
 Catalog* cTovaCPGame::MakeCatalog() {
     if (mpCatalog) return mpCatalog.get();
     mpFloors = std::make_unique<tova::FloorCatalog>();
@@ -82,8 +87,7 @@ Catalog* cTovaCPGame::MakeCatalog() {
     sources.rebuild = mRebuild;
     if (mRebuild) {
         // Every object's pictures are drawn anew on the two frame pictures.
-        mpPictures = std::make_unique<ProductPictures>(mDataRoot);
-        sources.drawing.art = mpPictures.get();
+        sources.drawing.art = &Pictures();
         for (int32_t i = 0; i < CatalogObjectPictures::kCount; ++i) {
             cGZBuffer* frame = nullptr;
             if (LoadImageByResID(kCPGameFrameFirst + i, frame, 0)) sources.drawing.frames[static_cast<size_t>(i)] = frame;

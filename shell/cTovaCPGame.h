@@ -45,6 +45,8 @@ public:
     void ScrollToPerson(int32_t index) override;
 
     Catalog* MakeCatalog() override;
+    // What draws the catalogue's objects off-screen, made on first use.
+    ProductPictures& Pictures();
     // The move tool takes the definition of the GUID for buying; the
     // answer is the definition's catalogue index, the tool's argument.
     int32_t PlaceProduct(cTool* moveTool, uint32_t guid) override;
@@ -67,7 +69,8 @@ private:
     std::unique_ptr<tova::WallpaperCatalog> mpWallpapers;
     std::unique_ptr<StdResFile> mpBuildFile;
     std::unique_ptr<Catalog> mpCatalog;
-    // Under "rebuild_catalog": what draws the objects' catalogue pictures.
+    // What draws objects' pictures: the catalogue's under "rebuild_catalog",
+    // the action icons' targets.
     std::unique_ptr<ProductPictures> mpPictures;
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;

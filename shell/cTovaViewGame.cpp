@@ -9,6 +9,8 @@
 #include "gamedata/House.h"
 #include "gamedata/RoomManager.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectDefinition.h"
+#include "neighborhood/PersonTable.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
@@ -90,6 +92,12 @@ std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() cons
     tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
     auto* person = module != nullptr ? dynamic_cast<tova::cXPerson*>(module->GetSelectedPerson()) : nullptr;
     if (person == nullptr) return out;
+    std::vector<ActionIcon> pictures;
+    const int32_t index =
+        mpPeople != nullptr && person->GetDefinition() != nullptr
+            ? mpPeople->IndexOfGuid(static_cast<int32_t>(person->GetDefinition()->GetGUID()))
+            : -1;
+    if (index >= 0) mpPeople->GetActionIcons(index, pictures);
     for (int32_t n = 0; n < person->QueuedCount(); ++n) {
         tova::QueuedAction* action = person->GetQueuedAction(n);
         if (action == nullptr) continue;
@@ -98,6 +106,8 @@ std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() cons
         icon.personId = person->GetId();
         icon.cancelled = (action->flags & tova::kActionCancelled) != 0;
         icon.title = action->GetName(*module);
+        for (const ActionIcon& picture : pictures)
+            if (picture.action == action) icon.picture = picture.icon;
         out.push_back(std::move(icon));
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "shell/iMainViewGame.h"
 
+class PersonTable;
 class cTovaApp;
 
 namespace tova {
@@ -42,7 +43,10 @@ public:
     cGZWin* ControlPanel() const override;
     bool FrameObject(int32_t object) override;
     void SaveOptions() override;
-    // The lot's selected person's queue: each action's serial and name.
+    // Where the queue's pictures come from (null: none).
+    void SetPeople(PersonTable* people) { mpPeople = people; }
+    // The lot's selected person's queue: each action's serial, name and
+    // the picture of its target.
     std::vector<QueuedIcon> SelectedPersonQueue() const override;
     bool CancelQueuedAction(int32_t personId, int32_t actionId) override;
     void TileInfoAt(int32_t x, int32_t y, bool open) override;
@@ -57,6 +61,7 @@ private:
     windows::cWinTileInfo* mpTileInfo = nullptr;
     cTovaApp& mApp;
     tova::GlobalContext& mContext;
+    PersonTable* mpPeople = nullptr;
 };
 
 }  // namespace shell

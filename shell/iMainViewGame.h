@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class cGZBuffer;
 class cGZWin;
 
 namespace shell {
@@ -72,6 +73,8 @@ public:
         int32_t personId = 0;
         bool cancelled = false;
         std::string title;
+        // The target's picture (borrowed: the person table keeps it), or null.
+        cGZBuffer* picture = nullptr;
     };
     virtual std::vector<QueuedIcon> SelectedPersonQueue() const { return {}; }
     // The person drops the action; true when it did.

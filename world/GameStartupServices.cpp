@@ -137,6 +137,35 @@ bool cLotNeighborhoodServices::PlaceFamilyMembers(const std::vector<int32_t>& me
     return all;
 }
 
+namespace {
+// A live person as the neighbourhood binds it.
+class GameStartupLotPerson : public tova::NeighborhoodPerson {
+public:
+    explicit GameStartupLotPerson(tova::cXPerson& person) : mPerson(person) {}
+    int32_t GetGuid() const override { return static_cast<int32_t>(mPerson.GetDefinition()->GetGUID()); }
+    std::string GetDefinitionName() const override { return mPerson.GetDefinition()->GetName(); }
+    int16_t GetNeighborId() const override { return mPerson.GetNeighbourId(); }
+    void SetNeighborId(int16_t id) override { mPerson.SetNeighbourId(id); }
+    int16_t* PersonData() override { return mPerson.GetPersonData(0); }
+
+private:
+    tova::cXPerson& mPerson;
+};
+}  // namespace
+
+void cLotNeighborhoodServices::ForEachLotPerson(const std::function<void(tova::NeighborhoodPerson&)>& visit) {
+    if (!mParts) return;
+    tova::ObjectModule& module = mParts->GetModule();
+    for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+        auto* person = dynamic_cast<tova::cXPerson*>(o);
+        if (person == nullptr || person->GetDefinition() == nullptr ||
+            (person->GetStateFlags() & tova::kStateBeingDeleted))
+            continue;
+        GameStartupLotPerson bound(*person);
+        visit(bound);
+    }
+}
+
 void cLotNeighborhoodServices::ClearLotForEviction(bool) {
     for (const tova::LotPersonObject& p : GetLotPersonObjects()) RemoveLotObject(p.object);
 }

@@ -44,6 +44,7 @@ public:
     // The family's missing members made from the catalogue and placed near
     // the middle of the lot's front edge, each with its body.
     bool PlaceFamilyMembers(const std::vector<int32_t>& members, std::string& error) override;
+    void ForEachLotPerson(const std::function<void(tova::NeighborhoodPerson&)>& visit) override;
 
 private:
     cLotHouseParts* mParts = nullptr;

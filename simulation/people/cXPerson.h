@@ -104,6 +104,9 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   bool IsPerson() const override { return true; }
   float* GetMotive(int32_t n) override;
   int16_t* GetPersonData(int32_t n) override;
+  // The neighbour record the neighbourhood bound the person to (0: none).
+  int16_t GetNeighbourId() const override { return neighbourId_; }
+  void SetNeighbourId(int16_t id) { neighbourId_ = id; }
   bool IsAsleep() const override { return motives_.current[kMotiveSleepState] < 0; }
   uint32_t GetTypeCode() const override;
   bool Tick() override;
@@ -234,6 +237,7 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   bool TransferActions(ReconStream& s, int32_t version);
 
   std::array<int16_t, kPersonDataWords> personData_{};
+  int16_t neighbourId_ = 0;
   MotiveBlock motives_;
   uint32_t lastDecay_ = 0;
   std::vector<ScoredCandidate> candidates_;

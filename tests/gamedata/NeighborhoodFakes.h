@@ -71,6 +71,11 @@ class FakeNeighborhoodServices : public tova::NeighborhoodServices {
     return tova::NeighborhoodServices::MoveFile(from, to);
   }
   std::vector<tova::LotPersonFacts> GetLotPersons() override { return lotPersons; }
+  // The live persons on the lot (not owned).
+  std::vector<tova::NeighborhoodPerson*> livePersons;
+  void ForEachLotPerson(const std::function<void(tova::NeighborhoodPerson&)>& visit) override {
+    for (tova::NeighborhoodPerson* p : livePersons) visit(*p);
+  }
   tova::LotDayFigures GetLotDayFigures() override { return dayFigures; }
   bool IsTutorialLot() override { return tutorial; }
   int32_t GetMoney() override { return money; }

@@ -54,6 +54,14 @@ class NeighborhoodTest : public ::testing::Test {
     return tova_test::ReadBytes(dir / "Houses" / name);
   }
 
+  // Three people of the catalogue, loaded: ids 1, 2 and 3.
+  void AdaBoAndCy() {
+    services.AddPerson(0x100, "Ada");
+    services.AddPerson(0x200, "Bo");
+    services.AddPerson(0x300, "Cy");
+    ASSERT_EQ(hood.Init(), 0);
+  }
+
   tova_test::ScratchDir dir;
   tova_test::FakeNeighborhoodServices services;
   std::string path;
@@ -583,4 +591,113 @@ TEST_F(NeighborhoodTest, DeletingAUserCharacter) {
   EXPECT_EQ(hood.FindNeighborByGUID(guid), nullptr);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(services.removedLive.back(), guid);
+}
+
+TEST_F(NeighborhoodTest, RenumberingANeighbourKeepsRelationshipsAndFamiliesAndSaves) {
+  ASSERT_NO_FATAL_FAILURE(AdaBoAndCy());
+  Neighbor* ada = hood.FindNeighborByGUID(0x100);
+  Neighbor* bo = hood.FindNeighborByGUID(0x200);
+  Neighbor* cy = hood.FindNeighborByGUID(0x300);
+  ASSERT_TRUE(ada && bo && cy);
+  const int16_t adaId = ada->id, boId = bo->id, cyId = cy->id;
+  // Cy knows Ada, then Bo; the order of Cy's relationships must survive.
+  for (int16_t to : {adaId, boId}) {
+    cy->relationships.AddArray(to);
+    cy->relationships.SetSize(to, 2);
+    cy->relationships.SetValue(to, 0, to == adaId ? 60 : 20);
+  }
+  // A leftover array under the id Ada will take must not shadow hers.
+  bo->relationships.AddArray(57);
+  bo->relationships.SetSize(57, 1);
+  bo->relationships.SetValue(57, 0, -99);
+  bo->relationships.AddArray(adaId);
+  bo->relationships.SetSize(adaId, 1);
+  bo->relationships.SetValue(adaId, 0, 45);
+  // Ada's own relationships are keyed by the others' ids and stay.
+  ada->relationships.AddArray(boId);
+  ada->relationships.SetSize(boId, 1);
+  ada->relationships.SetValue(boId, 0, 33);
+  Family* f = hood.NewFamily();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(hood.AddToFamily(*ada, *f), 0);
+  // Ada and Bo stand on the lot.
+  LivePerson adaOnLot, boOnLot;
+  adaOnLot.guid = 0x100;
+  boOnLot.guid = 0x200;
+  services.livePersons = {&adaOnLot, &boOnLot};
+  ASSERT_EQ(hood.BindPerson(adaOnLot), ada);
+  ASSERT_EQ(hood.BindPerson(boOnLot), bo);
+
+  struct Refusal {
+    int32_t id;
+    const char* why;
+  };
+  for (const Refusal& r : {Refusal{boId, "another's id"}, Refusal{0, "zero"}, Refusal{-4, "negative"},
+                           Refusal{0x8000, "past 32767"}}) {
+    EXPECT_EQ(hood.RenumberNeighbor(*ada, r.id), -1) << r.why;
+    EXPECT_EQ(ada->id, adaId) << r.why;
+    EXPECT_EQ(hood.GetNeighbor(adaId), ada) << r.why;
+    EXPECT_EQ(hood.GetNeighbor(boId), bo) << r.why;
+  }
+  Neighbor stranger;
+  stranger.id = 40;
+  EXPECT_EQ(hood.RenumberNeighbor(stranger, 41), -1);
+  EXPECT_EQ(hood.GetNeighbor(41), nullptr);
+  EXPECT_EQ(hood.RenumberNeighbor(*ada, adaId), 0);
+
+  constexpr int16_t kNew = 57;
+  ASSERT_EQ(hood.RenumberNeighbor(*ada, kNew), 0);
+  EXPECT_EQ(ada->id, kNew);
+  EXPECT_EQ(hood.GetNeighbor(kNew), ada);
+  EXPECT_EQ(hood.GetNeighbor(adaId), nullptr);
+  EXPECT_EQ(hood.FindNeighborByGUID(0x100), ada);
+  EXPECT_EQ(cy->relationships.GetIdAt(0), kNew);
+  EXPECT_EQ(cy->relationships.GetIdAt(1), boId);
+  EXPECT_EQ(cy->relationships.GetValue(kNew, 0), 60);
+  EXPECT_EQ(cy->relationships.GetSize(adaId), 0);
+  EXPECT_EQ(bo->relationships.GetValue(kNew, 0), 45);
+  EXPECT_EQ(ada->relationships.GetValue(boId, 0), 33);
+  EXPECT_EQ(hood.GetNeighborInfo(kNew, 6), f->lot);
+  EXPECT_EQ(adaOnLot.neighborId, kNew);
+  EXPECT_EQ(boOnLot.neighborId, boId);
+  // A freed id is free again for others.
+  EXPECT_EQ(hood.RenumberNeighbor(*cy, adaId), 0);
+  ASSERT_EQ(hood.Save(kVersion), 0);
+
+  auto again = Reopen();
+  Neighbor* ada2 = again->GetNeighbor(kNew);
+  ASSERT_NE(ada2, nullptr);
+  EXPECT_EQ(ada2->guid, 0x100);
+  EXPECT_STREQ(ada2->name.c_str(), "Ada");
+  EXPECT_EQ(ada2->personData[tova::kPersonDataFamily], f->number);
+  EXPECT_TRUE(again->FindFamily(f->number)->HasMember(0x100));
+  Neighbor* cy2 = again->GetNeighbor(adaId);
+  ASSERT_NE(cy2, nullptr);
+  EXPECT_EQ(cy2->guid, 0x300);
+  EXPECT_EQ(cy2->relationships.GetValue(kNew, 0), 60);
+  EXPECT_EQ(cy2->relationships.GetValue(boId, 0), 20);
+  EXPECT_EQ(again->GetNeighbor(boId)->relationships.GetValue(kNew, 0), 45);
+  EXPECT_EQ(again->GetNeighbor(cyId), nullptr);
+}
+
+TEST_F(NeighborhoodTest, RenumberingTheLastNeighbourDownLeavesNoEmptyTail) {
+  ASSERT_NO_FATAL_FAILURE(AdaBoAndCy());
+  Neighbor* ada = hood.FindNeighborByGUID(0x100);
+  Neighbor* cy = hood.FindNeighborByGUID(0x300);
+  ASSERT_TRUE(ada && cy);
+  ASSERT_EQ(hood.GetNeighborSlotCount(), 3);
+  ASSERT_EQ(ada->id, 1);
+  ASSERT_EQ(cy->id, 3);
+  // Freeing the first slot and moving the last one into it shortens the table.
+  hood.FreeNeighbor(ada);
+  ASSERT_EQ(hood.RenumberNeighbor(*cy, 1), 0);
+  EXPECT_EQ(hood.GetNeighborSlotCount(), 2);
+  EXPECT_EQ(hood.GetNeighbor(1), cy);
+  EXPECT_EQ(hood.GetNextNeighborIndex(2), 0);
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  auto again = Reopen();
+  EXPECT_EQ(again->GetNeighbor(1)->guid, 0x300);
+  // Ada comes back from the catalogue into a free slot.
+  ASSERT_NE(again->FindNeighborByGUID(0x100), nullptr);
+  EXPECT_EQ(again->GetNeighborSlotCount(), 3);
 }

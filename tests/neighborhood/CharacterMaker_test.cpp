@@ -72,3 +72,60 @@ TEST_F(StarterRoot, TheCharacterMakerMakesNamesAndDeletesACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The neighbour record of the character named `name`, null when none.
+tova::Neighbor* RecordNamedForCharacterMakerTest(tova::Neighborhood& hood, const std::string& name) {
+    for (int32_t id = hood.GetNextNeighborIndex(0); id != 0; id = hood.GetNextNeighborIndex(id))
+        if (name == hood.GetNeighbor(id)->name.c_str()) return hood.GetNeighbor(id);
+    return nullptr;
+}
+
+TEST_F(StarterRoot, TheMadeCharacterTakesTheRecordIdItIsGivenUnlessTaken) {
+    NoSuits host;
+    cCharacterMaker maker(*context.neighborhood, *context.objectFolder, host, {root + "Skins"});
+    tova::Neighborhood& hood = *context.neighborhood;
+    auto made = maker.CreateUserCharacter();
+    ASSERT_NE(made, nullptr);
+    made->SetCatalogueName("Robin");
+    tova::Neighbor* record = RecordNamedForCharacterMakerTest(hood, "Robin");
+    ASSERT_NE(record, nullptr);
+    const int32_t guid = record->guid;
+    const int16_t first = record->id;
+
+    // Another neighbour's id is refused: both keep theirs.
+    const int16_t taken = static_cast<int16_t>(hood.GetNextNeighborIndex(0));
+    ASSERT_NE(taken, first);
+    const int32_t takenGuid = hood.GetNeighbor(taken)->guid;
+    made->SetRecordId(taken);
+    EXPECT_EQ(hood.FindNeighborByGUID(guid)->id, first);
+    EXPECT_EQ(hood.GetNeighbor(taken)->guid, takenGuid);
+
+    const int16_t wanted = 300;
+    ASSERT_EQ(hood.GetNeighbor(wanted), nullptr);
+    made->SetRecordId(wanted);
+    EXPECT_EQ(hood.GetNeighbor(wanted), record);
+    EXPECT_EQ(hood.GetNeighbor(first), nullptr);
+    made->SetRecordId(wanted);  // its own id again: nothing moves
+    EXPECT_EQ(hood.GetNeighbor(wanted), record);
+
+    // A renumbered record is still the one its maker deletes.
+    auto other = maker.CreateUserCharacter();
+    ASSERT_NE(other, nullptr);
+    other->SetCatalogueName("Sky");
+    const int32_t otherGuid = RecordNamedForCharacterMakerTest(hood, "Sky")->guid;
+    other->SetRecordId(301);
+    other->Delete();
+    EXPECT_EQ(hood.FindNeighborByGUID(otherGuid), nullptr);
+    EXPECT_EQ(hood.GetNeighbor(301), nullptr);
+
+    made.reset();
+    ASSERT_EQ(hood.Save(hood.GetSaveVersion()), 0);
+    ASSERT_EQ(hood.Init(), 0);  // read back from the file
+    ASSERT_NE(hood.GetNeighbor(wanted), nullptr);
+    EXPECT_EQ(hood.GetNeighbor(wanted)->guid, guid);
+    EXPECT_STREQ(hood.GetNeighbor(wanted)->name.c_str(), "Robin");
+}
+
+}  // namespace

@@ -120,3 +120,32 @@ TEST_F(LotPersonLotOnStarterData, OnlyCataloguePersonsAreMadeAndSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Playing a lot binds everyone on it to the neighbourhood: the family's
+// members are found on the lot by their neighbour ids, the ids the person
+// table names them by, and carry their family's number.
+TEST_F(LotPersonLotOnStarterData, TheLotsFamilyIsFoundByNeighbourIdAfterTheLoad) {
+    tova::Neighborhood& hood = *context.neighborhood;
+    ASSERT_EQ(hood.LoadLot(1, -1), 0);
+    const tova::Family* smith = hood.FindFamilyByHouse(1);
+    ASSERT_NE(smith, nullptr);
+    ASSERT_EQ(smith->GetMemberCount(), 2);
+    startup.People().RefreshPersonTable();
+    for (const int32_t guid : smith->Members()) {
+        const tova::Neighbor* record = hood.FindNeighborByGUID(guid);
+        ASSERT_NE(record, nullptr);
+        const tova::cXObject* person = Module().FindPersonByNeighbour(record->id);
+        ASSERT_NE(person, nullptr) << "member " << guid;
+        EXPECT_EQ(static_cast<int32_t>(person->GetDefinition()->GetGUID()), guid);
+        EXPECT_EQ(lot->LivePerson(guid), person);
+        EXPECT_EQ(const_cast<tova::cXObject*>(person)->GetPersonData(tova::kPersonDataFamily)[0], smith->number);
+        const PersonEntry* entry = startup.People().EntryAt(startup.People().IndexOfGuid(guid));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->neighborId, record->id);
+    }
+    EXPECT_EQ(Module().FindPersonByNeighbour(0), nullptr) << "nobody is left unbound";
+}
+
+}  // namespace

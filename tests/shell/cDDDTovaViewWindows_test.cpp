@@ -333,3 +333,37 @@ TEST_F(MainViewWindows, TheQueuesIconsLineUpSlideWhenOneGoesAndWaitAsSpares) {
 }
 
 }  // namespace
+
+namespace {
+
+// The queue's pictures reach the icons: a person's face sheet shows one of
+// its cells, an object's icon its one cell, an entry without a target's
+// picture an empty cell; a cancelled entry keeps its picture.
+TEST_F(MainViewWindows, TheIconsShowTheQueuesPictures) {
+    using Icon = shell::iMainViewGame::QueuedIcon;
+    cGZBuffer* face = GZCreateScreenBuffer(180, 135);
+    cGZBuffer* chair = GZCreateScreenBuffer(45, 45);
+    ASSERT_TRUE(face && chair);
+    game.queue = {Icon{21, 3, false, "Talk", face}, Icon{22, 3, false, "Sit", chair}, Icon{23, 3, false, "Wait"}};
+    state.SetMode(CPState::kLive, true);
+    view->UpdateActionIcons();
+    ASSERT_EQ(view->GetActiveIcons().size(), 3u);
+    const shell::cActionIcon::Grid talk = view->GetActiveIcons()[0]->GetGrid();
+    EXPECT_EQ(std::vector<int32_t>({talk.columns, talk.rows, talk.row, talk.cellWidth, talk.cellHeight}),
+              std::vector<int32_t>({4, 3, 1, 45, 45}));
+    const shell::cActionIcon::Grid sit = view->GetActiveIcons()[1]->GetGrid();
+    EXPECT_EQ(std::vector<int32_t>({sit.columns, sit.rows, sit.cellWidth}), std::vector<int32_t>({1, 1, 45}));
+    EXPECT_EQ(view->GetActiveIcons()[2]->GetGrid().cellWidth, 45);
+    // The icons hold their own references: the queue's go.
+    face->Release();
+    chair->Release();
+    game.queue = {Icon{21, 3, true, "Talk", face}, Icon{22, 3, false, "Sit", chair}, Icon{23, 3, false, "Wait"}};
+    view->UpdateActionIcons();
+    EXPECT_EQ(view->GetActiveIcons()[0]->GetGrid().columns, 4);
+    EXPECT_TRUE(view->GetActiveIcons()[0]->Draw(true));
+    game.queue.clear();
+    view->UpdateActionIcons();
+    EXPECT_TRUE(view->GetActiveIcons().empty());
+}
+
+}  // namespace

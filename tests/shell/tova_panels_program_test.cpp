@@ -3,10 +3,12 @@
 // live panel's faces selecting, and the view control's budget and help.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "houseview/PatternCatalogs.h"
@@ -118,6 +120,35 @@ TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
     EXPECT_EQ(lines[3].rfind("state person ", 0), 0u);
     EXPECT_NE(lines[3], "state person -1");
     EXPECT_EQ(lines[4], "state face 0");
+}
+
+// Choosing a face that is already the selected person scrolls the view to
+// that person: the tile under the view's middle (the tile information
+// follows the pointer) becomes the tile the person stands on, near the
+// lot's entry where the family arrived.
+TEST_F(TovaSubPanels, ChoosingTheSelectedPersonsFaceAgainScrollsTheViewToThatPerson) {
+    const std::string centre = "move 400 300\nticks 2\nprint tileinfo\n";
+    const ProgramRun run = Run("console tile_info on\nticks 20\npress zoomin\nticks 3\npress zoomin\nticks 3\n" + centre +
+                               "press face1\nticks 5\nprint person\npress face1\nticks 5\nmove 401 300\nticks 2\n"
+                               "print tileinfo\npress face0\nticks 5\npress face0\nticks 5\n" + centre);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::pair<int, int>> tiles;
+    std::string person;
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = run.out.substr(at, end - at);
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "state tileinfo NVC(%d/16, %d/16)", &x, &y) == 2) tiles.emplace_back(x / 16, y / 16);
+        if (line.rfind("state person ", 0) == 0) person = line;
+    }
+    ASSERT_EQ(tiles.size(), 3u) << run.out;
+    EXPECT_NE(person, "state person -1") << "the face's person is found on the lot";
+    // The lot is 24 tiles; the family stands by its entry, tile (12, 22).
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_NE(tiles[i], tiles[0]) << "the view moved to person " << i;
+        EXPECT_LE(std::abs(tiles[i].first - 12), 3) << run.out;
+        EXPECT_LE(std::abs(tiles[i].second - 22), 3) << run.out;
+    }
+    EXPECT_NE(tiles[1], tiles[2]) << "each person where it stands";
 }
 
 TEST_F(TovaSubPanels, TheCameraPanelsAlbumButtonRunsTheFamilysAlbumUntilClosed) {
