@@ -64,17 +64,22 @@ TEST(CopyDataRoot, ACopyDuringRepeatedAtomicSavesSucceeds) {
     std::thread saver([&] {
         for (int n = 0; !stop.load(); ++n) SaveOptionsAtomically(from / "options.iff", n % 2 ? first : second);
     });
-    for (int round = 0; round < 200; ++round) {
+    std::string failure;
+    for (int round = 0; round < 200 && failure.empty(); ++round) {
         const fs::path into = to / std::to_string(round);
         const std::error_code copied = tova_test::CopyDataRoot(from.Path(), into);
-        ASSERT_FALSE(copied) << "round " << round << ": " << copied.message();
         const std::string options = ReadBytes(into / "options.iff");
-        EXPECT_TRUE(options == first || options == second) << "round " << round << ": " << options.size() << " bytes";
-        EXPECT_FALSE(fs::exists(into / "options.iff.~tmp")) << round;
+        if (copied)
+            failure = "round " + std::to_string(round) + ": " + copied.message();
+        else if (options != first && options != second)
+            failure = "round " + std::to_string(round) + ": options of " + std::to_string(options.size()) + " bytes";
+        else if (fs::exists(into / "options.iff.~tmp"))
+            failure = "round " + std::to_string(round) + ": the temporary was copied";
         fs::remove_all(into);
     }
     stop = true;
     saver.join();
+    EXPECT_EQ(failure, "");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -21,6 +23,24 @@ inline bool Vanished(const std::error_code& ec) {
 inline bool IsSaveTemporary(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     return name.size() > 5 && name.ends_with(".~tmp");
+}
+
+// Reads the file through one open handle and writes what it read: a save
+// renamed over the name mid-copy leaves that handle on the whole old file.
+// (A size taken before the copy would not match the file then opened.)
+inline std::error_code CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        return std::filesystem::exists(from, ec) ? std::make_error_code(std::errc::io_error)
+                                                 : std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::make_error_code(std::errc::io_error);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out ? std::error_code() : std::make_error_code(std::errc::io_error);
 }
 
 inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -51,9 +71,8 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
             fs::remove(target, ec);
             fs::create_symlink(link, target, ec);
             if (ec) return ec;
-        } else {
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-            if (ec && !Vanished(ec)) return ec;
+        } else if (std::error_code failed = CopyOneFile(source, target)) {
+            if (!Vanished(failed)) return failed;
         }
         ec.clear();
     }
