@@ -19,6 +19,7 @@
 #include "houseview/SpriteTarget.h"
 #include "houseview/Terrain.h"
 #include "support/ScratchDir.h"
+#include "world/RendererShading.h"
 #include "world/cFixedWorld.h"
 
 namespace {
@@ -55,6 +56,10 @@ class TerrainTest : public ::testing::Test {
   void TearDown() override {
     tova::SetSpriteTarget(tova::SpriteTarget{});
     tova::SetUpPixelPipeline(2);
+    // Setting the pipeline up installed the renderer's shading: lots viewed by
+    // later tests would be lamp-lit (and write a light map in the working
+    // folder), unlike a program that never set it up.
+    tova::InstallRendererShading({});
   }
   uint16_t Pixel(int32_t x, int32_t y) const { return colour_[static_cast<size_t>(y * kTW + x)]; }
 

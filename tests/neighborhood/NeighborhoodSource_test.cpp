@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/CopyDataRoot.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -73,7 +74,8 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
 class NeighborhoodSourceRoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", root.Path(), fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), root.Path());
+        ASSERT_FALSE(copied) << copied.message();
         fs::remove(root.Path() / "UserData" / "Neighborhood.iff");
         fs::remove_all(root.Path() / "UserData" / "Characters");
         fs::create_directories(root.Path() / "UserData" / "Characters");

@@ -13,6 +13,7 @@
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "simulation/GameServices.h"
+#include "support/CopyDataRoot.h"
 #include "support/ScratchDir.h"
 
 namespace family_test {
@@ -24,7 +25,8 @@ protected:
         const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
         ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
         root = (scratch.Path() / "root").string() + "/";
-        fs::copy(data, root, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
         context.dataRoot = root;
         context.startup = &startup;
         tova::gGlobalContext = &context;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/PngFile.h"
+#include "support/CopyDataRoot.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -19,7 +20,8 @@ protected:
         const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
         ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
         root = (scratch / "root").string();
-        fs::copy(data, root, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
     }
     tova_test::ProgramRun Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data", root});

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -15,7 +16,10 @@ namespace fs = std::filesystem;
 
 class GamewinFamilyScreens : public ::testing::Test {
 protected:
-    void SetUp() override { fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mData.Path(), fs::copy_options::recursive); }
+    void SetUp() override {
+        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
+        ASSERT_FALSE(copied) << copied.message();
+    }
     tova_test::ProgramRun Run(const std::string& window, const std::vector<std::string>& extra, const std::string& script) {
         const std::string path = (mScratch / "page.txt").string();
         std::ofstream(path, std::ios::binary) << script;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -23,7 +24,8 @@ protected:
     void SetUp() override {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mData.Path(), fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
+        ASSERT_FALSE(copied) << copied.message();
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);

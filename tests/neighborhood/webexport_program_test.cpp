@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -35,7 +36,8 @@ protected:
         const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
         ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
         root = (scratch / "root").string();
-        fs::copy(data, root, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
     }
     tova_test::ProgramRun Run(std::vector<std::string> args) { return tova_test::RunProgram("webexport", args); }
     tova_test::ScratchDir scratch;

@@ -12,6 +12,7 @@
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
+#include "support/CopyDataRoot.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,8 @@ protected:
         const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
         ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
         root = scratch / name;
-        fs::copy(data, root, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
         fs::current_path(root);
         startup = std::make_unique<cNeighborhoodStartupServices>();
         context = std::make_unique<tova::GlobalContext>();

@@ -16,6 +16,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "gamedata/ObjectFolder.h"
+#include "support/CopyDataRoot.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +156,8 @@ protected:
         const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
         ASSERT_TRUE(fs::exists(data / "GameData" / "Objects"));
         root = scratch / "root";
-        fs::copy(data, root, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
         oldFolder = fs::current_path();
         fs::current_path(root);
         game.dataRoot = root.string() + "/";

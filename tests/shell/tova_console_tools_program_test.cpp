@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -21,7 +22,8 @@ protected:
     void SetUp() override {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mRoot, fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mRoot);
+        ASSERT_FALSE(copied) << copied.message();
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -23,7 +24,8 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
         // The family screens save the neighbourhood: each run plays on a copy.
-        fs::copy(fs::path(TOVA_BIN_DIR) / ".." / "data", mData.Path(), fs::copy_options::recursive);
+        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
+        ASSERT_FALSE(copied) << copied.message();
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/CopyDataRoot.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -87,7 +88,7 @@ TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
 TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
     ScratchDir data;
     std::error_code error;
-    fs::copy(std::string(TOVA_BIN_DIR) + "/../data", data.Path(), fs::copy_options::recursive, error);
+    error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), data.Path());
     ASSERT_FALSE(error) << error.message();
     const ProgramRun run =
         Play("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n", {},

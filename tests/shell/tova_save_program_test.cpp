@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -41,7 +42,7 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
         std::error_code error;
-        fs::copy(std::string(TOVA_BIN_DIR) + "/../data", mData.Path(), fs::copy_options::recursive, error);
+        error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
         ASSERT_FALSE(error) << error.message();
     }
     void TearDown() override {

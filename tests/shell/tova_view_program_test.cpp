@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/cOptionsMgr.h"
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -29,7 +30,7 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
         std::error_code error;
-        fs::copy(std::string(TOVA_BIN_DIR) + "/../data", mData.Path(), fs::copy_options::recursive, error);
+        error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
         ASSERT_FALSE(error) << error.message();
         // The shared data root keeps the options of earlier games: start as a new player.
         fs::remove(Options(), error);

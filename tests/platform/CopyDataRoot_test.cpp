@@ -1,0 +1,85 @@
+// The tests' data-root copy while a game saves into the root it copies.
+#include "support/CopyDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/AtomicFile.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ReadBytes;
+using tova_test::ScratchDir;
+using tova_test::WriteBytes;
+
+void SaveOptionsAtomically(const fs::path& target, const std::string& bytes) {
+    platform::AtomicFile file(target);
+    if (file.Begin() && file.Write(bytes.data(), bytes.size())) file.Commit();
+}
+
+TEST(CopyDataRoot, CopiesNestedFoldersAndSkipsSaveTemporaries) {
+    ScratchDir from, to;
+    fs::create_directories(from / "GameData" / "Objects");
+    fs::create_directories(from / "UserData" / "Empty");
+    WriteBytes(from / "GameData" / "Objects" / "chair.iff", "chair");
+    WriteBytes(from / "options.iff", "options");
+    WriteBytes(from / "options.iff.~tmp", "half a save");
+    // An earlier copy's file is overwritten, not kept.
+    fs::create_directories(to / "root");
+    WriteBytes(to / "root" / "options.iff", "stale");
+
+    const std::error_code copied = tova_test::CopyDataRoot(from.Path(), to / "root");
+    ASSERT_FALSE(copied) << copied.message();
+    EXPECT_EQ(ReadBytes(to / "root" / "GameData" / "Objects" / "chair.iff"), "chair");
+    EXPECT_EQ(ReadBytes(to / "root" / "options.iff"), "options");
+    EXPECT_TRUE(fs::is_directory(to / "root" / "UserData" / "Empty"));
+    EXPECT_FALSE(fs::exists(to / "root" / "options.iff.~tmp"));
+}
+
+TEST(CopyDataRoot, AMissingRootIsAFailureNotAnEmptyCopy) {
+    ScratchDir to;
+    EXPECT_TRUE(tova_test::CopyDataRoot(to / "nothing-here", to / "root"));
+    WriteBytes(to / "a-file", "not a folder");
+    EXPECT_TRUE(tova_test::CopyDataRoot(to / "a-file", to / "root"));
+    EXPECT_FALSE(fs::exists(to / "root"));
+}
+
+// A game saving its options over and over (a temporary appearing, then
+// renamed away) while the root is copied: every copy succeeds and holds one
+// whole save or the other, never the temporary.
+TEST(CopyDataRoot, ACopyDuringRepeatedAtomicSavesSucceeds) {
+    ScratchDir from, to;
+    fs::create_directories(from / "GameData");
+    for (int i = 0; i < 20; ++i) WriteBytes(from / "GameData" / ("file" + std::to_string(i) + ".iff"), "x");
+    const std::string first(4096, 'a'), second(8192, 'b');
+    SaveOptionsAtomically(from / "options.iff", first);
+
+    std::atomic<bool> stop{false};
+    std::thread saver([&] {
+        for (int n = 0; !stop.load(); ++n) SaveOptionsAtomically(from / "options.iff", n % 2 ? first : second);
+    });
+    std::string failure;
+    for (int round = 0; round < 200 && failure.empty(); ++round) {
+        const fs::path into = to / std::to_string(round);
+        const std::error_code copied = tova_test::CopyDataRoot(from.Path(), into);
+        const std::string options = ReadBytes(into / "options.iff");
+        if (copied)
+            failure = "round " + std::to_string(round) + ": " + copied.message();
+        else if (options != first && options != second)
+            failure = "round " + std::to_string(round) + ": options of " + std::to_string(options.size()) + " bytes";
+        else if (fs::exists(into / "options.iff.~tmp"))
+            failure = "round " + std::to_string(round) + ": the temporary was copied";
+        fs::remove_all(into);
+    }
+    stop = true;
+    saver.join();
+    EXPECT_EQ(failure, "");
+}
+
+}  // namespace
