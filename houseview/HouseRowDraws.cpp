@@ -13,7 +13,7 @@ SpriteDrawInfo HouseRowDraws::Placed(const SpriteDrawInfo& info) const {
   SpriteDrawInfo placed = info;
   placed.zTables = &mLookup;
   const int32_t top = info.screenY;
-  placed.screenY = top + (8 << info.zoom);
+  placed.screenY = top + (4 << info.zoom);  // the tile centre: PlaceSprite moves it to the front corner
   mLookup.PlaceSprite(placed, 0);
   placed.screenY = top;
   return placed;
