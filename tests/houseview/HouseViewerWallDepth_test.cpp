@@ -35,7 +35,12 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     tova_test::WriteBytes(*dir / "House07.lot",
                          "lot UserData/Houses/House07.iff\nsize 12\nground 10\nmargin 1\n"
                          "wall 2 6 10 6 1 0\nhouse a wall and a person\n");
-    std::vector<std::string> sources = {(*dir / "House07.lot").string(), content + "Sprites/floors.sprite",
+    // The same on flat ground.
+    tova_test::WriteBytes(*dir / "House08.lot",
+                         "lot UserData/Houses/House08.iff\nsize 12\nground 0\nmargin 1\n"
+                         "wall 2 6 10 6 1 0\nhouse a wall and a person on flat ground\n");
+    std::vector<std::string> sources = {(*dir / "House07.lot").string(), (*dir / "House08.lot").string(),
+                                        content + "Sprites/floors.sprite",
                                         content + "Skins/adult.chr", content + "Lights/stdlight.light",
                                         content + "Lights/Lights.light"};
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
@@ -49,7 +54,7 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     library.reset();
   }
   // The lot with one person on tile (x, y).
-  void OpenWithPerson(int32_t x, int32_t y) {
+  void OpenWithPerson(int32_t x, int32_t y, const std::string& house = "House07") {
     TearDown();
     library = std::make_unique<CharacterLibrary>();
     library->LoadDataRoot(*root + "/");
@@ -58,7 +63,7 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     people->Serve(*library);
     lot = std::make_unique<HeadlessLot>(*root + "/");
     ASSERT_TRUE(lot->UseCharacterLibrary(*library));
-    const std::string file = *root + "/UserData/Houses/House07.iff";
+    const std::string file = *root + "/UserData/Houses/" + house + ".iff";
     std::string error;
     ASSERT_TRUE(lot->Load(file, error)) << error;
     lot->FindRooms();
@@ -67,7 +72,9 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
     view().SetPeople(people.get());
   }
-  std::vector<uint16_t> Frame(bool walls, bool persons) {
+  std::vector<uint16_t> Frame(bool walls, bool persons, bool ground = true) {
+    view().Switches().terrain = ground;
+    view().Switches().floors = ground;
     view().Switches().walls = walls;
     view().Switches().people = persons;
     view().InvalidateAll();
@@ -140,6 +147,30 @@ TEST_F(HouseViewerWallDepth, AWallHidesWhatItCoversOfAPersonBehindItAndNothingOf
         }
       }
     EXPECT_TRUE(sawBehind && sawInFront) << "each side of the wall was seen from both sides";
+  }
+}
+
+// The ground a person stands on is as far as the person's feet: on flat
+// ground the terrain hides nothing of a person standing on it.
+TEST_F(HouseViewerWallDepth, APersonOnFlatGroundIsDrawnWhole) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPerson(6, 3, "House08"));
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    view().SetZoom(zoom);
+    view().SetRotation(0);
+    view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(6, 3, 1)).GetCenterPoint(), 1);
+    const std::vector<uint16_t> bare = Frame(false, false, false), barePerson = Frame(false, true, false);
+    const std::vector<uint16_t> ground = Frame(false, false), groundPerson = Frame(false, true);
+    int drawn = 0, hidden = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+      if (barePerson[i] == bare[i]) continue;
+      ++drawn;
+      hidden += groundPerson[i] == ground[i];
+    }
+    ASSERT_GT(drawn, 20) << "the person was drawn";
+    // A pixel may match the grass by colour; a hidden row of feet would be
+    // a whole band.
+    EXPECT_LT(hidden, drawn / 50 + 1) << "of " << drawn << " person pixels";
   }
 }
 
