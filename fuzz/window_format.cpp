@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (number.size() > windows::kWindowFormatLimit) std::abort();
     // Every rule set of the one engine, with texts and numbers mixed.
     windows::FormatRules rules;
-    rules.spec = static_cast<windows::FormatRules::Spec>(data[0] % 3);
+    rules.conversion = static_cast<windows::FormatRules::Conversion>(data[0] % 3);
     rules.dropUnfilled = (data[0] & 8) != 0;
     rules.anyKind = (data[0] & 16) != 0;
     rules.maxFilled = (data[0] & 32) != 0 ? 1 : -1;

@@ -42,7 +42,7 @@ bool LoadSubpanelTexts(const cWinPeople* panel, int32_t set, std::vector<std::st
 
 std::string FormatPeopleText(const std::string& format, const std::vector<PeopleFormatArg>& args, size_t maxLength) {
     FormatRules rules;
-    rules.spec = FormatRules::Spec::kSkip;
+    rules.conversion = FormatRules::Conversion::kSkip;
     rules.dropUnfilled = true;
     return FillFormat(format, args, rules, maxLength);
 }

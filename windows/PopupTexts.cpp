@@ -17,7 +17,7 @@ std::string BoundPopupText(std::string text) {
 
 std::string FillNumberLabel(const std::string& label, int32_t value) {
     FormatRules rules;
-    rules.spec = FormatRules::Spec::kApply;
+    rules.conversion = FormatRules::Conversion::kApply;
     rules.maxFilled = 1;
     return FillFormat(label, {FormatArg::Number(value)}, rules, kPopupTextLimit);
 }

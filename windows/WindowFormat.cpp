@@ -11,14 +11,14 @@ bool WindowFormatIsNumber(char c) { return c == 'd' || c == 'i' || c == 'u'; }
 
 // The end of a conversion's flags, width, precision (and, when skipped,
 // length letters) after the '%' at `at`.
-size_t WindowFormatSpecEnd(const std::string& format, size_t at, FormatRules::Spec spec) {
+size_t WindowFormatConversionEnd(const std::string& format, size_t at, FormatRules::Conversion conversion) {
     size_t end = at + 1;
-    if (spec == FormatRules::Spec::kSkip) {
+    if (conversion == FormatRules::Conversion::kSkip) {
         while (end < format.size() && std::string_view("-+ #0123456789.lhL").find(format[end]) != std::string_view::npos)
             ++end;
         return end;
     }
-    if (spec != FormatRules::Spec::kApply) return end;
+    if (conversion != FormatRules::Conversion::kApply) return end;
     while (end < format.size() && std::string_view("-+ #0").find(format[end]) != std::string_view::npos) ++end;
     while (end < format.size() && format[end] >= '0' && format[end] <= '9') ++end;
     if (end < format.size() && format[end] == '.') {
@@ -56,7 +56,7 @@ std::string FillFormat(const std::string& format, const std::vector<FormatArg>& 
             ++i;
             continue;
         }
-        const size_t end = WindowFormatSpecEnd(format, i, rules.spec);
+        const size_t end = WindowFormatConversionEnd(format, i, rules.conversion);
         if (end >= format.size()) {
             // A '%' with no conversion after it.
             if (rules.dropUnfilled) break;
@@ -65,10 +65,10 @@ std::string FillFormat(const std::string& format, const std::vector<FormatArg>& 
         }
         const char letter = format[end];
         const bool wantsText = letter == 's';
-        const bool wantsNumber = rules.spec == FormatRules::Spec::kBare ? letter == 'd' : WindowFormatIsNumber(letter);
+        const bool wantsNumber = rules.conversion == FormatRules::Conversion::kBare ? letter == 'd' : WindowFormatIsNumber(letter);
         const bool open = rules.maxFilled < 0 || filled < rules.maxFilled;
         // A width past a few digits is not a label's: the conversion stays text.
-        const bool sane = rules.spec != FormatRules::Spec::kApply || end - i <= 8;
+        const bool sane = rules.conversion != FormatRules::Conversion::kApply || end - i <= 8;
         const FormatArg* arg = next < args.size() ? &args[next] : nullptr;
         const bool fits = arg != nullptr && (wantsText || wantsNumber) &&
                           (rules.anyKind || (wantsText ? arg->isText : !arg->isText));
@@ -76,7 +76,7 @@ std::string FillFormat(const std::string& format, const std::vector<FormatArg>& 
             ++next;
             ++filled;
             if (arg->isText) out += arg->text;
-            else if (rules.spec == FormatRules::Spec::kApply)
+            else if (rules.conversion == FormatRules::Conversion::kApply)
                 out += WindowFormatApplied(format.substr(i, end - i), letter, arg->number);
             else out += std::to_string(arg->number);
             i = end;

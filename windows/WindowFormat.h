@@ -26,12 +26,12 @@ struct FormatArg {
 };
 
 struct FormatRules {
-    enum class Spec : int32_t {
+    enum class Conversion : int32_t {
         kBare,   // only "%s" and "%d"; anything else is text
         kSkip,   // flags, width, precision and length letters are read and ignored
         kApply,  // flags, width and precision are applied to a number
     };
-    Spec spec = Spec::kBare;
+    Conversion conversion = Conversion::kBare;
     // A conversion that cannot be filled is dropped (using up a mismatched
     // argument, and a trailing '%' with it); otherwise it is kept as written
     // and uses up nothing.

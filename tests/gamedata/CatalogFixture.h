@@ -15,7 +15,7 @@
 
 namespace tova_test {
 
-struct ResourceSpec {
+struct ResourceItem {
   ResType type;
   int16_t id;
   std::string label;
@@ -34,13 +34,13 @@ inline tova::ObjectDefinitionRecord MakeRecord(uint32_t guid, int16_t type = 4) 
 }
 
 // Writes a 2.5 file at path with the resources, creating its folder.
-inline void WriteIff(const std::filesystem::path& path, const std::vector<ResourceSpec>& resources,
+inline void WriteIff(const std::filesystem::path& path, const std::vector<ResourceItem>& resources,
                      const std::vector<std::pair<int16_t, std::vector<std::string>>>& stringTables = {}) {
   std::filesystem::create_directories(path.parent_path());
   IFFResFile2 file;
   ASSERT_EQ(file.Create(path.string()), 0);
   ASSERT_EQ(file.Open(path.string()), 0);
-  for (const ResourceSpec& r : resources) {
+  for (const ResourceItem& r : resources) {
     MemHandle h = NewMemHandle(static_cast<int32_t>(r.bytes.size()));
     std::copy(r.bytes.begin(), r.bytes.end(), GetMemHandleData(h));
     ASSERT_EQ(file.AddResource(h, r.type, r.id, r.label, true), 0);
@@ -56,9 +56,9 @@ inline void WriteIff(const std::filesystem::path& path, const std::vector<Resour
   ASSERT_EQ(file.Close(), 0);
 }
 
-inline ResourceSpec Objd(int16_t id, const std::string& label, const tova::ObjectDefinitionRecord& r,
+inline ResourceItem Objd(int16_t id, const std::string& label, const tova::ObjectDefinitionRecord& r,
                          size_t size = 216) {
-  return ResourceSpec{TypeCode("OBJD"), id, label, RecordBytes(r, size)};
+  return ResourceItem{TypeCode("OBJD"), id, label, RecordBytes(r, size)};
 }
 
 }  // namespace tova_test

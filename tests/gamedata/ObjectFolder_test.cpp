@@ -22,11 +22,11 @@ using tova_test::Objd;
 using tova_test::WriteIff;
 
 // A tree resource assembled from text: one node that returns true.
-tova_test::ResourceSpec Tree(int16_t id, int version) {
+tova_test::ResourceItem Tree(int16_t id, int version) {
   std::string text = "tree " + std::to_string(id) + " \"T\"\n  version " + std::to_string(version) +
                      "\nn0: 2 0 0 0 0 -> true true\nend\n";
   AssembledTree t = AssembleTrees(text).at(0);
-  return tova_test::ResourceSpec{TypeCode("BHAV"), t.id, t.label, t.bytes};
+  return tova_test::ResourceItem{TypeCode("BHAV"), t.id, t.label, t.bytes};
 }
 
 constexpr uint32_t kChairGuid = 0x1000;
@@ -779,7 +779,7 @@ TEST(ObjectFolderTuning, OverridesReachTheBehavioursAndSaveWritesThem) {
   std::vector<uint8_t> bcon = {0x02, 0x80, 10, 0, 20, 0};  // tunable, two values
   auto chair = MakeRecord(kChairGuid);
   WriteIff(dir / "GameData/Objects/Chairs.iff",
-           {Objd(128, "Chair", chair), tova_test::ResourceSpec{TypeCode("BCON"), 4096, "Tuning", bcon}});
+           {Objd(128, "Chair", chair), tova_test::ResourceItem{TypeCode("BCON"), 4096, "Tuning", bcon}});
   tova_test::WriteBytes(dir / "GameData/Tuning.txt", "x\tVersion 2\nChairs.iff\t4096:Tuning\n1\t99\n");
   ObjectFolder folder;
   folder.Init(dir.Path().string() + "/");
@@ -803,7 +803,7 @@ TEST(ObjectFolderTuning, ImportingAgainLeavesTheStoredTablesInPlace) {
   tova_test::ScratchDir dir;
   std::vector<uint8_t> bcon = {0x02, 0x80, 10, 0, 20, 0};  // tunable, two values
   WriteIff(dir / "GameData/Objects/Chairs.iff",
-           {Objd(128, "Chair", MakeRecord(kChairGuid)), tova_test::ResourceSpec{TypeCode("BCON"), 4096, "Tuning", bcon}});
+           {Objd(128, "Chair", MakeRecord(kChairGuid)), tova_test::ResourceItem{TypeCode("BCON"), 4096, "Tuning", bcon}});
   tova_test::WriteBytes(dir / "GameData/Tuning.txt", "x\tVersion 2\nChairs.iff\t4096:Tuning\n1\t99\n");
   ObjectFolder folder;
   folder.Init(dir.Path().string() + "/");
@@ -833,7 +833,7 @@ TEST_F(ObjectFolderTest, DownloadFoldersDrawGroupsAndOtherExtensions) {
   gift.SetWord(ObjectDefinitionRecord::kFirstDrawGroup, 200);
   gift.SetWord(ObjectDefinitionRecord::kDrawGroupCount, 2);
   WriteIff(dir / "Downloads/Pack1/Gift.iff",
-           {Objd(128, "Gift", gift), tova_test::ResourceSpec{TypeCode("DGRP"), 200, "Gift", group.Serialize()}});
+           {Objd(128, "Gift", gift), tova_test::ResourceItem{TypeCode("DGRP"), 200, "Gift", group.Serialize()}});
   WriteIff(dir / "Downloads/Pack1/Gift2.iff", {Objd(128, "Gift 2", MakeRecord(0x801))});
   WriteIff(dir / "Downloads/Pack2/Other.iff", {Objd(128, "Other", MakeRecord(0x802))});
   // Only ".iff" names count: a second dot makes the extension ".a.iff".

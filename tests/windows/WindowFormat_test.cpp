@@ -51,9 +51,9 @@ TEST(WindowFormat, OneFormatUnderEachRuleSet) {
     const std::vector<FormatArg> args = {FormatArg::Text("a"), FormatArg::Number(7), FormatArg::Text("b")};
     FormatRules bare, any, skip, apply;
     any.anyKind = true;
-    skip.spec = FormatRules::Spec::kSkip;
+    skip.conversion = FormatRules::Conversion::kSkip;
     skip.dropUnfilled = true;
-    apply.spec = FormatRules::Spec::kApply;
+    apply.conversion = FormatRules::Conversion::kApply;
     apply.maxFilled = 1;
     EXPECT_EQ(FillFormat(format, args, bare), "%d|%5d|a|%x|%") << "a mismatch stays text and keeps its argument";
     EXPECT_EQ(FillFormat(format, args, any), "a|%5d|7|%x|%") << "either kind fills";
