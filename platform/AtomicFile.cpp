@@ -3,9 +3,12 @@
 #include "platform/File.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -20,6 +23,17 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Whether `path` still names the file open as `fd` (it may have been removed or
+// renamed since it was opened).
+bool AtomicNamesOpenFile(const std::filesystem::path& path, int fd) {
+    struct stat byName {}, byHandle {};
+    if (::lstat(path.c_str(), &byName) != 0 || ::fstat(fd, &byHandle) != 0) return false;
+    return byName.st_dev == byHandle.st_dev && byName.st_ino == byHandle.st_ino;
+}
+
+// How long a save waits for another save of the same file before giving up.
+constexpr auto kAtomicWaitForOtherSave = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -50,20 +64,68 @@ bool AtomicFile::Begin() {
     mError.clear();
     if (mTarget.filename().empty()) return Fail("naming", mTarget, EISDIR);
 
-    // A temporary from a crashed save has the same name; it is never worth keeping.
-    if (::unlink(mTemp.c_str()) != 0 && errno != ENOENT) return Fail("removing stale", mTemp, errno);
-
     // The new file keeps the old one's permissions.
     mode_t mode = 0666;
     struct stat old {};
     bool hadOld = ::stat(mTarget.c_str(), &old) == 0;
     if (hadOld) mode = old.st_mode & 07777;
 
-    // O_EXCL: never write through a link someone placed at the temporary's name.
-    mFd = ::open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (mFd < 0) return Fail("creating", mTemp, errno);
+    auto deadline = std::chrono::steady_clock::now() + kAtomicWaitForOtherSave;
+    for (;;) {
+        int step = TryCreateTemp(mode);
+        if (step < 0) return false;
+        if (step > 0) break;
+        if (std::chrono::steady_clock::now() > deadline)
+            return Fail("waiting for another save of", mTemp, EBUSY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (hadOld) ::fchmod(mFd, mode);  // the umask must not narrow the old permissions
     return true;
+}
+
+int AtomicFile::TryCreateTemp(unsigned mode) {
+    // O_EXCL: never write through a link someone placed at the temporary's name.
+    int fd = ::open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd >= 0) {
+        // Between the create and the lock another saver may have taken the new
+        // file for a crash's leftover and removed it: then start again.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && AtomicNamesOpenFile(mTemp, fd)) {
+            mFd = fd;
+            return 1;
+        }
+        ::close(fd);
+        return 0;
+    }
+    if (errno != EEXIST) {
+        Fail("creating", mTemp, errno);
+        return -1;
+    }
+
+    // Something holds the name. Held by a live save: wait. Held by nobody: a
+    // crash left it, and it is never worth keeping.
+    int other = ::open(mTemp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (other < 0) {
+        if (errno == ENOENT) return 0;  // the other save just finished
+        if (errno != ELOOP) {
+            Fail("opening stale", mTemp, errno);
+            return -1;
+        }
+        // A link at the temporary's name is removed, never followed.
+        if (::unlink(mTemp.c_str()) != 0 && errno != ENOENT) {
+            Fail("removing stale", mTemp, errno);
+            return -1;
+        }
+        return 0;
+    }
+    int result = 0;
+    if (::flock(other, LOCK_EX | LOCK_NB) == 0 && AtomicNamesOpenFile(mTemp, other)) {
+        if (::unlink(mTemp.c_str()) != 0 && errno != ENOENT) {
+            Fail("removing stale", mTemp, errno);
+            result = -1;
+        }
+    }
+    ::close(other);
+    return result;
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size) {
@@ -79,23 +141,26 @@ bool AtomicFile::Commit() {
     if (mFailed) return false;
     if (mFd < 0) return Fail("committing (not begun)", mTemp, EBADF);
     if (::fsync(mFd) != 0) return Fail("flushing", mTemp, errno);
+    // The lock is held through the rename, so no other save takes the
+    // temporary for a leftover meanwhile.
+    if (::rename(mTemp.c_str(), mTarget.c_str()) != 0) return Fail("renaming", mTemp, errno);
     int fd = mFd;
     mFd = -1;
-    if (::close(fd) != 0) return Fail("closing", mTemp, errno);
-    if (::rename(mTemp.c_str(), mTarget.c_str()) != 0) return Fail("renaming", mTemp, errno);
+    bool closed = ::close(fd) == 0;
+    int closeError = errno;
     SyncFolder(mTarget.parent_path());
+    // The bytes were flushed before the rename; a failed close loses nothing,
+    // but is still reported.
+    if (!closed) return Fail("closing", mTarget, closeError);
     return true;
 }
 
 void AtomicFile::Abort() {
     if (mFd >= 0) {
+        // Still locked by this save, so the name is still this save's file.
+        ::unlink(mTemp.c_str());
         ::close(mFd);
         mFd = -1;
-        ::unlink(mTemp.c_str());
-    } else if (mFailed) {
-        // A failed close or rename leaves the temporary behind.
-        struct stat st {};
-        if (::lstat(mTemp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(mTemp.c_str());
     }
 }
 

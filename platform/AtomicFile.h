@@ -3,8 +3,12 @@
 // The bytes go to a temporary file beside the target ("<name>.~tmp"), are
 // flushed to the disk, and the temporary is renamed over the target; the folder
 // is synced so the rename itself survives a power cut. Until the rename the old
-// file is untouched, so any failure leaves it whole. A temporary left by an
-// earlier crash has the same fixed name and is removed before a new save.
+// file is untouched, so any failure leaves it whole.
+//
+// The saver holds a lock on its temporary from creation to rename. A temporary
+// nobody holds was left by a crash and is removed; one that is held belongs to
+// another save of the same file (another thread or process), which is waited
+// for, so two saves never write into or rename each other's temporary.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +27,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Removes a stale temporary and creates a fresh one.
+    // Removes a stale temporary, waits for another save of the same target to
+    // end, and creates a fresh temporary held by this save.
     bool Begin();
     // Appends bytes to the temporary; may be called many times.
     bool Write(const void* data, std::size_t size);
@@ -43,6 +48,8 @@ public:
 
 private:
     bool Fail(const char* step, const std::filesystem::path& path, int err);
+    // One try at owning the temporary: 1 owned, 0 try again, -1 failed.
+    int TryCreateTemp(unsigned mode);
 
     std::filesystem::path mTarget;
     std::filesystem::path mTemp;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +131,54 @@ TEST_F(AtomicFileTest, WriteWithoutBeginFails) {
     EXPECT_FALSE(file.Commit());
     EXPECT_FALSE(file.Error().empty());
     EXPECT_FALSE(fs::exists(target));
+}
+
+// A save in progress is another saver's to finish: a second save of the same
+// file waits for it instead of taking its temporary for a crash's leftover.
+TEST_F(AtomicFileTest, SecondSaveWaitsForTheOneInProgress) {
+    Put(target, "old");
+    AtomicFile first(target);
+    ASSERT_TRUE(first.Begin());
+    ASSERT_TRUE(first.Write("first"));
+
+    std::atomic<bool> secondDone{false};
+    bool secondOk = false;
+    std::thread second([&] {
+        secondOk = SaveFileAtomically(target, "second");
+        secondDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(secondDone.load());  // it cannot finish while the first holds the temporary
+    EXPECT_EQ(Slurp(target), "old");
+
+    ASSERT_TRUE(first.Commit()) << first.Error();
+    second.join();
+    EXPECT_TRUE(secondOk);
+    EXPECT_EQ(Slurp(target), "second");
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
+}
+
+// Savers racing on one file: every save succeeds and the file is always one
+// save's bytes whole, never a mix or a cut.
+TEST_F(AtomicFileTest, RacingSavesEachLandWhole) {
+    constexpr int kSavers = 4, kSaves = 25;
+    constexpr std::size_t kSize = 32 * 1024;
+    std::atomic<int> failures{0}, torn{0};
+    std::vector<std::thread> savers;
+    for (int t = 0; t < kSavers; ++t) {
+        savers.emplace_back([&, t] {
+            std::string bytes(kSize, static_cast<char>('a' + t));
+            for (int i = 0; i < kSaves; ++i) {
+                if (!SaveFileAtomically(target, bytes)) ++failures;
+                std::string now = Slurp(target);
+                if (now.size() != kSize || now.find_first_not_of(now[0]) != std::string::npos) ++torn;
+            }
+        });
+    }
+    for (auto& s : savers) s.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
 }
 
 }  // namespace
