@@ -14,32 +14,20 @@
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TovaFamilyScreens : public ::testing::Test {
+class TovaFamilyScreens : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
-        ASSERT_FALSE(copied) << copied.message();
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
-    tova_test::ProgramRun Run(const std::string& script) {
-        const std::string path = (mScratch / "family.txt").string();
-        std::ofstream(path, std::ios::binary) << script;
-        return tova_test::RunProgram("tova", {"--headless", "--script", path}, mData.Path().string());
-    }
+    tova_test::ProgramRun Run(const std::string& script) { return PlayScript(script); }
     static bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
-
-    tova_test::ScratchDir mConfig, mScratch, mData;
-    std::optional<std::string> mOldXdg;
 };
 
 const char* const kMakeTheBakers =
@@ -84,11 +72,11 @@ TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
 // whole, with its new faces.
 TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
     std::set<fs::path> before;
-    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) before.insert(e.path());
+    for (const auto& e : fs::directory_iterator(DataRootInUse() / "UserData" / "Characters")) before.insert(e.path());
     const tova_test::ProgramRun run = Run(std::string(kMakeTheBakers));
     ASSERT_EQ(run.code, 0) << run.err;
     int made = 0;
-    for (const auto& e : fs::directory_iterator(mData.Path() / "UserData" / "Characters")) {
+    for (const auto& e : fs::directory_iterator(DataRootInUse() / "UserData" / "Characters")) {
         if (before.count(e.path())) continue;
         ++made;
         const tova_test::ProgramRun dump = tova_test::RunProgram("iffdump", {e.path().string()});

@@ -10,6 +10,7 @@
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace fs = std::filesystem;
 
@@ -17,33 +18,19 @@ namespace {
 
 // The game headless on a copy of the starter data (the tools write into
 // the working folder and the neighbourhood), with its own settings store.
-class TovaConsoleTools : public ::testing::Test {
+class TovaConsoleTools : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mRoot);
-        ASSERT_FALSE(copied) << copied.message();
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     }
     tova_test::ProgramRun Run(const std::string& script, std::vector<std::string> arguments) {
-        const std::string path = (mScratch / "script.txt").string();
-        std::ofstream(path, std::ios::binary) << script;
-        arguments.insert(arguments.begin(), {"--headless", "--script", path});
-        return tova_test::RunProgram("tova", arguments, mRoot.string());
+        return PlayScript(script, std::move(arguments));
     }
-
-    tova_test::ScratchDir mConfig;
-    tova_test::ScratchDir mScratch;
-    fs::path mRoot = mScratch / "root";
-    std::optional<std::string> mOldXdg;
 };
 
 TEST_F(TovaConsoleTools, TheDemoCommandFileTurnsTheViewAndOpensTheEventLog) {
-    ASSERT_TRUE(fs::exists(mRoot / "UserData" / "demo.cht"));
+    ASSERT_TRUE(fs::exists(DataRootInUse() / "UserData" / "demo.cht"));
     const auto run = Run("print rotation\nconsole cht UserData/demo\nprint rotation\nprint eventlog\n"
                          "console cht UserData/absent\n",
                          {"-house:1"});
@@ -61,7 +48,7 @@ TEST_F(TovaConsoleTools, TheFamilyTestRunsFromTheConsoleAndLogsItsSteps) {
                            "console \"Parameter should be digits only. Format is \"fam_test [opcount]\".\"\n"),
               std::string::npos)
         << run.out;
-    const std::string log = tova_test::ReadBytes(mRoot / "FamHarness.txt");
+    const std::string log = tova_test::ReadBytes(DataRootInUse() / "FamHarness.txt");
     EXPECT_EQ(log.rfind("Here we go\nOp count 12\n", 0), 0u) << log;
     EXPECT_NE(log.find("Made family "), std::string::npos);
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
@@ -79,7 +66,7 @@ TEST_F(TovaConsoleTools, TheObjectDialogToolListsAndShowsTheGreetersQuestion) {
                            "console \"Dialog not found\"\nconsole \"\"\n"),
               std::string::npos)
         << run.out;
-    const std::string list = tova_test::ReadBytes(mRoot / "ObjectDialogs.txt");
+    const std::string list = tova_test::ReadBytes(DataRootInUse() / "ObjectDialogs.txt");
     EXPECT_EQ(list.rfind("Tova object dialogs. Do not edit within lines.\n"
                          "Index\tFile\tMessage\tDesc\tTree ID\tNode#\tParam\t\n"
                          "000\tGreeter\tShall we play some music?\t\t4096\t5\t0 0 1 2 3 1 4 0 \n"

@@ -13,31 +13,24 @@
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TovaJourney : public ::testing::Test {
+class TovaJourney : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        TovaScriptTest::SetUp();
         // The family screens save the neighbourhood: each run plays on a copy.
-        const std::error_code copied = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
-        ASSERT_FALSE(copied) << copied.message();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
-    tova_test::ScratchDir mConfig, mData;
-    std::optional<std::string> mOldXdg;
 };
 
 TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const std::string script = std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt";
-    const tova_test::ProgramRun run = tova_test::RunProgram("tova", {"--headless", "--script", script}, mData.Path().string());
+    const tova_test::ProgramRun run = tova_test::RunProgram("tova", {"--headless", "--script", script}, DataRootInUse().string());
     ASSERT_EQ(run.code, 0) << run.err;
     std::string shown;
     for (size_t at = 0; at < run.out.size();) {

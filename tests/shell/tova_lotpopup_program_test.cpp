@@ -16,6 +16,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
@@ -24,37 +25,19 @@ using tova_test::ProgramRun;
 using tova_test::RunProgram;
 using tova_test::ScratchDir;
 
-class TovaLotPopupProgram : public ::testing::Test {
+class TovaLotPopupProgram : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
-    ProgramRun Play(const std::string& script, std::vector<std::string> arguments,
-                    const std::string& folder = std::string(TOVA_BIN_DIR) + "/../data") {
-        const std::string path = (mScratch / "script.txt").string();
-        tova_test::WriteBytes(path, script);
-        arguments.insert(arguments.begin(), {"--headless", "--script", path});
-        return RunProgram("tova", arguments, folder);
-    }
     // The frame a script ends on, compared with its golden picture.
     void ExpectFrame(const std::string& script, const std::vector<std::string>& switches, const std::string& golden) {
         const std::string png = (mScratch / "frame.png").string();
         std::vector<std::string> arguments = switches;
         arguments.insert(arguments.end(), {"--dump", png});
-        const ProgramRun run = Play(script, arguments);
+        const ProgramRun run = PlayScript(script, arguments);
         ASSERT_EQ(run.code, 0) << run.err;
         std::optional<platform::Image> frame = platform::ReadPngFile(png);
         ASSERT_TRUE(frame);
         EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/" + golden));
     }
-
-    ScratchDir mConfig, mScratch;
-    std::optional<std::string> mOldXdg;
 };
 
 TEST_F(TovaLotPopupProgram, RestingOnALotShowsItsPopup) {
@@ -67,7 +50,7 @@ TEST_F(TovaLotPopupProgram, InBulldozeModeThePopupOffersToEvict) {
 }
 
 TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
-    const ProgramRun run = Play("print lot\n", {"--list"});
+    const ProgramRun run = PlayScript("print lot\n", {"--list"});
     ASSERT_EQ(run.code, 0) << run.err;
     for (int lot = 1; lot <= 10; ++lot) {
         SCOPED_TRACE(lot);
@@ -86,20 +69,16 @@ TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
 // vacant plot asks, moves the family in and enters the lot; saving on quit
 // keeps it there.
 TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
-    ScratchDir data;
-    std::error_code error;
-    error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), data.Path());
-    ASSERT_FALSE(error) << error.message();
+    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     const ProgramRun run =
-        Play("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n", {},
-             data.Path().string());
+        PlayScript("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = run.out.substr(run.out.find("state nhood"));
     EXPECT_EQ(out, "state nhood mode 1\n"
                    "box \"Move this family onto this empty lot?\" \"Move in\"\n"
                    "state lot 4\n"
                    "box \"Leave this lot and quit?\" \"Quit\"\n");
-    const ProgramRun lot = RunProgram("famtool", {"--data", data.Path().string(), "lot", "4"});
+    const ProgramRun lot = RunProgram("famtool", {"--data", DataRootInUse().string(), "lot", "4"});
     ASSERT_EQ(lot.code, 0) << lot.err;
     EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value 0\n");
 }

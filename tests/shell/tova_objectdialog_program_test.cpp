@@ -11,38 +11,18 @@
 
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
-class TovaObjectDialogProgram : public ::testing::Test {
+class TovaObjectDialogProgram : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
     // The lines after start-up.
     std::string Play(const std::string& script) {
-        const std::string path = (mScratch / "script.txt").string();
-        tova_test::WriteBytes(path, script);
-        const tova_test::ProgramRun run = tova_test::RunProgram(
-            "tova", {"-house:2", "--headless", "--script", path}, std::string(TOVA_BIN_DIR) + "/../data");
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:2"});
         EXPECT_EQ(run.code, 0) << run.err;
-        std::string out;
-        for (size_t at = 0; at < run.out.size();) {
-            const size_t end = run.out.find('\n', at);
-            const std::string line = run.out.substr(at, end - at);
-            if (line.rfind("step ", 0) != 0) out += line + "\n";
-            at = end + 1;
-        }
-        return out;
+        return WithoutStartupSteps(run.out);
     }
-
-    tova_test::ScratchDir mConfig, mScratch;
-    std::optional<std::string> mOldXdg;
 };
 
 TEST_F(TovaObjectDialogProgram, TheGreetersQuestionsWaitForTheirAnswers) {

@@ -16,42 +16,22 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
 using tova_test::ProgramRun;
 
-class TovaSubPanels : public ::testing::Test {
+class TovaSubPanels : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
     // Lot 1 with the script; the lines it printed, without the start-up steps.
     ProgramRun Run(const std::string& script, const std::string& dump = "") {
-        const std::string path = (mScratch / "script.txt").string();
-        std::ofstream(path, std::ios::binary) << script;
-        std::vector<std::string> arguments = {"-house:1", "--headless", "--script", path};
-        if (!dump.empty()) arguments.insert(arguments.end(), {"--dump", dump});
-        ProgramRun run = tova_test::RunProgram("tova", arguments, std::string(TOVA_BIN_DIR) + "/../data");
-        std::string kept;
-        size_t at = 0;
-        while (at < run.out.size()) {
-            const size_t end = run.out.find('\n', at);
-            const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-            if (line.rfind("step ", 0) != 0) kept += line;
-            at = end == std::string::npos ? run.out.size() : end + 1;
-        }
-        run.out = kept;
+        std::vector<std::string> switches = {"-house:1"};
+        if (!dump.empty()) switches.insert(switches.end(), {"--dump", dump});
+        ProgramRun run = PlayScript(script, switches);
+        run.out = WithoutStartupSteps(run.out);
         return run;
     }
-
-    tova_test::ScratchDir mConfig, mScratch;
-    std::optional<std::string> mOldXdg;
 };
 
 TEST_F(TovaSubPanels, EachModeShowsItsOwnPanel) {

@@ -16,6 +16,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
@@ -44,17 +45,15 @@ const char* const kTovaSteps =
 std::string DataRoot() { return std::string(TOVA_BIN_DIR) + "/../data"; }
 
 // Each run gets a settings store of its own through XDG_CONFIG_HOME.
-class TovaProgram : public ::testing::Test {
+class TovaProgram : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        TovaScriptTest::SetUp();
         if (const char* old = std::getenv("TOVA_REGISTRY")) mOldRegistry = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
         ::unsetenv("TOVA_REGISTRY");
     }
     void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        TovaScriptTest::TearDown();
         if (mOldRegistry) ::setenv("TOVA_REGISTRY", mOldRegistry->c_str(), 1);
     }
     void SetLanguage(const std::string& name) {
@@ -63,16 +62,15 @@ protected:
         ASSERT_EQ(store.CreateKey(platform::RegRoot::kLocalMachine, "Software\\Orvel\\Ziv Tova", key), platform::kRegSuccess);
         ASSERT_EQ(key.SetString("TOVA_LANGUAGE", name), platform::kRegSuccess);
     }
+    // The script run in `folder`, which need not be a data root.
     ProgramRun Run(const std::string& script, std::vector<std::string> arguments, const std::string& folder = DataRoot()) {
         const std::string path = (mScratch / "script.txt").string();
-        std::ofstream(path, std::ios::binary) << script;
+        tova_test::WriteBytes(path, script);
         arguments.insert(arguments.begin(), {"--headless", "--script", path});
         return RunProgram("tova", arguments, folder);
     }
 
-    ScratchDir mConfig;
-    ScratchDir mScratch;
-    std::optional<std::string> mOldXdg, mOldRegistry;
+    std::optional<std::string> mOldRegistry;
 };
 
 TEST_F(TovaProgram, StartsOnTheStarterDataAndDumpsTheFirstScreen) {

@@ -13,6 +13,7 @@
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
@@ -22,46 +23,18 @@ using tova_test::RunProgram;
 using tova_test::ScratchDir;
 using tova_test::ShellQuote;
 
-// Every line a run prints except its start-up steps.
-std::string TovaSaveGameLines(const std::string& out) {
-    std::string kept;
-    size_t at = 0;
-    while (at < out.size()) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
-        if (line.rfind("step ", 0) != 0) kept += line + "\n";
-        at = end + 1;
-    }
-    return kept;
-}
-
-class TovaSaveProgram : public ::testing::Test {
+class TovaSaveProgram : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        std::error_code error;
-        error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
-        ASSERT_FALSE(error) << error.message();
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     }
     ProgramRun Play(const std::string& script, const std::vector<std::string>& switches = {"-house:1"}) {
-        const std::string path = (mScratch / "script.txt").string();
-        tova_test::WriteBytes(path, script);
-        std::vector<std::string> arguments = switches;
-        arguments.insert(arguments.end(), {"--headless", "--script", path});
-        return RunProgram("tova", arguments, mData.Path().string());
+        return PlayScript(script, switches);
     }
     int ParseWithIffdump(const fs::path& file) { return RunProgram("iffdump", {file.string()}).code; }
-    fs::path House1() const { return mData / "UserData" / "Houses" / "House01.iff"; }
-    fs::path NeighborhoodFile() const { return mData / "UserData" / "Neighborhood.iff"; }
-
-    ScratchDir mConfig, mScratch, mData;
-    std::optional<std::string> mOldXdg;
+    fs::path House1() const { return DataRootInUse() / "UserData" / "Houses" / "House01.iff"; }
+    fs::path NeighborhoodFile() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
 };
 
 const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\nprint hash\n";
@@ -74,7 +47,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     // one reaches the next hour (a change to save) in 400 frames.
     const ProgramRun first = Play(std::string("char 3\nticks 400\n") + kTovaSavePrints + "answer 4\nclose\n");
     ASSERT_EQ(first.code, 0) << first.err;
-    const std::string shown = TovaSaveGameLines(first.out);
+    const std::string shown = WithoutStartupSteps(first.out);
     const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
     ASSERT_NE(shown.find(question), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Saving failed"), std::string::npos) << shown;
@@ -83,7 +56,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const ProgramRun second = Play(kTovaSavePrints);
     ASSERT_EQ(second.code, 0) << second.err;
     const std::string shownFirst = shown.substr(0, shown.find(question));
-    const std::string shownSecond = TovaSaveGameLines(second.out);
+    const std::string shownSecond = WithoutStartupSteps(second.out);
     // The money, the clock, the objects and the whole state come back as
     // they were saved.
     EXPECT_EQ(shownSecond, shownFirst);
@@ -98,7 +71,7 @@ TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
     const std::string before = tova_test::ReadBytes(House1());
     const ProgramRun run = Play("answer 2\nclose\nprint lot\n", {});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(TovaSaveGameLines(run.out), "box \"Do you really want to quit?\" \"Quit\"\nstate lot 0\n");
+    EXPECT_EQ(WithoutStartupSteps(run.out), "box \"Do you really want to quit?\" \"Quit\"\nstate lot 0\n");
     EXPECT_EQ(tova_test::ReadBytes(House1()), before);
 }
 
@@ -106,11 +79,11 @@ TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
 // the lot; the old neighbourhood file is untouched.
 TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot) {
     // A folder in the temporary file's place that cannot be removed.
-    fs::create_directories(mData / "UserData" / "NTemp.iff" / "kept");
+    fs::create_directories(DataRootInUse() / "UserData" / "NTemp.iff" / "kept");
     const std::string before = tova_test::ReadBytes(NeighborhoodFile());
     const ProgramRun run = Play("char 3\nticks 400\nanswer 4\nclose\nticks 2\nprint lot\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(TovaSaveGameLines(run.out), "box \"Leave this lot and quit?\" \"Quit\"\n"
+    EXPECT_EQ(WithoutStartupSteps(run.out), "box \"Leave this lot and quit?\" \"Quit\"\n"
                                           "box \"The lot could not be saved.\" \"Saving failed\"\n"
                                           "state lot 1\n");
     EXPECT_EQ(tova_test::ReadBytes(NeighborhoodFile()), before);
@@ -125,7 +98,7 @@ TEST_F(TovaSaveProgram, AKillInTheMiddleOfSavingLeavesEveryFileWhole) {
     const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
     for (const char* delay : {"0.25", "0.35", "0.5", "0.7", "0.9"}) {
         SCOPED_TRACE(delay);
-        const std::string command = "cd " + ShellQuote(mData.Path().string()) + " && { " + ShellQuote(tova) +
+        const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
                                     " -house:1 --headless --script " + ShellQuote((mScratch / "saves.txt").string()) +
                                     " > /dev/null 2>&1 & p=$!; sleep " + delay + "; kill -9 $p 2> /dev/null; wait $p; } "
                                     "> /dev/null 2>&1";
@@ -138,7 +111,7 @@ TEST_F(TovaSaveProgram, AKillInTheMiddleOfSavingLeavesEveryFileWhole) {
     // The game still starts on what the kills left.
     const ProgramRun run = Play("print lot\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(TovaSaveGameLines(run.out), "state lot 1\n");
+    EXPECT_EQ(WithoutStartupSteps(run.out), "state lot 1\n");
 }
 
 }  // namespace

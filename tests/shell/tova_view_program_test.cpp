@@ -18,49 +18,29 @@
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/TovaScriptTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tova_test::ProgramRun;
 
-class TovaViewProgram : public ::testing::Test {
+class TovaViewProgram : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
-        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
-        std::error_code error;
-        error = tova_test::CopyDataRoot(tova_test::StarterDataRoot(), mData.Path());
-        ASSERT_FALSE(error) << error.message();
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         // The shared data root keeps the options of earlier games: start as a new player.
+        std::error_code error;
         fs::remove(Options(), error);
-    }
-    void TearDown() override {
-        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
     }
     // Lot 1 with the script; the lines it printed, without the start-up steps.
     ProgramRun Play(const std::string& script, std::vector<std::string> switches = {"-house:1"}) {
-        const std::string path = (mScratch / "script.txt").string();
-        tova_test::WriteBytes(path, script);
-        switches.insert(switches.end(), {"--headless", "--script", path});
-        ProgramRun run = tova_test::RunProgram("tova", switches, mData.Path().string());
-        std::string kept;
-        size_t at = 0;
-        while (at < run.out.size()) {
-            size_t end = run.out.find('\n', at);
-            if (end == std::string::npos) end = run.out.size();
-            const std::string line = run.out.substr(at, end - at);
-            if (line.rfind("step ", 0) != 0) kept += line + "\n";
-            at = end + 1;
-        }
-        run.out = kept;
+        ProgramRun run = PlayScript(script, std::move(switches));
+        run.out = WithoutStartupSteps(run.out);
         return run;
     }
-    std::string Options() const { return (mData / "UserData" / "options.iff").string(); }
-
-    tova_test::ScratchDir mConfig, mScratch, mData;
-    std::optional<std::string> mOldXdg;
+    std::string Options() const { return (DataRootInUse() / "UserData" / "options.iff").string(); }
 };
 
 TEST_F(TovaViewProgram, TheBlendedDrawingBoxOnTheOptionsPanelIsKeptAfterQuitting) {
@@ -137,7 +117,7 @@ TEST_F(TovaViewProgram, TheFifthRunAsksAboutQuickTipsOnceALotIsChosen) {
 }
 
 TEST_F(TovaViewProgram, RestoringTheTutorialCopiesTheFamilyOnceAndOpensTheNeighbourhood) {
-    const fs::path imported = mData / "UserData" / "Import" / "Tutorial.FAM";
+    const fs::path imported = DataRootInUse() / "UserData" / "Import" / "Tutorial.FAM";
     ASSERT_FALSE(fs::exists(imported));
     const std::string script = "ticks 20\nkey f5\nticks 5\npress opttab3\nticks 5\npress opttutorial\nticks 30\n"
                                "print lot\n";
@@ -147,7 +127,7 @@ TEST_F(TovaViewProgram, RestoringTheTutorialCopiesTheFamilyOnceAndOpensTheNeighb
     EXPECT_NE(run.out.find("state lot 0\n"), std::string::npos) << "back on the neighbourhood: " << run.out;
     ASSERT_TRUE(fs::exists(imported));
     EXPECT_EQ(tova_test::ReadBytes(imported.string()),
-              tova_test::ReadBytes((mData / "UserData" / "Tutorial.FAM").string()));
+              tova_test::ReadBytes((DataRootInUse() / "UserData" / "Tutorial.FAM").string()));
 
     // A family already waiting in the import folder stays as it is.
     tova_test::WriteBytes(imported.string(), "kept");
@@ -183,7 +163,7 @@ TEST_F(TovaViewProgram, TheContentFileListsTheCataloguesPatternsAndTheHousesRati
     const ProgramRun run = Play("char 3\nticks 400\nkey f5\nticks 5\npress optsave\nticks 5\n",
                                 {"-house:1", "-exporthtml", "on"});
     ASSERT_EQ(run.code, 0) << run.err;
-    const fs::path pub = mData / "UserData" / "Export" / "Smith_2.pub";
+    const fs::path pub = DataRootInUse() / "UserData" / "Export" / "Smith_2.pub";
     ASSERT_TRUE(fs::exists(pub));
     const ProgramRun decoded = tova_test::RunProgram("webexport", {"--pub", pub.string()});
     ASSERT_EQ(decoded.code, 0) << decoded.err;
@@ -213,7 +193,7 @@ TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
     const ProgramRun run = Play("ticks 20\nkey f10\nkey f10\nticks 2\n");
     ASSERT_EQ(run.code, 0) << run.err;
     std::vector<std::string> pictures;
-    for (const auto& entry : fs::directory_iterator(mData.Path()))
+    for (const auto& entry : fs::directory_iterator(DataRootInUse()))
         if (entry.path().extension() == ".jpg") pictures.push_back(entry.path().filename().string());
     // NAME.jpg and NAME_1.jpg when both fall in one second of the clock.
     EXPECT_EQ(pictures.size(), 2u);

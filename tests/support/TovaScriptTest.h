@@ -1,0 +1,69 @@
+// The base of tests that play the game program headless on a script. The game
+// keeps its registry under XDG_CONFIG_HOME, so each test gets a folder of its
+// own there; a test whose game saves plays on its own copy of the data root.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/CopyDataRoot.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace tova_test {
+
+class TovaScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Later plays run on a copy of the starter data root, for games that save.
+    void UseOwnDataRoot() {
+        const std::filesystem::path copy = mScratch / "root";
+        const std::error_code copied = CopyDataRoot(StarterDataRoot(), copy);
+        ASSERT_FALSE(copied) << copied.message();
+        mRoot = copy;
+    }
+
+    // Runs `tova <switches> --headless --script <script>` in the data root.
+    ProgramRun PlayScript(const std::string& script, std::vector<std::string> switches = {}) const {
+        const std::filesystem::path path = mScratch / "script.txt";
+        WriteBytes(path, script);
+        switches.insert(switches.end(), {"--headless", "--script", path.string()});
+        return RunProgram("tova", switches, mRoot.string());
+    }
+
+    // The printed lines without the start-up steps' lines.
+    static std::string WithoutStartupSteps(const std::string& out) {
+        std::string kept;
+        for (size_t at = 0; at < out.size();) {
+            size_t end = out.find('\n', at);
+            if (end == std::string::npos) end = out.size();
+            const std::string line = out.substr(at, end - at);
+            if (line.rfind("step ", 0) != 0) kept += line + "\n";
+            at = end + 1;
+        }
+        return kept;
+    }
+
+    const std::filesystem::path& DataRootInUse() const { return mRoot; }
+
+    ScratchDir mConfig, mScratch;
+
+private:
+    std::filesystem::path mRoot = StarterDataRoot();
+    std::optional<std::string> mOldXdg;
+};
+
+}  // namespace tova_test
