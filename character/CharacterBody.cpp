@@ -324,7 +324,9 @@ void CharacterBody::UpdateTransforms() {
         Bone* bone = skeleton_->FindBone(name);
         if (bone == nullptr) continue;
         kept.emplace_back(bone, bone->rotation);
-        const Quaternion turn{0, std::sin(angle / 2), 0, std::cos(angle / 2)};
+        // Bone rotations are kept conjugated (the transform pass negates w),
+        // so a right-handed turn about up, -x towards +z, has -sin here.
+        const Quaternion turn{0, -std::sin(angle / 2), 0, std::cos(angle / 2)};
         bone->rotation = Multiply(bone->rotation, turn);
     }
     skeleton_->UpdateTransforms();

@@ -4,6 +4,7 @@
 #include "character/CharacterBody.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "character/CharacterLibrary.h"
 #include "character/Material.h"
@@ -209,6 +210,21 @@ TEST_F(CharacterBodyTest, TurnedBonesTurnOnTopOfThePose) {
     body->UpdateTransforms();
     ASSERT_TRUE(body->AttachmentPosition("nose", after));
     EXPECT_GT(std::fabs(after[0] - before[0]) + std::fabs(after[2] - before[2]), 0.1f);
+    // A positive angle turns right-handed about up: the face from -x towards
+    // +z, the sense in which the people measure the head's facing.
+    ASSERT_TRUE(body->MakeAttachmentPoint("front", "HEAD", "HeadFake"));
+    const auto heading = [&] {
+        float head[3], front[3];
+        EXPECT_TRUE(body->BonePosition("HEAD", head));
+        EXPECT_TRUE(body->AttachmentPosition("front", front));
+        return std::atan2(front[2] - head[2], -(front[0] - head[0]));
+    };
+    body->TurnBone("HEAD", 0);
+    body->UpdateTransforms();
+    const float rest = heading();
+    body->TurnBone("HEAD", 0.5f);
+    body->UpdateTransforms();
+    EXPECT_NEAR(std::remainder(heading() - rest, 2 * std::numbers::pi_v<float>), 0.5f, 1e-4f);
     body->TurnBone("HEAD", 0);
     body->UpdateTransforms();
     ASSERT_TRUE(body->AttachmentPosition("nose", after));

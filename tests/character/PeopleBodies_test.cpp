@@ -1,11 +1,23 @@
 // The people on real bodies: the template person on a lot, with its body
-// from the character library of the data root, walks a route.
+// from the character library of the data root, dressed, played, looking
+// about and walking a route.
 #include "StarterData.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
+#include "character/CharacterLibrary.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
+#include "world/HeadlessLot.h"
+
 namespace {
+
+using tova::cXPerson;
+using tova::PersonAnimator;
 
 TEST(PeopleOnRealBodies, RoutedumpWalksTheRouteOnTheRealLibrary) {
     const std::string& root = chartest::LotRoot();
@@ -14,6 +26,68 @@ TEST(PeopleOnRealBodies, RoutedumpWalksTheRouteOnTheRealLibrary) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("portal"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(run.out.size() - 9), "result 0\n") << run.out;
+}
+
+// The practices the library counts are those the animator's slots hold.
+size_t SlotPractices(PersonAnimator& animator) {
+    std::set<const void*> held;
+    for (int slot = PersonAnimator::kMainSlot; slot <= PersonAnimator::kBackgroundSlot; ++slot) {
+        if (animator.SlotPractice(slot) != nullptr) held.insert(animator.SlotPractice(slot));
+    }
+    return held.size();
+}
+
+size_t LibraryPractices(const tova::CharacterLibrary& library) {
+    size_t count = 0;
+    for (const auto& [name, practices] : library.ActiveSkills()) count += static_cast<size_t>(practices);
+    return count;
+}
+
+TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTarget) {
+    const std::string& root = chartest::LotRoot();
+    tova::CharacterLibrary library;
+    library.LoadDataRoot(root);
+    tova::HeadlessLot headless(root);
+    ASSERT_TRUE(headless.UseCharacterLibrary(library));
+    std::string error;
+    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
+    headless.FindRooms();
+    cXPerson* person = headless.AddPerson(5, 14, 1, error);
+    ASSERT_NE(person, nullptr) << error;
+    // Someone to look at, in the next room.
+    cXPerson* other = headless.AddPerson(4, 7, 1, error);
+    ASSERT_NE(other, nullptr) << error;
+    const int16_t personId = person->GetId();
+
+    PersonAnimator& animator = person->Animator();
+    tova::iCharacterBody* body = animator.GetBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(animator.hasHeadPoint);
+    EXPECT_TRUE(animator.hasHeadFrontPoint);
+    for (int i = 0; i < 5; ++i) headless.Tick();
+    person = dynamic_cast<cXPerson*>(headless.Module().GetObjectById(personId));
+    ASSERT_NE(person, nullptr);
+    body->UpdateSkins();
+    EXPECT_FALSE(body->DressingMeshes().empty()) << "the person wears its outfit";
+    EXPECT_FALSE(library.ActiveSuits().empty());
+    EXPECT_GE(SlotPractices(animator), 1u) << "the standing loop plays";
+    EXPECT_EQ(LibraryPractices(library), SlotPractices(animator) + SlotPractices(other->Animator()));
+
+    float before[3];
+    ASSERT_TRUE(body->AttachmentPosition(PersonAnimator::kHeadFrontPoint, before));
+    animator.SetLookTarget(other->GetId());
+    const auto apart = [&] { return std::fabs(std::remainder(animator.HeadFacing() - animator.HeadTarget(), 8.0f)); };
+    headless.Tick();
+    const float first = apart();
+    EXPECT_GT(first, 0.2f) << "the other person is not straight ahead";
+    for (int i = 0; i < 10; ++i) headless.Tick();
+    EXPECT_NE(animator.HeadAngle(), 0.0f);
+    // It turns as far as a head may (1.5 eighths), then holds there.
+    EXPECT_NEAR(apart(), first - 1.2f, 0.05f) << "the head turned towards the other person";
+    float after[3];
+    ASSERT_TRUE(body->AttachmentPosition(PersonAnimator::kHeadFrontPoint, after));
+    EXPECT_GT(std::hypot(after[0] - before[0], after[2] - before[2]), 0.01f);
+    EXPECT_EQ(LibraryPractices(library), SlotPractices(animator) + SlotPractices(other->Animator()));
 }
 
 }  // namespace
