@@ -170,3 +170,25 @@ TEST(BakeSource, TheCacheKeepsAnUnchangedBakeAndReplacesADamagedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BakeSource, TwoModelsOfTheSameTextKeepTheirOwnLabelsInOneCache) {
+  // Copies of one model under two names: the cache must not hand the second
+  // the first one's resources, which carry the first one's name.
+  tova_test::ScratchDir sources, cache, first, second;
+  const std::string text = std::string(kBakeHeader) + "box 0.2 0.2 0 0.8 0.8 0.5 colour=0x806040\n";
+  std::ofstream(sources / "Crate.bake") << text;
+  std::ofstream(sources / "Chest.bake") << text;
+  for (const auto& [root, name] : {std::pair{&first, "Crate"}, std::pair{&second, "Chest"}}) {
+    const tova_test::ProgramRun run = tova_test::CompileContent({"--out", root->Path().string(), "--bake-cache",
+                                                                 cache.Path().string(),
+                                                                 (sources / (std::string(name) + ".bake")).string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string bytes = BakeTestFileBytes(root->Path() / "GameData/Objects/Test.iff");
+    EXPECT_NE(bytes.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(BakeTestFileBytes(second.Path() / "GameData/Objects/Test.iff").find("Crate"), std::string::npos);
+}
+
+}  // namespace
