@@ -35,6 +35,10 @@ TEST(BakeSource, RefusalsNameTheSourceLine) {
       {std::string(kBakeHeader) + "cylinder 0 0 0 1 x colour=1\n", "t.bake:5: bad number 'x'"},
       {std::string(kBakeHeader) + "cylinder 0 0 0 1 1 sides=2 colour=1\n", "t.bake:5: bad side count '2'"},
       {std::string(kBakeHeader) + "sphere 1\n", "t.bake:5: unknown keyword 'sphere'"},
+      {std::string(kBakeHeader) + "height 1\nbox 0 0 0 1 1 1.5 colour=1\n",
+       "t.bake:6: the model reaches 1.50 tiles up, above its height 1.00"},
+      {std::string(kBakeHeader) + "cylinder 0.5 0.5 0 1.2 0.3 colour=1\nheight 1\n",
+       "t.bake:6: the model reaches 1.20 tiles up, above its height 1.00"},
       {"sprites 1\ndrawgroups 1\nfootprint 1 1\nbox 0 0 0 1 1 1 colour=1\n", "t.bake: no file line"},
   };
   for (const RefusalCase& c : cases) {
