@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "platform/PngFile.h"
+#include "support/ScratchDir.h"
 #include "tools/artbake/SpriteBaker.h"
 
 namespace {
@@ -34,30 +36,101 @@ std::vector<bool> FloorMask(int32_t zoom, int32_t& width, int32_t& height) {
   return mask;
 }
 
+// Lays the baked picture over the floor picture of its zoom by its anchor
+// (the floor's top corner is at (width / 2, 0)) and counts the pixels the two
+// do not share, and the baked picture's pixels.
+struct DiamondFit {
+  int32_t differing = 0, covered = 0, floorPixels = 0;
+};
+DiamondFit FitToFloorDiamond(const BakedImage& image, int32_t zoom) {
+  int32_t width = 0, height = 0;
+  const std::vector<bool> floor = FloorMask(zoom, width, height);
+  DiamondFit fit;
+  fit.floorPixels = width * height / 2;
+  for (int32_t y = -4; y < height + 4; ++y)
+    for (int32_t x = -4; x < width + 4; ++x) {
+      const bool inFloor = x >= 0 && y >= 0 && x < width && y < height && floor[static_cast<size_t>(y * width + x)];
+      const int32_t bx = x - width / 2 + image.anchorX, by = y + image.anchorY;
+      const bool inBake = bx >= 0 && by >= 0 && bx < image.width && by < image.height &&
+                          image.depth[static_cast<size_t>(by * image.width + bx)] != 255;
+      fit.differing += inFloor != inBake;
+      fit.covered += inBake;
+    }
+  return fit;
+}
+
 TEST(BakeGeometry, FlatTileCoincidesWithTheFloorDiamond) {
   for (int32_t zoom = 1; zoom <= 3; ++zoom) {
     int32_t width = 0, height = 0;
-    const std::vector<bool> floor = FloorMask(zoom, width, height);
+    FloorMask(zoom, width, height);
     ASSERT_EQ(width, 16 << zoom);
     for (int32_t turn = 0; turn < 4; ++turn) {
       SCOPED_TRACE("zoom " + std::to_string(zoom) + " turn " + std::to_string(turn));
       const std::vector<BakedImage> images = artbake::RenderModel(FlatTile(), zoom, turn);
       ASSERT_EQ(images.size(), 1u);
-      const BakedImage& image = images[0];
-      // The floor picture's top corner is at (width / 2, 0); lay the baked
-      // picture over it by its anchor and compare every pixel of both.
-      int32_t differing = 0, covered = 0;
-      for (int32_t y = -4; y < height + 4; ++y)
-        for (int32_t x = -4; x < width + 4; ++x) {
-          const bool inFloor = x >= 0 && y >= 0 && x < width && y < height && floor[static_cast<size_t>(y * width + x)];
-          const int32_t bx = x - width / 2 + image.anchorX, by = y + image.anchorY;
-          const bool inBake = bx >= 0 && by >= 0 && bx < image.width && by < image.height &&
-                              image.depth[static_cast<size_t>(by * image.width + bx)] != 255;
-          differing += inFloor != inBake;
-          covered += inBake;
+      const DiamondFit fit = FitToFloorDiamond(images[0], zoom);
+      EXPECT_EQ(fit.differing, 0);
+      EXPECT_EQ(fit.covered, fit.floorPixels);
+    }
+  }
+}
+
+struct PlacedMeshCase {
+  const char* what;
+  const char* mesh;     // a flat square in the text mesh form (its y is up)
+  const char* options;  // how the bake line places it
+};
+
+TEST(BakeGeometry, ATexturedMeshLiesWhereItsPlacementPutsItAndShowsItsTexture) {
+  // A texture whose left half (u < 0.5) is red and right half blue, so the
+  // lot's low x shows red and its high x blue.
+  tova_test::ScratchDir dir;
+  platform::Image texture;
+  texture.width = 8;
+  texture.height = 8;
+  texture.channels = 3;
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x)
+      texture.pixels.insert(texture.pixels.end(), {uint8_t(x < 4 ? 220 : 20), uint8_t(20), uint8_t(x < 4 ? 20 : 220)});
+  std::string error;
+  ASSERT_TRUE(platform::WritePngFile((dir / "halves.png").string(), texture, &error)) << error;
+  const std::string uv = "t 0 0\nt 1 0\nt 1 1\nt 0 1\nf 0 0 3 3 2 2\nf 0 0 2 2 1 1\n";
+  const PlacedMeshCase cases[] = {
+      {"unit square", "p 0 0 0\np 1 0 0\np 1 0 1\np 0 0 1\n", ""},
+      {"square of 2 halved", "p 0 0 0\np 2 0 0\np 2 0 2\np 0 0 2\n", " scale=0.5"},
+      {"square moved onto the tile", "p -1 0 -2\np 0 0 -2\np 0 0 -1\np -1 0 -1\n", " at=1,2,0"},
+      {"raised square lowered", "p 0 1 0\np 1 1 0\np 1 1 1\np 0 1 1\n", " at=0,0,-1"},
+  };
+  for (const PlacedMeshCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "square.msh", std::ios::trunc) << c.mesh << uv;
+    BakeModel model;
+    ASSERT_TRUE(artbake::ParseBakeSource(
+        "t.bake", std::string("file A.iff\nsprites 1\ndrawgroups 1\nfootprint 1 1\nmesh square.msh texture=halves.png") +
+                      c.options + "\n",
+        dir.Path().string(), model, error))
+        << error;
+    ASSERT_EQ(model.TriangleCount(), 2u);
+    for (int32_t turn = 0; turn < 4; ++turn) {
+      SCOPED_TRACE("turn " + std::to_string(turn));
+      const BakedImage image = artbake::RenderModel(model, 3, turn)[0];
+      const DiamondFit fit = FitToFloorDiamond(image, 3);
+      EXPECT_EQ(fit.differing, 0);
+      // The lot points (0.25, 0.5) and (0.75, 0.5), turned with the model
+      // about the tile's centre, on screen from the top corner.
+      const auto pixel = [&](float x, float y) {
+        for (int32_t t = 0; t < turn; ++t) {
+          const float turnedX = 1 - y;
+          y = x;
+          x = turnedX;
         }
-      EXPECT_EQ(differing, 0);
-      EXPECT_EQ(covered, width * height / 2);
+        const int32_t px = image.anchorX + static_cast<int32_t>(std::lround((x - y) * 64));
+        const int32_t py = image.anchorY + static_cast<int32_t>(std::lround((x + y) * 32));
+        return image.colour[static_cast<size_t>(py * image.width + px)];
+      };
+      const uint32_t low = pixel(0.25f, 0.5f), high = pixel(0.75f, 0.5f);
+      EXPECT_GT((low >> 16) & 0xFF, (low & 0xFF) * 3) << std::hex << low;
+      EXPECT_GT(high & 0xFF, ((high >> 16) & 0xFF) * 3) << std::hex << high;
     }
   }
 }

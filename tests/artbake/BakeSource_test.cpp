@@ -35,6 +35,10 @@ TEST(BakeSource, RefusalsNameTheSourceLine) {
       {std::string(kBakeHeader) + "cylinder 0 0 0 1 x colour=1\n", "t.bake:5: bad number 'x'"},
       {std::string(kBakeHeader) + "cylinder 0 0 0 1 1 sides=2 colour=1\n", "t.bake:5: bad side count '2'"},
       {std::string(kBakeHeader) + "sphere 1\n", "t.bake:5: unknown keyword 'sphere'"},
+      {std::string(kBakeHeader) + "height 1\nbox 0 0 0 1 1 1.5 colour=1\n",
+       "t.bake:6: the model reaches 1.50 tiles up, above its height 1.00"},
+      {std::string(kBakeHeader) + "cylinder 0.5 0.5 0 1.2 0.3 colour=1\nheight 1\n",
+       "t.bake:6: the model reaches 1.20 tiles up, above its height 1.00"},
       {"sprites 1\ndrawgroups 1\nfootprint 1 1\nbox 0 0 0 1 1 1 colour=1\n", "t.bake: no file line"},
   };
   for (const RefusalCase& c : cases) {
@@ -167,6 +171,28 @@ TEST(BakeSource, TheCacheKeepsAnUnchangedBakeAndReplacesADamagedOne) {
   std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << entry.substr(0, entry.size() / 2);
   compile(third, "Table.bake");
   EXPECT_EQ(BakeTestFileBytes(third.Path() / "GameData/Objects/Table.iff"), table);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BakeSource, TwoModelsOfTheSameTextKeepTheirOwnLabelsInOneCache) {
+  // Copies of one model under two names: the cache must not hand the second
+  // the first one's resources, which carry the first one's name.
+  tova_test::ScratchDir sources, cache, first, second;
+  const std::string text = std::string(kBakeHeader) + "box 0.2 0.2 0 0.8 0.8 0.5 colour=0x806040\n";
+  std::ofstream(sources / "Crate.bake") << text;
+  std::ofstream(sources / "Chest.bake") << text;
+  for (const auto& [root, name] : {std::pair{&first, "Crate"}, std::pair{&second, "Chest"}}) {
+    const tova_test::ProgramRun run = tova_test::CompileContent({"--out", root->Path().string(), "--bake-cache",
+                                                                 cache.Path().string(),
+                                                                 (sources / (std::string(name) + ".bake")).string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string bytes = BakeTestFileBytes(root->Path() / "GameData/Objects/Test.iff");
+    EXPECT_NE(bytes.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(BakeTestFileBytes(second.Path() / "GameData/Objects/Test.iff").find("Crate"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <cstdlib>
@@ -242,10 +243,24 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
   std::istringstream in(text);
   std::string raw;
   int number = 0;
-  bool sawFootprint = false;
+  bool sawFootprint = false, sawHeight = false;
+  // The highest point of the pieces from `first` on, against the declared
+  // height: a shape above it is a slip of a number.
+  const auto checkHeight = [&](size_t first) {
+    if (!sawHeight) return;
+    float top = 0;
+    for (size_t p = first; p < model.pieces.size(); ++p)
+      for (const BakeVertex& v : model.pieces[p].vertices) top = std::max(top, v.z);
+    if (top > model.height + 0.005f) {
+      char text[96];
+      std::snprintf(text, sizeof text, "the model reaches %.2f tiles up, above its height %.2f", top, model.height);
+      throw BakeLineError{text};
+    }
+  };
   try {
     while (std::getline(in, raw)) {
       ++number;
+      const size_t piecesBefore = model.pieces.size();
       const size_t hash = raw.find('#');
       if (hash != std::string::npos) raw.resize(hash);
       const BakeLine line = SplitBakeLine(raw);
@@ -288,6 +303,8 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
         count(1);
         model.height = BakeNumber(line.words[1], "height");
         if (model.height < 0) throw BakeLineError{"a negative height"};
+        sawHeight = true;
+        checkHeight(0);
       } else if (key == "box") {
         count(6);
         const uint32_t c = colour();
@@ -309,6 +326,7 @@ bool ParseBakeSource(const std::string& name, const std::string& text, const std
       } else {
         throw BakeLineError{"unknown keyword '" + key + "'"};
       }
+      checkHeight(piecesBefore);
     }
     number = 0;
     if (model.file.empty()) throw BakeLineError{"no file line"};

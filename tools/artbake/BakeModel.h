@@ -7,7 +7,8 @@
 //   sprites 100                       first 'SPR2' id; also the 'PALT' id
 //   drawgroups 200                    first 'DGRP' id (one per tile)
 //   footprint 1 1                     tiles along x and y
-//   height 1.1                        the model's height, for the checks
+//   height 1.1                        the model's height: no shape may
+//                                     reach above it
 //   box X0 Y0 Z0 X1 Y1 Z1 colour=0xRRGGBB
 //   bevel X0 Y0 Z0 X1 Y1 Z1 B colour=...   a box whose top edges are cut by B
 //   cylinder X Y Z0 Z1 R [top=R2] [sides=N] colour=...   upright, N sides

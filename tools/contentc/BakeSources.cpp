@@ -26,9 +26,11 @@ std::string BakeCacheRead(const std::string& path) {
   return all.str();
 }
 
-// The cache entry's name: the source's text and every file it read.
-std::string BakeCacheKey(const std::string& text, const artbake::BakeModel& model) {
+// The cache entry's name: the label the resources take, the source's text
+// and every file it read.
+std::string BakeCacheKey(const std::string& label, const std::string& text, const artbake::BakeModel& model) {
   uint64_t h = BakeCacheHash(0xCBF29CE484222325ull, kBakeCacheMagic);
+  h = BakeCacheHash(h, label);
   h = BakeCacheHash(h, text);
   for (const std::string& input : model.inputs) h = BakeCacheHash(h, BakeCacheRead(input));
   char name[32];
@@ -104,16 +106,17 @@ bool CompileBakeSource(const std::string& name, const std::string& text, std::ve
   artbake::BakeModel model;
   const std::filesystem::path path(name);
   if (!artbake::ParseBakeSource(name, text, path.parent_path().string(), model, error)) return false;
+  const std::string label = path.stem().string();
   std::vector<artbake::BakedResource> baked;
   std::filesystem::path entry;
   if (!cacheFolder.empty()) {
-    entry = std::filesystem::path(cacheFolder) / BakeCacheKey(text, model);
+    entry = std::filesystem::path(cacheFolder) / BakeCacheKey(label, text, model);
     std::error_code failed;
     if (std::filesystem::is_regular_file(entry, failed) && !BakeCacheParse(BakeCacheRead(entry.string()), baked))
       baked.clear();
   }
   if (baked.empty()) {
-    if (!artbake::BakeObject(model, path.stem().string(), baked, error)) {
+    if (!artbake::BakeObject(model, label, baked, error)) {
       error = name + ": " + error;
       return false;
     }
