@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "shell/iShellSound.h"
+#include "ui/cGZWinMgrW95.h"
+#include "ui/cRZCursorManager.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -61,6 +63,10 @@ cActionIcon::Grid cActionIcon::GridFor(int32_t width, int32_t height) {
 
 cActionIcon::cActionIcon(RemoveRequest remove, Clock clock) : mRemove(std::move(remove)), mClock(std::move(clock)) {
     SetArea(5, 5, 50, 50);
+    SetFlag(kGZWinReorderable, false);
+    // The pointing finger says the icon can be clicked.
+    if (cGZWinMgrW95* mgr = GZWinMgr())
+        if (cRZCursorManager* cursors = mgr->GetCursorManager()) SetCursor(cursors->GetCursor(kCursorId));
 }
 
 cActionIcon::~cActionIcon() { SetPicture(nullptr); }

@@ -27,6 +27,8 @@ public:
     using RemoveRequest = std::function<bool(int32_t personId, int32_t actionId)>;
     using Clock = std::function<uint32_t()>;
     static constexpr uint32_t kDefaultSlideMs = 500;
+    // The window manager's cursor over an icon (the pointing finger).
+    static constexpr int32_t kCursorId = 4;
 
     cActionIcon(RemoveRequest remove, Clock clock);
 

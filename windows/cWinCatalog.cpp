@@ -200,7 +200,7 @@ void cWinCatalog::Refresh() {
     mGrid = WinGridLayout{kCatalogGridLeft - x0, 5, kCatalogCell, kCatalogCell, Width() - 12, 95,
                           kCatalogCell, kCatalogCell, false};
     mHover = {kCatalogHoverLeft - x0, 5, Width(), 95};
-    mnItemsPerPage = mGrid.CountCells();
+    mnItemsPerPage = mGrid.PageSize();
 
     const int32_t page = std::max(mHost.GetPage(), 0);
     const int64_t skip = static_cast<int64_t>(page) * mnItemsPerPage;

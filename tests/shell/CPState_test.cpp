@@ -99,7 +99,9 @@ public:
     int32_t language = 1;
     int32_t lotPerson = -1;
     int32_t shownPerson = -1;
+    bool autoLevel = false;
     bool HoldsChanges() const override { return holds; }
+    bool AutoLevel() const override { return autoLevel; }
     int32_t LanguageId() const override { return language; }
     void SetTerrainBuildLook(bool on) override { mLog.push_back(std::string("terrain build ") + (on ? "1" : "0")); }
     void SetSimulatorMode(int32_t value) override { mLog.push_back("sim mode " + std::to_string(value)); }
@@ -430,6 +432,46 @@ TEST_F(CPStateTest, BuildCategoriesChooseTheirTools) {
         EXPECT_EQ(state->GetToolObject(), c.tool < 0 ? nullptr : tools->GetTool(c.tool)) << c.category;
         EXPECT_EQ(state->GetToolArgument(), c.argument) << c.category;
         EXPECT_TRUE(state->GetChangeFlags() & 0x10);
+    }
+}
+
+// Categories 8 and 9 (doors and windows) show the house without its roof.
+TEST_F(CPStateTest, MovingIntoOrOutOfDoorsAndWindowsRedrawsAndTakesTheRoofOff) {
+    Start(CPState::kBuild);
+    state->SetWallMode(8, false);
+    const struct {
+        int32_t category;
+        bool redraw;
+        int32_t wallMode;
+    } cases[] = {{8, true, 1}, {9, false, 1}, {3, true, 1}, {4, false, 1}};
+    for (const auto& c : cases) {
+        log.clear();
+        state->SetBuildCategory(c.category);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "view redraw"), c.redraw ? 1 : 0) << c.category;
+        EXPECT_EQ(state->GetWallMode(), c.wallMode) << c.category;
+    }
+    // Outside build mode the view is not redrawn for it.
+    state->SetMode(CPState::kLive, false);
+    state->SetWallMode(8, false);
+    log.clear();
+    state->SetBuildCategory(9);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "view redraw"), 0);
+    EXPECT_EQ(state->GetWallMode(), 1);
+}
+
+TEST_F(CPStateTest, AutoLevelPicksTheFloorOfACategoryDeferred) {
+    Start(CPState::kBuild);
+    const struct {
+        bool autoLevel;
+        int32_t category, level;
+    } cases[] = {{true, 4, 2}, {true, 0, 1}, {true, 4, 2}, {true, 1, 1}, {true, 4, 2},
+                 {true, 6, 1}, {true, 4, 2}, {true, 3, 2}, {false, 0, 2}};
+    for (const auto& c : cases) {
+        game.autoLevel = c.autoLevel;
+        log.clear();
+        state->SetBuildCategory(c.category);
+        EXPECT_EQ(state->GetLevel(), c.level) << c.category;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "view level " + std::to_string(c.level)), 0) << "deferred";
     }
 }
 

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "../ui/WinTestHarness.h"
+#include "platform/CursorFile.h"
 #include "shell/cActionIcon.h"
 #include "shell/iShellSound.h"
+#include "support/TempFolder.h"
+#include "ui/cRZCursor.h"
+#include "ui/cRZCursorManager.h"
 
 namespace {
 
@@ -66,6 +71,23 @@ TEST(cActionIcon, ASlideMovesAlongTheRampAndStopsAtItsEnd) {
     EXPECT_EQ(icon.GetArea().left, 200);
     EXPECT_FALSE(icon.IsSliding());
     EXPECT_TRUE(icon.TestFlag(kGZWinHasToolTip));
+}
+
+class ActionIconWindow : public tova_test::WinTest {};
+
+TEST_F(ActionIconWindow, AnIconShowsTheFingerCursorAndStaysInItsPlaceAmongSiblings) {
+    tova_test::TempFolder folder;
+    platform::CursorImage image;
+    image.width = image.height = 4;
+    image.argb.assign(16, 0xFF000000u);
+    folder.Write("finger.cur", platform::WriteCursorFile(image));
+    auto* finger = new cRZCursor(folder / "finger.cur");
+    ASSERT_TRUE(mgr->GetCursorManager()->AddCursor(finger, cActionIcon::kCursorId));
+    cActionIcon icon(nullptr, [] { return 0u; });
+    EXPECT_EQ(icon.GetCursor(), finger);
+    EXPECT_FALSE(icon.TestFlag(kGZWinReorderable));
+    EXPECT_EQ(icon.GetArea().left, 5);
+    EXPECT_EQ(icon.GetArea().top, 5);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "gamedata/UIStrings.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/MemHandle.h"
 #include "resfile/StringSet.h"
 #include "support/CompileContent.h"
 #include "support/ScratchDir.h"
@@ -50,6 +54,39 @@ TEST_F(WindowTexts, AMissingSetFailsAndLeavesTheSetEmptyEveryTimeItIsAsked) {
     }
     StringSet none;
     EXPECT_FALSE(tova::LoadUIStringSet(900, "live", none, false)) << "no live file in this folder";
+}
+
+// An interface text file whose set exists only as caret text ("^one^^two^"),
+// written with the resource file writer.
+TEST(WindowTextsCaret, ATextResourceStandsInForAMissingTable) {
+    tova_test::ScratchDir dir;
+    std::filesystem::create_directories(dir / "GameData");
+    const std::string path = (dir / "GameData/UIText.iff").string();
+    {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Create(path), 0);
+        ASSERT_EQ(file.Open(path), 0);
+        const char text[] = "^(-4;9)^^Caret tooltip^";
+        MemHandle h = NewMemHandle(static_cast<int32_t>(sizeof text - 1));
+        ASSERT_NE(h, nullptr);
+        std::memcpy(GetMemHandleData(h), text, sizeof text - 1);
+        ASSERT_EQ(file.AddResource(h, kCaretTextType, 905, "caret", true), 0);
+        file.Close();
+    }
+    struct RestoreUIDirectory {
+        std::string previous = tova::GetUIDirectory();
+        ~RestoreUIDirectory() { tova::SetUIDirectory(previous); }
+    } restore;
+    tova::SetUIDirectory((dir / "GameData").string());
+    for (const char* name : {"UIText", "uitext"}) {
+        StringSet set;
+        EXPECT_TRUE(tova::LoadUIStringSet(905, name, set, false)) << name;
+        ASSERT_NE(set.GetString(2), nullptr) << name;
+        EXPECT_EQ(windows::ParseUIPoint(set.GetString(1)), (windows::UIPoint{-4, 9}));
+        EXPECT_STREQ(set.GetString(2), "Caret tooltip");
+    }
+    StringSet neither;
+    EXPECT_FALSE(tova::LoadUIStringSet(906, "UIText", neither, false)) << "neither table nor text";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "../ui/WinTestHarness.h"
@@ -110,12 +111,18 @@ TEST_F(BudgetDialog, TheFormatRowsAreFilledSafely) {
 
 TEST_F(BudgetDialog, WithoutItsTextsTheDialogStillOpensWithItsNumbers) {
     source.current[0] = -25;
-    cWinBudgetDlg* dialog = Make();
-    ASSERT_TRUE(dialog->TestFlag(kGZWinInitialised));
-    EXPECT_EQ(dialog->GetRow(13)->GetLabel(), "");
-    EXPECT_EQ(dialog->GetRow(13)->GetLeftText(), "$25");
-    EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kFunds)->GetFormattedText(), "");
-    EXPECT_GT(dialog->Width(), 0);
+    // No interface file at all, then one that holds another window's set.
+    for (const bool otherSet : {false, true}) {
+        SCOPED_TRACE(otherSet ? "interface file without set 146" : "no interface file");
+        std::optional<UITextFixture> texts;
+        if (otherSet) texts.emplace("strings 145 \"options\"\n\"(1;2)\"\n\"Label\"\nend\n");
+        cWinBudgetDlg* dialog = Make();
+        ASSERT_TRUE(dialog->TestFlag(kGZWinInitialised));
+        EXPECT_EQ(dialog->GetRow(13)->GetLabel(), "");
+        EXPECT_EQ(dialog->GetRow(13)->GetLeftText(), "$25");
+        EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kFunds)->GetFormattedText(), "");
+        EXPECT_GT(dialog->Width(), 0);
+    }
 }
 
 TEST_F(BudgetDialog, RowsStackUnderEachOtherWithSharedColumnsAndTheOkButtonBelow) {

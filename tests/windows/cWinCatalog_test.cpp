@@ -94,6 +94,19 @@ TEST_F(CatalogWindow, PagesHoldWhatTheGridFitsAndPageButtonsShowOnlyWhereThereIs
     }
 }
 
+TEST_F(CatalogWindow, ACatalogTooNarrowForOneCellStillPagesOneEntryAtATime) {
+    // The grid starts 315 pixels in; a 300-pixel window fits no cell.
+    host.AddItems(3, 1);
+    host.page = 1;
+    auto* catalog = Make(300);
+    catalog->Refresh();
+    EXPECT_EQ(catalog->GetItemsPerPage(), 1);
+    ASSERT_EQ(catalog->GetPageButtons().size(), 1u);
+    EXPECT_EQ(catalog->GetPageButtons()[0]->GetItem(), host.items[1].get());
+    EXPECT_TRUE(catalog->GetPreviousButton()->TestFlag(kGZWinVisible));
+    EXPECT_TRUE(catalog->GetNextButton()->TestFlag(kGZWinVisible));
+}
+
 TEST_F(CatalogWindow, TheGridStartsAtItsPlaceInThePanelAndWraps) {
     host.AddItems(10, 1);
     auto* catalog = Make();

@@ -29,6 +29,15 @@ protected:
         button->OnLButtonUp(2, 2, 0);
         Frame();
     }
+    // A 200 x 30 radio in the owner over a strip of six 20 x 20 frames.
+    cWinTriRadio* MakeRadio() {
+        cGZBuffer* strip = GZCreateScreenBuffer(6 * 20, 20);
+        if (strip == nullptr) return nullptr;
+        auto* radio = new cWinTriRadio(strip);
+        strip->Release();
+        radio->SetArea(0, 0, 200, 30);
+        return owner->AddChild(radio) ? radio : nullptr;
+    }
     ProbeWin* owner = nullptr;
     FakeFont font;
 };
@@ -39,12 +48,8 @@ TEST_F(TriControls, ARadioWithoutAStripDoesNotInitialise) {
 }
 
 TEST_F(TriControls, TheRadioPlacesItsButtonsLeftCentredAndRightAndAClickSelectsAndTellsTheOwner) {
-    cGZBuffer* strip = GZCreateScreenBuffer(6 * 20, 20);
-    ASSERT_NE(strip, nullptr);
-    auto* radio = new cWinTriRadio(strip);
-    strip->Release();
-    radio->SetArea(0, 0, 200, 30);
-    ASSERT_TRUE(owner->AddChild(radio));
+    cWinTriRadio* radio = MakeRadio();
+    ASSERT_NE(radio, nullptr);
     EXPECT_EQ(radio->GetButton(0)->GetArea().left, 0);
     EXPECT_EQ(radio->GetButton(1)->GetArea().left, 90);
     EXPECT_EQ(radio->GetButton(2)->GetArea().left, 180);
@@ -63,6 +68,24 @@ TEST_F(TriControls, TheRadioPlacesItsButtonsLeftCentredAndRightAndAClickSelectsA
     radio->Select(2);
     EXPECT_EQ(radio->GetButton(1)->GetState(), 0);
     EXPECT_EQ(radio->GetButton(2)->GetState(), 1);
+}
+
+TEST_F(TriControls, EachButtonShowsTheStripFrameOfItsState) {
+    // Six frames of 20 x 20: off, on, off under the pointer, on under the
+    // pointer, then off and on when disabled.
+    cWinTriRadio* radio = MakeRadio();
+    ASSERT_NE(radio, nullptr);
+    radio->Select(1);
+    Frame();
+    for (int32_t i = 0; i < 3; ++i) {
+        const cGZWinBtn* button = radio->GetButton(i);
+        EXPECT_EQ(button->Width(), 20) << "one frame wide";
+        EXPECT_EQ(button->GetFrameRow(), 0);
+        EXPECT_EQ(button->GetFrameColumn(), i == 1 ? 1 : 0) << i;
+    }
+    Click(radio->GetButton(2));
+    EXPECT_EQ(radio->GetButton(2)->GetFrameColumn() % 2, 1) << "on, with or without the pointer over it";
+    EXPECT_EQ(radio->GetButton(1)->GetFrameColumn(), 0);
 }
 
 TEST_F(TriControls, TheTriTextSplitsItsWidthInThirds) {
