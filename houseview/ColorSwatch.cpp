@@ -374,13 +374,20 @@ void cColorSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, c
   cGouraudSwatch::BeginTile(info, x, y, corners);
   const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
   const bool inside = x >= 1 && y >= 1 && x <= size - 2 && y <= size - 2;
-  // The world keeps no highlight layer of its own yet: tiles show none.
+  // Highlight kind: 1 green (bit 1), 2 red (bit 2), shown inside the lot only.
   mTileHilite = 0;
+  if (inside) {
+    c2DArray<uint8_t>& marks = mWorld->Highlights();
+    const uint8_t mark = marks.Contains(x, y) ? marks.At(x, y) : 0;
+    mTileHilite = (mark & 1) != 0 ? 1 : (mark & 2) != 0 ? 2 : 0;
+  }
   // Corners in world order: (x, y+1), (x, y), (x+1, y), (x+1, y+1).
   const int32_t vx[4] = {x, x, x + 1, x + 1}, vy[4] = {y + 1, y, y, y + 1};
+  // A highlighted tile's corners all index its row of the highlight table.
   int32_t world[4] = {};
+  if (mTileHilite != 0) std::fill_n(world, 4, mTileHilite - 1);
   for (int i = 0; i < 4; ++i) {
-    if (!inside) break;
+    if (!inside || mTileHilite != 0) break;
     const int32_t sum = Grass(vx[i] - 1, vy[i] - 1) + Grass(vx[i], vy[i] - 1) + Grass(vx[i] - 1, vy[i]) +
                         Grass(vx[i], vy[i]);
     world[i] = std::clamp(mParams.fNumColors * (sum / 4 + 128) / 256, 0, mParams.fNumColors - 1);

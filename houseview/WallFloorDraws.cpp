@@ -229,12 +229,16 @@ TileLightPatterns FindTileLightPatterns(const TileLight& cell, int32_t zoom, Lig
 
 WallLightPatterns FindWallNeighbours(const TileLight& cell, int32_t side, int32_t zoom, LightMapSet& lights) {
   WallLightPatterns found;
-  if (side != 0 && side != 1) return found;
+  const bool alongY = side == kWallSide1 || side == kWallSide4;
+  if (!alongY && side != kWallSide2 && side != kWallSide8) return found;
+  const int32_t stripSide = alongY ? 0 : 1;
   for (int32_t k = 0; k < cell.Count(); ++k) {
     const int32_t dx = cell.offset[2 * k], dy = cell.offset[2 * k + 1];
-    const int32_t along = side == 0 ? dx : dy, distance = std::abs(side == 0 ? dy : dx);
-    if (!lights.HasWallStrip(along, distance, zoom, side)) continue;
-    const WallStripImage strip = lights.GetWallStrip(along, distance, zoom, side);
+    // The strips count offsets rightwards on screen: along x that is +x,
+    // along y it is -y.
+    const int32_t along = alongY ? -dy : dx, distance = std::abs(alongY ? dx : dy);
+    if (!lights.HasWallStrip(along, distance, zoom, stripSide)) continue;
+    const WallStripImage strip = lights.GetWallStrip(along, distance, zoom, stripSide);
     if (strip.bytes != nullptr) found.strips[found.count++] = strip;
   }
   return found;
@@ -340,7 +344,7 @@ DrawnRect DrawWall(const WallDrawArgs& args, SpriteDrawInfo& info) {
   }
   const int32_t zoom = std::clamp(info.zoom, 1, 3);
   RLEDecompressor mask(shape + 10, shapeSize - 10, nullptr, width);
-  DummyDecompressor ramp(zoom, args.side == 1);
+  DummyDecompressor ramp(zoom, args.side == kWallSide1 || args.side == kWallSide4);
   StreamLitArgs stream;
   stream.colour = ColourAt(rect.left, rect.top);
   stream.depth = DepthAt(rect.left, rect.top);

@@ -32,9 +32,13 @@ struct TileLightPatterns {
 TileLightPatterns FindTileLightPatterns(const TileLight& cell, int32_t zoom, LightMapSet& lights);
 
 // What the lamps in front of a wall give it: up to two wall light strips.
-// The tile entry is the one in front of the wall; side 0 walls run along x
-// (a lamp's dx is its offset along the wall, |dy| its distance), side 1
-// along y. Sides 16 and 32 (diagonals) have none.
+// The tile entry is the one in front of the wall; the side is the wall's
+// side bit. Sides 1 and 4 (the edges toward x - 1 and x + 1) run along y,
+// rising to the right on screen: a lamp's -dy is its offset along the wall
+// (the strips count rightwards on screen), |dx| its distance, and the light
+// map's side-0 strips have their slant. Sides 2 and 8 run along x, falling
+// to the right: dx along, |dy| away, side-1 strips. Diagonals (16, 32) have
+// none.
 struct WallLightPatterns {
   int32_t count = 0;
   WallStripImage strips[2];
@@ -75,7 +79,9 @@ struct WallDrawArgs {
   // person behind it shows only above it.
   bool upright = false;
   int32_t groundLift = 0;  // rows the ground under an upright wall is raised by
-  // Lamp lighting: the entry of the tile in front and the wall's side.
+  // Lamp lighting: the entry of the tile in front and the wall's side bit
+  // (1, 2, 4 or 8; a diagonal's 16 or 32 is never lit). Walls along y
+  // (1, 4) take the depth ramp the other way round.
   TileLight lights = kNoTileLight;
   int32_t side = 16;
   LightMapSet* lightMap = nullptr;  // null: the game's light map

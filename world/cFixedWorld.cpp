@@ -86,7 +86,9 @@ bool cFixedWorld::CreateLayers() {
         auto ground = std::make_unique<c2DArray<uint8_t>>(n);
         auto grass = std::make_unique<c2DArray<int8_t>>(n);
         auto target = std::make_unique<c2DArray<int8_t>>(n);
-        bool ok = altitude->HasData() && ground->HasData() && grass->HasData() && target->HasData();
+        auto highlights = std::make_unique<c2DArray<uint8_t>>(n);
+        bool ok = altitude->HasData() && ground->HasData() && grass->HasData() && target->HasData() &&
+                  highlights->HasData();
         LevelLayers levels[2];
         for (int i = 0; i < 2; ++i) {
             LevelLayers& l = levels[i];
@@ -121,6 +123,7 @@ bool cFixedWorld::CreateLayers() {
         mGround = std::move(ground);
         mGrass = std::move(grass);
         mTargetGrass = std::move(target);
+        mHighlights = std::move(highlights);
         for (int i = 0; i < 2; ++i) mLevels[i] = std::move(levels[i]);
         mPool = pool.release();
         mWater = water.release();
@@ -374,6 +377,7 @@ void cFixedWorld::Shift(int32_t dx, int32_t dy) {
     mGround->Shift(dx, dy, 0, n);
     mGrass->Shift(dx, dy, 0, n);
     mTargetGrass->Shift(dx, dy, 0, n);
+    mHighlights->Shift(dx, dy, 0, n);
     mPool->Shift(dx, dy, kNoPool, n);
     mWater->Shift(dx, dy, kNoPool, n);
     for (LevelLayers& l : mLevels) {

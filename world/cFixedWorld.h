@@ -179,6 +179,8 @@ public:
     c2DArray<uint8_t>& Ground() { return *mGround; }
     c2DArray<int8_t>& Grass() { return *mGrass; }
     c2DArray<int8_t>& TargetGrass() { return *mTargetGrass; }
+    // Ground tiles shown highlighted by the terrain: bit 1 green, bit 2 red.
+    c2DArray<uint8_t>& Highlights() { return *mHighlights; }
     c2DArray<uint8_t>* Floors(int32_t level);
     c2DArray<uint16_t>* Rooms(int32_t level);
     c2DArray<uint8_t>* Flags(int32_t level);
@@ -303,6 +305,7 @@ private:
     std::unique_ptr<c2DArray<uint8_t>> mGround;
     std::unique_ptr<c2DArray<int8_t>> mGrass;
     std::unique_ptr<c2DArray<int8_t>> mTargetGrass;
+    std::unique_ptr<c2DArray<uint8_t>> mHighlights;
     LevelLayers mLevels[2];
     cPoolLayer* mPool = nullptr;
     cWaterLayer* mWater = nullptr;

@@ -1,6 +1,7 @@
 // The world's layers in the house file: one 'Arry' resource per layer, with
 // the ids and the file versions at which each layer joined the file. Rooms,
 // wall posts, roofs and light tables are not kept; they are recomputed.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -24,6 +25,7 @@ enum : int16_t {
     kIdFlags = 8,
     kIdPool = 9,
     kIdWater = 10,
+    kIdHighlights = 11,
     kUpperLevelBase = 100,
 };
 
@@ -38,6 +40,7 @@ void cFixedWorld::NameLayers() {
     mGround->SetName("ground");
     mGrass->SetName("grass");
     mTargetGrass->SetName("target grass");
+    mHighlights->SetName("highlights");
     mPool->SetName("Pool");
     mWater->SetName("Water");
     static const char* const kNames[2][5] = {
@@ -71,6 +74,11 @@ int32_t cFixedWorld::SaveLayers(iResFile& file, int32_t version) {
     // A pool or water layer that could not be written is a failed save too.
     if (status == kResOK && version >= kLayersVersionPool) status = mPool->Save(file, kArryType, kIdPool, true);
     if (status == kResOK && version >= kLayersVersionWater) status = mWater->Save(file, kArryType, kIdWater, true);
+    // Highlights are written only when a tile has one, so lots without any
+    // keep the resources they always had.
+    const uint8_t* marks = mHighlights->Data();
+    if (status == kResOK && std::any_of(marks, marks + mHighlights->CellAreaBytes(), [](uint8_t b) { return b != 0; }))
+        status = mHighlights->Save(file, kArryType, kIdHighlights, true);
     return status;
 }
 
@@ -120,6 +128,7 @@ int32_t cFixedWorld::LoadLayers(iResFile& file, int32_t version) {
         // the lot then simply has none, rather than keeping the previous lot's.
         if (version >= kLayersVersionPool) read(*mPool, kIdPool);
         if (version >= kLayersVersionWater) read(*mWater, kIdWater);
+        read(*mHighlights, kIdHighlights);
     } catch (const std::bad_alloc&) {
         return kResOutOfMemory;
     }
@@ -127,6 +136,7 @@ int32_t cFixedWorld::LoadLayers(iResFile& file, int32_t version) {
     // What the file does not hold starts empty; the rest comes from the file.
     mPool->Fill(kNoPool);
     mWater->Fill(kNoPool);
+    mHighlights->Fill(0);
     for (LevelLayers& l : mLevels) {
         if (version < kLayersVersionFlags) l.flags->Fill(0);
         l.light->Clear();

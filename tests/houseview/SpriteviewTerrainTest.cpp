@@ -59,13 +59,13 @@ TEST(SpriteviewTerrain, DrawsLotFourWithEachRenderer) {
                                                  "--out", out}).code, 1);
 }
 
-TEST(LotSourceTerrain, AltitudeAndGrassStatementsReachTheLayers) {
+TEST(LotSourceTerrain, AltitudeGrassAndHighlightStatementsReachTheLayers) {
   tova_test::ScratchDir dir;
   const std::string root = dir.Path().string();
   std::string error;
   ASSERT_TRUE(CompileLot("hill.lot",
                          "lot hill.iff\nsize 8\nground 10\naltitude 4 4 8 8 12\ngrass 0 0 7 7 -20\n"
-                         "grass 2 3 2 3 90\n",
+                         "grass 2 3 2 3 90\nhighlight 1 1 2 1 1\nhighlight 5 5 5 5 2\n",
                          root, error))
       << error;
   cFixedWorld world(8);
@@ -75,9 +75,12 @@ TEST(LotSourceTerrain, AltitudeAndGrassStatementsReachTheLayers) {
   EXPECT_EQ(world.Altitude().At(3, 3).corner[3], 12) << "its corner (4, 4)";
   EXPECT_EQ(world.Grass().At(2, 3), 90);
   EXPECT_EQ(world.Grass().At(5, 5), -20);
+  EXPECT_EQ(world.Highlights().At(2, 1), 1);
+  EXPECT_EQ(world.Highlights().At(5, 5), 2);
+  EXPECT_EQ(world.Highlights().At(3, 1), 0);
 
   for (const char* bad : {"altitude 0 0 9 9 3", "altitude 0 0 2 2 256", "grass 0 0 8 8 1", "grass 0 0 1 1 200",
-                          "altitude 3 3 2 2 1"}) {
+                          "altitude 3 3 2 2 1", "highlight 0 0 1 1 3", "highlight 0 0 8 0 1"}) {
     error.clear();
     EXPECT_FALSE(CompileLot("bad.lot", std::string("lot bad.iff\nsize 8\n") + bad + "\n", root, error)) << bad;
     EXPECT_NE(error.find("bad.lot:3"), std::string::npos) << error;

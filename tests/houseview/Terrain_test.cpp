@@ -285,6 +285,49 @@ TEST_F(TerrainTest, FlatLotDrawsOneColourPatternPerTileRow) {
   EXPECT_EQ(Pixel(60 - 32 + 16, 80), Pixel(160 - 32 + 16, 80));
 }
 
+TEST_F(TerrainTest, HighlightedTilesTakeTheirHighlightRowAndGrowNoBlades) {
+  tova::cColorSwatch swatch(&world_);
+  ASSERT_TRUE(swatch.Init());
+  // Thick grass everywhere: a plain tile grows blades over its fill.
+  world_.Grass().FillCells(100);
+  world_.Highlights().At(3, 4) = 1;
+  world_.Highlights().At(5, 4) = 2;
+  world_.Highlights().At(0, 4) = 1;
+  std::set<uint16_t> rows[2];
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t shade = 0; shade < swatch.Params().fNumShades; ++shade)
+      rows[row].insert(swatch.HiliteEntry(row, shade), swatch.HiliteEntry(row, shade) + 8);
+  struct Case {
+    int32_t x, kind;
+  };
+  const Case cases[] = {{3, 1}, {5, 2}, {4, 0}, {0, 0}};  // x 0: the border shows none
+  tova::SpriteDrawInfo info;
+  info.zoom = 2;
+  const tova::TileCorners flat;
+  for (const Case& c : cases) {
+    std::fill(colour_.begin(), colour_.end(), 0x1234);
+    swatch.BeginTile(info, c.x, 4, flat);
+    if (c.kind != 0) {
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(swatch.TileColorIndices()[i], c.kind - 1) << c.x;
+    }
+    swatch.DrawTile(100, 80, flat, 2);
+    size_t drawn = 0, inRow[2] = {};
+    for (uint16_t p : colour_) {
+      if (p == 0x1234) continue;
+      ++drawn;
+      for (int row = 0; row < 2; ++row) inRow[row] += rows[row].count(p);
+    }
+    ASSERT_GT(drawn, 500u) << c.x;
+    if (c.kind != 0) {
+      EXPECT_EQ(inRow[c.kind - 1], drawn) << "every pixel from the highlight row, no blade over it: " << c.x;
+      EXPECT_EQ(inRow[2 - c.kind], 0u) << c.x;
+    } else {
+      EXPECT_EQ(inRow[1], 0u) << c.x;
+      EXPECT_LT(inRow[0], drawn / 2) << c.x;
+    }
+  }
+}
+
 TEST_F(TerrainTest, MapTilesStartEachColumnBlackAndMarkEveryFourthRow) {
   tova::cMapTileSwatch map(&world_);
   ASSERT_TRUE(map.Init());

@@ -220,7 +220,7 @@ TEST_F(WallFloorTest, WallWithAndWithoutLampEffects) {
   args.x = 30;
   args.y = 20;
   args.lights = cell;
-  args.side = 0;
+  args.side = kWallSide2;
   args.lightMap = lights_.get();
 
   tova::gLampEffects = 0;
@@ -238,7 +238,7 @@ TEST_F(WallFloorTest, WallWithAndWithoutLampEffects) {
   std::fill(colour_.begin(), colour_.end(), 0x1234);
   std::fill(depth_.begin(), depth_.end(), 0xFFFF);
   tova::DrawWall(args, info);
-  const tova::WallLightPatterns found = tova::FindWallNeighbours(cell, 0, 3, *lights_);
+  const tova::WallLightPatterns found = tova::FindWallNeighbours(cell, kWallSide2, 3, *lights_);
   ASSERT_EQ(found.count, 1);
   for (int32_t y = 0; y < 30; ++y)
     for (int32_t x = (y == 0 ? 1 : 0); x < 20; ++x) {
@@ -295,6 +295,51 @@ TEST_F(WallFloorTest, WallWiderThanItsTileProfileHoldsTheProfileIndex) {
   const int32_t top = tova::ZLookupBase(info, info.baseRow) + 7;
   EXPECT_EQ(Depth(100, 30), top);
   EXPECT_EQ(Depth(100, 40), top + tova::ZLookupBase(info, 40) - tova::ZLookupBase(info, 30));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallFloorTest, WallStripsFollowTheWallsSlantSoNeighbouringTilesJoin) {
+  // Along a wall, the next tile to the right on screen is one strip width
+  // further and half of it lower (a wall along x, side 2) or higher (along
+  // y, side 1). Where the two meet, the light must run on: its last column
+  // and the neighbour's first column, taken at the same screen row, are
+  // neighbouring columns of one falloff.
+  struct Case {
+    int32_t side, slope;
+  };
+  const Case cases[] = {{kWallSide2, 1}, {kWallSide8, 1}, {kWallSide1, -1}, {kWallSide4, -1}};
+  for (const Case& c : cases) {
+    const bool alongX = c.side == kWallSide2 || c.side == kWallSide8;
+    for (int32_t o = -2; o <= 1; ++o) {
+      // The lamp one tile in front; the right-hand tile is one on in x, or
+      // one back in y.
+      const TileLight left = alongX ? TileLight{{static_cast<int8_t>(o), -1, kNoLight, kNoLight}}
+                                    : TileLight{{-1, static_cast<int8_t>(o + 1), kNoLight, kNoLight}};
+      const TileLight right = alongX ? TileLight{{static_cast<int8_t>(o + 1), -1, kNoLight, kNoLight}}
+                                     : TileLight{{-1, static_cast<int8_t>(o), kNoLight, kNoLight}};
+      const tova::WallLightPatterns a = tova::FindWallNeighbours(left, c.side, 3, *lights_);
+      const tova::WallLightPatterns b = tova::FindWallNeighbours(right, c.side, 3, *lights_);
+      ASSERT_EQ(a.count, 1);
+      ASSERT_EQ(b.count, 1);
+      const int32_t w = a.strips[0].width, rows = a.strips[0].rows, step = c.slope * w / 2;
+      int32_t worst = 0, lit = 0;
+      for (int32_t j = 0; j < rows; ++j) {
+        const int32_t k = j - step;
+        if (k < 0 || k >= rows) continue;
+        const int32_t p = a.strips[0].bytes[j * w + w - 1], q = b.strips[0].bytes[k * w];
+        if (p == 0 || q == 0) continue;
+        ++lit;
+        worst = std::max(worst, std::abs(p - q));
+      }
+      EXPECT_GT(lit, rows / 2) << c.side << " " << o;
+      EXPECT_LE(worst, 6) << c.side << " " << o;
+    }
+  }
+  EXPECT_EQ(tova::FindWallNeighbours(TileLight{{0, -1, kNoLight, kNoLight}}, 0, 3, *lights_).count, 0)
+      << "0 is no side";
 }
 
 }  // namespace

@@ -269,3 +269,29 @@ TEST(WorldLayers, RoundTripThroughAHouseFileOnDisk) {
     EXPECT_TRUE(Same(saved.TargetGrass(), loaded.TargetGrass()));
     EXPECT_TRUE(Same(*saved.GetPoolLayer(), *loaded.GetPoolLayer()));
 }
+
+TEST(WorldLayers, HighlightsAreStoredOnlyWhenATileHasOneAndCleared) {
+    cFixedWorld saved(64);
+    saved.Highlights().At(5, 6) = 1;
+    saved.Highlights().At(7, 8) = 2;
+    MemResFile store;
+    ASSERT_EQ(saved.SaveLayers(store, 53), 0);
+    EXPECT_EQ(StoredIds(store), (std::vector<ResId>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 101, 102, 103, 108}));
+    EXPECT_EQ(LabelOf(store, 11), "highlights");
+    cFixedWorld loaded(64);
+    loaded.Highlights().At(1, 1) = 2;
+    ASSERT_EQ(loaded.LoadLayers(store, 53), 0);
+    EXPECT_TRUE(Same(saved.Highlights(), loaded.Highlights()));
+
+    // A file without the layer leaves no highlight of the lot before; a bad
+    // layer is dropped the same way and does not fail the load.
+    cFixedWorld plain(64);
+    MemResFile bare;
+    ASSERT_EQ(plain.SaveLayers(bare, 53), 0);
+    ASSERT_EQ(loaded.LoadLayers(bare, 53), 0);
+    EXPECT_TRUE(Same(plain.Highlights(), loaded.Highlights()));
+    Replace(store, 11, {1, 2, 3});
+    ASSERT_EQ(loaded.LoadLayers(store, 53), 0);
+    EXPECT_EQ(loaded.Highlights().At(5, 6), 0);
+    EXPECT_EQ(loaded.Altitude().At(0, 0).corner[0], saved.Altitude().At(0, 0).corner[0]);
+}

@@ -130,6 +130,10 @@ bool CompileLot(const std::string& name, const std::string& text, const std::str
         } else if (verb == "grass" && v.size() == 5 && tileRect(5) && v[4] >= -128 && v[4] <= 127) {
             for (long x = v[0]; x <= v[2]; ++x)
                 for (long y = v[1]; y <= v[3]; ++y) world->Grass().At(x, y) = static_cast<int8_t>(v[4]);
+        } else if (verb == "highlight" && v.size() == 5 && tileRect(5) && v[4] >= 0 && v[4] <= 2) {
+            // 1 green, 2 red, 0 none: the ground's highlight of those tiles.
+            for (long x = v[0]; x <= v[2]; ++x)
+                for (long y = v[1]; y <= v[3]; ++y) world->Highlights().At(x, y) = static_cast<uint8_t>(v[4]);
         } else if (verb == "margin" && v.size() == 1 && v[0] >= 1 && v[0] * 2 < n) {
             const int32_t m = static_cast<int32_t>(v[0]) - 1;
             world->MarkOutsideArea(m, m, m, m);

@@ -7,6 +7,8 @@
 //   altitude X0 Y0 X1 Y1 H            the height of the corners X0..X1, Y0..Y1
 //                                     (0..size on either axis)
 //   grass X0 Y0 X1 Y1 V               grass value V (-128..127) on the tiles
+//   highlight X0 Y0 X1 Y1 K           the ground of those tiles highlighted:
+//                                     K 1 green, 2 red, 0 none
 //   margin 1                          tiles round the edge outside the
 //                                     usable area
 //   wall X0 Y0 X1 Y1 STYLE PAPER      a straight run between grid points

@@ -170,7 +170,9 @@ int RunWalls(int argc, char** argv) {
         wall.y = top - storey;
       }
       wall.lights = WallsTileLight(x, y, lamps);
-      wall.side = side;
+      // Row y = 0's walls stand on the tiles' sides toward y - 1, column
+      // x = 0's on their sides toward x - 1.
+      wall.side = side == 0 ? kWallSide2 : kWallSide1;
       wall.lightMap = &lights;
       tova::DrawWall(wall, info);
     }
