@@ -303,6 +303,24 @@ TEST_F(HouseholdRun, ALotSourcePlacesNewCharacters) {
   }
 }
 
+// The template person placed by lotobjects is a person of the lot: saved
+// with it, it lives in simrun, decaying and choosing what to do.
+TEST_F(HouseholdRun, ATemplatePersonPlacedByLotobjectsLives) {
+  const std::string saved = (dir / "placed.iff").string();
+  const ProgramRun placed = RunProgram(
+      "lotobjects", {"--data", root(), "--load", root() + "/UserData/Houses/House05.iff", "--place", "0x7FD96B54",
+                     "16", "14", "--save", saved});
+  ASSERT_EQ(placed.code, 0) << placed.err;
+  ASSERT_NE(placed.out.find("place 0x7FD96B54 (16,14) L1 -> id "), std::string::npos) << placed.out;
+  EXPECT_EQ(CountLines(placed.out, std::regex("object [0-9]+ \"Template Person\" \\(16,14\\) L1 dir 0 in 0/-1")), 1)
+      << placed.out;
+  const ProgramRun run = Simrun({"--load", saved, "--ticks", "3600"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+  EXPECT_EQ(CountLines(run.out, std::regex("motives [0-9]+ hunger .*")), 2) << run.out;
+  EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ .*")), 1) << run.out;
+}
+
 TEST_F(HouseholdRun, BadFamiliesAndOptionsAreRefused) {
   const ProgramRun none = Simrun({"--family", "7", "--ticks", "1"});
   EXPECT_EQ(none.code, 1);
