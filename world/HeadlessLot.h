@@ -3,8 +3,9 @@
 // data root, a house whose parts are the live world, objects and
 // simulator, the global context and the services the simulation reads,
 // and the live person motion over the house's rooms. Everything installed
-// goes again when the lot is destroyed. Tools (simrun, routedump) and tests
-// tick it one simulator tick after the other.
+// goes again when the lot is destroyed. Tools (simrun, lotobjects,
+// routedump) and tests read lots through it and tick it one simulator tick
+// after the other.
 
 #include <functional>
 #include <memory>

@@ -121,12 +121,24 @@ TEST_F(HouseholdRun, ASavedRunWithItsPeopleContinuesFromTheFileAlone) {
   EXPECT_NE(after.find(" tick 200 "), std::string::npos) << after;
   EXPECT_EQ(FirstLine(next.out, "objects "), FirstLine(first.out, "objects "));
 
-  // The two people are objects of the saved lot like any other.
+  // The two people are objects of the saved lot like any other, made from
+  // their own characters (named as the neighbourhood lists them), not
+  // stood in for by the template.
   const ProgramRun listed = RunProgram("lotobjects", {"--data", root(), "--load", saved});
   ASSERT_EQ(listed.code, 0) << listed.err;
   EXPECT_EQ(FirstLine(listed.out, "objects "), FirstLine(first.out, "objects "));
-  EXPECT_EQ(CountLines(listed.out, std::regex("object 1[56] \"[^\"]+\" \\([0-9]+,[0-9]+\\) L1 dir [0-9] in 0/-1")), 2)
-      << listed.out;
+  const ProgramRun neighbors = RunProgram("ngh", {"--data", root(), "list"});
+  ASSERT_EQ(neighbors.code, 0) << neighbors.err;
+  const std::regex member("neighbor [0-9]+ (\"[^\"]+\") family 1");
+  int members = 0;
+  for (auto it = std::sregex_iterator(neighbors.out.begin(), neighbors.out.end(), member); it != std::sregex_iterator();
+       ++it) {
+    ++members;
+    const std::string name = (*it)[1];
+    EXPECT_EQ(CountLines(listed.out, std::regex("object 1[56] " + name + " \\([0-9]+,[0-9]+\\) L1 dir [0-9] in 0/-1")), 1)
+        << name << "\n" << listed.out;
+  }
+  EXPECT_EQ(members, 2) << neighbors.out;
 }
 
 // A whole day (07:00 to 07:00 the next morning, the night included): the family
@@ -289,6 +301,24 @@ TEST_F(HouseholdRun, ALotSourcePlacesNewCharacters) {
     EXPECT_EQ(CountLines(run.out, std::regex("motives [0-9]+ hunger .*")), 4) << run.out;
     EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ .*")), 1) << run.out;
   }
+}
+
+// The template person placed by lotobjects is a person of the lot: saved
+// with it, it lives in simrun, decaying and choosing what to do.
+TEST_F(HouseholdRun, ATemplatePersonPlacedByLotobjectsLives) {
+  const std::string saved = (dir / "placed.iff").string();
+  const ProgramRun placed = RunProgram(
+      "lotobjects", {"--data", root(), "--load", root() + "/UserData/Houses/House05.iff", "--place", "0x7FD96B54",
+                     "16", "14", "--save", saved});
+  ASSERT_EQ(placed.code, 0) << placed.err;
+  ASSERT_NE(placed.out.find("place 0x7FD96B54 (16,14) L1 -> id "), std::string::npos) << placed.out;
+  EXPECT_EQ(CountLines(placed.out, std::regex("object [0-9]+ \"Template Person\" \\(16,14\\) L1 dir 0 in 0/-1")), 1)
+      << placed.out;
+  const ProgramRun run = Simrun({"--load", saved, "--ticks", "3600"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
+  EXPECT_EQ(CountLines(run.out, std::regex("motives [0-9]+ hunger .*")), 2) << run.out;
+  EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ .*")), 1) << run.out;
 }
 
 TEST_F(HouseholdRun, BadFamiliesAndOptionsAreRefused) {

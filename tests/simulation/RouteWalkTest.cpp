@@ -92,6 +92,50 @@ TEST_F(RouteWalkTest, BlockedAfterMovingPlansAgain) {
   EXPECT_EQ(host.routes.back().lastX, 100);
 }
 
+// A walk that gets a little further each time and is blocked again is
+// planned again twice; the third block ends it with the blocked code
+// instead of planning for ever.
+TEST_F(RouteWalkTest, BlockedAgainAndAgainGivesUpOnTheThirdTime) {
+  host.walkSteps = {0, 0, 0, 0, 0};
+  EXPECT_EQ(Tick(), 2);
+  ASSERT_EQ(state, 6);
+  int32_t plans = 0;
+  for (int32_t x = 70; x < 200 && state != 0; x += 20) {
+    host.at = {x, 56};  // it moved on meanwhile
+    host.routes.back().waitCounter = 0;
+    const int32_t result = Tick();
+    if (state != 0) {
+      EXPECT_EQ(result, 2);
+      ++plans;
+    } else {
+      EXPECT_EQ(result, 0);
+    }
+  }
+  EXPECT_EQ(plans, 2);
+  EXPECT_EQ(state, 0);
+  EXPECT_TRUE(host.routes.empty());
+  EXPECT_EQ(host.Word(62), tova::kRouteFailBlocked);
+  EXPECT_TRUE(host.Logged("release failed"));
+}
+
+// A way through a door that fails is marked and another door tried; the
+// third failure ends the route with the no-portal code even when doors are
+// left to try.
+TEST_F(RouteWalkTest, AWayThroughThatFailsThreeTimesEndsTheRoute) {
+  host.inTargetRoom = false;
+  host.portalChoices = {60, 61, 62, 63, 64};
+  EXPECT_EQ(Tick(), 3);
+  host.lastTreeResult = false;
+  EXPECT_EQ(Tick(), 3);
+  EXPECT_EQ(Tick(), 3);
+  EXPECT_EQ(Tick(), 0);
+  EXPECT_TRUE(host.Logged("failed 60"));
+  EXPECT_TRUE(host.Logged("failed 62"));
+  EXPECT_FALSE(host.Logged("taken 63"));
+  EXPECT_TRUE(host.routes.empty());
+  EXPECT_EQ(host.Word(62), tova::kRouteFailNoPortal);
+}
+
 TEST_F(RouteWalkTest, InterruptedWhileWalkingEndsWithCode4AfterTheAnimation) {
   EXPECT_EQ(Tick(), 2);
   host.interrupted = true;

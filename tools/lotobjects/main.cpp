@@ -1,33 +1,29 @@
 // lotobjects --data ROOT (--size N | --load FILE) [--place GUID X Y [LEVEL [DIR]]]...
 //            [--delete ID]... [--save FILE]
 //
-// Makes a new lot of N tiles (its automatic objects included) or loads one,
-// places and deletes objects in the order given, and prints
+// Makes a new lot of N tiles (its automatic objects included) or loads one
+// as simrun does (the people it holds made from the data root's
+// neighbourhood characters), places and deletes objects in the order given, and prints
 //   place <guid> (<x>,<y>) L<level> -> id <id>      or  -> code <c>
 //   object <id> "<name>" (<x>,<y>) L<level> dir <d> in <container>/<slot>
 // (one line per object in list order), the grid check's lines and last
 //   objects <n>
-// --save writes the world's layers, the type table and the objects into one
+// --save writes the lot as a game save does (the simulator's record, the
+// world's layers, the type table, the objects and their run state) into one
 // house file, put in place in one step.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "gamedata/House.h"
+#include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileSystem.h"
-#include "resfile/IFFResFile2.h"
-#include "resfile/ResStatus.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXMTObject.h"
 #include "simulation/people/cXPerson.h"
-#include "world/LotWorld.h"
-#include "world/cFixedWorld.h"
+#include "world/HeadlessLot.h"
 
 namespace {
 
@@ -55,38 +51,6 @@ struct Step {
   bool place = false;
   long long guid = 0, x = 0, y = 0, level = 1, direction = 0, id = 0;
 };
-
-// The house file's layers fit only a world of the size they were saved at:
-// the first size whose world takes them is the lot's.
-std::unique_ptr<cFixedWorld> LoadWorld(iResFile& file, int32_t version) {
-  for (int32_t size = 4; size <= tova::kLotGridSize; ++size) {
-    auto world = std::make_unique<cFixedWorld>(size);
-    if (world->LoadLayers(file, version) == kResOK) return world;
-  }
-  return nullptr;
-}
-
-int Save(cFixedWorld& world, tova::ObjectModule& module, const std::string& path) {
-  const std::string scratch = path + ".~lot";
-  platform::DeleteFile(scratch);
-  IFFResFile2 file;
-  int32_t status = file.Create(scratch);
-  if (status == kResOK) status = file.Open(scratch);
-  if (status == kResOK) status = world.SaveLayers(file, tova::ObjectModule::kSaveVersion);
-  if (status == kResOK) status = module.Save(file, tova::ObjectModule::kSaveVersion);
-  const int32_t closed = file.IsOpen() ? file.Close() : kResOK;
-  if (status == kResOK) status = closed;
-  std::string error;
-  if (status == kResOK) {
-    std::ifstream in(scratch, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || !platform::SaveFileAtomically(path, bytes.str(), &error)) status = kResBadData;
-  }
-  platform::DeleteFile(scratch);
-  if (status != kResOK) std::fprintf(stderr, "lotobjects: cannot save %s (%d) %s\n", path.c_str(), status, error.c_str());
-  return status;
-}
 
 }  // namespace
 
@@ -128,38 +92,24 @@ int main(int argc, char** argv) {
   if (root.empty() || (size == 0) == load.empty()) return Usage();
   if (root.back() != '/' && root.back() != '\\') root += '/';
 
-  // A lot may hold people: their definitions make persons.
-  tova::cXPerson::Register();
-  tova::ObjectFolder folder;
-  folder.Init(root);
-  tova::ObjectModule module(&folder);
-  std::unique_ptr<cFixedWorld> world;
+  // The lot as simrun reads it: the people a saved lot names are the
+  // neighbourhood's characters, made as persons.
+  tova::HeadlessLot lot(root);
+  if (!lot.UseHeadlessGait()) tova::cXPerson::Register();
+  tova::ObjectModule& module = lot.Module();
+  tova::ObjectFolder& folder = lot.Catalogue();
   std::vector<std::string> grid;
   if (!load.empty()) {
-    IFFResFile2 file;
-    if (file.Open(load) != kResOK) {
-      std::fprintf(stderr, "lotobjects: cannot open %s\n", load.c_str());
+    std::string error;
+    if (!lot.Load(load, error)) {
+      std::fprintf(stderr, "lotobjects: %s\n", error.c_str());
       return 1;
     }
-    world = LoadWorld(file, tova::ObjectModule::kSaveVersion);
-    if (!world) {
-      std::fprintf(stderr, "lotobjects: %s holds no lot layers\n", load.c_str());
-      return 1;
-    }
-    cLotWorld lot(*world);
-    module.SetLot(&lot, nullptr);
-    const int status = module.Load(file, tova::ObjectModule::kSaveVersion, &grid);
-    file.Close();
-    if (status != 0) {
-      std::fprintf(stderr, "lotobjects: the objects of %s cannot be read (%d)\n", load.c_str(), status);
-      return 1;
-    }
+    grid = module.GridCheck();
   } else {
-    world = std::make_unique<cFixedWorld>(static_cast<int32_t>(size));
+    lot.GetHouse().SetWorldSize(static_cast<int32_t>(size));
+    module.CreateAutomaticObjects();
   }
-  cLotWorld lot(*world);
-  module.SetLot(&lot, nullptr);
-  if (load.empty()) module.CreateAutomaticObjects();
 
   for (const Step& s : steps) {
     if (!s.place) {
@@ -179,7 +129,7 @@ int main(int argc, char** argv) {
     o->GetGroup(group);
     for (tova::cXObject* part : group) part->SetData(tova::kDataDirection, static_cast<int16_t>(s.direction));
     if (o->IsGroupPart()) static_cast<tova::cXMTObject*>(o)->UpdateOffsets();
-    const FinePoint point = TileLocation::At(static_cast<int32_t>(s.x), static_cast<int32_t>(s.y), 1).GetCenterPoint();
+    const tova::FinePoint point = tova::TileLocation::At(static_cast<int32_t>(s.x), static_cast<int32_t>(s.y), 1).GetCenterPoint();
     const int32_t level = static_cast<int32_t>(s.level);
     if (!o->CanPlace(point, level, nullptr, 0)) {
       std::printf("code %d\n", tova::cXObject::PlaceFailureCode());
@@ -193,7 +143,7 @@ int main(int argc, char** argv) {
   if (load.empty()) grid = module.GridCheck();
 
   for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
-    const TileLocation t = o->GetTile();
+    const tova::TileLocation t = o->GetTile();
     const bool on = o->IsOnLot();
     std::printf("object %d \"%s\" (%d,%d) L%d dir %d in %d/%d\n", o->GetId(),
                 o->GetDefinition() ? o->GetDefinition()->GetName().c_str() : "", on ? t.x : -1, on ? t.y : -1,
@@ -202,6 +152,11 @@ int main(int argc, char** argv) {
   }
   for (const std::string& line : grid) std::printf("%s\n", line.c_str());
   std::printf("objects %d\n", module.ObjectCount());
-  if (!save.empty() && Save(*world, module, save) != kResOK) return 1;
+  if (!save.empty()) {
+    if (const int32_t status = lot.GetHouse().Save(save); status != 0) {
+      std::fprintf(stderr, "lotobjects: cannot save %s (%d)\n", save.c_str(), status);
+      return 1;
+    }
+  }
   return 0;
 }
