@@ -46,6 +46,13 @@ int Fail(int code) {
   return 1;
 }
 
+// A refusal the tool can explain: the reason goes to the error stream, the
+// status line stays as scripts read it.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "ngh: %s\n", why.c_str());
+  return Fail(-1);
+}
+
 bool ToInt(const std::string& text, int32_t& out) {
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
@@ -125,7 +132,8 @@ int main(int argc, char** argv) {
   if (command == "add" && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
     Neighbor* n = hood.GetNeighbor(a);
     Family* f = hood.FindFamily(b);
-    if (n == nullptr || f == nullptr) return Fail(-1);
+    if (n == nullptr) return Refuse("no neighbour " + std::to_string(a));
+    if (f == nullptr) return Refuse("no family " + std::to_string(b));
     if (int status = hood.AddToFamily(*n, *f)) return Fail(status);
     return hood.Save(version) == 0 ? 0 : Fail(-1);
   }
@@ -138,7 +146,11 @@ int main(int argc, char** argv) {
   }
   if (command == "move-in" && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
     Family* f = hood.FindFamily(a);
-    if (f == nullptr) return Fail(-1);
+    if (f == nullptr) return Refuse("no family " + std::to_string(a));
+    if (b < 1 || b > Neighborhood::kLotCount)
+      return Refuse("no lot " + std::to_string(b) + " (lots are 1 to " + std::to_string(Neighborhood::kLotCount) + ")");
+    if (const Family* there = hood.FindFamilyByHouse(b); there != nullptr && there != f)
+      return Refuse("lot " + std::to_string(b) + " is the home of family " + std::to_string(there->number));
     if (int status = hood.MoveFamilyToLot(*f, b)) return Fail(status);
     if (int status = hood.Save(version)) return Fail(status);
     return 0;
