@@ -1,16 +1,24 @@
 // spriteview rows draws the starter house's storey rows: the custom floor
 // of its right room, the grey stand-in of patterns without a picture, grass
-// around it, at two zooms and four rotations.
+// around it, the pool with its coping, at two zooms and four rotations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
+#include "tests/houseview/WallArt.h"
 
 namespace {
+
+// The pool's pieces come with the generated floor patterns.
+std::string PoolPieces() {
+  return (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
+      .string();
+}
 
 TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
   tova_test::ScratchDir dir;
@@ -18,7 +26,7 @@ TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
   const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
   const tova_test::ProgramRun built = tova_test::CompileContent(tova_test::StarterContentArguments(
       root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-             content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite"}));
+             content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite", PoolPieces()}));
   ASSERT_EQ(built.code, 0) << built.err;
   for (int zoom : {1, 3})
     for (int rotation = 0; rotation < 4; ++rotation) {
