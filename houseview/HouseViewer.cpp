@@ -402,9 +402,18 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
     wall.x = frame == 1 ? x : x - StepX();
     wall.y = y - TileHeight() - StandingHeight(mZoom);
   }
+  // A custom wallpaper is drawn from its own file.
+  if (mParts.patterns != nullptr) {
+    int32_t id = 0;
+    SpriteCache* source = mParts.patterns->WallSpriteSource(wall.colourId, &walls, id);
+    if (source != nullptr && source->Find(id) != nullptr) {
+      wall.colourCache = source;
+      wall.colourId = id;
+    }
+  }
   // A wallpaper the file lacks: the fallback pattern, else the plain paper.
-  if (walls.Find(wall.colourId) == nullptr) wall.colourId = 256 * mZoom + 1535;
-  if (walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
+  if (wall.colourCache == &walls && walls.Find(wall.colourId) == nullptr) wall.colourId = 256 * mZoom + 1535;
+  if (wall.colourCache == &walls && walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
   SpriteDrawInfo info;
   info.zTables = &mLookup;
   info.zoom = mZoom;
@@ -467,6 +476,7 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.floorCatalog = mParts.patterns != nullptr ? &mParts.patterns->Floors() : nullptr;
   context.draws = mRowDraws.get();
   context.objects = mRowDraws.get();
+  context.pool = mPoolPreview;
   context.settings.zoom = mZoom;
   context.settings.rotation = mRotation;
   context.settings.viewLevel = mLevel;

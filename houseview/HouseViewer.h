@@ -178,6 +178,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void RedrawTile(TileLocation viewTile) override { InvalidateTile(viewTile); }
   void RedrawAll() override { InvalidateAll(); }
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override;
+  // The pool tool's preview layer, drawn in place of the world's pool (whose
+  // layer the tool empties while it works) until null is given back.
+  void DrawPoolLayer(const cPoolLayer* layer) override { mPoolPreview = layer; }
   int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
 
 
@@ -364,6 +367,7 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t mWallGround = 0;  // altitude under the wall pieces being drawn
   bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
+  const cPoolLayer* mPoolPreview = nullptr;
   int32_t mDayPhase = 0;
   int32_t mWidth = 0, mHeight = 0;
   cRZRect mViewRect;

@@ -143,8 +143,17 @@ class WallpaperCatalog : public PatternCatalog {
  public:
   WallpaperCatalog();
   static uint32_t ParseWallpaperDescriptor(const std::string& name, bool custom);
-  // The wall sprite of a pattern at a zoom, false when it has none.
+  // The wall sprite of a pattern at a zoom, false when it has none. The
+  // sprite of a custom wallpaper carries its file's index above the sprite
+  // id (kWallFileShift), since every file numbers its sprites alike.
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const;
+  // The cache and sprite id a looked-up wall sprite is drawn from: a custom
+  // file's own cache, or `builtIn` for a built-in wallpaper and for the
+  // fixed sprites (caps, fallback) the wall drawing names by id. Null when
+  // the custom file is gone.
+  SpriteCache* WallSpriteSource(int32_t sprite, SpriteCache* builtIn, int32_t& id) const;
+
+  static constexpr int32_t kWallFileShift = 16;
 
  protected:
   uint32_t ParseDescriptor(const std::string& name, bool custom) const override;

@@ -34,6 +34,9 @@ class PatternCatalogs : public iWorldPrices, public iPatternUsage {
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const {
     return mWallpapers.LookUpWallSprite(pattern, zoom, sprite);
   }
+  SpriteCache* WallSpriteSource(int32_t sprite, SpriteCache* builtIn, int32_t& id) const {
+    return mWallpapers.WallSpriteSource(sprite, builtIn, id);
+  }
 
  private:
   FloorCatalog mFloors;

@@ -119,7 +119,11 @@ void StoreyRowDrawer::DrawPoolTile(TileLocation viewTile, SpriteDrawInfo& info, 
   if (p == kPoolMarkCell) {
     mContext.draws->DrawFloor(*floors, PoolEdgeSprite(zoom), 0, info, lights, FloorHalf{});
   } else {
-    const int32_t turned = ShadowMaskTable::RotateSides(p, mContext.settings.rotation) & 15;
+    // The pool layer numbers a cell's neighbours round the other way from
+    // wall sides (0x01 y - 1, 0x02 x - 1, 0x04 y + 1, 0x08 x + 1), so its
+    // sides turn with the view by the opposite quarter turns, as its
+    // overlap mask does.
+    const int32_t turned = ShadowMaskTable::RotateSides(p, (4 - mContext.settings.rotation) & 3) & 15;
     mContext.draws->DrawFloor(*floors, PoolCellSprite(zoom, turned), 0, info, lights, FloorHalf{});
   }
   const cPoolLayer* pool = mContext.pool != nullptr ? mContext.pool : mContext.world->GetPoolLayer();

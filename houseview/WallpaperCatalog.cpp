@@ -53,8 +53,18 @@ uint32_t WallpaperCatalog::ParseDescriptor(const std::string& name, bool custom)
 bool WallpaperCatalog::LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const {
   const int32_t id = GetSprite(pattern, zoom);
   if (id < 0) return false;
-  sprite = id;
+  sprite = id | (GetEntry(pattern).fileIndex << kWallFileShift);
   return true;
+}
+
+SpriteCache* WallpaperCatalog::WallSpriteSource(int32_t sprite, SpriteCache* builtIn, int32_t& id) const {
+  id = sprite & ((1 << kWallFileShift) - 1);
+  const int32_t fileIndex = sprite >> kWallFileShift;
+  if (sprite < 0 || fileIndex == 0) {
+    id = sprite;
+    return builtIn;
+  }
+  return GetSpriteCache(fileIndex);
 }
 
 void WallpaperCatalog::MarkUsed(cFixedWorld& world, bool used[kEntries]) const {

@@ -153,7 +153,14 @@ void CatalogSampleView::DrawSprite(int32_t group, int32_t frame, int32_t pattern
         wall.x = frame == 1 ? x : x - stepX;
         wall.y = y - tileHeight - StandingHeight(mZoom);
     }
-    if (mpWalls->Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
+    // A custom wallpaper is drawn from its own file.
+    int32_t id = 0;
+    tova::SpriteCache* source = mPatterns.WallSpriteSource(wall.colourId, mpWalls, id);
+    if (source != nullptr && source->Find(id) != nullptr) {
+        wall.colourCache = source;
+        wall.colourId = id;
+    }
+    if (wall.colourCache == mpWalls && mpWalls->Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
     tova::SpriteDrawInfo info;
     info.zTables = &mLookup;
     info.zoom = mZoom;

@@ -11,8 +11,10 @@
 
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
+#include "platform/PngFile.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 
 namespace tova_test {
@@ -25,6 +27,20 @@ inline void MakePeopleTextures(const std::string& root) {
     if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
   const ProgramRun made = RunProgram("texmake", textures);
   ASSERT_EQ(made.code, 0) << made.err;
+}
+
+// The view's 16-bit picture as an RGB image, for golden comparisons.
+inline platform::Image ViewImage(const tova::HouseViewer& view) {
+  platform::Image image;
+  image.width = view.Width();
+  image.height = view.Height();
+  image.channels = 3;
+  for (uint16_t p : view.Picture()) {
+    uint8_t r, g, b;
+    cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, p, r, g, b);
+    image.pixels.insert(image.pixels.end(), {r, g, b});
+  }
+  return image;
 }
 
 class HouseLotTest : public ::testing::Test {

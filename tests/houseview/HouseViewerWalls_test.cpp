@@ -27,19 +27,6 @@ namespace {
 
 using namespace tova;
 
-platform::Image HvCutawayImage(const HouseViewer& view) {
-  platform::Image image;
-  image.width = view.Width();
-  image.height = view.Height();
-  image.channels = 3;
-  for (uint16_t p : view.Picture()) {
-    uint8_t r, g, b;
-    cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, p, r, g, b);
-    image.pixels.insert(image.pixels.end(), {r, g, b});
-  }
-  return image;
-}
-
 // Lowered entries of the walls of a level.
 int HvCutawayLowered(cFixedWorld& world, int32_t level) {
   int n = 0;
@@ -103,7 +90,7 @@ TEST_F(HouseViewerCutaway, ThePointedRoomsWallsAreCutOnTheNextFrame) {
   view().Draw();
   const int cut = HvCutawayLowered(world(), 1);
   EXPECT_GT(cut, 0);
-  EXPECT_TRUE(tova_test::MatchesGolden(HvCutawayImage(view()), "houseview/golden/cutaway_h1_z2.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view()), "houseview/golden/cutaway_h1_z2.png"));
 
   // The same frame drawn from nothing by a second view with the same cut.
   LotViewScene fresh;
@@ -172,7 +159,7 @@ TEST_F(HouseViewerCutaway, RoofsCoverTheHouseAndStandEveryWall) {
   view().Draw();
   EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "walls down gives way to the roofs";
   EXPECT_TRUE(view().Picture() != bare);
-  EXPECT_TRUE(tova_test::MatchesGolden(HvCutawayImage(view()), "houseview/golden/roofs_h1_z2.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view()), "houseview/golden/roofs_h1_z2.png"));
   // A scrolled frame equals the same view drawn whole.
   view().ScrollBy(-40, 0);
   view().Draw();

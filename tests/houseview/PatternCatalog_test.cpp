@@ -137,8 +137,23 @@ TEST_F(PatternCatalogTest, WallpapersUseTheirOwnRanges) {
   EXPECT_EQ(walls.GetEntry(32).descriptor, 0x405060u << 8);
   int32_t sprite = 0;
   ASSERT_TRUE(walls.LookUpWallSprite(33, 3, sprite));
-  EXPECT_EQ(sprite, 3 + 1536 + 512);
+  // The custom file's sprite is drawn from that file's cache, not from the
+  // built-in file that numbers its own sprites alike.
+  int32_t id = 0;
+  tova::SpriteCache builtIn(root.path() + "/GameData/walls");
+  ASSERT_EQ(walls.WallSpriteSource(sprite, &builtIn, id), walls.GetSpriteCacheOf(33));
+  EXPECT_EQ(id, 3 + 1536 + 512);
+  ASSERT_NE(walls.GetSpriteCacheOf(33)->Find(id), nullptr);
   EXPECT_FALSE(walls.LookUpWallSprite(34, 1, sprite));
+  // Built-in wallpapers and the fixed sprites the walls name by id stay in
+  // the built-in file.
+  ASSERT_TRUE(walls.LookUpWallSprite(1, 2, sprite));
+  EXPECT_EQ(walls.WallSpriteSource(sprite, &builtIn, id), &builtIn);
+  EXPECT_EQ(id, 1 + 1536 + 256);
+  EXPECT_EQ(walls.WallSpriteSource(256 * 2 + 1535, &builtIn, id), &builtIn);
+  EXPECT_EQ(id, 256 * 2 + 1535);
+  // A file index no catalogue has gives no cache.
+  EXPECT_EQ(walls.WallSpriteSource((7 << WallpaperCatalog::kWallFileShift) | 1537, &builtIn, id), nullptr);
   // Counted over 1..254 only, as both catalogues count.
   EXPECT_FALSE(walls.IsLoaded(0));
   EXPECT_FALSE(walls.IsLoaded(255));

@@ -1,24 +1,36 @@
-// spriteview rows draws the starter house's storey rows: the custom floor
-// of its right room, the grey stand-in of patterns without a picture, grass
-// around it, at two zooms and four rotations.
+// spriteview rows draws the starter house's storey rows as the house view
+// composes them: the custom floor of its right room, the walls, doors and
+// lamps, the fence and the pool with its coping, at two zooms and four
+// rotations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
+#include "tests/houseview/WallArt.h"
 
 namespace {
+
+// The pool's pieces come with the generated floor patterns.
+std::string PoolPieces() {
+  return (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
+      .string();
+}
 
 TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
   tova_test::ScratchDir dir;
   const std::string root = (dir / "data").string();
   const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-  const tova_test::ProgramRun built = tova_test::CompileContent(tova_test::StarterContentArguments(
-      root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-             content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite"}));
+  std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+                                      content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite",
+                                      PoolPieces()};
+  for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+  const tova_test::ProgramRun built = tova_test::CompileContent(tova_test::StarterContentArguments(root, sources));
   ASSERT_EQ(built.code, 0) << built.err;
   for (int zoom : {1, 3})
     for (int rotation = 0; rotation < 4; ++rotation) {

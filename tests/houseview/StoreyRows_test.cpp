@@ -16,6 +16,7 @@
 #include "support/TempFolder.h"
 #include "tests/houseview/PatternFixture.h"
 #include "world/LotWorld.h"
+#include "world/cRotatableWorld.h"
 
 namespace {
 
@@ -174,6 +175,47 @@ TEST_F(StoreyRowsTest, PoolsWithEdgesAndOverlaps) {
   int placed = 0;
   tova::DrawPools(context, [&](TileLocation, SpriteDrawInfo&) { ++placed; });
   EXPECT_EQ(placed, 15 + 1);
+}
+
+// At every rotation a pool cell's piece names the sides of the view on
+// which pool lies (0x01 y - 1, 0x02 x - 1, 0x04 y + 1, 0x08 x + 1 in view
+// tiles), and each inner corner it adds lies between two of those sides.
+TEST_F(StoreyRowsTest, PoolPiecesTurnWithTheView) {
+  cRotatableWorld world(16);  // keeps the view rotation
+  context.world = &world;
+  cPoolLayer* pool = world.GetPoolLayer();
+  pool->AddPoolRect(TileRect{TileLocation::At(4, 4, 1), 8, 7});  // 4 x 3
+  pool->RemovePoolTile(TileLocation::At(6, 5, 1));                // inner corners around it
+  const int kOffsets[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+  const int cellBase = StoreyRowDrawer::PoolCellSprite(1, 0), cornerBase = StoreyRowDrawer::PoolOverlapSprite(1, 0);
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    world.SetRotation(rotation, false);
+    context.settings.rotation = rotation;
+    int corners = 0;
+    for (int wx = 4; wx <= 7; ++wx)
+      for (int wy = 4; wy <= 6; ++wy) {
+        if (wx == 6 && wy == 5) continue;
+        const TileLocation view = world.WorldToView(TileLocation::At(wx, wy, 1));
+        draws.lines.clear();
+        StoreyRowDrawer(context).DrawRow(Row(view.x, view.y, 1));
+        ASSERT_FALSE(draws.lines.empty());
+        const int sides = std::stoi(draws.lines[0].substr(6)) - cellBase;
+        ASSERT_TRUE(sides >= 0 && sides < 16) << draws.lines[0];
+        for (int k = 0; k < 4; ++k) {
+          const bool pooled = world.HasPoolAtView(TileLocation::At(view.x + kOffsets[k][0], view.y + kOffsets[k][1], 1));
+          EXPECT_EQ((sides >> k) & 1, pooled ? 1 : 0) << "rotation " << rotation << " tile " << wx << "," << wy
+                                                      << " side " << k;
+        }
+        for (size_t i = 1; i < draws.lines.size(); ++i) {
+          const int corner = std::stoi(draws.lines[i].substr(6)) - cornerBase;
+          ASSERT_TRUE(corner >= 0 && corner < 4) << draws.lines[i];
+          EXPECT_EQ(sides & (1 << corner), 1 << corner) << "rotation " << rotation;
+          EXPECT_EQ(sides & (1 << ((corner + 1) & 3)), 1 << ((corner + 1) & 3)) << "rotation " << rotation;
+          ++corners;
+        }
+      }
+    EXPECT_EQ(corners, 4) << "rotation " << rotation;
+  }
 }
 
 TEST_F(StoreyRowsTest, FloorShadowUnderAnObjectIsTurnedOnce) {

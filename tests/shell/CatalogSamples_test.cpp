@@ -99,6 +99,25 @@ TEST_F(CatalogSamples, AWallpaperShowsASampleWallWithItsPattern) {
     b->Release();
 }
 
+// The data root's wallpaper file numbers its sprites as the built-in walls
+// file does: its first paper (index 31) must come from its own file, not
+// show built-in paper 1.
+TEST_F(CatalogSamples, ACustomWallpaperShowsItsOwnFilesPaper) {
+    ASSERT_TRUE(patterns.Wallpapers().IsLoaded(31)) << "the data root has a wallpaper file";
+    ASSERT_GT(patterns.Wallpapers().GetEntry(31).fileIndex, 0);
+    shell::ProductPictures pictures(CatalogSamplesRoot());
+    shell::Product custom, builtIn;
+    custom.InitFromWallpaper(patterns.Wallpapers(), 31);
+    builtIn.InitFromWallpaper(patterns.Wallpapers(), 1);
+    cGZBuffer* a = pictures.MakeProductPicture(custom);
+    cGZBuffer* b = pictures.MakeProductPicture(builtIn);
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(CatalogSamplesDrawn(*a), 200);
+    EXPECT_NE(CatalogSamplesImage(*a).pixels, CatalogSamplesImage(*b).pixels);
+    a->Release();
+    b->Release();
+}
+
 TEST_F(CatalogSamples, TheChairSampleBecomesAnIconOfItsDrawing) {
     tova::ObjectFolder folder;
     folder.Init(CatalogSamplesRoot() + "/");

@@ -9,6 +9,7 @@
 #include "tools/artbake/MedianCut.h"
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/PoolPieces.h"
 #include "tools/artgen/WallPatterns.h"
 #include "tools/artgen/WallPieces.h"
 
@@ -97,6 +98,21 @@ bool WritePatternSources(const std::string& folder, std::string& error) {
       text << "sprite2 " << pattern.number + 256 * (zoom - 1) << " 1000 palette=" << palette << " \"" << pattern.name
            << "\"\n  frame " << picture << "\nend\n";
     }
+  }
+  // The pool's cells and corners share one palette.
+  std::vector<PoolPiece> pool;
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (PoolPiece& piece : PoolPieces(zoom)) pool.push_back(std::move(piece));
+  std::vector<platform::Image*> poolPictures;
+  for (PoolPiece& piece : pool) poolPictures.push_back(&piece.image);
+  constexpr int32_t kPoolPalette = 98;
+  if (!WriteSwatch(root / "Floors/pool_pal.png", ReduceColours(poolPictures), error)) return false;
+  text << "palette " << kPoolPalette << " Floors/pool_pal.png\n";
+  for (const PoolPiece& piece : pool) {
+    const std::string picture = "Floors/pool" + std::to_string(piece.id) + ".png";
+    if (!WriteArtgenPng(root / picture, piece.image, error)) return false;
+    text << "sprite2 " << piece.id << " 1000 palette=" << kPoolPalette << " \"" << piece.name << "\"\n  frame "
+         << picture << "\nend\n";
   }
   if (!WriteDescription(root / "floor-patterns.sprite", text.str(), error)) return false;
   text.str("");

@@ -177,6 +177,13 @@ const std::vector<FloorPattern>& FloorPatterns() {
 }
 
 platform::Image DrawFloor(const FloorPattern& pattern, int32_t zoom) {
+  return DrawDiamond(zoom, [&](float u, float v, uint32_t& rgb) {
+    rgb = pattern.colour(u, v);
+    return true;
+  });
+}
+
+platform::Image DrawDiamond(int32_t zoom, const std::function<bool(float u, float v, uint32_t& rgb)>& colour) {
   const int32_t width = 16 << zoom, height = 8 << zoom;
   const float stepX = static_cast<float>(8 << zoom), stepY = static_cast<float>(4 << zoom);
   platform::Image image = MakePicture(width, height);
@@ -187,7 +194,8 @@ platform::Image DrawFloor(const FloorPattern& pattern, int32_t zoom) {
       const float sx = static_cast<float>(x) + 0.5f - static_cast<float>(width) / 2, sy = static_cast<float>(y) + 0.5f;
       if (std::fabs(sx) / stepX + std::fabs(sy - stepY) / stepY > 1) continue;
       const float u = (sy / stepY - sx / stepX) / 2, v = (sy / stepY + sx / stepX) / 2;
-      PutPixel(image, x, y, pattern.colour(u - std::floor(u), v - std::floor(v)));
+      uint32_t rgb = 0;
+      if (colour(u - std::floor(u), v - std::floor(v), rgb)) PutPixel(image, x, y, rgb);
     }
   return image;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,8 @@ const std::vector<FloorPattern>& FloorPatterns();
 // middle of the top row), each pixel whose centre lies inside drawn, the
 // rest transparent.
 platform::Image DrawFloor(const FloorPattern& pattern, int32_t zoom);
+// The same diamond coloured by a function that may leave a pixel
+// transparent by answering false.
+platform::Image DrawDiamond(int32_t zoom, const std::function<bool(float u, float v, uint32_t& rgb)>& colour);
 
 }  // namespace artgen
