@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/PngFile.h"
 #include "support/CopyDataRoot.h"
+#include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/TovaScriptTest.h"
@@ -54,6 +56,18 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     ASSERT_NE(built, std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 4\nstate funds $19,860\n", built), std::string::npos) << shown;
     EXPECT_NE(shown.find("state mode 2\nstate clock 1 00:00\nstate errors 0\n", moved), std::string::npos) << shown;
+}
+
+// A script that ends inside the family screens dumps the dialog it left
+// open, with the family name typed into its field.
+TEST_F(TovaJourney, TheDumpShowsTheDialogTheScriptLeftOpenWithItsTypedName) {
+    const std::string png = (mScratch / "frame.png").string();
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 5\npress toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n", {"--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_create_a_family_named.png"));
 }
 
 }  // namespace
