@@ -1,8 +1,9 @@
 // The player's journey on the starter data, as scripts/journey.txt plays it:
 // from the neighbourhood a family of two is made in the family bin, moves
 // onto the vacant lot 3 (its members arrive at the lot's entry), builds a
-// wall with the architecture panel, buys a chair from the catalogue, and
-// lives a whole day without an object error.
+// wall with a door in it with the architecture panel, buys a chair from the
+// catalogue, and lives a whole day without an object error. The script
+// answers each question itself, so it plays the same in a real window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,11 +52,21 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     ASSERT_NE(moved, std::string::npos) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 3\nstate funds $20,000\n", moved), std::string::npos) << shown;
-    // A six-tile wall from the architecture panel's wall tool costs 60.
+    // A six-tile wall from the architecture panel's wall tool costs 60, a
+    // door set into it 120 (two objects), the chair 80.
     const size_t built = shown.find("state funds $19,940\n", moved);
     ASSERT_NE(built, std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 4\nstate funds $19,860\n", built), std::string::npos) << shown;
-    EXPECT_NE(shown.find("state mode 2\nstate clock 1 00:00\nstate errors 0\n", moved), std::string::npos) << shown;
+    const size_t door = shown.find("state objects 5\nstate funds $19,820\n", built);
+    ASSERT_NE(door, std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 6\nstate funds $19,740\n", door), std::string::npos) << shown;
+    // Live mode runs the clock: half an hour of frames, then the rest of the day.
+    EXPECT_NE(shown.find("state mode 2\nstate clock 0 07:03\nstate clock 0 07:27\nstate clock 1 00:00\nstate errors 0\n",
+                         door),
+              std::string::npos)
+        << shown;
+    // Each question the journey meets was answered as the script says.
+    for (const char* caption : {"\"The family bin\"", "\"Points left\"", "\"Family done\"", "\"Move in\""})
+        EXPECT_NE(run.out.find(caption), std::string::npos) << caption;
 }
 
 // A script that ends inside the family screens dumps the dialog it left
