@@ -64,8 +64,9 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
                          door),
               std::string::npos)
         << shown;
-    // Each question the journey meets was answered as the script says.
-    for (const char* caption : {"\"The family bin\"", "\"Points left\"", "\"Family done\"", "\"Move in\""})
+    // Each question the journey meets was answered as the script says (the
+    // family bin's hint shows only in a neighbourhood's first runs).
+    for (const char* caption : {"\"Points left\"", "\"Family done\"", "\"Move in\""})
         EXPECT_NE(run.out.find(caption), std::string::npos) << caption;
 }
 
