@@ -27,6 +27,7 @@
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
+#include "platform/Spawner.h"
 #include "platform/Cpu.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
@@ -834,6 +835,10 @@ void cTovaApp::OpenNeighborhoodScreen() {
     };
     host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
     host.credits = [this] { RunCredits(); };
+    host.openPage = [](const std::string& page) {
+        if (gTovaDisplay.open) gTovaDisplay.open(page);
+        else platform::Spawner::System().Open(page);
+    };
     mpNeighborhood = new cWinNeighborhood(host, mLanguage);
     mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
     mpRoot->AddChild(mpNeighborhood);

@@ -498,6 +498,7 @@ int main(int argc, char** argv) {
             if (kind < 0) return -1 - kind;
             return kind == 2 || kind == 3 ? 4 : 3;
         };
+        display.open = [](const std::string& page) { Say("open \"" + page + "\""); };
         tova::SetFatalBoxHandler([](const std::string& text, const std::string& caption) {
             Say("box \"" + text + "\" \"" + caption + "\"");
         });

@@ -70,6 +70,33 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
         EXPECT_NE(run.out.find(caption), std::string::npos) << caption;
 }
 
+// The neighbourhood's web-pages button asks first; on yes each family's
+// pages are written behind a progress dialog, then the neighbourhood's page
+// is opened; on no nothing is written.
+TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage) {
+    struct Case {
+        int answer;
+        bool written;
+    } cases[] = {{4, true}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path pages = DataRootInUse() / "UserData" / "Web Pages";
+        fs::remove_all(pages);
+        const tova_test::ProgramRun run =
+            PlayScript("ticks 5\nanswer " + std::to_string(c.answer) + "\npress toolweb\nticks 200\nprint lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string out = WithoutStartupSteps(run.out);
+        EXPECT_EQ(out.rfind("box \"Make web pages of your families and the neighborhood?", 0), 0u) << out;
+        const std::string opened = "open \"UserData/Web Pages/neighborhood.html\"\nstate lot 0\n";
+        EXPECT_EQ(out.size() >= opened.size() && out.compare(out.size() - opened.size(), opened.size(), opened) == 0,
+                  c.written)
+            << out;
+        EXPECT_EQ(fs::exists(pages / "neighborhood.html"), c.written);
+        EXPECT_EQ(fs::exists(pages / "Smith_1_Vux_Lane"), c.written);
+    }
+}
+
 // A script that ends inside the family screens dumps the dialog it left
 // open, with the family name typed into its field.
 TEST_F(TovaJourney, TheDumpShowsTheDialogTheScriptLeftOpenWithItsTypedName) {
