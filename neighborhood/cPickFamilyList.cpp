@@ -124,7 +124,10 @@ void cPickFamilyList::InsertItem(cPickFamilyItem* item) {
 }
 
 void cPickFamilyList::AddFamily(int32_t family) {
+    // A row sets itself up as a child of the list (its buffer and area come
+    // from there), as the rows made at the start do.
     auto* item = new cPickFamilyItem();
+    AddChild(item);
     item->SetOwner(this);
     item->SetFamily(family);
     InsertItem(item);

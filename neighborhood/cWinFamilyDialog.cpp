@@ -81,7 +81,9 @@ cGZWinText* cWinFamilyDialog::AddTitle(const std::string& text) {
     AddChild(title);
     title->SetFont(LabelFont());
     title->Init();
+    // A whole line inside the text's margins: the letters' feet are not cut.
     const int32_t line = LabelFont() ? LabelFont()->GetLineHeight() : 14;
+    title->SetMargins(0, 0);
     title->SetArea(0, mnOffsetY + 6, Width(), mnOffsetY + 6 + line);
     title->SetAlignment(2);
     title->SetText(cRZString(text.c_str()));

@@ -16,6 +16,9 @@
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/WebExportGame.h"
+#include "windows/cGZObjectDialog.h"
+#include "windows/cWinTextWrap.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinPickFamily.h"
 #include "ui/cGZWinMgrW95.h"
@@ -248,6 +251,7 @@ bool cWinNeighborhood::OnKeyDown(uint32_t key, uint32_t modifiers) {
 }
 
 bool cWinNeighborhood::OnCommand(intptr_t code, intptr_t source) {
+    if (mbWebExport) return true;
     if (code == kCodeMoveIn) {
         SetMode(kModeMoveIn);
         mnChosenFamily = static_cast<int32_t>(source);
@@ -362,7 +366,7 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
         case kToolFamilyBin: OpenFamilyBin(); break;
         case kToolWebPages:
             if (mTools[static_cast<size_t>(index)]) mTools[static_cast<size_t>(index)]->SetState(0);
-            ExportOutdatedWebPages();
+            StartWebExport();
             break;
         default: break;
     }
@@ -425,6 +429,10 @@ cGZWinBtn* cWinNeighborhood::ToolButton(int32_t index) const {
 bool cWinNeighborhood::OnTimer(intptr_t) {
     cGZWinMgrW95* mgr = GZWinMgr();
     if (mgr) mgr->KillTimer(this);
+    if (mbWebExport) {
+        RunWebExportStep();
+        return true;
+    }
     // A handler's dialog is up (the family bin, a question): the families
     // must not change under it; the next tick looks again.
     if (mbBusy || mnResult != kNoResult) {
@@ -543,4 +551,86 @@ bool cWinNeighborhood::OfferUnlockNeighborhoodFiles() {
     if (answer == kYes)
         for (const std::string& f : files) platform::SetReadOnly(f, false);
     return true;
+}
+
+void cWinNeighborhood::StartWebExport() {
+    if (mbWebExport) return;
+    mWebFamilies.clear();
+    CollectFamilies(mWebFamilies);
+    if (mWebFamilies.empty()) return;
+    Play("bkground_fade");
+    if (Box(167, 2, 1, kYesNo) != kYes) {
+        Play("bkground_nhood1");
+        mWebFamilies.clear();
+        return;
+    }
+    mbWebExport = true;
+    mnWebFamily = -1;
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr) {
+        // Without timers the steps run at once.
+        while (mbWebExport) RunWebExportStep();
+        return;
+    }
+    mgr->KillTimer(this);
+    mgr->HideToolTip();
+    mgr->SetTimer(this, kWebStepMs, 1);
+}
+
+void cWinNeighborhood::RunWebExportStep() {
+    if (!mbWebExport) return;
+    cGZWinMgrW95* mgr = GZWinMgr();
+    auto again = [this, mgr] {
+        if (mgr) mgr->SetTimer(this, kWebStepMs, 1);
+    };
+    if (mnWebFamily != -1) {
+        // The dialog has been seen: this family's pages are written.
+        ExportFamilyWebPages(mnWebFamily);
+        if (mpWebProgress) mpWebProgress->Hide();
+        mnWebFamily = -1;
+        again();
+        return;
+    }
+    if (mpWebProgress) {
+        if (!mgr || !mgr->DestroyWin(mpWebProgress)) DeleteChild(mpWebProgress);
+        mpWebProgress = nullptr;
+    }
+    const int32_t next = mWebFamilies.empty() ? -1 : mWebFamilies.front();
+    if (!mWebFamilies.empty()) mWebFamilies.erase(mWebFamilies.begin());
+    if (next == -1) {
+        mbWebExport = false;
+        mWebFamilies.clear();
+        ExportNeighborhoodWebPages();
+        std::string page = NeighborhoodFolder() + "Web Pages/neighborhood.html";
+        if (page.rfind("./", 0) == 0) page.erase(0, 2);
+        if (mHost.openPage) mHost.openPage(page);
+        Play("bkground_nhood1");
+        if (mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
+        Invalidate();
+        return;
+    }
+    FamilyInfo info;
+    const bool named = GetFamilyInfo(next, info);
+    std::string message = Text(167, 3);
+    const std::string name = named ? info.name : std::string();
+    for (size_t at = message.find("$family"); at != std::string::npos; at = message.find("$family", at + name.size()))
+        message.replace(at, 7, name);
+    // Dressed as the objects' dialogs are, without buttons: it only tells.
+    auto* dialog = new windows::cGZObjectDialog([](int32_t) {});
+    if (cIGZWinCtrlMgr* controls = GetWinCtrlMgr())
+        dialog->Message()->SetFont(controls->GetFont(cIGZWinCtrlMgr::kFontLabel));
+    dialog->Init();
+    dialog->SetTitle(Text(167, 1));
+    dialog->SetMessage(message);
+    if (cGZBuffer* picture = LoadPicture(kWebProgressPicture)) dialog->SetPicture(picture, false);
+    if (AddChild(dialog)) {
+        dialog->SetNotModal(true);
+        dialog->BeginModal();
+        dialog->Show();
+        mpWebProgress = dialog;
+    } else {
+        delete dialog;
+    }
+    mnWebFamily = next;
+    again();
 }

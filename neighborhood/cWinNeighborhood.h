@@ -29,6 +29,8 @@ struct NeighborhoodHost {
     std::function<void()> credits;
     // Families came in from family files; `movedIn`: one took a lot.
     std::function<void(bool movedIn)> imported;
+    // Opens an exported page with the desktop's handler (may be empty).
+    std::function<void(const std::string& page)> openPage;
     // Whether the screen runs its one-second timer (the unlock offer and
     // the family imports), which can change the neighbourhood on disk.
     bool runTimer = false;
@@ -122,6 +124,17 @@ public:
     // the backdrop itself; it steps when the rate since the last step is
     // at most the largest rate (a rate of no time passed counts as 0).
     static constexpr float kStreamFps = 6.2831855f;
+
+    // The web export: asked for with the web-pages button, then one step
+    // per 100 ms timer tick, a family at a time with its progress dialog
+    // and the neighbourhood page last, which is then opened. Meanwhile
+    // the screen takes no clicks.
+    static constexpr uint32_t kWebStepMs = 100;
+    static constexpr int32_t kWebProgressPicture = 5350;
+    void StartWebExport();
+    void RunWebExportStep();
+    bool IsExportingWebPages() const { return mbWebExport; }
+    cGZWin* GetWebProgress() const { return mpWebProgress; }
     static int32_t NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps);
     int32_t GetStreamFrame() const { return mnStreamFrame; }
 
@@ -153,4 +166,8 @@ private:
     int32_t mnStreamFrame = -1;
     uint32_t mnStreamChangeMs = 0;
     bool mbImporting = false;
+    bool mbWebExport = false;
+    std::vector<int32_t> mWebFamilies;
+    int32_t mnWebFamily = -1;
+    cGZWin* mpWebProgress = nullptr;
 };

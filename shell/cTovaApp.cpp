@@ -27,6 +27,7 @@
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
+#include "platform/Spawner.h"
 #include "platform/Cpu.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
@@ -360,10 +361,13 @@ void cTovaApp::SetUpControlsAndCursors() {
                                     {255, 255, 0},   {0, 0, 255},     {0, 255, 255},   {255, 255, 255}};
     for (int32_t key = 0; key < 19; ++key)
         if (key != 3 && mpRoot) ctrl->SetColour(key, mpRoot->MakeColor(colours[key][0], colours[key][1], colours[key][2]));
-    if (mpInterfaceFont) {
-        mpInterfaceFont->AddRef();
-        ctrl->SetFont(cIGZWinCtrlMgr::kFontLabel, mpInterfaceFont);
-    }
+    // Labels and the dialogs' text (name fields, the family screens, picture
+    // dialogs' titles) share the interface font; each slot holds a reference.
+    if (mpInterfaceFont)
+        for (const int32_t kind : {cIGZWinCtrlMgr::kFontLabel, cIGZWinCtrlMgr::kFontDialog}) {
+            mpInterfaceFont->AddRef();
+            ctrl->SetFont(kind, mpInterfaceFont);
+        }
     // The control pictures by resource id into the image slots in order; a
     // picture that cannot be loaded leaves its slot empty.
     const int32_t imageIds[] = {18, 17, 3008, 19, 20, 21, 22, 24, 26, 27, 28, 29};
@@ -831,6 +835,10 @@ void cTovaApp::OpenNeighborhoodScreen() {
     };
     host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
     host.credits = [this] { RunCredits(); };
+    host.openPage = [](const std::string& page) {
+        if (gTovaDisplay.open) gTovaDisplay.open(page);
+        else platform::Spawner::System().Open(page);
+    };
     mpNeighborhood = new cWinNeighborhood(host, mLanguage);
     mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
     mpRoot->AddChild(mpNeighborhood);

@@ -72,6 +72,8 @@ public:
         std::function<void(uint32_t code, const char* text)> step;
         // Shows a box and answers its button; unset: the window box.
         std::function<int(const std::string& text, const std::string& caption, int kind)> box;
+        // Opens a page the game wrote; unset: the desktop's handler.
+        std::function<void(const std::string& page)> open;
     };
 
     explicit cTovaApp(const char* moduleName);

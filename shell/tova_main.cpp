@@ -498,6 +498,7 @@ int main(int argc, char** argv) {
             if (kind < 0) return -1 - kind;
             return kind == 2 || kind == 3 ? 4 : 3;
         };
+        display.open = [](const std::string& page) { Say("open \"" + page + "\""); };
         tova::SetFatalBoxHandler([](const std::string& text, const std::string& caption) {
             Say("box \"" + text + "\" \"" + caption + "\"");
         });
@@ -614,6 +615,7 @@ int main(int argc, char** argv) {
     // The script starts once start-up has finished, so the same script meets
     // the same screen however long the loading thread took.
     bool listed = false;
+    std::unique_ptr<platform::Surface> lastFrame;
     GZSetFrameClockHook([&] {
         cTovaApp* app = cTovaApp::Get();
         if (!scripted) return;
@@ -636,7 +638,13 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < leadingPrints; ++i) printState(steps[i].text);
             leadingPrints = 0;
         }
+        const bool wasFinished = player.Finished();
         player.OnFrame();
+        // The frame the script's last step left on the screen: quitting
+        // closes any dialog still open and draws the screen under it.
+        if (!dump.empty() && !wasFinished && player.Finished() && !lastFrame)
+            if (cGZGraphicSystemW95* graphics = app->Graphics(); graphics && graphics->GetPresenter())
+                lastFrame = graphics->GetPresenter()->Grab();
     });
     host->SimulateActivation(true);
 
@@ -644,11 +652,11 @@ int main(int argc, char** argv) {
     // the services shut down.
     std::string dumpError;
     bool dumped = true;
-    cTovaApp::SetAfterRun([&dump, &dumpError, &dumped](cTovaApp& app) {
+    cTovaApp::SetAfterRun([&dump, &dumpError, &dumped, &lastFrame](cTovaApp& app) {
         if (dump.empty()) return;
         cGZGraphicSystemW95* graphics = app.Graphics();
-        std::unique_ptr<platform::Surface> shown =
-            graphics && graphics->GetPresenter() ? graphics->GetPresenter()->Grab() : nullptr;
+        std::unique_ptr<platform::Surface> shown = std::move(lastFrame);
+        if (!shown && graphics && graphics->GetPresenter()) shown = graphics->GetPresenter()->Grab();
         if (!shown || !platform::WritePngFile(dump, platform::ImageFromSurface(*shown), &dumpError)) dumped = false;
     });
 

@@ -9,6 +9,7 @@
 #include "PeopleViewportFixture.h"
 #include "neighborhood/cWinVitaBtn.h"
 #include "resfile/StringSet.h"
+#include "neighborhood/cPickFamilyItem.h"
 #include "neighborhood/cPickFamilyList.h"
 #include "neighborhood/cWinDesignCharacter.h"
 #include "neighborhood/cWinDesignFamily.h"
@@ -107,6 +108,21 @@ TEST_F(FamilyPictures, FamilyBin) {
     bin->GetList()->SelectRow(1);
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_TRUE(tova_test::MatchesGolden(Screen(), "neighborhood/golden/family_bin.png"));
+}
+
+TEST_F(FamilyPictures, AFamilyJustMadeTopsTheBinSelected) {
+    MakeUnhousedFamily("Newbie", 1);
+    auto* bin = new cWinPickFamily();
+    Show(bin);
+    // What the create-a-family dialog tells the bin when its family is made.
+    const int32_t made = MakeUnhousedFamily("Baker", 2);
+    ASSERT_GE(made, 0);
+    bin->OnCommand(cWinDesignFamily::kCodeFamilyMade, made);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(bin->GetList()->GetCount(), 2);
+    EXPECT_EQ(bin->GetList()->GetItem(0)->GetFamily(), made);
+    EXPECT_TRUE(bin->GetList()->GetItem(0)->IsVisibleUpward());
+    EXPECT_TRUE(tova_test::MatchesGolden(Screen(), "neighborhood/golden/family_bin_new_family.png"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The player's journey on the starter data, as scripts/journey.txt plays it:
 // from the neighbourhood a family of two is made in the family bin, moves
 // onto the vacant lot 3 (its members arrive at the lot's entry), builds a
-// wall with the architecture panel, buys a chair from the catalogue, and
-// lives a whole day without an object error.
+// wall with a door in it with the architecture panel, buys a chair from the
+// catalogue, and lives a whole day without an object error. The script
+// answers each question itself, so it plays the same in a real window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/PngFile.h"
 #include "support/CopyDataRoot.h"
+#include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "support/TovaScriptTest.h"
@@ -49,11 +52,61 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     ASSERT_NE(moved, std::string::npos) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 3\nstate funds $20,000\n", moved), std::string::npos) << shown;
-    // A six-tile wall from the architecture panel's wall tool costs 60.
+    // A six-tile wall from the architecture panel's wall tool costs 60, a
+    // door set into it 120 (two objects), the chair 80.
     const size_t built = shown.find("state funds $19,940\n", moved);
     ASSERT_NE(built, std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 4\nstate funds $19,860\n", built), std::string::npos) << shown;
-    EXPECT_NE(shown.find("state mode 2\nstate clock 1 00:00\nstate errors 0\n", moved), std::string::npos) << shown;
+    const size_t door = shown.find("state objects 5\nstate funds $19,820\n", built);
+    ASSERT_NE(door, std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 6\nstate funds $19,740\n", door), std::string::npos) << shown;
+    // Live mode runs the clock: half an hour of frames, then the rest of the day.
+    EXPECT_NE(shown.find("state mode 2\nstate clock 0 07:03\nstate clock 0 07:27\nstate clock 1 00:00\nstate errors 0\n",
+                         door),
+              std::string::npos)
+        << shown;
+    // Each question the journey meets was answered as the script says (the
+    // family bin's hint shows only in a neighbourhood's first runs).
+    for (const char* caption : {"\"Points left\"", "\"Family done\"", "\"Move in\""})
+        EXPECT_NE(run.out.find(caption), std::string::npos) << caption;
+}
+
+// The neighbourhood's web-pages button asks first; on yes each family's
+// pages are written behind a progress dialog, then the neighbourhood's page
+// is opened; on no nothing is written.
+TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage) {
+    struct Case {
+        int answer;
+        bool written;
+    } cases[] = {{4, true}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path pages = DataRootInUse() / "UserData" / "Web Pages";
+        fs::remove_all(pages);
+        const tova_test::ProgramRun run =
+            PlayScript("ticks 5\nanswer " + std::to_string(c.answer) + "\npress toolweb\nticks 200\nprint lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string out = WithoutStartupSteps(run.out);
+        EXPECT_EQ(out.rfind("box \"Make web pages of your families and the neighborhood?", 0), 0u) << out;
+        const std::string opened = "open \"UserData/Web Pages/neighborhood.html\"\nstate lot 0\n";
+        EXPECT_EQ(out.size() >= opened.size() && out.compare(out.size() - opened.size(), opened.size(), opened) == 0,
+                  c.written)
+            << out;
+        EXPECT_EQ(fs::exists(pages / "neighborhood.html"), c.written);
+        EXPECT_EQ(fs::exists(pages / "Smith_1_Vux_Lane"), c.written);
+    }
+}
+
+// A script that ends inside the family screens dumps the dialog it left
+// open, with the family name typed into its field.
+TEST_F(TovaJourney, TheDumpShowsTheDialogTheScriptLeftOpenWithItsTypedName) {
+    const std::string png = (mScratch / "frame.png").string();
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 5\npress toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n", {"--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_create_a_family_named.png"));
 }
 
 }  // namespace
