@@ -66,6 +66,34 @@ TEST(BoxXLevels, TwoSourcesCombine) {
     EXPECT_EQ(none.pan, 512);
 }
 
+// One positional sound started for two placed objects: the first heard at
+// volume 800 from a little left of centre (pan 500), the second at 200 from
+// the right (pan 540) on another level; the sound takes the loudest volume
+// and the pan weighted by volume.
+TEST_F(BoxXTest, TwoPlacedSourcesOfOneSoundCombine) {
+    game.PlaceAtScreen(5, 195, 13);      // 131 px above the top band: 1024 * 469 / 600
+    game.PlaceAtScreen(6, 612, 884, 2);  // 404 px below the view: 1024 * 196 / 600, then 3/5
+    cBoxX::Levels first, second;
+    cBoxX::SourceLevels(5, Track(11), first);
+    cBoxX::SourceLevels(6, Track(11), second);
+    ASSERT_EQ(first.volume, 800);
+    ASSERT_EQ(first.pan, 500);
+    ASSERT_EQ(second.volume, 200);
+    ASSERT_EQ(second.pan, 540);
+
+    ASSERT_TRUE(box.DispatchMappedEvent("placed", 5, 0, 0));
+    ASSERT_TRUE(box.DispatchMappedEvent("placed", 6, 0, 0));
+    EXPECT_EQ(box.SourcesOf(11), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(Track(11)->GetVar(19), 800);
+    EXPECT_EQ(Track(11)->GetVar(20), 508);
+    Run(cBoxX::kNotify);
+    EXPECT_EQ(Track(11)->GetVar(19), 800) << "the per-frame update combines them the same way";
+    EXPECT_EQ(Track(11)->GetVar(20), 508);
+    Run(cBoxX::kQuiet, 5);
+    EXPECT_EQ(Track(11)->GetVar(19), 200) << "the source left alone decides";
+    EXPECT_EQ(Track(11)->GetVar(20), 540);
+}
+
 TEST_F(BoxXTest, PositionalLevelsFollowTheView) {
     cISoundObject* placed = Track(11);  // attenuation 20
     struct Case {
