@@ -94,6 +94,18 @@ TEST_F(BoxXTest, TwoPlacedSourcesOfOneSoundCombine) {
     EXPECT_EQ(Track(11)->GetVar(20), 540);
 }
 
+// A track's definition counts from its first start: attenuation 0 (track 12)
+// is heard at full volume wherever its source stands, 20 (track 11) fades
+// with the distance off the view.
+TEST_F(BoxXTest, TheFirstStartUsesTheTracksOwnAttenuation) {
+    game.PlaceAtScreen(5, 2000, 240);
+    Run(cBoxX::kStart, 12, 5);
+    EXPECT_EQ(Track(12)->GetVar(19), 1024);
+    EXPECT_EQ(Track(12)->GetVar(20), 512);
+    Run(cBoxX::kStart, 11, 5);
+    EXPECT_EQ(Track(11)->GetVar(19), 0);
+}
+
 TEST_F(BoxXTest, PositionalLevelsFollowTheView) {
     cISoundObject* placed = Track(11);  // attenuation 20
     struct Case {
@@ -175,6 +187,41 @@ TEST_F(BoxXTest, TimerRestartsAfter5000UpdatesAndAfterTenCommands) {
     callbacks.Advance(cBoxX::kUpdateMs);
     Run(48);
     EXPECT_EQ(box.TimerRestarts(), 2u) << "an update clears the count";
+}
+
+// Voices: seventeen looping tracks of control group 3 (600..616), the last
+// with priority, and one more with priority (617), in a bank folder added
+// after start-up.
+TEST_F(BoxXTest, TheVoiceLimitRefusesAndMakesRoom) {
+    std::string source = "bank voices\n";
+    for (int id = 600; id <= 617; ++id)
+        source += "track " + std::to_string(id) + " Voice" + std::to_string(id) + " 1024 0 " +
+                  (id >= 616 ? "1" : "0") + " 3 0 hold 0\n";
+    source += "program hold 1\nLoadb 4 100\nSetLoop\nWait 4\nLoop\n";
+    BankImage image;
+    std::string error;
+    ASSERT_TRUE(AssembleBank("voices.bank", source, image, error)) << error;
+    ASSERT_TRUE(WriteBank(image, (dir / "voices").string(), error)) << error;
+    box.AddBankFolder((dir / "voices" / "SoundData").string() + "/");
+    ASSERT_NE(Track(617), nullptr) << "banks added after start-up load at once";
+
+    for (int32_t id = 600; id < 616; ++id) Run(cBoxX::kStart, id);
+    ASSERT_EQ(box.Engine()->ActiveCount(), 16u);
+    Run(cBoxX::kStart, 10);
+    EXPECT_FALSE(box.Engine()->IsActive(Track(10))) << "past 15 voices a start without priority is refused";
+    Run(cBoxX::kStart, 616);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(616))) << "priority passes";
+    EXPECT_EQ(box.Engine()->ActiveCount(), 17u) << "at 16 nothing is stopped yet";
+
+    Run(cBoxX::kStart, 617);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(617)));
+    EXPECT_EQ(box.Engine()->ActiveCount(), 18u) << "at the threshold no voice makes room";
+    box.Engine()->GetObject(617)->Kill();
+    box.Engine()->SetGlobal(124, 1000);
+    Run(cBoxX::kStart, 617);
+    EXPECT_EQ(box.Engine()->ActiveCount(), 17u) << "below the threshold the last voice made room";
+    EXPECT_FALSE(Track(616)->IsRunning()) << "the last one in the list";
+    EXPECT_TRUE(Track(615)->IsRunning());
 }
 
 TEST_F(BoxXTest, KillAllStopsEverythingAndTheTimer) {
