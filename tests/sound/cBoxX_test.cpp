@@ -198,11 +198,7 @@ TEST_F(BoxXTest, TheVoiceLimitRefusesAndMakesRoom) {
         source += "track " + std::to_string(id) + " Voice" + std::to_string(id) + " 1024 0 " +
                   (id >= 616 ? "1" : "0") + " 3 0 hold 0\n";
     source += "program hold 1\nLoadb 4 100\nSetLoop\nWait 4\nLoop\n";
-    BankImage image;
-    std::string error;
-    ASSERT_TRUE(AssembleBank("voices.bank", source, image, error)) << error;
-    ASSERT_TRUE(WriteBank(image, (dir / "voices").string(), error)) << error;
-    box.AddBankFolder((dir / "voices" / "SoundData").string() + "/");
+    AddBank(source);
     ASSERT_NE(Track(617), nullptr) << "banks added after start-up load at once";
 
     for (int32_t id = 600; id < 616; ++id) Run(cBoxX::kStart, id);
@@ -294,6 +290,77 @@ TEST_F(BoxXTest, ModesWaitForTheFirstMode3) {
     Run(cBoxX::kSetMode, 0);
     EXPECT_TRUE(box.Engine()->IsActive(Track(519))) << "mode 0 starts the mode switch";
     EXPECT_EQ(Track(519)->GetLocal(1), 515);
+}
+
+// Each mode change from the one before: what starts (with its argument),
+// what is killed or stopped, and the outdoor score.
+TEST_F(BoxXTest, ModeChangesStartAndStopTheirMusic) {
+    Run(cBoxX::kSetMode, 3);
+    EXPECT_TRUE(Track(517)->IsRunning());
+    EXPECT_EQ(Track(517)->GetLocal(1), 223);
+    EXPECT_TRUE(Track(2957)->IsRunning());
+    EXPECT_TRUE(box.ScorePlayer()->IsPlaying());
+    EXPECT_EQ(box.ScorePlayer()->Score()->rowPosition, 1000);
+    EXPECT_EQ(box.ScorePlayer()->Score()->columnPosition, 500);
+
+    Run(cBoxX::kSetMode, 1);
+    EXPECT_FALSE(Track(2957)->IsRunning()) << "leaving mode 3 kills its ambience";
+    EXPECT_EQ(Track(516)->GetLocal(1), 221);
+    EXPECT_FALSE(box.ScorePlayer()->IsPlaying());
+    Run(cBoxX::kSetMode, 2);
+    EXPECT_EQ(Track(516)->GetLocal(1), 222);
+
+    Track(515)->StartAndActivate(0, 0, 0);
+    Run(cBoxX::kSetMode, 0);
+    EXPECT_FALSE(Track(515)->IsRunning()) << "from a music mode, mode 0 only ends the mode music";
+    EXPECT_FALSE(Track(519)->IsRunning());
+    EXPECT_TRUE(box.ScorePlayer()->IsPlaying());
+    Run(cBoxX::kSetMode, 4);
+    EXPECT_TRUE(Track(519)->IsRunning());
+    EXPECT_EQ(Track(519)->GetLocal(1), 515);
+
+    Track(2957)->StartAndActivate(0, 0, 0);
+    Track(1551)->StartAndActivate(0, 0, 0);
+    Track(517)->Kill();
+    Run(cBoxX::kSetMode, 8);
+    EXPECT_FALSE(Track(2957)->IsRunning());
+    EXPECT_FALSE(Track(1551)->IsRunning());
+    Run(cBoxX::kSetMode, 3);
+    EXPECT_FALSE(Track(517)->IsRunning()) << "no neighbourhood music straight after mode 8";
+    EXPECT_TRUE(Track(2957)->IsRunning());
+    Run(cBoxX::kSetMode, 6);
+    EXPECT_TRUE(Track(517)->IsRunning());
+    EXPECT_EQ(box.GetMode(), 6);
+    Run(cBoxX::kSetMode, 6);
+    EXPECT_EQ(box.GetMode(), 6);
+}
+
+TEST_F(BoxXTest, APersonsVoiceIsPlacedAndItsExtraTakesTheMood) {
+    game.PlaceAtScreen(5, 320, 240);
+    game.things[5].data[15] = 70;
+    AddBank("bank voice\ntrack 1906 Voice 1024 2 0 3 20 one_note 1\ntrack 1907 VoiceExtra 1024 0 0 3 0 one_note 1\n"
+            "program one_note 1\nNoteOnByte 0\nWaitSamp\nEnd\n");
+    Run(cBoxX::kPersonVoice, 0, 5);
+    ASSERT_TRUE(Track(1906)->IsRunning());
+    EXPECT_EQ(Track(1906)->GetVar(19), 1024);
+    EXPECT_EQ(Track(1906)->GetVar(20), 512);
+    EXPECT_EQ(box.SourcesOf(1906), std::vector<int32_t>{5});
+    EXPECT_TRUE(Track(1907)->IsRunning());
+    EXPECT_EQ(Track(1907)->GetLocal(1), 7) << "the person's word 15 in tenths";
+}
+
+TEST_F(BoxXTest, SoundOffMutesAndRefusesStarts) {
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    Run(cBoxX::kSoundOn, 0);
+    EXPECT_FALSE(box.IsSoundOn());
+    EXPECT_TRUE(box.Engine()->IsMuted());
+    Track(10)->Kill();
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_FALSE(Track(10)->IsRunning()) << "nothing starts while the sound is off";
+    Run(cBoxX::kSoundOn, 1);
+    EXPECT_FALSE(box.Engine()->IsMuted());
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_TRUE(Track(10)->IsRunning());
 }
 
 TEST_F(BoxXTest, ASourceParameterAboveTwentyStopsTheTrack) {
