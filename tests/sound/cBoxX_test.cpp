@@ -417,6 +417,25 @@ TEST_F(BoxXTest, PauseSparesTheModeMusic) {
     EXPECT_FALSE(Track(10)->IsPaused());
 }
 
+TEST_F(EventBankTest, FoldersAddedBeforeStartUpLoadWithIt) {
+    BankImage image;
+    std::string error;
+    ASSERT_TRUE(AssembleBank("late.bank", "bank late\ntrack 700 Late 1024 0 0 1 0 one_note 0\nequate Start 1\n"
+                                          "event late_one Start 700\nprogram one_note 1\nEnd\n",
+                             image, error))
+        << error;
+    ASSERT_TRUE(WriteBank(image, (dir / "late").string(), error)) << error;
+    cBoxX box(service.get(), &callbacks);
+    box.AddBankFolder((dir / "late" / "SoundData").string() + "/");
+    EXPECT_EQ(box.FindMapping("late_one"), nullptr) << "queued, not loaded";
+    ASSERT_TRUE(box.Init(Root(), Root(), Root()));
+    EXPECT_NE(box.Engine()->GetObject(700), nullptr);
+    ASSERT_NE(box.FindMapping("late_one"), nullptr);
+    EXPECT_NE(box.FindMapping("take"), nullptr) << "the sound root's own banks too";
+    box.Shutdown();
+    EXPECT_EQ(box.FindMapping("late_one"), nullptr);
+}
+
 TEST(BoxXAlone, WithoutASoundSystemEveryCommandIsRefused) {
     cBoxX box(nullptr, nullptr);
     cBoxX::Command command{cBoxX::kStart, 10, 0, 0, 0};
