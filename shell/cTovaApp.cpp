@@ -74,6 +74,7 @@
 #include "simulation/ObjectModule.h"
 #include "shell/iLotView.h"
 #include "shell/cShellStartupServices.h"
+#include "shell/PlayerShellSound.h"
 #include "shell/iShellSound.h"
 #include "simulation/GameServices.h"
 #include "simulation/NeighbourhoodLinks.h"
@@ -121,6 +122,7 @@ std::function<void(cTovaApp&)> gTovaAfterRun;
 // sound engine looks at; both installed while the application runs.
 std::unique_ptr<tova::SoundStartup> gTovaSoundStartup;
 std::unique_ptr<LotSoundGameState> gTovaSoundGameState;
+std::unique_ptr<tova::PlayerShellSound> gTovaShellSound;
 
 constexpr uint32_t TovaStepCode(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
@@ -464,6 +466,13 @@ bool cTovaApp::CreateMainWindows() {
     gTovaSoundGameState = std::make_unique<LotSoundGameState>();
     tova::SetSoundStartup(gTovaSoundStartup.get());
     cSoundGameProvider::SetGameState(gTovaSoundGameState.get());
+    // The shell's sound requests go to the player the start-up makes,
+    // unless a program installed its own.
+    if (!tova::GetShellSound()) {
+        gTovaShellSound = std::make_unique<tova::PlayerShellSound>(
+            [this] { return mpContext ? mpContext->soundPlayer : nullptr; });
+        tova::SetShellSound(gTovaShellSound.get());
+    }
     const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(gTovaHost), mWidth, mHeight,
                                                 mSound.soundRoot, mSound.musicRoot, userData);
     if (loaded) {
@@ -1245,6 +1254,8 @@ bool cTovaApp::Shutdown() {
     GetWinCtrlMgr()->Shutdown();
     GZSetResourceImages(nullptr);
     mpImages.reset();
+    if (gTovaShellSound && tova::GetShellSound() == gTovaShellSound.get()) tova::SetShellSound(nullptr);
+    gTovaShellSound.reset();
     tova::gGlobalContext = nullptr;
     mpContext.reset();
     tova::Family::SetAlbumMaker(nullptr);
