@@ -140,8 +140,8 @@ void LotSoundGameState::TileAt(int32_t sx, int32_t sy, int32_t level, int32_t& t
         height = LotSoundFloorHeight(*view, fx, fy, level);
     }
     const GridPoint seen = RotateGridCoords(static_cast<int32_t>(std::floor(fx / 16.0f)),
-                                                        static_cast<int32_t>(std::floor(fy / 16.0f)),
-                                                        LotSoundRotation(), kWorldCapacity);
+                                            static_cast<int32_t>(std::floor(fy / 16.0f)), LotSoundRotation(),
+                                            kWorldCapacity);
     tx = seen.x;
     ty = seen.y;
 }

@@ -157,6 +157,13 @@ TEST_F(LotSoundView, TheFlaggedShareWalksTheTilesInView) {
                 }
             EXPECT_GT(inside, 0u);
             EXPECT_EQ(missed, 0u) << "of " << inside;
+            // A flag the view sets on the tile in its middle is read there.
+            const TileLocation middle = world.WorldToView(TileLocation::At(13, 13, 1));
+            const uint8_t before = world.GetTileFlags(middle);
+            world.SetTileFlags(middle, static_cast<uint8_t>(before | 4));
+            EXPECT_EQ(recording.TileFlags(middle.x, middle.y, 1) & 4, 4);
+            if (share == 0) EXPECT_GT(cSoundGameProvider::GetFlaggedTileShare(), 0);
+            world.SetTileFlags(middle, before);
         }
     cSoundGameProvider::SetGameState(nullptr);
 }
