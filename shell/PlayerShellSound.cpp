@@ -58,4 +58,12 @@ void PlayerShellSound::NotifyZoom(int32_t) {
     if (cSoundPlayer* player = Player()) player->Notify();
 }
 
+void PlayerShellSound::NotifyScroll(int32_t x, int32_t y) {
+    if (mbScrollSeen && x == mScrollX && y == mScrollY) return;
+    mbScrollSeen = true;
+    mScrollX = x;
+    mScrollY = y;
+    if (cSoundPlayer* player = Player()) player->Notify();
+}
+
 }  // namespace tova

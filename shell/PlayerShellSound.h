@@ -31,10 +31,13 @@ public:
     void QuietAll() override;
     void PlayUISound(const std::string& name) override;
     void NotifyZoom(int32_t zoom) override;
+    void NotifyScroll(int32_t x, int32_t y) override;
 
 private:
     cSoundPlayer* Player() const;
     PlayerSource mPlayer;
+    bool mbScrollSeen = false;
+    int32_t mScrollX = 0, mScrollY = 0;
 };
 
 }  // namespace tova

@@ -1074,6 +1074,8 @@ bool cTovaApp::Tick() {
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();
+    if (tova::iShellSound* sound = tova::GetShellSound(); sound && mpContext && mpContext->houseViewer)
+        sound->NotifyScroll(mpContext->houseViewer->ScrollX(), mpContext->houseViewer->ScrollY());
     return true;
 }
 

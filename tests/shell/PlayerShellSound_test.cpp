@@ -5,6 +5,7 @@
 
 #include "../sound/SoundEventFixture.h"
 #include "shell/PlayerShellSound.h"
+#include "sound/cFreshPlayer.h"
 #include "sound/cHitControlGroup.h"
 #include "sound/cSoundPlayer.h"
 
@@ -64,6 +65,21 @@ TEST_F(PlayerShellSoundTest, TheControlPanelsQuietKeepsTheEngineRunning) {
     EXPECT_TRUE(Track(10)->IsRunning());
 }
 
+// The per-frame update runs only when the view has moved: the outdoor
+// score's column follows the hour at each update.
+TEST_F(PlayerShellSoundTest, AScrolledViewUpdatesThePositionalSounds) {
+    const auto column = [this] { return player.Layer()->ScorePlayer()->Score()->columnPosition; };
+    ASSERT_TRUE(player.Layer()->ScorePlayer()->IsLoaded());
+    game.hour = 5;
+    shell.NotifyScroll(10, 20);
+    EXPECT_EQ(column(), cBoxX::kHourValues[5] * 1000 / 14);
+    game.hour = 16;
+    shell.NotifyScroll(10, 20);
+    EXPECT_EQ(column(), cBoxX::kHourValues[5] * 1000 / 14) << "the view did not move";
+    shell.NotifyScroll(10, 21);
+    EXPECT_EQ(column(), cBoxX::kHourValues[16] * 1000 / 14);
+}
+
 TEST_F(PlayerShellSoundTest, WithoutAPlayerNothingHappens) {
     current = nullptr;
     shell.SetVolume(tova::iShellSound::kMusic, 2);
@@ -72,6 +88,7 @@ TEST_F(PlayerShellSoundTest, WithoutAPlayerNothingHappens) {
     shell.QuietAll();
     shell.PlayUISound("UI_click");
     shell.NotifyZoom(1);
+    shell.NotifyScroll(3, 4);
     EXPECT_EQ(shell.GetVolume(tova::iShellSound::kMusic), tova::cSoundPlayer::kDisabledLevel);
     EXPECT_FALSE(Track(10)->IsRunning());
     EXPECT_FALSE(player.Layer()->IsPaused());
