@@ -75,6 +75,7 @@
 #include "simulation/ObjectModule.h"
 #include "shell/iLotView.h"
 #include "shell/cShellStartupServices.h"
+#include "shell/PlayerShellSound.h"
 #include "shell/iShellSound.h"
 #include "simulation/GameServices.h"
 #include "simulation/NeighbourhoodLinks.h"
@@ -122,6 +123,7 @@ std::function<void(cTovaApp&)> gTovaAfterRun;
 // sound engine looks at; both installed while the application runs.
 std::unique_ptr<tova::SoundStartup> gTovaSoundStartup;
 std::unique_ptr<LotSoundGameState> gTovaSoundGameState;
+std::unique_ptr<tova::PlayerShellSound> gTovaShellSound;
 
 constexpr uint32_t TovaStepCode(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
@@ -468,6 +470,13 @@ bool cTovaApp::CreateMainWindows() {
     gTovaSoundGameState = std::make_unique<LotSoundGameState>();
     tova::SetSoundStartup(gTovaSoundStartup.get());
     cSoundGameProvider::SetGameState(gTovaSoundGameState.get());
+    // The shell's sound requests go to the player the start-up makes,
+    // unless a program installed its own.
+    if (!tova::GetShellSound()) {
+        gTovaShellSound = std::make_unique<tova::PlayerShellSound>(
+            [this] { return mpContext ? mpContext->soundPlayer : nullptr; });
+        tova::SetShellSound(gTovaShellSound.get());
+    }
     const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(gTovaHost), mWidth, mHeight,
                                                 mSound.soundRoot, mSound.musicRoot, userData);
     if (loaded) {
@@ -1073,6 +1082,8 @@ bool cTovaApp::Tick() {
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();
+    if (tova::iShellSound* sound = tova::GetShellSound(); sound && mpContext && mpContext->houseViewer)
+        sound->NotifyScroll(mpContext->houseViewer->ScrollX(), mpContext->houseViewer->ScrollY());
     return true;
 }
 
@@ -1253,6 +1264,8 @@ bool cTovaApp::Shutdown() {
     GetWinCtrlMgr()->Shutdown();
     GZSetResourceImages(nullptr);
     mpImages.reset();
+    if (gTovaShellSound && tova::GetShellSound() == gTovaShellSound.get()) tova::SetShellSound(nullptr);
+    gTovaShellSound.reset();
     tova::gGlobalContext = nullptr;
     mpContext.reset();
     tova::Family::SetAlbumMaker(nullptr);

@@ -27,6 +27,9 @@ public:
     virtual void PlayUISound(const std::string& /*name*/) {}
     // The view's zoom changed (positional sounds follow it).
     virtual void NotifyZoom(int32_t /*zoom*/) {}
+    // Once a frame, the lot view's scroll position: positional sounds
+    // follow the view when it has moved.
+    virtual void NotifyScroll(int32_t /*x*/, int32_t /*y*/) {}
 };
 
 // An engine that hears the interface sounds and nothing else (the

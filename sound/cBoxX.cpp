@@ -185,6 +185,12 @@ void cBoxX::Update() {
         if (mpTimer && !mpTimer->IsArmed()) return;
         platform::SleepMs(1);
     }
+    // Given back however the update ends: an engine fault caught by the
+    // guard must not leave every later command waiting for the lock.
+    struct Held {
+        cRZCriticalSection& lock;
+        ~Held() { lock.Leave(); }
+    } held{engineLock};
     mCommandsSinceUpdate = 0;
     if (mbInitialised) {
         if (mbCounting) ++mTickCount;
@@ -194,7 +200,6 @@ void cBoxX::Update() {
             mUpdateCount = 0;
         }
     }
-    engineLock.Leave();
 }
 
 // --- events ----------------------------------------------------------------

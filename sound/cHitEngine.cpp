@@ -87,14 +87,20 @@ void cHitEngine::Update() {
     ++mTickCount;
     if (mbRunning) ++mTime;
     // A track leaving the list during its own tick moves the cursor on.
+    // The walk ends however a tick ends.
+    struct Walk {
+        cHitEngine& engine;
+        ~Walk() {
+            engine.mbWalking = false;
+            engine.mCursor = engine.mActive.end();
+        }
+    } walk{*this};
     mbWalking = true;
     for (mCursor = mActive.begin(); mCursor != mActive.end();) {
         cISoundObject* track = *mCursor;
         ++mCursor;
         track->Tick();
     }
-    mbWalking = false;
-    mCursor = mActive.end();
 }
 
 // --- objects ---------------------------------------------------------------

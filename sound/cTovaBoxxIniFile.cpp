@@ -31,12 +31,13 @@ bool cTovaBoxxIniFile::LoadBanks(cHitEngine& engine, const std::string& folder, 
                                  iSoundEventMappings* mappings) {
     std::string base = folder;
     if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
-    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, "*.hot")) {
+    // A bank is its byte code: one without its definitions is reported.
+    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder, "*.hit")) {
         if (entry.isDirectory) continue;
         const std::string stem = base + entry.name.substr(0, entry.name.size() - 4);
         engine.LoadSymbols((stem + ".hsm").c_str());
         engine.LoadBank((stem + ".hit").c_str());
-        cTovaBoxxIniFile definitions(engine, soundRoot, base + entry.name, mappings);
+        cTovaBoxxIniFile definitions(engine, soundRoot, stem + ".hot", mappings);
         if (!definitions.Read()) return false;
     }
     return true;

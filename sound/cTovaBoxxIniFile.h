@@ -12,9 +12,10 @@ public:
     cTovaBoxxIniFile(cHitEngine& engine, std::string soundRoot, const std::string& path, iSoundEventMappings* mappings);
     bool Read() override;
 
-    // Every bank of a folder in name order, each as symbols, byte code and
-    // definitions. An unreadable symbol or byte-code file is skipped; an
-    // unreadable definition file stops the walk with false.
+    // Every bank (".hit") of a folder in name order, each as symbols, byte
+    // code and definitions. An unreadable symbol or byte-code file is
+    // skipped; a definition file that is missing or unreadable stops the
+    // walk with false.
     static bool LoadBanks(cHitEngine& engine, const std::string& folder, const std::string& soundRoot,
                           iSoundEventMappings* mappings);
 

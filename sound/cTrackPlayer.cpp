@@ -40,7 +40,18 @@ void cTrackPlayer::LinkBanks() {
 bool cTrackPlayer::Init() {
     LinkBanks();
     mTargetId = 0;
+    // A defined track answers its definition's values (priority,
+    // attenuation) before it first starts: the event layer reads them to
+    // decide whether and how loud to start it.
+    LoadTemplates();
     return true;
+}
+
+void cTrackPlayer::LoadTemplates() {
+    mBank.Fill(cHitVarBank::kUnset);
+    mSecond.Fill(cHitVarBank::kUnset);
+    for (int32_t id = 17; id <= 62; ++id)
+        if (const int32_t value = TemplateValue(id); value != cHitVarBank::kUnset) mLocals.Set(id, value);
 }
 
 bool cTrackPlayer::Shutdown() {
@@ -247,10 +258,7 @@ bool cTrackPlayer::Start(int32_t a, int32_t b, int32_t c) {
     mLocals.Set(3, c);
     if (mbRunning && mbPaused) return Resume();
     if (mbRunning && GetLocal(55) == 0) return true;
-    mBank.Fill(cHitVarBank::kUnset);
-    mSecond.Fill(cHitVarBank::kUnset);
-    for (int32_t id = 17; id <= 62; ++id)
-        if (const int32_t value = TemplateValue(id); value != cHitVarBank::kUnset) mLocals.Set(id, value);
+    LoadTemplates();
     if (GetKind() == kVolumePan) {
         mLocals.Set(19, a);
         mLocals.Set(20, b);

@@ -92,6 +92,8 @@ private:
     cHitEngine* Engine() const;
     cHitControlGroup* ControlGroup() const;
     void LinkBanks();
+    // The working banks back to the defaults with the template values set.
+    void LoadTemplates();
     bool SetPatch(int32_t id);
     void ApplyPitch();
     void PlayNote(int32_t note);

@@ -27,9 +27,10 @@ public:
     virtual bool ObjectPosition(int32_t id, int32_t& x, int32_t& y, int32_t& level) const = 0;
     // A position on the lot onto the screen (the world's rotation applied).
     virtual void Project(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy) const = 0;
-    // The tile under a screen point on a level.
+    // Tiles as the view shows them (the lot turned with the view): the
+    // tile under a screen point on a level, the lot's first and last tile
+    // on each axis, a tile's flags.
     virtual void TileAt(int32_t sx, int32_t sy, int32_t level, int32_t& tx, int32_t& ty) const = 0;
-    // The lot's first and last tile on each axis.
     virtual void LotBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const = 0;
     virtual uint8_t TileFlags(int32_t tx, int32_t ty, int32_t level) const = 0;
 

@@ -120,6 +120,10 @@ track 12 Quiet 1024 2 0 1 0 one_note 1
 track 515 ModeMusic 1024 0 0 2 0 one_note 1
 track 519 ModeSwitch 1024 0 0 2 0 one_note 1
 track 2985 Night 1024 0 0 1 0 one_note 1
+track 516 ModeList 1024 0 0 2 0 one_note 1
+track 517 NhoodMusic 1024 0 0 2 0 one_note 1
+track 2957 NhoodAmbience 1024 0 0 1 0 one_note 1
+track 1551 NhoodExtra 1024 0 0 1 0 one_note 1
 track 13 Asker 1024 0 0 1 0 asker 1
 equate Start 1
 equate Plain 10
@@ -182,6 +186,16 @@ protected:
         return box.ProcessCommand(command);
     }
     cTrack* Track(uint32_t id) const { return dynamic_cast<cTrack*>(box.Engine()->GetObject(id)); }
+    // A second bank folder, added after start-up, with the tracks of the
+    // source (its first line names the bank).
+    void AddBank(const std::string& source) {
+        BankImage image;
+        std::string error;
+        ASSERT_TRUE(AssembleBank("added.bank", source, image, error)) << error;
+        const std::filesystem::path root = dir / "added";
+        ASSERT_TRUE(WriteBank(image, root.string(), error)) << error;
+        box.AddBankFolder((root / "SoundData").string() + "/");
+    }
 
     cBoxX box{service.get(), &callbacks};
     std::string debug;

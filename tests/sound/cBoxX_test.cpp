@@ -66,6 +66,46 @@ TEST(BoxXLevels, TwoSourcesCombine) {
     EXPECT_EQ(none.pan, 512);
 }
 
+// One positional sound started for two placed objects: the first heard at
+// volume 800 from a little left of centre (pan 500), the second at 200 from
+// the right (pan 540) on another level; the sound takes the loudest volume
+// and the pan weighted by volume.
+TEST_F(BoxXTest, TwoPlacedSourcesOfOneSoundCombine) {
+    game.PlaceAtScreen(5, 195, 13);      // 131 px above the top band: 1024 * 469 / 600
+    game.PlaceAtScreen(6, 612, 884, 2);  // 404 px below the view: 1024 * 196 / 600, then 3/5
+    cBoxX::Levels first, second;
+    cBoxX::SourceLevels(5, Track(11), first);
+    cBoxX::SourceLevels(6, Track(11), second);
+    ASSERT_EQ(first.volume, 800);
+    ASSERT_EQ(first.pan, 500);
+    ASSERT_EQ(second.volume, 200);
+    ASSERT_EQ(second.pan, 540);
+
+    ASSERT_TRUE(box.DispatchMappedEvent("placed", 5, 0, 0));
+    ASSERT_TRUE(box.DispatchMappedEvent("placed", 6, 0, 0));
+    EXPECT_EQ(box.SourcesOf(11), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(Track(11)->GetVar(19), 800);
+    EXPECT_EQ(Track(11)->GetVar(20), 508);
+    Run(cBoxX::kNotify);
+    EXPECT_EQ(Track(11)->GetVar(19), 800) << "the per-frame update combines them the same way";
+    EXPECT_EQ(Track(11)->GetVar(20), 508);
+    Run(cBoxX::kQuiet, 5);
+    EXPECT_EQ(Track(11)->GetVar(19), 200) << "the source left alone decides";
+    EXPECT_EQ(Track(11)->GetVar(20), 540);
+}
+
+// A track's definition counts from its first start: attenuation 0 (track 12)
+// is heard at full volume wherever its source stands, 20 (track 11) fades
+// with the distance off the view.
+TEST_F(BoxXTest, TheFirstStartUsesTheTracksOwnAttenuation) {
+    game.PlaceAtScreen(5, 2000, 240);
+    Run(cBoxX::kStart, 12, 5);
+    EXPECT_EQ(Track(12)->GetVar(19), 1024);
+    EXPECT_EQ(Track(12)->GetVar(20), 512);
+    Run(cBoxX::kStart, 11, 5);
+    EXPECT_EQ(Track(11)->GetVar(19), 0);
+}
+
 TEST_F(BoxXTest, PositionalLevelsFollowTheView) {
     cISoundObject* placed = Track(11);  // attenuation 20
     struct Case {
@@ -149,6 +189,37 @@ TEST_F(BoxXTest, TimerRestartsAfter5000UpdatesAndAfterTenCommands) {
     EXPECT_EQ(box.TimerRestarts(), 2u) << "an update clears the count";
 }
 
+// Voices: seventeen looping tracks of control group 3 (600..616), the last
+// with priority, and one more with priority (617), in a bank folder added
+// after start-up.
+TEST_F(BoxXTest, TheVoiceLimitRefusesAndMakesRoom) {
+    std::string source = "bank voices\n";
+    for (int id = 600; id <= 617; ++id)
+        source += "track " + std::to_string(id) + " Voice" + std::to_string(id) + " 1024 0 " +
+                  (id >= 616 ? "1" : "0") + " 3 0 hold 0\n";
+    source += "program hold 1\nLoadb 4 100\nSetLoop\nWait 4\nLoop\n";
+    AddBank(source);
+    ASSERT_NE(Track(617), nullptr) << "banks added after start-up load at once";
+
+    for (int32_t id = 600; id < 616; ++id) Run(cBoxX::kStart, id);
+    ASSERT_EQ(box.Engine()->ActiveCount(), 16u);
+    Run(cBoxX::kStart, 10);
+    EXPECT_FALSE(box.Engine()->IsActive(Track(10))) << "past 15 voices a start without priority is refused";
+    Run(cBoxX::kStart, 616);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(616))) << "priority passes";
+    EXPECT_EQ(box.Engine()->ActiveCount(), 17u) << "at 16 nothing is stopped yet";
+
+    Run(cBoxX::kStart, 617);
+    EXPECT_TRUE(box.Engine()->IsActive(Track(617)));
+    EXPECT_EQ(box.Engine()->ActiveCount(), 18u) << "at the threshold no voice makes room";
+    box.Engine()->GetObject(617)->Kill();
+    box.Engine()->SetGlobal(124, 1000);
+    Run(cBoxX::kStart, 617);
+    EXPECT_EQ(box.Engine()->ActiveCount(), 17u) << "below the threshold the last voice made room";
+    EXPECT_FALSE(Track(616)->IsRunning()) << "the last one in the list";
+    EXPECT_TRUE(Track(615)->IsRunning());
+}
+
 TEST_F(BoxXTest, KillAllStopsEverythingAndTheTimer) {
     game.PlaceAtScreen(5, 320, 240);
     box.DispatchMappedEvent("placed", 5, 0, 0);
@@ -221,6 +292,77 @@ TEST_F(BoxXTest, ModesWaitForTheFirstMode3) {
     EXPECT_EQ(Track(519)->GetLocal(1), 515);
 }
 
+// Each mode change from the one before: what starts (with its argument),
+// what is killed or stopped, and the outdoor score.
+TEST_F(BoxXTest, ModeChangesStartAndStopTheirMusic) {
+    Run(cBoxX::kSetMode, 3);
+    EXPECT_TRUE(Track(517)->IsRunning());
+    EXPECT_EQ(Track(517)->GetLocal(1), 223);
+    EXPECT_TRUE(Track(2957)->IsRunning());
+    EXPECT_TRUE(box.ScorePlayer()->IsPlaying());
+    EXPECT_EQ(box.ScorePlayer()->Score()->rowPosition, 1000);
+    EXPECT_EQ(box.ScorePlayer()->Score()->columnPosition, 500);
+
+    Run(cBoxX::kSetMode, 1);
+    EXPECT_FALSE(Track(2957)->IsRunning()) << "leaving mode 3 kills its ambience";
+    EXPECT_EQ(Track(516)->GetLocal(1), 221);
+    EXPECT_FALSE(box.ScorePlayer()->IsPlaying());
+    Run(cBoxX::kSetMode, 2);
+    EXPECT_EQ(Track(516)->GetLocal(1), 222);
+
+    Track(515)->StartAndActivate(0, 0, 0);
+    Run(cBoxX::kSetMode, 0);
+    EXPECT_FALSE(Track(515)->IsRunning()) << "from a music mode, mode 0 only ends the mode music";
+    EXPECT_FALSE(Track(519)->IsRunning());
+    EXPECT_TRUE(box.ScorePlayer()->IsPlaying());
+    Run(cBoxX::kSetMode, 4);
+    EXPECT_TRUE(Track(519)->IsRunning());
+    EXPECT_EQ(Track(519)->GetLocal(1), 515);
+
+    Track(2957)->StartAndActivate(0, 0, 0);
+    Track(1551)->StartAndActivate(0, 0, 0);
+    Track(517)->Kill();
+    Run(cBoxX::kSetMode, 8);
+    EXPECT_FALSE(Track(2957)->IsRunning());
+    EXPECT_FALSE(Track(1551)->IsRunning());
+    Run(cBoxX::kSetMode, 3);
+    EXPECT_FALSE(Track(517)->IsRunning()) << "no neighbourhood music straight after mode 8";
+    EXPECT_TRUE(Track(2957)->IsRunning());
+    Run(cBoxX::kSetMode, 6);
+    EXPECT_TRUE(Track(517)->IsRunning());
+    EXPECT_EQ(box.GetMode(), 6);
+    Run(cBoxX::kSetMode, 6);
+    EXPECT_EQ(box.GetMode(), 6);
+}
+
+TEST_F(BoxXTest, APersonsVoiceIsPlacedAndItsExtraTakesTheMood) {
+    game.PlaceAtScreen(5, 320, 240);
+    game.things[5].data[15] = 70;
+    AddBank("bank voice\ntrack 1906 Voice 1024 2 0 3 20 one_note 1\ntrack 1907 VoiceExtra 1024 0 0 3 0 one_note 1\n"
+            "program one_note 1\nNoteOnByte 0\nWaitSamp\nEnd\n");
+    Run(cBoxX::kPersonVoice, 0, 5);
+    ASSERT_TRUE(Track(1906)->IsRunning());
+    EXPECT_EQ(Track(1906)->GetVar(19), 1024);
+    EXPECT_EQ(Track(1906)->GetVar(20), 512);
+    EXPECT_EQ(box.SourcesOf(1906), std::vector<int32_t>{5});
+    EXPECT_TRUE(Track(1907)->IsRunning());
+    EXPECT_EQ(Track(1907)->GetLocal(1), 7) << "the person's word 15 in tenths";
+}
+
+TEST_F(BoxXTest, SoundOffMutesAndRefusesStarts) {
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    Run(cBoxX::kSoundOn, 0);
+    EXPECT_FALSE(box.IsSoundOn());
+    EXPECT_TRUE(box.Engine()->IsMuted());
+    Track(10)->Kill();
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_FALSE(Track(10)->IsRunning()) << "nothing starts while the sound is off";
+    Run(cBoxX::kSoundOn, 1);
+    EXPECT_FALSE(box.Engine()->IsMuted());
+    box.DispatchMappedEvent("take", 0, 0, 0);
+    EXPECT_TRUE(Track(10)->IsRunning());
+}
+
 TEST_F(BoxXTest, ASourceParameterAboveTwentyStopsTheTrack) {
     std::vector<std::string> errors;
     box.Engine()->SetErrorSink([&](cISoundObject*, const char* message) { errors.push_back(message); });
@@ -273,6 +415,25 @@ TEST_F(BoxXTest, PauseSparesTheModeMusic) {
     Run(cBoxX::kResumeAll);
     EXPECT_FALSE(box.IsPaused());
     EXPECT_FALSE(Track(10)->IsPaused());
+}
+
+TEST_F(EventBankTest, FoldersAddedBeforeStartUpLoadWithIt) {
+    BankImage image;
+    std::string error;
+    ASSERT_TRUE(AssembleBank("late.bank", "bank late\ntrack 700 Late 1024 0 0 1 0 one_note 0\nequate Start 1\n"
+                                          "event late_one Start 700\nprogram one_note 1\nEnd\n",
+                             image, error))
+        << error;
+    ASSERT_TRUE(WriteBank(image, (dir / "late").string(), error)) << error;
+    cBoxX box(service.get(), &callbacks);
+    box.AddBankFolder((dir / "late" / "SoundData").string() + "/");
+    EXPECT_EQ(box.FindMapping("late_one"), nullptr) << "queued, not loaded";
+    ASSERT_TRUE(box.Init(Root(), Root(), Root()));
+    EXPECT_NE(box.Engine()->GetObject(700), nullptr);
+    ASSERT_NE(box.FindMapping("late_one"), nullptr);
+    EXPECT_NE(box.FindMapping("take"), nullptr) << "the sound root's own banks too";
+    box.Shutdown();
+    EXPECT_EQ(box.FindMapping("late_one"), nullptr);
 }
 
 TEST(BoxXAlone, WithoutASoundSystemEveryCommandIsRefused) {

@@ -101,6 +101,16 @@ TEST_F(HitBankTest, AMissingDefinitionFileReadsFalse) {
     EXPECT_FALSE(missing.Read());
 }
 
+TEST_F(HitBankTest, ABankWithoutItsDefinitionsStopsTheFolder) {
+    Load("track 10 A 1024 0 0 0 0 a 0\nprogram a 1\nEnd\n", "a");
+    ASSERT_NE(Track(10), nullptr);
+    std::filesystem::remove(dir / "SoundData" / "a.hot");
+    EXPECT_FALSE(cTovaBoxxIniFile::LoadBanks(engine, (dir / "SoundData").string(), dir.Path().string(), &mappings));
+    WriteText("Other/stray.hot", "[Track]\n12=1,T,1024,0,0,0,0,0,0\n");
+    EXPECT_TRUE(cTovaBoxxIniFile::LoadBanks(engine, (dir / "Other").string(), dir.Path().string(), &mappings));
+    EXPECT_EQ(engine.GetObject(12), nullptr) << "definitions without a bank are no bank";
+}
+
 TEST_F(HitBankTest, EveryBankIsKeptAndTheLastIsCurrent) {
     Load("track 10 A 1024 0 0 0 0 a 0\nprogram a 1\nLoadb 5 1\nLoadb 4 100\nWait 4\n", "a");
     Load("track 11 B 1024 0 0 0 0 b 0\nprogram b 2\nNop\nLoadb 5 2\nLoadb 4 100\nWait 4\n", "b");

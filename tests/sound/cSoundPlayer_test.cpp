@@ -2,6 +2,8 @@
 // player, the volume steps, the guard and the interface sounds.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "SoundEventFixture.h"
 #include "framework/cGZFrameWork.h"
 #include "sound/cSoundGuard.h"
@@ -152,6 +154,40 @@ TEST_F(SoundPlayerTest, TheGuardRecordsACrashAndSkipsLaterCalls) {
     cSoundGuard::SetEnabled(false);
     ClearCallbackCrash();
     EXPECT_TRUE(player.TryPlay("take", 4));
+}
+
+// An engine object whose every tick fails.
+class SoundPlayerThrowingTick : public SoundPlayerThrowingObject {
+public:
+    void Tick() override { throw std::runtime_error("tick fault"); }
+};
+
+TEST_F(SoundPlayerTest, AnUpdateThatThrowsIsRecordedAndTheLockGivenBack) {
+    ClearCallbackCrash();
+    cSoundGuard::SetEnabled(true);
+    cHitEngine* engine = player.Layer()->Engine();
+    auto* faulty = new SoundPlayerThrowingTick;
+    engine->RegisterObject(301, faulty);
+    engine->Activate(faulty);
+    callbacks.Advance(cBoxX::kUpdateMs);
+    ASSERT_NE(GetCallbackCrash(), nullptr);
+    EXPECT_STREQ(GetCallbackCrash(), "BoxX First Update");
+    // Another thread (the game's, while this one plays the timer) gets the
+    // engine lock.
+    bool free = false;
+    std::thread([&free] {
+        free = cSoundGameProvider::EngineLock().TryEnter();
+        if (free) cSoundGameProvider::EngineLock().Leave();
+    }).join();
+    EXPECT_TRUE(free);
+    debug.clear();
+    EXPECT_TRUE(player.TryPlay("take", 4)) << "skipped from now on";
+    EXPECT_TRUE(Traced().empty());
+    EXPECT_EQ(player.SetFxVolume(5), 0) << "unguarded calls still run";
+    EXPECT_EQ(player.GetFxVolume(), 5);
+    engine->Deactivate(faulty);
+    cSoundGuard::SetEnabled(false);
+    ClearCallbackCrash();
 }
 
 TEST_F(SoundPlayerTest, WithoutTheGuardAnEngineFaultReachesTheCaller) {

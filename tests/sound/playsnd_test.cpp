@@ -202,6 +202,14 @@ TEST(playsnd, EventsOfTheStarterDataPlayThroughTheSoundPlayer) {
     run = tova_test::RunProgram("playsnd", {"--data", data, "--event", "FootStep_Grass", "--arg", "3", "--seconds", "0",
                                             "--offline", (dir / "step.wav").string()});
     EXPECT_EQ(run.out, "played\n");
+    // On the sound device, or silently where the machine has none: the
+    // answer is the same.
+    run = tova_test::RunProgram("playsnd", {"--data", data, "--event", "no_such_event", "--seconds", "0"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "not played\n");
+    run = tova_test::RunProgram("playsnd", {"--data", data, "--event", "ui_camera_photo", "--seconds", "0"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "played\n");
     run = tova_test::RunProgram("playsnd", {"--event", "door_open"});
     EXPECT_EQ(run.code, 2) << "an event needs a data root";
 }

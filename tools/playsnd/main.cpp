@@ -25,7 +25,8 @@
 // fixed game state (every object at the view's centre, zoom 3, level 1),
 // plays the event NAME once with argument N through the game's player and
 // runs S seconds (3 when not given); prints "played" or "not played". With
-// --trace the event layer traces the events it maps.
+// --trace the event layer traces the events it maps. Without a sound device
+// the event runs silently on the offline sink.
 #include <atomic>
 #include <fstream>
 #include <cstdio>
@@ -317,6 +318,27 @@ int PlayEvent(cSoundServiceHost& host, const EventRun& run, double seconds) {
     return code;
 }
 
+// Whether the event plays does not depend on hearing it: with no sound
+// device the event runs on the offline sink, silently.
+int RunEvent(const EventRun& run, double seconds, const std::string& offline) {
+    auto host = std::make_unique<cSoundServiceHost>(!offline.empty());
+    if (!host->service->Init()) {
+        if (!offline.empty()) {
+            std::fprintf(stderr, "playsnd: the offline sound service did not start\n");
+            return 1;
+        }
+        std::fprintf(stderr, "playsnd: no sound device, playing silently\n");
+        host = std::make_unique<cSoundServiceHost>(true);
+        if (!host->service->Init()) {
+            std::fprintf(stderr, "playsnd: the offline sound service did not start\n");
+            return 1;
+        }
+    }
+    const int code = PlayEvent(*host, run, seconds);
+    host->service->Shutdown();
+    return code == 0 ? WriteMix(host->sink, offline) : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +425,8 @@ int main(int argc, char** argv) {
         lengthMs = format.avgBytesPerSec ? uint64_t{bytes} * 1000 / format.avgBytesPerSec : 0;
     }
 
+    if (eventMode) return RunEvent(eventRun, run.seconds, offline);
+
     cSoundServiceHost host(!offline.empty());
     cGZSndSys& service = *host.service;
     platform::OfflineAudioSink& sink = host.sink;
@@ -411,11 +435,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (eventMode) {
-        const int code = PlayEvent(host, eventRun, run.seconds);
-        service.Shutdown();
-        return code == 0 ? WriteMix(sink, offline) : code;
-    }
     if (scoreMode) {
         const int code = PlayScore(service, score, run, !offline.empty(), sink,
                                    host.TimerThread());
