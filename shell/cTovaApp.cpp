@@ -657,9 +657,33 @@ void cTovaApp::LoadNeighborhoodOptions() {
             if (const char* word = line.GetArgumentText(i)) words.emplace_back(word);
     }
     tova::cOptionsMgr& options = tova::GetOptions();
-    options.SetRequestQuickTipHook([this] { RequestQuickTip(); });
+    options.SetHooks(OptionHooks());
     options.Load(NeighborhoodFolder() + "options.iff", true, words);
     mOptionsAtLoad = options.ToBytes();
+}
+
+// Where each option's change goes: the loaded values pass through these as
+// well, so the engines start with the player's settings.
+tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
+    tova::cOptionsMgr::Hooks hooks;
+    hooks.redrawView = [this] {
+        if (mpContext && mpContext->houseViewer) mpContext->houseViewer->InvalidateAll();
+    };
+    hooks.volume = [](int32_t which, int32_t step) {
+        if (tova::iShellSound* sound = tova::GetShellSound())
+            sound->SetVolume(static_cast<tova::iShellSound::Volume>(which), step);
+    };
+    hooks.freeWill = [this](bool on) {
+        tova::cSimulator::SetFreeWillOption(on ? 1 : 0, mpContext ? mpContext->simulator : nullptr);
+    };
+    hooks.edgeScroll = [this](bool on) {
+        if (mpGameView && mpGameView->GetScroller()) mpGameView->GetScroller()->SetEdgeScrolling(on);
+    };
+    hooks.quickTipsSuppressed = [this] {
+        return mpContext && mpContext->simulator && mpContext->simulator->GetGlobal(tova::kSimTutorial) != 0;
+    };
+    hooks.requestQuickTip = [this] { RequestQuickTip(); };
+    return hooks;
 }
 
 bool cTovaApp::SaveNeighborhoodOptions() {

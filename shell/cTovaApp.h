@@ -21,6 +21,7 @@
 #include "gamedata/Commander.h"
 #include "shell/ShellPaths.h"
 #include "shell/cAppCommands.h"
+#include "shell/cOptionsMgr.h"
 
 class StringSet;
 class cGZWin;
@@ -200,6 +201,7 @@ public:
     // Reads the neighbourhood's options.iff, counting the run and applying
     // the option words of the command line; saving writes it back.
     void LoadNeighborhoodOptions();
+    tova::cOptionsMgr::Hooks OptionHooks();
     bool SaveNeighborhoodOptions();
     // Puts the tutorial family back into the neighbourhood's import folder
     // (never over a family already there) after asking, and opens the

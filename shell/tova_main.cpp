@@ -61,6 +61,7 @@
 #include "windows/cWinCatalog.h"
 #include "windows/cWinProductButton.h"
 #include "shell/cTovaApp.h"
+#include "shell/iShellSound.h"
 #include "shell/cTovaViewGame.h"
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
@@ -223,6 +224,15 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (name == "sound") return TovaSoundState(context);
+    // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
+    if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
+    if (name == "volumes") {
+        tova::iShellSound* sound = tova::GetShellSound();
+        if (sound == nullptr) return "-";
+        return std::to_string(sound->GetVolume(tova::iShellSound::kEffects)) + " " +
+               std::to_string(sound->GetVolume(tova::iShellSound::kMusic)) + " " +
+               std::to_string(sound->GetVolume(tova::iShellSound::kVoice));
+    }
     if (name == "nhood" && app.NeighborhoodScreen()) return "mode " + std::to_string(app.NeighborhoodScreen()->GetMode());
     if (name == "errors") return std::to_string(app.ObjectErrors());
     if (name == "memory") {

@@ -72,6 +72,19 @@ TEST_F(TovaViewProgram, OptionWordsOnTheCommandLineReachTheOptionsAndTheirFile) 
     EXPECT_EQ(saved.GetVolume(0), 3);
 }
 
+// The options reach the engines they set, the stored ones at start-up and
+// the changed ones at once: the sound's volume steps and the lot's free will.
+TEST_F(TovaViewProgram, OptionsReachTheSoundAndTheSimulator) {
+    const ProgramRun run = Play("ticks 5\nprint volumes\nprint freewill\n",
+                                {"-house:1", "-soundfx", "3", "-soundvox", "6", "-freewill", "off"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string musicStep = std::to_string(tova::cOptionsMgr().GetVolume(1));
+    EXPECT_EQ(run.out, "state volumes 3 " + musicStep + " 6\nstate freewill 0\n");
+    const ProgramRun again = Play("ticks 5\nprint freewill\n", {"-house:1", "-freewill", "on"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "state freewill 1\n");
+}
+
 TEST_F(TovaViewProgram, PastTheFifthRunOnlyAChangedSettingRewritesTheOptions) {
     tova::cOptionsMgr options;
     for (int run = 0; run < 6; ++run) {
