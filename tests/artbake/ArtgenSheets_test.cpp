@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "support/CompileContent.h"
 #include "support/GoldenImage.h"
@@ -14,10 +15,13 @@
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/LotPictures.h"
+#include "tools/artgen/SplashPictures.h"
 #include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "resfile/IFFResFile2.h"
 
 namespace {
 
@@ -138,6 +142,56 @@ TEST(ArtgenCursors, DescriptionsCompileIntoCursorFilesWithTheirHotspots) {
       }
     EXPECT_GT(near, 0) << c.file << " hotspot on empty ground";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::SplashSheet(), "artbake/golden/artgen_splash.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::LotSheet(), "artbake/golden/artgen_lots.png"));
+}
+
+// The lots' pictures compile as the neighbourhood's sources name them: in
+// the art folder, 8-bit, at the sizes their THMB values give, and no two
+// lots alike.
+TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndDiffer) {
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
+  std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
+  std::vector<platform::Image> thumbnails;
+  for (const char* lot : {"01", "02", "03"}) {
+    const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House" + lot + ".bitmaps";
+    IFFResFile2 file;
+    ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (std::string("House") + lot + ".iff")).string(),
+                                 iResFile::kOpenCreateMissing),
+              0);
+    file.Close();
+    const tova_test::ProgramRun run =
+        tova_test::CompileContent({"--out", root.Path().string(), "--art", art.Path().string(), source});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const auto& [suffix, width, height] : {std::tuple{"_thumb.png", 64, 48}, std::tuple{"_thumb_small.png", 32, 24}}) {
+      const std::optional<platform::Image> picture =
+          platform::ReadPngFile((art.Path() / "Pictures" / (std::string("house") + lot + suffix)).string());
+      ASSERT_TRUE(picture.has_value());
+      EXPECT_EQ(picture->width, width);
+      EXPECT_EQ(picture->height, height);
+      std::set<uint32_t> colours;
+      for (int32_t y = 0; y < picture->height; ++y)
+        for (int32_t x = 0; x < picture->width; ++x) colours.insert(artgen::PixelAt(*picture, x, y));
+      EXPECT_LE(colours.size(), 256u);
+      if (width == 64) thumbnails.push_back(*picture);
+    }
+    IFFResFile2 compiled;
+    ASSERT_EQ(compiled.Open((root.Path() / "UserData" / "Houses" / (std::string("House") + lot + ".iff")).string()), 0);
+    EXPECT_EQ(compiled.CountResources(TypeCode("BMP_")), 2) << lot;
+    compiled.Close();
+  }
+  ASSERT_EQ(thumbnails.size(), 3u);
+  for (size_t a = 0; a < thumbnails.size(); ++a)
+    for (size_t b = a + 1; b < thumbnails.size(); ++b) EXPECT_NE(thumbnails[a].pixels, thumbnails[b].pixels) << a << " " << b;
 }
 
 }  // namespace

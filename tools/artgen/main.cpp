@@ -3,13 +3,16 @@
 // descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite, and
 // the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
 // DIR/Cursors/NAME.png with their descriptions NAME.cursor; the wall pieces
-// with DIR/wall-pieces.sprite.
+// with DIR/wall-pieces.sprite; the splash pictures DIR/Splash/ID.png and the
+// lot thumbnails DIR/Pictures/houseNN_thumb[_small].png.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CursorPictures.h"
+#include "tools/artgen/LotPictures.h"
+#include "tools/artgen/SplashPictures.h"
 #include "tools/artgen/UiPictures.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +20,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
     if (!artgen::WritePatternSources(argv[2], error) ||
         !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
-        !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error)) {
+        !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error) ||
+        !artgen::WriteSplashPictures(std::string(argv[2]) + "/Splash", error) ||
+        !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -25,12 +30,15 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
-    if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors")
+    if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
+        which != "splash" && which != "lots")
       return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
                                   : which == "pieces"    ? artgen::WallPieceSheet(2)
                                   : which == "interface" ? artgen::UiSheet()
+                                  : which == "splash"    ? artgen::SplashSheet()
+                                  : which == "lots"      ? artgen::LotSheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
@@ -38,6 +46,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots OUT.png\n");
   return 2;
 }
