@@ -1,6 +1,8 @@
-// The lot thumbnails of the neighbourhood screen: each starter lot's house
-// on its plot, as one picture of 64x48 and a small one of 32x24, drawn
-// from the same shapes so the two agree.
+// The lot thumbnails of the neighbourhood screen: each starter lot seen as
+// the house view sees it from above (rotation 0), its plot a diamond on a
+// transparent ground. Two looks of one size: the house without its roof,
+// showing its rooms (the lot's lit look), and the same house with its roof
+// (the resting look, laid over the first).
 #pragma once
 
 #include <cstdint>
@@ -12,26 +14,29 @@
 namespace artgen {
 
 struct LotLook {
-  std::string name;         // the pictures' stem: NAME_thumb.png, NAME_thumb_small.png
-  uint32_t wall, roof, door;
-  float left, right;        // the front wall's sides, across the picture (0..1)
-  float ridge;              // the roof's top, down the picture (0..1)
-  float ridgeHalfWidth;     // 0: a gable; more: a hipped roof with a flat top
-  int32_t storeys;          // 1 or 2 rows of windows
-  float treeAt;             // the tree's centre across the picture; below 0: no tree
-  bool chimney, fence;
+  std::string name;            // the pictures' stem: NAME_thumb.png, NAME_roof.png
+  uint32_t wall, roof, floor;  // outside walls, roof, the rooms' floor
+  float x0, y0, x1, y1;        // the house on its 10 x 10 tile plot
+  float height;                // of the walls, in tiles
+  float rise;                  // of the roof above the walls
+  bool hipped;                 // hipped roof, else a gable with its ridge along x
+  bool chimney;
+  std::vector<std::pair<float, float>> trees;  // where trees stand on the plot
 };
 
 const std::vector<LotLook>& LotLooks();
 
-// The picture of a lot at a size, at most 255 colours.
-platform::Image DrawLotPicture(const LotLook& look, int32_t width, int32_t height);
+constexpr int32_t kLotPictureWidth = 96, kLotPictureHeight = 72;
 
-// Writes every lot's two pictures under `folder`; false with a reason.
+// One look of a lot, at most 255 colours; pixels outside the plot and the
+// house are transparent.
+platform::Image DrawLotPicture(const LotLook& look, bool withRoof);
+
+// Writes every lot's two looks under `folder`; false with a reason.
 bool WriteLotPictures(const std::string& folder, std::string& error);
 
-// Every lot in a row: the thumbnail and the small one, each four times
-// enlarged.
+// Every lot in a row, both looks over the neighbourhood's grass, each three
+// times enlarged.
 platform::Image LotSheet();
 
 }  // namespace artgen

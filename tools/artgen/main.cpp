@@ -4,7 +4,7 @@
 // the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
 // DIR/Cursors/NAME.png with their descriptions NAME.cursor; the wall pieces
 // with DIR/wall-pieces.sprite; the splash pictures DIR/Splash/ID.png and the
-// lot thumbnails DIR/Pictures/houseNN_thumb[_small].png.
+// lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png.
 #include <cstdio>
 #include <cstring>
 #include <string>
