@@ -12,10 +12,12 @@
 #include "platform/CursorFile.h"
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FloorPatterns.h"
 #include "tools/artgen/LotPictures.h"
 #include "tools/artgen/SplashPictures.h"
+#include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
 #include "ui/graphics/ResourceImages.h"
@@ -150,6 +152,8 @@ namespace {
 TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::SplashSheet(), "artbake/golden/artgen_splash.png"));
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::LotSheet(), "artbake/golden/artgen_lots.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::CatalogFrameSheet(), "artbake/golden/artgen_catalog_frames.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::StampSheet(), "artbake/golden/artgen_stamp.png"));
 }
 
 // The lots' pictures compile as the neighbourhood's sources name them (in

@@ -1,18 +1,23 @@
 // artgen --out DIR: makes the generated picture sources of the starter
 // content (floor and wallpaper patterns) with their sprite description
 // descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite, and
-// the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
+// the interface pictures DIR/UIGraphics/Generated/ID.png (the saved
+// pictures' stamp among them) and the cursors
 // DIR/Cursors/NAME.png with their descriptions NAME.cursor; the wall pieces
 // with DIR/wall-pieces.sprite; the splash pictures DIR/Splash/ID.png and the
-// lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png.
+// lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
+// pictures compiled like the content folder's under DIR/Content (the buy
+// catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "tools/artgen/ArtgenOutput.h"
+#include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/LotPictures.h"
 #include "tools/artgen/SplashPictures.h"
+#include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +27,9 @@ int main(int argc, char** argv) {
         !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
         !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error) ||
         !artgen::WriteSplashPictures(std::string(argv[2]) + "/Splash", error) ||
-        !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error)) {
+        !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error) ||
+        !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
+        !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
     if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
-        which != "splash" && which != "lots")
+        which != "splash" && which != "lots" && which != "frames" && which != "stamp")
       return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
@@ -39,6 +46,8 @@ int main(int argc, char** argv) {
                                   : which == "interface" ? artgen::UiSheet()
                                   : which == "splash"    ? artgen::SplashSheet()
                                   : which == "lots"      ? artgen::LotSheet()
+                                  : which == "frames"    ? artgen::CatalogFrameSheet()
+                                  : which == "stamp"     ? artgen::StampSheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
@@ -46,6 +55,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp OUT.png\n");
   return 2;
 }
