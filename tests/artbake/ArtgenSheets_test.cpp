@@ -14,6 +14,7 @@
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
+#include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/FloorPatterns.h"
 #include "tools/artgen/LotPictures.h"
 #include "tools/artgen/SplashPictures.h"
@@ -154,6 +155,7 @@ TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::LotSheet(), "artbake/golden/artgen_lots.png"));
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::CatalogFrameSheet(), "artbake/golden/artgen_catalog_frames.png"));
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::StampSheet(), "artbake/golden/artgen_stamp.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::FamilySheet(), "artbake/golden/artgen_family.png"));
 }
 
 // The lots' pictures compile as the neighbourhood's sources name them (in

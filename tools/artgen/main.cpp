@@ -7,7 +7,8 @@
 // with DIR/wall-pieces.sprite; the splash pictures DIR/Splash/ID.png and the
 // lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
 // pictures compiled like the content folder's under DIR/Content (the buy
-// catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png).
+// catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
+// screens' pictures, UIGraphics/Family/ID.png).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
+#include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/LotPictures.h"
 #include "tools/artgen/SplashPictures.h"
 #include "tools/artgen/StampPictures.h"
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
         !artgen::WriteSplashPictures(std::string(argv[2]) + "/Splash", error) ||
         !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error) ||
         !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
-        !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error)) {
+        !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
+        !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -38,7 +41,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
     if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
-        which != "splash" && which != "lots" && which != "frames" && which != "stamp")
+        which != "splash" && which != "lots" && which != "frames" && which != "stamp" &&
+        which != "family")
       return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
                                   : which == "lots"      ? artgen::LotSheet()
                                   : which == "frames"    ? artgen::CatalogFrameSheet()
                                   : which == "stamp"     ? artgen::StampSheet()
+                                  : which == "family"    ? artgen::FamilySheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
@@ -55,6 +60,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family OUT.png\n");
   return 2;
 }
