@@ -11,6 +11,7 @@
 // screens' pictures, UIGraphics/Family/ID.png).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/artgen/ArtgenOutput.h"
@@ -25,6 +26,10 @@
 int main(int argc, char** argv) {
   std::string error;
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    // Everything under Content/ is compiled: no picture of an earlier run
+    // may stay there.
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(argv[2]) / "Content", ignored);
     if (!artgen::WritePatternSources(argv[2], error) ||
         !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
         !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error) ||
