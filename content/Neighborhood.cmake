@@ -3,6 +3,7 @@
 # (NGH); "contentc SOURCES..." compiles content sources into ROOT (CONTENTC),
 # "famtool ARGS..." runs FAMTOOL, "rename A B" moves a file of ROOT, "snapshot" keeps the neighbourhood file
 # and the characters and "restore" puts them back; %ROOT% stands for ROOT.
+# Sources read the pictures they name "%ART%/..." from ART, artgen's folder.
 file(REMOVE ${ROOT}/UserData/Neighborhood.iff ${ROOT}/UserData/Tutorial.FAM)
 file(REMOVE_RECURSE ${ROOT}/UserData/Characters ${ROOT}/UserData/Import ${ROOT}/UserData/Export ${ROOT}/.snapshot)
 file(MAKE_DIRECTORY ${ROOT}/UserData/Import)
@@ -17,7 +18,7 @@ foreach(line ${lines})
   list(GET words 0 verb)
   if(verb STREQUAL "contentc")
     list(REMOVE_AT words 0)
-    set(command ${CONTENTC} --out ${ROOT} ${words})
+    set(command ${CONTENTC} --out ${ROOT} --art ${ART} ${words})
   elseif(verb STREQUAL "famtool")
     list(REMOVE_AT words 0)
     set(command ${FAMTOOL} --data ${ROOT} ${words})

@@ -20,6 +20,7 @@ const Sint32 kCatalogScheme0Category5Id = 163;
 const Sint32 kCatalogScheme0Category6Id = 164;
 const Sint32 kCatalogScheme0Category7Id = 165;
 // The frames the objects' catalogue pictures are drawn on ('BMP_' number +
-// 2000 on the first, + 4000 on the second).
+// 2000 on the first, + 4000 on the second), drawn by artgen
+// (tools/artgen/CatalogFrames.cpp).
 const Sint32 kCatalogPictureFrameFirstId = 9000;
 const Sint32 kCatalogPictureFrameSecondId = 9001;

@@ -5,7 +5,8 @@ const Sint32 kGradientId = 1201;
 const Sint32 kDemoPatternId = 1202;
 // Languages a picture may be limited to.
 const Sint32 kLanguageEnglish = 1;
-// The two start-up pictures of the splash screen.
+// The two start-up pictures of the splash screen, drawn by artgen
+// (tools/artgen/SplashPictures.cpp) into Generated/ in the build.
 const Sint32 kSplashFirstId = 9002;
 const Sint32 kSplashSecondId = 9003;
 // The control manager's strips, in the order of its image slots 0-5 and 9

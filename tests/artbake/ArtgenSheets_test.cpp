@@ -12,12 +12,18 @@
 #include "platform/CursorFile.h"
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
+#include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/FloorPatterns.h"
+#include "tools/artgen/LotPictures.h"
+#include "tools/artgen/SplashPictures.h"
+#include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "resfile/IFFResFile2.h"
 
 namespace {
 
@@ -138,6 +144,71 @@ TEST(ArtgenCursors, DescriptionsCompileIntoCursorFilesWithTheirHotspots) {
       }
     EXPECT_GT(near, 0) << c.file << " hotspot on empty ground";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::SplashSheet(), "artbake/golden/artgen_splash.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::LotSheet(), "artbake/golden/artgen_lots.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::CatalogFrameSheet(), "artbake/golden/artgen_catalog_frames.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::StampSheet(), "artbake/golden/artgen_stamp.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::FamilySheet(), "artbake/golden/artgen_family.png"));
+}
+
+// The lots' pictures compile as the neighbourhood's sources name them (in
+// the art folder, 8-bit); each lot's two looks have one size, so the roofed
+// one lies exactly over the roofless one, and cover the same plot; the roof
+// hides what the first look shows of the rooms; no two lots alike.
+TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) {
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
+  std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
+  std::vector<platform::Image> roofed;
+  for (const char* lot : {"01", "02", "03"}) {
+    const std::string house = std::string("House") + lot;
+    const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
+    IFFResFile2 file;
+    ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (house + ".iff")).string(), iResFile::kOpenCreateMissing), 0);
+    file.Close();
+    const tova_test::ProgramRun run =
+        tova_test::CompileContent({"--out", root.Path().string(), "--art", art.Path().string(), source});
+    ASSERT_EQ(run.code, 0) << run.err;
+    IFFResFile2 compiled;
+    ASSERT_EQ(compiled.Open((root.Path() / "UserData" / "Houses" / (house + ".iff")).string()), 0);
+    EXPECT_EQ(compiled.CountResources(TypeCode("BMP_")), 2) << lot;
+    compiled.Close();
+
+    const auto read = [&](const char* suffix) {
+      return platform::ReadPngFile((art.Path() / "Pictures" / (std::string("house") + lot + suffix)).string());
+    };
+    const std::optional<platform::Image> bare = read("_thumb.png"), top = read("_roof.png");
+    ASSERT_TRUE(bare.has_value() && top.has_value());
+    ASSERT_EQ(bare->width, artgen::kLotPictureWidth);
+    ASSERT_EQ(bare->height, artgen::kLotPictureHeight);
+    ASSERT_EQ(top->width, bare->width);
+    ASSERT_EQ(top->height, bare->height);
+    // The plot's bottom corner and the pictures' top-left corner, the same
+    // in both looks; the roof changes the house and nothing at the plot's edge.
+    int32_t changed = 0;
+    for (const platform::Image* look : {&*bare, &*top}) {
+      EXPECT_NE(look->At(artgen::kLotPictureWidth / 2, artgen::kLotPictureHeight - 6)[3], 0) << lot;
+      EXPECT_EQ(look->At(0, 0)[3], 0) << lot;
+    }
+    for (int32_t y = 0; y < bare->height; ++y)
+      for (int32_t x = 0; x < bare->width; ++x) {
+        if (bare->At(x, y)[3] != 0) EXPECT_NE(top->At(x, y)[3], 0) << lot << " " << x << "," << y;
+        changed += artgen::PixelAt(*bare, x, y) != artgen::PixelAt(*top, x, y);
+      }
+    EXPECT_GT(changed, 200) << lot;
+    roofed.push_back(*top);
+  }
+  ASSERT_EQ(roofed.size(), 3u);
+  for (size_t a = 0; a < roofed.size(); ++a)
+    for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "houseview/PixelFormats.h"
 #include "platform/PngFile.h"
 #include "support/ScratchDir.h"
+#include "tools/artgen/StampPictures.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -90,8 +92,25 @@ TEST(PictureStamp, ReadsSixteenBitPictures) {
   EXPECT_EQ(picture[static_cast<size_t>(6 * 10 + 4)], 0) << "alpha 0 at the stamp's left column";
 }
 
+// The starter stamp's script over the pictures artgen draws for it, laid out
+// as the data root has them.
+class StarterStampFolder {
+ public:
+  StarterStampFolder() {
+    std::string error;
+    EXPECT_TRUE(artgen::WriteStampPictures((mDir.Path() / "Generated").string(), error)) << error;
+    std::filesystem::copy_file(std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "UIGraphics" / "Stamp.RT",
+                               mDir.Path() / "Stamp.RT");
+  }
+  std::string Path() const { return mDir.Path().string() + "/"; }
+
+ private:
+  tova_test::ScratchDir mDir;
+};
+
 TEST(PictureStamp, LoadsTheStarterStampByResourceId) {
-  cGZResourceImages images(std::string(TOVA_SOURCE_DIR) + "/content/UIGraphics/", [] { return 1; });
+  const StarterStampFolder starter;
+  cGZResourceImages images(starter.Path(), [] { return 1; });
   ASSERT_GT(images.LoadScripts(), 0u);
   cGZResourceImages* installed = GZGetResourceImages();
   GZSetResourceImages(&images);
@@ -110,7 +129,8 @@ TEST(PictureStamp, LoadsTheStarterStampByResourceId) {
 // Installed as the image writer's stamp: a saved picture asked to carry it
 // gets it in its lower-right corner, one not asked stays as it was.
 TEST(PictureStamp, TheInstalledStampMarksSavedPictures) {
-  cGZResourceImages images(std::string(TOVA_SOURCE_DIR) + "/content/UIGraphics/", [] { return 1; });
+  const StarterStampFolder starter;
+  cGZResourceImages images(starter.Path(), [] { return 1; });
   ASSERT_GT(images.LoadScripts(), 0u);
   cGZResourceImages* installed = GZGetResourceImages();
   GZSetResourceImages(&images);

@@ -15,6 +15,7 @@
 #include "neighborhood/cWinDesignFamily.h"
 #include "neighborhood/cWinPickFamily.h"
 #include "support/GoldenImage.h"
+#include "tools/artgen/FamilyPictures.h"
 #include "ui/controls/cGZWinTextEdit2.h"
 #include "ui/graphics/ResourceImages.h"
 
@@ -28,13 +29,17 @@ protected:
     void SetUp() override {
         FamilyScreens::SetUp();
         const fs::path content = fs::path(TOVA_SOURCE_DIR) / "content";
+        // The pictures as the content build draws them, named relative to
+        // the folder they lie in (as the content folder's are).
+        const fs::path art = pictures / "art";
+        std::string error;
+        ASSERT_TRUE(artgen::WriteFamilyPictures((art / "UIGraphics" / "Family").string(), error)) << error;
         std::vector<std::string> sources;
-        for (const auto& entry : fs::directory_iterator(content / "UIGraphics" / "Family"))
-            sources.push_back(fs::relative(entry.path(), content).string());
+        for (const auto& entry : fs::directory_iterator(art / "UIGraphics" / "Family"))
+            sources.push_back(fs::relative(entry.path(), art).string());
         std::sort(sources.begin(), sources.end());
-        // Pictures are named relative to the content folder.
         const fs::path previous = fs::current_path();
-        fs::current_path(content);
+        fs::current_path(art);
         const auto built = tova_test::CompileContentShared((pictures / "root").string(), sources);
         fs::current_path(previous);
         ASSERT_EQ(built.code, 0) << built.err;

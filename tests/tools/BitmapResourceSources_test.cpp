@@ -92,4 +92,41 @@ TEST_F(BitmapResourceSourcesTest, BadLinesAreRefusedWithWhere) {
     EXPECT_EQ(error, "UserData/None.iff: cannot open it in the data root");
 }
 
+TEST_F(BitmapResourceSourcesTest, PicturesNamedInTheArtFolderAreReadFromIt) {
+    // artgen's folder: the same picture under another name, so that only a
+    // read from there can find it.
+    const std::filesystem::path art = dir.Path() / "art";
+    std::filesystem::create_directories(art / "Pictures");
+    std::filesystem::copy_file(dir.Path() / png, art / "Pictures" / "drawn.png");
+    const struct {
+        const char* picture;
+        bool withArt;
+        const char* error;  // empty: written
+    } cases[] = {
+        {"%ART%/Pictures/drawn.png", true, ""},
+        {"%ART%/Pictures/drawn.png", false, "%ART%/Pictures/drawn.png: names artgen's folder, but no --art folder was given"},
+        {"%ART%/../face.png", true, "%ART%/../face.png: a picture source is named relative to the content folder"},
+        {"Pictures/drawn.png", true, "Pictures/drawn.png: "},  // a plain name stays in the content folder
+    };
+    for (const auto& c : cases) {
+        BitmapResourceSource source;
+        std::string error;
+        ASSERT_TRUE(ParseBitmapResourceSource("p.bitmaps", std::string("file UserData/P.iff\nbitmap 512 \"thumbnail\" ") +
+                                                                 c.picture + "\n",
+                                              source, error))
+            << error;
+        const bool written = WriteBitmapResources(source, (dir.Path() / "root").string(), error,
+                                                  c.withArt ? art.string() : std::string());
+        EXPECT_EQ(written, c.error[0] == 0) << c.picture << ": " << error;
+        if (!written) EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open((dir.Path() / "root" / "UserData" / "P.iff").string()), 0);
+    MemHandle picture = file.GetResource(TypeCode("BMP_"), 512, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(GetMemHandleData(picture)[18], 3);  // the picture's width
+    file.ReleaseResource(picture);
+    file.Close();
+}
+
 }  // namespace

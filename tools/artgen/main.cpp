@@ -1,23 +1,43 @@
 // artgen --out DIR: makes the generated picture sources of the starter
 // content (floor and wallpaper patterns) with their sprite description
 // descriptions DIR/floor-patterns.sprite and DIR/wall-patterns.sprite, and
-// the interface pictures DIR/UIGraphics/Generated/ID.png and the cursors
+// the interface pictures DIR/UIGraphics/Generated/ID.png (the saved
+// pictures' stamp among them) and the cursors
 // DIR/Cursors/NAME.png with their descriptions NAME.cursor; the wall pieces
-// with DIR/wall-pieces.sprite.
+// with DIR/wall-pieces.sprite; the splash pictures DIR/Splash/ID.png and the
+// lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
+// pictures compiled like the content folder's under DIR/Content (the buy
+// catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
+// screens' pictures, UIGraphics/Family/ID.png).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/artgen/ArtgenOutput.h"
+#include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CursorPictures.h"
+#include "tools/artgen/FamilyPictures.h"
+#include "tools/artgen/LotPictures.h"
+#include "tools/artgen/SplashPictures.h"
+#include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 
 int main(int argc, char** argv) {
   std::string error;
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    // Everything under Content/ is compiled: no picture of an earlier run
+    // may stay there.
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(argv[2]) / "Content", ignored);
     if (!artgen::WritePatternSources(argv[2], error) ||
         !artgen::WriteUiPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
-        !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error)) {
+        !artgen::WriteCursorSources(std::string(argv[2]) + "/Cursors", error) ||
+        !artgen::WriteSplashPictures(std::string(argv[2]) + "/Splash", error) ||
+        !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error) ||
+        !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
+        !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
+        !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -25,12 +45,19 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
-    if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors")
+    if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
+        which != "splash" && which != "lots" && which != "frames" && which != "stamp" &&
+        which != "family")
       return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
                                   : which == "pieces"    ? artgen::WallPieceSheet(2)
                                   : which == "interface" ? artgen::UiSheet()
+                                  : which == "splash"    ? artgen::SplashSheet()
+                                  : which == "lots"      ? artgen::LotSheet()
+                                  : which == "frames"    ? artgen::CatalogFrameSheet()
+                                  : which == "stamp"     ? artgen::StampSheet()
+                                  : which == "family"    ? artgen::FamilySheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
@@ -38,6 +65,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family OUT.png\n");
   return 2;
 }

@@ -69,7 +69,8 @@ bool ParseBitmapResourceSource(const std::string& name, const std::string& text,
     return true;
 }
 
-bool WriteBitmapResources(const BitmapResourceSource& source, const std::string& root, std::string& error) {
+bool WriteBitmapResources(const BitmapResourceSource& source, const std::string& root, std::string& error,
+                          const std::string& artFolder) {
     IFFResFile2 file;
     const std::string path = root + "/" + source.file;
     if (file.Open(path) != 0) {
@@ -80,7 +81,7 @@ bool WriteBitmapResources(const BitmapResourceSource& source, const std::string&
         std::string bytes;
         if (item.picture) {
             Rle8Picture picture;
-            if (!ReadPictureSource(item.png, picture, error)) {
+            if (!ReadPictureSource(item.png, picture, error, artFolder)) {
                 file.Close();
                 return false;
             }

@@ -6,7 +6,8 @@
 //   bitmap 2002 "faces" UserData/Portraits/ann_faces.png
 //   values THMB 512 10 -20 30 40 50
 //
-// Pictures are PNG sources of at most 256 colours under the content folder,
+// Pictures are PNG sources of at most 256 colours under the content folder
+// (or under artgen's folder when named "%ART%/NAME.png"),
 // stored as 8-bit run-length 'BMP_' resources; values are 32-bit numbers
 // stored little-endian as one resource of the given type.
 #pragma once
@@ -30,4 +31,6 @@ struct BitmapResourceSource {
 
 bool ParseBitmapResourceSource(const std::string& name, const std::string& text, BitmapResourceSource& out,
                                std::string& error);
-bool WriteBitmapResources(const BitmapResourceSource& source, const std::string& root, std::string& error);
+// `artFolder`: where the pictures named "%ART%/..." are (contentc --art).
+bool WriteBitmapResources(const BitmapResourceSource& source, const std::string& root, std::string& error,
+                          const std::string& artFolder = {});

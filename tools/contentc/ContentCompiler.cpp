@@ -35,6 +35,7 @@ bool HasExtension(const std::string& name, std::string_view extension) {
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages) {
   std::string root;
   std::string bakeCache;  // where baked objects are kept between runs (none: bake every time)
+  std::string artFolder;  // where artgen drew the pictures that sources name "%ART%/..."
   ContentSource source;
   std::vector<ToneDescription> tones;
   std::vector<std::pair<std::string, std::string>> lots;  // name, text
@@ -53,6 +54,10 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     const std::string& arg = arguments[i];
     if (arg == "--out" && i + 1 < arguments.size()) {
       root = arguments[++i];
+      continue;
+    }
+    if (arg == "--art" && i + 1 < arguments.size()) {
+      artFolder = arguments[++i];
       continue;
     }
     if (arg == "--bake-cache" && i + 1 < arguments.size()) {
@@ -159,7 +164,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
   for (const ScoreDescription& score : scores)
     if (!WriteScoreSource(score, root, error)) return failed(score.file);
   for (const BitmapResourceSource& resources : bitmapResources)
-    if (!WriteBitmapResources(resources, root, error)) return failed("");
+    if (!WriteBitmapResources(resources, root, error, artFolder)) return failed("");
   // The neighbourhood last: its characters are copies of the compiled template.
   for (const NeighborhoodSource& hood : neighborhoods)
     if (!WriteNeighborhoodSource(hood, root, error)) return failed("");

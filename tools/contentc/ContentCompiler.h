@@ -13,5 +13,5 @@
 // source compiled and was written, 1 on a fault in a source or in writing,
 // 2 when the arguments name no data root or no source. `--bake-cache DIR`
 // keeps baked objects (.bake) in DIR, so that an unchanged model is not
-// baked again.
+// baked again; `--art DIR` is where pictures named "%ART%/..." are read.
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages);

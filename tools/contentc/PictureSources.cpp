@@ -2,18 +2,31 @@
 
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "framework/CTGFileManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/PngFile.h"
 
-bool ReadPictureSource(const std::string& name, Rle8Picture& picture, std::string& error) {
-    if (!StaysInsideFolder(name)) {
+bool ReadPictureSource(const std::string& name, Rle8Picture& picture, std::string& error,
+                       const std::string& artFolder) {
+    constexpr std::string_view kArtPrefix = "%ART%/";
+    std::string path = name;
+    std::string_view inside = name;
+    if (inside.starts_with(kArtPrefix)) {
+        inside.remove_prefix(kArtPrefix.size());
+        if (artFolder.empty()) {
+            error = name + ": names artgen's folder, but no --art folder was given";
+            return false;
+        }
+        path = artFolder + "/" + std::string(inside);
+    }
+    if (!StaysInsideFolder(inside)) {
         error = name + ": a picture source is named relative to the content folder";
         return false;
     }
     std::string why;
-    const auto image = platform::ReadPngFile(name, &why);
+    const auto image = platform::ReadPngFile(path, &why);
     if (!image) {
         error = name + ": " + why;
         return false;

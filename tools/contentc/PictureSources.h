@@ -11,7 +11,9 @@
 #include "ui/graphics/Rle8Bitmap.h"
 
 // False, with "name: reason" in error, for an unreadable source or one of
-// more than 256 colours.
-bool ReadPictureSource(const std::string& name, Rle8Picture& picture, std::string& error);
+// more than 256 colours. A name "%ART%/A/B.png" is read from `artFolder`, the
+// pictures artgen drew into the build tree, instead of the content folder.
+bool ReadPictureSource(const std::string& name, Rle8Picture& picture, std::string& error,
+                       const std::string& artFolder = {});
 bool WritePicture(const std::string& sourceName, const Rle8Picture& picture, const std::string& root,
                   std::string& error);

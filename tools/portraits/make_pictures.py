@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the starter neighbourhood's pictures as PNG sources under
-content/UserData/Pictures: each person's six portraits (faces, relationship
-strip, thumbnail, two speech balloons, web image) and each furnished lot's
-two thumbnails. Run it again after changing a look; the PNGs are checked in
-and compiled by contentc's .bitmaps sources."""
+"""Draws the starter neighbourhood's portraits as PNG sources under
+content/UserData/Pictures: each person's six pictures (faces, relationship
+strip, thumbnail, two speech balloons, web image). Run it again after
+changing a look; the PNGs are checked in and compiled by contentc's .bitmaps
+sources. (The lots' thumbnails are artgen's.)"""
 import os
 import struct
 import sys
@@ -97,31 +97,10 @@ def portraits(name, look):
         write_png(os.path.join(OUT, "%s_%s.png" % (name, label)), img)
 
 
-def house(lot):
-    roofs = {1: (170, 60, 50), 2: (60, 90, 150), 3: (90, 120, 60)}
-    for label, (w, h) in (("thumb", (64, 48)), ("thumb_small", (32, 24))):
-        img = canvas(w, h, (80, 150, 70))
-        wall, roof = (230, 220, 190), roofs[lot]
-        bx0, bx1, by0, by1 = w // 4, 3 * w // 4, h // 2, 5 * h // 6
-        for y in range(by0, by1):
-            for x in range(bx0, bx1):
-                img[y][x] = wall
-        for y in range(h // 5, by0):
-            half = (y - h // 5) * (bx1 - bx0) // (2 * max(1, by0 - h // 5))
-            for x in range(w // 2 - half - 1, w // 2 + half + 1):
-                img[y][x] = roof
-        for y in range(by1 - h // 6, by1):
-            for x in range(w // 2 - w // 20, w // 2 + w // 20 + 1):
-                img[y][x] = (110, 70, 40)
-        write_png(os.path.join(OUT, "house%02d_%s.png" % (lot, label)), img)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, look in PEOPLE.items():
         portraits(name, look)
-    for lot in (1, 2, 3):
-        house(lot)
     return 0
 
 

@@ -43,10 +43,11 @@ SplashDemo::~SplashDemo() { Stop(); }
 bool SplashDemo::Start(cGZWin& root, std::string& error) {
     const ResourceImageLoaders loaders = ResourceImageLoaders::Defaults();
     auto* splash = new cGZWinSplashScreen;
-    const std::pair<const char*, const char*> pictures[] = {{"Splash1.png", "The first picture"},
-                                                            {"Splash2.jpg", "The second picture"}};
+    // The game's two start-up pictures, as the content build leaves them.
+    const std::pair<const char*, const char*> pictures[] = {{"9002.png", "The first picture"},
+                                                            {"9003.jpg", "The second picture"}};
     for (int32_t i = 0; i < 2; ++i) {
-        const std::string path = mDataRoot + "/UIGraphics/Codec/" + pictures[i].first;
+        const std::string path = mDataRoot + "/UIGraphics/Generated/" + pictures[i].first;
         cGZBuffer* image = loaders.imageFile(path);
         if (!image) {
             error = "cannot read " + path;

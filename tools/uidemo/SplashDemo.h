@@ -1,5 +1,5 @@
 // uidemo --splash: the splash screen over the root with the two pictures of
-// UIGraphics/Codec (read through the codec) for 2000 ms each with captions,
+// UIGraphics/Generated (read through the codec) for 2000 ms each with captions,
 // while a loading thread posts "Loading 1" to "Loading 5", one every 300 ms
 // of the program's clock. Prints "splash ended I" when the application is
 // told that image I ended.
