@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "framework/TP.h"
+#include "gamedata/Commander.h"
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
@@ -202,6 +204,7 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
   else
     CenterOn(centre, mLevel);
   InvalidateAll();
+  Broadcast(cmd::kZoomChanged, zoom);
 }
 
 void HouseViewer::SetRotation(int32_t rotation, bool force) {
@@ -213,6 +216,7 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
   CenterOnLot();
   InvalidateAll();
+  Broadcast(cmd::kRotationChanged, 0);
 }
 
 void HouseViewer::SetLevel(int32_t level, bool force) {
@@ -598,6 +602,9 @@ void HouseViewer::Draw() {
   if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
   mLastDirtyPixels = 0;
   if (mSwitches.fullDraw) InvalidateAll();
+  // Each pass is a sample of the tick profiler as it begins.
+  TP& profiler = TP::Get();
+  profiler.AddSample("UW::Setup");
   if (mPendingX != 0 || mPendingY != 0) {
     const bool defer = mDeferScroll;
     mDeferScroll = false;
@@ -606,7 +613,8 @@ void HouseViewer::Draw() {
     mDeferScroll = defer;
   }
   mInFrame = true;
-  // "UW::Scroll": the picture follows the scroll made since the last frame.
+  profiler.AddSample("UW::Scroll");
+  // The picture follows the scroll made since the last frame.
   const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
   if (dx != 0 || dy != 0) {
     // Depth is read by screen row, so a picture moved up or down would keep
@@ -622,24 +630,28 @@ void HouseViewer::Draw() {
   }
   // Wall modes: the walls settle their display before the static pass.
   RunStep("UW::WallModes", [&] { UpdateWallModes(); });
-  // "UW::Static"
+  profiler.AddSample("UW::Static");
   mDirty.ClipTo(mViewRect);
   RunStep("UW::Static", [&] {
     for (const cRZRect& r : mDirty.Rects()) DrawStatic(r);
   });
   mDirty.Clear();
-  // "UW::ClearComposition": the screen takes the static picture back.
+  // The screen takes the static picture back.
+  profiler.AddSample("UW::ClearComposition");
   mScreen = mStatic;
   mScreenDepth = mStaticDepth;
-  // "UW::Dynamic"
+  profiler.AddSample("UW::Dynamic");
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  profiler.AddSample("UW::RenderPeople");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
+  profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;
+  profiler.AddSample("Rest of UI");
 }
 
 // ---- people ----

@@ -29,6 +29,7 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "gamedata/Commander.h"
+#include "framework/TP.h"
 #include "world/cFixedWorld.h"
 
 namespace {
@@ -108,6 +109,63 @@ TEST_F(HouseViewerPlain, ZoomRotationAndLevelAreClamped) {
   EXPECT_EQ(viewer.GetLevel(), 2);
   viewer.SetLevel(0);
   EXPECT_EQ(viewer.GetLevel(), 1);
+}
+
+// Every listener hears a changed zoom (with the zoom) and a changed
+// rotation; an unchanged value that is not forced says nothing.
+TEST_F(HouseViewerPlain, ZoomAndRotationChangesAreBroadcast) {
+  class Listener : public Commander {
+   public:
+    int16_t DoCommand(int32_t command, intptr_t argument) override {
+      if (command == cmd::kZoomChanged || command == cmd::kRotationChanged)
+        heard.push_back({command, static_cast<int32_t>(argument)});
+      return 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> heard;
+  } listener;
+  viewer.SetZoom(2);
+  viewer.SetZoom(2);
+  viewer.SetZoom(2, true);
+  viewer.SetRotation(1);
+  viewer.SetRotation(1);
+  EXPECT_EQ(listener.heard, (std::vector<std::pair<int32_t, int32_t>>{
+                                {cmd::kZoomChanged, 2}, {cmd::kZoomChanged, 2}, {cmd::kRotationChanged, 0}}));
+}
+
+// The frame's passes are samples of the tick profiler, in their order.
+TEST_F(HouseViewerPlain, TheFramesPassesAreProfilerSamples) {
+  TP::SetEnabled(true);
+  TP::Get().PerTickProcessing();
+  viewer.Draw();
+  std::vector<std::string> labels;
+  for (const TPSample& sample : TP::Get().GetTickSamples())
+    if (std::string(sample.label) != "TP::SystemOverhead") labels.push_back(sample.label);
+  TP::Get().PerTickProcessing();
+  TP::SetEnabled(false);
+  EXPECT_EQ(labels, (std::vector<std::string>{"UW::Setup", "UW::Scroll", "UW::Static", "UW::ClearComposition",
+                                              "UW::Dynamic", "UW::RenderPeople",
+                                              "UW::Censor/Cursor/Zooming/PopupHeadShadow", "Rest of UI"}));
+}
+
+// A view of odd width: a clear reaches its last column, colour and depth.
+TEST(HouseViewerClear, AnOddWidthClearsItsLastPixel) {
+  cFixedWorld world{64};
+  HouseViewer viewer;
+  HouseViewerParts parts;
+  parts.world = &world;
+  ASSERT_TRUE(viewer.Init(parts, 13, 7));
+  HouseViewSwitches& on = viewer.Switches();
+  on = HouseViewSwitches{};
+  on.terrain = on.floors = on.walls = on.objects = on.people = on.staticRows = on.staticPass = false;
+  viewer.Draw();
+  viewer.SetTimeOfDay(2);
+  viewer.Draw();
+  const uint16_t night = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, 0x1A, 0x1A, 0x1A));
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 13; ++x) {
+      EXPECT_EQ(viewer.Picture()[static_cast<size_t>(y) * 13 + x], night) << x << "," << y;
+      EXPECT_EQ(viewer.PictureDepth()[static_cast<size_t>(y) * 13 + x], HouseViewer::kFarDepth) << x << "," << y;
+    }
 }
 
 TEST_F(HouseViewerPlain, DepthOutsideThePictureIsFar) {
