@@ -312,6 +312,48 @@ void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
 
 void HouseViewer::CentreOn(int32_t v, int32_t h, int32_t level) { CenterOn(FinePoint{h, v}, level); }
 
+bool HouseViewer::SmoothScrollTo(int32_t x, int32_t y, int32_t speed) {
+  if (mMotion.IsActive() && mDeferScroll) return false;
+  int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  GetScrollBounds(minX, maxX, minY, maxY);
+  const int32_t fromX = mMotion.IsActive() ? mMotion.CurrentX() : mScrollX;
+  const int32_t fromY = mMotion.IsActive() ? mMotion.CurrentY() : mScrollY;
+  mMotion.SetSpeed(speed);
+  mMotion.Start(static_cast<float>(fromX), static_cast<float>(std::clamp(x, minX, maxX)), static_cast<float>(fromY),
+                static_cast<float>(std::clamp(y, minY, maxY)), true);
+  mScrollMode = true;
+  return true;
+}
+
+bool HouseViewer::CenterOnSmoothly(FinePoint fine, int32_t level) {
+  int32_t px = 0, py = 0;
+  FineToScreen(fine, level, px, py);
+  return SmoothScrollTo(mWidth / 2 + mPendingX + mScrollX - px, mHeight / 2 + mPendingY + mScrollY - py, 250);
+}
+
+bool HouseViewer::SmoothScrollBy(int32_t dx, int32_t dy) {
+  const int32_t x = mMotion.IsActive() ? mMotion.TargetX() : mScrollX;
+  const int32_t y = mMotion.IsActive() ? mMotion.TargetY() : mScrollY;
+  return SmoothScrollTo(x + dx, y + dy, 125);
+}
+
+void HouseViewer::ScrollToScreenPoint(int32_t x, int32_t y, bool smooth) {
+  const int32_t targetX = mScrollX + mWidth / 2 - x, targetY = mScrollY + mHeight / 2 - y;
+  if (smooth) {
+    SmoothScrollTo(targetX, targetY, 250);
+    return;
+  }
+  mPendingX = mPendingY = 0;
+  SetScroll(targetX, targetY, true);
+  InvalidateAll();
+}
+
+void HouseViewer::EndScrollMode() {
+  mMotion.Stop();
+  mScrollMode = false;
+  InvalidateAll();
+}
+
 void HouseViewer::CenterOnLot() {
   if (mParts.world == nullptr) return;
   const ViewBounds& b = mParts.world->GetViewBounds();
@@ -605,6 +647,13 @@ void HouseViewer::Draw() {
   // Each pass is a sample of the tick profiler as it begins.
   TP& profiler = TP::Get();
   profiler.AddSample("UW::Setup");
+  // A smooth scroll takes its step; one that is over ends the scroll mode.
+  if (mMotion.IsActive()) {
+    const int32_t x = mMotion.CurrentX(), y = mMotion.CurrentY();
+    SetScroll(x, y, true);
+  } else if (mScrollMode) {
+    EndScrollMode();
+  }
   if (mPendingX != 0 || mPendingY != 0) {
     const bool defer = mDeferScroll;
     mDeferScroll = false;

@@ -147,6 +147,53 @@ TEST_F(HouseViewerPlain, TheFramesPassesAreProfilerSamples) {
                                               "UW::Censor/Cursor/Zooming/PopupHeadShadow", "Rest of UI"}));
 }
 
+uint32_t gHvMotionNow = 0;
+uint32_t HvMotionClock() { return gHvMotionNow; }
+
+// A smooth scroll moves the view a step each frame in a straight line and
+// ends on its target; the frame after the end redraws the whole view.
+TEST_F(HouseViewerPlain, ASmoothScrollStepsToItsTargetAndThenRedrawsAll) {
+  gHvMotionNow = 1000;
+  viewer.SetMotionClock(HvMotionClock);
+  viewer.SetZoom(3);
+  viewer.Draw();
+  const int32_t x0 = viewer.ScrollX(), y0 = viewer.ScrollY();
+  ASSERT_TRUE(viewer.SmoothScrollBy(-80, -40));
+  EXPECT_TRUE(viewer.InScrollMode());
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), x0);
+  gHvMotionNow += 62;  // about halfway through the 125 ms
+  viewer.Draw();
+  EXPECT_NEAR(viewer.ScrollX(), x0 - 40, 4);
+  EXPECT_NEAR(viewer.ScrollY(), y0 - 20, 1);
+  // While it runs with scrolls deferred, a second one is refused.
+  viewer.SetDeferScroll(true);
+  EXPECT_FALSE(viewer.SmoothScrollBy(40, 0));
+  viewer.SetDeferScroll(false);
+  gHvMotionNow += 100;
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), x0 - 80);
+  EXPECT_EQ(viewer.ScrollY(), y0 - 40);
+  EXPECT_TRUE(viewer.InScrollMode());
+  viewer.Draw();
+  EXPECT_FALSE(viewer.InScrollMode());
+  EXPECT_EQ(viewer.LastDirtyPixels(), 800 * 600);
+
+  // A fine point brought to the centre in 250 ms; a screen point at once.
+  const FinePoint fine{20 * 16 + 8, 22 * 16 + 8};
+  ASSERT_TRUE(viewer.CenterOnSmoothly(fine, 1));
+  gHvMotionNow += 250;
+  viewer.Draw();
+  int32_t px = 0, py = 0;
+  viewer.WorldToScreen(fine, px, py);
+  EXPECT_NEAR(px, 400, 2);
+  EXPECT_EQ(py, 300);
+  viewer.ScrollToScreenPoint(px + 100, py - 60, false);
+  viewer.WorldToScreen(fine, px, py);
+  EXPECT_NEAR(px, 300, 2);
+  EXPECT_EQ(py, 360);
+}
+
 // A view of odd width: a clear reaches its last column, colour and depth.
 TEST(HouseViewerClear, AnOddWidthClearsItsLastPixel) {
   cFixedWorld world{64};
