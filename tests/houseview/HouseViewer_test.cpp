@@ -20,7 +20,9 @@
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
 #include "platform/TextFile.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
+#include "simulation/cXObject.h"
 #include "support/GoldenImage.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
@@ -285,7 +287,8 @@ class HouseViewerLot : public ::testing::Test {
     std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House02.lot",
                                         content + "Sprites/floors.sprite", content + "Sprites/Custom/checks.sprite",
                                         content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
-                                        content + "Lights/stdlight.light", content + "Lights/Lights.light"};
+                                        content + "Lights/stdlight.light", content + "Lights/Lights.light",
+                                        content + "Bake/Lamp.bake"};
     // The walls file as the content build makes it.
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
     tova_test::CompileStarterContent(*root, sources);
@@ -314,6 +317,7 @@ class HouseViewerLot : public ::testing::Test {
     b.SetZoom(a.GetZoom());
     b.SetRotation(a.GetRotation());
     b.SetLevel(a.GetLevel());
+    b.SetWallsDown(a.GetWallsDown());
     b.SetScroll(a.ScrollX(), a.ScrollY(), true);
     b.InvalidateAll();
     b.Draw();
@@ -350,6 +354,27 @@ TEST_F(HouseViewerLot, EveryIncrementalFrameEqualsAFullRedraw) {
   view.SetZoom(1);
   view.Draw();
   ExpectSameAsFullRedraw("zoom 1");
+  // With the walls down (which hide it standing), the lamp by the inner
+  // wall moves a tile along it and back.
+  view.SetWallsDown(true);
+  view.Draw();
+  ExpectSameAsFullRedraw("walls down");
+  cXObject* lamp = nullptr;
+  for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext())
+    if ((o->GetPosition().x >> 4) == 7 && (o->GetPosition().y >> 4) == 3) lamp = o;
+  ASSERT_NE(lamp, nullptr);
+  const FinePoint home = lamp->GetPosition();
+  const std::vector<uint16_t> before = view.Picture();
+  lamp->Place(FinePoint{home.x, home.y + 16}, 1, nullptr, 0);
+  ASSERT_EQ(lamp->GetPosition().y, home.y + 16);
+  view.Draw();
+  EXPECT_TRUE(view.Picture() != before) << "the lamp is in view";
+  ExpectSameAsFullRedraw("a moved lamp");
+  lamp->Place(home, 1, nullptr, 0);
+  view.Draw();
+  EXPECT_TRUE(view.Picture() == before);
+  ExpectSameAsFullRedraw("the lamp back");
+  view.SetWallsDown(false);
   view.SetRotation(2);
   view.Draw();
   view.ScrollBy(-12, 6);
