@@ -357,11 +357,11 @@ void HouseViewer::EndScrollMode() {
 void HouseViewer::CenterOnLot() {
   if (mParts.world == nullptr) return;
   const ViewBounds& b = mParts.world->GetViewBounds();
-  // The middle of the lot in view tiles (half its size from its corner).
+  // The middle of the lot in view tiles (half its size from its corner),
+  // on the ground there: a raised lot is centred where it stands.
   const FinePoint centre{(b.minX + b.maxX + 1) * 8, (b.minY + b.maxY + 1) * 8};
-  int32_t px = 0, py = 0;
-  TileToScreen(px, py, TileLocation::At(0, 0, 1));
-  const int32_t cx = (centre.x - centre.y) * StepX() / 16 + px, cy = (centre.x + centre.y) * StepY() / 16 + py;
+  int32_t cx = 0, cy = 0;
+  FineToScreen(centre, 1, cx, cy);
   SetScroll(mWidth / 2 + mScrollX - cx, mHeight / 2 + mScrollY - cy, true);
 }
 

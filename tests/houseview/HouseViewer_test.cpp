@@ -289,8 +289,11 @@ class HouseViewerLot : public ::testing::Test {
                                         content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
                                         content + "Lights/stdlight.light", content + "Lights/Lights.light",
                                         content + "Bake/Lamp.bake"};
-    // The walls file as the content build makes it.
+    // The walls file and the drawn floors as the content build makes them.
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+    sources.push_back(
+        (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
+            .string());
     tova_test::CompileStarterContent(*root, sources);
     // The people's textures.
     tova_test::MakePeopleTextures(*root);
