@@ -33,6 +33,7 @@
 #include "gamedata/Commander.h"
 #include "framework/TP.h"
 #include "world/cFixedWorld.h"
+#include "world/tools/cTool.h"
 
 namespace {
 
@@ -132,6 +133,26 @@ TEST_F(HouseViewerPlain, ZoomAndRotationChangesAreBroadcast) {
   viewer.SetRotation(1);
   EXPECT_EQ(listener.heard, (std::vector<std::pair<int32_t, int32_t>>{
                                 {cmd::kZoomChanged, 2}, {cmd::kZoomChanged, 2}, {cmd::kRotationChanged, 0}}));
+}
+
+// Without a notifier of the game's, the current build tool follows a
+// changed zoom or rotation.
+TEST_F(HouseViewerPlain, TheCurrentToolFollowsTheView) {
+  class CountingTool : public cTool {
+   public:
+    using cTool::cTool;
+    void ViewChanged() override { ++changes; }
+    int changes = 0;
+  };
+  ToolServices services;
+  CountingTool tool(services);
+  SetCurrentTool(&tool);
+  viewer.SetZoom(3);
+  viewer.SetRotation(2);
+  viewer.SetRotation(2);
+  SetCurrentTool(nullptr);
+  viewer.SetZoom(1);
+  EXPECT_EQ(tool.changes, 2);
 }
 
 // The frame's passes are samples of the tick profiler, in their order.
