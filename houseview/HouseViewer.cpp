@@ -195,6 +195,7 @@ void HouseViewer::ApplyZoom() {
 void HouseViewer::SetZoom(int32_t zoom, bool force) {
   zoom = std::clamp(zoom, 1, 3);
   if (zoom == mZoom && !force) return;
+  StopAtScrollReached();
   FinePoint centre;
   ScreenToWorld(centre, mWidth / 2, mHeight / 2, 0);
   mZoom = zoom;
@@ -210,6 +211,7 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
 void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
+  StopAtScrollReached();
   const bool quarter = !force && ((rotation - mRotation) & 1) != 0;
   mRotation = rotation;
   if (quarter) SwapTurningFloors();
@@ -346,6 +348,15 @@ void HouseViewer::ScrollToScreenPoint(int32_t x, int32_t y, bool smooth) {
   mPendingX = mPendingY = 0;
   SetScroll(targetX, targetY, true);
   InvalidateAll();
+}
+
+void HouseViewer::StopAtScrollReached() {
+  if (!mScrollMode) return;
+  if (mMotion.IsActive()) {
+    const int32_t x = mMotion.CurrentX(), y = mMotion.CurrentY();
+    SetScroll(x, y, true);
+  }
+  EndScrollMode();
 }
 
 void HouseViewer::EndScrollMode() {

@@ -125,8 +125,10 @@ class HouseViewer : public XViewer, public iHouseView {
   // view redrawn).
   void ScrollToScreenPoint(int32_t x, int32_t y, bool smooth);
   bool InScrollMode() const { return mScrollMode; }
-  // Ends the scroll mode where the scroll has got to; the view is redrawn.
+  // Ends the scroll mode where the scroll stands; the view is redrawn.
   void EndScrollMode();
+  // A zoom or turn first ends a running smooth scroll where it has got to.
+  void StopAtScrollReached();
   // The millisecond clock of the motion (tests run their own).
   void SetMotionClock(ViewMotion::Clock clock) { mMotion = ViewMotion(clock); }
   void CenterOnLot();

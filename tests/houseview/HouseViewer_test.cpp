@@ -215,6 +215,17 @@ TEST_F(HouseViewerPlain, ASmoothScrollStepsToItsTargetAndThenRedrawsAll) {
   viewer.WorldToScreen(fine, px, py);
   EXPECT_NEAR(px, 300, 2);
   EXPECT_EQ(py, 360);
+
+  // A zoom while one runs ends it where it has got to.
+  viewer.Draw();
+  ASSERT_TRUE(viewer.SmoothScrollBy(-40, 0));
+  gHvMotionNow += 62;
+  viewer.SetZoom(3, true);
+  EXPECT_FALSE(viewer.InScrollMode());
+  const int32_t settled = viewer.ScrollX();
+  gHvMotionNow += 100;
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), settled) << "the scroll does not run on after the zoom";
 }
 
 // A view of odd width: a clear reaches its last column, colour and depth.
