@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "framework/TP.h"
+#include "gamedata/Commander.h"
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
@@ -193,6 +195,7 @@ void HouseViewer::ApplyZoom() {
 void HouseViewer::SetZoom(int32_t zoom, bool force) {
   zoom = std::clamp(zoom, 1, 3);
   if (zoom == mZoom && !force) return;
+  StopAtScrollReached();
   FinePoint centre;
   ScreenToWorld(centre, mWidth / 2, mHeight / 2, 0);
   mZoom = zoom;
@@ -202,17 +205,20 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
   else
     CenterOn(centre, mLevel);
   InvalidateAll();
+  Broadcast(cmd::kZoomChanged, zoom);
 }
 
 void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
+  StopAtScrollReached();
   const bool quarter = !force && ((rotation - mRotation) & 1) != 0;
   mRotation = rotation;
   if (quarter) SwapTurningFloors();
   if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
   CenterOnLot();
   InvalidateAll();
+  Broadcast(cmd::kRotationChanged, 0);
 }
 
 void HouseViewer::SetLevel(int32_t level, bool force) {
@@ -308,14 +314,65 @@ void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
 
 void HouseViewer::CentreOn(int32_t v, int32_t h, int32_t level) { CenterOn(FinePoint{h, v}, level); }
 
+bool HouseViewer::SmoothScrollTo(int32_t x, int32_t y, int32_t speed) {
+  if (mMotion.IsActive() && mDeferScroll) return false;
+  int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  GetScrollBounds(minX, maxX, minY, maxY);
+  const int32_t fromX = mMotion.IsActive() ? mMotion.CurrentX() : mScrollX;
+  const int32_t fromY = mMotion.IsActive() ? mMotion.CurrentY() : mScrollY;
+  mMotion.SetSpeed(speed);
+  mMotion.Start(static_cast<float>(fromX), static_cast<float>(std::clamp(x, minX, maxX)), static_cast<float>(fromY),
+                static_cast<float>(std::clamp(y, minY, maxY)), true);
+  mScrollMode = true;
+  return true;
+}
+
+bool HouseViewer::CenterOnSmoothly(FinePoint fine, int32_t level) {
+  int32_t px = 0, py = 0;
+  FineToScreen(fine, level, px, py);
+  return SmoothScrollTo(mWidth / 2 + mPendingX + mScrollX - px, mHeight / 2 + mPendingY + mScrollY - py, 250);
+}
+
+bool HouseViewer::SmoothScrollBy(int32_t dx, int32_t dy) {
+  const int32_t x = mMotion.IsActive() ? mMotion.TargetX() : mScrollX;
+  const int32_t y = mMotion.IsActive() ? mMotion.TargetY() : mScrollY;
+  return SmoothScrollTo(x + dx, y + dy, 125);
+}
+
+void HouseViewer::ScrollToScreenPoint(int32_t x, int32_t y, bool smooth) {
+  const int32_t targetX = mScrollX + mWidth / 2 - x, targetY = mScrollY + mHeight / 2 - y;
+  if (smooth) {
+    SmoothScrollTo(targetX, targetY, 250);
+    return;
+  }
+  mPendingX = mPendingY = 0;
+  SetScroll(targetX, targetY, true);
+  InvalidateAll();
+}
+
+void HouseViewer::StopAtScrollReached() {
+  if (!mScrollMode) return;
+  if (mMotion.IsActive()) {
+    const int32_t x = mMotion.CurrentX(), y = mMotion.CurrentY();
+    SetScroll(x, y, true);
+  }
+  EndScrollMode();
+}
+
+void HouseViewer::EndScrollMode() {
+  mMotion.Stop();
+  mScrollMode = false;
+  InvalidateAll();
+}
+
 void HouseViewer::CenterOnLot() {
   if (mParts.world == nullptr) return;
   const ViewBounds& b = mParts.world->GetViewBounds();
-  // The middle of the lot in view tiles (half its size from its corner).
+  // The middle of the lot in view tiles (half its size from its corner),
+  // on the ground there: a raised lot is centred where it stands.
   const FinePoint centre{(b.minX + b.maxX + 1) * 8, (b.minY + b.maxY + 1) * 8};
-  int32_t px = 0, py = 0;
-  TileToScreen(px, py, TileLocation::At(0, 0, 1));
-  const int32_t cx = (centre.x - centre.y) * StepX() / 16 + px, cy = (centre.x + centre.y) * StepY() / 16 + py;
+  int32_t cx = 0, cy = 0;
+  FineToScreen(centre, 1, cx, cy);
   SetScroll(mWidth / 2 + mScrollX - cx, mHeight / 2 + mScrollY - cy, true);
 }
 
@@ -608,6 +665,16 @@ void HouseViewer::Draw() {
   if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
   mLastDirtyPixels = 0;
   if (mSwitches.fullDraw) InvalidateAll();
+  // Each pass is a sample of the tick profiler as it begins.
+  TP& profiler = TP::Get();
+  profiler.AddSample("UW::Setup");
+  // A smooth scroll takes its step; one that is over ends the scroll mode.
+  if (mMotion.IsActive()) {
+    const int32_t x = mMotion.CurrentX(), y = mMotion.CurrentY();
+    SetScroll(x, y, true);
+  } else if (mScrollMode) {
+    EndScrollMode();
+  }
   if (mPendingX != 0 || mPendingY != 0) {
     const bool defer = mDeferScroll;
     mDeferScroll = false;
@@ -616,7 +683,8 @@ void HouseViewer::Draw() {
     mDeferScroll = defer;
   }
   mInFrame = true;
-  // "UW::Scroll": the picture follows the scroll made since the last frame.
+  profiler.AddSample("UW::Scroll");
+  // The picture follows the scroll made since the last frame.
   const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
   if (dx != 0 || dy != 0) {
     // Depth is read by screen row, so a picture moved up or down would keep
@@ -632,24 +700,28 @@ void HouseViewer::Draw() {
   }
   // Wall modes: the walls settle their display before the static pass.
   RunStep("UW::WallModes", [&] { UpdateWallModes(); });
-  // "UW::Static"
+  profiler.AddSample("UW::Static");
   mDirty.ClipTo(mViewRect);
   RunStep("UW::Static", [&] {
     for (const cRZRect& r : mDirty.Rects()) DrawStatic(r);
   });
   mDirty.Clear();
-  // "UW::ClearComposition": the screen takes the static picture back.
+  // The screen takes the static picture back.
+  profiler.AddSample("UW::ClearComposition");
   mScreen = mStatic;
   mScreenDepth = mStaticDepth;
-  // "UW::Dynamic"
+  profiler.AddSample("UW::Dynamic");
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
+  profiler.AddSample("UW::RenderPeople");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
+  profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;
+  profiler.AddSample("Rest of UI");
 }
 
 // ---- people ----

@@ -109,6 +109,28 @@ class HouseViewer : public XViewer, public iHouseView {
   void GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const;
   // Puts a fine point (view coordinates) at the view's centre at once.
   void CenterOn(FinePoint fine, int32_t level);
+
+  // ---- smooth scrolling ----
+  // The scroll runs in a straight line to its target over `speed`
+  // milliseconds, one step each frame; the view is in scroll mode until a
+  // frame finds it over, which then redraws the whole view. A new one is
+  // refused (false) while one runs and scrolls are deferred; otherwise it
+  // starts from where the running one has got to.
+  bool SmoothScrollTo(int32_t x, int32_t y, int32_t speed);
+  // Puts a fine point (view coordinates) at the centre in 250 ms.
+  bool CenterOnSmoothly(FinePoint fine, int32_t level);
+  // Moves the view by (dx, dy) in 125 ms.
+  bool SmoothScrollBy(int32_t dx, int32_t dy);
+  // Brings a screen point to the centre: in 250 ms, or at once (the whole
+  // view redrawn).
+  void ScrollToScreenPoint(int32_t x, int32_t y, bool smooth);
+  bool InScrollMode() const { return mScrollMode; }
+  // Ends the scroll mode where the scroll stands; the view is redrawn.
+  void EndScrollMode();
+  // A zoom or turn first ends a running smooth scroll where it has got to.
+  void StopAtScrollReached();
+  // The millisecond clock of the motion (tests run their own).
+  void SetMotionClock(ViewMotion::Clock clock) { mMotion = ViewMotion(clock); }
   void CenterOnLot();
   HouseViewSwitches& Switches() { return mSwitches; }
   // The background colour (RGB) by the time of day: 0 day, 1 dusk or dawn, 2 night.
@@ -368,6 +390,8 @@ class HouseViewer : public XViewer, public iHouseView {
   bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   const cPoolLayer* mPoolPreview = nullptr;
+  ViewMotion mMotion;
+  bool mScrollMode = false;
   int32_t mDayPhase = 0;
   int32_t mWidth = 0, mHeight = 0;
   cRZRect mViewRect;

@@ -11,6 +11,8 @@
 #include "resfile/TypeCode.h"
 #include "world/cFixedWorld.h"
 #include "world/roofs/cRoofMeshFactory.h"
+#include "world/tools/ToolInput.h"
+#include "world/tools/cTool.h"
 #include "world/undo/UndoManager.h"
 
 namespace tova {
@@ -136,7 +138,16 @@ int16_t HouseViewer::DoCommand(int32_t command, intptr_t argument) {
       return 1;
     case cmd::kRotationChanged:
     case cmd::kZoomChanged:
-      if (mToolNotify) mToolNotify(command, argument);
+      // The current build tool follows the view (the move tool's grab
+      // offset); a notifier set by the game takes its place.
+      if (mToolNotify) {
+        mToolNotify(command, argument);
+      } else if (cTool* tool = GetCurrentTool()) {
+        if (static_cast<int16_t>(command) == cmd::kZoomChanged)
+          tool->OnCommand249(argument, 0);
+        else
+          tool->OnCommand132(argument, 0);
+      }
       return 1;
     case cmd::kObjectRemoving:
       // Objects are gathered afresh each frame; what it covered is redrawn.

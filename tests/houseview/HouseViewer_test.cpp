@@ -20,7 +20,9 @@
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
 #include "platform/TextFile.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
+#include "simulation/cXObject.h"
 #include "support/GoldenImage.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
@@ -29,7 +31,9 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "gamedata/Commander.h"
+#include "framework/TP.h"
 #include "world/cFixedWorld.h"
+#include "world/tools/cTool.h"
 
 namespace {
 
@@ -110,6 +114,141 @@ TEST_F(HouseViewerPlain, ZoomRotationAndLevelAreClamped) {
   EXPECT_EQ(viewer.GetLevel(), 1);
 }
 
+// Every listener hears a changed zoom (with the zoom) and a changed
+// rotation; an unchanged value that is not forced says nothing.
+TEST_F(HouseViewerPlain, ZoomAndRotationChangesAreBroadcast) {
+  class Listener : public Commander {
+   public:
+    int16_t DoCommand(int32_t command, intptr_t argument) override {
+      if (command == cmd::kZoomChanged || command == cmd::kRotationChanged)
+        heard.push_back({command, static_cast<int32_t>(argument)});
+      return 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> heard;
+  } listener;
+  viewer.SetZoom(2);
+  viewer.SetZoom(2);
+  viewer.SetZoom(2, true);
+  viewer.SetRotation(1);
+  viewer.SetRotation(1);
+  EXPECT_EQ(listener.heard, (std::vector<std::pair<int32_t, int32_t>>{
+                                {cmd::kZoomChanged, 2}, {cmd::kZoomChanged, 2}, {cmd::kRotationChanged, 0}}));
+}
+
+// Without a notifier of the game's, the current build tool follows a
+// changed zoom or rotation.
+TEST_F(HouseViewerPlain, TheCurrentToolFollowsTheView) {
+  class CountingTool : public cTool {
+   public:
+    using cTool::cTool;
+    void ViewChanged() override { ++changes; }
+    int changes = 0;
+  };
+  ToolServices services;
+  CountingTool tool(services);
+  SetCurrentTool(&tool);
+  viewer.SetZoom(3);
+  viewer.SetRotation(2);
+  viewer.SetRotation(2);
+  SetCurrentTool(nullptr);
+  viewer.SetZoom(1);
+  EXPECT_EQ(tool.changes, 2);
+}
+
+// The frame's passes are samples of the tick profiler, in their order.
+TEST_F(HouseViewerPlain, TheFramesPassesAreProfilerSamples) {
+  TP::SetEnabled(true);
+  TP::Get().PerTickProcessing();
+  viewer.Draw();
+  std::vector<std::string> labels;
+  for (const TPSample& sample : TP::Get().GetTickSamples())
+    if (std::string(sample.label) != "TP::SystemOverhead") labels.push_back(sample.label);
+  TP::Get().PerTickProcessing();
+  TP::SetEnabled(false);
+  EXPECT_EQ(labels, (std::vector<std::string>{"UW::Setup", "UW::Scroll", "UW::Static", "UW::ClearComposition",
+                                              "UW::Dynamic", "UW::RenderPeople",
+                                              "UW::Censor/Cursor/Zooming/PopupHeadShadow", "Rest of UI"}));
+}
+
+uint32_t gHvMotionNow = 0;
+uint32_t HvMotionClock() { return gHvMotionNow; }
+
+// A smooth scroll moves the view a step each frame in a straight line and
+// ends on its target; the frame after the end redraws the whole view.
+TEST_F(HouseViewerPlain, ASmoothScrollStepsToItsTargetAndThenRedrawsAll) {
+  gHvMotionNow = 1000;
+  viewer.SetMotionClock(HvMotionClock);
+  viewer.SetZoom(3);
+  viewer.Draw();
+  const int32_t x0 = viewer.ScrollX(), y0 = viewer.ScrollY();
+  ASSERT_TRUE(viewer.SmoothScrollBy(-80, -40));
+  EXPECT_TRUE(viewer.InScrollMode());
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), x0);
+  gHvMotionNow += 62;  // about halfway through the 125 ms
+  viewer.Draw();
+  EXPECT_NEAR(viewer.ScrollX(), x0 - 40, 4);
+  EXPECT_NEAR(viewer.ScrollY(), y0 - 20, 1);
+  // While it runs with scrolls deferred, a second one is refused.
+  viewer.SetDeferScroll(true);
+  EXPECT_FALSE(viewer.SmoothScrollBy(40, 0));
+  viewer.SetDeferScroll(false);
+  gHvMotionNow += 100;
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), x0 - 80);
+  EXPECT_EQ(viewer.ScrollY(), y0 - 40);
+  EXPECT_TRUE(viewer.InScrollMode());
+  viewer.Draw();
+  EXPECT_FALSE(viewer.InScrollMode());
+  EXPECT_EQ(viewer.LastDirtyPixels(), 800 * 600);
+
+  // A fine point brought to the centre in 250 ms; a screen point at once.
+  const FinePoint fine{20 * 16 + 8, 22 * 16 + 8};
+  ASSERT_TRUE(viewer.CenterOnSmoothly(fine, 1));
+  gHvMotionNow += 250;
+  viewer.Draw();
+  int32_t px = 0, py = 0;
+  viewer.WorldToScreen(fine, px, py);
+  EXPECT_NEAR(px, 400, 2);
+  EXPECT_EQ(py, 300);
+  viewer.ScrollToScreenPoint(px + 100, py - 60, false);
+  viewer.WorldToScreen(fine, px, py);
+  EXPECT_NEAR(px, 300, 2);
+  EXPECT_EQ(py, 360);
+
+  // A zoom while one runs ends it where it has got to.
+  viewer.Draw();
+  ASSERT_TRUE(viewer.SmoothScrollBy(-40, 0));
+  gHvMotionNow += 62;
+  viewer.SetZoom(3, true);
+  EXPECT_FALSE(viewer.InScrollMode());
+  const int32_t settled = viewer.ScrollX();
+  gHvMotionNow += 100;
+  viewer.Draw();
+  EXPECT_EQ(viewer.ScrollX(), settled) << "the scroll does not run on after the zoom";
+}
+
+// A view of odd width: a clear reaches its last column, colour and depth.
+TEST(HouseViewerClear, AnOddWidthClearsItsLastPixel) {
+  cFixedWorld world{64};
+  HouseViewer viewer;
+  HouseViewerParts parts;
+  parts.world = &world;
+  ASSERT_TRUE(viewer.Init(parts, 13, 7));
+  HouseViewSwitches& on = viewer.Switches();
+  on = HouseViewSwitches{};
+  on.terrain = on.floors = on.walls = on.objects = on.people = on.staticRows = on.staticPass = false;
+  viewer.Draw();
+  viewer.SetTimeOfDay(2);
+  viewer.Draw();
+  const uint16_t night = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, 0x1A, 0x1A, 0x1A));
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 13; ++x) {
+      EXPECT_EQ(viewer.Picture()[static_cast<size_t>(y) * 13 + x], night) << x << "," << y;
+      EXPECT_EQ(viewer.PictureDepth()[static_cast<size_t>(y) * 13 + x], HouseViewer::kFarDepth) << x << "," << y;
+    }
+}
+
 TEST_F(HouseViewerPlain, DepthOutsideThePictureIsFar) {
   viewer.Draw();
   EXPECT_EQ(viewer.ReadDepthAt(-1, 10), 0xFFFF);
@@ -180,9 +319,13 @@ class HouseViewerLot : public ::testing::Test {
     std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House02.lot",
                                         content + "Sprites/floors.sprite", content + "Sprites/Custom/checks.sprite",
                                         content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
-                                        content + "Lights/stdlight.light", content + "Lights/Lights.light"};
-    // The walls file as the content build makes it.
+                                        content + "Lights/stdlight.light", content + "Lights/Lights.light",
+                                        content + "Bake/Lamp.bake"};
+    // The walls file and the drawn floors as the content build makes them.
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
+    sources.push_back(
+        (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
+            .string());
     tova_test::CompileStarterContent(*root, sources);
     // The people's textures.
     tova_test::MakePeopleTextures(*root);
@@ -209,6 +352,7 @@ class HouseViewerLot : public ::testing::Test {
     b.SetZoom(a.GetZoom());
     b.SetRotation(a.GetRotation());
     b.SetLevel(a.GetLevel());
+    b.SetWallsDown(a.GetWallsDown());
     b.SetScroll(a.ScrollX(), a.ScrollY(), true);
     b.InvalidateAll();
     b.Draw();
@@ -245,6 +389,27 @@ TEST_F(HouseViewerLot, EveryIncrementalFrameEqualsAFullRedraw) {
   view.SetZoom(1);
   view.Draw();
   ExpectSameAsFullRedraw("zoom 1");
+  // With the walls down (which hide it standing), the lamp by the inner
+  // wall moves a tile along it and back.
+  view.SetWallsDown(true);
+  view.Draw();
+  ExpectSameAsFullRedraw("walls down");
+  cXObject* lamp = nullptr;
+  for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext())
+    if ((o->GetPosition().x >> 4) == 7 && (o->GetPosition().y >> 4) == 3) lamp = o;
+  ASSERT_NE(lamp, nullptr);
+  const FinePoint home = lamp->GetPosition();
+  const std::vector<uint16_t> before = view.Picture();
+  lamp->Place(FinePoint{home.x, home.y + 16}, 1, nullptr, 0);
+  ASSERT_EQ(lamp->GetPosition().y, home.y + 16);
+  view.Draw();
+  EXPECT_TRUE(view.Picture() != before) << "the lamp is in view";
+  ExpectSameAsFullRedraw("a moved lamp");
+  lamp->Place(home, 1, nullptr, 0);
+  view.Draw();
+  EXPECT_TRUE(view.Picture() == before);
+  ExpectSameAsFullRedraw("the lamp back");
+  view.SetWallsDown(false);
   view.SetRotation(2);
   view.Draw();
   view.ScrollBy(-12, 6);

@@ -214,9 +214,10 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
     if (j == 0) return;
     const uint8_t piece = PostPieceOf(j);
     if (piece == 255) return;  // not a drawable mask: nothing, never frame 254
-    const bool diag16 = wall.direction == 6;
-    const int32_t x = at.x - (diag16 ? 2 * (8 << z) : (8 << z)) - 1;
-    const int32_t y = at.y - (startHeight << (z + 1)) - (diag16 ? 0 : (4 << z));
+    // A joint stands on its point exactly as a post there would, on
+    // diagonal runs too.
+    const int32_t x = at.x - (8 << z) - 1;
+    const int32_t y = at.y - (startHeight << (z + 1)) - (4 << z);
     const float shade = Shade(wall.rooms[0]);
     if (lowered) {
         const int32_t lift = wall.direction == 5 ? z - 1 : 0;
@@ -286,9 +287,10 @@ void WallManager::DrawPost(const WallPost& post) {
     if (d != 0 && dp != 255) {
         const bool special = (d & 16) || ((post.lowered & 64) && !(post.doors & 64) && !(post.capped & 64));
         if (special) {
-            const int32_t s = d == 16 ? (z == 3 ? -5 : z == 2 ? -2 : 0) : 0;
+            // A lowered post on a diagonal is as low as the walls it joins:
+            // the lowered piece, pushed back so the walls meeting it win.
             const int32_t depth = (d & 64) ? (post.point.level == 2 ? 700 : 770) : 900;
-            view.DrawSprite(4095 + z, dp - 1, 0, bx, by + s - view.LoweredHeight(z), depth, shade, 0);
+            view.DrawSprite(5119 + z, dp - 1, 0, bx, by - view.LoweredHeight(z), depth, shade, 0);
             if (d & 16) {
                 for (uint8_t bit : {uint8_t{8}, uint8_t{4}}) {
                     if (!(d & bit)) continue;
