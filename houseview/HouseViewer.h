@@ -191,6 +191,10 @@ class HouseViewer : public XViewer, public iHouseView {
                   int32_t extraOffset) override;
   void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override;
   void SetWallGround(int32_t altitude) override { mWallGround = altitude; }
+  void SetWallFace(TileLocation viewTile, int32_t side) override {
+    mWallFaceTile = viewTile;
+    mWallFaceSide = side;
+  }
   ScreenRect GetClip() const override { return mClip; }
   // The walls narrow the clip to draw a strip (caps, trimmed fences); the
   // sprite draws clip to it too.
@@ -387,6 +391,10 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t mPicScrollX = 0, mPicScrollY = 0;
   int32_t mDrawingLevel = 1;
   int32_t mWallGround = 0;  // altitude under the wall pieces being drawn
+  // The view tile in front of the wall face being drawn and its side bit
+  // (0: unlit).
+  TileLocation mWallFaceTile{};
+  int32_t mWallFaceSide = 0;
   bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   const cPoolLayer* mPoolPreview = nullptr;

@@ -435,6 +435,49 @@ TEST_F(HouseViewerLot, WithEveryLayerOffButClearOnlyTheBackgroundShows) {
   EXPECT_NEAR(r, 0x1A, 8);
 }
 
+// The back wall of the room with the lamp at (7, 3) is lit by it: the walls
+// alone drawn with and without lamp effects differ on that wall, and lit is
+// brighter; the whole view is kept as a picture.
+TEST_F(HouseViewerLot, AWallBesideALampIsLitByIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  view.CentreOn(3 * 16 + 8, 7 * 16 + 8, 1);
+  view.SetTimeOfDay(2);
+  view.Draw();
+  EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view), "houseview/golden/lamp_lit_wall_z3.png"));
+  HouseViewSwitches& s = view.Switches();
+  s.terrain = s.floors = s.objects = s.people = false;
+  const uint8_t saved = gLampEffects;
+  const auto walls = [&](uint8_t lamps) {
+    gLampEffects = lamps;
+    view.InvalidateAll();
+    view.Draw();
+    return view.Picture();
+  };
+  const std::vector<uint16_t> lit = walls(1), unlit = walls(0);
+  gLampEffects = saved;
+  // The wall face the lamp stands before: tile (7, 3)'s side toward y - 1.
+  int32_t sx = 0, sy = 0;
+  view.GroundTileToScreen(sx, sy, TileLocation::At(7, 3, 1));
+  sx -= view.ScrollX();
+  sy -= view.ScrollY();
+  int64_t changed = 0, litSum = 0, unlitSum = 0;
+  for (int32_t y = std::max(sy - 200, 0); y < std::min(sy, 600); ++y)
+    for (int32_t x = std::max(sx - 32, 0); x < std::min(sx + 64, 800); ++x) {
+      const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+      if (lit[i] == unlit[i]) continue;
+      ++changed;
+      uint8_t r, g, b;
+      cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, lit[i], r, g, b);
+      litSum += r + g + b;
+      cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, unlit[i], r, g, b);
+      unlitSum += r + g + b;
+    }
+  EXPECT_GT(changed, 500) << "the lamp lights the wall behind it";
+  EXPECT_GT(litSum, unlitSum);
+}
+
 // lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
 // with the template person standing in view; and the frames of a scrolled run.
 TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
