@@ -554,6 +554,12 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.settings.terrain = mSwitches.terrain;
   context.settings.objects = false;
   context.settings.wallsDown = mWallsDown;
+  context.cutaway = &mCutawayMask;
+  context.settings.cutaway = mCutaway;
+  context.settings.wallsCut = mCutaway;
+  context.settings.roofShown = mRoofsVisible;
+  context.settings.levelGrid = mLevelGrid;
+  context.settings.gridHidden = mLevelGridHidden && mLevelGridHidden();
   const ViewBounds& b = world.GetViewBounds();
   const int32_t s = mZoom + 1, hw = StepX();
   for (int32_t y = b.minY; y <= b.maxY; ++y)
@@ -582,6 +588,12 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
       if (level == 1 && (mSwitches.terrain || mSwitches.floors)) GroundRowDrawer(context).DrawRow(row);
       if (mSwitches.staticRows) StoreyRowDrawer(context).DrawRow(row);
     }
+}
+
+void HouseViewer::SetLevelGrid(bool on) {
+  if (on == mLevelGrid) return;
+  mLevelGrid = on;
+  InvalidateAll();
 }
 
 void HouseViewer::DrawStatic(const cRZRect& given) {

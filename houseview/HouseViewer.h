@@ -248,6 +248,14 @@ class HouseViewer : public XViewer, public iHouseView {
     mCutawaySet.Clear();
   }
 
+  // ---- the level grid ----
+  // The build tools show the grid of the cells an upper storey may be built
+  // on (tiles flagged 0x01 of the displayed level, without a floor); the
+  // hidden query (the control panel's) hides it while it answers true.
+  void SetLevelGrid(bool on);
+  bool GetLevelGrid() const { return mLevelGrid; }
+  void SetLevelGridHidden(std::function<bool()> hidden) { mLevelGridHidden = std::move(hidden); }
+
 
   // ---- roofs (HouseViewerRoofs.cpp) ----
   // Shown roofs are drawn by the static pass and stand every wall up.
@@ -424,6 +432,8 @@ class HouseViewer : public XViewer, public iHouseView {
   bool mPointerKnown = false;
   std::function<bool(int32_t&, int32_t&)> mCutawayPointer;
   std::function<void(CutawayBits&)> mCutawayToolTiles;
+  bool mLevelGrid = false;
+  std::function<bool()> mLevelGridHidden;
 
   // ---- roof state ----
   bool mRoofsVisible = false;
