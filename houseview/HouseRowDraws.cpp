@@ -32,6 +32,11 @@ void HouseRowDraws::DrawFloor(SpriteCache& cache, int32_t sprite, int32_t frame,
   ++mFloors;
 }
 
+void HouseRowDraws::DrawLevelGrid(SpriteCache& cache, int32_t sprite, const SpriteDrawInfo& info) {
+  SpriteDrawInfo placed = Placed(info);
+  DrawTileGridSprite(cache, sprite, 0, info.screenX, info.screenY, placed);
+}
+
 void HouseRowDraws::DrawTerrain(TileLocation viewTile, const SpriteDrawInfo& info, bool mapTile) {
   if (mTerrain == nullptr) return;
   const TileCorners corners = TileCorners::FromPacked(mWorld.GetAltitudeCorners(viewTile));

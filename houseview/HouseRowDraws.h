@@ -22,6 +22,7 @@ class HouseRowDraws : public iRowDraws, public iRowObjects {
                  const TileLight& lights, const FloorHalf& half) override;
   void DrawTerrain(TileLocation viewTile, const SpriteDrawInfo& info, bool mapTile) override;
   void DrawFloorShadow(const MaskImage& image, int32_t x, int32_t y, int32_t level) override;
+  void DrawLevelGrid(SpriteCache& cache, int32_t sprite, const SpriteDrawInfo& info) override;
   // Objects are drawn by the view's object pass, not from the rows.
   void GetChain(int32_t, std::vector<RowObject>&) override {}
   void DrawObject(const RowObject&, SpriteDrawInfo&, bool) override {}

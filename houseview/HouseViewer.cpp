@@ -445,6 +445,19 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   // the ground at its column's foot, as if unraised.
   wall.upright = true;
   wall.groundLift = std::clamp(mWallGround, 0, 255) << (mZoom + 1);
+  // The lamps of the tile in front light a side wall's face.
+  if (mWallFaceSide == kWallSide1 || mWallFaceSide == kWallSide2 || mWallFaceSide == kWallSide4 ||
+      mWallFaceSide == kWallSide8) {
+    wall.lights = mParts.world != nullptr ? mParts.world->GetTileLights(mWallFaceTile) : kNoTileLight;
+    wall.side = mWallFaceSide;
+    // A face looking into a room is as dark as that room's floor; one
+    // looking outdoors keeps the walls' own shade, as the ground there.
+    RoomManager* rooms = mParts.world != nullptr ? mParts.world->Services().rooms : nullptr;
+    const uint16_t id = mParts.world != nullptr ? mParts.world->GetRoomId(mWallFaceTile) : 0;
+    Room* room = rooms != nullptr && id > 0 && id <= 0x7FFF ? rooms->FindRoom(static_cast<int16_t>(id)) : nullptr;
+    if (room != nullptr && !room->IsOutdoors())
+      shade = rooms->GetLightAt(mParts.world->ViewToWorld(mWallFaceTile).GetCenterPoint(), mWallFaceTile.level);
+  }
   int32_t standRow = y - StepY();
   if (mPlainWalls) {
     // A walls file with only the plain wall of each zoom (its shape id z,
@@ -541,6 +554,12 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.settings.terrain = mSwitches.terrain;
   context.settings.objects = false;
   context.settings.wallsDown = mWallsDown;
+  context.cutaway = &mCutawayMask;
+  context.settings.cutaway = mCutaway;
+  context.settings.wallsCut = mCutaway;
+  context.settings.roofShown = mRoofsVisible;
+  context.settings.levelGrid = mLevelGrid;
+  context.settings.gridHidden = mLevelGridHidden && mLevelGridHidden();
   const ViewBounds& b = world.GetViewBounds();
   const int32_t s = mZoom + 1, hw = StepX();
   for (int32_t y = b.minY; y <= b.maxY; ++y)
@@ -569,6 +588,12 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
       if (level == 1 && (mSwitches.terrain || mSwitches.floors)) GroundRowDrawer(context).DrawRow(row);
       if (mSwitches.staticRows) StoreyRowDrawer(context).DrawRow(row);
     }
+}
+
+void HouseViewer::SetLevelGrid(bool on) {
+  if (on == mLevelGrid) return;
+  mLevelGrid = on;
+  InvalidateAll();
 }
 
 void HouseViewer::DrawStatic(const cRZRect& given) {

@@ -191,6 +191,10 @@ class HouseViewer : public XViewer, public iHouseView {
                   int32_t extraOffset) override;
   void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override;
   void SetWallGround(int32_t altitude) override { mWallGround = altitude; }
+  void SetWallFace(TileLocation viewTile, int32_t side) override {
+    mWallFaceTile = viewTile;
+    mWallFaceSide = side;
+  }
   ScreenRect GetClip() const override { return mClip; }
   // The walls narrow the clip to draw a strip (caps, trimmed fences); the
   // sprite draws clip to it too.
@@ -243,6 +247,14 @@ class HouseViewer : public XViewer, public iHouseView {
     mCutawayDirty = true;
     mCutawaySet.Clear();
   }
+
+  // ---- the level grid ----
+  // The build tools show the grid of the cells an upper storey may be built
+  // on (tiles flagged 0x01 of the displayed level, without a floor); the
+  // hidden query (the control panel's) hides it while it answers true.
+  void SetLevelGrid(bool on);
+  bool GetLevelGrid() const { return mLevelGrid; }
+  void SetLevelGridHidden(std::function<bool()> hidden) { mLevelGridHidden = std::move(hidden); }
 
 
   // ---- roofs (HouseViewerRoofs.cpp) ----
@@ -387,6 +399,10 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t mPicScrollX = 0, mPicScrollY = 0;
   int32_t mDrawingLevel = 1;
   int32_t mWallGround = 0;  // altitude under the wall pieces being drawn
+  // The view tile in front of the wall face being drawn and its side bit
+  // (0: unlit).
+  TileLocation mWallFaceTile{};
+  int32_t mWallFaceSide = 0;
   bool mPlainWalls = false;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   const cPoolLayer* mPoolPreview = nullptr;
@@ -416,6 +432,8 @@ class HouseViewer : public XViewer, public iHouseView {
   bool mPointerKnown = false;
   std::function<bool(int32_t&, int32_t&)> mCutawayPointer;
   std::function<void(CutawayBits&)> mCutawayToolTiles;
+  bool mLevelGrid = false;
+  std::function<bool()> mLevelGridHidden;
 
   // ---- roof state ----
   bool mRoofsVisible = false;

@@ -57,6 +57,8 @@ class LightMapSet {
   bool MakeTables() { return !Build(); }
   // Frees every table and closes the cache file.
   void Clear();
+  // True once a build made the tables (until Clear).
+  bool HasTables() const { return !mFloors.empty(); }
 
   // Loads the strip from the cache first when needed. zoom 1..3, side 0/1.
   WallStripImage GetWallStrip(int32_t offset, int32_t distance, int32_t zoom, int32_t side);

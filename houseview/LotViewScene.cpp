@@ -2,6 +2,7 @@
 
 #include "gamedata/GlobalContext.h"
 #include "houseview/BlendTables.h"
+#include "houseview/LightMapSet.h"
 #include "houseview/PictureStamp.h"
 #include "resfile/IFFResFile2.h"
 #include "world/HeadlessLot.h"
@@ -28,6 +29,13 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
   }
   FillShadeTables(kPixelLayout565);
   BuildBlendTable();
+  // The lamps light walls and floors through the game's light map, kept in
+  // the data root's cache file; made once.
+  LightMapSet& lights = GetLightMapSet();
+  if (!lights.HasTables()) {
+    lights.SetCachePath(root + "/" + GetDataDirName(0) + "lightmap.dat");
+    lights.MakeTables();
+  }
   ObjectArt::HookUpPaletteEnvironment();
   mWalls = std::make_unique<SpriteCache>(root + "/GameData/walls");
   mFloors = std::make_unique<SpriteCache>(root + "/GameData/floors");

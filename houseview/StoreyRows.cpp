@@ -200,8 +200,7 @@ void StoreyRowDrawer::DrawRow(const RowRequest& row) {
     } else if (row.level > 1 && row.level == s.viewLevel && s.levelGrid && !s.gridHidden &&
                (world.GetTileFlags(tile) & kStoreyRowGridFlag) && mContext.floorCatalog != nullptr) {
       if (SpriteCache* floors = mContext.floorCatalog->GetSpriteCache(0))
-        mContext.draws->DrawFloor(*floors, LevelGridFrame(s.zoom), (tile.x + tile.y) & 1, info, kNoTileLight,
-                                  FloorHalf{});
+        mContext.draws->DrawLevelGrid(*floors, LevelGridSprite(s.zoom), info);
     }
     if (row.level == 1 && s.terrain) mContext.draws->DrawTerrain(tile, info, true);
     if (row.level == 1) DrawPoolTile(tile, info, world.GetTileLights(tile));

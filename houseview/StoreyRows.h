@@ -86,6 +86,10 @@ class iRowDraws {
   virtual void DrawTerrain(TileLocation viewTile, const SpriteDrawInfo& info, bool mapTile) = 0;
   // A floor shadow image at a screen point (ApplyFloorShadow).
   virtual void DrawFloorShadow(const MaskImage& image, int32_t x, int32_t y, int32_t level) = 0;
+  // The level grid's cell on a tile: the tile grid overlay over the shape of
+  // a floor sprite's frame 0 (the floor file holds no grid picture of its
+  // own: the grid's sprite number is the first floor pattern's).
+  virtual void DrawLevelGrid(SpriteCache& cache, int32_t sprite, const SpriteDrawInfo& info) = 0;
 };
 
 // The objects of the lot as the rows read and draw them.
@@ -128,7 +132,8 @@ class StoreyRowDrawer {
   static int32_t PoolEdgeSprite(int32_t zoom) { return zoom * 256 - 244; }
   static int32_t PoolCellSprite(int32_t zoom, int32_t p) { return p + zoom * 16 + 1008; }
   static int32_t PoolOverlapSprite(int32_t zoom, int32_t bit) { return zoom * 4 + 1068 + bit; }
-  static int32_t LevelGridFrame(int32_t zoom) { return zoom * 256 - 255; }
+  // The floor sprite whose tile shape the level grid outlines.
+  static int32_t LevelGridSprite(int32_t zoom) { return zoom * 256 - 255; }
 
  private:
   bool SkippedByCutaway(TileLocation viewTile) const;

@@ -297,13 +297,15 @@ DrawnRect DrawTileGridSprite(SpriteCache& cache, int32_t id, int32_t frame, int3
   const uint8_t* data = entry->GetFrame(0, frame, &size);
   if (!CheckLitFrame(data, size)) return none;
   const int32_t width = static_cast<uint16_t>(WallFloorWord(data)), height = static_cast<uint16_t>(WallFloorWord(data + 2));
-  const WallFloorPlace place = PlaceOnTarget(x, y, width, height);
+  // The header offsets move the outline exactly as they move the floor.
+  const int32_t left = x + WallFloorWord(data + 14), top = y + WallFloorWord(data + 12);
+  const WallFloorPlace place = PlaceOnTarget(left, top, width, height);
   if (!place.visible) return place.rect;
   const std::vector<int32_t> rows =
-      RowDepthSteps(info, y, height, ZLookupBase(info, info.baseRow) + kFloorSpriteDepth);
+      RowDepthSteps(info, top, height, ZLookupBase(info, info.baseRow) + kFloorSpriteDepth);
   TileGridArgs grid;
-  grid.colour = ColourAt(x, y);
-  grid.depth = DepthAt(x, y);
+  grid.colour = ColourAt(left, top);
+  grid.depth = DepthAt(left, top);
   grid.frame = data;
   grid.frameSize = size;
   grid.rowDepths = rows.data();

@@ -61,7 +61,8 @@ struct FloorSpriteArgs {
 // An 'SPR2' frame lying on the floor.
 DrawnRect DrawFloorSprite(SpriteCache& cache, const FloorSpriteArgs& args, SpriteDrawInfo& info);
 
-// The tile grid overlay over frame `frame` of sprite `id` (its shape only).
+// The tile grid overlay over frame `frame` of sprite `id` (its shape only),
+// placed where that frame's floor draw would lie.
 DrawnRect DrawTileGridSprite(SpriteCache& cache, int32_t id, int32_t frame, int32_t x, int32_t y,
                              SpriteDrawInfo& info);
 

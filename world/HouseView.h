@@ -42,6 +42,10 @@ public:
     // The altitude of the ground under the pieces drawn next: the screen
     // points given to DrawSprite are raised by it, their depth is not.
     virtual void SetWallGround(int32_t /*altitude*/) {}
+    // The face of the pieces drawn next: the view tile in front of it and
+    // the wall's side bit in that tile (1, 2, 4 or 8). The lamps of that
+    // tile light it; side 0 (posts, joints, caps, diagonals) is never lit.
+    virtual void SetWallFace(TileLocation /*viewTile*/, int32_t /*side*/) {}
     // A lowered-corner piece: the piece (group 5119 + z) and its mask
     // (6143 + z), same frame.
     virtual void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) = 0;

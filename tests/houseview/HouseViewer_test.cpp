@@ -435,6 +435,122 @@ TEST_F(HouseViewerLot, WithEveryLayerOffButClearOnlyTheBackgroundShows) {
   EXPECT_NEAR(r, 0x1A, 8);
 }
 
+// The back wall of the room with the lamp at (7, 3) is lit by it: the walls
+// alone drawn with and without lamp effects differ on that wall, and lit is
+// brighter; the whole view is kept as a picture.
+TEST_F(HouseViewerLot, AWallBesideALampIsLitByIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  HouseViewer& view = scene->Viewer();
+  view.SetZoom(3);
+  view.CentreOn(3 * 16 + 8, 7 * 16 + 8, 1);
+  view.SetTimeOfDay(2);
+  view.Draw();
+  EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view), "houseview/golden/lamp_lit_wall_z3.png"));
+  HouseViewSwitches& s = view.Switches();
+  s.terrain = s.floors = s.objects = s.people = false;
+  const uint8_t saved = gLampEffects;
+  const auto walls = [&](uint8_t lamps) {
+    gLampEffects = lamps;
+    view.InvalidateAll();
+    view.Draw();
+    return view.Picture();
+  };
+  const std::vector<uint16_t> lit = walls(1), unlit = walls(0);
+  gLampEffects = saved;
+  // The wall face the lamp stands before: tile (7, 3)'s side toward y - 1.
+  int32_t sx = 0, sy = 0;
+  view.GroundTileToScreen(sx, sy, TileLocation::At(7, 3, 1));
+  int64_t changed = 0, litSum = 0, unlitSum = 0;
+  for (int32_t y = std::max(sy - 200, 0); y < std::min(sy, 600); ++y)
+    for (int32_t x = std::max(sx - 32, 0); x < std::min(sx + 64, 800); ++x) {
+      const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+      if (lit[i] == unlit[i]) continue;
+      ++changed;
+      uint8_t r, g, b;
+      cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, lit[i], r, g, b);
+      litSum += r + g + b;
+      cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, unlit[i], r, g, b);
+      unlitSum += r + g + b;
+    }
+  EXPECT_GT(changed, 500) << "the lamp lights the wall behind it";
+  EXPECT_GT(litSum, unlitSum);
+}
+
+// Tiles flagged hidden (0x20) are left out while the cutaway is on; the
+// level grid outlines the upper storey's buildable cells when the build
+// tools ask for it, and hides while the control panel says so.
+TEST_F(HouseViewerLot, TheRowsTakeTheCutawayAndTheLevelGrid) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  HouseViewer& view = scene->Viewer();
+  cFixedWorld& world = lot->Parts().GetWorld();
+  HouseViewSwitches& s = view.Switches();
+  s.walls = s.objects = s.people = false;
+  view.SetZoom(2);
+  const auto pixelAt = [&](TileLocation tile) {
+    int32_t x = 0, y = 0;
+    view.GroundTileToScreen(x, y, tile);  // screen points: the scroll is in them
+    y += view.StepY();
+    return view.Picture()[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
+  };
+  const TileLocation hidden = TileLocation::At(10, 7, 1), beside = TileLocation::At(9, 7, 1);
+  world.SetTileFlags(hidden, static_cast<uint8_t>(world.GetTileFlags(hidden) | 0x20));
+  view.Draw();
+  const uint16_t background = view.Picture()[0];  // the corner lies off the lot
+  EXPECT_NE(pixelAt(hidden), background) << "without the cutaway every tile is drawn";
+  const uint16_t besideBefore = pixelAt(beside);
+  view.SetCutaway(true);
+  view.Draw();
+  EXPECT_EQ(pixelAt(hidden), background) << "a hidden tile is skipped under the cutaway";
+  EXPECT_EQ(pixelAt(beside), besideBefore);
+  view.SetCutaway(false);
+
+  // The upper storey: only a 5 x 4 block of cells is buildable.
+  view.SetLevel(2);
+  const int32_t size = world.GetSize();
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      const TileLocation cell = TileLocation::At(x, y, 2);
+      const bool inBlock = x >= 4 && x <= 8 && y >= 4 && y <= 7;
+      if (inBlock) ASSERT_EQ(world.GetFloor(cell), 0);
+      const uint8_t flags = world.GetTileFlags(cell) & ~0x01;
+      world.SetTileFlags(cell, static_cast<uint8_t>(inBlock ? flags | 0x01 : flags));
+    }
+  // A floor beside the block shows the cells lie as the floor tiles do.
+  world.Floors(2)->At(9, 5) = 1;
+  view.CentreOn(6 * 16, 6 * 16, 2);
+  view.Draw();
+  const std::vector<uint16_t> plain = view.Picture();
+  view.SetLevelGrid(true);
+  view.Draw();
+  const std::vector<uint16_t> grid = view.Picture();
+  EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view), "houseview/golden/level_grid_h1_z2.png"));
+  // Every changed pixel lies inside the block's screen box.
+  int32_t left = 800, right = 0, top = 600, bottom = 0;
+  for (int32_t y : {4, 8})
+    for (int32_t x : {4, 9}) {
+      int32_t sx = 0, sy = 0;
+      view.GroundTileToScreen(sx, sy, TileLocation::At(x, y, 2));
+      left = std::min(left, sx);
+      right = std::max(right, sx);
+      top = std::min(top, sy);
+      bottom = std::max(bottom, sy);
+    }
+  int64_t changed = 0, outside = 0;
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) {
+      const size_t i = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+      if (plain[i] == grid[i]) continue;
+      ++changed;
+      if (x < left - 1 || x > right + 1 || y < top - 1 || y > bottom + 1) ++outside;
+    }
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(outside, 0);
+  view.SetLevelGridHidden([] { return true; });
+  view.InvalidateAll();
+  view.Draw();
+  EXPECT_TRUE(view.Picture() == plain) << "the control panel hides the grid";
+}
+
 // lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
 // with the template person standing in view; and the frames of a scrolled run.
 TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {

@@ -45,6 +45,10 @@ class RecordingRowDraws : public tova::iRowDraws, public tova::iRowObjects {
     lines.push_back("shadow width " + std::to_string(image.width) + " at " + std::to_string(x) + "," +
                     std::to_string(y) + " level " + std::to_string(level));
   }
+  void DrawLevelGrid(tova::SpriteCache&, int32_t sprite, const SpriteDrawInfo& info) override {
+    lines.push_back("grid " + std::to_string(sprite) + " at " + std::to_string(info.screenX) + "," +
+                    std::to_string(info.screenY));
+  }
   void GetChain(int32_t id, std::vector<RowObject>& out) override {
     for (const RowObject& o : objects)
       if (o.id == id) out.push_back(o);
@@ -130,15 +134,14 @@ TEST_F(StoreyRowsTest, SplitTileWithoutHalfPatternsUsesTheTilesOnBothHalves) {
                                                    "floor 3 frame 0 at 100,50 lights 127 127 127 127 half 1"}));
 }
 
-TEST_F(StoreyRowsTest, LevelGridFramesAlternateByParity) {
+TEST_F(StoreyRowsTest, TheLevelGridOutlinesTheFlaggedCellsWithoutAFloor) {
   for (int x = 2; x <= 4; ++x) world.Flags(2)->At(x, 6) = 0x01;
   world.Floors(2)->At(4, 6) = 1;  // a floor hides the grid
   context.settings.levelGrid = true;
   context.settings.viewLevel = 2;
   context.settings.zoom = 3;
   StoreyRowDrawer(context).DrawRow(Row(1, 6, 2, 4));
-  EXPECT_EQ(draws.lines, (std::vector<std::string>{"floor 513 frame 0 at 132,50 lights 127 127 127 127",
-                                                   "floor 513 frame 1 at 164,50 lights 127 127 127 127",
+  EXPECT_EQ(draws.lines, (std::vector<std::string>{"grid 513 at 132,50", "grid 513 at 164,50",
                                                    "floor 513 frame 0 at 196,50 lights 127 127 127 127"}));
   draws.lines.clear();
   context.settings.gridHidden = true;

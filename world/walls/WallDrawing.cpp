@@ -134,6 +134,9 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
             group = n >= 0 ? n + 3 * (lowered ? 1 : 0) + z - 1 : base + 2 + (lowered ? 1 : 0);
         }
         if (capped && !IsDoor(e.style)) group = base + ((e.flags & kFlagCapA) ? 16 : 14);
+        // The face seen is the one toward the viewer, in the step's own tile:
+        // the lamps of that tile light it.
+        view.SetWallFace(tile, sideRun ? WallDirectionToSide(wall.direction) : 0);
         view.DrawSprite(group, frame, pattern, x, y, 0, shade, extra);
         if (passes == 2) {
             const bool bForm = (e.flags & kFlagCapB) != 0;
@@ -147,6 +150,7 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
                                 extra);
             }
         }
+        view.SetWallFace(tile, 0);
         view.SetClip(savedClip);
     }
 }

@@ -25,6 +25,8 @@ public:
         mView.DrawSprite(group, frame, pattern, x, y, depth, shade, extraOffset);
     }
     void SetWallGround(int32_t altitude) override { mView.SetWallGround(altitude); }
+    // Nor lit: its tiles hold none of the lot's lamps.
+    void SetWallFace(TileLocation viewTile, int32_t) override { mView.SetWallFace(viewTile, 0); }
     void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override {
         mView.DrawLoweredCorner(pieceGroup, maskGroup, frame, x, y);
     }
