@@ -3,6 +3,7 @@
 // content compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -55,6 +56,73 @@ TEST(ArtgenSheets, TheInterfaceScriptFindsEveryGeneratedPicture) {
     EXPECT_EQ(buffer->Height(), drawn.height) << p.id;
     buffer->Release();
   }
+}
+
+// The pictures the neighbourhood screen cuts into button frames, cut as it
+// cuts them: every frame a whole round button in its own square cell, and no
+// two frames of one picture alike (each state shows).
+TEST(ArtgenSheets, NeighbourhoodToolsAreDrawnInTheFramesTheScreenCuts) {
+  struct ToolCut {
+    int32_t id, columns, rows;
+  };
+  constexpr uint32_t kKey = 0xFF00FF;
+  for (const ToolCut& cut : {ToolCut{5200, 3, 2}, ToolCut{5201, 6, 1}, ToolCut{5202, 6, 1}, ToolCut{5306, 4, 1},
+                             ToolCut{5307, 4, 1}}) {
+    const auto p = std::find_if(artgen::UiPictures().begin(), artgen::UiPictures().end(),
+                                [&](const artgen::UiPicture& q) { return q.id == cut.id; });
+    ASSERT_NE(p, artgen::UiPictures().end()) << cut.id;
+    const platform::Image strip = p->draw();
+    ASSERT_EQ(strip.width % cut.columns, 0) << cut.id;
+    ASSERT_EQ(strip.height % cut.rows, 0) << cut.id;
+    const int32_t w = strip.width / cut.columns, h = strip.height / cut.rows;
+    EXPECT_EQ(w, h) << cut.id;
+    std::vector<std::vector<uint32_t>> frames;
+    for (int32_t row = 0; row < cut.rows; ++row)
+      for (int32_t column = 0; column < cut.columns; ++column) {
+        const int32_t left = column * w, top = row * h;
+        // Round: the corners are the key, the middle and the four edge
+        // midpoints a little inside are the button.
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+          EXPECT_EQ(artgen::PixelAt(strip, left + x, top + y), kKey) << cut.id << " frame " << frames.size();
+        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {3, h / 2}, {w - 4, h / 2}, {w / 2, 3}, {w / 2, h - 4}})
+          EXPECT_NE(artgen::PixelAt(strip, left + x, top + y), kKey) << cut.id << " frame " << frames.size();
+        std::vector<uint32_t> frame;
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < w; ++x) frame.push_back(artgen::PixelAt(strip, left + x, top + y));
+        for (size_t other = 0; other < frames.size(); ++other)
+          EXPECT_NE(frames[other], frame) << cut.id << " frames " << other << " and " << frames.size();
+        frames.push_back(std::move(frame));
+      }
+  }
+}
+
+// The web export's progress dialog shows picture 5350: a page, an arrow and
+// a globe on the key colour, and no pink half-blends at the shapes' edges.
+TEST(ArtgenSheets, TheWebExportProgressPictureShowsAPageGoingToAGlobe) {
+  const auto p = std::find_if(artgen::UiPictures().begin(), artgen::UiPictures().end(),
+                              [](const artgen::UiPicture& q) { return q.id == 5350; });
+  ASSERT_NE(p, artgen::UiPictures().end());
+  const platform::Image image = p->draw();
+  constexpr uint32_t kKey = 0xFF00FF;
+  int32_t drawn = 0, pinkish = 0;
+  for (int32_t y = 0; y < image.height; ++y)
+    for (int32_t x = 0; x < image.width; ++x) {
+      const uint32_t c = artgen::PixelAt(image, x, y);
+      if (c == kKey) continue;
+      ++drawn;
+      const int32_t r = static_cast<int32_t>(c >> 16), g = static_cast<int32_t>((c >> 8) & 0xFF),
+                    b = static_cast<int32_t>(c & 0xFF);
+      pinkish += r > 180 && b > 180 && g < 100;
+    }
+  EXPECT_GT(drawn, image.width * image.height / 5);
+  EXPECT_EQ(pinkish, 0);
+  EXPECT_EQ(artgen::PixelAt(image, 0, 0), kKey);
+  // The page at the left is pale, the globe at the right blue.
+  const uint32_t page = artgen::PixelAt(image, image.width / 5, image.height / 3);
+  const uint32_t globe = artgen::PixelAt(image, image.width * 4 / 5 - 6, image.height / 2 + 6);
+  EXPECT_GT(page & 0xFF, 0xC0u);
+  EXPECT_GT(page >> 16, 0xC0u);
+  EXPECT_GT(globe & 0xFF, globe >> 16);
 }
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
