@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CatalogFrames.h"
+#include "tools/artgen/CharacterTextures.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/FloorPatterns.h"
@@ -25,6 +27,7 @@
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "resfile/IFFResFile2.h"
+#include "character/TextureImage.h"
 
 namespace {
 
@@ -123,6 +126,56 @@ TEST(ArtgenSheets, TheWebExportProgressPictureShowsAPageGoingToAGlobe) {
   EXPECT_GT(page & 0xFF, 0xC0u);
   EXPECT_GT(page >> 16, 0xC0u);
   EXPECT_GT(globe & 0xFF, globe >> 16);
+}
+
+// The skins create-a-character offers: named as the looks editor matches
+// a suit of the starter body (its first nine letters, the skin key,
+// "_plain"), readable as textures, top row first (hair on the head's top),
+// and real pictures rather than two-colour checkers.
+TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::CharacterTextureSheet(), "artbake/golden/artgen_characters.png"));
+  tova_test::ScratchDir folder;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteCharacterTextures(folder.Path().string(), error)) << error;
+  const std::string skins = tova_test::ReadBytes(std::filesystem::path(TOVA_SOURCE_DIR) / "content/Skins/adult.chr");
+  ASSERT_FALSE(skins.empty());
+  std::set<std::string> names;
+  for (const artgen::CharacterTexture& t : artgen::CharacterTextures()) {
+    names.insert(t.name);
+    // A starter suit the name fits.
+    EXPECT_NE(skins.find("suit " + t.name.substr(0, 9)), std::string::npos) << t.name;
+    const std::string bytes = tova_test::ReadBytes(folder.Path() / (t.name + ".bmp"));
+    TextureImage read;
+    ASSERT_EQ(ReadBmpTexture(bytes, TexturePixelFormat::Rgb565(), read), 0u) << t.name;
+    ASSERT_EQ(read.surface->Width(), t.image.width);
+    ASSERT_EQ(read.surface->Height(), t.image.height);
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(read.surface->Lock(&bits, &pitch));
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < t.image.height; ++y)
+      for (int32_t x = 0; x < t.image.width; ++x) {
+        const uint32_t c = artgen::PixelAt(t.image, x, y);
+        colours.insert(c);
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, bits + y * pitch + x * 2, 2);
+        const uint16_t expected =
+            static_cast<uint16_t>(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+        ASSERT_EQ(pixel, expected) << t.name << " at " << x << "," << y;
+      }
+    read.surface->Unlock();
+    EXPECT_GT(colours.size(), 4u) << t.name;
+  }
+  for (const char* key : {"lgt", "med", "drk"}) {
+    EXPECT_EQ(names.count(std::string("c001fa_ro") + key + "_plain"), 1u) << key;
+    EXPECT_EQ(names.count(std::string("b001fa_fi") + key + "_plain"), 1u) << key;
+  }
+  // The face: hair above, skin in the middle, both eyes white beside it.
+  const platform::Image head = artgen::CharacterTextures().front().image;
+  const uint32_t hair = artgen::PixelAt(head, head.width / 2, 2), skin = artgen::PixelAt(head, head.width / 2, 12);
+  EXPECT_LT((hair >> 16) + ((hair >> 8) & 0xFF), (skin >> 16) + ((skin >> 8) & 0xFF));
+  EXPECT_EQ(artgen::PixelAt(head, 9, 15), 0xF4F0EAu);
+  EXPECT_EQ(artgen::PixelAt(head, head.width - 10, 15), 0xF4F0EAu);
 }
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
