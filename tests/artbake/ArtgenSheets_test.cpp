@@ -283,13 +283,52 @@ TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
 // the art folder, 8-bit); each lot's two looks have one size, so the roofed
 // one lies exactly over the roofless one, and cover the same plot; the roof
 // hides what the first look shows of the rooms; no two lots alike.
+// A vacant lot shows its plot with a red board: the picture gives the lot's
+// button its place and size on the plot (without one the button sits on the
+// lot's anchor corner, and a click in the plot's middle misses it).
+TEST(ArtgenSplashAndLots, VacantLotsCompileWithTheirForSalePicture) {
+  const platform::Image sale = artgen::DrawForSalePicture();
+  ASSERT_EQ(sale.width, artgen::kLotPictureWidth);
+  ASSERT_EQ(sale.height, artgen::kLotPictureHeight);
+  EXPECT_EQ(sale.At(0, 0)[3], 0);
+  EXPECT_NE(sale.At(artgen::kLotPictureWidth / 2, artgen::kLotPictureHeight - 6)[3], 0);
+  EXPECT_NE(sale.At(artgen::kLotPictureWidth / 2, artgen::kLotPictureHeight / 2)[3], 0);
+  int32_t red = 0;
+  for (int32_t y = 0; y < sale.height; ++y)
+    for (int32_t x = 0; x < sale.width; ++x) {
+      const uint32_t c = artgen::PixelAt(sale, x, y);
+      red += sale.At(x, y)[3] != 0 && (c >> 16) > 150 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90;
+    }
+  EXPECT_GT(red, 30);
+
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
+  std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
+  for (const char* lot : {"04", "06", "07", "08", "09", "10"}) {
+    const std::string house = std::string("House") + lot;
+    IFFResFile2 file;
+    ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (house + ".iff")).string(), iResFile::kOpenCreateMissing), 0);
+    file.Close();
+    const tova_test::ProgramRun run = tova_test::CompileContent(
+        {"--out", root.Path().string(), "--art", art.Path().string(),
+         std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    IFFResFile2 compiled;
+    ASSERT_EQ(compiled.Open((root.Path() / "UserData" / "Houses" / (house + ".iff")).string()), 0);
+    EXPECT_EQ(compiled.CountResources(TypeCode("BMP_")), 1) << lot;
+    EXPECT_EQ(compiled.CountResources(TypeCode("THMB")), 1) << lot;
+    compiled.Close();
+  }
+}
+
 TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) {
   tova_test::ScratchDir art, root;
   std::string error;
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
   std::vector<platform::Image> roofed;
-  for (const char* lot : {"01", "02", "03"}) {
+  for (const char* lot : {"01", "02", "03", "05"}) {
     const std::string house = std::string("House") + lot;
     const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
     IFFResFile2 file;
@@ -327,7 +366,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
     EXPECT_GT(changed, 200) << lot;
     roofed.push_back(*top);
   }
-  ASSERT_EQ(roofed.size(), 3u);
+  ASSERT_EQ(roofed.size(), 4u);
   for (size_t a = 0; a < roofed.size(); ++a)
     for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
 }
