@@ -14,6 +14,9 @@ constexpr uint32_t kUiKey = 0xFF00FF;
 constexpr uint32_t kUiPanelTop = 0x3A5A8C, kUiPanelBottom = 0x1C2C4C;  // the panels' blue
 constexpr uint32_t kUiButton = 0x4C74B0, kUiGlyph = 0xF4F0D8;
 constexpr int32_t kUiSamples = 4;  // per pixel side, for smooth shape edges
+// The walls buttons' side: the lowest of them stands over the view control's
+// clock, and a larger one would sit on the clock's letters.
+constexpr int32_t kUiWallButton = 19;
 
 // A shape as a test of a point in the cell's own units (0..1 both ways).
 using UiShape = bool (*)(float x, float y);
@@ -344,9 +347,9 @@ platform::Image UiRotateRight() { return UiButtonStrip(22, true, GlyphRotateRigh
 platform::Image UiRotateLeft() { return UiButtonStrip(22, true, GlyphRotateLeft); }
 platform::Image UiZoomIn() { return UiButtonStrip(22, true, GlyphZoomIn); }
 platform::Image UiZoomOut() { return UiButtonStrip(22, true, GlyphZoomOut); }
-platform::Image UiWallsUp() { return UiButtonStrip(22, false, GlyphWallsUp); }
-platform::Image UiCutaway() { return UiButtonStrip(22, false, GlyphCutaway); }
-platform::Image UiWallsDown() { return UiButtonStrip(22, false, GlyphWallsDown); }
+platform::Image UiWallsUp() { return UiButtonStrip(kUiWallButton, false, GlyphWallsUp); }
+platform::Image UiCutaway() { return UiButtonStrip(kUiWallButton, false, GlyphCutaway); }
+platform::Image UiWallsDown() { return UiButtonStrip(kUiWallButton, false, GlyphWallsDown); }
 platform::Image UiPause() { return UiButtonStrip(18, true, GlyphPause); }
 platform::Image UiSpeed() { return UiButtonStrip(18, true, GlyphTriangle); }
 bool GlyphTwoTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 2, 1.0f) * 0.9f + 0.1f, y); }
