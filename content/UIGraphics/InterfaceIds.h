@@ -62,5 +62,7 @@ const Sint32 kNhStreamThreeId = 5304;
 const Sint32 kNhStreamOneOtherId = 5309;
 const Sint32 kNhStreamTwoOtherId = 5310;
 const Sint32 kNhStreamThreeOtherId = 5311;
+// The web export's progress dialog.
+const Sint32 kNhWebProgressId = 5350;
 // The control panel's tab and label plate for the Asian languages.
 const Sint32 kCpAsianStripId = 4918;

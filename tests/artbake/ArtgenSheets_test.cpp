@@ -3,6 +3,8 @@
 // content compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -13,6 +15,7 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CatalogFrames.h"
+#include "tools/artgen/CharacterTextures.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/FloorPatterns.h"
@@ -24,6 +27,7 @@
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "resfile/IFFResFile2.h"
+#include "character/TextureImage.h"
 
 namespace {
 
@@ -55,6 +59,123 @@ TEST(ArtgenSheets, TheInterfaceScriptFindsEveryGeneratedPicture) {
     EXPECT_EQ(buffer->Height(), drawn.height) << p.id;
     buffer->Release();
   }
+}
+
+// The pictures the neighbourhood screen cuts into button frames, cut as it
+// cuts them: every frame a whole round button in its own square cell, and no
+// two frames of one picture alike (each state shows).
+TEST(ArtgenSheets, NeighbourhoodToolsAreDrawnInTheFramesTheScreenCuts) {
+  struct ToolCut {
+    int32_t id, columns, rows;
+  };
+  constexpr uint32_t kKey = 0xFF00FF;
+  for (const ToolCut& cut : {ToolCut{5200, 3, 2}, ToolCut{5201, 6, 1}, ToolCut{5202, 6, 1}, ToolCut{5306, 4, 1},
+                             ToolCut{5307, 4, 1}}) {
+    const auto p = std::find_if(artgen::UiPictures().begin(), artgen::UiPictures().end(),
+                                [&](const artgen::UiPicture& q) { return q.id == cut.id; });
+    ASSERT_NE(p, artgen::UiPictures().end()) << cut.id;
+    const platform::Image strip = p->draw();
+    ASSERT_EQ(strip.width % cut.columns, 0) << cut.id;
+    ASSERT_EQ(strip.height % cut.rows, 0) << cut.id;
+    const int32_t w = strip.width / cut.columns, h = strip.height / cut.rows;
+    EXPECT_EQ(w, h) << cut.id;
+    std::vector<std::vector<uint32_t>> frames;
+    for (int32_t row = 0; row < cut.rows; ++row)
+      for (int32_t column = 0; column < cut.columns; ++column) {
+        const int32_t left = column * w, top = row * h;
+        // Round: the corners are the key, the middle and the four edge
+        // midpoints a little inside are the button.
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+          EXPECT_EQ(artgen::PixelAt(strip, left + x, top + y), kKey) << cut.id << " frame " << frames.size();
+        for (const auto& [x, y] : {std::pair{w / 2, h / 2}, {3, h / 2}, {w - 4, h / 2}, {w / 2, 3}, {w / 2, h - 4}})
+          EXPECT_NE(artgen::PixelAt(strip, left + x, top + y), kKey) << cut.id << " frame " << frames.size();
+        std::vector<uint32_t> frame;
+        for (int32_t y = 0; y < h; ++y)
+          for (int32_t x = 0; x < w; ++x) frame.push_back(artgen::PixelAt(strip, left + x, top + y));
+        for (size_t other = 0; other < frames.size(); ++other)
+          EXPECT_NE(frames[other], frame) << cut.id << " frames " << other << " and " << frames.size();
+        frames.push_back(std::move(frame));
+      }
+  }
+}
+
+// The web export's progress dialog shows picture 5350: a page, an arrow and
+// a globe on the key colour, and no pink half-blends at the shapes' edges.
+TEST(ArtgenSheets, TheWebExportProgressPictureShowsAPageGoingToAGlobe) {
+  const auto p = std::find_if(artgen::UiPictures().begin(), artgen::UiPictures().end(),
+                              [](const artgen::UiPicture& q) { return q.id == 5350; });
+  ASSERT_NE(p, artgen::UiPictures().end());
+  const platform::Image image = p->draw();
+  constexpr uint32_t kKey = 0xFF00FF;
+  int32_t drawn = 0, pinkish = 0;
+  for (int32_t y = 0; y < image.height; ++y)
+    for (int32_t x = 0; x < image.width; ++x) {
+      const uint32_t c = artgen::PixelAt(image, x, y);
+      if (c == kKey) continue;
+      ++drawn;
+      const int32_t r = static_cast<int32_t>(c >> 16), g = static_cast<int32_t>((c >> 8) & 0xFF),
+                    b = static_cast<int32_t>(c & 0xFF);
+      pinkish += r > 180 && b > 180 && g < 100;
+    }
+  EXPECT_GT(drawn, image.width * image.height / 5);
+  EXPECT_EQ(pinkish, 0);
+  EXPECT_EQ(artgen::PixelAt(image, 0, 0), kKey);
+  // The page at the left is pale, the globe at the right blue.
+  const uint32_t page = artgen::PixelAt(image, image.width / 5, image.height / 3);
+  const uint32_t globe = artgen::PixelAt(image, image.width * 4 / 5 - 6, image.height / 2 + 6);
+  EXPECT_GT(page & 0xFF, 0xC0u);
+  EXPECT_GT(page >> 16, 0xC0u);
+  EXPECT_GT(globe & 0xFF, globe >> 16);
+}
+
+// The skins create-a-character offers: named as the looks editor matches
+// a suit of the starter body (its first nine letters, the skin key,
+// "_plain"), readable as textures, top row first (hair on the head's top),
+// and real pictures rather than two-colour checkers.
+TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
+  EXPECT_TRUE(tova_test::MatchesGolden(artgen::CharacterTextureSheet(), "artbake/golden/artgen_characters.png"));
+  tova_test::ScratchDir folder;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteCharacterTextures(folder.Path().string(), error)) << error;
+  const std::string skins = tova_test::ReadBytes(std::filesystem::path(TOVA_SOURCE_DIR) / "content/Skins/adult.chr");
+  ASSERT_FALSE(skins.empty());
+  std::set<std::string> names;
+  for (const artgen::CharacterTexture& t : artgen::CharacterTextures()) {
+    names.insert(t.name);
+    // A starter suit the name fits.
+    EXPECT_NE(skins.find("suit " + t.name.substr(0, 9)), std::string::npos) << t.name;
+    const std::string bytes = tova_test::ReadBytes(folder.Path() / (t.name + ".bmp"));
+    TextureImage read;
+    ASSERT_EQ(ReadBmpTexture(bytes, TexturePixelFormat::Rgb565(), read), 0u) << t.name;
+    ASSERT_EQ(read.surface->Width(), t.image.width);
+    ASSERT_EQ(read.surface->Height(), t.image.height);
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(read.surface->Lock(&bits, &pitch));
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < t.image.height; ++y)
+      for (int32_t x = 0; x < t.image.width; ++x) {
+        const uint32_t c = artgen::PixelAt(t.image, x, y);
+        colours.insert(c);
+        uint16_t pixel = 0;
+        std::memcpy(&pixel, bits + y * pitch + x * 2, 2);
+        const uint16_t expected =
+            static_cast<uint16_t>(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F));
+        ASSERT_EQ(pixel, expected) << t.name << " at " << x << "," << y;
+      }
+    read.surface->Unlock();
+    EXPECT_GT(colours.size(), 4u) << t.name;
+  }
+  for (const char* key : {"lgt", "med", "drk"}) {
+    EXPECT_EQ(names.count(std::string("c001fa_ro") + key + "_plain"), 1u) << key;
+    EXPECT_EQ(names.count(std::string("b001fa_fi") + key + "_plain"), 1u) << key;
+  }
+  // The face: hair above, skin in the middle, both eyes white beside it.
+  const platform::Image head = artgen::CharacterTextures().front().image;
+  const uint32_t hair = artgen::PixelAt(head, head.width / 2, 2), skin = artgen::PixelAt(head, head.width / 2, 12);
+  EXPECT_LT((hair >> 16) + ((hair >> 8) & 0xFF), (skin >> 16) + ((skin >> 8) & 0xFF));
+  EXPECT_EQ(artgen::PixelAt(head, 9, 15), 0xF4F0EAu);
+  EXPECT_EQ(artgen::PixelAt(head, head.width - 10, 15), 0xF4F0EAu);
 }
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
@@ -162,13 +283,52 @@ TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
 // the art folder, 8-bit); each lot's two looks have one size, so the roofed
 // one lies exactly over the roofless one, and cover the same plot; the roof
 // hides what the first look shows of the rooms; no two lots alike.
+// A vacant lot shows its plot with a red board: the picture gives the lot's
+// button its place and size on the plot (without one the button sits on the
+// lot's anchor corner, and a click in the plot's middle misses it).
+TEST(ArtgenSplashAndLots, VacantLotsCompileWithTheirForSalePicture) {
+  const platform::Image sale = artgen::DrawForSalePicture();
+  ASSERT_EQ(sale.width, artgen::kLotPictureWidth);
+  ASSERT_EQ(sale.height, artgen::kLotPictureHeight);
+  EXPECT_EQ(sale.At(0, 0)[3], 0);
+  EXPECT_NE(sale.At(artgen::kLotPictureWidth / 2, artgen::kLotPictureHeight - 6)[3], 0);
+  EXPECT_NE(sale.At(artgen::kLotPictureWidth / 2, artgen::kLotPictureHeight / 2)[3], 0);
+  int32_t red = 0;
+  for (int32_t y = 0; y < sale.height; ++y)
+    for (int32_t x = 0; x < sale.width; ++x) {
+      const uint32_t c = artgen::PixelAt(sale, x, y);
+      red += sale.At(x, y)[3] != 0 && (c >> 16) > 150 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90;
+    }
+  EXPECT_GT(red, 30);
+
+  tova_test::ScratchDir art, root;
+  std::string error;
+  ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
+  std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
+  for (const char* lot : {"04", "06", "07", "08", "09", "10"}) {
+    const std::string house = std::string("House") + lot;
+    IFFResFile2 file;
+    ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (house + ".iff")).string(), iResFile::kOpenCreateMissing), 0);
+    file.Close();
+    const tova_test::ProgramRun run = tova_test::CompileContent(
+        {"--out", root.Path().string(), "--art", art.Path().string(),
+         std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    IFFResFile2 compiled;
+    ASSERT_EQ(compiled.Open((root.Path() / "UserData" / "Houses" / (house + ".iff")).string()), 0);
+    EXPECT_EQ(compiled.CountResources(TypeCode("BMP_")), 1) << lot;
+    EXPECT_EQ(compiled.CountResources(TypeCode("THMB")), 1) << lot;
+    compiled.Close();
+  }
+}
+
 TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) {
   tova_test::ScratchDir art, root;
   std::string error;
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
   std::vector<platform::Image> roofed;
-  for (const char* lot : {"01", "02", "03"}) {
+  for (const char* lot : {"01", "02", "03", "05"}) {
     const std::string house = std::string("House") + lot;
     const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
     IFFResFile2 file;
@@ -206,7 +366,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
     EXPECT_GT(changed, 200) << lot;
     roofed.push_back(*top);
   }
-  ASSERT_EQ(roofed.size(), 3u);
+  ASSERT_EQ(roofed.size(), 4u);
   for (size_t a = 0; a < roofed.size(); ++a)
     for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
 }

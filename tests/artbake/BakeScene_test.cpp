@@ -4,6 +4,7 @@
 // one model: every pixel must show the nearest surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,34 @@ TEST_F(BakeScene, ComposedPicturesMatchTheirGoldens) {
   tova::SetSpriteAntialias(true);
   for (int32_t zoom : {1, 3})
     EXPECT_TRUE(tova_test::MatchesGolden(ToImage(Objects(zoom)), "artbake/golden/scene_zoom" + std::to_string(zoom) + ".png"));
+}
+
+// The floor lamp's pole stands unbroken and solid from the foot to the
+// shade at every zoom and turn: a part thinner than a pixel would fall
+// between the pixels' centres in the small pictures and leave the shade
+// floating.
+TEST(BakeLamp, ThePoleIsWholeAtEveryZoomAndTurn) {
+  const BakeModel lamp = SceneModel("Lamp");
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t turn = 0; turn < 4; ++turn) {
+      const BakedImage image = artbake::RenderModel(lamp, zoom, turn)[0];
+      const artbake::BakeProjection view(zoom);
+      // The pole's axis stands over the tile's middle.
+      const int32_t top = static_cast<int32_t>(std::ceil(static_cast<float>(image.anchorY) + view.stepY - 1.25f * view.rise));
+      const int32_t bottom = static_cast<int32_t>(static_cast<float>(image.anchorY) + view.stepY - 0.2f * view.rise);
+      int32_t missing = 0;
+      for (int32_t y = top; y <= bottom; ++y) {
+        bool solid = false;
+        for (int32_t x = image.anchorX - 2; x <= image.anchorX + 1; ++x) {
+          if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+          const size_t at = static_cast<size_t>(y * image.width + x);
+          solid = solid || (image.depth[at] != 255 && image.alpha[at] >= 24);
+        }
+        missing += !solid;
+      }
+      EXPECT_LT(top, bottom) << "zoom " << zoom;
+      EXPECT_EQ(missing, 0) << "zoom " << zoom << " turn " << turn << " rows " << top << ".." << bottom;
+    }
 }
 
 }  // namespace

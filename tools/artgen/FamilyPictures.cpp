@@ -192,13 +192,17 @@ const std::map<int32_t, FamIcon>& FamIcons() {
 }
 
 // Three rows: normal, pointer over, selected; eight portrait wells each.
+// The family's name is written at the row's top left, over the frame's top
+// edge: the edge leaves a gap for it there, as a label in a border.
 FamCanvas FamRowPicture() {
+  constexpr int32_t kNameGapLeft = 12, kNameGapRight = 106;
   const std::pair<uint32_t, uint32_t> looks[3] = {{kFamPanelLight, kFamDark}, {0x6088D6, kFamDark}, {kFamGold, 0x966E14}};
   FamCanvas p(700, 225);
   for (int32_t r = 0; r < 3; ++r) {
     const int32_t y = r * 75;
     p.Rect(0, y + 2, 700, y + 73, looks[r].first);
     p.Frame(0, y + 2, 700, y + 73, looks[r].second, 2);
+    p.Rect(kNameGapLeft, y + 2, kNameGapRight, y + 4, looks[r].first);
     for (int32_t k = 0; k < 8; ++k) p.Rect(110 + 48 * k, y + 14, 155 + 48 * k, y + 59, kFamDark);
   }
   return p;

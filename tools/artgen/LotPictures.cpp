@@ -22,6 +22,7 @@ constexpr float kLotCutHeight = 0.45f;       // of the near walls in the roofles
 constexpr uint32_t kLotLawn = 0x5AA244, kLotSoil = 0x7A5A3A, kLotPath = 0xCDBFA2, kLotLeaves = 0x2F7A2C;
 constexpr uint32_t kLotTrunk = 0x6A4A2C, kLotGlass = 0x9CC8E8, kLotDoor = 0x6E4628, kLotWallpaper = 0xE8E0CC;
 constexpr uint32_t kLotBrick = 0x9A4634, kLotBed = 0x5A7AB4, kLotTable = 0x9A6A3C;
+constexpr uint32_t kLotSignRed = 0xC8342C, kLotSignStake = 0xE8D8A8;
 
 struct LotPoint {
   float x, y, z;
@@ -170,29 +171,25 @@ void LotRoofed(LotCanvas& canvas, const LotLook& look) {
   canvas.Fill({{ex0, ey1, h}, {ex1, ey1, h}, {rx1, ym, top}, {rx0, ym, top}}, shingles(look.roof));
 }
 
-}  // namespace
-
-const std::vector<LotLook>& LotLooks() {
-  // name, wall, roof, floor, house corners, wall height, roof rise, hipped, chimney, trees
-  static const std::vector<LotLook> looks = {
-      {"house01", 0xE6DCBE, 0xAA3C32, 0xB08A5A, 3.0f, 2.5f, 7.0f, 6.5f, 2.2f, 1.6f, false, true, {{8.5f, 1.5f}}},
-      {"house02", 0xF2F2F0, 0x3C5A96, 0xC8C0B0, 1.8f, 3.0f, 8.2f, 6.6f, 2.2f, 1.4f, true, false, {{1.2f, 1.2f}, {8.8f, 8.4f}}},
-      {"house03", 0xD2A878, 0x5A783C, 0x8C6A44, 3.5f, 2.0f, 6.5f, 6.5f, 4.2f, 2.0f, false, true, {{1.5f, 8.2f}}},
-  };
-  return looks;
+// A vacant plot's sign: a red board with a white band on two posts, facing
+// the street, and surveyor's stakes at the plot's corners.
+void LotForSaleSign(LotCanvas& canvas) {
+  for (const auto& [x, y] : {std::pair{1.0f, 1.0f}, {9.0f, 1.0f}, {1.0f, 9.0f}, {9.0f, 9.0f}})
+    LotBox(canvas, x - 0.12f, y - 0.12f, x + 0.12f, y + 0.12f, 0, 0.7f, kLotSignStake);
+  const float y = 7.2f, x0 = 3.2f, x1 = 6.8f;
+  for (const float x : {x0 + 0.3f, x1 - 0.5f}) LotBox(canvas, x, y - 0.2f, x + 0.2f, y, 0, 3.2f, kLotTrunk);
+  LotBox(canvas, x0, y, x1, y + 0.15f, 1.5f, 3.4f, kLotSignRed);
+  canvas.Fill(LotFacePatch({x0, y + 0.15f, 0}, {x1, y + 0.15f, 0}, 0.25f, x1 - x0 - 0.25f, 2.05f, 2.85f), 0xF4F0E8u);
+  // Letters too small to read stand as dark strokes on the band.
+  for (int32_t letter = 0; letter < 7; ++letter) {
+    if (letter == 3) continue;
+    const float u = 0.5f + static_cast<float>(letter) * 0.4f;
+    canvas.Fill(LotFacePatch({x0, y + 0.15f, 0}, {x1, y + 0.15f, 0}, u, u + 0.22f, 2.2f, 2.7f), Shade(kLotSignRed, 0.6f));
+  }
 }
 
-platform::Image DrawLotPicture(const LotLook& look, bool withRoof) {
-  LotCanvas canvas;
-  LotGround(canvas, look);
-  const float houseDepth = look.x1 + look.y1;
-  for (const auto& [x, y] : look.trees)
-    if (x + y < houseDepth) LotTree(canvas, x, y);
-  if (withRoof) LotRoofed(canvas, look);
-  else LotRooms(canvas, look);
-  for (const auto& [x, y] : look.trees)
-    if (x + y >= houseDepth) LotTree(canvas, x, y);
-  // Each pixel the mean of its drawn samples; half drawn or less is empty.
+// Each pixel the mean of its drawn samples; half drawn or less is empty.
+platform::Image LotResolve(const LotCanvas& canvas) {
   platform::Image image = MakePicture(kLotPictureWidth, kLotPictureHeight);
   for (int32_t y = 0; y < kLotPictureHeight; ++y)
     for (int32_t x = 0; x < kLotPictureWidth; ++x) {
@@ -215,33 +212,75 @@ platform::Image DrawLotPicture(const LotLook& look, bool withRoof) {
   return image;
 }
 
+}  // namespace
+
+const std::vector<LotLook>& LotLooks() {
+  // name, wall, roof, floor, house corners, wall height, roof rise, hipped, chimney, trees
+  static const std::vector<LotLook> looks = {
+      {"house01", 0xE6DCBE, 0xAA3C32, 0xB08A5A, 3.0f, 2.5f, 7.0f, 6.5f, 2.2f, 1.6f, false, true, {{8.5f, 1.5f}}},
+      {"house02", 0xF2F2F0, 0x3C5A96, 0xC8C0B0, 1.8f, 3.0f, 8.2f, 6.6f, 2.2f, 1.4f, true, false, {{1.2f, 1.2f}, {8.8f, 8.4f}}},
+      {"house03", 0xD2A878, 0x5A783C, 0x8C6A44, 3.5f, 2.0f, 6.5f, 6.5f, 4.2f, 2.0f, false, true, {{1.5f, 8.2f}}},
+      {"house05", 0xDCE6D2, 0x8A4E3A, 0xB89870, 1.5f, 2.6f, 8.5f, 6.4f, 2.2f, 1.5f, false, false, {{8.8f, 8.6f}}},
+  };
+  return looks;
+}
+
+platform::Image DrawLotPicture(const LotLook& look, bool withRoof) {
+  LotCanvas canvas;
+  LotGround(canvas, look);
+  const float houseDepth = look.x1 + look.y1;
+  for (const auto& [x, y] : look.trees)
+    if (x + y < houseDepth) LotTree(canvas, x, y);
+  if (withRoof) LotRoofed(canvas, look);
+  else LotRooms(canvas, look);
+  for (const auto& [x, y] : look.trees)
+    if (x + y >= houseDepth) LotTree(canvas, x, y);
+  return LotResolve(canvas);
+}
+
+platform::Image DrawForSalePicture() {
+  LotCanvas canvas;
+  const float s = kLotSize;
+  canvas.Fill({{s, 0, 0}, {s, s, 0}, {s, s, -kLotSkirt}, {s, 0, -kLotSkirt}}, Shade(kLotSoil, 0.8f));
+  canvas.Fill({{0, s, 0}, {s, s, 0}, {s, s, -kLotSkirt}, {0, s, -kLotSkirt}}, kLotSoil);
+  // Unmown: a paler, patchier lawn than a kept garden's.
+  canvas.Fill({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}}, [](float x, float y) {
+    return Shade(Mix(kLotLawn, 0xA8B060, 0.3f), 0.84f + 0.32f * TileNoise(x / 3, y / 3, 64, 5));
+  });
+  LotForSaleSign(canvas);
+  return LotResolve(canvas);
+}
+
 bool WriteLotPictures(const std::string& folder, std::string& error) {
   std::filesystem::create_directories(folder);
   for (const LotLook& look : LotLooks())
     if (!platform::WritePngFile(folder + "/" + look.name + "_thumb.png", DrawLotPicture(look, false), &error) ||
         !platform::WritePngFile(folder + "/" + look.name + "_roof.png", DrawLotPicture(look, true), &error))
       return false;
-  return true;
+  return platform::WritePngFile(folder + "/forsale_thumb.png", DrawForSalePicture(), &error);
 }
 
 platform::Image LotSheet() {
   constexpr int32_t kScale = 3, kGap = 8;
   constexpr uint32_t kGrass = 0x6E9E4E;  // the neighbourhood's plots
   const int32_t count = static_cast<int32_t>(LotLooks().size());
-  platform::Image sheet = MakePicture(kGap + count * 2 * (kLotPictureWidth * kScale + kGap), kLotPictureHeight * kScale + 2 * kGap);
+  platform::Image sheet =
+      MakePicture(kGap + (count * 2 + 1) * (kLotPictureWidth * kScale + kGap), kLotPictureHeight * kScale + 2 * kGap);
   for (int32_t y = 0; y < sheet.height; ++y)
     for (int32_t x = 0; x < sheet.width; ++x) PutPixel(sheet, x, y, 0x303030);
   int32_t left = kGap;
+  std::vector<platform::Image> pictures;
   for (const LotLook& look : LotLooks())
-    for (const bool roof : {false, true}) {
-      const platform::Image picture = DrawLotPicture(look, roof);
-      for (int32_t y = 0; y < kLotPictureHeight * kScale; ++y)
-        for (int32_t x = 0; x < kLotPictureWidth * kScale; ++x) {
-          const bool drawn = picture.At(x / kScale, y / kScale)[3] != 0;
-          PutPixel(sheet, left + x, kGap + y, drawn ? PixelAt(picture, x / kScale, y / kScale) : kGrass);
-        }
-      left += kLotPictureWidth * kScale + kGap;
-    }
+    for (const bool roof : {false, true}) pictures.push_back(DrawLotPicture(look, roof));
+  pictures.push_back(DrawForSalePicture());
+  for (const platform::Image& picture : pictures) {
+    for (int32_t y = 0; y < kLotPictureHeight * kScale; ++y)
+      for (int32_t x = 0; x < kLotPictureWidth * kScale; ++x) {
+        const bool drawn = picture.At(x / kScale, y / kScale)[3] != 0;
+        PutPixel(sheet, left + x, kGap + y, drawn ? PixelAt(picture, x / kScale, y / kScale) : kGrass);
+      }
+    left += kLotPictureWidth * kScale + kGap;
+  }
   return sheet;
 }
 

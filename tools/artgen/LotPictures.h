@@ -32,11 +32,16 @@ constexpr int32_t kLotPictureWidth = 96, kLotPictureHeight = 72;
 // house are transparent.
 platform::Image DrawLotPicture(const LotLook& look, bool withRoof);
 
-// Writes every lot's two looks under `folder`; false with a reason.
+// A vacant plot, the same size: unmown grass, corner stakes and a red
+// "for sale" board facing the street; written as forsale_thumb.png.
+platform::Image DrawForSalePicture();
+
+// Writes every lot's two looks and the vacant plot's picture under
+// `folder`; false with a reason.
 bool WriteLotPictures(const std::string& folder, std::string& error);
 
-// Every lot in a row, both looks over the neighbourhood's grass, each three
-// times enlarged.
+// Every lot in a row, both looks over the neighbourhood's grass, then the
+// vacant plot, each three times enlarged.
 platform::Image LotSheet();
 
 }  // namespace artgen

@@ -14,6 +14,9 @@ constexpr uint32_t kUiKey = 0xFF00FF;
 constexpr uint32_t kUiPanelTop = 0x3A5A8C, kUiPanelBottom = 0x1C2C4C;  // the panels' blue
 constexpr uint32_t kUiButton = 0x4C74B0, kUiGlyph = 0xF4F0D8;
 constexpr int32_t kUiSamples = 4;  // per pixel side, for smooth shape edges
+// The walls buttons' side: the lowest of them stands over the view control's
+// clock, and a larger one would sit on the clock's letters.
+constexpr int32_t kUiWallButton = 19;
 
 // A shape as a test of a point in the cell's own units (0..1 both ways).
 using UiShape = bool (*)(float x, float y);
@@ -108,26 +111,63 @@ bool GlyphHelp(float x, float y) {
   return std::fabs(x - 0.5f) < 0.05f && y > 0.72f && y < 0.8f;
 }
 
+// How one cell of a button strip looks.
+struct UiCellLook {
+  bool down = false;   // pressed (or on, for a toggle)
+  bool hover = false;  // under the pointer
+  bool dim = false;    // disabled: greyed and flat
+  bool lit = false;    // a gold rim: the tool is in use
+};
+
+// One round or square button with a glyph, drawn into `image` at
+// (left, top) in a cell of `size` pixels.
+void UiButtonCell(platform::Image& image, int32_t left, int32_t top, int32_t size, bool round, UiShape glyph,
+                  const UiCellLook& look) {
+  const uint32_t base = look.dim ? Mix(kUiButton, 0x808080, 0.7f) : kUiButton;
+  const uint32_t face = Shade(base, look.hover ? 1.25f : 1.0f);
+  const uint32_t ink = look.dim ? 0xA8A8A8 : look.hover ? 0xFFFFFF : kUiGlyph;
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f;
+      const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+      const float r = round ? std::sqrt(fx * fx + fy * fy) : std::max(std::fabs(fx), std::fabs(fy));
+      if (r > 0.48f) continue;
+      // Lit from the upper left: raised faces bright there, sunken ones dark.
+      const float rim = r > 0.40f ? (look.down ? -1.0f : 1.0f) * (-(fx + fy)) * 1.2f : 0.0f;
+      uint32_t c = Mix(Shade(face, 1.2f), Shade(face, 0.75f), (fy + 0.5f) * (look.down ? 0.4f : 1.0f));
+      c = Shade(c, 1.0f + rim);
+      if (look.lit && r > 0.40f) c = Mix(0xF8D048, 0xFFF4C0, std::fabs(r - 0.44f) / 0.04f);
+      const float cover = UiCoverage(glyph, x + (look.down ? -1 : 0), y + (look.down ? -1 : 0), size, size);
+      PutPixel(image, left + x, top + y, Mix(c, ink, cover));
+    }
+}
+
 // A round or square button of four cells with a glyph.
 platform::Image UiButtonStrip(int32_t size, bool round, UiShape glyph) {
   platform::Image strip = UiFilled(4 * size, size, kUiKey);
-  for (int32_t cell = 0; cell < 4; ++cell) {
-    const bool down = cell % 2 == 1, hover = cell >= 2;
-    const uint32_t face = Shade(kUiButton, hover ? 1.25f : 1.0f);
-    for (int32_t y = 0; y < size; ++y)
-      for (int32_t x = 0; x < size; ++x) {
-        const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f;
-        const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
-        const float r = round ? std::sqrt(fx * fx + fy * fy) : std::max(std::fabs(fx), std::fabs(fy));
-        if (r > 0.48f) continue;
-        // Lit from the upper left: raised faces bright there, sunken ones dark.
-        const float rim = r > 0.40f ? (down ? -1.0f : 1.0f) * (-(fx + fy)) * 1.2f : 0.0f;
-        uint32_t c = Mix(Shade(face, 1.2f), Shade(face, 0.75f), (fy + 0.5f) * (down ? 0.4f : 1.0f));
-        c = Shade(c, 1.0f + rim);
-        const float ink = UiCoverage(glyph, x + (down ? -1 : 0), y + (down ? -1 : 0), size, size);
-        PutPixel(strip, cell * size + x, y, Mix(c, hover ? 0xFFFFFF : kUiGlyph, ink));
-      }
-  }
+  for (int32_t cell = 0; cell < 4; ++cell)
+    UiButtonCell(strip, cell * size, 0, size, round, glyph, {cell % 2 == 1, cell >= 2, false, false});
+  return strip;
+}
+
+// A toggle tool of six cells in a row, in the order the button reads them:
+// up, on, up under the pointer, on under the pointer, disabled, disabled on.
+platform::Image UiSixCellStrip(int32_t size, UiShape glyph) {
+  platform::Image strip = UiFilled(6 * size, size, kUiKey);
+  const UiCellLook looks[6] = {{false, false, false, false}, {true, false, false, true}, {false, true, false, false},
+                               {true, true, false, true},   {false, false, true, false}, {true, false, true, false}};
+  for (int32_t cell = 0; cell < 6; ++cell) UiButtonCell(strip, cell * size, 0, size, true, glyph, looks[cell]);
+  return strip;
+}
+
+// The family bin's tool: three columns (up, on, under the pointer) in two
+// rows; the screen shows row 1 normally and row 0, ringed in gold, while a
+// family is being moved in.
+platform::Image UiThreeByTwoStrip(int32_t size, UiShape glyph) {
+  platform::Image strip = UiFilled(3 * size, 2 * size, kUiKey);
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t column = 0; column < 3; ++column)
+      UiButtonCell(strip, column * size, row * size, size, true, glyph, {column == 1, column == 2, false, row == 0});
   return strip;
 }
 
@@ -250,6 +290,48 @@ bool GlyphStar(float x, float y) {
   return r < 0.12f + 0.14f * std::max(0.0f, std::cos(5 * std::atan2(dy, dx) + 1.5707964f));
 }
 
+// The web export's progress picture: a page flying along an arrow into a
+// globe, on the interface's transparent colour.
+bool WebPage(float x, float y) { return x > 0.06f && x < 0.36f && y > 0.22f && y < 0.78f && !(x > 0.28f && y < 0.3f && x - 0.28f > y - 0.22f); }
+bool WebPageLine(float x, float y) {
+  return x > 0.11f && x < 0.31f && y > 0.36f && y < 0.7f && std::fmod((y - 0.36f) * 100.0f, 8.0f) < 2.6f;
+}
+bool WebArrow(float x, float y) {
+  return (x > 0.4f && x < 0.52f && std::fabs(y - 0.5f) < 0.04f) || (x >= 0.52f && x < 0.6f && std::fabs(y - 0.5f) < (0.6f - x) * 1.3f);
+}
+bool WebGlobe(float x, float y) {
+  const float dx = (x - 0.8f) * 1.25f, dy = y - 0.5f;
+  return dx * dx + dy * dy < 0.2f * 0.2f;
+}
+bool WebGlobeLines(float x, float y) {
+  const float dx = (x - 0.8f) * 1.25f, dy = y - 0.5f, r = std::sqrt(dx * dx + dy * dy);
+  if (r > 0.2f) return false;
+  const float meridian = std::fabs(dx) / std::sqrt(std::max(0.0004f, 0.04f - dy * dy));
+  return std::fabs(dy) < 0.012f || std::fabs(std::fabs(dy) - 0.1f) < 0.012f || meridian < 0.08f ||
+         std::fabs(meridian - 0.6f) < 0.08f || r > 0.185f;
+}
+platform::Image UiWebProgress() {
+  const int32_t width = 120, height = 96;
+  platform::Image image = UiFilled(width, height, kUiKey);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t c = kUiKey;
+      const float fy = (static_cast<float>(y) + 0.5f) / height;
+      auto over = [&](UiShape shape, uint32_t colour) {
+        const float cover = UiCoverage(shape, x, y, width, height);
+        // Edge pixels over the key take the shape's colour, darkened: never a pink blend.
+        if (cover > 0.0f) c = c == kUiKey ? (cover >= 0.5f ? colour : Shade(colour, 0.6f)) : Mix(c, colour, cover);
+      };
+      over(WebPage, Mix(0xFFFFFF, 0xD8D4C8, fy));
+      over(WebPageLine, 0x6A7A9A);
+      over(WebArrow, 0xF8D048);
+      over(WebGlobe, Mix(0x6AA8E8, 0x2A5A9C, fy));
+      over(WebGlobeLines, 0xE8F0FF);
+      PutPixel(image, x, y, c);
+    }
+  return image;
+}
+
 platform::Image UiSpeedTwo();
 platform::Image UiSpeedThree();
 
@@ -265,18 +347,18 @@ platform::Image UiRotateRight() { return UiButtonStrip(22, true, GlyphRotateRigh
 platform::Image UiRotateLeft() { return UiButtonStrip(22, true, GlyphRotateLeft); }
 platform::Image UiZoomIn() { return UiButtonStrip(22, true, GlyphZoomIn); }
 platform::Image UiZoomOut() { return UiButtonStrip(22, true, GlyphZoomOut); }
-platform::Image UiWallsUp() { return UiButtonStrip(22, false, GlyphWallsUp); }
-platform::Image UiCutaway() { return UiButtonStrip(22, false, GlyphCutaway); }
-platform::Image UiWallsDown() { return UiButtonStrip(22, false, GlyphWallsDown); }
+platform::Image UiWallsUp() { return UiButtonStrip(kUiWallButton, false, GlyphWallsUp); }
+platform::Image UiCutaway() { return UiButtonStrip(kUiWallButton, false, GlyphCutaway); }
+platform::Image UiWallsDown() { return UiButtonStrip(kUiWallButton, false, GlyphWallsDown); }
 platform::Image UiPause() { return UiButtonStrip(18, true, GlyphPause); }
 platform::Image UiSpeed() { return UiButtonStrip(18, true, GlyphTriangle); }
 bool GlyphTwoTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 2, 1.0f) * 0.9f + 0.1f, y); }
 bool GlyphThreeTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 3, 1.0f) * 0.9f + 0.1f, y); }
 platform::Image UiSpeedTwo() { return UiButtonStrip(18, true, GlyphTwoTriangles); }
 platform::Image UiSpeedThree() { return UiButtonStrip(18, true, GlyphThreeTriangles); }
-platform::Image UiFamilyBin() { return UiButtonStrip(40, true, GlyphBin); }
-platform::Image UiBulldoze() { return UiButtonStrip(40, true, GlyphBulldoze); }
-platform::Image UiQuit() { return UiButtonStrip(40, true, GlyphQuit); }
+platform::Image UiFamilyBin() { return UiThreeByTwoStrip(40, GlyphBin); }
+platform::Image UiBulldoze() { return UiSixCellStrip(40, GlyphBulldoze); }
+platform::Image UiQuit() { return UiSixCellStrip(40, GlyphQuit); }
 platform::Image UiWebPages() { return UiButtonStrip(40, true, GlyphGlobe); }
 platform::Image UiCredits() { return UiButtonStrip(40, true, GlyphStar); }
 platform::Image UiHelp() { return UiButtonStrip(20, true, GlyphHelp); }
@@ -306,6 +388,7 @@ const std::vector<UiPicture>& UiPictures() {
       {5302, "kNhStreamOneId", UiStreamOne},   {5303, "kNhStreamTwoId", UiStreamTwo},
       {5304, "kNhStreamThreeId", UiStreamThree},  {5309, "kNhStreamOneOtherId", UiStreamOne},
       {5310, "kNhStreamTwoOtherId", UiStreamTwo},  {5311, "kNhStreamThreeOtherId", UiStreamThree},
+      {5350, "kNhWebProgressId", UiWebProgress},
   };
   return pictures;
 }

@@ -2,7 +2,9 @@
 // the neighbourhood screen, drawn from gradients, bevels, noise and simple
 // shapes: backdrops, the button strips
 // (four cells in a row: up, down, up under the pointer, down under the
-// pointer) and the mode highlights. Magenta (255, 0, 255) is the
+// pointer; the neighbourhood's family bin in three columns by two rows and
+// its bulldoze and quit tools in six cells, as its screen cuts them), the
+// mode highlights and the web export's progress picture. Magenta (255, 0, 255) is the
 // interface's transparent colour around shaped pictures.
 #pragma once
 

@@ -8,7 +8,8 @@
 // lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
 // pictures compiled like the content folder's under DIR/Content (the buy
 // catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
-// screens' pictures, UIGraphics/Family/ID.png).
+// screens' pictures, UIGraphics/Family/ID.png); the skins create-a-character
+// offers as DIR/Textures/NAME.bmp.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CatalogFrames.h"
+#include "tools/artgen/CharacterTextures.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/LotPictures.h"
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
         !artgen::WriteLotPictures(std::string(argv[2]) + "/Pictures", error) ||
         !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
         !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
-        !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error)) {
+        !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error) ||
+        !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     const std::string which = argv[2];
     if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
         which != "splash" && which != "lots" && which != "frames" && which != "stamp" &&
-        which != "family")
+        which != "family" && which != "characters")
       return 2;
     const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
                                   : which == "frames"    ? artgen::CatalogFrameSheet()
                                   : which == "stamp"     ? artgen::StampSheet()
                                   : which == "family"    ? artgen::FamilySheet()
+                                  : which == "characters" ? artgen::CharacterTextureSheet()
                                                          : artgen::CursorSheet();
     if (!platform::WritePngFile(argv[3], sheet, &error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
@@ -65,6 +69,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family OUT.png\n");
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters OUT.png\n");
   return 2;
 }
