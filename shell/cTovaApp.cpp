@@ -622,6 +622,15 @@ void cTovaApp::MakeSubPanels() {
     links.scrollToPerson = [this](int32_t person) {
         if (mpCPGame) mpCPGame->ScrollToPerson(person);
     };
+    links.queuedMark = [this](uint32_t serial, int32_t x, int32_t y) {
+        if (!mpGameView || !mpViewGame) return;
+        // The icon of the queue entry with that serial starts where the menu was.
+        const auto queue = mpViewGame->SelectedPersonQueue();
+        for (size_t i = 0; i < queue.size(); ++i)
+            if (queue[i].actionId == static_cast<int32_t>(serial))
+                mpGameView->QueueIconFlight(static_cast<int32_t>(i), x, y);
+    };
+    links.mainViewVisible = [this] { return mpGameView != nullptr && mpGameView->IsVisibleUpward(); };
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
 }
 
