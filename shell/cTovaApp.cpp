@@ -71,6 +71,7 @@
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "shell/cTovaGameShell.h"
+#include "shell/cTovaPeopleHost.h"
 #include "shell/cTovaViewGame.h"
 #include "simulation/ObjectModule.h"
 #include "shell/iLotView.h"
@@ -154,6 +155,7 @@ cTovaApp::~cTovaApp() {
         mpGraphics->SetMoviePlayer(nullptr);
     }
     mpMoviePlayer.reset();
+    if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
     if (gTovaApp == this) gTovaApp = nullptr;
 }
 
@@ -1031,6 +1033,12 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         // The objects ask the shell for live mode, the funds and "debug_objects".
         mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
+        // People walk, animate and tire by the lot's clock.
+        if (!mpPeopleHost) {
+            mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
+                [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+            tova::SetPeopleHost(mpPeopleHost.get());
+        }
     }
     InstallHouseView(lot);
     // The build and buy tools work on the lot just loaded.
@@ -1249,6 +1257,8 @@ bool cTovaApp::Shutdown() {
         if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);
     }
     mpGameShell.reset();
+    if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
+    mpPeopleHost.reset();
     mpErrorReport.reset();
     RemoveHouseView();
     mpSubPanels.reset();
