@@ -127,6 +127,10 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
   }
   // Everyone on the lot answers to its neighbour record from here on.
   services_.ForEachLotPerson([this](NeighborhoodPerson& person) { BindPerson(person); });
+  std::vector<int16_t> directed;
+  for (const int32_t guid : family->number != 0 ? family->Members() : std::vector<int32_t>{})
+    if (const Neighbor* n = FindNeighborByGUID(guid)) directed.push_back(n->id);
+  services_.SetLotFamily(directed);
 
   // The neighbourhood view, and the tutorial's lot, get the tutorial's
   // controller while the tutorial is not done.

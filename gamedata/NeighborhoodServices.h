@@ -159,6 +159,9 @@ class NeighborhoodServices {
   virtual bool PlaceFamilyMembers(const std::vector<int32_t>& /*members*/, std::string& /*error*/) { return true; }
   // Each person standing on the loaded lot, for binding to its neighbour.
   virtual void ForEachLotPerson(const std::function<void(NeighborhoodPerson&)>& /*visit*/) {}
+  // The lot's family by neighbour ids (empty: nobody lives here): the
+  // people the player directs.
+  virtual void SetLotFamily(const std::vector<int16_t>& /*neighborIds*/) {}
   // Runs the object module's lot event ("reset lot", "import lot", "evict lot").
   virtual void RunLotEvent(const std::string& /*event*/) {}
   // Evicting: every person goes and, when clearing, everything the player

@@ -71,6 +71,7 @@
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
 #include "shell/cTovaGameShell.h"
+#include "shell/cTovaPeopleHost.h"
 #include "shell/cTovaViewGame.h"
 #include "simulation/ObjectModule.h"
 #include "shell/iLotView.h"
@@ -156,6 +157,7 @@ cTovaApp::~cTovaApp() {
         mpGraphics->SetMoviePlayer(nullptr);
     }
     mpMoviePlayer.reset();
+    if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
     if (gTovaApp == this) gTovaApp = nullptr;
 }
 
@@ -631,6 +633,15 @@ void cTovaApp::MakeSubPanels() {
     links.scrollToPerson = [this](int32_t person) {
         if (mpCPGame) mpCPGame->ScrollToPerson(person);
     };
+    links.queuedMark = [this](uint32_t serial, int32_t x, int32_t y) {
+        if (!mpGameView || !mpViewGame) return;
+        // The icon of the queue entry with that serial starts where the menu was.
+        const auto queue = mpViewGame->SelectedPersonQueue();
+        for (size_t i = 0; i < queue.size(); ++i)
+            if (queue[i].actionId == static_cast<int32_t>(serial))
+                mpGameView->QueueIconFlight(static_cast<int32_t>(i), x, y);
+    };
+    links.mainViewVisible = [this] { return mpGameView != nullptr && mpGameView->IsVisibleUpward(); };
     mpSubPanels = std::make_unique<shell::cTovaSubPanels>(*mpState, tova::GetOptions(), std::move(links));
 }
 
@@ -1055,6 +1066,12 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         // The objects ask the shell for live mode, the funds and "debug_objects".
         mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
+        // People walk, animate and tire by the lot's clock.
+        if (!mpPeopleHost) {
+            mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
+                [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+            tova::SetPeopleHost(mpPeopleHost.get());
+        }
     }
     InstallHouseView(lot);
     // The build and buy tools work on the lot just loaded.
@@ -1275,6 +1292,8 @@ bool cTovaApp::Shutdown() {
         if (tova::ObjectModule* module = mpContext->simulator->GetObjectModule()) module->SetShell(nullptr);
     }
     mpGameShell.reset();
+    if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
+    mpPeopleHost.reset();
     mpErrorReport.reset();
     RemoveHouseView();
     mpSubPanels.reset();

@@ -56,6 +56,7 @@ class cTovaBuyTools;
 class cDDDTovaView;
 class cTovaViewGame;
 class cTovaGameShell;
+class cTovaPeopleHost;
 class cControlPanelHost;
 class cTutorialObjectSource;
 class cTovaGameInterface;
@@ -289,6 +290,8 @@ private:
     shell::AppCommandFlags mCommandFlags;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
+    // The people's clock: installed while the app lives.
+    std::unique_ptr<shell::cTovaPeopleHost> mpPeopleHost;
     // The house viewer of the loaded lot; without it the flat plan shows.
     std::unique_ptr<shell::HouseViewerLotView> mpHouseView;
     std::unique_ptr<cTovaConsoleHost> mpConsoleHost;

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "gamedata/ObjectDefinition.h"
+#include "neighborhood/PersonTable.h"
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/CatalogWinHost.h"
 #include "shell/PeoplePanelHost.h"
 #include "shell/Product.h"
 #include "shell/ProductPictures.h"
+#include "shell/cTovaPickerHost.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinCatalog.h"
@@ -55,8 +57,28 @@ ProductPictures& cTovaSubPanels::Pictures() {
 }
 
 cTovaSubPanels::~cTovaSubPanels() {
-    if (cObjPickerTool::SharedServices().panel == mpPeople && mpPeople != nullptr)
-        cObjPickerTool::SharedServices().panel = nullptr;
+    WirePicker(false);
+}
+
+void cTovaSubPanels::WirePicker(bool on) {
+    PickerServices& picker = cObjPickerTool::SharedServices();
+    if (!on) {
+        if (picker.panel == mpPeople) picker.panel = nullptr;
+        if (picker.people == mpPickerPeople.get()) picker.people = nullptr;
+        if (picker.host == mpPickerHost.get()) picker.host = nullptr;
+        return;
+    }
+    if (!mpPickerHost) {
+        cTovaPickerHost::Hooks hooks;
+        hooks.queued = mLinks.queuedMark;
+        hooks.mainViewVisible = mLinks.mainViewVisible;
+        hooks.broadcast = mLinks.broadcast;
+        mpPickerHost = std::make_unique<cTovaPickerHost>(std::move(hooks));
+    }
+    if (!mpPickerPeople && mLinks.people != nullptr) mpPickerPeople = std::make_unique<PersonTablePicker>(*mLinks.people);
+    picker.panel = mpPeople;
+    picker.people = mpPickerPeople.get();
+    picker.host = mpPickerHost.get();
 }
 
 cGZWin* cTovaSubPanels::MakeSubPanel(int32_t slot, cGZWin& panel, cGZBuffer* background) {
@@ -119,11 +141,14 @@ cGZWin* cTovaSubPanels::MakeCatalog(cGZWin& panel, cGZBuffer* background) {
 
 void cTovaSubPanels::SubPanelAdded(int32_t slot, cGZWin& window, bool added) {
     if (added) {
-        if (&window == mpPeople) cObjPickerTool::SharedServices().panel = mpPeople;
+        if (&window == mpPeople) WirePicker(true);
         return;
     }
     // The window is about to go: nothing may point at it.
-    if (&window == mpPeople) mpPeople = nullptr;
+    if (&window == mpPeople) {
+        WirePicker(false);
+        mpPeople = nullptr;
+    }
     else if (&window == mpCatalog) mpCatalog = nullptr;
     else if (SubPanelMode(slot) >= 0) mPanels.ForgetPanel(&window);
 }

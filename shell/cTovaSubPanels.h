@@ -14,6 +14,7 @@
 #include "windows/CPanelSubPanels.h"
 
 class PersonTable;
+class PersonTablePicker;
 class cIGZFont;
 
 namespace tova {
@@ -33,6 +34,7 @@ class CPState;
 class CatalogWinHost;
 class PeoplePanelHost;
 class ProductPictures;
+class cTovaPickerHost;
 
 class cTovaSubPanels : public windows::iSubPanelSource {
 public:
@@ -51,6 +53,10 @@ public:
         std::function<void(int32_t command, intptr_t value)> broadcast;
         // The lot view scrolls to a person (by person-table index).
         std::function<void(int32_t person)> scrollToPerson;
+        // The live-mode picker's mark of a queued action (by its serial) at
+        // a screen point, and whether the main view shows.
+        std::function<void(uint32_t serial, int32_t x, int32_t y)> queuedMark;
+        std::function<bool()> mainViewVisible;
     };
 
     cTovaSubPanels(CPState& state, tova::cOptionsMgr& options, Links links);
@@ -78,6 +84,8 @@ private:
     cGZWin* MakePeople(cGZBuffer* background);
     cGZWin* MakeCatalog(cGZWin& panel, cGZBuffer* background);
     ProductPictures& Pictures();
+    // The picker's services while the people panel is up, or none.
+    void WirePicker(bool on);
     void ApplyBuyTool();
     void DropBuyTool();
 
@@ -87,6 +95,8 @@ private:
     std::unique_ptr<PeoplePanelHost> mpPeopleHost;
     std::unique_ptr<ProductPictures> mpPictures;
     std::unique_ptr<CatalogWinHost> mpCatalogHost;
+    std::unique_ptr<cTovaPickerHost> mpPickerHost;
+    std::unique_ptr<PersonTablePicker> mpPickerPeople;
     windows::cWinPeople* mpPeople = nullptr;
     windows::cWinCatalog* mpCatalog = nullptr;
     // Which tool the tool set last got from the catalogue's choice.

@@ -36,6 +36,7 @@
 #include "gamedata/HouseStateHash.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
+#include "shell/LiveModeReport.h"
 #include "shell/MemoryReports.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
@@ -198,7 +199,20 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     return out;
 }
 
+std::vector<shell::PieMenuEntry> TovaPieMenuEntries() {
+    cTovaApp* app = cTovaApp::Get();
+    windows::cWinPeople* people = app != nullptr && app->SubPanels() ? app->SubPanels()->GetPeople() : nullptr;
+    return people != nullptr ? shell::PieMenuEntries(*people) : std::vector<shell::PieMenuEntry>{};
+}
+
 bool gTovaScriptFailed = false;
+// The actions people start, watched frame by frame.
+shell::LiveActionWatch gTovaActions;
+
+void TovaWatchActions(cTovaApp& app) {
+    tova::cSimulator* sim = app.Context() != nullptr ? app.Context()->simulator : nullptr;
+    gTovaActions.Observe(sim != nullptr ? sim->GetObjectModule() : nullptr);
+}
 platform::HostWindow* gTovaScriptHost = nullptr;
 
 // "1 N": the sound player is up and N of its interface sounds are
@@ -291,6 +305,10 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
         people && name == "face")
         return std::to_string(people->GetSelectedButton());
+    if (windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+        people && name == "pie")
+        return shell::DescribePieMenu(*people);
+    if (name == "actions") return gTovaActions.Describe();
     // Build mode: "<tool> <items of the tool> <page>".
     if (windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
         arch && name == "build" && state)
@@ -317,6 +335,12 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         }
         if (name == "objects")
             return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
+        if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "action")
+            return shell::DescribeSelectedAction(*module);
+        if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "queue")
+            return shell::DescribeSelectedQueue(*module);
+        if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "persontile")
+            return shell::DescribeSelectedTile(*module);
     }
     uint64_t hash = 0;
     if (name == "hash" && context != nullptr && context->house != nullptr && tova::HashHouseState(*context->house, hash)) {
@@ -417,6 +441,7 @@ bool TovaRunDay() {
         FrameClock::Global().TickAt(platform::TimeMs());
         app->State()->RunTimers(false);
         app->GameView()->Step();
+        TovaWatchActions(*app);
         if (sim.GetDayCount() != day) return true;
     }
     return false;
@@ -611,6 +636,9 @@ int main(int argc, char** argv) {
                         const cRZRect& a = win->GetScreenArea();
                         return std::make_pair((a.left + a.right) / 2, (a.top + a.bottom) / 2);
                     }
+                // Live mode's pie menu while it shows: "pie<N>" its entries.
+                for (const shell::PieMenuEntry& entry : TovaPieMenuEntries())
+                    if (entry.name == name) return std::make_pair(entry.x, entry.y);
                 return std::make_pair(-1, -1);
             });
         }
@@ -648,6 +676,7 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < leadingPrints; ++i) printState(steps[i].text);
             leadingPrints = 0;
         }
+        TovaWatchActions(*app);
         const bool wasFinished = player.Finished();
         player.OnFrame();
         // The frame the script's last step left on the screen: quitting

@@ -166,6 +166,10 @@ void cLotNeighborhoodServices::ForEachLotPerson(const std::function<void(tova::N
     }
 }
 
+void cLotNeighborhoodServices::SetLotFamily(const std::vector<int16_t>& neighborIds) {
+    if (mParts) mParts->GetModule().SetFamily(neighborIds);
+}
+
 void cLotNeighborhoodServices::ClearLotForEviction(bool) {
     for (const tova::LotPersonObject& p : GetLotPersonObjects()) RemoveLotObject(p.object);
 }

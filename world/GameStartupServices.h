@@ -45,6 +45,7 @@ public:
     // the middle of the lot's front edge, each with its body.
     bool PlaceFamilyMembers(const std::vector<int32_t>& members, std::string& error) override;
     void ForEachLotPerson(const std::function<void(tova::NeighborhoodPerson&)>& visit) override;
+    void SetLotFamily(const std::vector<int16_t>& neighborIds) override;
 
 private:
     cLotHouseParts* mParts = nullptr;

@@ -2,6 +2,7 @@
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
+#include "simulation/people/LivePersonMotion.h"
 
 int32_t cHouseLotWorld::GetBuildValue(bool& builtSomething) const {
     return const_cast<cHouseLotWorld*>(this)->World().ComputeValue(builtSomething);
@@ -108,6 +109,8 @@ cLotHouseParts::~cLotHouseParts() {
 void cLotHouseParts::SetRoomManager(tova::RoomManager* rooms) {
     mWorld->SetRoomManager(rooms);
     mLotObjects.SetRooms(rooms);
+    // People's walks plan over the rooms of the house they walk in.
+    if (auto* live = dynamic_cast<tova::LivePersonMotion*>(&tova::PersonMotion())) live->SetRooms(rooms);
 }
 
 tova::HousePartsFactory cLotHouseParts::Factory(tova::ObjectFolder* catalogue, const iWorldPrices* prices,

@@ -11,6 +11,7 @@
 
 #include "gamedata/AnimTable.h"
 #include "gamedata/CatalogueServices.h"
+#include "simulation/TreeTableServices.h"
 
 namespace tova {
 
@@ -77,9 +78,12 @@ class AnimNameTables {
   AnimationReports* reports_ = nullptr;
 };
 
-// The catalogue hook that loads and frees the tables with the catalogue.
-class AnimTableCatalogueServices : public CatalogueServices {
+// The game's catalogue hook: the objects' tree tables (without the
+// behaviour file's primitive names), and the animation tables loaded and
+// freed with the catalogue.
+class AnimTableCatalogueServices : public TreeTableServices {
  public:
+  AnimTableCatalogueServices() : TreeTableServices(nullptr) {}
   void LoadAnimNameTables(iResFile* globalFile) override { AnimNameTables::Instance().Load(globalFile); }
   void ReleaseAnimNameTables() override { AnimNameTables::Instance().Free(); }
 };

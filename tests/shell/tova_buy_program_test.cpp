@@ -61,8 +61,10 @@ TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
 }
 
 TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
+    // In live mode the click on the ground offers a walk there; Escape
+    // leaves that menu, and its marker goes with it.
     const ProgramRun run = Run("key f2\nticks 3\npress item0\nticks 3\nprint objects\nkey f1\nticks 3\nprint mode\n"
-                               "print objects\ntileclick 10 10\nticks 3\nprint funds\nprint objects\n");
+                               "print objects\ntileclick 10 10\nticks 3\nkey esc\nticks 3\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "state objects 11\nstate mode 2\nstate objects 9\nstate funds $20,000\nstate objects 9\n");
 }

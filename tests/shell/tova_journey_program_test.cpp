@@ -6,6 +6,8 @@
 // answers each question itself, so it plays the same in a real window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -59,11 +61,17 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const size_t door = shown.find("state objects 5\nstate funds $19,820\n", built);
     ASSERT_NE(door, std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 6\nstate funds $19,740\n", door), std::string::npos) << shown;
-    // Live mode runs the clock: half an hour of frames, then the rest of the day.
-    EXPECT_NE(shown.find("state mode 2\nstate clock 0 07:03\nstate clock 0 07:27\nstate clock 1 00:00\nstate errors 0\n",
-                         door),
-              std::string::npos)
-        << shown;
+    // Live mode runs the clock: a click on the chair offers "Sit", which
+    // joins the selected person's queue; half an hour of frames in which
+    // the people start actions of their own, then the rest of the day.
+    const size_t live = shown.find("state mode 2\nstate clock 0 07:03\nstate pie \"Sit\"\nstate queue \"Sit\"\n"
+                                   "state clock 0 07:27\nstate actions ",
+                                   door);
+    ASSERT_NE(live, std::string::npos) << shown;
+    int started = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str() + shown.find("state actions ", live), "state actions %d", &started), 1);
+    EXPECT_GE(started, 1) << shown;
+    EXPECT_NE(shown.find("\nstate clock 1 00:00\nstate errors 0\n", live), std::string::npos) << shown;
     // Each question the journey meets was answered as the script says (the
     // family bin's hint shows only in a neighbourhood's first runs).
     for (const char* caption : {"\"Points left\"", "\"Family done\"", "\"Move in\""})

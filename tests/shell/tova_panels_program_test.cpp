@@ -93,12 +93,15 @@ TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
     for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(run.out.substr(at, end - at));
     ASSERT_EQ(lines.size(), 5u) << run.out;
-    EXPECT_EQ(lines[0], "state face -1");
-    EXPECT_EQ(lines[1], "state person -1");
+    // The family on its lot comes with its first member selected.
+    EXPECT_EQ(lines[0], "state face 0");
+    EXPECT_EQ(lines[1].rfind("state person ", 0), 0u);
+    EXPECT_NE(lines[1], "state person -1");
     EXPECT_EQ(lines[2], "state face 1");
     // The second face's person is the selected one now.
     EXPECT_EQ(lines[3].rfind("state person ", 0), 0u);
     EXPECT_NE(lines[3], "state person -1");
+    EXPECT_NE(lines[3], lines[1]);
     EXPECT_EQ(lines[4], "state face 0");
 }
 

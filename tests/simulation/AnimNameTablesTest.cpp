@@ -8,6 +8,8 @@
 #include "gamedata/ObjectFolder.h"
 #include "resfile/MemResFile.h"
 #include "simulation/people/AnimNameTables.h"
+#include "gamedata/Motives.h"
+#include "simulation/TreeTable.h"
 
 namespace tova_test {
 namespace {
@@ -239,6 +241,36 @@ TEST_F(ObjectAnimTables, BlankEntriesAndMissingTablesAreReportedByTheirNames) {
   EXPECT_EQ(reports.lines, (std::vector<std::string>{"object " + p + " child to adult 1",
                                                      "object " + t + " child to object (or child to child) 4",
                                                      "object " + b + " adult to object (or adult to adult) 0"}));
+}
+
+}  // namespace
+}  // namespace tova_test
+
+namespace tova_test {
+namespace {
+
+// The game's catalogue reads the objects' interaction tables through the
+// same hook that loads the animation tables: without them no person could
+// be offered anything.
+TEST(AnimTableCatalogue, LoadsTheObjectsInteractionTables) {
+  MemResFile file;
+  tova::TreeTable written(tova::kMotiveCount);
+  tova::TreeTableEntry sit;
+  sit.name = "Sit";
+  sit.actionTree = 4098;
+  sit.checkTree = 4099;
+  sit.motives.resize(tova::kMotiveCount);
+  written.Data().entries.push_back(sit);
+  ASSERT_EQ(written.Save(&file, 300, "Chair interactions"), 0);
+
+  AnimTableCatalogueServices services;
+  const std::unique_ptr<tova::TreeTableData> read = services.LoadTreeTable(file, 300);
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->entries.size(), 1u);
+  EXPECT_EQ(read->entries[0].name, "Sit");
+  EXPECT_EQ(read->entries[0].actionTree, 4098);
+  EXPECT_EQ(read->entries[0].checkTree, 4099);
+  EXPECT_EQ(services.LoadTreeTable(file, 301), nullptr) << "no such table";
 }
 
 }  // namespace

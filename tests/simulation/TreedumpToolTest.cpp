@@ -41,8 +41,11 @@ TEST_F(TreedumpTool, PrintsTheChairsTreesOneLineANode) {
             "  0: param param 0 := 30 -> 1\n"
             "  1: Sleep (for ticks in param param 0) -> 0\n"
             "tree 4098 \"Chair: sit\"\n"
-            "  0: semi-global Furniture: settle (with param 0=0, param 1=0, param 2=0, param 3=0) -> 1 false\n"
-            "  1: global Stand up (with param 0=0, param 1=0, param 2=0, param 3=0) -> true false\n");
+            "  0: Go to routing slot (#0) -> 1 false\n"
+            "  1: semi-global Furniture: settle (with param 0=0, param 1=0, param 2=0, param 3=0) -> 2 false\n"
+            "  2: global Stand up (with param 0=0, param 1=0, param 2=0, param 3=0) -> true false\n"
+            "tree 4099 \"Chair: wobbly?\"\n"
+            "  0: constant #Chair tuning Wobble <= 25 -> false true\n");
 }
 
 TEST_F(TreedumpTool, OneTreeAndTheFailures) {
@@ -72,7 +75,7 @@ TEST_F(TreedumpTool, TheStarterChairHasItsTablesAndNames) {
   EXPECT_EQ(table.Data().entries[0].motives[1].base, 30);
   EXPECT_EQ(table.Data().entries[0].motives[1].range, 10);
   EXPECT_EQ(table.Data().entries[1].name, "!Straighten");
-  EXPECT_EQ(table.Data().entries[1].checkTree, 4097);
+  EXPECT_EQ(table.Data().entries[1].checkTree, 4099);
   tova::cTreeConstants constants;
   ASSERT_EQ(constants.Load(&file, 4096), 0);
   ASSERT_EQ(constants.Entries().size(), 3u);

@@ -1,0 +1,30 @@
+// What the people of the played lot ask of the game: their clock is the
+// lot simulator's tick count (their walks and animations advance with it)
+// and the hour of its game clock (their motives decay by it). The rest is
+// the quiet default.
+#pragma once
+
+#include <functional>
+
+#include "simulation/people/PeopleHost.h"
+
+namespace tova {
+class cSimulator;
+}
+
+namespace shell {
+
+class cTovaPeopleHost : public tova::iPeopleHost {
+public:
+    // The lot's simulator as it is now (null: none, the quiet answers).
+    using Simulator = std::function<const tova::cSimulator*()>;
+    explicit cTovaPeopleHost(Simulator simulator) : mSimulator(std::move(simulator)) {}
+
+    uint32_t GetTickCount() const override;
+    int32_t GetHour() const override;
+
+private:
+    Simulator mSimulator;
+};
+
+}  // namespace shell

@@ -1,0 +1,56 @@
+#include "shell/cTovaPickerHost.h"
+
+#include "platform/HostWindow.h"
+#include "ui/GZHostWindow.h"
+
+namespace shell {
+
+namespace {
+
+// The mouse button 1 of the host's key state.
+constexpr uint32_t kPickerLeftButton = 1;
+
+}  // namespace
+
+void cTovaPickerHost::QueueInteraction(uint32_t serial, int32_t, int32_t x, int32_t y) {
+    if (mHooks.queued) mHooks.queued(serial, x, y);
+}
+
+bool cTovaPickerHost::GetMouseClient(int32_t& x, int32_t& y) const {
+    const platform::HostWindow* host = GZGetHostWindow();
+    if (host == nullptr) return false;
+    host->CursorPosition(x, y);
+    return true;
+}
+
+// The root window covers the main window's client area.
+bool cTovaPickerHost::GetMouseRoot(int32_t& x, int32_t& y) const { return GetMouseClient(x, y); }
+
+bool cTovaPickerHost::GetMouseScreen(int32_t& x, int32_t& y) const {
+    const platform::HostWindow* host = GZGetHostWindow();
+    if (host == nullptr || !GetMouseClient(x, y)) return false;
+    const platform::Rect client = host->ClientRect();
+    x += client.left;
+    y += client.top;
+    return true;
+}
+
+void cTovaPickerHost::MoveMouseBy(int32_t dx, int32_t dy) {
+    platform::HostWindow* host = GZGetHostWindow();
+    int32_t x = 0, y = 0;
+    if (host == nullptr || !GetMouseClient(x, y)) return;
+    host->WarpCursor(x + dx, y + dy);
+}
+
+bool cTovaPickerHost::LeftButtonDown() const {
+    const platform::HostWindow* host = GZGetHostWindow();
+    return host != nullptr && host->IsKeyDown(kPickerLeftButton);
+}
+
+bool cTovaPickerHost::MainViewVisible() const { return mHooks.mainViewVisible && mHooks.mainViewVisible(); }
+
+void cTovaPickerHost::Broadcast(int32_t command, intptr_t argument) {
+    if (mHooks.broadcast) mHooks.broadcast(command, argument);
+}
+
+}  // namespace shell

@@ -1,0 +1,134 @@
+// Live mode in the game: on starter lot 5 (the Lark family, with a sofa, a
+// television, a fridge and more) a click on an object opens the pie menu of
+// what the selected person may do with it, a choice is queued and the person
+// walks over and does it; a click on the bare ground offers a walk there;
+// and left alone, the people choose what to do by themselves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+struct LiveSample {
+    std::string action;
+    int x = -1, y = -1;
+};
+
+class TovaLiveProgram : public tova_test::TovaScriptTest {
+protected:
+    // The lines after start-up.
+    std::string Play(const std::string& script) {
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return WithoutStartupSteps(run.out);
+    }
+
+    // Script lines that print the selected person's action and tile every
+    // `step` frames, `count` times.
+    static std::string SampleLines(int step, int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "ticks " + std::to_string(step) + "\nprint action\nprint persontile\n";
+        return lines;
+    }
+
+    // The samples those lines printed, in order.
+    static std::vector<LiveSample> Samples(const std::string& out) {
+        std::vector<LiveSample> samples;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("state action ", 0) == 0) {
+                samples.push_back({line.substr(13)});
+            } else if (line.rfind("state persontile ", 0) == 0 && !samples.empty()) {
+                std::sscanf(line.c_str(), "state persontile %d %d", &samples.back().x, &samples.back().y);
+            }
+        }
+        return samples;
+    }
+
+    static int Distance(const LiveSample& s, int x, int y) { return std::max(std::abs(s.x - x), std::abs(s.y - y)); }
+};
+
+TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
+    const std::string out = Play("ticks 5\nprint persontile\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\nprint pie\n"
+                                 "press pie0\nticks 1\nprint pie\nprint queue\n" +
+                                 SampleLines(100, 20));
+    // The person starts at the lot's entry, far from the sofa.
+    ASSERT_EQ(out.rfind("state persontile 12 22\nstate pie \"Sit\"\nstate pie none\n", 0), 0u) << out;
+    EXPECT_NE(out.find("state queue \"Sit\"\n"), std::string::npos) << out;
+    bool walked = false, sat = false;
+    for (const LiveSample& s : Samples(out)) {
+        if (s.action != "\"Sofa - left\" \"Sit\"") continue;
+        if (Distance(s, 4, 5) > 2) walked = true;
+        else sat = walked;
+    }
+    EXPECT_TRUE(walked) << "the sit starts with a walk across the lot\n" << out;
+    EXPECT_TRUE(sat) << "the person arrives at the sofa while still sitting down\n" << out;
+}
+
+TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
+    const std::string out = Play("ticks 5\nprint objects\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\n"
+                                 "print pie\nprint objects\npress pie0\nticks 1\nprint queue\n" +
+                                 SampleLines(60, 20) + "print objects\nprint errors\n");
+    int before = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "state objects %d", &before), 1) << out;
+    // The click made a marker to walk to, offering only the walk.
+    const std::string marked = "state pie \"Go here\"\nstate objects " + std::to_string(before + 1) + "\n";
+    EXPECT_NE(out.find(marked + "state queue \"Go here\"\n"), std::string::npos) << out;
+    const std::vector<LiveSample> samples = Samples(out);
+    ASSERT_FALSE(samples.empty()) << out;
+    EXPECT_GT(Distance(samples.front(), 16, 14), 5) << out;
+    bool near = false;
+    for (const LiveSample& s : samples)
+        if (s.action == "\"Step Aside Marker\" \"Go here\"" && Distance(s, 16, 14) <= 5) near = true;
+    EXPECT_TRUE(near) << "the person walks over to where the player clicked\n" << out;
+    // The walk over, the marker goes.
+    EXPECT_NE(out.find("state objects " + std::to_string(before) + "\nstate errors 0\n"), std::string::npos) << out;
+}
+
+TEST_F(TovaLiveProgram, AMenuLeftWithoutAChoiceQueuesNothing) {
+    // Escape closes the menu: nothing is queued and the marker of a ground
+    // click goes with it.
+    const std::string out = Play("ticks 5\nprint objects\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\nprint pie\n"
+                                 "key esc\nticks 2\nprint pie\nprint queue\nprint objects\n");
+    int before = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "state objects %d", &before), 1) << out;
+    EXPECT_NE(out.find("state pie \"Go here\"\nstate pie none\nstate queue none\nstate objects " +
+                       std::to_string(before) + "\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(TovaLiveProgram, LeftAlonePeopleActOnTheirOwnForHours) {
+    std::string script = "ticks 5\nprint clock\n";
+    for (int i = 0; i < 6; ++i) script += "ticks 3000\nprint actions\n";
+    script += "print clock\nprint errors\n";
+    const std::string out = Play(script);
+    // Each "actions" line: how many actions people started, then the last one.
+    std::set<std::string> lastOnes;
+    int started = 0;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int count = 0, person = 0, used = 0;
+        if (std::sscanf(line.c_str(), "state actions %d %d %n", &count, &person, &used) < 2 || used == 0) continue;
+        started = count;
+        lastOnes.insert(line.substr(static_cast<size_t>(used)));
+    }
+    EXPECT_GE(started, 5) << out;
+    EXPECT_GE(lastOnes.size(), 3u) << "they do different things\n" << out;
+    int hour = 0, minute = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + out.rfind("state clock 0 "), "state clock 0 %d:%d", &hour, &minute), 2) << out;
+    EXPECT_GE(hour, 9) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+}  // namespace
