@@ -87,6 +87,11 @@ bool cOptionsMgr::Transfer(ReconStream& s) {
     Hooks hooks = mHooks;
     *this = read;
     mHooks = std::move(hooks);
+    PassValuesToEngines();
+    return true;
+}
+
+void cOptionsMgr::PassValuesToEngines() {
     SetBlended(mBlended);
     SetShadows(mShadows);
     SetLighting(mLighting);
@@ -96,7 +101,6 @@ bool cOptionsMgr::Transfer(ReconStream& s) {
     SetFreeWill(mFreeWill);
     SetEdgeScroll(mEdgeScroll);
     SetQuickTips(mQuickTips);
-    return true;
 }
 
 std::vector<uint8_t> cOptionsMgr::ToBytes() {
@@ -121,6 +125,9 @@ bool cOptionsMgr::Load(const std::string& path, bool countRun, const std::vector
             file.Close();
         }
     }
+    // Without a file the values held stand, and the engines hear of them as
+    // they would of read ones (the first start would run without free will).
+    if (!read) PassValuesToEngines();
     if (!countRun) return read;
     ++mRunCount;
     mFactoryReset = false;

@@ -105,6 +105,8 @@ public:
     void SetPauseInBackground(bool on) { mPauseInBackground = on; }
 
 private:
+    // Through the setters, so the engines hear of every value held.
+    void PassValuesToEngines();
     Hooks mHooks;
     // The record.
     bool mCustomised = false;

@@ -1047,6 +1047,13 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     mCommandFlags.lotLoading = true;
     // The old view draws the world the load replaces.
     RemoveHouseView();
+    // People walk, animate and tire by the lot's clock, from the load on: a
+    // busy person's pose read from the lot is timed by the clock read with it.
+    if (!mpPeopleHost) {
+        mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
+            [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+        tova::SetPeopleHost(mpPeopleHost.get());
+    }
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);
     mCommandFlags.lotLoading = false;
     if (loaded != 0) {
@@ -1066,12 +1073,6 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         // The objects ask the shell for live mode, the funds and "debug_objects".
         mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
         if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
-        // People walk, animate and tire by the lot's clock.
-        if (!mpPeopleHost) {
-            mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
-                [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
-            tova::SetPeopleHost(mpPeopleHost.get());
-        }
     }
     InstallHouseView(lot);
     // The build and buy tools work on the lot just loaded.

@@ -150,7 +150,9 @@ void cXObject::PlaceAtCurrentLocation(int32_t version) {
   // The slot entries came back with the containers; the world's cell is
   // written here.
   if (IsOnLot() && data_[kDataContainment] < 0) EnterCell(nullptr, 0);
-  MoveTo(position_, level_);
+  // One off the lot keeps the box and room it was saved with: one made
+  // there and never moved would otherwise come back other than it was.
+  if (IsOnLot()) MoveTo(position_, level_);
   int16_t& w42 = data_[kDataPlacement];
   if (version < 32) {
     if (w42 & kPlaceOnFloor) {

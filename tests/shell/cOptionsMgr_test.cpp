@@ -179,6 +179,26 @@ TEST(cOptionsMgr, TheFifthRunAsksForAQuickTipAndASlowFirstRunLowersTheDetail) {
     EXPECT_EQ(tips, 1);
 }
 
+// The engines hear of the values whether a file was read or not: a first
+// start without options.iff plays with free will on, as every later one.
+TEST(cOptionsMgr, WithoutAFileTheEnginesHearTheValuesHeld) {
+    ScratchDir dir;
+    std::vector<uint8_t> r = RecordOfVersion(4);
+    r[12] = 1;  // free will on
+    WriteOptionsFile(dir / "options.iff", r);
+    for (const char* name : {"options.iff", "none.iff"}) {
+        SCOPED_TRACE(name);
+        std::vector<bool> heard;
+        int volumes = 0;
+        cOptionsMgr o;
+        o.SetHooks({.volume = [&volumes](int32_t, int32_t) { ++volumes; },
+                    .freeWill = [&heard](bool on) { heard.push_back(on); }});
+        o.Load((dir / name).string(), true, {});
+        EXPECT_EQ(heard, std::vector<bool>{true});
+        EXPECT_EQ(volumes, 3);
+    }
+}
+
 TEST(cOptionsMgr, AFailedSaveLeavesTheOldFile) {
     ScratchDir dir;
     WriteOptionsFile(dir / "options.iff", RecordOfVersion(4));

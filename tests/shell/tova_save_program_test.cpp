@@ -40,7 +40,8 @@ protected:
 const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\nprint hash\n";
 
 // The quit question answered Yes saves the lot; the next start shows the lot
-// as it was saved, and both files it wrote still parse.
+// exactly as it was saved (the people busy at that moment included: their
+// poses go on from where they were), and both files it wrote still parse.
 TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const std::string before = tova_test::ReadBytes(House1());
     // The Smiths are awake, so the day runs at the speed chosen: the fastest
@@ -56,20 +57,28 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const ProgramRun second = Play(kTovaSavePrints);
     ASSERT_EQ(second.code, 0) << second.err;
     const std::string shownFirst = shown.substr(0, shown.find(question));
-    const std::string shownSecond = WithoutStartupSteps(second.out);
-    // The money, the clock and the objects come back as they were saved.
-    const auto withoutHash = [](const std::string& out) { return out.substr(0, out.find("state hash ")); };
-    EXPECT_EQ(withoutHash(shownSecond), withoutHash(shownFirst));
     EXPECT_NE(shownFirst.find("state hash "), std::string::npos) << shownFirst;
-    // The people were busy when the lot was saved: the poses their
-    // animations had reached do not come back to the millisecond (the lead
-    // knows), but every start of the saved lot shows the same state.
+    EXPECT_EQ(WithoutStartupSteps(second.out), shownFirst);
+    // A start of the saved lot changes nothing a later start would see.
     const ProgramRun third = Play(kTovaSavePrints);
     ASSERT_EQ(third.code, 0) << third.err;
-    EXPECT_EQ(WithoutStartupSteps(third.out), shownSecond);
+    EXPECT_EQ(WithoutStartupSteps(third.out), shownFirst);
     EXPECT_NE(shownFirst.find("state clock 0 08:0"), std::string::npos) << "400 frames moved the clock";
     EXPECT_EQ(ParseWithIffdump(House1()), 0);
     EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
+}
+
+// A lot nobody lives on, its one object made off the lot by the game, comes
+// back as it was saved too.
+TEST_F(TovaSaveProgram, AnEmptyLotComesBackAsItWasSaved) {
+    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nanswer 4\nclose\n", {"-house:3"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string shown = WithoutStartupSteps(first.out);
+    const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
+    ASSERT_NE(shown.find(question), std::string::npos) << shown;
+    const ProgramRun second = Play("print objects\nprint hash\n", {"-house:3"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(WithoutStartupSteps(second.out), shown.substr(0, shown.find(question)));
 }
 
 // Quitting without a change asks only whether to quit; No keeps the game.
