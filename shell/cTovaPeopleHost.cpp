@@ -14,4 +14,9 @@ int32_t cTovaPeopleHost::GetHour() const {
     return sim != nullptr ? sim->GetGlobal(tova::kSimHour) : iPeopleHost::GetHour();
 }
 
+bool cTovaPeopleHost::FreeWill() const {
+    const tova::cSimulator* sim = mSimulator ? mSimulator() : nullptr;
+    return sim != nullptr ? sim->GetGlobal(tova::kSimFreeWill) != 0 : iPeopleHost::FreeWill();
+}
+
 }  // namespace shell

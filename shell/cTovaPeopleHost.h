@@ -1,7 +1,8 @@
 // What the people of the played lot ask of the game: their clock is the
 // lot simulator's tick count (their walks and animations advance with it)
-// and the hour of its game clock (their motives decay by it). The rest is
-// the quiet default.
+// and the hour of its game clock (their motives decay by it); residents
+// choose for themselves only while the free-will option, copied into the
+// simulator, is on. The rest is the quiet default.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@ public:
 
     uint32_t GetTickCount() const override;
     int32_t GetHour() const override;
+    bool FreeWill() const override;
 
 private:
     Simulator mSimulator;
