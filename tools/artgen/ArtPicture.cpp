@@ -26,6 +26,32 @@ uint32_t PixelAt(const platform::Image& image, int32_t x, int32_t y) {
   return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 
+platform::Image ShrinkByStep(const platform::Image& image, int32_t step) {
+  platform::Image small = MakePicture(image.width / step, image.height / step);
+  for (int32_t y = 0; y < small.height; ++y)
+    for (int32_t x = 0; x < small.width; ++x) PutPixel(small, x, y, PixelAt(image, x * step, y * step));
+  return small;
+}
+
+platform::Image ShelfSheet(const std::vector<platform::Image>& pictures, int32_t width, int32_t gap) {
+  int32_t x = gap, y = gap, shelf = 0;
+  std::vector<std::pair<int32_t, int32_t>> at;
+  for (const platform::Image& image : pictures) {
+    if (x + image.width + gap > width) x = gap, y += shelf + gap, shelf = 0;
+    at.emplace_back(x, y);
+    x += image.width + gap;
+    shelf = std::max(shelf, image.height);
+  }
+  platform::Image sheet = MakePicture(width, y + shelf + gap);
+  for (int32_t py = 0; py < sheet.height; ++py)
+    for (int32_t px = 0; px < sheet.width; ++px) PutPixel(sheet, px, py, 0x303030);
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (int32_t py = 0; py < pictures[i].height; ++py)
+      for (int32_t px = 0; px < pictures[i].width; ++px)
+        PutPixel(sheet, at[i].first + px, at[i].second + py, PixelAt(pictures[i], px, py));
+  return sheet;
+}
+
 float HashUnit(int32_t a, int32_t b, uint32_t seed) {
   uint32_t h = static_cast<uint32_t>(a) * 0x9E3779B1u ^ static_cast<uint32_t>(b) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
   h ^= h >> 15;

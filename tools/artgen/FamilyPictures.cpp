@@ -274,27 +274,9 @@ platform::Image FamilySheet() {
   std::vector<platform::Image> shown;
   for (const int32_t id : FamilyPictureIds()) {
     const platform::Image full = DrawFamilyPicture(id);
-    const int32_t step = full.width >= 800 ? 4 : 1;
-    platform::Image small = MakePicture(full.width / step, full.height / step);
-    for (int32_t y = 0; y < small.height; ++y)
-      for (int32_t x = 0; x < small.width; ++x) PutPixel(small, x, y, PixelAt(full, x * step, y * step));
-    shown.push_back(std::move(small));
+    shown.push_back(ShrinkByStep(full, full.width >= 800 ? 4 : 1));
   }
-  int32_t x = kGap, y = kGap, shelf = 0;
-  std::vector<std::pair<int32_t, int32_t>> at;
-  for (const platform::Image& image : shown) {
-    if (x + image.width + kGap > kSheetWidth) x = kGap, y += shelf + kGap, shelf = 0;
-    at.emplace_back(x, y);
-    x += image.width + kGap;
-    shelf = std::max(shelf, image.height);
-  }
-  platform::Image sheet = MakePicture(kSheetWidth, y + shelf + kGap);
-  for (int32_t py = 0; py < sheet.height; ++py)
-    for (int32_t px = 0; px < sheet.width; ++px) PutPixel(sheet, px, py, 0x303030);
-  for (size_t i = 0; i < shown.size(); ++i)
-    for (int32_t py = 0; py < shown[i].height; ++py)
-      for (int32_t px = 0; px < shown[i].width; ++px) PutPixel(sheet, at[i].first + px, at[i].second + py, PixelAt(shown[i], px, py));
-  return sheet;
+  return ShelfSheet(shown, kSheetWidth, kGap);
 }
 
 }  // namespace artgen

@@ -407,31 +407,13 @@ bool WriteUiPictures(const std::string& folder, std::string& error) {
 
 platform::Image UiSheet() {
   constexpr int32_t kGap = 4, kSheetWidth = 640, kWidest = 200;
-  // Shelf packing in id order; a picture wider than kWidest is shown shrunk
-  // (by whole steps, every n-th pixel), so the sheet stays small.
-  std::vector<platform::Image> images;
+  // A picture wider than kWidest is shown shrunk by whole steps, so the sheet stays small.
+  std::vector<platform::Image> shown;
   for (const UiPicture& p : UiPictures()) {
     const platform::Image full = p.draw();
-    const int32_t step = (full.width + kWidest - 1) / kWidest;
-    platform::Image shown = MakePicture(full.width / step, full.height / step);
-    for (int32_t y = 0; y < shown.height; ++y)
-      for (int32_t x = 0; x < shown.width; ++x) PutPixel(shown, x, y, PixelAt(full, x * step, y * step));
-    images.push_back(std::move(shown));
+    shown.push_back(ShrinkByStep(full, (full.width + kWidest - 1) / kWidest));
   }
-  int32_t x = kGap, y = kGap, shelf = 0;
-  std::vector<std::pair<int32_t, int32_t>> at;
-  for (const platform::Image& image : images) {
-    if (x + image.width + kGap > kSheetWidth) x = kGap, y += shelf + kGap, shelf = 0;
-    at.emplace_back(x, y);
-    x += image.width + kGap;
-    shelf = std::max(shelf, image.height);
-  }
-  platform::Image sheet = UiFilled(kSheetWidth, y + shelf + kGap, 0x303030);
-  for (size_t i = 0; i < images.size(); ++i)
-    for (int32_t py = 0; py < images[i].height; ++py)
-      for (int32_t px = 0; px < images[i].width; ++px)
-        PutPixel(sheet, at[i].first + px, at[i].second + py, PixelAt(images[i], px, py));
-  return sheet;
+  return ShelfSheet(shown, kSheetWidth, kGap);
 }
 
 }  // namespace artgen
