@@ -13,6 +13,10 @@ namespace platform {
 
 namespace {
 
+// The leanest stream there is (8 kbit/s at 8 kHz) holds 8 samples a byte;
+// four times that leaves room for any honest file.
+constexpr uint64_t kMostSamplesPerByte = 32;
+
 void Mp3DecoderLibraryInit() {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
@@ -107,6 +111,22 @@ bool Mp3Decoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {
         (channels != 1 && channels != 2)) {
         error = "mp3: no audio frame";
         return false;
+    }
+    // A damaged header frame can claim billions of frames; trimming the
+    // stream to that claim makes the decoder labour for seconds over a few
+    // bytes. Such a claim is ignored and the frames decode as they come.
+    const off_t claimed = mpg123_length(state->handle);
+    if (claimed > 0 && static_cast<uint64_t>(claimed) > state->bytes.size() * kMostSamplesPerByte) {
+        mpg123_close(state->handle);
+        mpg123_param(state->handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0.0);
+        mpg123_param(state->handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+        state->offset = 0;
+        if (mpg123_open_handle(state->handle, state.get()) != MPG123_OK ||
+            mpg123_getformat(state->handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+            (channels != 1 && channels != 2)) {
+            error = "mp3: no audio frame";
+            return false;
+        }
     }
     // Fixed from here on: a later frame of another format ends the stream.
     mpg123_format_none(state->handle);

@@ -109,3 +109,31 @@ TEST(Mp3Codec, RefusesWhatIsNotMp3AndEncodesOnlySixteenBitPcm) {
     EXPECT_FALSE(Mp3Encoder::Encode(PcmFormat::Make(1, 22050, 8), eight, sizeof eight, 96, out, error));
     EXPECT_FALSE(Mp3Encoder::Encode(PcmFormat::Make(1, 96000, 16), eight, sizeof eight, 96, out, error));
 }
+
+TEST(Mp3Codec, HeaderFrameClaimingAnAbsurdLengthIsIgnored) {
+    const PcmFormat format = PcmFormat::Make(1, 22050, 16);
+    const uint32_t frames = 11025;
+    std::vector<uint8_t> mp3 = Mp3CodecEncode(format, Mp3CodecSine(frames, 1, 22050));
+    // The header frame's count of frames follows its "Info" (or "Xing")
+    // mark and flag word; make it claim some four hundred million.
+    size_t mark = 0;
+    for (size_t i = 0; i + 12 <= mp3.size() && mark == 0; ++i)
+        if (std::memcmp(&mp3[i], "Info", 4) == 0 || std::memcmp(&mp3[i], "Xing", 4) == 0) mark = i;
+    ASSERT_NE(mark, 0u) << "the encoder wrote no header frame";
+    ASSERT_TRUE(mp3[mark + 7] & 1) << "the header frame holds no frame count";
+    const uint8_t absurd[4] = {0x19, 0x00, 0x00, 0x06};
+    std::memcpy(&mp3[mark + 8], absurd, 4);
+
+    Mp3Decoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.OpenMemory(mp3, error)) << error;
+    EXPECT_LT(decoder.LengthFrames(), int64_t(mp3.size()) * 32);
+    // The real frames still decode, twice over.
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t got = Mp3CodecDecodeAll(decoder).size();
+        EXPECT_GE(got, frames);
+        EXPECT_LT(got, frames + 4 * 1152u);
+        EXPECT_FALSE(decoder.Failed()) << decoder.Error();
+        ASSERT_TRUE(decoder.Rewind());
+    }
+}
