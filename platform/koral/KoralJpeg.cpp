@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -25,10 +26,16 @@ struct ErrorTrap {
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
-// Warnings are not errors to the library; a premature end of the data is one
-// to us.
+// Warnings are not errors to the library; data that ends early (the file, or
+// a scan cut by a marker) is one to us, and it ends the decode at once: the
+// library would otherwise go on making up the rest of a picture that may be
+// many megapixels.
 void NoteWarning(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<ErrorTrap*>(info->err)->truncated = true;
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)) {
+        auto* trap = reinterpret_cast<ErrorTrap*>(info->err);
+        trap->truncated = true;
+        std::longjmp(trap->jump, 1);
+    }
 }
 void SilentOutput(j_common_ptr) {}
 
@@ -49,11 +56,19 @@ bool ReadHeader(jpeg_decompress_struct& info, ErrorTrap& trap, const uint8_t* da
     return true;
 }
 
-bool ReadRows(jpeg_decompress_struct& info, ErrorTrap& trap, uint8_t* pixels, size_t pitch) {
+// Decodes the first row only: a header may claim a vast picture over a few
+// bytes of data, and the picture is not allocated before a row of it exists.
+bool ReadFirstRow(jpeg_decompress_struct& info, ErrorTrap& trap, uint8_t* row) {
     if (setjmp(trap.jump)) return false;
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     if (info.output_components != 4) return false;
+    JSAMPROW rows[1] = {row};
+    return jpeg_read_scanlines(&info, rows, 1) == 1;
+}
+
+bool ReadOtherRows(jpeg_decompress_struct& info, ErrorTrap& trap, uint8_t* pixels, size_t pitch) {
+    if (setjmp(trap.jump)) return false;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels + pitch * info.output_scanline;
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
@@ -93,10 +108,14 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Pixels& out) {
     bool ok = ReadHeader(info, trap, data, size);
     const J_COLOR_SPACE space = info.jpeg_color_space;
     ok = ok && (space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB);
-    ok = ok && AllocatePixels(out, info.image_width, info.image_height);
+    ok = ok && KoralSizeAcceptable(info.image_width, info.image_height);
+    std::vector<uint8_t> firstRow(ok ? size_t{info.image_width} * 4 : 0);
+    ok = ok && ReadFirstRow(info, trap, firstRow.data()) && !trap.truncated;
+    ok = ok && info.output_width == info.image_width && AllocatePixels(out, info.image_width, info.image_height);
     if (ok) {
         out.bits = info.num_components * 8;
-        ok = ReadRows(info, trap, reinterpret_cast<uint8_t*>(out.bgra.data()), static_cast<size_t>(out.width) * 4) &&
+        std::memcpy(out.bgra.data(), firstRow.data(), firstRow.size());
+        ok = ReadOtherRows(info, trap, reinterpret_cast<uint8_t*>(out.bgra.data()), firstRow.size()) &&
              !trap.truncated;
     }
     jpeg_destroy_decompress(&info);

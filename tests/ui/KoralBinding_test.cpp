@@ -333,6 +333,9 @@ TEST_F(RoundTrip, HostileFilesFailCleanly) {
         std::string offset = dir.Read("good.bmp");
         offset[10] = offset[11] = offset[12] = static_cast<char>(0xFF);
         cases.push_back({"offset.bmp", offset});
+        // A scan cut short by the end-of-picture marker: the rest would be made up.
+        const std::string jpg = dir.Read("good.jpg");
+        cases.push_back({"cutscan.jpg", jpg.substr(0, jpg.size() - 40) + "\xFF\xD9"});
         cases.push_back({"text.png", "not a picture at all"});
         cases.push_back({"tall.png", PngClaiming(1, 16385)});
         cases.push_back({"vast.png", PngClaiming(16384, 16384)});  // 1 GB of pixels
