@@ -141,7 +141,10 @@ TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas
   EXPECT_EQ(people->Rig()->GetViewAmbient(), AmbientColor::Read(*root, missing)) << "the ambient file's colour";
   Viewport3D& viewport = *people->Device().GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
+  // The selected person's arrow is drawn in a light and an ambient of its own.
+  lot->Module().SetSelectedPerson(person);
   view.Draw();
+  EXPECT_GT(view.HeadArrowRect().right, view.HeadArrowRect().left);
   EXPECT_EQ(viewport.LightCount(), static_cast<size_t>(LightingRig::kLightCount)) << "no lamps outdoors";
   EXPECT_EQ(viewport.GetAmbientRGBA(), ambient);
   EXPECT_EQ(GetPersonView(), people.get());
