@@ -233,7 +233,7 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
 }
 
 int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
-                                ObjectModule& module) {
+                                ObjectModule& module, bool mainPass) {
   if (!IsReady()) return 0;
   // The people follow whichever view draws them.
   if (mViewer != &viewer) Attach(&viewer);
@@ -272,6 +272,10 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
       DrawPerson(*person);
       ++drawn;
     }
+    // Over everyone, in the same frame and the same z-buffer.
+    const cXObject* selected = module.GetSelectedPerson();
+    for (const auto& [key, person] : people)
+      if (mainPass && person == selected) viewer.DrawHeadArrow(*person);
     viewport.PopTransform();
     viewport.EndScene();
   }

@@ -87,9 +87,11 @@ class HouseViewPeople : public PersonView {
 
   // The people pass over a view's picture and depth (this device's size):
   // each person of the module on a shown level, back to front, lit by the
-  // rig. The people's view becomes that viewer. Answers how many were drawn.
+  // rig. The people's view becomes that viewer. The view's main pass (not a
+  // preview) also gives a selected person that was drawn the view's head
+  // arrow. Answers how many were drawn.
   int32_t Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
-                 ObjectModule& module);
+                 ObjectModule& module, bool mainPass = false);
   // The censor mosaic over a view's picture: each censored person's box,
   // widened by the zoom, in square blocks whose pixels at or nearer than
   // the person are averaged with a little noise (the same for a block at

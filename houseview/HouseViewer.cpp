@@ -8,6 +8,7 @@
 #include "framework/TP.h"
 #include "gamedata/Commander.h"
 #include "gamedata/RoomManager.h"
+#include "houseview/HeadArrow.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/HouseViewPeople.h"
@@ -738,8 +739,10 @@ void HouseViewer::Draw() {
   profiler.AddSample("UW::Dynamic");
   if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(); });
   profiler.AddSample("UW::RenderPeople");
+  mHeadArrowRect = cRZRect{};
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
-    RunStep("UW::RenderPeople", [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module); });
+    RunStep("UW::RenderPeople",
+            [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module, !mOffscreenPass); });
   profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });

@@ -35,6 +35,7 @@ class HouseRoofPass;
 class HouseViewer;
 // The view's listener on the broadcast list (HouseViewerState.cpp).
 std::unique_ptr<Commander> MakeHouseViewCommander(HouseViewer& view);
+class HeadArrow;
 class HouseRowDraws;
 class HouseViewPeople;
 
@@ -43,6 +44,7 @@ class PatternCatalogs;
 class SpriteCache;
 class cTerrain;
 class cXObject;
+class cXPerson;
 
 // What the view draws with; everything is borrowed and may be null except
 // the world.
@@ -378,6 +380,15 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t GetTimeOfDay() const { return mDayPhase; }
   cFixedWorld* GetWorld() const { return mParts.world; }
 
+  // ---- the head arrow (HouseViewerHeadArrow.cpp) ----
+  // The arrow over a person's head, drawn by the people pass of the view's
+  // own frame inside its scene; its screen rectangle is kept.
+  void DrawHeadArrow(cXPerson& person);
+  // Where the last frame drew the arrow (empty when it drew none).
+  const cRZRect& HeadArrowRect() const { return mHeadArrowRect; }
+  // The millisecond clock the arrow spins by (tests and tools run their own).
+  void SetHeadArrowClock(ViewMotion::Clock clock) { mHeadArrowClock = clock; }
+
  private:
   // On a quarter turn: floors 10 and 11 trade places on the ground level.
   void SwapTurningFloors();
@@ -481,6 +492,13 @@ class HouseViewer : public XViewer, public iHouseView {
   std::function<int32_t(int32_t)> mSetHour;
   std::function<bool(int32_t&, int32_t&)> mWebLotPosition;
   HouseViewPeople* mPeople = nullptr;
+
+  // ---- head arrow state ----
+  std::unique_ptr<HeadArrow> mHeadArrow;
+  cRZRect mHeadArrowRect;
+  ViewMotion::Clock mHeadArrowClock = nullptr;
+  // Set while a picture is drawn off screen: no arrow there.
+  bool mOffscreenPass = false;
 };
 
 }  // namespace tova

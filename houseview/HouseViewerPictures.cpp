@@ -352,6 +352,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     mPicScrollX = mScrollX;
     mPicScrollY = mScrollY;
     InvalidateAll();
+    mOffscreenPass = true;
     Draw();
     HouseViewPicture picture;
     picture.width = width;
@@ -364,6 +365,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   }
 
   // 9. Restored, the view's own pictures first.
+  mOffscreenPass = false;
   mScreen.swap(own.screen);
   mScreenDepth.swap(own.screenDepth);
   mStatic.swap(own.composition);

@@ -187,6 +187,24 @@ TEST(CharacterSource, BadDescriptionsNameTheirLine) {
         {"skeleton a\nbone ROOT - 0 0 0\nskill s 4 100\nevent ROOT 1 novalue\n", "a.chr:4: "},
         {"bone ROOT - 0 0 0\n", "a.chr: no skeleton"},
         {"skeleton a\nwobble\n", "a.chr:2: "},
+        // Shapes: corners need a skin; faces need three distinct corners that
+        // exist and span some area; corners need faces.
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\ncorner 0 0 0\n", "a.chr:4: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 nan 0\n", "a.chr:5: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 0 1 0\n"
+         "face 0 1 3\n",
+         "a.chr:8: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 0 1 0\n"
+         "face 0 1 -1\n",
+         "a.chr:8: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 0 1 0\n"
+         "face 0 1 1\n",
+         "a.chr:8: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 2 0 0\n"
+         "face 0 1 2\n",
+         "a.chr:8: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 0 1 0\n",
+         "a.chr: the shape of m has corners but no faces"},
     };
     for (const auto& c : cases) {
         tova_test::TempFolder t;

@@ -31,82 +31,13 @@
 #include "world/cFixedWorld.h"
 #include "world/roofs/cRoofMeshFactory.h"
 #include "world/walls/WallManager.h"
+#include "tests/houseview/HouseViewPeopleLot.h"
 
 namespace {
 
 using namespace tova;
 
-// The first starter house with the character set, the light sets and the
-// textures, compiled once.
-class HouseViewPeopleLot : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir = new tova_test::ScratchDir;
-    root = new std::string((*dir / "data").string() + "/");
-    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    tova_test::CompileStarterContent(
-        *root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-                content + "Sprites/walls.sprite", content + "Skins/adult.chr", content + "Lights/stdlight.light",
-                content + "Lights/Lights.light"});
-    std::vector<std::string> textures = {"--out", *root + "Textures"};
-    for (const auto& entry : std::filesystem::directory_iterator(content + "Textures"))
-      if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
-    const tova_test::ProgramRun made = tova_test::RunProgram("texmake", textures);
-    ASSERT_EQ(made.code, 0) << made.err;
-  }
-  static void TearDownTestSuite() {
-    delete root;
-    delete dir;
-  }
-  // The lot with one person on tile (x, y), its view and a second view
-  // that draws from nothing.
-  void Open(int32_t x, int32_t y) {
-    library = std::make_unique<CharacterLibrary>();
-    library->LoadDataRoot(*root);
-    people = std::make_unique<HouseViewPeople>(*root, 800, 600);
-    ASSERT_TRUE(people->IsReady());
-    people->Serve(*library);
-    lot = std::make_unique<HeadlessLot>(*root);
-    ASSERT_TRUE(lot->UseCharacterLibrary(*library));
-    const std::string file = *root + "UserData/Houses/House01.iff";
-    std::string error;
-    ASSERT_TRUE(lot->Load(file, error)) << error;
-    lot->FindRooms();
-    person = lot->AddPerson(x, y, 1, error);
-    ASSERT_NE(person, nullptr) << error;
-    ASSERT_NE(person->Animator().GetBody(), nullptr);
-    scene = std::make_unique<LotViewScene>();
-    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
-    fresh = std::make_unique<LotViewScene>();
-    ASSERT_TRUE(fresh->Open(*lot, file, 800, 600, error)) << error;
-    scene->Viewer().SetPeople(people.get());
-    fresh->Viewer().SetPeople(people.get());
-  }
-  void TearDown() override {
-    fresh.reset();
-    scene.reset();
-    lot.reset();
-    people.reset();
-    library.reset();
-  }
-  // The pixels the people pass changed in the view's last frame.
-  static std::vector<size_t> Changed(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < before.size(); ++i)
-      if (before[i] != after[i]) out.push_back(i);
-    return out;
-  }
-  static tova_test::ScratchDir* dir;
-  static std::string* root;
-  std::unique_ptr<CharacterLibrary> library;
-  std::unique_ptr<HouseViewPeople> people;
-  std::unique_ptr<HeadlessLot> lot;
-  std::unique_ptr<LotViewScene> scene, fresh;
-  cXPerson* person = nullptr;
-};
-
-tova_test::ScratchDir* HouseViewPeopleLot::dir = nullptr;
-std::string* HouseViewPeopleLot::root = nullptr;
+using tova_test::HouseViewPeopleLot;
 
 TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
@@ -155,10 +86,18 @@ TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
     }
 }
 
+// The frames' own millisecond clock, which the head arrow spins by.
+uint32_t gPeopleFramesNow = 0;
+
 TEST_F(HouseViewPeopleLot, FramesWithAWalkingPersonEqualFramesDrawnFromNothing) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& a = scene->Viewer();
   HouseViewer& b = fresh->Viewer();
+  // The walker is selected: the arrow over its head turns from frame to frame.
+  gPeopleFramesNow = 0;
+  a.SetHeadArrowClock([] { return gPeopleFramesNow; });
+  b.SetHeadArrowClock([] { return gPeopleFramesNow; });
+  int32_t arrows = 0;
   a.SetZoom(2);
   a.CenterOn(person->GetPosition(), 1);
   a.Draw();
@@ -169,6 +108,9 @@ TEST_F(HouseViewPeopleLot, FramesWithAWalkingPersonEqualFramesDrawnFromNothing) 
   walker.StartFollow();
   for (int32_t i = 0; i < 12; ++i) {
     for (int32_t t = 0; t < 3; ++t) lot->Tick();
+    // (A tick may pass the selection on: the template person is no family member.)
+    lot->Module().SetSelectedPerson(person);
+    gPeopleFramesNow += 170;
     if (i == 4) a.SetZoom(1);
     if (i == 8) a.SetRotation(2);
     // Sideways moves redraw only the uncovered strip; up and down ones all.
@@ -183,8 +125,10 @@ TEST_F(HouseViewPeopleLot, FramesWithAWalkingPersonEqualFramesDrawnFromNothing) 
     a.Draw();
     ASSERT_TRUE(a.Picture() == b.Picture()) << "frame " << i << ": colour";
     ASSERT_TRUE(a.PictureDepth() == b.PictureDepth()) << "frame " << i << ": depth";
+    if (a.HeadArrowRect().right > a.HeadArrowRect().left) ++arrows;
   }
   EXPECT_GT(walker.grid[0], static_cast<float>(start.x) + 8) << "the person walked";
+  EXPECT_EQ(arrows, 12) << "every frame showed the arrow";
 }
 
 TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas) {
@@ -197,7 +141,10 @@ TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas
   EXPECT_EQ(people->Rig()->GetViewAmbient(), AmbientColor::Read(*root, missing)) << "the ambient file's colour";
   Viewport3D& viewport = *people->Device().GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
+  // The selected person's arrow is drawn in a light and an ambient of its own.
+  lot->Module().SetSelectedPerson(person);
   view.Draw();
+  EXPECT_GT(view.HeadArrowRect().right, view.HeadArrowRect().left);
   EXPECT_EQ(viewport.LightCount(), static_cast<size_t>(LightingRig::kLightCount)) << "no lamps outdoors";
   EXPECT_EQ(viewport.GetAmbientRGBA(), ambient);
   EXPECT_EQ(GetPersonView(), people.get());

@@ -57,6 +57,49 @@ BodyMesh MakeCharacterBoxMesh(const CharacterSkinSource& skin, const std::array<
     return m;
 }
 
+// A skin's own shape: each face gets its own three corners with the face's
+// normal, so the facets stay flat under the light; all bound to the bone.
+BodyMesh MakeCharacterShapeMesh(const CharacterSkinSource& skin) {
+    BodyMesh m;
+    m.name = skin.mesh;
+    m.material = skin.texture;
+    m.AddBoneName(skin.bone);
+    const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+    for (const auto& f : skin.faces) {
+        const std::array<float, 3>& a = skin.corners[f[0]];
+        const std::array<float, 3>& b = skin.corners[f[1]];
+        const std::array<float, 3>& c = skin.corners[f[2]];
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& x : n) x /= length;
+        const auto first = static_cast<int32_t>(m.vertices.size());
+        for (int k = 0; k < 3; ++k) {
+            const std::array<float, 3>& p = skin.corners[f[k]];
+            m.vertices.push_back({p[0], p[1], p[2], n[0], n[1], n[2]});
+            m.texCoords.push_back({uv[k][0], uv[k][1]});
+        }
+        m.faces.push_back({first, first + 1, first + 2});
+    }
+    m.bindings.push_back({0, 0, static_cast<int32_t>(m.vertices.size()), 0, 0});
+    return m;
+}
+
+// A face of three distinct corners that exist and span some area.
+bool CharacterFaceIsSound(const CharacterSkinSource& skin, const std::array<int, 3>& f) {
+    const int count = static_cast<int>(skin.corners.size());
+    for (int i : f)
+        if (i < 0 || i >= count) return false;
+    const std::array<float, 3>& a = skin.corners[f[0]];
+    const std::array<float, 3>& b = skin.corners[f[1]];
+    const std::array<float, 3>& c = skin.corners[f[2]];
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return n[0] * n[0] + n[1] * n[1] + n[2] * n[2] > 1e-12;
+}
+
 Quaternion CharacterAxisTurn(int axis, float radians) {
     Quaternion q;
     const float s = std::sin(radians / 2);
@@ -170,6 +213,20 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
             ok = !out.suits.empty() && (words >> s.bone >> s.mesh) && ReadCharacterFloats(words, &s.size, 1) &&
                  (words >> s.texture);
             if (ok) out.suits.back().skins.push_back(s);
+        } else if (key == "corner") {
+            std::array<float, 3> p{};
+            CharacterSkinSource* skin =
+                out.suits.empty() || out.suits.back().skins.empty() ? nullptr : &out.suits.back().skins.back();
+            ok = skin != nullptr && ReadCharacterFloats(words, p.data(), 3);
+            if (ok) skin->corners.push_back(p);
+        } else if (key == "face") {
+            std::array<int, 3> f{};
+            CharacterSkinSource* skin =
+                out.suits.empty() || out.suits.back().skins.empty() ? nullptr : &out.suits.back().skins.back();
+            // Three render corners a face: the mesh's 16-bit indices bound them.
+            ok = skin != nullptr && (words >> f[0] >> f[1] >> f[2]) && CharacterFaceIsSound(*skin, f) &&
+                 3 * (skin->faces.size() + 1) <= static_cast<size_t>(BodyMesh::kMaxVertices);
+            if (ok) skin->faces.push_back(f);
         } else if (key == "skill") {
             CharacterSkillSource s;
             ok = (words >> s.name >> s.frames) && s.frames > 0 && s.frames <= 1000 &&
@@ -204,6 +261,12 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
         error = name + ": no skeleton";
         return false;
     }
+    for (const CharacterSuitSource& suit : out.suits)
+        for (const CharacterSkinSource& skin : suit.skins)
+            if (!skin.corners.empty() && skin.faces.empty()) {
+                error = name + ": the shape of " + skin.mesh + " has corners but no faces";
+                return false;
+            }
     return true;
 }
 
@@ -235,7 +298,7 @@ bool WriteCharacterSource(const CharacterSource& source, const std::string& root
                         break;
                     }
                 }
-                meshes.emplace(k.mesh, MakeCharacterBoxMesh(k, reach));
+                meshes.emplace(k.mesh, k.faces.empty() ? MakeCharacterBoxMesh(k, reach) : MakeCharacterShapeMesh(k));
             }
         }
         all.suits.push_back(suit);

@@ -6,6 +6,11 @@
 //   bone NAME PARENT X Y Z          a bone ("-" for no parent) and its offset
 //   suit NAME [TYPE]                a suit (type 0 joins the body's group)
 //   skin BONE MESH SIZE TEXTURE     a skin: a box of half-size SIZE on BONE
+//   corner X Y Z                    a corner of the last skin's own shape,
+//                                   which then replaces its box (SIZE unused)
+//   face A B C                      a flat triangle of that shape's corners
+//                                   (counted from 0), counter-clockwise seen
+//                                   from outside
 //   skill NAME FRAMES DURATION      a skill of FRAMES frames over DURATION ms
 //   travel X Y Z                    the root's translation at the last frame
 //   turn DEGREES                    the root's turn about the vertical
@@ -24,6 +29,9 @@
 struct CharacterSkinSource {
     std::string bone, mesh, texture;
     float size = 0.1f;
+    // A shape of its own in place of the box (empty: the box).
+    std::vector<std::array<float, 3>> corners;
+    std::vector<std::array<int, 3>> faces;
 };
 
 struct CharacterSuitSource {
