@@ -1008,10 +1008,18 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     source.width = mWidth;
     source.height = mHeight;
     source.people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
+    // The start-up load's viewer draws every lot, with its terrain and
+    // catalogues.
+    source.startup = mpStartup && mpStartup->Scene().HasViewer() ? &mpStartup->Scene() : nullptr;
     std::string error;
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.
-    if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    if (mpHouseView) {
+        shell::SetLotView(mpHouseView.get());
+        // The floorable grid of an upper level shows in build mode only.
+        mpHouseView->Viewer().SetLevelGridHidden(
+            [this] { return !mpState || mpState->GetMode() != shell::CPState::kBuild; });
+    }
     // The house view's console commands act on this lot.
     if (mpHouseViewCheats) {
         mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
@@ -1039,6 +1047,8 @@ void cTovaApp::RemoveHouseView() {
     }
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
+    // The viewer stays for the next lot; the lot's tools do not.
+    mpHouseView->Viewer().SetUndoManager(nullptr);
     mpHouseView.reset();
 }
 
