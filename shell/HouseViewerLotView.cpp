@@ -35,6 +35,7 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
         view->mViewer = &view->mOwnScene->Viewer();
     }
     view->mViewer->SetPeople(source.people);
+    view->mViewer->SetLevelGridHidden([buildMode = source.buildMode] { return !buildMode || !buildMode(); });
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;

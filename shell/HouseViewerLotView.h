@@ -5,6 +5,7 @@
 // into its buffer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
         // (borrowed). Without it the view makes its own from the data root
         // and reads `lotFile` again for the lot's pattern usage.
         tova::LotViewScene* startup = nullptr;
+        // Whether the control panel is in build mode: the upper level's
+        // floorable grid shows only then (none: never).
+        std::function<bool()> buildMode;
     };
 
     // Null with a reason when the viewer cannot be set up.

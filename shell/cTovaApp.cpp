@@ -1011,15 +1011,11 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     // The start-up load's viewer draws every lot, with its terrain and
     // catalogues.
     source.startup = mpStartup && mpStartup->Scene().HasViewer() ? &mpStartup->Scene() : nullptr;
+    source.buildMode = [this] { return mpState && mpState->GetMode() == shell::CPState::kBuild; };
     std::string error;
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.
-    if (mpHouseView) {
-        shell::SetLotView(mpHouseView.get());
-        // The floorable grid of an upper level shows in build mode only.
-        mpHouseView->Viewer().SetLevelGridHidden(
-            [this] { return !mpState || mpState->GetMode() != shell::CPState::kBuild; });
-    }
+    if (mpHouseView) shell::SetLotView(mpHouseView.get());
     // The house view's console commands act on this lot.
     if (mpHouseViewCheats) {
         mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
