@@ -45,7 +45,7 @@ public:
         tova::LotViewScene* startup = nullptr;
         // Whether the control panel is in build mode: the upper level's
         // floorable grid shows only then (none: never).
-        std::function<bool()> buildMode;
+        std::function<bool()> buildMode{};
     };
 
     // Null with a reason when the viewer cannot be set up.
