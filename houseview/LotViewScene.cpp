@@ -10,6 +10,12 @@
 
 namespace tova {
 
+LotViewScene::~LotViewScene() {
+  // The viewer lets go of the world's wall manager while the parts it
+  // draws with still exist.
+  ReleaseViewer();
+}
+
 bool LotViewScene::Open(HeadlessLot& lot, const std::string& lotFile, int32_t width, int32_t height,
                         std::string& error) {
   return Open(lot.Root(), lot.Parts().GetWorld(), lot.Module(), lotFile, width, height, error);
@@ -17,7 +23,7 @@ bool LotViewScene::Open(HeadlessLot& lot, const std::string& lotFile, int32_t wi
 
 bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModule& module,
                         const std::string& lotFile, int32_t width, int32_t height, std::string& error) {
-  mPatterns.Load(root);
+  LoadCatalogs(root);
   {
     // The lot was read without the catalogues: its custom patterns are
     // remapped by its usage records now.
@@ -27,6 +33,16 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
       file.Close();
     }
   }
+  OpenSprites(root);
+  mTerrain = std::make_unique<cTerrain>(&world);
+  if (MakeViewer(world, module, width, height) == nullptr) {
+    error = "the view cannot be made";
+    return false;
+  }
+  return true;
+}
+
+void LotViewScene::OpenSprites(const std::string& root) {
   FillShadeTables(kPixelLayout565);
   BuildBlendTable();
   // The lamps light walls and floors through the game's light map, kept in
@@ -45,25 +61,82 @@ bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModul
   mArt = std::make_unique<ObjectArt>(mIcons->IsOpen() ? mIcons.get() : nullptr, shadows);
   mDrawer = std::make_unique<ObjectDrawer>([] { return 0u; }, false);
   mArt->Install(*mDrawer);
-  mTerrain = std::make_unique<cTerrain>(&world);
+  mRoot = root;
+}
 
+HouseViewerParts LotViewScene::Parts(cFixedWorld& world, ObjectModule& module) {
   HouseViewerParts parts;
   parts.world = &world;
   parts.module = &module;
   parts.drawer = mDrawer.get();
   parts.patterns = &mPatterns;
-  parts.walls = mWalls->IsOpen() ? mWalls.get() : nullptr;
+  parts.walls = mWalls && mWalls->IsOpen() ? mWalls.get() : nullptr;
   parts.terrain = mTerrain.get();
-  mViewer = std::make_unique<HouseViewer>();
-  if (!mViewer->Init(parts, width, height)) {
+  return parts;
+}
+
+HouseViewer* LotViewScene::MakeViewer(cFixedWorld& world, ObjectModule& module, int32_t width, int32_t height) {
+  ReleaseViewer();
+  auto viewer = std::make_unique<HouseViewer>();
+  if (!viewer->Init(Parts(world, module), width, height)) return nullptr;
+  mViewer = std::move(viewer);
+  mWidth = width;
+  mHeight = height;
+  mViewer->SetDataRoot(mRoot);
+  mViewer->SetThumbnailPalette(mRoot + "/GameData/GlobalCLUT.pal");
+  // Saved pictures carry the game's stamp (565 pictures).
+  InstallPictureStamp(2);
+  return mViewer.get();
+}
+
+bool LotViewScene::LoadCatalogs(const std::string& root) { return mPatterns.Load(root); }
+
+cTerrain* LotViewScene::MakeTerrain(cFixedWorld& world, iLotSimulator* simulator) {
+  mTerrain = std::make_unique<cTerrain>(&world, simulator);
+  if (mViewer) {
+    HouseViewerParts parts = mViewer->Parts();
+    parts.terrain = mTerrain.get();
+    mViewer->Init(parts, mWidth, mHeight);
+  }
+  return mTerrain.get();
+}
+
+bool LotViewScene::OpenLot(int32_t width, int32_t height, std::string& error) {
+  if (!mViewer) {
+    error = "the start-up made no view";
+    return false;
+  }
+  // The ground's light and grass tables follow the new lot's size and
+  // heights.
+  if (mTerrain && mTerrain->GetRenderer()) mTerrain->GetRenderer()->Init();
+  // Each lot is entered on its ground floor; the cut rooms were the last
+  // lot's.
+  mViewer->SetLevel(1);
+  if (!mViewer->Init(mViewer->Parts(), width, height)) {
     error = "the view cannot be made";
     return false;
   }
-  mViewer->SetDataRoot(root);
-  mViewer->SetThumbnailPalette(root + "/GameData/GlobalCLUT.pal");
-  // Saved pictures carry the game's stamp (565 pictures).
-  InstallPictureStamp(2);
+  mWidth = width;
+  mHeight = height;
+  mViewer->MarkCutawayDirty();
   return true;
+}
+
+void LotViewScene::ReleaseViewer() { mViewer.reset(); }
+
+void LotViewScene::ReleaseTerrain() {
+  ReleaseViewer();
+  mTerrain.reset();
+}
+
+void LotViewScene::ReleaseSprites() {
+  ReleaseViewer();
+  mDrawer.reset();
+  mArt.reset();
+  for (auto& shadow : mShadows) shadow.reset();
+  mIcons.reset();
+  mFloors.reset();
+  mWalls.reset();
 }
 
 }  // namespace tova

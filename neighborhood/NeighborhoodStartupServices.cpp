@@ -13,6 +13,9 @@
 
 cNeighborhoodStartupServices::cNeighborhoodStartupServices() = default;
 
+cNeighborhoodStartupServices::cNeighborhoodStartupServices(const std::string& dataRoot)
+    : cHouseViewStartupServices(dataRoot) {}
+
 cNeighborhoodStartupServices::~cNeighborhoodStartupServices() {
     tova::GameServices& services = tova::GameServices::Get();
     if (services.neighbourhood == mPrimitives.get()) services.neighbourhood = nullptr;

@@ -2,20 +2,25 @@
 // family files carry their members' strings and portraits, and once the
 // house is made the primitives reach the neighbourhood through GameServices,
 // the family operations get their context and the person table its sources.
+// Below it the house renderer's services make the view when given a data
+// root.
 #pragma once
 
 #include <memory>
 
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/PersonTable.h"
-#include "world/GameStartupServices.h"
+#include "houseview/HouseViewStartupServices.h"
 
 class cLotPersonLot;
 class cPrimitiveNeighbourhood;
 
-class cNeighborhoodStartupServices : public cGameStartupServices {
+class cNeighborhoodStartupServices : public tova::cHouseViewStartupServices {
 public:
+    // Without the renderer (the tools and tests that draw no lot).
     cNeighborhoodStartupServices();
+    // With the renderer of the data root's files.
+    explicit cNeighborhoodStartupServices(const std::string& dataRoot);
     ~cNeighborhoodStartupServices() override;
 
     void PublishHouse(tova::House& house, tova::GlobalContext& context) override;

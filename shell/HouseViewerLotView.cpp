@@ -18,12 +18,24 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
     std::unique_ptr<HouseViewerLotView> view(new HouseViewerLotView);
     cFixedWorld& world = *source.world;
     view->mWorld = &world;
-    // An empty root is the working folder.
-    const std::string root = source.dataRoot.empty() ? std::string(".") : source.dataRoot;
-    if (!view->mScene.Open(root, world, *source.module, source.lotFile, source.width, source.height, error))
-        return nullptr;
-    view->mViewer = &view->mScene.Viewer();
+    if (tova::LotViewScene* startup = source.startup) {
+        if (!startup->HasViewer() || startup->Viewer().GetWorld() != &world ||
+            startup->Viewer().Parts().module != source.module) {
+            error = "the start-up's view draws another world";
+            return nullptr;
+        }
+        if (!startup->OpenLot(source.width, source.height, error)) return nullptr;
+        view->mViewer = &startup->Viewer();
+    } else {
+        // An empty root is the working folder.
+        const std::string root = source.dataRoot.empty() ? std::string(".") : source.dataRoot;
+        view->mOwnScene = std::make_unique<tova::LotViewScene>();
+        if (!view->mOwnScene->Open(root, world, *source.module, source.lotFile, source.width, source.height, error))
+            return nullptr;
+        view->mViewer = &view->mOwnScene->Viewer();
+    }
     view->mViewer->SetPeople(source.people);
+    view->mViewer->SetLevelGridHidden([buildMode = source.buildMode] { return !buildMode || !buildMode(); });
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;

@@ -1,9 +1,11 @@
 // The lot view of the game: the house viewer over the loaded lot's world
 // and objects, with the catalogues, sprites, object art and terrain it
-// draws with. Each frame is drawn into a picture of the screen's layout
-// that the main view copies into its buffer.
+// draws with, which the start-up load made once for the run. Each frame is
+// drawn into a picture of the screen's layout that the main view copies
+// into its buffer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +29,7 @@ namespace shell {
 
 class HouseViewerLotView : public iLotView {
 public:
-    // What the view of a loaded lot is made from; `lotFile` is read again
-    // for the lot's pattern usage.
+    // What the view of a loaded lot is made from.
     struct Source {
         std::string dataRoot;
         std::string lotFile;
@@ -37,6 +38,14 @@ public:
         int32_t width = 0, height = 0;
         // Draws the people (borrowed; may be null).
         tova::HouseViewPeople* people = nullptr;
+        // The start-up load's viewer, terrain and catalogues, made over the
+        // house's world, which every lot loaded into it is drawn by
+        // (borrowed). Without it the view makes its own from the data root
+        // and reads `lotFile` again for the lot's pattern usage.
+        tova::LotViewScene* startup = nullptr;
+        // Whether the control panel is in build mode: the upper level's
+        // floorable grid shows only then (none: never).
+        std::function<bool()> buildMode{};
     };
 
     // Null with a reason when the viewer cannot be set up.
@@ -105,7 +114,7 @@ private:
     // 565 pixels, row after row, into a locked buffer of any layout.
     static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
 
-    tova::LotViewScene mScene;
+    std::unique_ptr<tova::LotViewScene> mOwnScene;
     tova::HouseViewer* mViewer = nullptr;
     cFixedWorld* mWorld = nullptr;
     cGZBuffer mPicture;

@@ -1008,6 +1008,10 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     source.width = mWidth;
     source.height = mHeight;
     source.people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
+    // The start-up load's viewer draws every lot, with its terrain and
+    // catalogues.
+    source.startup = mpStartup && mpStartup->Scene().HasViewer() ? &mpStartup->Scene() : nullptr;
+    source.buildMode = [this] { return mpState && mpState->GetMode() == shell::CPState::kBuild; };
     std::string error;
     mpHouseView = shell::HouseViewerLotView::Create(source, error);
     // Without the viewer the flat plan stays.
@@ -1039,6 +1043,8 @@ void cTovaApp::RemoveHouseView() {
     }
     if (!mpHouseView) return;
     if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
+    // The viewer stays for the next lot; the lot's tools do not.
+    mpHouseView->Viewer().SetUndoManager(nullptr);
     mpHouseView.reset();
 }
 

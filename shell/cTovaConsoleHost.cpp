@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "framework/cGZFrameWork.h"
+#include "gamedata/GlobalContext.h"
+#include "houseview/HouseViewer.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/FamilyTest.h"
@@ -15,6 +17,7 @@
 namespace {
 
 enum TovaConsoleIds : int32_t {
+    kTovaConsoleDrawFloorable = 3,
     kTovaConsoleRotation = 12,
     kTovaConsoleSpeed = 24,
     kTovaConsoleCamMode = 35,
@@ -43,7 +46,10 @@ int32_t cTovaConsoleHost::ShowMessageBox(const std::string& text, const std::str
 
 void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
     shell::CPState* state = mApp.State();
-    if (id == kTovaConsoleCamMode && state)
+    tova::GlobalContext* context = mApp.Context();
+    if (id == kTovaConsoleDrawFloorable && context && context->houseViewer)
+        context->houseViewer->SetLevelGrid(on);
+    else if (id == kTovaConsoleCamMode && state)
         state->SetMode(on ? kTovaConsoleModeCamera : kTovaConsoleModeLive, false);
     else if (id == kTovaConsoleTileInfo && mApp.ViewGame())
         mApp.ViewGame()->ShowTileInfo(on);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "houseview/LotViewScene.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
@@ -67,6 +68,89 @@ TEST(HouseViewerLotView, DrawsTheLotIntoTheTargetAndFindsItsTiles) {
     EXPECT_EQ(under->x, size / 2);
     EXPECT_EQ(under->y, size / 2);
     EXPECT_FALSE(view->ScreenToTile(-5000, -5000).has_value());
+}
+
+// The renderer as the start-up load makes it, step by step, over a lot's
+// world.
+void MakeStartupScene(tova::LotViewScene& scene, tova::HeadlessLot& lot, int32_t width, int32_t height) {
+    scene.OpenSprites(LotViewDataRoot());
+    ASSERT_NE(scene.MakeViewer(lot.Parts().GetWorld(), lot.Module(), width, height), nullptr);
+    ASSERT_TRUE(scene.LoadCatalogs(LotViewDataRoot()));
+    ASSERT_NE(scene.MakeTerrain(lot.Parts().GetWorld(), &lot.Simulator()), nullptr);
+}
+
+// A lot's view over the start-up's renderer draws with its viewer at the
+// view's size; a renderer made over another world is refused.
+TEST(HouseViewerLotView, TheStartupsViewerDrawsTheLot) {
+    const std::string file = LotViewDataRoot() + "/UserData/Houses/House01.iff";
+    tova::HeadlessLot lot(LotViewDataRoot()), other(LotViewDataRoot());
+    std::string error;
+    ASSERT_TRUE(lot.Load(file, error)) << error;
+    ASSERT_TRUE(other.Load(file, error)) << error;
+    tova::LotViewScene startup;
+    ASSERT_NO_FATAL_FAILURE(MakeStartupScene(startup, lot, 800, 600));
+
+    shell::HouseViewerLotView::Source source{LotViewDataRoot(), file, &other.Parts().GetWorld(), &other.Module(),
+                                             320, 240};
+    source.startup = &startup;
+    EXPECT_EQ(shell::HouseViewerLotView::Create(source, error), nullptr);
+    EXPECT_EQ(error, "the start-up's view draws another world");
+
+    source.world = &lot.Parts().GetWorld();
+    source.module = &lot.Module();
+    std::unique_ptr<shell::HouseViewerLotView> view = shell::HouseViewerLotView::Create(source, error);
+    ASSERT_NE(view, nullptr) << error;
+    EXPECT_EQ(&view->Viewer(), &startup.Viewer());
+    EXPECT_EQ(view->GetToolViewer(), &startup.Viewer());
+    EXPECT_EQ(startup.Viewer().Width(), 320);
+    EXPECT_EQ(startup.Viewer().Height(), 240);
+    cGZBuffer target;
+    ASSERT_TRUE(target.Init(320, 240, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0));
+    view->DrawFrame(target);
+    ASSERT_NE(view->Picture(), nullptr);
+    const std::vector<uint16_t>& drawn = startup.Viewer().Picture();
+    EXPECT_GT(std::set<uint16_t>(drawn.begin(), drawn.end()).size(), 8u);
+    // The viewer outlives the lot's view.
+    view.reset();
+    EXPECT_TRUE(startup.HasViewer());
+}
+
+// The upper level's floorable grid shows while the control panel is in
+// build mode, and the view is as without the grid otherwise.
+TEST(HouseViewerLotView, TheFloorableGridShowsInBuildModeOnly) {
+    const std::string file = LotViewDataRoot() + "/UserData/Houses/House01.iff";
+    tova::HeadlessLot lot(LotViewDataRoot());
+    std::string error;
+    ASSERT_TRUE(lot.Load(file, error)) << error;
+    cFixedWorld& world = lot.Parts().GetWorld();
+    // A block of buildable cells without a floor on the upper level.
+    for (int32_t y = 4; y <= 7; ++y)
+        for (int32_t x = 4; x <= 8; ++x) {
+            const TileLocation cell = TileLocation::At(x, y, 2);
+            ASSERT_EQ(world.GetFloor(cell), 0);
+            world.SetTileFlags(cell, static_cast<uint8_t>(world.GetTileFlags(cell) | 0x01));
+        }
+    bool building = true;
+    shell::HouseViewerLotView::Source source{LotViewDataRoot(), file, &world, &lot.Module(), 800, 600};
+    source.buildMode = [&building] { return building; };
+    std::unique_ptr<shell::HouseViewerLotView> view = shell::HouseViewerLotView::Create(source, error);
+    ASSERT_NE(view, nullptr) << error;
+    tova::HouseViewer& viewer = view->Viewer();
+    viewer.SetLevel(2);
+    viewer.CentreOn(6 * 16, 6 * 16, 2);
+    const auto frame = [&viewer] {
+        viewer.InvalidateAll();
+        viewer.Draw();
+        return viewer.Picture();
+    };
+    const std::vector<uint16_t> plain = frame();
+    viewer.SetLevelGrid(true);
+    const std::vector<uint16_t> grid = frame();
+    EXPECT_FALSE(grid == plain) << "build mode shows the grid";
+    building = false;
+    EXPECT_TRUE(frame() == plain) << "other modes hide it";
+    building = true;
+    EXPECT_TRUE(frame() == grid);
 }
 
 }  // namespace
