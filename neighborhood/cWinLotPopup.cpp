@@ -218,9 +218,12 @@ void cWinLotPopup::Compose(const LotInfo& lot, const cWinNeighborhood* screen) {
         mpComposed->Clear(mpComposed->MakeColor(244, 238, 216));
     }
     if (mpFont != nullptr) {
+        // The font is shared with the game's other windows: its colour goes back.
+        const uint32_t saved = mpFont->GetColor();
         mpFont->SetColor(mpComposed->MakeColor(0, 0, 0));
         font_drawing::DrawTextBox(*mpFont, *mpComposed, layout.text, text.c_str(), static_cast<int32_t>(text.size()),
                                   cIGZFont::kAlignLeft, false);
+        mpFont->SetColor(saved);
     }
     const int32_t count = static_cast<int32_t>(content.members.size());
     FamilyContext* context = GetFamilyContext();

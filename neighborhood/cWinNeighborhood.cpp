@@ -36,8 +36,11 @@ struct NeighborhoodToolEntry {
     int32_t rows;
 };
 
+// Each tool's picture is cut into columns by rows of frames; the family bin
+// has the six states of a toggle in each of its two rows, so that on and
+// under the pointer (column 3) has a frame in move-in mode too.
 constexpr NeighborhoodToolEntry kNeighborhoodTools[cWinNeighborhood::kToolCount] = {
-    {5200, 247, 2, 3, 2}, {5201, 310, 3, 6, 1}, {5202, 444, 2, 6, 1}, {5306, 738, 0, 4, 1}, {5307, 126, 541, 4, 1}};
+    {5200, 247, 2, 6, 2}, {5201, 310, 3, 6, 1}, {5202, 444, 2, 6, 1}, {5306, 738, 0, 4, 1}, {5307, 126, 541, 4, 1}};
 
 // The credits button's picture and place by the game's language.
 NeighborhoodToolEntry NeighborhoodCreditsEntry(int32_t language) {

@@ -506,6 +506,7 @@ bool cTovaApp::CreateMainWindows() {
             // the house viewer does.
             mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
                                                             Switch("rebuild_catalog"));
+            mpCPGame->SetSimulator(mpContext->simulator);
             mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
                 return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
             });

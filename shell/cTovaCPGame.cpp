@@ -3,6 +3,7 @@
 #include "shell/iLotView.h"
 
 #include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
 
 #include "neighborhood/PersonTable.h"
 
@@ -30,6 +31,10 @@ cTovaCPGame::~cTovaCPGame() = default;
 void cTovaCPGame::SetPeople(PersonTable* table, std::function<tova::ObjectModule*()> module) {
     mpPeople = table;
     mModule = std::move(module);
+}
+
+void cTovaCPGame::SetSimulatorMode(int32_t value) {
+    if (mpSimulator != nullptr) mpSimulator->SetGlobal(tova::kSimMode, static_cast<int16_t>(value));
 }
 
 // The person on the lot of a person-table index, or null.

@@ -15,6 +15,7 @@
 class PersonTable;
 
 namespace tova {
+class cSimulator;
 class ObjectModule;
 class ObjectFolder;
 class FloorCatalog;
@@ -44,6 +45,11 @@ public:
     // The lot view scrolls to the person's body on the lot (none: nothing).
     void ScrollToPerson(int32_t index) override;
 
+    // The lot's simulator hears the mode: outside live mode its clock and
+    // its people stand still.
+    void SetSimulator(tova::cSimulator* simulator) { mpSimulator = simulator; }
+    void SetSimulatorMode(int32_t value) override;
+
     Catalog* MakeCatalog() override;
     // What draws the catalogue's objects off-screen, made on first use.
     ProductPictures& Pictures();
@@ -72,6 +78,7 @@ private:
     // What draws objects' pictures: the catalogue's under "rebuild_catalog",
     // the action icons' targets.
     std::unique_ptr<ProductPictures> mpPictures;
+    tova::cSimulator* mpSimulator = nullptr;
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;

@@ -58,7 +58,10 @@ int32_t cSimulator::TimeOfDayFor(int32_t hour) {
 
 void cSimulator::Reset(ObjectModule* module) {
   SetObjectModule(module);
+  // The mode is the player's, not the lot's: a reset keeps it.
+  const int16_t mode = globals_[kSimMode];
   globals_.fill(0);
+  globals_[kSimMode] = mode;
   resumeIndex_ = 0;
   tickCount_ = 0;
   fundsBase_ = 2000;
@@ -176,7 +179,7 @@ void cSimulator::AdvanceClock(int16_t& event, bool& classEvaluated) {
 }
 
 bool cSimulator::RunObjectPass() {
-  const bool restricted = IsPaused() || (globals_[kSimRestrictA] != 0 && globals_[kSimRestrictB] != 0);
+  const bool restricted = IsPaused() || (globals_[kSimLot] != 0 && globals_[kSimMode] != 0);
   if (module_ != nullptr) {
     if (resumeIndex_ == 0) resumeIndex_ = 1;
     for (; resumeIndex_ <= module_->IdCount(); ++resumeIndex_) {
@@ -364,9 +367,13 @@ void cSimulator::Transfer(ReconStream& stream, int32_t version) {
   const bool reading = stream.IsReading();
   if (version > 17) {
     const int16_t kept = globals_[kSimKeptOnLoad];
+    // A lot is saved from the options: the mode it was saved in is not the
+    // one it is played in.
+    const int16_t mode = globals_[kSimMode];
     stream.SerializeShorts(globals_.data(), 32);
     if (reading) {
       globals_[kSimKeptOnLoad] = kept;
+      globals_[kSimMode] = mode;
       globals_[kSimLanguage] = CurrentLanguage();
     }
   } else {

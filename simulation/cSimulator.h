@@ -32,7 +32,10 @@ enum SimGlobal : int32_t {
   kSimMonth = 7,
   kSimYear = 8,
   kSimFamily = 9,
-  kSimRestrictA = 10,
+  // The lot played (0 on the neighbourhood), and the control panel's mode
+  // (0 live, 1 build, 2 buy, 3 options, 4 camera): while both are non-zero
+  // the clock and the people stand still as when paused.
+  kSimLot = 10,
   kSimStopRequest = 11,
   kSimFundsLow = 13,
   kSimFundsHigh = 14,
@@ -40,7 +43,7 @@ enum SimGlobal : int32_t {
   kSimSpeed = 16,
   kSimPaused = 17,
   kSimSavedSpeed = 18,
-  kSimRestrictB = 19,
+  kSimMode = 19,
   kSimLotFlag = 22,
   kSimWorldSize = 23,
   kSimKeptOnLoad = 25,

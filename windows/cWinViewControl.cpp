@@ -531,7 +531,10 @@ bool cWinViewControl::Draw(bool) {
         const int32_t w = font->GetTextWidth(mClock.c_str(), length);
         const int32_t x = area.left + (kClockLeft + kClockRight - w) / 2;
         const int32_t y = area.top + (kClockTop + kClockBottom - font->GetLineHeight()) / 2;
+        const uint32_t saved = font->GetColor();
+        font->SetColor(buffer->MakeColor(kClockColour >> 16 & 0xFF, kClockColour >> 8 & 0xFF, kClockColour & 0xFF));
         font->DrawText(*buffer, x, y, mClock.c_str(), length, &area, 0, 0);
+        font->SetColor(saved);
     }
     return true;
 }

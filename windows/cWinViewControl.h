@@ -53,6 +53,9 @@ public:
     static constexpr std::array<Highlight, 5> kHighlights = {{
         {4805, 113, 51}, {4804, 64, 35}, {4803, 7, 30}, {4806, 183, 83}, {2035, 165, 83},
     }};
+    // The clock is written in the framework's text colour, white, whatever
+    // colour another window left on the shared font.
+    static constexpr uint32_t kClockColour = 0xFFFFFF;
     static constexpr int32_t kClockLeft = 95, kClockTop = 118, kClockRight = 151, kClockBottom = 125;
     static constexpr int32_t kSpeeds[3] = {760, 947, 994};
     static constexpr uint32_t kBlinkMs = 500;

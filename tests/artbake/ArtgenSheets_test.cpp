@@ -69,7 +69,7 @@ TEST(ArtgenSheets, NeighbourhoodToolsAreDrawnInTheFramesTheScreenCuts) {
     int32_t id, columns, rows;
   };
   constexpr uint32_t kKey = 0xFF00FF;
-  for (const ToolCut& cut : {ToolCut{5200, 3, 2}, ToolCut{5201, 6, 1}, ToolCut{5202, 6, 1}, ToolCut{5306, 4, 1},
+  for (const ToolCut& cut : {ToolCut{5200, 6, 2}, ToolCut{5201, 6, 1}, ToolCut{5202, 6, 1}, ToolCut{5306, 4, 1},
                              ToolCut{5307, 4, 1}}) {
     const auto p = std::find_if(artgen::UiPictures().begin(), artgen::UiPictures().end(),
                                 [&](const artgen::UiPicture& q) { return q.id == cut.id; });

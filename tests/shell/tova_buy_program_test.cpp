@@ -56,8 +56,10 @@ TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
                                "tilemove 10 10\nticks 2\ntileclick 10 10\nticks 60\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
     // The view control shows the new funds after its flash.
-    // Lot 1 holds the Smiths' two people and seven things.
-    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 9\nstate objects 11\nstate funds $19,920\nstate objects 10\n");
+    // Lot 1 holds the Smiths' two people and seven things; a person who
+    // began to step aside before buy mode keeps its marker while the clock
+    // stands still.
+    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 9\nstate objects 12\nstate funds $19,920\nstate objects 11\n");
 }
 
 TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
@@ -66,7 +68,9 @@ TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
     const ProgramRun run = Run("key f2\nticks 3\npress item0\nticks 3\nprint objects\nkey f1\nticks 3\nprint mode\n"
                                "print objects\ntileclick 10 10\nticks 3\nkey esc\nticks 3\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "state objects 11\nstate mode 2\nstate objects 9\nstate funds $20,000\nstate objects 9\n");
+    // The step-aside marker of the first test stays until the walk it
+    // waits for ends in live mode.
+    EXPECT_EQ(run.out, "state objects 12\nstate mode 2\nstate objects 10\nstate funds $20,000\nstate objects 9\n");
 }
 
 }  // namespace

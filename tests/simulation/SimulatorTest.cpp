@@ -328,11 +328,35 @@ TEST_F(Simulator, SleepersCountDownAndPausedObjectsWait) {
   EXPECT_EQ(ran, (std::vector<int16_t>{2})) << "only the object allowed while restricted";
   EXPECT_EQ(sim.GetTickCount(), ticks);
   sim.Unpause();
-  sim.SetGlobal(kSimRestrictA, 1);
-  sim.SetGlobal(kSimRestrictB, 1);
+  sim.SetGlobal(kSimLot, 1);
+  sim.SetGlobal(kSimMode, 1);
   EXPECT_FALSE(sim.Tick());
-  sim.SetGlobal(kSimRestrictB, 0);
+  sim.SetGlobal(kSimMode, 0);
   EXPECT_TRUE(sim.Tick());
+}
+
+// The game saves a lot from the options: the mode it was saved in must not
+// hold the clock of the lot when it is played again, nor may a reset forget
+// the mode the player is in.
+TEST_F(Simulator, TheModeIsThePlayersNotTheLots) {
+  sim.SetGlobal(kSimLot, 3);
+  sim.SetGlobal(kSimMode, 3);
+  const std::vector<uint8_t> bytes = WritePlain([&](ReconStream& out) { sim.Transfer(out, kSimulatorVersion); });
+  cSimulator read;
+  ASSERT_TRUE(ReadPlain(bytes, [&](ReconStream& in) { read.Transfer(in, kSimulatorVersion); }));
+  EXPECT_EQ(read.GetGlobal(kSimLot), 3);
+  EXPECT_EQ(read.GetGlobal(kSimMode), 0);
+  EXPECT_TRUE(read.Tick()) << "a loaded lot runs in live mode";
+  EXPECT_EQ(read.GetTickCount(), 1);
+
+  read.SetGlobal(kSimMode, 1);
+  ASSERT_TRUE(ReadPlain(bytes, [&](ReconStream& in) { read.Transfer(in, kSimulatorVersion); }));
+  EXPECT_EQ(read.GetGlobal(kSimMode), 1) << "loaded while building";
+  read.Reset(nullptr);
+  EXPECT_EQ(read.GetGlobal(kSimMode), 1);
+  read.SetGlobal(kSimLot, 3);
+  EXPECT_FALSE(read.Tick());
+  EXPECT_EQ(read.GetTickCount(), 0);
 }
 
 TEST_F(Simulator, AnObjectErrorStopsThePassAndTheReportResetsIt) {

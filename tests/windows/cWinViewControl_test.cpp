@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PanelWorld.h"
+#include "support/FakeFont.h"
 #include "ui/controls/cGZWinBtn.h"
 
 namespace {
@@ -248,6 +249,38 @@ TEST_F(ViewControl, TheClockAndFriendTextsFollowTheState) {
     Refresh(windows::kPanelFlagClock);
     EXPECT_EQ(control->GetClockText(), "9:41");
     EXPECT_EQ(std::string(control->GetButton(VC::kFriends)->GetText().c_str()), "3");
+}
+
+// The font is shared: another window may leave it dark. The clock is still
+// written in white on the dark slab, and the font gets its colour back.
+TEST_F(ViewControl, TheClockIsWrittenWhiteWhateverColourTheFontWasLeftIn) {
+    tova_test::FakeFont font;
+    const uint32_t dark = cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, 20, 20, 20);
+    font.SetColor(dark);
+    cWinViewControl::SetDefaultFont(&font);
+    auto whitePixels = [this] {
+        const platform::Image screen = Screen();
+        int32_t white = 0;
+        for (int32_t y = 0; y < screen.height; ++y)
+            for (int32_t x = 0; x < screen.width; ++x) {
+                const uint8_t* p = screen.At(x, y);
+                white += p[0] == 255 && p[1] == 255 && p[2] == 255 ? 1 : 0;
+            }
+        return white;
+    };
+    state.clock = "";
+    Refresh(windows::kPanelFlagClock);
+    control->Invalidate();
+    Frame();
+    const int32_t before = whitePixels();
+    state.clock = "9:41";
+    Refresh(windows::kPanelFlagClock);
+    control->Invalidate();
+    Frame();
+    cWinViewControl::SetDefaultFont(nullptr);
+    // "9:41" in the 5 by 7 glyphs is some thirty pixels of ink.
+    EXPECT_GE(whitePixels() - before, 25);
+    EXPECT_EQ(font.GetColor(), dark);
 }
 
 // The blink machine: each row starts in a state, sets the conditions and

@@ -150,24 +150,30 @@ platform::Image UiButtonStrip(int32_t size, bool round, UiShape glyph) {
   return strip;
 }
 
-// A toggle tool of six cells in a row, in the order the button reads them:
-// up, on, up under the pointer, on under the pointer, disabled, disabled on.
+// The six cells of a toggle tool, in the order the button reads them: up,
+// on, up under the pointer, on under the pointer, disabled, disabled on.
+constexpr UiCellLook kUiSixCellLooks[6] = {{false, false, false, false}, {true, false, false, true},
+                                           {false, true, false, false},  {true, true, false, true},
+                                           {false, false, true, false},  {true, false, true, false}};
+
+// A toggle tool of six cells in a row.
 platform::Image UiSixCellStrip(int32_t size, UiShape glyph) {
   platform::Image strip = UiFilled(6 * size, size, kUiKey);
-  const UiCellLook looks[6] = {{false, false, false, false}, {true, false, false, true}, {false, true, false, false},
-                               {true, true, false, true},   {false, false, true, false}, {true, false, true, false}};
-  for (int32_t cell = 0; cell < 6; ++cell) UiButtonCell(strip, cell * size, 0, size, true, glyph, looks[cell]);
+  for (int32_t cell = 0; cell < 6; ++cell) UiButtonCell(strip, cell * size, 0, size, true, glyph, kUiSixCellLooks[cell]);
   return strip;
 }
 
-// The family bin's tool: three columns (up, on, under the pointer) in two
-// rows; the screen shows row 1 normally and row 0, ringed in gold, while a
-// family is being moved in.
-platform::Image UiThreeByTwoStrip(int32_t size, UiShape glyph) {
-  platform::Image strip = UiFilled(3 * size, 2 * size, kUiKey);
+// The family bin's tool: the six cells in two rows; the screen shows row 1
+// normally and row 0, ringed in gold, while a family is being moved in, on
+// and under the pointer alike.
+platform::Image UiSixByTwoStrip(int32_t size, UiShape glyph) {
+  platform::Image strip = UiFilled(6 * size, 2 * size, kUiKey);
   for (int32_t row = 0; row < 2; ++row)
-    for (int32_t column = 0; column < 3; ++column)
-      UiButtonCell(strip, column * size, row * size, size, true, glyph, {column == 1, column == 2, false, row == 0});
+    for (int32_t column = 0; column < 6; ++column) {
+      UiCellLook look = kUiSixCellLooks[column];
+      look.lit = row == 0;
+      UiButtonCell(strip, column * size, row * size, size, true, glyph, look);
+    }
   return strip;
 }
 
@@ -356,7 +362,7 @@ bool GlyphTwoTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 2,
 bool GlyphThreeTriangles(float x, float y) { return GlyphTriangle(std::fmod(x * 3, 1.0f) * 0.9f + 0.1f, y); }
 platform::Image UiSpeedTwo() { return UiButtonStrip(18, true, GlyphTwoTriangles); }
 platform::Image UiSpeedThree() { return UiButtonStrip(18, true, GlyphThreeTriangles); }
-platform::Image UiFamilyBin() { return UiThreeByTwoStrip(40, GlyphBin); }
+platform::Image UiFamilyBin() { return UiSixByTwoStrip(40, GlyphBin); }
 platform::Image UiBulldoze() { return UiSixCellStrip(40, GlyphBulldoze); }
 platform::Image UiQuit() { return UiSixCellStrip(40, GlyphQuit); }
 platform::Image UiWebPages() { return UiButtonStrip(40, true, GlyphGlobe); }
