@@ -56,6 +56,9 @@ class PlayerGoHere : public ::testing::Test {
     person = lot->AddPerson(kSpotX, kSpotY + 1, 1, error);
     ASSERT_NE(person, nullptr) << error;
     personId = person->GetId();
+    // The test makes its choices for it, with the priority autonomy gives
+    // them; left to itself it would pick by chance.
+    person->SetWord(kPersonAutonomyLevel, 0);
     // Content with everything but what the test asks of it.
     for (int32_t m : {kMotiveEnergy, kMotiveComfort, kMotiveHunger, kMotiveHygiene, kMotiveBladder, kMotiveSocial,
                       kMotiveFun})

@@ -47,6 +47,8 @@ bool RunLotRoute(const std::string& root, const std::string& lot, LotRouteEnd fr
   headless.FindRooms();
   cXPerson* person = headless.AddPerson(from.x, from.y, from.level, error);
   if (person == nullptr) return false;
+  // It chooses nothing for itself: once there it stays.
+  person->SetWord(kPersonAutonomyLevel, 0);
   // The marker stands wherever a person may: on the ground or a floor.
   cXObject* marker = headless.AddObject(kStepAsideGuid, to.x, to.y, to.level, error, [](cXObject& m) {
     m.SetData(kDataPlacement, static_cast<int16_t>(m.GetData(kDataPlacement) | kPlaceOnGround | kPlaceOnFloor));
