@@ -62,10 +62,11 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     ASSERT_NE(door, std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 6\nstate funds $19,740\n", door), std::string::npos) << shown;
     // The clock stood still while the family built and bought; live mode
-    // runs it: a click on the chair offers "Sit", which joins the selected
-    // person's queue; half an hour of frames in which the people start
-    // actions of their own, then the rest of the day.
-    const size_t live = shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue \"Sit\"\n"
+    // runs it: a click on the chair offers "Sit", which the selected person
+    // takes from its queue at once, leaving what it chose for itself; half
+    // an hour of frames in which the people start actions of their own,
+    // then the rest of the day.
+    const size_t live = shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue none\n"
                                    "state clock 0 07:25\nstate actions ",
                                    door);
     ASSERT_NE(live, std::string::npos) << shown;

@@ -1,7 +1,8 @@
 // Live mode in the game: on starter lot 5 (the Lark family, with a sofa, a
 // television, a fridge and more) a click on an object opens the pie menu of
 // what the selected person may do with it, a choice is queued and the person
-// walks over and does it; a click on the bare ground offers a walk there;
+// walks over and does it; a click on the bare ground offers a walk onto
+// that tile, which a person busy with something of its own takes at once;
 // and left alone, the people choose what to do by themselves.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
 TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
     const std::string out = Play("ticks 5\nprint objects\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\n"
                                  "print pie\nprint objects\npress pie0\nticks 1\nprint queue\n" +
-                                 SampleLines(60, 20) + "print objects\nprint errors\n");
+                                 SampleLines(20, 60) + "print objects\nprint errors\n");
     int before = 0;
     ASSERT_EQ(std::sscanf(out.c_str(), "state objects %d", &before), 1) << out;
     // The click made a marker to walk to, offering only the walk.
@@ -86,12 +87,39 @@ TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
     const std::vector<LiveSample> samples = Samples(out);
     ASSERT_FALSE(samples.empty()) << out;
     EXPECT_GT(Distance(samples.front(), 16, 14), 5) << out;
-    bool near = false;
-    for (const LiveSample& s : samples)
-        if (s.action == "\"Step Aside Marker\" \"Go here\"" && Distance(s, 16, 14) <= 5) near = true;
-    EXPECT_TRUE(near) << "the person walks over to where the player clicked\n" << out;
+    // The walk ends on the clicked tile, and the person is still on it
+    // when it looks for what to do next.
+    const std::string walk = "\"Step Aside Marker\" \"Go here\"";
+    size_t walked = 0;
+    while (walked < samples.size() && samples[walked].action == walk) ++walked;
+    ASSERT_GT(walked, 1u) << out;
+    ASSERT_LT(walked, samples.size()) << "the walk ends\n" << out;
+    EXPECT_EQ(Distance(samples[walked - 1], 16, 14), 0) << out;
+    EXPECT_EQ(Distance(samples[walked], 16, 14), 0) << out;
     // The walk over, the marker goes.
     EXPECT_NE(out.find("state objects " + std::to_string(before) + "\nstate errors 0\n"), std::string::npos) << out;
+}
+
+// Left alone the selected person goes to watch television, which would
+// keep it for an hour; the player's walk across the room chosen meanwhile
+// starts at once and ends on the chosen tile.
+TEST_F(TovaLiveProgram, APersonWatchingTelevisionTakesThePlayersWalkAtOnce) {
+    const std::string out = Play("ticks 2500\nprint action\nprint persontile\ntilemove 6 6\nticks 2\n"
+                                 "tileclick 6 6\nticks 2\nprint pie\npress pie0\n" +
+                                 SampleLines(10, 30) + "print errors\n");
+    const std::vector<LiveSample> samples = Samples(out);
+    ASSERT_EQ(samples.size(), 31u) << out;
+    // Watching, where the television is watched from.
+    ASSERT_EQ(samples[0].action, "\"Television\" \"Watch\"") << out;
+    EXPECT_EQ(Distance(samples[0], 6, 3), 0) << out;
+    EXPECT_NE(out.find("state pie \"Go here\"\n"), std::string::npos) << out;
+    // Within ten frames the walk is the person's action, until it arrives.
+    const std::string walk = "\"Step Aside Marker\" \"Go here\"";
+    EXPECT_EQ(samples[1].action, walk) << out;
+    bool arrived = false;
+    for (const LiveSample& s : samples) arrived |= s.action == walk && Distance(s, 6, 6) == 0;
+    EXPECT_TRUE(arrived) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 
 TEST_F(TovaLiveProgram, AMenuLeftWithoutAChoiceQueuesNothing) {

@@ -2,7 +2,7 @@
 // refusals, and routedump replaying a dump.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <utility>
 #include <filesystem>
 #include <regex>
 
@@ -134,17 +134,13 @@ TEST(RoutedumpTool, RoutesThroughTheStarterHousesFrontDoor) {
       "room 0\n(point [0-9]+ [0-9]+\n)+facing -?[0-9]+ -?[0-9]+\nportal [0-9]+ cost 1001\\.00\n"
       "room [1-9][0-9]*\n(point [0-9]+ [0-9]+\n)+facing -?[0-9]+ -?[0-9]+\nresult 0\n");
   EXPECT_TRUE(std::regex_match(run.out, whole)) << run.out;
-  // The walk inside ends where the marker's slot wants it: 1 to 5 tiles from
-  // the marker's centre on tile (4, 7).
+  // The walk inside ends on the marker's tile (4, 7), at its centre.
   std::vector<std::pair<int, int>> points;
   const std::regex point("point ([0-9]+) ([0-9]+)\n");
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), point); it != std::sregex_iterator(); ++it)
     points.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
   ASSERT_FALSE(points.empty()) << run.out;
-  const auto [x, y] = points.back();
-  const double d = std::hypot(x - (4 * 16 + 8), y - (7 * 16 + 8));
-  EXPECT_GE(d, 16.0) << run.out;
-  EXPECT_LE(d, 80.0) << run.out;
+  EXPECT_EQ(points.back(), std::make_pair(4 * 16 + 8, 7 * 16 + 8)) << run.out;
 
   // The data root is found above UserData/ when not given.
   const tova_test::ProgramRun again = tova_test::RunProgram("routedump", {"--lot", house, "--from", "5,14", "--to", "4,7"});

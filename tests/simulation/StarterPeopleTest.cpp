@@ -104,7 +104,8 @@ TEST_F(StarterPeople, APersonAskedToStepAsideGetsTheMarkersWalk) {
   cXObject* made = module.GetObjectById(person->GetQueuedAction(0)->target);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetDefinition(), marker);
-  ASSERT_EQ(made->RoutingSlots().size(), 1u);
+  // Its first slot is the ring to step aside to; the other two serve "Go here".
+  ASSERT_EQ(made->RoutingSlots().size(), 3u);
   EXPECT_EQ(made->RoutingSlots()[0].flags, 0x2155);
   EXPECT_TRUE(person->HasStepAsideAction());
   ObjectModule::SetPersonMaker(nullptr);

@@ -191,11 +191,10 @@ TEST_F(DoorWalk, APersonSentToAStepAsideMarkerArrivesAndTheMarkerGoes) {
   EXPECT_EQ(lot->Module().GetObjectById(markerId), nullptr);
   EXPECT_EQ(person->Word(kFailureWord), 0);
   EXPECT_EQ(person->GetErrorCode(), 0);
-  // The marker's slot takes any place from one to five tiles away.
+  // The walk ends on the marker's tile.
   const FinePoint at = person->GetPosition();
-  const int32_t away = std::max(std::abs(at.TileX() - 7), std::abs(at.TileY() - 4));
-  EXPECT_GE(away, 1);
-  EXPECT_LE(away, 5);
+  EXPECT_EQ(at.TileX(), 7);
+  EXPECT_EQ(at.TileY(), 4);
 }
 
 // The headless gait's skills and how its bodies play them by the clock.

@@ -16,7 +16,7 @@ namespace tova {
 
 namespace {
 
-// The marker's tree that walks a person to its routing slot.
+// The marker's tree that walks a person onto its spot, or near it.
 const char* const kGoHereTree = "Step aside: go here";
 // Held in the failure word until the route's end writes its code there.
 constexpr int16_t kNotEnded = -1;
@@ -47,6 +47,8 @@ bool RunLotRoute(const std::string& root, const std::string& lot, LotRouteEnd fr
   headless.FindRooms();
   cXPerson* person = headless.AddPerson(from.x, from.y, from.level, error);
   if (person == nullptr) return false;
+  // It chooses nothing for itself: once there it stays.
+  person->SetWord(kPersonAutonomyLevel, 0);
   // The marker stands wherever a person may: on the ground or a floor.
   cXObject* marker = headless.AddObject(kStepAsideGuid, to.x, to.y, to.level, error, [](cXObject& m) {
     m.SetData(kDataPlacement, static_cast<int16_t>(m.GetData(kDataPlacement) | kPlaceOnGround | kPlaceOnFloor));
@@ -92,7 +94,9 @@ bool RunLotRoute(const std::string& root, const std::string& lot, LotRouteEnd fr
           visits.back().cost = p->GetCost(person->GetData(cXPortal::kGoalWord));
         }
       }
-    } else if (person->Word(kWordFailure) != kNotEnded) {
+    } else if (person->Word(kWordFailure) != kNotEnded && module.GetObjectById(markerId) == nullptr) {
+      // The marker goes when the walk is over: a walk that could not end on
+      // the marker's spot tries again nearby first.
       result = person->Word(kWordFailure);
     }
   }

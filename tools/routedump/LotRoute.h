@@ -17,8 +17,9 @@ struct LotRouteEnd {
 constexpr int32_t kLotRouteTickLimit = 20000;
 
 // Loads `lot` with the catalogue of `root`, puts the template person on
-// `from` and a step-aside marker on `to`, has the person go to the marker
-// and ticks until its route ends. `out` receives the lines routedump
+// `from` and a step-aside marker on `to`, has the person walk there as the
+// marker's "Go here" does (onto its tile, else near it) and ticks until
+// that walk ends and the marker is gone. `out` receives the lines routedump
 // prints; false with `error` when the lot, the person or the marker cannot
 // be had, or the route has not ended within `tickLimit` ticks.
 // With `characters` the people's bodies come from that library rather than

@@ -1,8 +1,9 @@
 // routedump --lot FILE [--data ROOT] [--characters] --from X,Y[,L] --to X,Y[,L]
 //   Loads the lot with its objects and rooms, places the template person on
 //   the centre of tile X,Y (level L, 1 when left out) of --from and a
-//   step-aside marker on that of --to, has the person go to the marker and
-//   ticks the lot headless until that route ends. Prints, for each room the
+//   step-aside marker on that of --to, has the person walk there as "Go
+//   here" does (onto the marker's tile, else near it) and ticks the lot
+//   headless until that walk ends. Prints, for each room the
 //   person walked in, "room <id>" (0 the outdoors), the last path planned
 //   there as "point <x> <y>" lines (sixteenths of a tile) up to where the
 //   walk ends, then "facing <x> <y>" (the point it turns to face), the portal it
