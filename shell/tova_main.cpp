@@ -24,6 +24,7 @@
 
 #include "framework/FrameworkMain.h"
 #include "framework/cGZFrameWork.h"
+#include "houseview/HouseViewer.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HostWindow.h"
@@ -84,6 +85,8 @@
 namespace {
 
 constexpr uint32_t kTovaFrameMs = 10;
+// The clock reading at which the script took over from start-up.
+uint32_t gTovaScriptEpoch = 0;
 
 void Say(const std::string& line) {
     std::cout << line << "\n";
@@ -653,6 +656,7 @@ int main(int argc, char** argv) {
     // The script starts once start-up has finished, so the same script meets
     // the same screen however long the loading thread took.
     bool listed = false;
+    bool arrowClockSet = false;
     std::unique_ptr<platform::Surface> lastFrame;
     GZSetFrameClockHook([&] {
         cTovaApp* app = cTovaApp::Get();
@@ -660,6 +664,14 @@ int main(int argc, char** argv) {
         if (!app || app->IsStartingUp()) {
             platform::AdvanceManualClock(kTovaFrameMs);
             return;
+        }
+        // Start-up took as many frames as the loading thread needed; the
+        // arrow over the selected head turns with the script's own time, so
+        // it stands alike in every run of a script.
+        if (!arrowClockSet && app->Context() && app->Context()->houseViewer) {
+            arrowClockSet = true;
+            gTovaScriptEpoch = platform::TimeMs();
+            app->Context()->houseViewer->SetHeadArrowClock([] { return platform::TimeMs() - gTovaScriptEpoch; });
         }
         // The sound engine's timers run on the same scripted clock.
         if (offlineSound) offlineSound->Advance(kTovaFrameMs);
