@@ -79,7 +79,9 @@ void SpriteFuzzDraw(tova::SpriteCache& cache, int32_t id) {
       tova::SetSpriteAntialias(pass % 2 == 0);
       const int32_t x = pass < 2 ? 10 : -20, y = pass < 2 ? 8 : 50;
       cache.DrawSprite(id, f, x, y, pass == 1 || pass == 2 ? tova::SpriteDrawInfo::kDrawMirror : 0, info, pass < 2);
-      if (turn < 2) cache.DrawSpriteOnTerrain(id, f, x, y, 0, info);
+      // Lying on the terrain too, for frames of a modest height (each row
+      // of a tall one costs a depth look-up and tells nothing new).
+      if (turn == 0 && cache.GetFrameBounds(id, f).bottom <= 64) cache.DrawSpriteOnTerrain(id, f, x, y, 0, info);
     }
   tova::SetSpriteAntialias(true);
   tova::SetSpriteTarget(tova::SpriteTarget{});
