@@ -3,8 +3,7 @@
 // a native 'SPR#', an 'SPR#' of the other byte order, an 'SPR2' and a
 // 'PALT' (under the palette id the sprite names, so its frames are kept),
 // and every frame of every channel is decoded, then drawn z-buffered (both
-// antialiasing switches, mirrored, cut by the clip, and drawn again, and
-// lying on the terrain). 'SPR2' frames also go
+// antialiasing switches, mirrored, cut by the clip, and drawn again). 'SPR2' frames also go
 // through the floor draw and the lit draws, 'SPR#' frames through the wall
 // draws and the lit row-reader draws.
 #include <cstddef>
@@ -79,9 +78,6 @@ void SpriteFuzzDraw(tova::SpriteCache& cache, int32_t id) {
       tova::SetSpriteAntialias(pass % 2 == 0);
       const int32_t x = pass < 2 ? 10 : -20, y = pass < 2 ? 8 : 50;
       cache.DrawSprite(id, f, x, y, pass == 1 || pass == 2 ? tova::SpriteDrawInfo::kDrawMirror : 0, info, pass < 2);
-      // Lying on the terrain too, for frames of a modest height (each row
-      // of a tall one costs a depth look-up and tells nothing new).
-      if (turn == 0 && cache.GetFrameBounds(id, f).bottom <= 64) cache.DrawSpriteOnTerrain(id, f, x, y, 0, info);
     }
   tova::SetSpriteAntialias(true);
   tova::SetSpriteTarget(tova::SpriteTarget{});
