@@ -7,50 +7,16 @@
 
 #include "houseview/BlendTables.h"
 #include "houseview/Decompressor.h"
+#include "houseview/Sprite2Walk.h"
 #include "houseview/ZBufferLookup.h"
 
 namespace tova {
 
 namespace {
 
-constexpr int32_t kLitFrameHeader = 16;
 // Widest row the stream draws decode (a whole wall at the closest zoom is
 // far narrower).
 constexpr int32_t kLitStreamMaxWidth = 1024;
-
-uint16_t LitWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// Walks a checked frame's commands; `run` gets (row, first column, count,
-// index bytes) for every 0xC000 run.
-template <typename Run>
-void WalkLitFrame(const uint8_t* frame, int32_t size, Run run) {
-  int32_t row = -1, column = 0, at = kLitFrameHeader;
-  while (at + 2 <= size) {
-    const uint16_t word = LitWord(frame + at);
-    at += 2;
-    const int32_t n = word & 0x1FFF;
-    switch (word & 0xE000) {
-      case 0x0000:
-        ++row;
-        column = 0;
-        break;
-      case 0x6000:
-        column += n;
-        break;
-      case 0x8000:
-        row += n;
-        column = 0;
-        break;
-      case 0xC000:
-        run(row, column, n, frame + at);
-        column += n;
-        at += n + (n & 1);
-        break;
-      default:  // 0xA000 and anything else end the frame
-        return;
-    }
-  }
-}
 
 int32_t LitRowDepth(const int32_t* rowDepths, int32_t rowCount, int32_t row) {
   return rowDepths != nullptr && row < rowCount ? rowDepths[row] : 0;
@@ -61,12 +27,13 @@ void DrawLitFrame(const LitSpriteArgs& a) {
   if (a.colour.pixels == nullptr || a.depth.pixels == nullptr || a.palette == nullptr) return;
   if (a.light1.bytes == nullptr || (Lights == 2 && a.light2.bytes == nullptr)) return;
   if (!CheckLitFrame(a.frame, a.frameSize)) return;
-  const int32_t width = LitWord(a.frame), height = LitWord(a.frame + 2);
+  const int32_t width = Sprite2StreamWord(a.frame), height = Sprite2StreamWord(a.frame + 2);
   const int32_t left = Clip ? a.clip.left : 0, top = Clip ? a.clip.top : 0;
   const int32_t right = Clip ? width - a.clip.right : width, bottom = Clip ? height - a.clip.bottom : height;
-  WalkLitFrame(a.frame, a.frameSize, [&](int32_t row, int32_t column, int32_t n, const uint8_t* indices) {
+  ForEachSprite2FrameRun<kSprite2Indices>(a.frame, a.frameSize, [&](const Sprite2Run& r) {
+    const int32_t row = r.row, column = r.column;
     if (row < top || row >= bottom) return;
-    const int32_t first = std::max(column, left), last = std::min(column + n, right);
+    const int32_t first = std::max(column, left), last = std::min(column + r.count, right);
     if (first >= last) return;
     const int32_t depth = a.baseDepth + LitRowDepth(a.rowDepths, a.rowCount, row);
     uint16_t* colourRow = a.colour.pixels + static_cast<intptr_t>(row) * a.colour.stride;
@@ -78,7 +45,7 @@ void DrawLitFrame(const LitSpriteArgs& a) {
       int32_t sum = a.baseLight + light1[x];
       if (Lights == 2) sum += light2[x];
       depthRow[x] = static_cast<uint16_t>(depth);
-      colourRow[x] = ShadeColour(a.palette[indices[x - column]], sum);
+      colourRow[x] = ShadeColour(a.palette[r.payload[x - column]], sum);
     }
   });
 }
@@ -168,16 +135,17 @@ template <bool Clip>
 void DrawGridFrame(const TileGridArgs& a) {
   if (a.colour.pixels == nullptr || a.depth.pixels == nullptr) return;
   if (!CheckLitFrame(a.frame, a.frameSize)) return;
-  const int32_t width = LitWord(a.frame), h = LitWord(a.frame + 2);
+  const int32_t width = Sprite2StreamWord(a.frame), h = Sprite2StreamWord(a.frame + 2);
   const bool bevel = h == 16 || h == 32 || h == 64;
   const int32_t left = Clip ? a.clip.left : 0, top = Clip ? a.clip.top : 0;
   const int32_t right = Clip ? width - a.clip.right : width, bottom = Clip ? h - a.clip.bottom : h;
-  WalkLitFrame(a.frame, a.frameSize, [&](int32_t y, int32_t column, int32_t n, const uint8_t*) {
+  ForEachSprite2FrameRun<kSprite2Indices>(a.frame, a.frameSize, [&](const Sprite2Run& r) {
+    const int32_t y = r.row;
     if (y < top || y >= bottom) return;
     const int32_t depth = a.baseDepth + LitRowDepth(a.rowDepths, a.rowCount, y);
     uint16_t* colourRow = a.colour.pixels + static_cast<intptr_t>(y) * a.colour.stride;
     uint16_t* depthRow = a.depth.pixels + static_cast<intptr_t>(y) * a.depth.stride;
-    for (int32_t x = std::max(column, left); x < std::min(column + n, right); ++x) {
+    for (int32_t x = std::max(r.column, left); x < std::min(r.column + r.count, right); ++x) {
       if (depth > depthRow[x]) continue;
       const int32_t ga = ((x + 1) >> 1) + y, gb = y - (x >> 1);
       int32_t pixel = -1;
@@ -205,38 +173,15 @@ uint16_t ShadeColour(uint32_t rgb, int32_t lightSum) {
 }
 
 bool CheckLitFrame(const uint8_t* frame, int32_t size) {
-  if (frame == nullptr || size < kLitFrameHeader) return false;
-  const int32_t width = LitWord(frame), height = LitWord(frame + 2);
-  int32_t row = -1, column = 0, at = kLitFrameHeader;
-  while (at + 2 <= size) {
-    const uint16_t word = LitWord(frame + at);
-    at += 2;
-    const int32_t n = word & 0x1FFF;
-    switch (word & 0xE000) {
-      case 0x0000:
-        ++row;
-        column = 0;
-        if (row >= height) return false;
-        break;
-      case 0x6000:
-        column += n;
-        if (column > width) return false;
-        break;
-      case 0x8000:
-        row += n;
-        column = 0;
-        if (row >= height) return false;
-        break;
-      case 0xC000:
-        if (row < 0 || column + n > width || at + n > size) return false;
-        column += n;
-        at += n + (n & 1);
-        break;
-      default:
-        return true;
-    }
-  }
-  return true;
+  if (frame == nullptr || size < kSprite2FrameHeader) return false;
+  const int32_t width = Sprite2StreamWord(frame), height = Sprite2StreamWord(frame + 2);
+  bool inside = true;
+  // Drawable when every pixel lies in the frame's box and no run is cut
+  // short; whatever ends the walk also ends every draw there.
+  const Sprite2WalkEnd end = ForEachSprite2FrameRun<kSprite2Indices>(frame, size, [&](const Sprite2Run& r) {
+    if (r.row < 0 || r.row >= height || r.column + r.count > width) inside = false;
+  });
+  return inside && end != Sprite2WalkEnd::kRunCut;
 }
 
 void DrawSpriteLit1Z(const LitSpriteArgs& args) { DrawLitFrame<1, false, true>(args); }

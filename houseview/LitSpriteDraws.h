@@ -5,9 +5,9 @@
 // overlay, which uses only the shape of a tile frame. The callers (the wall
 // and floor draws) choose the lights; these routines only add them.
 //
-// Every routine checks its frame once before it draws (commands inside the
-// bytes given, runs inside width x height, row jumps inside the height) and
-// draws nothing from a frame that fails.
+// Every routine checks its frame once before it draws (runs inside the bytes
+// given and inside width x height) and draws nothing from a frame that
+// fails. A word that is no row move, skip or index run ends the frame.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,8 @@ struct LitSpriteArgs {
 uint16_t ShadeColour(uint32_t rgb, int32_t lightSum);
 
 // Whether an 'SPR2' frame may be drawn: its header's width and height, then
-// commands that stay inside the bytes, runs inside the width and rows inside
-// the height. A frame that fails is never drawn.
+// index runs that stay inside the bytes and inside width x height, up to the
+// word that ends the frame. A frame that fails is never drawn.
 bool CheckLitFrame(const uint8_t* frame, int32_t size);
 
 void DrawSpriteLit1Z(const LitSpriteArgs& args);

@@ -7,6 +7,7 @@
 #include "gamedata/GlobalContext.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/PalWrap.h"
+#include "houseview/Sprite2Walk.h"
 #include "houseview/SpriteBlitters.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
@@ -65,15 +66,15 @@ DrawnRect SpriteCache::DrawSprite(int32_t id, int32_t frame, int32_t x, int32_t 
   if (entry->IsSprite2()) {
     int32_t size = 0;
     const uint8_t* data = entry->GetFrame(0, frame, &size);
-    if (data == nullptr || size < 16) return rect;
+    if (data == nullptr || size < kSprite2FrameHeader) return rect;
     const int32_t width = static_cast<uint16_t>(DrawWord(data)), height = static_cast<uint16_t>(DrawWord(data + 2));
     rect = DrawnRect{x, y, x + width, y + height};
     if (target.colour == nullptr || target.depth == nullptr || !DrawMeetsClip(rect, target.clip)) return rect;
     const uint16_t* palette = DrawPaletteTable(entry->GetPalette(), info);
     if (palette == nullptr) return rect;
     Sprite2Span span;
-    span.stream = data + 16;
-    span.size = size - 16;
+    span.stream = data + kSprite2FrameHeader;
+    span.size = size - kSprite2FrameHeader;
     span.left = x;
     span.top = y;
     span.width = width;
@@ -151,7 +152,7 @@ DrawnRect SpriteCache::DrawSpriteOnTerrain(int32_t id, int32_t frame, int32_t x,
   if (entry == nullptr || !entry->IsSprite2()) return rect;
   int32_t size = 0;
   const uint8_t* data = entry->GetFrame(0, frame, &size);
-  if (data == nullptr || size < 16) return rect;
+  if (data == nullptr || size < kSprite2FrameHeader) return rect;
   NoShadeForDraw noShade(info, (flags & SpriteDrawInfo::kDrawNoShade) != 0);
   const int32_t width = static_cast<uint16_t>(DrawWord(data)), height = static_cast<uint16_t>(DrawWord(data + 2));
   rect = DrawnRect{x, y, x + width, y + height};
@@ -165,8 +166,8 @@ DrawnRect SpriteCache::DrawSpriteOnTerrain(int32_t id, int32_t frame, int32_t x,
   const int32_t top = ZLookupBase(info, y);
   for (int32_t r = 0; r < height; ++r) rows[static_cast<size_t>(r)] = ZLookupBase(info, y + r) - top;
   Sprite2Span span;
-  span.stream = data + 16;
-  span.size = size - 16;
+  span.stream = data + kSprite2FrameHeader;
+  span.size = size - kSprite2FrameHeader;
   span.left = x;
   span.top = y;
   span.width = width;

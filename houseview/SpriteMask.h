@@ -16,7 +16,7 @@ struct MaskImage {
 // Decodes the frame's commands (from byte 16) into `pixels`, rows of
 // `width` bytes, `height` rows. Runs and row moves are clipped to the image;
 // a word other than a row start, skip, row jump or index run ends the
-// decode, as does running out of bytes.
+// decode, as does running out of bytes (a run cut short is left out).
 void DecodeSpriteMask(const uint8_t* frame, int32_t frameSize, uint8_t* pixels, int32_t width, int32_t height);
 
 // The frame at its header's size, first filled with its transparent index;

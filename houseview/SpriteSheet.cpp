@@ -7,6 +7,7 @@
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/PalWrap.h"
 #include "houseview/SpriteCache.h"
+#include "houseview/Sprite2Walk.h"
 #include "resfile/TypeCode.h"
 #include "resfile/iResFile.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -63,41 +64,17 @@ bool SheetSprite2Frame(const uint8_t* frame, int32_t size, const uint16_t* plain
   if (tile.width <= 0 || tile.height <= 0 || tile.width > kSheetLargestFrame || tile.height > kSheetLargestFrame)
     return false;
   tile.pixels.assign(static_cast<size_t>(tile.width) * tile.height, 0);
-  int64_t y = -1, x = 0;
-  const auto put = [&](uint8_t index, uint8_t alpha) {
-    if (y >= 0 && y < tile.height && x >= 0 && x < tile.width)
-      tile.pixels[static_cast<size_t>(y) * tile.width + x] =
+  // A pixel of every kind of run, at full alpha but for the triples'.
+  ForEachSprite2FrameRun<kSprite2AllRuns>(frame, size, [&](const Sprite2Run& r) {
+    if (r.row < 0 || r.row >= tile.height) return;
+    for (int32_t x = r.column; x < std::min(r.column + r.count, tile.width); ++x) {
+      const uint8_t* p = r.payload + (x - r.column) * r.stride;
+      const uint8_t index = r.stride == 1 ? p[0] : p[1];
+      const uint8_t alpha = r.stride == 3 ? std::min<uint8_t>(p[2], 31) : 31;
+      tile.pixels[static_cast<size_t>(r.row) * tile.width + x] =
           (SheetColour(plain[index]) & 0xFFFFFF) | uint32_t{static_cast<uint8_t>(alpha * 255 / 31)} << 24;
-    ++x;
-  };
-  int32_t at = 16;
-  while (at + 2 <= size) {
-    const auto word = static_cast<uint16_t>(SheetWord(frame + at));
-    at += 2;
-    const int32_t n = word & 0x1FFF;
-    const int32_t op = word & 0xE000;
-    const int32_t stride = op == 0x2000 ? 2 : op == 0x4000 ? 3 : op == 0xC000 ? 1 : 0;
-    if (op == 0x0000) {
-      ++y;
-      x = 0;
-    } else if (op == 0x6000) {
-      x += n;
-    } else if (op == 0x8000) {
-      y += n;
-      x = 0;
-    } else if (stride > 0) {
-      if (at + n * stride > size) return true;
-      for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* p = frame + at + i * stride;
-        if (stride == 1) put(p[0], 31);
-        else put(p[1], stride == 3 ? std::min<uint8_t>(p[2], 31) : 31);
-      }
-      at += n * stride;
-      at += at & 1;
-    } else {
-      return true;  // the end, or a word no frame holds
     }
-  }
+  });
   return true;
 }
 

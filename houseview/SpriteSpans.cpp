@@ -9,7 +9,7 @@
 #include "houseview/LightingSettings.h"
 #include "houseview/PixelPipeline.h"
 #include "houseview/SpriteSpansResolved.h"
-#include "houseview/SpriteSpansWalk.h"
+#include "houseview/Sprite2Walk.h"
 #include "platform/Cpu.h"
 #include "platform/VectorIntrinsics.h"
 
@@ -33,20 +33,17 @@ uint8_t gSpansAntialias = 0;
 // inside the target whatever the stream says.
 template <bool Mirrored, typename Run>
 void WalkSprite2(const Sprite2Span& s, Run run) {
-  ForEachSprite2Run(s.stream, s.size,
-                    [&](int32_t row, int32_t column, int32_t stride, const uint8_t* payload, int32_t n,
-                        int32_t ordinal) {
-                      const int32_t y = s.top + row;
-                      if (y < s.clipTop || y >= s.clipBottom) return;
-                      // Pixel i lands on x = first + step * i; keep the i inside the clip.
-                      const int32_t first = Mirrored ? s.left + s.width - 1 - column : s.left + column;
-                      const int32_t from =
-                          Mirrored ? std::max(0, first - (s.clipRight - 1)) : std::max(0, s.clipLeft - first);
-                      const int32_t to = Mirrored ? std::min(n, first - s.clipLeft + 1) : std::min(n, s.clipRight - first);
-                      if (from < to)
-                        run(Mirrored ? first - from : first + from, y, Mirrored ? -1 : 1, payload + from * stride,
-                            stride, to - from, ordinal + from);
-                    });
+  ForEachSprite2Run<kSprite2DepthRuns>(s.stream, s.size, [&](const Sprite2Run& r) {
+    const int32_t y = s.top + r.row;
+    if (y < s.clipTop || y >= s.clipBottom) return;
+    // Pixel i lands on x = first + step * i; keep the i inside the clip.
+    const int32_t first = Mirrored ? s.left + s.width - 1 - r.column : s.left + r.column;
+    const int32_t from = Mirrored ? std::max(0, first - (s.clipRight - 1)) : std::max(0, s.clipLeft - first);
+    const int32_t to = Mirrored ? std::min(r.count, first - s.clipLeft + 1) : std::min(r.count, s.clipRight - first);
+    if (from < to)
+      run(Mirrored ? first - from : first + from, y, Mirrored ? -1 : 1, r.payload + from * r.stride, r.stride,
+          to - from, r.ordinal + from);
+  });
 }
 
 // BlendPixel565 and BlendPixel555 inlined for the inner loop: the same

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "houseview/SpriteSpansWalk.h"
+#include "houseview/Sprite2Walk.h"
 
 namespace tova {
 
@@ -33,15 +33,16 @@ void Sprite2Resolved::Resolve(const uint8_t* stream, int32_t size, const uint16_
   mColours.clear();
   mDepths.clear();
   mWeights.clear();
-  ForEachSprite2Run(stream, size,
-                    [&](int32_t, int32_t, int32_t stride, const uint8_t* p, int32_t count, int32_t) {
-                      if (stride != 3) return;
-                      for (int32_t i = 0; i < count; ++i, p += 3) {
-                        mColours.push_back(mPalette[p[1]]);
-                        mDepths.push_back(mDepthTable[p[0]]);
-                        mWeights.push_back(p[0] == 255 ? kNotDrawn : weights[std::min<int32_t>(p[2], 31)]);
-                      }
-                    });
+  // The walk the span routines take, so that the ordinals agree.
+  ForEachSprite2Run<kSprite2DepthRuns>(stream, size, [&](const Sprite2Run& r) {
+    if (r.stride != 3) return;
+    const uint8_t* p = r.payload;
+    for (int32_t i = 0; i < r.count; ++i, p += 3) {
+      mColours.push_back(mPalette[p[1]]);
+      mDepths.push_back(mDepthTable[p[0]]);
+      mWeights.push_back(p[0] == 255 ? kNotDrawn : weights[std::min<int32_t>(p[2], 31)]);
+    }
+  });
   mResolved = true;
 }
 

@@ -10,6 +10,7 @@
 #include "houseview/LightingSettings.h"
 #include "houseview/LitSpriteDraws.h"
 #include "houseview/PalWrap.h"
+#include "houseview/Sprite2Walk.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
@@ -77,46 +78,20 @@ void DrawFloorRows(const uint8_t* frame, int32_t size, int32_t left, int32_t top
                    const std::vector<int32_t>& rows, const uint16_t* palette, bool depthTest, bool depthOnly) {
   const int32_t width = static_cast<uint16_t>(WallFloorWord(frame)), height = static_cast<uint16_t>(WallFloorWord(frame + 2));
   const SpriteTarget& target = GetSpriteTarget();
-  int32_t row = -1, column = 0, at = 16;
-  while (at + 2 <= size) {
-    const uint16_t word = static_cast<uint16_t>(WallFloorWord(frame + at));
-    at += 2;
-    const int32_t n = word & 0x1FFF;
-    switch (word & 0xE000) {
-      case 0x0000:
-        ++row;
-        column = 0;
-        break;
-      case 0x6000:
-        column += n;
-        break;
-      case 0x8000:
-        row += n;
-        column = 0;
-        break;
-      case 0xC000: {
-        if (at + n > size) return;
-        if (row >= m.top && row < height - m.bottom) {
-          uint16_t* colour = target.ColourRow(top + row) + left;
-          uint16_t* depth = target.DepthRow(top + row) + left;
-          const uint16_t d = static_cast<uint16_t>(std::clamp(rows[static_cast<size_t>(row)], 0, 0xFFFF));
-          for (int32_t x = std::max(column, m.left); x < std::min(column + n, width - m.right); ++x) {
-            if (depthOnly) {
-              depth[x] = d;
-            } else if (!depthTest || depth[x] >= d) {
-              depth[x] = d;
-              colour[x] = palette[frame[at + x - column]];
-            }
-          }
-        }
-        column += n;
-        at += n + (n & 1);
-        break;
+  ForEachSprite2FrameRun<kSprite2Indices>(frame, size, [&](const Sprite2Run& r) {
+    if (r.row < m.top || r.row >= height - m.bottom) return;
+    uint16_t* colour = target.ColourRow(top + r.row) + left;
+    uint16_t* depth = target.DepthRow(top + r.row) + left;
+    const uint16_t d = static_cast<uint16_t>(std::clamp(rows[static_cast<size_t>(r.row)], 0, 0xFFFF));
+    for (int32_t x = std::max(r.column, m.left); x < std::min(r.column + r.count, width - m.right); ++x) {
+      if (depthOnly) {
+        depth[x] = d;
+      } else if (!depthTest || depth[x] >= d) {
+        depth[x] = d;
+        colour[x] = palette[r.payload[x - r.column]];
       }
-      default:
-        return;
     }
-  }
+  });
 }
 
 // An 'SPR#' frame's rectangle at (x, y); false when it is missing.

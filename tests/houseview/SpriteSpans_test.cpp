@@ -13,7 +13,7 @@
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteSpansResolved.h"
-#include "houseview/SpriteSpansWalk.h"
+#include "houseview/Sprite2Walk.h"
 #include "houseview/ZBufferLookup.h"
 #include "resfile/MemResFile.h"
 #include "resfile/SpriteWriter.h"
@@ -262,10 +262,10 @@ TEST(Sprite2SpansResolved, FollowsThePaletteAndDepthTableValues) {
 
 // Moves every blended pixel's index (1..6) to the next one, in place.
 void SpanTestNextIndices(uint8_t* stream, int32_t size) {
-  ForEachSprite2Run(stream, size, [stream](int32_t, int32_t, int32_t stride, const uint8_t* p, int32_t n, int32_t) {
-    if (stride != 3) return;
-    uint8_t* edit = stream + (p - stream);
-    for (int32_t i = 0; i < n; ++i) edit[3 * i + 1] = static_cast<uint8_t>(1 + edit[3 * i + 1] % 6);
+  ForEachSprite2Run<kSprite2DepthRuns>(stream, size, [stream](const Sprite2Run& r) {
+    if (r.stride != 3) return;
+    uint8_t* edit = stream + (r.payload - stream);
+    for (int32_t i = 0; i < r.count; ++i) edit[3 * i + 1] = static_cast<uint8_t>(1 + edit[3 * i + 1] % 6);
   });
 }
 
