@@ -33,6 +33,7 @@ class LotViewScene {
             int32_t width, int32_t height, std::string& error);
   HouseViewer& Viewer() { return *mViewer; }
   const HouseViewer& Viewer() const { return *mViewer; }
+  cTerrain& Terrain() { return *mTerrain; }
 
  private:
   PatternCatalogs mPatterns;
