@@ -197,7 +197,7 @@ void cColorSwatch::Shutdown() {
   mBlades.clear();
   mBladeColumns.clear();
   mBladeZoom = 0;
-  mLayer.Clear();
+  mLayer.Release();
 }
 
 void cColorSwatch::Rebuild() {
@@ -323,8 +323,11 @@ bool cColorSwatch::WriteDumps(const std::string& folder, std::string* error) con
 const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom) {
   zoom = std::clamp(zoom, 1, 3);
   if (mBladeZoom == zoom) return mBlades;
-  mBladeZoom = zoom;
-  mLayer.Clear();  // the pictures hold the old sets' blades
+  // The pictures hold the old sets' blades; another zoom's pictures are
+  // another size, and the nearest's are large.
+  if (zoom != mLayerZoom) mLayer.Release();
+  else mLayer.Clear();
+  mBladeZoom = mLayerZoom = zoom;
   const uint32_t seed = mParams.fGrassRandSeed != 0 ? static_cast<uint32_t>(mParams.fGrassRandSeed) : GetRandomSeed();
   SwatchSeedScope scope(seed);
   const int32_t d = (8 << zoom) / 4;

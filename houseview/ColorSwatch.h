@@ -138,6 +138,7 @@ class cColorSwatch : public cGouraudSwatch {
   bool mTileLowDensity = false;
   int32_t mTileX = 0, mTileY = 0;
   GrassLayer mLayer;
+  int32_t mLayerZoom = 0;  // of the pictures in the layer
   // The current column's rows (FillColumnRows).
   std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade
   // The current column's blades: places in its rows and colours.

@@ -18,6 +18,11 @@ GrassTilePicture& GrassLayer::At(int32_t x, int32_t y, int32_t side) {
 }
 
 void GrassLayer::Clear() {
+  for (GrassTilePicture& picture : mTiles) picture.made = false;
+  mLoose.made = false;
+}
+
+void GrassLayer::Release() {
   std::vector<GrassTilePicture>().swap(mTiles);
   mSide = 0;
   mLoose = GrassTilePicture{};

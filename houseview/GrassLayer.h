@@ -52,8 +52,10 @@ class GrassLayer {
   // The picture kept for world tile (x, y) of a lot `side` tiles a side;
   // one shared loose picture for tiles outside it.
   GrassTilePicture& At(int32_t x, int32_t y, int32_t side);
-  // Forgets every picture and gives back their memory.
+  // Forgets every picture, keeping their memory for the next ones.
   void Clear();
+  // Forgets every picture and gives back their memory.
+  void Release();
 
   // Where each column's rows begin in a picture (in rows), for columns in
   // walk order, and the total after the last.
