@@ -14,6 +14,7 @@
 #include "houseview/SpriteTarget.h"
 #include "world/RendererShading.h"
 #include "world/cFixedWorld.h"
+#include "world/cRotatableWorld.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class GrassLayerTest : public ::testing::Test {
   // them, with the view moved down by `shiftY` rows.
   // Uneven grass and a slope, so that tiles differ from each other.
   static std::unique_ptr<cFixedWorld> MakeWorld() {
-    auto world = std::make_unique<cFixedWorld>(10);
+    std::unique_ptr<cFixedWorld> world = std::make_unique<cRotatableWorld>(10);
     for (int32_t y = 0; y < world->GetSize(); ++y)
       for (int32_t x = 0; x < world->GetSize(); ++x)
         world->Grass().At(x, y) = static_cast<int8_t>((x * 53 + y * 97) % 200 - 100);
@@ -97,6 +98,7 @@ TEST_F(GrassLayerTest, KeptPicturesRedrawAsAFreshSwatchDraws) {
       {"a floor", [](cFixedWorld& w, tova::cColorSwatch&) { w.Floors(1)->At(5, 4) = 1; }, whole, whole, 0, true},
       {"a new slope", [](cFixedWorld& w, tova::cColorSwatch&) { w.Altitude().At(5, 5).corner[1] = 2; }, whole, whole,
        0, true},
+      {"a quarter turn", [](cFixedWorld& w, tova::cColorSwatch&) { w.SetRotation(1, true); }, whole, whole, 0, true},
       {"the time of day", [](cFixedWorld&, tova::cColorSwatch& s) { s.SetHour(2); }, whole, whole, 0, true},
       {"the quality", [](cFixedWorld&, tova::cColorSwatch& s) { s.SetQuality(1); }, whole, whole, 0, true},
       {"the colour count", [](cFixedWorld&, tova::cColorSwatch& s) { s.ChangeColorCount(-20); }, whole, whole, 0,
