@@ -36,9 +36,10 @@ bool OpenHouseStatic(benchmark::State& state, tova::HeadlessLot& lot, tova::LotV
 }
 
 // The goal: at most 2 ms a redraw. Before the grass swatch kept its tiles'
-// pictures this took 2.2-2.4 ms on the build machine, about half of it in
-// working out the grass; kept, the grass is copied and the redraw takes
-// about 1.2 ms.
+// pictures this took 2.2-2.4 ms on the build machine (2.7 ms of processor
+// time under a heavy load), about half of it working out the grass; with
+// the pictures kept the grass is only copied: 1.25-1.3 ms under the same
+// load.
 void BM_HouseStaticRedraw(benchmark::State& state) {
   tova::HeadlessLot lot(TOVA_BENCH_DATA_ROOT);
   tova::LotViewScene scene;
@@ -53,7 +54,8 @@ void BM_HouseStaticRedraw(benchmark::State& state) {
 BENCHMARK(BM_HouseStaticRedraw)->Unit(benchmark::kMillisecond);
 
 // The same redraw with every tile's grass worked out afresh, as after a
-// change that touches the whole ground (a new blade quality here).
+// change that touches the whole ground (here a new blade quality, which
+// also makes the blade sets again): what the first frame of a view costs.
 void BM_HouseStaticRedrawNewGrass(benchmark::State& state) {
   tova::HeadlessLot lot(TOVA_BENCH_DATA_ROOT);
   tova::LotViewScene scene;
