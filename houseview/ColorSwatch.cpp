@@ -428,7 +428,7 @@ GrassTileKey cColorSwatch::TileKey(const TileCorners& corners, int32_t zoom, int
   for (int i = 0; i < 4; ++i) {
     key.corners[i] = corners.p[i];
     key.shades[i] = mCorner[i];
-    key.colours[i] = static_cast<uint8_t>(mTileColours[i]);  // below fNumColors, at most 256
+    key.colours[i] = static_cast<uint16_t>(mTileColours[i]);  // below fNumColors
   }
   key.seed = mTileSeed;
   key.blades = mTileBlades;

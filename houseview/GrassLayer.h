@@ -18,9 +18,9 @@ struct SpriteTarget;
 // Everything of a tile that its picture depends on, besides the swatch's
 // tables and blade sets (the layer is emptied when those are rebuilt).
 struct GrassTileKey {
-  uint8_t corners[4] = {};  // heights in view order
-  uint8_t shades[4] = {};   // Gouraud brightness of the corners
-  uint8_t colours[4] = {};  // grass colour rows of the corners
+  uint8_t corners[4] = {};   // heights in view order
+  uint8_t shades[4] = {};    // Gouraud brightness of the corners
+  uint16_t colours[4] = {};  // grass colour rows of the corners
   uint16_t seed = 0;        // picks the tile's window of blades
   int32_t blades = 0;
   uint8_t hilite = 0;
