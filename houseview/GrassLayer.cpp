@@ -55,9 +55,11 @@ void GrassLayer::Draw(const GrassTilePicture& picture, int32_t centreX, int32_t 
   size_t next = 0;
   WalkTileColumns(centreX, y, corners, zoom, clip, [&](const TileColumn& col, int32_t top, int32_t) {
     const uint16_t* rows = pixels + 4 * static_cast<size_t>(starts[col.ordinal] + col.skipped);
-    for (int32_t r = 0; r < col.count; ++r) {
-      std::memcpy(target.ColourRow(col.top + r) + col.x, rows + 4 * r, 8);
-      std::memcpy(target.DepthRow(col.top + r) + col.x, &depths4, 8);
+    auto* colourAt = reinterpret_cast<uint8_t*>(target.ColourRow(col.top) + col.x);
+    auto* depthAt = reinterpret_cast<uint8_t*>(target.DepthRow(col.top) + col.x);
+    for (int32_t r = 0; r < col.count; ++r, colourAt += target.colourPitch, depthAt += target.depthPitch) {
+      std::memcpy(colourAt, rows + 4 * r, 8);
+      std::memcpy(depthAt, &depths4, 8);
     }
     // Blade tips above the column show only where the column itself does.
     while (next < overhangs && overhang[next].column < col.ordinal) ++next;
