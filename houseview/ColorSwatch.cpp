@@ -197,6 +197,7 @@ void cColorSwatch::Shutdown() {
   mBlades.clear();
   mBladeColumns.clear();
   mBladeZoom = 0;
+  mLayer.Release();
 }
 
 void cColorSwatch::Rebuild() {
@@ -221,6 +222,7 @@ void cColorSwatch::Gradient(std::vector<uint16_t>& table, size_t at, uint32_t fr
 }
 
 void cColorSwatch::BuildTables() {
+  mLayer.Clear();  // every picture came from the old tables
   const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
   if (mSeedSide != size) {
     SwatchSeedScope seed(static_cast<uint32_t>(mParams.fGrassRandSeed));
@@ -321,7 +323,11 @@ bool cColorSwatch::WriteDumps(const std::string& folder, std::string* error) con
 const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom) {
   zoom = std::clamp(zoom, 1, 3);
   if (mBladeZoom == zoom) return mBlades;
-  mBladeZoom = zoom;
+  // The pictures hold the old sets' blades; another zoom's pictures are
+  // another size, and the nearest's are large.
+  if (zoom != mLayerZoom) mLayer.Release();
+  else mLayer.Clear();
+  mBladeZoom = mLayerZoom = zoom;
   const uint32_t seed = mParams.fGrassRandSeed != 0 ? static_cast<uint32_t>(mParams.fGrassRandSeed) : GetRandomSeed();
   SwatchSeedScope scope(seed);
   const int32_t d = (8 << zoom) / 4;
@@ -372,6 +378,8 @@ int32_t cColorSwatch::Grass(int32_t x, int32_t y) const {
 
 void cColorSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners& corners) {
   cGouraudSwatch::BeginTile(info, x, y, corners);
+  mTileX = x;
+  mTileY = y;
   const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
   const bool inside = x >= 1 && y >= 1 && x <= size - 2 && y <= size - 2;
   // Highlight kind: 1 green (bit 1), 2 red (bit 2), shown inside the lot only.
@@ -415,19 +423,53 @@ void cColorSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, c
   }
 }
 
+GrassTileKey cColorSwatch::TileKey(const TileCorners& corners, int32_t zoom, int32_t parity) const {
+  GrassTileKey key;
+  for (int i = 0; i < 4; ++i) {
+    key.corners[i] = corners.p[i];
+    key.shades[i] = mCorner[i];
+    key.colours[i] = static_cast<uint16_t>(mTileColours[i]);  // below fNumColors
+  }
+  key.seed = mTileSeed;
+  key.blades = mTileBlades;
+  key.hilite = static_cast<uint8_t>(mTileHilite);
+  key.lowDensity = mTileLowDensity ? 1 : 0;
+  key.zoom = static_cast<uint8_t>(zoom);
+  key.parity = static_cast<uint8_t>(parity & 1);
+  return key;
+}
+
 void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom,
                         const ShortRect& clip) {
   const SpriteTarget& target = GetSpriteTarget();
   if (target.colour == nullptr || target.depth == nullptr || mColors.empty()) return;
-  const auto& sets = BladeSets(zoom);
-  const int32_t halfWidth = 8 << zoom;
+  BladeSets(zoom);  // first: new sets empty the layer
   // The window of blades this tile shows; none when the tile wants the
   // whole pool or more.
   const int32_t n = std::min(mTileBlades, mBladePool);
   mTileWindow = mBladePool > n ? mTileSeed % (mBladePool - n) : 0;
-  const int32_t windowEnd = mTileWindow + n;
+  const GrassTileKey key = TileKey(corners, zoom, screenY);
+  GrassTilePicture& picture = mLayer.At(mTileX, mTileY, mWorld != nullptr ? mWorld->GetSize() : 0);
+  if (!picture.made || !(picture.key == key)) MakePicture(picture, key, corners, zoom);
+  GrassLayer::Draw(picture, screenX, screenY, corners, zoom, clip, mDepth, target);
+}
+
+void cColorSwatch::MakePicture(GrassTilePicture& picture, const GrassTileKey& key, const TileCorners& corners,
+                               int32_t zoom) {
+  picture.key = key;
+  picture.made = true;
+  int32_t starts[GrassLayer::kMaxColumns];
+  picture.pixels.resize(4 * static_cast<size_t>(GrassLayer::ColumnStarts(corners, zoom, starts)));
+  picture.overhang.clear();
+  const size_t sets = BladeSets(zoom).size();
+  const int32_t n = std::min(mTileBlades, mBladePool);
+  const int32_t windowEnd = n > 0 ? mTileWindow + n : mTileWindow;
+  const int32_t halfWidth = 8 << zoom;
   const int32_t shades = mParams.fNumShades;
-  WalkTileColumns(screenX, screenY, corners, zoom, clip, [&](const TileColumn& col, int32_t top, int32_t count) {
+  // Made whole, away from the screen: only the parity of the first row
+  // (the dither's phase) carries over.
+  const ShortRect open{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
+  WalkTileColumns(0, key.parity, corners, zoom, open, [&](const TileColumn& col, int32_t top, int32_t count) {
     const int32_t across = (col.index * 4 + 2) * 256 / halfWidth;
     const int32_t outerShade = col.half == 0 ? mCorner[0] : mCorner[2];
     const int32_t outerColour = col.half == 0 ? mTileColours[0] : mTileColours[2];
@@ -439,30 +481,20 @@ void cColorSwatch::Fill(int32_t screenX, int32_t screenY, const TileCorners& cor
     // division: (delta x r) / rows truncated, kept as quotient and remainder.
     const int32_t rows = std::max(1, count - 1);
     FillColumnRows(topShade, bottomShade - topShade, topColour, bottomColour - topColour, rows, count);
-    // The column's visible rows are made in a small buffer of four pixels a
-    // row, the blades drawn into it, and then written out with their depth.
-    uint16_t* const local = mColumnPixels.data();
-    const int32_t shown = col.skipped, shownEnd = col.skipped + col.count;
-    for (int32_t row = shown; row < shownEnd; ++row) {
+    uint16_t* const local = picture.pixels.data() + 4 * static_cast<size_t>(starts[col.ordinal]);
+    for (int32_t row = 0; row < count; ++row) {
       const int32_t packed = mRowPacked[static_cast<size_t>(row)], shade = packed & 255;
       const uint16_t* entry =
           mTileHilite != 0 ? HiliteEntry(mTileHilite - 1, shade)
                            : &mColors[8 * (static_cast<size_t>(packed >> 8) + static_cast<size_t>(std::clamp(shade, 0, shades - 1)))];
       std::copy_n(entry + 4 * ((top + row) & 1), 4, local + 4 * row);
     }
-    DrawColumnBlades(col, top, count, clip, sets.size(), n > 0 ? windowEnd : mTileWindow);
-    const uint64_t depths4 = mDepth * 0x0001000100010001ull;
-    for (int32_t row = shown; row < shownEnd; ++row) {
-      uint16_t* pixels = target.ColourRow(top + row) + col.x;
-      uint16_t* depths = target.DepthRow(top + row) + col.x;
-      std::copy_n(local + 4 * row, 4, pixels);
-      std::memcpy(depths, &depths4, sizeof depths4);
-    }
+    DrawColumnBlades(col, sets, windowEnd, local, picture.overhang);
   });
 }
 
-void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip,
-                                    size_t sets, int32_t windowEnd) {
+void cColorSwatch::DrawColumnBlades(const TileColumn& col, size_t sets, int32_t windowEnd, uint16_t* rows,
+                                    std::vector<GrassOverhang>& overhang) {
   if (mTileHilite != 0 || windowEnd <= mTileWindow) return;
   const int32_t d = col.columns;
   const int32_t across2d = col.half == 0 ? col.index : 2 * d - 1 - col.index;
@@ -474,44 +506,33 @@ void cColorSwatch::DrawColumnBlades(const TileColumn& col, int32_t top, int32_t 
   GrassColumnRows rowsOf;
   rowsOf.rows = mRowPacked.data();
   rowsOf.colours = mBladeColors.data();
-  rowsOf.count = count;
+  rowsOf.count = col.count;  // the whole column: pictures are made unclipped
   rowsOf.shades = mParams.fNumShades;
   GrassBladeRowsWide(blades, first, end, rowsOf, mBladePlaces.data(), mBladeColours.data());
   // Locals throughout: the stores cannot then change what the loop reads.
   const int32_t* lengths = mTileLowDensity ? blades.lowLength.data() : blades.length.data();
   const int32_t* places = mBladePlaces.data() - first;
   const uint16_t* bladeColours = mBladeColours.data() - first;
-  uint16_t* const local = mColumnPixels.data();
-  // Rows of the column outside the clip are never written out, so only
-  // the pixels above the column need the clip.
-  const int32_t highest = clip.top - 1, lowest = clip.bottom - 1;
   // One pixel a blade (every zoom but the nearest): all inside the column.
   if (mTileLowDensity ? blades.allLowOne : blades.allOne) {
-    for (size_t j = first; j < end; ++j) local[places[j]] = bladeColours[j];
+    for (size_t j = first; j < end; ++j) rows[places[j]] = bladeColours[j];
     return;
   }
-  const SpriteTarget& target = GetSpriteTarget();
-  const uint16_t depth = mDepth;
+  const auto column = static_cast<uint8_t>(col.ordinal);
   for (size_t j = first; j < end; ++j) {
     const int32_t row = places[j] >> 2, length = lengths[j], offset = places[j] & 3;
     const uint16_t colour = bladeColours[j];
     const int32_t within = std::min(length, row + 1);
-    for (int32_t i = 0; i < within; ++i) local[4 * (row - i) + offset] = colour;
-    const int32_t x = col.x + offset;
-    if (within == length || x < clip.left || x >= clip.right) continue;
-    for (int32_t py = std::min(top - 1, lowest), stop = std::max(top + row - length, highest); py > stop; --py) {
-      target.ColourRow(py)[x] = colour;
-      target.DepthRow(py)[x] = depth;
-    }
+    for (int32_t i = 0; i < within; ++i) rows[4 * (row - i) + offset] = colour;
+    // The rest of the blade stands above the column's top row.
+    for (int32_t dy = -1; dy > row - length; --dy)
+      overhang.push_back(GrassOverhang{column, static_cast<uint8_t>(offset), static_cast<int16_t>(dy), colour});
   }
 }
 
 void cColorSwatch::FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta,
                                   int32_t rows, int32_t count) {
-  if (static_cast<int32_t>(mRowPacked.size()) < count) {
-    mColumnPixels.resize(static_cast<size_t>(count) * 4);
-    mRowPacked.resize(static_cast<size_t>(count));
-  }
+  if (static_cast<int32_t>(mRowPacked.size()) < count) mRowPacked.resize(static_cast<size_t>(count));
   // C++ division truncates toward zero: delta x r / rows is the signed
   // quotient of |delta| x r / rows, stepped here as whole part and rest.
   const int32_t shadeSign = shadeDelta < 0 ? -1 : 1, colourSign = colourDelta < 0 ? -1 : 1;

@@ -2,6 +2,8 @@
 // values through a table of colours by grass (rows) and shade (columns),
 // ordered-dithered in 4 x 2 cells, lit by the Gouraud brightness of its
 // corners, with grass blades scattered over it from seeded blade sets.
+// Each tile is worked out once into the grass layer and copied from there
+// until what it is made from changes.
 // Its parameters can be tuned by commands and dumped for tuning.
 #pragma once
 
@@ -11,6 +13,7 @@
 
 #include "houseview/GouraudSwatch.h"
 #include "houseview/GrassBlades.h"
+#include "houseview/GrassLayer.h"
 
 namespace tova {
 
@@ -97,16 +100,20 @@ class cColorSwatch : public cGouraudSwatch {
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
   int32_t Grass(int32_t x, int32_t y) const;
+  // The current tile's key at a zoom, starting on a row of that parity.
+  GrassTileKey TileKey(const TileCorners& corners, int32_t zoom, int32_t parity) const;
+  // Works the current tile out into a picture: the fill, then the blades.
+  void MakePicture(GrassTilePicture& picture, const GrassTileKey& key, const TileCorners& corners, int32_t zoom);
   // Rows 0..count-1 of a column: the shade (top + delta x r / rows, in 8.8,
   // always 0..255 whole) and the colour stepped the same way, as the offset
   // of its row in the blade table; the colour table's row is at eight
   // times that offset.
-  // The tile's blades in one column: into mColumnPixels within the column,
-  // straight into the target above it.
-  void DrawColumnBlades(const TileColumn& col, int32_t top, int32_t count, const ShortRect& clip, size_t sets,
-                        int32_t windowEnd);
   void FillColumnRows(int32_t shadeTop, int32_t shadeDelta, int32_t colourTop, int32_t colourDelta, int32_t rows,
                       int32_t count);
+  // The tile's blades in one column: into its rows (four pixels a row), and
+  // the pixels of blades reaching above it into the overhang list.
+  void DrawColumnBlades(const TileColumn& col, size_t sets, int32_t windowEnd, uint16_t* rows,
+                        std::vector<GrassOverhang>& overhang);
 
   ColorSwatchParams mParams;
   std::vector<uint16_t> mSeeds;  // "grass random seeds"
@@ -129,10 +136,12 @@ class cColorSwatch : public cGouraudSwatch {
   int32_t mTileBlades = 0;
   int32_t mTileWindow = 0;
   bool mTileLowDensity = false;
+  int32_t mTileX = 0, mTileY = 0;
+  GrassLayer mLayer;
+  int32_t mLayerZoom = 0;  // of the pictures in the layer
   // The current column's rows (FillColumnRows).
   std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade
-  std::vector<uint16_t> mColumnPixels;  // four a row
-  // The current column's blades: places in mColumnPixels and colours.
+  // The current column's blades: places in its rows and colours.
   std::vector<int32_t> mBladePlaces;
   std::vector<uint16_t> mBladeColours;
 };

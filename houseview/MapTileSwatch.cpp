@@ -29,15 +29,17 @@ void cMapTileSwatch::DrawTileClipped(int32_t screenX, int32_t screenY, const Til
   if (target.colour == nullptr) return;
   const uint16_t mark = mCutaway ? mWhite : mBlack;
   WalkTileColumns(screenX, screenY, corners, zoom, target.clip, [&](const TileColumn& col, int32_t, int32_t) {
-    for (int32_t r = 0; r < col.count; ++r) {
-      const int32_t phase = r + col.skipped;
-      uint16_t* pixels = target.ColourRow(col.top + r) + col.x;
-      if (phase == 0) {
-        for (int k = 0; k < 4; ++k) pixels[k] = mBlack;
-      } else if (phase % 4 == 2) {
-        pixels[0] = mPink;
-        pixels[2] = mark;
-      }
+    // The column's first row is black; every fourth from its third has a
+    // pink pixel and a mark.
+    if (col.skipped == 0) {
+      uint16_t* pixels = target.ColourRow(col.top) + col.x;
+      for (int k = 0; k < 4; ++k) pixels[k] = mBlack;
+    }
+    const int32_t firstMarked = col.skipped <= 2 ? 2 : 2 + (col.skipped + 1) / 4 * 4;
+    for (int32_t phase = firstMarked; phase < col.skipped + col.count; phase += 4) {
+      uint16_t* pixels = target.ColourRow(col.top + phase - col.skipped) + col.x;
+      pixels[0] = mPink;
+      pixels[2] = mark;
     }
   });
 }

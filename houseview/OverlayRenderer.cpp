@@ -26,10 +26,12 @@ void cLineRender16::DrawTileClipped(int32_t screenX, int32_t screenY, const Tile
   for (int32_t edge = 0; edge < 2; ++edge) {
     if ((mEdges & (edge == 0 ? 1 : 2)) == 0) continue;
     const int32_t sideY = screenY - (corners.p[edge == 0 ? 0 : 2] << s);
-    for (int32_t i = 0; i < half; ++i) {
-      if (i % mPeriod >= mDash) continue;
-      const int32_t x = edge == 0 ? screenX - i : screenX + i;
-      const int32_t y = topY + (sideY - topY) * i / half;
+    const int32_t rise = sideY - topY, step = edge == 0 ? -1 : 1;
+    // `phase` is i modulo the period, kept without a division.
+    for (int32_t i = 0, phase = 0; i < half; ++i, phase = phase + 1 == mPeriod ? 0 : phase + 1) {
+      if (phase >= mDash) continue;
+      const int32_t x = screenX + step * i;
+      const int32_t y = topY + rise * i / half;
       if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
       target.ColourRow(y)[x] = mColour;
     }

@@ -33,6 +33,7 @@ struct TileColumn {
   int32_t index = 0;  // 0 at the outer corner of its half
   int32_t half = 0;   // 0 left, 1 right
   int32_t columns = 0;  // columns in a half
+  int32_t ordinal = 0;  // place in the walk: half x columns + index
 };
 
 // The column walk of a tile whose left corner (height 0) is at (centre x -
@@ -102,6 +103,7 @@ void WalkTileColumns(int32_t centreX, int32_t y, const TileCorners& c, int32_t z
           col.index = i;
           col.half = side;
           col.columns = columns;
+          col.ordinal = side * columns + i;
           column(col, top, count);
         }
       }

@@ -351,6 +351,34 @@ TEST_F(TerrainTest, MapTilesStartEachColumnBlackAndMarkEveryFourthRow) {
   EXPECT_EQ(Pixel(100 - 4 + 2, top + 2), map.White());
 }
 
+TEST_F(TerrainTest, MapTilesCutAtTheTopKeepTheirMarksOnTheSameRows) {
+  tova::cMapTileSwatch map(&world_);
+  ASSERT_TRUE(map.Init());
+  tova::SpriteDrawInfo info;
+  tova::TileCorners sloped;
+  sloped.p[0] = 1;
+  sloped.p[1] = 3;
+  sloped.p[2] = 2;
+  map.BeginTile(info, 2, 2, sloped);
+  map.DrawTile(100, 100, sloped, 2);
+  const std::vector<uint16_t> whole = colour_;
+  int32_t firstRow = kTH;
+  for (int32_t y = 0; y < kTH && firstRow == kTH; ++y)
+    for (int32_t x = 0; x < kTW; ++x)
+      if (Pixel(x, y) != 0x1234) firstRow = y;
+  ASSERT_LT(firstRow, 80) << "the tile is drawn";
+  // Tops cutting each column at every phase of its four-row pattern.
+  for (int32_t cut = firstRow; cut < firstRow + 9; ++cut) {
+    std::fill(colour_.begin(), colour_.end(), 0x1234);
+    tova::SetSpriteTarget(
+        tova::SpriteTarget{colour_.data(), kTW * 2, depth_.data(), kTW * 2, ShortRect{static_cast<int16_t>(cut), 0, kTH, kTW}});
+    map.DrawTile(100, 100, sloped, 2);
+    for (int32_t y = 0; y < kTH; ++y)
+      for (int32_t x = 0; x < kTW; ++x)
+        ASSERT_EQ(Pixel(x, y), y < cut ? 0x1234 : whole[static_cast<size_t>(y * kTW + x)]) << x << "," << y << " cut " << cut;
+  }
+}
+
 TEST_F(TerrainTest, BorderTilesBeginButAreNotDrawn) {
   cTerrain terrain(&world_);
   tova::SpriteDrawInfo info;
