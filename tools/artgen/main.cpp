@@ -18,6 +18,7 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CharacterTextures.h"
+#include "tools/artgen/ContentPictures.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/LotPictures.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
         !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
         !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error) ||
-        !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error)) {
+        !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error) ||
+        !artgen::WriteContentPictures(std::string(argv[2]) + "/Content", error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -48,11 +50,13 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
+    platform::Image content = artgen::ContentPictureSheet(which);
     if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
         which != "splash" && which != "lots" && which != "frames" && which != "stamp" &&
-        which != "family" && which != "characters")
+        which != "family" && which != "characters" && content.width == 0)
       return 2;
-    const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
+    const platform::Image sheet = content.width != 0   ? std::move(content)
+                                  : which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
                                   : which == "pieces"    ? artgen::WallPieceSheet(2)
                                   : which == "interface" ? artgen::UiSheet()

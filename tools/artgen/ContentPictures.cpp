@@ -1,0 +1,37 @@
+#include "tools/artgen/ContentPictures.h"
+
+#include <filesystem>
+
+#include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/ControlPictures.h"
+
+namespace artgen {
+
+const std::vector<ContentPictureGroup>& ContentPictureGroups() {
+  static const std::vector<ContentPictureGroup> groups = {
+      {"controls", ControlPictures},
+  };
+  return groups;
+}
+
+bool WriteContentPictures(const std::string& folder, std::string& error) {
+  for (const ContentPictureGroup& group : ContentPictureGroups())
+    for (const ContentPicture& picture : group.draw()) {
+      const std::filesystem::path path = std::filesystem::path(folder) / picture.path;
+      std::filesystem::create_directories(path.parent_path());
+      if (!platform::WritePngFile(path.string(), picture.image, &error)) return false;
+    }
+  return true;
+}
+
+platform::Image ContentPictureSheet(const std::string& name) {
+  for (const ContentPictureGroup& group : ContentPictureGroups())
+    if (group.name == name) {
+      std::vector<platform::Image> pictures;
+      for (ContentPicture& picture : group.draw()) pictures.push_back(std::move(picture.image));
+      return ShelfSheet(pictures, 640, 4);
+    }
+  return {};
+}
+
+}  // namespace artgen
