@@ -1,8 +1,10 @@
 #include "tools/artgen/ContentPictures.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
 
 namespace artgen {
@@ -10,6 +12,7 @@ namespace artgen {
 const std::vector<ContentPictureGroup>& ContentPictureGroups() {
   static const std::vector<ContentPictureGroup> groups = {
       {"controls", ControlPictures},
+      {"catalog", CatalogButtons},
   };
   return groups;
 }
@@ -29,7 +32,11 @@ platform::Image ContentPictureSheet(const std::string& name) {
     if (group.name == name) {
       std::vector<platform::Image> pictures;
       for (ContentPicture& picture : group.draw()) pictures.push_back(std::move(picture.image));
-      return ShelfSheet(pictures, 640, 4);
+      // As wide as the pictures in a row, up to 640 pixels.
+      constexpr int32_t kGap = 4;
+      int32_t row = kGap, widest = 0;
+      for (const platform::Image& p : pictures) row += p.width + kGap, widest = std::max(widest, p.width);
+      return ShelfSheet(pictures, std::max(widest + 2 * kGap, std::min(640, row)), kGap);
     }
   return {};
 }
