@@ -6,6 +6,7 @@
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
+#include "tools/artgen/WindowPictures.h"
 
 namespace artgen {
 
@@ -13,6 +14,7 @@ const std::vector<ContentPictureGroup>& ContentPictureGroups() {
   static const std::vector<ContentPictureGroup> groups = {
       {"controls", ControlPictures},
       {"catalog", CatalogButtons},
+      {"windows", WindowPictures},
   };
   return groups;
 }
