@@ -6,6 +6,7 @@
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
+#include "tools/artgen/PeoplePictures.h"
 #include "tools/artgen/WindowPictures.h"
 
 namespace artgen {
@@ -15,6 +16,7 @@ const std::vector<ContentPictureGroup>& ContentPictureGroups() {
       {"controls", ControlPictures},
       {"catalog", CatalogButtons},
       {"windows", WindowPictures},
+      {"people", PeoplePictures},
   };
   return groups;
 }
