@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/BuildPanelPictures.h"
 #include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
 #include "tools/artgen/PeoplePictures.h"
@@ -17,6 +18,7 @@ const std::vector<ContentPictureGroup>& ContentPictureGroups() {
       {"catalog", CatalogButtons},
       {"windows", WindowPictures},
       {"people", PeoplePictures},
+      {"build", BuildPanelPictures},
   };
   return groups;
 }

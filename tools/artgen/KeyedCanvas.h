@@ -15,6 +15,8 @@ namespace artgen {
 
 constexpr uint32_t kKeyColour = 0xFF00FF;
 
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
+
 class KeyedCanvas {
  public:
   KeyedCanvas(int32_t width, int32_t height);
