@@ -5,6 +5,7 @@
 
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/BuildPanelPictures.h"
+#include "tools/artgen/CameraPanelPictures.h"
 #include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
 #include "tools/artgen/PeoplePictures.h"
@@ -19,6 +20,7 @@ const std::vector<ContentPictureGroup>& ContentPictureGroups() {
       {"windows", WindowPictures},
       {"people", PeoplePictures},
       {"build", BuildPanelPictures},
+      {"camera", CameraPanelPictures},
   };
   return groups;
 }
