@@ -9,6 +9,7 @@
 #include "tools/artgen/CatalogButtons.h"
 #include "tools/artgen/ControlPictures.h"
 #include "tools/artgen/PeoplePictures.h"
+#include "tools/artgen/TutorialIcon.h"
 #include "tools/artgen/WindowPictures.h"
 
 namespace artgen {
@@ -21,6 +22,7 @@ const std::vector<ContentPictureGroup>& ContentPictureGroups() {
       {"people", PeoplePictures},
       {"build", BuildPanelPictures},
       {"camera", CameraPanelPictures},
+      {"tutorial", TutorialIcon},
   };
   return groups;
 }

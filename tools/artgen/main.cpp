@@ -8,8 +8,9 @@
 // lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
 // pictures compiled like the content folder's under DIR/Content (the buy
 // catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
-// screens' pictures, UIGraphics/Family/ID.png); the skins create-a-character
-// offers as DIR/Textures/NAME.bmp.
+// screens' pictures, UIGraphics/Family/ID.png, and the other interface
+// pictures and the roof textures, each at its place under the content
+// folder); the skins create-a-character offers as DIR/Textures/NAME.bmp.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters OUT.png\n");
+  std::string kinds = "floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters";
+  for (const artgen::ContentPictureGroup& group : artgen::ContentPictureGroups()) kinds += "|" + group.name;
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet %s OUT.png\n", kinds.c_str());
   return 2;
 }
