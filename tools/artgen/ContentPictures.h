@@ -2,8 +2,9 @@
 // the content folder's own pictures are (named by their path under it):
 // the stock controls, the panels, the buy catalogue, the game windows and
 // the photo album, the people panel, build mode's and the camera and
-// options panels' pictures, the roof textures and the tutorial's icon.
-// Magenta is the transparent colour of every one.
+// options panels' pictures, the roof textures and the tutorial's icon
+// (magenta is the transparent colour of every one); and the pictures of
+// the checked-in sprite descriptions.
 #pragma once
 
 #include <string>
@@ -22,11 +23,16 @@ struct ContentPicture {
 struct ContentPictureGroup {
   std::string name;  // the sheet's name: "controls", "catalog", ...
   std::vector<ContentPicture> (*draw)();
+  // Compiled on their own into the data root (under Content/), or read by
+  // the checked-in sources that name them "%ART%/..." (the sprite
+  // descriptions' pictures, at their paths in artgen's folder itself).
+  bool compiled = true;
 };
 
 const std::vector<ContentPictureGroup>& ContentPictureGroups();
 
-// Writes every group's pictures under `folder`; false with a reason.
+// Writes every group's pictures under `folder`, artgen's folder: the
+// compiled ones under its Content/; false with a reason.
 bool WriteContentPictures(const std::string& folder, std::string& error);
 
 // A group's pictures on one sheet, in order; an empty picture for a name

@@ -10,7 +10,8 @@
 // catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
 // screens' pictures, UIGraphics/Family/ID.png, and the other interface
 // pictures and the roof textures, each at its place under the content
-// folder); the skins create-a-character offers as DIR/Textures/NAME.bmp.
+// folder); the skins create-a-character offers as DIR/Textures/NAME.bmp;
+// the pictures of the checked-in sprite descriptions as DIR/Sprites/....
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
         !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
         !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error) ||
         !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error) ||
-        !artgen::WriteContentPictures(std::string(argv[2]) + "/Content", error)) {
+        !artgen::WriteContentPictures(argv[2], error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
