@@ -21,6 +21,7 @@
 #include "tools/artgen/FloorPatterns.h"
 #include "tools/artgen/LotPictures.h"
 #include "tools/artgen/SplashPictures.h"
+#include "tools/artgen/SpritePictures.h"
 #include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 #include "tools/artgen/WallPatterns.h"
@@ -180,16 +181,14 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {
   for (int32_t zoom = 1; zoom <= 3; ++zoom) {
-    const std::string path = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/floor" + std::to_string(zoom) + ".png";
-    const std::optional<platform::Image> diamond = platform::ReadPngFile(path);
-    ASSERT_TRUE(diamond.has_value());
+    const platform::Image diamond = artgen::FloorDiamond(zoom);
     for (const artgen::FloorPattern& pattern : artgen::FloorPatterns()) {
       const platform::Image floor = artgen::DrawFloor(pattern, zoom);
-      ASSERT_EQ(floor.width, diamond->width);
-      ASSERT_EQ(floor.height, diamond->height);
+      ASSERT_EQ(floor.width, diamond.width);
+      ASSERT_EQ(floor.height, diamond.height);
       int32_t differing = 0;
       for (int32_t y = 0; y < floor.height; ++y)
-        for (int32_t x = 0; x < floor.width; ++x) differing += (floor.At(x, y)[3] != 0) != (diamond->At(x, y)[3] != 0);
+        for (int32_t x = 0; x < floor.width; ++x) differing += (floor.At(x, y)[3] != 0) != (diamond.At(x, y)[3] != 0);
       EXPECT_EQ(differing, 0) << pattern.name << " zoom " << zoom;
     }
   }

@@ -10,6 +10,7 @@
 #include "platform/PngFile.h"
 #include "support/ScratchDir.h"
 #include "tools/artbake/SpriteBaker.h"
+#include "tools/artgen/SpritePictures.h"
 
 namespace {
 
@@ -24,15 +25,12 @@ BakeModel FlatTile() {
 
 // The mask of the starter floor diamond of a zoom (its pixels with alpha).
 std::vector<bool> FloorMask(int32_t zoom, int32_t& width, int32_t& height) {
-  const std::string path = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/floor" + std::to_string(zoom) + ".png";
-  std::optional<platform::Image> image = platform::ReadPngFile(path);
-  EXPECT_TRUE(image.has_value()) << path;
-  if (!image) return {};
-  width = image->width;
-  height = image->height;
+  const platform::Image image = artgen::FloorDiamond(zoom);
+  width = image.width;
+  height = image.height;
   std::vector<bool> mask;
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) mask.push_back(image->channels == 4 && image->At(x, y)[3] != 0);
+    for (int32_t x = 0; x < width; ++x) mask.push_back(image.channels == 4 && image.At(x, y)[3] != 0);
   return mask;
 }
 

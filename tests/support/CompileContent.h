@@ -3,6 +3,7 @@
 // program's own command line start the program instead (RunProgram.h).
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,11 +17,18 @@
 
 namespace tova_test {
 
-// The exit code the program would give and its messages (in `err`).
+// Where the build's artgen drew the pictures that sources name "%ART%/..."
+// (build/<config>/art, beside the programs' folder).
+inline std::string ArtFolder() { return (std::filesystem::path(TOVA_BIN_DIR).parent_path() / "art").string(); }
+
+// The exit code the program would give and its messages (in `err`); the
+// build's art folder unless the arguments name one.
 inline ProgramRun CompileContent(const std::vector<std::string>& args) {
   std::ostringstream messages;
   ProgramRun run;
-  run.code = RunContentCompiler(args, messages);
+  std::vector<std::string> withArt = args;
+  if (std::find(args.begin(), args.end(), "--art") == args.end()) withArt.insert(withArt.begin(), {"--art", ArtFolder()});
+  run.code = RunContentCompiler(withArt, messages);
   run.err = messages.str();
   return run;
 }

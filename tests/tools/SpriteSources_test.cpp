@@ -8,6 +8,7 @@
 #include "resfile/SeqResFile.h"
 #include "resfile/TypeCode.h"
 #include "support/CompileContent.h"
+#include "tools/contentc/SpriteSources.h"
 
 namespace {
 
@@ -67,6 +68,49 @@ TEST_F(SpriteSourcesTest, ReportsBadDescriptions) {
     EXPECT_EQ(run.code, 1) << c.text;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+// Pictures named "%ART%/..." are read from artgen's folder, wherever --art
+// stands among the arguments; without one, or leaving it, they are refused.
+TEST_F(SpriteSourcesTest, ReadsPicturesArtgenDrewFromTheArtFolder) {
+  std::filesystem::create_directories(dir_ / "art/Sprites");
+  std::filesystem::copy_file(dir_ / "swatch.png", dir_ / "art/Sprites/swatch.png");
+  std::filesystem::copy_file(dir_ / "pic.png", dir_ / "art/Sprites/drawn.png");
+  const std::string art = (dir_ / "art").string();
+  const struct {
+    const char* swatch;
+    const char* picture;
+    bool withArt;
+    const char* message;  // empty: it compiles
+  } cases[] = {
+      {"%ART%/Sprites/swatch.png", "%ART%/Sprites/drawn.png", true, ""},
+      {"%ART%/Sprites/swatch.png", "pic.png", true, ""},
+      {"swatch.png", "%ART%/Sprites/drawn.png", false,
+       "%ART%/Sprites/drawn.png: names artgen's folder, but no --art folder was given"},
+      {"swatch.png", "%ART%/../pic.png", true, "%ART%/../pic.png: a picture is named relative to the description's folder"},
+      {"swatch.png", "%ART%/Sprites/missing.png", true, "%ART%/Sprites/missing.png: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const std::string text = std::string("file a.iff\npalette 1 ") + c.swatch + "\nsprite 1 502 palette=1\n frame " +
+                             c.picture + "\nend\n";
+    std::vector<ContentFile> files;
+    std::vector<PaletteFileOutput> palettes;
+    std::string error;
+    const bool parsed =
+        ParseSpriteSource((dir_ / "s.sprite").string(), text, files, palettes, error, c.withArt ? art : std::string());
+    EXPECT_EQ(parsed, c.message[0] == '\0') << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  // The program reads --art before any description, even given after them.
+  std::ofstream((dir_ / "s.sprite").string())
+      << "file a.iff\npalette 1 %ART%/Sprites/swatch.png\nsprite 1 502 palette=1\n frame %ART%/Sprites/drawn.png\nend\n";
+  const auto after =
+      tova_test::CompileContent({"--out", (dir_ / "data").string(), (dir_ / "s.sprite").string(), "--art", art});
+  EXPECT_EQ(after.code, 0) << after.err;
+  StdResFile file;
+  ASSERT_EQ(file.Open((dir_ / "data/a").string()), 0);
+  EXPECT_EQ(file.CountResources(TypeCode("SPR#")), 1);
 }
 
 }  // namespace

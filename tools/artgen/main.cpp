@@ -8,8 +8,10 @@
 // lot thumbnails DIR/Pictures/houseNN_thumb.png (no roof) and houseNN_roof.png;
 // pictures compiled like the content folder's under DIR/Content (the buy
 // catalogue's frames, UIGraphics/Catalog/SpeechFrameN.png, and the family
-// screens' pictures, UIGraphics/Family/ID.png); the skins create-a-character
-// offers as DIR/Textures/NAME.bmp.
+// screens' pictures, UIGraphics/Family/ID.png, and the other interface
+// pictures and the roof textures, each at its place under the content
+// folder); the skins create-a-character offers as DIR/Textures/NAME.bmp;
+// the pictures of the checked-in sprite descriptions as DIR/Sprites/....
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CharacterTextures.h"
+#include "tools/artgen/ContentPictures.h"
 #include "tools/artgen/CursorPictures.h"
 #include "tools/artgen/FamilyPictures.h"
 #include "tools/artgen/LotPictures.h"
@@ -40,7 +43,8 @@ int main(int argc, char** argv) {
         !artgen::WriteCatalogFrames(std::string(argv[2]) + "/Content/UIGraphics/Catalog", error) ||
         !artgen::WriteStampPictures(std::string(argv[2]) + "/UIGraphics/Generated", error) ||
         !artgen::WriteFamilyPictures(std::string(argv[2]) + "/Content/UIGraphics/Family", error) ||
-        !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error)) {
+        !artgen::WriteCharacterTextures(std::string(argv[2]) + "/Textures", error) ||
+        !artgen::WriteContentPictures(argv[2], error)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }
@@ -48,11 +52,13 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) {
     const std::string which = argv[2];
+    platform::Image content = artgen::ContentPictureSheet(which);
     if (which != "floors" && which != "walls" && which != "pieces" && which != "interface" && which != "cursors" &&
         which != "splash" && which != "lots" && which != "frames" && which != "stamp" &&
-        which != "family" && which != "characters")
+        which != "family" && which != "characters" && content.width == 0)
       return 2;
-    const platform::Image sheet = which == "floors"      ? artgen::FloorSheet()
+    const platform::Image sheet = content.width != 0   ? std::move(content)
+                                  : which == "floors"      ? artgen::FloorSheet()
                                   : which == "walls"     ? artgen::WallSheet()
                                   : which == "pieces"    ? artgen::WallPieceSheet(2)
                                   : which == "interface" ? artgen::UiSheet()
@@ -69,6 +75,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters OUT.png\n");
+  std::string kinds = "floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters";
+  for (const artgen::ContentPictureGroup& group : artgen::ContentPictureGroups()) kinds += "|" + group.name;
+  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet %s OUT.png\n", kinds.c_str());
   return 2;
 }

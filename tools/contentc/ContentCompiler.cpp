@@ -50,6 +50,10 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
   std::vector<BitmapResourceSource> bitmapResources;
   std::vector<NeighborhoodSource> neighborhoods;
   int sources = 0;
+  // Descriptions read artgen's pictures as they are parsed, wherever --art
+  // stands among them.
+  for (size_t i = 0; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == "--art") artFolder = arguments[i + 1];
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
     if (arg == "--out" && i + 1 < arguments.size()) {
@@ -105,7 +109,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
       ok = parsed(ParseCharacterSource, characters);
     } else if (HasExtension(arg, ".sprite")) {
       // Sprites join the resource files of the other sources.
-      if ((ok = ParseSpriteSource(arg, text.str(), source.Files(), paletteFiles, error))) ++sources;
+      if ((ok = ParseSpriteSource(arg, text.str(), source.Files(), paletteFiles, error, artFolder))) ++sources;
     } else if (HasExtension(arg, ".bake")) {
       // Baked sprites join the object's file like the sprite descriptions.
       if ((ok = CompileBakeSource(arg, text.str(), source.Files(), error, bakeCache))) ++sources;

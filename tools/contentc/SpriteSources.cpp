@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "framework/CTGFileManager.h"
 #include "platform/AtomicFile.h"
@@ -24,14 +25,28 @@ struct SpriteSourceBlock {
   std::vector<tova::SpritePicture> frames;
 };
 
-std::optional<platform::Image> SpriteSourceImage(const std::filesystem::path& folder, const std::string& file,
+// Where a description's pictures are: beside it, or in artgen's folder
+// for the names "%ART%/...".
+struct SpritePictureFolders {
+  std::filesystem::path description;
+  std::string art;
+};
+
+std::optional<platform::Image> SpriteSourceImage(const SpritePictureFolders& folders, const std::string& file,
                                                  std::string& why) {
-  if (!StaysInsideFolder(file)) {
+  constexpr std::string_view kArtPrefix = "%ART%/";
+  const bool drawn = std::string_view(file).starts_with(kArtPrefix);
+  const std::string inside = drawn ? file.substr(kArtPrefix.size()) : file;
+  if (!StaysInsideFolder(inside)) {
     why = file + ": a picture is named relative to the description's folder";
     return std::nullopt;
   }
+  if (drawn && folders.art.empty()) {
+    why = file + ": names artgen's folder, but no --art folder was given";
+    return std::nullopt;
+  }
   std::string error;
-  auto image = platform::ReadPngFile((folder / file).string(), &error);
+  auto image = platform::ReadPngFile(((drawn ? std::filesystem::path(folders.art) : folders.description) / inside).string(), &error);
   if (!image) why = file + ": " + error;
   return image;
 }
@@ -53,7 +68,7 @@ std::optional<std::string> SpriteSourceOption(const std::string& word, const cha
   return word.substr(prefix.size());
 }
 
-bool SpriteSourceFrame(const std::filesystem::path& folder, std::istringstream& words,
+bool SpriteSourceFrame(const SpritePictureFolders& folder, std::istringstream& words,
                        const std::vector<uint32_t>& palette, tova::SpritePicture& frame, std::string& why) {
   std::string colourName, word, depthName, alphaName;
   if (!(words >> colourName)) return false;
@@ -131,8 +146,8 @@ bool SpriteSourceFrame(const std::filesystem::path& folder, std::istringstream& 
 }  // namespace
 
 bool ParseSpriteSource(const std::string& name, const std::string& text, std::vector<ContentFile>& files,
-                       std::vector<PaletteFileOutput>& palettes, std::string& error) {
-  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+                       std::vector<PaletteFileOutput>& palettes, std::string& error, const std::string& artFolder) {
+  const SpritePictureFolders folder{std::filesystem::path(name).parent_path(), artFolder};
   ContentFile file;
   std::map<int32_t, std::vector<uint32_t>> paletteColours;
   std::optional<std::vector<uint32_t>> defaultColours;

@@ -1,6 +1,7 @@
 // Sprite descriptions (.sprite): the palettes and sprites of one resource
 // file, drawn as PNG pictures. Each line is a keyword and its values; '#'
-// starts a comment; picture names are relative to the description's folder.
+// starts a comment; picture names are relative to the description's folder,
+// or to artgen's folder (contentc --art) for the names "%ART%/...".
 //
 //   file GameData/sprites.iff        resources below go into this file
 //   palette 1 colours16.png          a 'PALT' (id 1) of the swatch's pixels,
@@ -37,6 +38,6 @@ struct PaletteFileOutput {
 // Parses one description, adding its resources to `files` and its palette
 // files to `palettes`; false with "name:line: reason".
 bool ParseSpriteSource(const std::string& name, const std::string& text, std::vector<ContentFile>& files,
-                       std::vector<PaletteFileOutput>& palettes, std::string& error);
+                       std::vector<PaletteFileOutput>& palettes, std::string& error, const std::string& artFolder = {});
 // Writes each palette file (768 bytes, unused entries black).
 bool WritePaletteFiles(const std::vector<PaletteFileOutput>& palettes, const std::string& root, std::string& error);
