@@ -108,52 +108,56 @@ void cTovaPopupHead::DrawHeads(tova::PersonAnimator& data, const Transform& tran
     auto* body = dynamic_cast<tova::chr::CharacterBody*>(data.GetBody());
     auto* viewport = static_cast<Viewport3D*>(target);
     if (body == nullptr || viewport == nullptr || body->GetSkeleton() == nullptr || mpPeople == nullptr) return;
-    struct Part {
-        RenderMesh* mesh;
-        Transform world;
-    };
-    std::vector<Part> parts;
-    // Where the head's meshes land on the screen, and their farthest depth.
-    int32_t left = mViewer.Width(), top = mViewer.Height(), right = 0, bottom = 0, farthest = -1;
+    // Every mesh on the head (a hat too), and the box they make together.
+    std::vector<RenderMesh*> meshes;
+    PopupHeadBox all;
     for (const tova::chr::Dressing* dressing : body->GetSkeleton()->Dressings()) {
         for (const tova::chr::Dressing::Attachment& a : dressing->Attachments()) {
             if (a.skin == nullptr || a.skin->boneName != kPopupHeadBone || a.instance == nullptr) continue;
             auto* mesh = static_cast<RenderMesh*>(a.instance->GetRenderMesh());
             PopupHeadBox box;
             if (mesh == nullptr || !PopupHeadBoxOf(*a.instance, box)) continue;
-            // Every head shows at one size in the menu, whatever its model's.
-            const Vector3 middle = box.Middle();
-            const float side = std::max({box.high.x - box.low.x, box.high.y - box.low.y, box.high.z - box.low.z});
-            Transform placed = MakeTranslationTransform(-middle.x, -middle.y, -middle.z);
-            if (side > 0) placed = MultiplyTransforms(placed, MakeScaleTransform(kPopupHeadSize / side));
-            placed = MultiplyTransforms(placed, transform);
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 at{(corner & 1) ? box.high.x : box.low.x, (corner & 2) ? box.high.y : box.low.y,
-                                 (corner & 4) ? box.high.z : box.low.z};
-                const Vector3 p = TransformPoint3(at, placed);
-                const float world[3] = {p.x, p.y, p.z};
-                float screen[3] = {};
-                mpPeople->WorldToScreen(world, screen);
-                left = std::min(left, static_cast<int32_t>(screen[0]) - 1);
-                top = std::min(top, static_cast<int32_t>(screen[1]) - 1);
-                right = std::max(right, static_cast<int32_t>(screen[0]) + 2);
-                bottom = std::max(bottom, static_cast<int32_t>(screen[1]) + 2);
-                farthest = std::max(farthest, static_cast<int32_t>(screen[2]) + 1);
-            }
-            parts.push_back({mesh, MultiplyTransforms(placed, mpPeople->PeopleToDevice())});
+            if (meshes.empty()) all = box;
+            all.low = {std::min(all.low.x, box.low.x), std::min(all.low.y, box.low.y), std::min(all.low.z, box.low.z)};
+            all.high = {std::max(all.high.x, box.high.x), std::max(all.high.y, box.high.y),
+                        std::max(all.high.z, box.high.z)};
+            meshes.push_back(mesh);
         }
     }
-    if (parts.empty()) return;
+    if (meshes.empty()) return;
+    // Every head shows at one size in the menu, whatever its model's, and
+    // turns about its middle.
+    const Vector3 middle = all.Middle();
+    const float side = std::max({all.high.x - all.low.x, all.high.y - all.low.y, all.high.z - all.low.z});
+    Transform placed = MakeTranslationTransform(-middle.x, -middle.y, -middle.z);
+    if (side > 0) placed = MultiplyTransforms(placed, MakeScaleTransform(kPopupHeadSize / side));
+    placed = MultiplyTransforms(placed, transform);
+    // Where the head lands on the screen, and its farthest depth.
+    int32_t left = mViewer.Width(), top = mViewer.Height(), right = 0, bottom = 0, farthest = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 at{(corner & 1) ? all.high.x : all.low.x, (corner & 2) ? all.high.y : all.low.y,
+                         (corner & 4) ? all.high.z : all.low.z};
+        const Vector3 p = TransformPoint3(at, placed);
+        const float world[3] = {p.x, p.y, p.z};
+        float screen[3] = {};
+        mpPeople->WorldToScreen(world, screen);
+        left = std::min(left, static_cast<int32_t>(screen[0]) - 1);
+        top = std::min(top, static_cast<int32_t>(screen[1]) - 1);
+        right = std::max(right, static_cast<int32_t>(screen[0]) + 2);
+        bottom = std::max(bottom, static_cast<int32_t>(screen[1]) + 2);
+        farthest = std::max(farthest, static_cast<int32_t>(screen[2]) + 1);
+    }
     mnHeadDepth = std::min(farthest, 0xFFFE);
     // The head stands in front of the scene: under it, and in the square its
     // shadow covers, the scene's depth goes behind the head's.
     platform::Surface* depth = mpPeople->DepthBuffer();
+    if (depth == nullptr) return;
     const int32_t r = mViewer.GetPopupRadius();
     const int32_t cx = (left + right) / 2, cy = (top + bottom) / 2;
-    left = std::max({std::min(left, cx - r), 0});
-    top = std::max({std::min(top, cy - r), 0});
-    right = std::min(std::max(right, cx + r), depth != nullptr ? depth->Width() : 0);
-    bottom = std::min(std::max(bottom, cy + r), depth != nullptr ? depth->Height() : 0);
+    left = std::max(std::min(left, cx - r), 0);
+    top = std::max(std::min(top, cy - r), 0);
+    right = std::min(std::max(right, cx + r), depth->Width());
+    bottom = std::min(std::max(bottom, cy + r), depth->Height());
     for (int32_t y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(depth->Pixels() + static_cast<ptrdiff_t>(y) * depth->PitchBytes());
         for (int32_t x = left; x < right; ++x) row[x] = std::max(row[x], static_cast<uint16_t>(mnHeadDepth + 1));
@@ -161,9 +165,9 @@ void cTovaPopupHead::DrawHeads(tova::PersonAnimator& data, const Transform& tran
     const Transform kept = viewport->WorldTransform();
     const uint32_t ambient = viewport->GetAmbientRGBA();
     viewport->SetAmbientRGBA(PopupHeadScaleAmbient(ambient, lighting));
-    for (const Part& part : parts) {
-        viewport->SetWorldTransform(part.world);
-        part.mesh->Draw(*viewport, 0);
+    viewport->SetWorldTransform(MultiplyTransforms(placed, mpPeople->PeopleToDevice()));
+    for (RenderMesh* mesh : meshes) {
+        mesh->Draw(*viewport, 0);
         ++mnHeadsDrawn;
     }
     viewport->SetWorldTransform(kept);
@@ -172,6 +176,7 @@ void cTovaPopupHead::DrawHeads(tova::PersonAnimator& data, const Transform& tran
 
 void cTovaPopupHead::DrawFrame(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth) {
     mnHeadsDrawn = 0;
+    mnHeadDepth = 0;
     if (!mpTracker->IsAttached()) return;
     Viewport3D* viewport = mpPeople != nullptr && mpPeople->IsReady() ? mpPeople->Device().GetViewport() : nullptr;
     cGZBuffer* picture = mpPeople != nullptr ? mpPeople->Picture() : nullptr;
