@@ -745,8 +745,8 @@ void HouseViewer::Draw() {
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
   // The pie menu's head stands in front of everything; what lies behind it
   // is darkened around it.
-  if (mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });
-  RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
+  if (mDrawPopup && mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });
+  if (mDrawPopup) RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;

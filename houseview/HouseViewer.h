@@ -509,6 +509,9 @@ class HouseViewer : public XViewer, public iHouseView {
   HouseViewPeople* mPeople = nullptr;
   std::function<void(std::vector<uint16_t>&, std::vector<uint16_t>&)> mPopupHead;
   ScreenRect mPopupShadow;
+  // Off while an off-screen picture is drawn: the head and its shadow
+  // belong to the view on the screen.
+  bool mDrawPopup = true;
 };
 
 }  // namespace tova

@@ -352,7 +352,9 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     mPicScrollX = mScrollX;
     mPicScrollY = mScrollY;
     InvalidateAll();
+    mDrawPopup = false;
     Draw();
+    mDrawPopup = true;
     HouseViewPicture picture;
     picture.width = width;
     picture.height = height;

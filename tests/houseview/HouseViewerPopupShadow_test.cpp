@@ -3,6 +3,7 @@
 // nothing that stands in front of the head's depth.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "houseview/HouseViewer.h"
@@ -123,6 +124,28 @@ TEST_F(PopupShadowFrame, TheFrameDarkensAroundTheShownHeadAndNotTheHead) {
   viewer.Draw();
   EXPECT_EQ(viewer.LastPopupShadow(), ScreenRect{});
   EXPECT_EQ(PixelAt(161, 5), plain);
+}
+
+TEST_F(PopupShadowFrame, AnOffScreenPictureHasNeitherTheHeadNorItsShadow) {
+  int32_t heads = 0;
+  viewer.SetPopupHead([&heads](std::vector<uint16_t>&, std::vector<uint16_t>&) { ++heads; });
+  HouseOffscreenRequest request;
+  request.width = 320;
+  request.height = 240;
+  request.scrollX = viewer.ScrollX();
+  request.scrollY = viewer.ScrollY();
+  request.key = 0;
+  const std::optional<HouseViewPicture> plain = viewer.RenderOffscreen(request);
+  ASSERT_TRUE(plain.has_value());
+  ShowPersonPopup(160, 120, 0);
+  const std::optional<HouseViewPicture> shown = viewer.RenderOffscreen(request);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->pixels, plain->pixels);
+  EXPECT_EQ(heads, 0);
+  // The view's own next frame has both again.
+  viewer.Draw();
+  EXPECT_EQ(heads, 1);
+  EXPECT_NE(viewer.LastPopupShadow(), ScreenRect{});
 }
 
 TEST_F(PopupShadowFrame, TheMarginFollowsTheZoomAndTheRadiusDoesNot) {
