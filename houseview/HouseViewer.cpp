@@ -746,6 +746,10 @@ void HouseViewer::Draw() {
   profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
+  // The pie menu's head stands in front of everything; what lies behind it
+  // is darkened around it.
+  if (!mOffscreenPass && mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });
+  if (!mOffscreenPass) RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
   mInFrame = false;

@@ -21,6 +21,7 @@
 #include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/XViewer.h"
+#include "simulation/people/PersonPopup.h"
 #include "ui/graphics/cGZDirtyRegion.h"
 #include "world/HouseView.h"
 
@@ -388,6 +389,30 @@ class HouseViewer : public XViewer, public iHouseView {
   const cRZRect& HeadArrowRect() const { return mHeadArrowRect; }
   // The millisecond clock the arrow spins by (tests and tools run their own).
   void SetHeadArrowClock(ViewMotion::Clock clock) { mHeadArrowClock = clock; }
+  // ---- the pop-up head and its shadow (HouseViewerPopupShadow.cpp) ----
+  // The head the pie menu shows keeps one size on the screen at every zoom
+  // (its model is scaled against the zoom), so the darkened disc around it
+  // does too: a radius in pixels, not shifted by the zoom.
+  static constexpr int32_t kPopupRadius = 72;
+  static constexpr int32_t kPopupMargin = 10;
+  int32_t GetPopupRadius() const { return kPopupRadius; }
+  int32_t GetPopupMargin() const { return kPopupMargin << mZoom; }
+  // Draws the pop-up head into the picture and its depth (the game's
+  // pointer tracker); it runs after the people, before the shadow.
+  void SetPopupHead(std::function<void(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth)> draw) {
+    mPopupHead = std::move(draw);
+  }
+  // While the people's pop-up is shown: what lies behind its depth within
+  // the radius around its point (and inside the view) turns grey, fully
+  // inside two thirds of the radius and fading back to its colour towards
+  // the edge. The head itself, nearer than the depth, is left.
+  void DrawPopupShadow();
+  // The same over a 565 picture and its depth, `width` pixels a row, cut to
+  // the clip; answers the square it covered (empty when nothing was shown).
+  static ScreenRect DrawPopupShadow(std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
+                                    int32_t width, const ScreenRect& clip, const PersonPopup& popup, int32_t radius);
+  // The square the last frame's shadow covered (empty without one).
+  const ScreenRect& LastPopupShadow() const { return mPopupShadow; }
 
  private:
   // On a quarter turn: floors 10 and 11 trade places on the ground level.
@@ -497,8 +522,11 @@ class HouseViewer : public XViewer, public iHouseView {
   std::unique_ptr<HeadArrow> mHeadArrow;
   cRZRect mHeadArrowRect;
   ViewMotion::Clock mHeadArrowClock = nullptr;
-  // Set while a picture is drawn off screen: no arrow there.
+  // Set while a picture is drawn off screen: no arrow, pop-up head or
+  // shadow there; they belong to the view on the screen.
   bool mOffscreenPass = false;
+  std::function<void(std::vector<uint16_t>&, std::vector<uint16_t>&)> mPopupHead;
+  ScreenRect mPopupShadow;
 };
 
 }  // namespace tova

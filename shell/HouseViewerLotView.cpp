@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/cGZWinMgrW95.h"
 #include "world/cFixedWorld.h"
 
 namespace shell {
@@ -36,6 +37,7 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
     }
     view->mViewer->SetPeople(source.people);
     view->mViewer->SetLevelGridHidden([buildMode = source.buildMode] { return !buildMode || !buildMode(); });
+    view->mpPopupHead = std::make_unique<cTovaPopupHead>(*view->mViewer, source.people, GZKeyboard());
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;

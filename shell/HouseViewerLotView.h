@@ -15,6 +15,7 @@
 #include "houseview/LotViewScene.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/Terrain.h"
+#include "shell/cTovaPopupHead.h"
 #include "shell/iLotView.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -120,6 +121,8 @@ private:
     cGZBuffer mPicture;
     int32_t mWallMode = 0;
     int64_t mFrames = 0;
+    // The pie menu's head, drawn in this view's frames (gone before the viewer).
+    std::unique_ptr<cTovaPopupHead> mpPopupHead;
 };
 
 }  // namespace shell

@@ -57,6 +57,7 @@
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
+#include "simulation/people/PersonPopup.h"
 #include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/cWinLotBtn.h"
 #include "neighborhood/cWinNeighborhood.h"
@@ -312,6 +313,11 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         people && name == "pie")
         return shell::DescribePieMenu(*people);
     if (name == "actions") return gTovaActions.Describe();
+    // The people's pop-up (the pie menu's head): "1 X Y" while shown, else "0".
+    if (name == "popup") {
+        const tova::PersonPopup& popup = tova::GetPersonPopup();
+        return popup.shown ? "1 " + std::to_string(popup.x) + " " + std::to_string(popup.y) : std::string("0");
+    }
     // Build mode: "<tool> <items of the tool> <page>".
     if (windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
         arch && name == "build" && state)

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "framework/cRZKeyboard.h"
+#include "simulation/people/PersonPopup.h"
 
 namespace tova {
 
@@ -41,6 +42,7 @@ void PointerTracker::Attach(iTrackerWindow* window, PersonAnimator* data) {
 void PointerTracker::Detach() {
   source_ = target_ = nullptr;
   data_ = nullptr;
+  HidePersonPopup();
 }
 
 void PointerTracker::SetTarget(iTrackerWindow* window) {
@@ -171,10 +173,12 @@ void PointerTracker::Update(void* renderTarget) {
 
   const Vector3 position = scene_ != nullptr ? scene_->ScreenTo3D(x, y, z) : Vector3{};
   const int32_t rotation = scene_ != nullptr ? scene_->GetViewRotation() : 0;
+  // The head models stand upright along y and face along +z: the nod
+  // turns about x, a little down; the face turns about y to the camera of
+  // the view's rotation and then toward the pointer.
   Transform t = MakeScaleTransform(scale);
   t.PostMultiply(MakeRotationMatrix(0, look[0] + kPi / 20));
-  t.PostMultiply(MakeRotationMatrix(1, kPi / 2));
-  t.PostMultiply(MakeRotationMatrix(0, (static_cast<float>(rotation) - 0.5f) * -kPi / 2 + look[1]));
+  t.PostMultiply(MakeRotationMatrix(1, (static_cast<float>(rotation) - 0.5f) * -kPi / 2 + look[1]));
   t.PostMultiply(MakeTranslationTransform(position));
 
   pose_.octant = octant;
@@ -185,6 +189,8 @@ void PointerTracker::Update(void* renderTarget) {
   pose_.position = position;
   pose_.transform = t;
   if (scene_ != nullptr && data_ != nullptr) scene_->DrawHeads(*data_, t, pose_.lighting, renderTarget);
+  // The view darkens what lies behind the head while it shows.
+  ShowPersonPopup(x, y, scene_ != nullptr ? scene_->GetPopupDepth(z) : z);
 
   if (gestureEnd_ != 0 && !InGesture()) gestureEnd_ = 0;
   smoothedTilt_ = 0.75f * smoothedTilt_ + 0.25f * targetTilt_;

@@ -34,6 +34,9 @@ class iTrackerScene {
   virtual void DrawHeads(PersonAnimator& data, const Transform& transform, float lighting, void* target) = 0;
   // A number from 0 to bound - 1 for the wobble.
   virtual int32_t Random(int32_t bound) = 0;
+  // The depth of the people's pop-up for a head drawn at depth z: what
+  // lies farther than it is behind the head.
+  virtual int32_t GetPopupDepth(int32_t z) const { return z; }
 };
 
 // The tuning values.

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "framework/cRZKeyboard.h"
 #include "support/ToolFakes.h"
 #include "simulation/people/PersonAnimator.h"
+#include "simulation/people/PersonPopup.h"
 #include "world/PointerTracker.h"
 
 namespace tova_test {
@@ -38,7 +40,7 @@ class FakeTrackerWindow : public iTrackerWindow {
 class RecordingScene : public iTrackerScene {
  public:
   int32_t GetZoom() const override { return zoom; }
-  int32_t GetViewRotation() const override { return 0; }
+  int32_t GetViewRotation() const override { return rotation; }
   Vector3 ScreenTo3D(int32_t x, int32_t y, int32_t z) const override {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
@@ -48,7 +50,9 @@ class RecordingScene : public iTrackerScene {
     targets.push_back(target);
   }
   int32_t Random(int32_t) override { return 1000; }
-  int32_t zoom = 1;
+  // The head reaches 40 behind its point.
+  int32_t GetPopupDepth(int32_t z) const override { return z + 40; }
+  int32_t zoom = 1, rotation = 0;
   std::vector<PersonAnimator*> draws;
   std::vector<float> lightings;
   std::vector<void*> targets;
@@ -195,6 +199,56 @@ TEST_F(Tracker, AChangedOctantBlendsTheLookOverTheBlendTime) {
   first.octant = 6;  // left
   tracker.Update(nullptr);
   EXPECT_NEAR(tracker.LastPose().look[1], 0.6f * (1 - w0) - 0.6f * w0, 1e-5f);
+}
+
+TEST_F(Tracker, ThePopUpFollowsTheDrawnHeadAndGoesWithTheDetach) {
+  HidePersonPopup();
+  tracker.Attach(&first, &animator);
+  EXPECT_FALSE(GetPersonPopup().shown) << "nothing is shown before a frame draws the head";
+  tracker.Update(nullptr);
+  EXPECT_TRUE(GetPersonPopup().shown);
+  EXPECT_EQ(GetPersonPopup().x, 120);
+  EXPECT_EQ(GetPersonPopup().y, 60);
+  EXPECT_EQ(GetPersonPopup().depth, 140);
+
+  // On its way to the second window the pop-up goes with the head.
+  tracker.SetTarget(&second);
+  clock.now += 200;
+  tracker.Update(nullptr);
+  EXPECT_EQ(GetPersonPopup().x, 215);
+  EXPECT_EQ(GetPersonPopup().y, 135);
+
+  tracker.Detach();
+  EXPECT_FALSE(GetPersonPopup().shown);
+  tracker.Update(nullptr);
+  EXPECT_FALSE(GetPersonPopup().shown) << "a detached tracker draws nothing";
+}
+
+TEST_F(Tracker, TheFaceTurnsToTheViewsCameraAndTheHeadStaysUpright) {
+  tracker.Attach(&first, &animator);
+  first.octant = -1;  // a distance code of 5 keeps it: no octant's look
+  first.distance = 0;
+  // The face (+z) by the view's rotation: a quarter turn between rotations,
+  // starting an eighth of a turn off the axis; a little nod down.
+  struct Case {
+    int32_t rotation;
+    float faceX, faceZ;
+  };
+  const float d = std::sqrt(0.5f);
+  const Case cases[] = {{0, d, d}, {1, -d, d}, {2, -d, -d}, {3, d, -d}};
+  for (const Case& c : cases) {
+    scene.rotation = c.rotation;
+    clock.now += 1000;
+    tracker.Update(nullptr);
+    const Transform& t = tracker.LastPose().transform;
+    const Vector3 origin = TransformPoint3({0, 0, 0}, t);
+    const Vector3 face = TransformPoint3({0, 0, 1}, t);
+    const Vector3 up = TransformPoint3({0, 1, 0}, t);
+    const float s = tracker.LastPose().scale;
+    EXPECT_NEAR((face.x - origin.x) / s, c.faceX * std::cos(std::numbers::pi_v<float> / 20), 1e-3f) << c.rotation;
+    EXPECT_NEAR((face.z - origin.z) / s, c.faceZ * std::cos(std::numbers::pi_v<float> / 20), 1e-3f) << c.rotation;
+    EXPECT_NEAR((up.y - origin.y) / s, std::cos(std::numbers::pi_v<float> / 20), 1e-3f) << c.rotation;
+  }
 }
 
 }  // namespace
