@@ -34,7 +34,6 @@ const AttachmentRow kAttachmentRows[] = {
 };
 
 constexpr platform::Soft3DColor kSelectedColour{17 / 255.0f, 255 / 255.0f, 241 / 255.0f, 128 / 255.0f};
-constexpr platform::Soft3DColor kNoColour{0, 0, 0, 0};
 
 template <class Each>
 void EachRenderMesh(VitaRenderGroup* group, Each each) {
@@ -72,6 +71,8 @@ public:
             skin.Mesh()->CreateInstance(skeleton, materialOverride, body_.device_);
         if (instance != nullptr && suit.type == 0 && instance->GetRenderMesh() != nullptr && body_.group_ != nullptr) {
             body_.group_->AddChild(instance->GetRenderMesh());
+            // Clothes put on later look like the rest of the body.
+            body_.ShowMesh(*instance->GetRenderMesh(), body_.MeshMode());
         }
         return instance;
     }
@@ -215,29 +216,35 @@ Vector3 CharacterBody::AttachmentPosition(const Attachment& attachment) const {
 }
 
 void CharacterBody::SetMeshRenderMode(int32_t mode) {
-    const int32_t effective = mode == 0 && selected_ ? 1 : mode;
-    EachRenderMesh(group_, [&](RenderMesh& mesh) { mesh.SetMode(effective); });
+    meshMode_ = mode;
+    EachRenderMesh(group_, [&](RenderMesh& mesh) { ShowMesh(mesh, mode); });
 }
 
 void CharacterBody::SetSelected(bool on) {
     selected_ = on;
-    EachRenderMesh(group_, [&](RenderMesh& mesh) {
-        if (on) {
-            if (mesh.GetMode() == 0) mesh.SetMode(1);
-            mesh.SetBlended(mesh.GetMode() == 2);
-        } else {
-            mesh.SetMode(RenderMesh::GetDefaultMode());
-            mesh.SetBlended(false);
-        }
-        for (size_t g = 0; g < mesh.GroupCount(); ++g) {
-            Material* material = mesh.GetGroup(g).material;
-            if (material == nullptr) continue;
+    EachRenderMesh(group_, [&](RenderMesh& mesh) { ShowMesh(mesh, on ? mesh.GetMode() : MeshMode()); });
+}
+
+int32_t CharacterBody::MeshMode() const { return meshMode_ >= 0 ? meshMode_ : RenderMesh::GetDefaultMode(); }
+
+// A selected body glows: its meshes are lit (the unlit mode would hide the
+// colour), blended in the smooth mode, and every material shines cyan. An
+// unselected one shows its materials' own colours in `mode`, so a person
+// who was once selected looks like everyone else again.
+void CharacterBody::ShowMesh(RenderMesh& mesh, int32_t mode) const {
+    mesh.SetMode(selected_ && mode == 0 ? 1 : mode);
+    mesh.SetBlended(selected_ && mesh.GetMode() == 2);
+    for (size_t g = 0; g < mesh.GroupCount(); ++g) {
+        Material* material = mesh.GetGroup(g).material;
+        if (material == nullptr) continue;
+        if (selected_) {
             MaterialDescription d = material->Description();
-            d.diffuse = d.ambient = kSelectedColour;
-            d.specular = d.emissive = on ? kSelectedColour : kNoColour;
+            d.diffuse = d.ambient = d.specular = d.emissive = kSelectedColour;
             material->SetDescription(d);
+        } else {
+            material->RestoreOwnColours();
         }
-    });
+    }
 }
 
 // ---- the people's view ----

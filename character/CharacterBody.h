@@ -18,6 +18,7 @@
 #include "tarn/Transform.h"
 
 class Device3D;
+class RenderMesh;
 class VitaRenderGroup;
 class Viewport3D;
 
@@ -63,6 +64,8 @@ public:
     std::optional<Attachment> GetAttachment(const std::string& bone, const std::string& name) const;
     Transform AttachmentTransform(const Attachment& attachment) const;
     Vector3 AttachmentPosition(const Attachment& attachment) const;
+    // The mode of every skin, kept for skins put on later and for the end
+    // of a selection; a selected body shows mode 0 as 1.
     void SetMeshRenderMode(int32_t mode);
 
     Skeleton* GetSkeleton() const { return skeleton_; }
@@ -113,6 +116,9 @@ private:
     void SyncIn(Record& record);
     void SyncOut(Record& record);
     void Follow(const Transform& placement);
+    // The mode skins show when not selected.
+    int32_t MeshMode() const;
+    void ShowMesh(RenderMesh& mesh, int32_t mode) const;
 
     CharacterLibrary& library_;
     Device3D* device_;
@@ -125,6 +131,7 @@ private:
     Transform placement_;
     float scale_[3] = {1, 1, 1};
     bool selected_ = false;
+    int32_t meshMode_ = -1;  // -1: the program-wide default
     Viewport3D* viewport_ = nullptr;
     std::vector<std::unique_ptr<Record>> records_;
     std::vector<Practice*> leaving_;

@@ -14,7 +14,7 @@ uint32_t NextHandle() {
 }  // namespace
 
 Material::Material(const MaterialDescription& description, std::string name, Texture* texture)
-    : description_(description), name_(std::move(name)), texture_(texture) {
+    : description_(description), own_(description), name_(std::move(name)), texture_(texture) {
     if (texture_) texture_->AddRef();
     RefreshTextureHandle();
 }
@@ -52,6 +52,13 @@ void Material::SetTexture(Texture* texture) {
 void Material::SetDescription(const MaterialDescription& description) {
     description_ = description;
     RefreshTextureHandle();
+}
+
+void Material::RestoreOwnColours() {
+    description_.diffuse = own_.diffuse;
+    description_.ambient = own_.ambient;
+    description_.specular = own_.specular;
+    description_.emissive = own_.emissive;
 }
 
 void Material::RefreshTextureHandle() { description_.textureHandle = texture_ ? texture_->Handle() : 0; }

@@ -54,6 +54,9 @@ public:
     // Keeps the current texture's handle whatever the description says.
     void SetDescription(const MaterialDescription& description);
     const MaterialDescription& Description() const { return description_; }
+    // The four colours the material was made with come back, after a
+    // highlight or another passing change of colour.
+    void RestoreOwnColours();
     const std::string& Name() const { return name_; }
 
     // What the software device draws with.
@@ -65,6 +68,7 @@ private:
     void RefreshTextureHandle();
 
     MaterialDescription description_;
+    MaterialDescription own_;
     std::string name_;
     Texture* texture_ = nullptr;
     uint32_t handle_ = 0;

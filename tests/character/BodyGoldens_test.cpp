@@ -61,6 +61,18 @@ TEST_F(BodyGoldens, AdultSelected) {
     EXPECT_TRUE(Shows("adult_selected.png", 0));
 }
 
+// Once deselected a person looks as if never selected, in each mode: the
+// unlit one as at rest, the lit ones in the light of their own colours.
+TEST_F(BodyGoldens, AdultDeselectedByMode) {
+    const char* const pictures[] = {"adult_rest.png", "adult_lit.png", "adult_smooth.png"};
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        body.SetMeshRenderMode(mode);
+        body.SetSelected(true);
+        body.SetSelected(false);
+        EXPECT_TRUE(Shows(pictures[mode], 0));
+    }
+}
+
 TEST(ChrviewPose, WritesOnePictureATimeWithItsRectAndEvents) {
     tova_test::TempFolder t;
     const auto run = tova_test::RunProgram(

@@ -122,27 +122,103 @@ TEST_F(CharacterBodyTest, AttachmentsFollowTheBoneAndThePlacement) {
     EXPECT_FALSE(body.AttachmentPosition("x", p));
 }
 
-TEST_F(CharacterBodyTest, SelectionColoursAndModes) {
+std::vector<RenderMesh*> BodyMeshes(const CharacterBody& body) {
+    std::vector<RenderMesh*> meshes;
+    for (size_t i = 0; i < body.Group()->ChildCount(); ++i)
+        if (auto* mesh = dynamic_cast<RenderMesh*>(body.Group()->GetChild(i))) meshes.push_back(mesh);
+    return meshes;
+}
+
+std::vector<Material*> BodyMaterials(const CharacterBody& body) {
+    std::vector<Material*> materials;
+    for (RenderMesh* mesh : BodyMeshes(body))
+        for (size_t g = 0; g < mesh->GroupCount(); ++g)
+            if (Material* m = mesh->GetGroup(g).material) materials.push_back(m);
+    return materials;
+}
+
+const platform::Soft3DColor kGlow{17 / 255.0f, 1.0f, 241 / 255.0f, 128 / 255.0f};
+
+bool Glows(const Material& m) {
+    const MaterialDescription& d = m.Description();
+    return SameColour(d.diffuse, kGlow) && SameColour(d.ambient, kGlow) && SameColour(d.specular, kGlow) &&
+           SameColour(d.emissive, kGlow);
+}
+
+bool SameColours(const MaterialDescription& a, const MaterialDescription& b) {
+    return SameColour(a.diffuse, b.diffuse) && SameColour(a.ambient, b.ambient) &&
+           SameColour(a.specular, b.specular) && SameColour(a.emissive, b.emissive);
+}
+
+TEST_F(CharacterBodyTest, DeselectedBodyGetsItsOwnMaterialColoursBack) {
     CharacterBody body(library, &fx.device);
     ASSERT_EQ(body.Init(nullptr, "adult", "c001fa_round", ""), 0);
-    ASSERT_EQ(body.Group()->ChildCount(), 1u);
-    auto* mesh = dynamic_cast<RenderMesh*>(body.Group()->GetChild(0));
-    ASSERT_NE(mesh, nullptr);
-    const platform::Soft3DColor selected{17 / 255.0f, 1.0f, 241 / 255.0f, 128 / 255.0f};
-    mesh->SetMode(2);
+    ASSERT_TRUE(body.AddDressing("b001fa_fit", "checker", 0));
+    const std::vector<Material*> materials = BodyMaterials(body);
+    ASSERT_GE(materials.size(), 2u);
+    std::vector<MaterialDescription> own;
+    for (Material* m : materials) {
+        own.push_back(m->Description());
+        EXPECT_FALSE(Glows(*m)) << m->Name();
+    }
+    for (int round = 0; round < 2; ++round) {
+        body.SetSelected(true);
+        for (Material* m : materials) EXPECT_TRUE(Glows(*m)) << m->Name();
+        body.SetSelected(false);
+        for (size_t i = 0; i < materials.size(); ++i) {
+            EXPECT_TRUE(SameColours(materials[i]->Description(), own[i])) << materials[i]->Name();
+            // The texture stays the material's own through it all.
+            EXPECT_EQ(materials[i]->Description().textureHandle, own[i].textureHandle);
+        }
+    }
+}
+
+// What a body's skins show in each mode, selected and not: the unlit mode
+// lights up to show the glow, the smooth one blends it, and deselecting
+// returns the mode the body was given.
+TEST_F(CharacterBodyTest, SelectionByMode) {
+    struct Case {
+        int32_t mode;  // -1: the program-wide default (0), never set on the body
+        int32_t selectedMode;
+        bool blended;
+        int32_t deselectedMode;
+    };
+    const Case cases[] = {{-1, 1, false, 0}, {0, 1, false, 0}, {1, 1, false, 1}, {2, 2, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CharacterBody body(library, &fx.device);
+        ASSERT_EQ(body.Init(nullptr, "adult", "c001fa_round", ""), 0);
+        if (c.mode >= 0) body.SetMeshRenderMode(c.mode);
+        body.SetSelected(true);
+        // Clothes put on during the selection glow with the rest.
+        ASSERT_TRUE(body.AddDressing("b001fa_fit", "checker", 0));
+        const std::vector<RenderMesh*> meshes = BodyMeshes(body);
+        ASSERT_GE(meshes.size(), 2u);
+        for (RenderMesh* mesh : meshes) {
+            EXPECT_EQ(mesh->GetMode(), c.selectedMode);
+            EXPECT_EQ(mesh->IsBlended(), c.blended);
+        }
+        for (Material* m : BodyMaterials(body)) EXPECT_TRUE(Glows(*m)) << m->Name();
+        body.SetSelected(false);
+        for (RenderMesh* mesh : meshes) {
+            EXPECT_EQ(mesh->GetMode(), c.deselectedMode);
+            EXPECT_FALSE(mesh->IsBlended());
+        }
+        for (Material* m : BodyMaterials(body)) EXPECT_FALSE(Glows(*m)) << m->Name();
+    }
+}
+
+TEST_F(CharacterBodyTest, RenderModeOnASelectedBodyKeepsItLit) {
+    CharacterBody body(library, &fx.device);
+    ASSERT_EQ(body.Init(nullptr, "adult", "c001fa_round", ""), 0);
+    RenderMesh* mesh = BodyMeshes(body).at(0);
     body.SetSelected(true);
-    EXPECT_TRUE(mesh->IsBlended());
-    const MaterialDescription& on = mesh->GetGroup(0).material->Description();
-    EXPECT_TRUE(SameColour(on.diffuse, selected));
-    EXPECT_TRUE(SameColour(on.emissive, selected));
     body.SetMeshRenderMode(0);
     EXPECT_EQ(mesh->GetMode(), 1);
+    body.SetMeshRenderMode(2);
+    EXPECT_TRUE(mesh->IsBlended());
     body.SetSelected(false);
-    EXPECT_EQ(mesh->GetMode(), RenderMesh::GetDefaultMode());
-    EXPECT_FALSE(mesh->IsBlended());
-    const MaterialDescription& off = mesh->GetGroup(0).material->Description();
-    EXPECT_TRUE(SameColour(off.ambient, selected));
-    EXPECT_TRUE(SameColour(off.specular, {0, 0, 0, 0}));
+    EXPECT_EQ(mesh->GetMode(), 2);
     body.SetMeshRenderMode(0);
     EXPECT_EQ(mesh->GetMode(), 0);
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 using tova_test::Device3DFixture;
@@ -187,6 +189,50 @@ TEST(RenderMesh, MoreGroupsOrVerticesThanTheLimitsAreRefused) {
     EXPECT_EQ(big->GroupCount(), 24u);
     groups->Release();
     big->Release();
+}
+
+// The texture stage by mode, on a cube whose material is cyan under white
+// ambient light: mode 0 shows the checker as it is, modes 1 and 2 multiply
+// it by the cyan (its red all but gone), mode 2 filters it smoothly so the
+// magnified cells blend at their edges.
+TEST(RenderMesh, TextureStageByMode) {
+    struct Case {
+        int32_t mode;
+        bool redKept;       // the texture's own red survives
+        bool moreThanCells;  // colours besides the checker's two
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, true}};
+    Device3DFixture f;
+    Viewport3D* viewport = f.SceneViewport();
+    ASSERT_EQ(viewport->SetLights(std::vector<LightRecord>(1)), kDDDOk);  // white ambient
+    RenderDIPVBMesh* cube = MakeCube(f.device);
+    Material* material = cube->GetGroup(0).material;
+    ASSERT_NE(material, nullptr);
+    MaterialDescription d = material->Description();
+    d.diffuse = d.ambient = {17 / 255.0f, 1.0f, 241 / 255.0f, 1.0f};
+    material->SetDescription(d);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        f.Clear();
+        cube->SetMode(c.mode);
+        ASSERT_EQ(viewport->BeginScene(true), kDDDOk);
+        ASSERT_EQ(cube->Render(*viewport, 0), kDDDOk);
+        ASSERT_EQ(viewport->EndScene(), kDDDOk);
+        std::set<uint16_t> colours;
+        int32_t red = 0;
+        for (uint16_t p : Pixels(*f.anim.GetRenderTarget())) {
+            if (p == 0) continue;
+            colours.insert(p);
+            red = std::max<int32_t>(red, (p >> 11) * 255 / 31);
+        }
+        ASSERT_GE(colours.size(), 2u);
+        if (c.redKept)
+            EXPECT_GE(red, 230) << "the checker's light cells are 240 red";
+        else
+            EXPECT_LE(red, 24) << "cyan keeps 17/255 of the red";
+        EXPECT_EQ(colours.size() > 2, c.moreThanCells) << colours.size() << " colours";
+    }
+    cube->Release();
 }
 
 TEST(RenderMesh, ModeZeroShowsTheTextureUnlit) {
