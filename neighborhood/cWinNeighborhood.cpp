@@ -167,7 +167,7 @@ bool cWinNeighborhood::BuildChildren() {
     SetMode(kModeNormal);
     Play("bkground_nhood1");
     mbFirstTick = true;
-    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetTimer(this, kTimerMs, 1);
     return true;
 }
 
@@ -608,7 +608,7 @@ void cWinNeighborhood::RunWebExportStep() {
         if (page.rfind("./", 0) == 0) page.erase(0, 2);
         if (mHost.openPage) mHost.openPage(page);
         Play("bkground_nhood1");
-        if (mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
+        if (mgr) mgr->SetTimer(this, kTimerMs, 1);
         Invalidate();
         return;
     }
