@@ -588,7 +588,7 @@ void cWinNeighborhood::RunWebExportStep() {
     };
     if (mnWebFamily != -1) {
         // The dialog has been seen: this family's pages are written.
-        ExportFamilyWebPages(mnWebFamily);
+        ExportFamilyWebPages(mnWebFamily, true);
         if (mpWebProgress) mpWebProgress->Hide();
         mnWebFamily = -1;
         again();
