@@ -378,6 +378,10 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
 // The bin runs modally over the screen; a family chosen there comes back
 // as the move-in command while it runs.
 void cWinNeighborhood::OpenFamilyBin() {
+    // Escape reopens the bin outside a click's handler: the families it
+    // lists must not change under it all the same.
+    const bool wasBusy = mbBusy;
+    mbBusy = true;
     if (mTools[kToolFamilyBin]) mTools[kToolFamilyBin]->SetState(0);
     auto* bin = new cWinPickFamily();
     bin->SetNeighborhood(this);
@@ -390,6 +394,7 @@ void cWinNeighborhood::OpenFamilyBin() {
         bin->Shutdown();
         delete bin;
     }
+    mbBusy = wasBusy;
     Invalidate();
 }
 

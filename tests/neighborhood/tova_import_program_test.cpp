@@ -21,7 +21,7 @@ struct FamilyImportCase {
     bool joins;
 };
 
-class TovaFamilyImport : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<FamilyImportCase> {
+class TovaFamilyImport : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
@@ -39,11 +39,13 @@ protected:
     }
 };
 
+class TovaFamilyImportAnswers : public TovaFamilyImport, public ::testing::WithParamInterface<FamilyImportCase> {};
+
 constexpr const char* kQuestion =
     "box \"The Goodman family has arrived with their belongings. Shall they join the neighborhood?\n\n"
     "They will wait in the family bin until you give them a lot.\" \"New family\"\n";
 
-TEST_P(TovaFamilyImport, TheScreenOffersAFileDroppedIntoTheImportFolder) {
+TEST_P(TovaFamilyImportAnswers, TheScreenOffersAFileDroppedIntoTheImportFolder) {
     const FamilyImportCase& c = GetParam();
     // Half a second in nothing has been looked at; three seconds give the
     // screen three looks at the folder.
@@ -63,7 +65,20 @@ TEST_P(TovaFamilyImport, TheScreenOffersAFileDroppedIntoTheImportFolder) {
     EXPECT_EQ(fs::exists(Import() / "Goodman.FAM"), !c.joins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TovaFamilyImport,
+INSTANTIATE_TEST_SUITE_P(Answers, TovaFamilyImportAnswers,
                          ::testing::Values(FamilyImportCase{"", true}, FamilyImportCase{"answer 0\n", false}));
+
+// Escape in move-in mode reopens the family bin; while it lists the
+// families no new one comes in under it: the file waits until it closes.
+TEST_F(TovaFamilyImport, NoFileIsOfferedWhileTheFamilyBinIsOpen) {
+    const tova_test::ProgramRun run =
+        PlayScript("movein 3\nticks 2\nkey esc\nticks 250\nprint nhood\npress cancel\nticks 150\nprint nhood\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = WithoutStartupSteps(run.out);
+    const size_t closed = out.find("state nhood mode 0\n");
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_EQ(out.find(kQuestion), out.find(kQuestion, closed)) << "asked while the bin was open: " << out;
+    EXPECT_EQ(Count(out, kQuestion), 1u) << out;
+}
 
 }  // namespace
