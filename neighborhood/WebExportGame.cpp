@@ -44,6 +44,21 @@ cWebExport WebExportGameWriter() {
                       language > 0 ? language : 1);
 }
 
+// The lot an export loaded for a family's pages and still holds (0: none).
+// A run over many families keeps it until the next family's lot takes its
+// place, so each lot is loaded once and the neighbourhood (whose loading
+// starts its own tutorial) once at the end.
+int32_t& WebExportGameHeldLot() {
+    static int32_t lot = 0;
+    return lot;
+}
+
+void WebExportGameGiveBack(tova::Neighborhood& hood) {
+    int32_t& held = WebExportGameHeldLot();
+    if (held != 0 && hood.GetCurrentHouseNumber() == held) hood.ReturnToNeighborhood();
+    held = 0;
+}
+
 }  // namespace
 
 void SetWebHousePainter(WebHousePainter painter) { WebExportGamePainter() = std::move(painter); }
@@ -52,26 +67,38 @@ void SetWebPatternNames(WebPatternNames names) { WebExportGamePatternNames() = s
 
 void SetWebContentFolder(const std::string& folder) { WebExportGameContentFolder() = folder; }
 
-int ExportFamilyWebPages(int32_t number) {
+int ExportFamilyWebPages(int32_t number, bool keepLot) {
     FamilyContext* context = GetFamilyContext();
     if (!context || !context->neighborhood || !context->people) return -1;
     tova::Neighborhood& hood = *context->neighborhood;
     tova::Family* family = hood.FindFamily(number);
     if (!family) return -1;
     // The house's figures come from the loaded lot. From the neighbourhood
-    // (nothing unsaved) the family's lot is loaded for them and left again;
-    // another lot is never given up for an export.
+    // (nothing unsaved), or from a lot an earlier export loaded, the
+    // family's lot is loaded for them; another lot is never given up.
+    int32_t& held = WebExportGameHeldLot();
     const int32_t current = hood.GetCurrentHouseNumber();
-    bool loadedHere = false;
+    if (held != current) held = 0;
     tova::House* house = nullptr;
     if (family->lot > 0) {
         if (current != family->lot) {
-            if (current != 0 || !hood.GetHouse() || hood.LoadLot(family->lot, 0) != 0) return -1;
-            loadedHere = true;
+            if (current != held || !hood.GetHouse()) return -1;
+            held = family->lot;
+            if (hood.LoadLot(family->lot, 0) != 0) {
+                // Half loaded is no state to stay in: back to the neighbourhood.
+                held = 0;
+                hood.ReturnToNeighborhood();
+                return -1;
+            }
             family = hood.FindFamily(number);
-            if (!family) return -1;
+            if (!family) {
+                WebExportGameGiveBack(hood);
+                return -1;
+            }
         }
         house = hood.GetHouse();
+    } else {
+        WebExportGameGiveBack(hood);
     }
     WebFamilyFacts facts;
     WebWords words;
@@ -90,7 +117,7 @@ int ExportFamilyWebPages(int32_t number) {
                                            kWebMemberPose, kWebMemberPicturePercent);
     };
     const bool written = gathered && web.WriteFamily(facts, haveWords ? &words : nullptr);
-    if (loadedHere) hood.ReturnToNeighborhood();
+    if (!keepLot) WebExportGameGiveBack(hood);
     if (!written) return -1;
     if (tova::Family* done = hood.FindFamily(number)) {
         done->flags |= kWebPagesCurrentBits;
@@ -102,6 +129,7 @@ int ExportFamilyWebPages(int32_t number) {
 int ExportNeighborhoodWebPages() {
     FamilyContext* context = GetFamilyContext();
     if (!context || !context->neighborhood) return -1;
+    WebExportGameGiveBack(*context->neighborhood);
     std::array<bool, 10> housed{};
     const std::vector<WebFamilyEntry> families = GatherWebNeighborhood(*context->neighborhood, housed);
     cWebExport web = WebExportGameWriter();
@@ -113,6 +141,6 @@ int ExportOutdatedWebPages() {
     CollectFamilies(outdated);
     int exported = 0;
     for (const int32_t family : outdated)
-        if (ExportFamilyWebPages(family) == 0) ++exported;
+        if (ExportFamilyWebPages(family, true) == 0) ++exported;
     return ExportNeighborhoodWebPages() == 0 ? exported : -1;
 }

@@ -23,9 +23,13 @@ void SetWebContentFolder(const std::string& folder);
 
 // One family's pages: 0, or -1 when the family is missing, its lot cannot be
 // used or the pages could not be written. On success the family's "pages
-// current" bits are set and the neighbourhood saved.
-int ExportFamilyWebPages(int32_t family);
-// The neighbourhood page and its per-family pages: 0 or -1.
+// current" bits are set and the neighbourhood saved. A lot loaded for the
+// pages is left again, unless `keepLot`: then it stays for the next
+// family's export, which may switch from it, or the neighbourhood page,
+// which leaves it.
+int ExportFamilyWebPages(int32_t family, bool keepLot = false);
+// The neighbourhood page and its per-family pages: 0 or -1. A lot an export
+// kept is left first.
 int ExportNeighborhoodWebPages();
 // What the neighbourhood screen's web-pages button does: every family whose
 // pages are out of date, then the neighbourhood page. The number of

@@ -167,7 +167,7 @@ bool cWinNeighborhood::BuildChildren() {
     SetMode(kModeNormal);
     Play("bkground_nhood1");
     mbFirstTick = true;
-    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetTimer(this, kTimerMs, 1);
     return true;
 }
 
@@ -378,6 +378,10 @@ void cWinNeighborhood::OnToolButton(int32_t index) {
 // The bin runs modally over the screen; a family chosen there comes back
 // as the move-in command while it runs.
 void cWinNeighborhood::OpenFamilyBin() {
+    // Escape reopens the bin outside a click's handler: the families it
+    // lists must not change under it all the same.
+    const bool wasBusy = mbBusy;
+    mbBusy = true;
     if (mTools[kToolFamilyBin]) mTools[kToolFamilyBin]->SetState(0);
     auto* bin = new cWinPickFamily();
     bin->SetNeighborhood(this);
@@ -390,6 +394,7 @@ void cWinNeighborhood::OpenFamilyBin() {
         bin->Shutdown();
         delete bin;
     }
+    mbBusy = wasBusy;
     Invalidate();
 }
 
@@ -588,7 +593,7 @@ void cWinNeighborhood::RunWebExportStep() {
     };
     if (mnWebFamily != -1) {
         // The dialog has been seen: this family's pages are written.
-        ExportFamilyWebPages(mnWebFamily);
+        ExportFamilyWebPages(mnWebFamily, true);
         if (mpWebProgress) mpWebProgress->Hide();
         mnWebFamily = -1;
         again();
@@ -608,7 +613,7 @@ void cWinNeighborhood::RunWebExportStep() {
         if (page.rfind("./", 0) == 0) page.erase(0, 2);
         if (mHost.openPage) mHost.openPage(page);
         Play("bkground_nhood1");
-        if (mgr && mHost.runTimer) mgr->SetTimer(this, kTimerMs, 1);
+        if (mgr) mgr->SetTimer(this, kTimerMs, 1);
         Invalidate();
         return;
     }

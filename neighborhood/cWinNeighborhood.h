@@ -31,9 +31,6 @@ struct NeighborhoodHost {
     std::function<void(bool movedIn)> imported;
     // Opens an exported page with the desktop's handler (may be empty).
     std::function<void(const std::string& page)> openPage;
-    // Whether the screen runs its one-second timer (the unlock offer and
-    // the family imports), which can change the neighbourhood on disk.
-    bool runTimer = false;
 };
 
 class cWinNeighborhood : public windows::cWinGame {

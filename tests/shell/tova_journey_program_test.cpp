@@ -6,6 +6,7 @@
 // answers each question itself, so it plays the same in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstdlib>
@@ -82,12 +83,15 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
 
 // The neighbourhood's web-pages button asks first; on yes each family's
 // pages are written behind a progress dialog, then the neighbourhood's page
-// is opened; on no nothing is written.
+// is opened; on no nothing is written. Each housed family's lot is loaded
+// once for its pictures and the neighbourhood once at the end, so the
+// tutorial that greets the player there does so once.
 TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage) {
     struct Case {
         int answer;
         bool written;
     } cases[] = {{4, true}, {5, false}};
+    const std::string welcome = "dialog \"\" buttons 2 message \"Welcome! This is your first lot.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
@@ -98,12 +102,18 @@ TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage)
         ASSERT_EQ(run.code, 0) << run.err;
         const std::string out = WithoutStartupSteps(run.out);
         EXPECT_EQ(out.rfind("box \"Make web pages of your families and the neighborhood?", 0), 0u) << out;
-        const std::string opened = "open \"UserData/Web Pages/neighborhood.html\"\nstate lot 0\n";
-        EXPECT_EQ(out.size() >= opened.size() && out.compare(out.size() - opened.size(), opened.size(), opened) == 0,
-                  c.written)
-            << out;
+        const std::string last = "state lot 0\n";
+        EXPECT_EQ(out.compare(out.size() - std::min(out.size(), last.size()), last.size(), last), 0) << out;
+        const size_t opened = out.find("open \"UserData/Web Pages/neighborhood.html\"\n");
+        EXPECT_EQ(opened != std::string::npos, c.written) << out;
+        size_t welcomes = 0;
+        for (size_t at = out.find(welcome); at != std::string::npos; at = out.find(welcome, at + 1)) ++welcomes;
+        EXPECT_EQ(welcomes, c.written ? 1u : 0u) << out;
         EXPECT_EQ(fs::exists(pages / "neighborhood.html"), c.written);
-        EXPECT_EQ(fs::exists(pages / "Smith_1_Vux_Lane"), c.written);
+        // A housed family's pages need its lot loaded: the second comes
+        // straight after the first.
+        for (const char* family : {"Smith_1_Vux_Lane", "Lark_5_Vux_Lane", "Newbie"})
+            EXPECT_EQ(fs::exists(pages / family / "family.html"), c.written) << family;
     }
 }
 

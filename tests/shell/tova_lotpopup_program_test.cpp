@@ -27,6 +27,12 @@ using tova_test::ScratchDir;
 
 class TovaLotPopupProgram : public tova_test::TovaScriptTest {
 protected:
+    // The screen offers the family files waiting in the import folder once a
+    // second, and taking one in changes the neighbourhood on disk.
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    }
     // The frame a script ends on, compared with its golden picture.
     void ExpectFrame(const std::string& script, const std::vector<std::string>& switches, const std::string& golden) {
         const std::string png = (mScratch / "frame.png").string();
@@ -69,7 +75,6 @@ TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
 // vacant plot asks, moves the family in and enters the lot; saving on quit
 // keeps it there.
 TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
-    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     const ProgramRun run =
         PlayScript("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n");
     ASSERT_EQ(run.code, 0) << run.err;

@@ -1,0 +1,84 @@
+// A family file dropped into the neighbourhood's import folder while the game
+// shows the neighbourhood: the screen looks once a second, asks the player,
+// and a welcomed family joins the neighbourhood (its file taken in) while a
+// refused one stays where it is and is not asked about again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script's answer to the question ("" leaves the box its own: yes) and
+// whether the family then joins.
+struct FamilyImportCase {
+    const char* answer;
+    bool joins;
+};
+
+class TovaFamilyImport : public tova_test::TovaScriptTest {
+protected:
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        // Only the file this test puts there waits in the folder.
+        for (const auto& entry : fs::directory_iterator(Import())) fs::remove(entry.path());
+        fs::copy_file(UserData() / "Tutorial.FAM", Import() / "Goodman.FAM");
+    }
+    fs::path UserData() const { return DataRootInUse() / "UserData"; }
+    fs::path Import() const { return UserData() / "Import"; }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+        return n;
+    }
+};
+
+class TovaFamilyImportAnswers : public TovaFamilyImport, public ::testing::WithParamInterface<FamilyImportCase> {};
+
+constexpr const char* kQuestion =
+    "box \"The Goodman family has arrived with their belongings. Shall they join the neighborhood?\n\n"
+    "They will wait in the family bin until you give them a lot.\" \"New family\"\n";
+
+TEST_P(TovaFamilyImportAnswers, TheScreenOffersAFileDroppedIntoTheImportFolder) {
+    const FamilyImportCase& c = GetParam();
+    // Half a second in nothing has been looked at; three seconds give the
+    // screen three looks at the folder.
+    const tova_test::ProgramRun run =
+        PlayScript(std::string(c.answer) + "ticks 50\nprint families\nticks 250\nprint families\nprint nhood\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = WithoutStartupSteps(run.out);
+    const size_t asked = out.find(kQuestion);
+    ASSERT_NE(asked, std::string::npos) << out;
+    EXPECT_EQ(Count(out, kQuestion), 1u) << "a file is offered once: " << out;
+    const size_t early = out.find("family ");
+    ASSERT_LT(early, asked) << "the families before the first look: " << out;
+    EXPECT_EQ(out.substr(early, asked - early).find("Goodman"), std::string::npos) << out;
+    const std::string after = out.substr(asked);
+    EXPECT_EQ(after.find("\"Goodman\" lot 0 members 1\n") != std::string::npos, c.joins) << out;
+    EXPECT_NE(after.find("state nhood mode 0\n"), std::string::npos) << out;
+    EXPECT_EQ(fs::exists(Import() / "Goodman.FAM"), !c.joins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TovaFamilyImportAnswers,
+                         ::testing::Values(FamilyImportCase{"", true}, FamilyImportCase{"answer 0\n", false}));
+
+// Escape in move-in mode reopens the family bin; while it lists the
+// families no new one comes in under it: the file waits until it closes.
+TEST_F(TovaFamilyImport, NoFileIsOfferedWhileTheFamilyBinIsOpen) {
+    const tova_test::ProgramRun run =
+        PlayScript("movein 3\nticks 2\nkey esc\nticks 250\nprint nhood\npress cancel\nticks 150\nprint nhood\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = WithoutStartupSteps(run.out);
+    const size_t closed = out.find("state nhood mode 0\n");
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_EQ(out.find(kQuestion), out.find(kQuestion, closed)) << "asked while the bin was open: " << out;
+    EXPECT_EQ(Count(out, kQuestion), 1u) << out;
+}
+
+}  // namespace
