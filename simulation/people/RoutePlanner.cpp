@@ -133,29 +133,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // nearest row and column blockers dropped before the sides scan them.
   nearBlockers_.clear();
   emptyBlockers_.clear();
-  int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
-  auto gather = [&](const CostRect& o) {
-    if (o.IsEmpty()) {
-      emptyBlockers_.push_back(o);
-      return;
-    }
-    nearBlockers_.push_back(o);
-    // It does not overlap the seed: in the seed's row it lies wholly left
-    // or right of it, in its column wholly above or below.
-    if (o.top < seed.bottom && seed.top < o.bottom) {
-      if (o.right <= seed.left) {
-        reachLeft = std::max<int64_t>(reachLeft, o.right);
-      } else {
-        reachRight = std::min<int64_t>(reachRight, o.left);
-      }
-    } else if (o.left < seed.right && seed.left < o.right) {
-      if (o.bottom <= seed.top) {
-        reachTop = std::max<int64_t>(reachTop, o.bottom);
-      } else {
-        reachBottom = std::min<int64_t>(reachBottom, o.top);
-      }
-    }
-  };
+  auto gather = [this](const CostRect& o) { (o.IsEmpty() ? emptyBlockers_ : nearBlockers_).push_back(o); };
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
   int32_t holder = -1;
@@ -181,6 +159,19 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   });
   if (onSomething) return -1;
 
+  // No blocker overlaps the seed: one in the seed's row lies wholly left or
+  // right of it, one in its column wholly above or below.
+  int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
+  for (const CostRect& o : nearBlockers_) {
+    if (o.top < seed.bottom && seed.top < o.bottom) {
+      if (o.right <= seed.left) reachLeft = std::max<int64_t>(reachLeft, o.right);
+      if (o.left >= seed.right) reachRight = std::min<int64_t>(reachRight, o.left);
+    }
+    if (o.left < seed.right && seed.left < o.right) {
+      if (o.bottom <= seed.top) reachTop = std::max<int64_t>(reachTop, o.bottom);
+      if (o.top >= seed.bottom) reachBottom = std::min<int64_t>(reachBottom, o.top);
+    }
+  }
   // A strip added on the left ends at the region's left edge, never right of
   // the seed's, so a blocker starting there or further right cannot meet it;
   // likewise on the other sides.
