@@ -127,22 +127,13 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   const CostRect box = seed.Grown(static_cast<int32_t>(reach));
 
-  // Each near rectangle is visited once, so this many fit.
-  for (Blockers& b : blockers_) b.Reserve(costRects_.size() + regions_.size());
+  // A blocker in the seed's own row lies across the left or right side at
+  // every size the region takes, so nothing further out that way can be the
+  // nearest: the blockers are gathered first and those wholly beyond the
+  // nearest row and column blockers dropped before the sides scan them.
+  nearBlockers_.clear();
   emptyBlockers_.clear();
-  // A strip added on the left ends at the region's left edge, never right of
-  // the seed's, so a blocker starting there or further right cannot meet it;
-  // likewise on the other sides.
-  auto block = [&](const CostRect& o) {
-    if (o.IsEmpty()) {
-      emptyBlockers_.push_back(o);
-      return;
-    }
-    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
-    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
-    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
-    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
-  };
+  auto gather = [this](const CostRect& o) { (o.IsEmpty() ? emptyBlockers_ : nearBlockers_).push_back(o); };
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
   int32_t holder = -1;
@@ -150,7 +141,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
-      block(o);
+      gather(o);
     } else if (o.IsSolid()) {
       onSomething = true;
     } else if (holder < 0 || i < holder) {
@@ -163,10 +154,35 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
     if (o.Overlaps(seed)) {
       onSomething = true;
     } else {
-      block(o);
+      gather(o);
     }
   });
   if (onSomething) return -1;
+
+  // No blocker overlaps the seed: one in the seed's row lies wholly left or
+  // right of it, one in its column wholly above or below.
+  int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
+  for (const CostRect& o : nearBlockers_) {
+    if (o.top < seed.bottom && seed.top < o.bottom) {
+      if (o.right <= seed.left) reachLeft = std::max<int64_t>(reachLeft, o.right);
+      if (o.left >= seed.right) reachRight = std::min<int64_t>(reachRight, o.left);
+    }
+    if (o.left < seed.right && seed.left < o.right) {
+      if (o.bottom <= seed.top) reachTop = std::max<int64_t>(reachTop, o.bottom);
+      if (o.top >= seed.bottom) reachBottom = std::min<int64_t>(reachBottom, o.top);
+    }
+  }
+  // A strip added on the left ends at the region's left edge, never right of
+  // the seed's, so a blocker starting there or further right cannot meet it;
+  // likewise on the other sides.
+  for (Blockers& b : blockers_) b.Reserve(nearBlockers_.size());
+  for (const CostRect& o : nearBlockers_) {
+    if (o.right < reachLeft || o.bottom < reachTop || o.left > reachRight || o.top > reachBottom) continue;
+    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
+  }
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
   // A seed that sticks out of its container cannot move a side at all: it

@@ -121,6 +121,9 @@ class RoutePlanner {
     const int32_t* Facing() const { return edges.data() + 2 * capacity; }
   };
   Blockers blockers_[4];
+  // The non-empty rectangles near a growing region's seed, before those out
+  // of its reach are dropped.
+  std::vector<CostRect> nearBlockers_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;

@@ -27,6 +27,7 @@ void RouteSearch::Begin(const RouteRequest& request) {
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
+  settledPass_ = -1;
   found_ = false;
   done_ = !planner_.Setup(request);
   if (done_) return;
@@ -108,8 +109,13 @@ CostRect RouteSearch::Border(size_t i) const {
 bool RouteSearch::Smooth() {
   if (points_.size() < 2) return true;
   const int32_t s = SmoothingStep();
+  if (settledPass_ != smoothPass_) {
+    settled_.assign(points_.size(), 0);
+    settledPass_ = smoothPass_;
+  }
   bool moved = false;
   for (size_t i = 1; i + 1 < points_.size() && i < regionSequence_.size(); ++i) {
+    if (settled_[i]) continue;
     const CostRect border = Border(i);
     const PathPoint& before = points_[i - 1];
     const PathPoint& after = points_[i + 1];
@@ -136,6 +142,9 @@ bool RouteSearch::Smooth() {
     if (best != here) {
       points_[i] = best;
       moved = true;
+      settled_[i - 1] = settled_[i + 1] = 0;
+    } else {
+      settled_[i] = 1;
     }
   }
   if (moved) return false;

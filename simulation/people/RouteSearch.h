@@ -46,6 +46,11 @@ class RouteSearch {
   std::vector<PathPoint> points_;
   int32_t reachedGoal_ = -1;
   int32_t smoothPass_ = 0;
+  // Per path point: tried at this pass's step since it and the points on
+  // either side last moved, without moving. Trying it again at that step
+  // would find the same.
+  std::vector<char> settled_;
+  int32_t settledPass_ = -1;
   bool done_ = false;
   bool found_ = false;
 };
