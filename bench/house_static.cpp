@@ -26,7 +26,6 @@ void BM_HouseStaticRedraw(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  lot.FindRooms();
   tova::HouseViewer& view = scene.Viewer();
   view.SetZoom(2, true);
   view.SetRotation(0, true);

@@ -52,7 +52,6 @@ class PlayerGoHere : public ::testing::Test {
     ASSERT_TRUE(lot->UseHeadlessGait());
     std::string error;
     ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House05.iff", error)) << error;
-    lot->FindRooms();
     person = lot->AddPerson(kSpotX, kSpotY + 1, 1, error);
     ASSERT_NE(person, nullptr) << error;
     personId = person->GetId();

@@ -86,7 +86,6 @@ class DoorWalk : public ::testing::Test {
     ASSERT_TRUE(lot->UseHeadlessGait());
     std::string error;
     ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House20.iff", error)) << error;
-    lot->FindRooms();
   }
   void TearDown() override { lot.reset(); }
 
