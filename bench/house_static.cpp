@@ -26,7 +26,6 @@ bool OpenHouseStatic(benchmark::State& state, tova::HeadlessLot& lot, tova::LotV
     state.SkipWithError(error.c_str());
     return false;
   }
-  lot.FindRooms();
   tova::HouseViewer& view = scene.Viewer();
   view.SetZoom(2, true);
   view.SetRotation(0, true);

@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
-  lot.FindRooms();
   for (int i = 0; i < 3; ++i) lot.Tick();
   return 0;
 }

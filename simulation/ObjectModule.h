@@ -192,6 +192,9 @@ class ObjectModule : public Commander {
   // (a line each in log when given), rooms recomputed, entry tree 7 run on
   // every object (of the level, or all for 0).
   void Relevel(int32_t level, std::vector<std::string>* log = nullptr);
+  // After the world numbered the rooms of a level anew (0: both): every
+  // object standing on that level takes the room of its tile.
+  void TakeRoomsOfTiles(int32_t level);
   // The daily depreciation of every object.
   void OnNewDay();
   // Some person on the lot is shown, awake and not away.

@@ -313,6 +313,10 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   int32_t GetContainmentPosition() const { return data_[kDataContainment]; }
   cXObject* GetOutermostContainer();
   bool IsOnLot() const { return !position_.IsOffLot(); }
+  // Word 29 becomes the room the world gives the object's tile (outdoors
+  // off the lot or where the tile has no room); an object that weighs on
+  // its room's score marks the old and the new room changed.
+  void TakeRoomOfTile();
   cXObject* GetObjectInSlot(int32_t n) const;
   int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()) - 1; }
   // The slot's kind (1-16), 0 out of range.

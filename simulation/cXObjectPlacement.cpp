@@ -140,12 +140,8 @@ void cXObject::EnterCell(cXObject* container, int32_t slot) {
   SetContainment(top->id_, 0);
 }
 
-void cXObject::MoveTo(FinePoint point, int32_t level) {
+void cXObject::TakeRoomOfTile() {
   const int16_t oldRoom = data_[kDataRoom];
-  position_ = point;
-  level_ = level;
-  const LotBox box = FootprintAt(point, data_[kDataDirection]);
-  footprint_ = {box.maxX, box.maxY, box.minX, box.minY};
   iLotWorld* world = module_ ? module_->GetWorld() : nullptr;
   int16_t room = -5;
   if (world != nullptr && IsOnLot()) {
@@ -157,6 +153,14 @@ void cXObject::MoveTo(FinePoint point, int32_t level) {
     Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(oldRoom));
     Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(room));
   }
+}
+
+void cXObject::MoveTo(FinePoint point, int32_t level) {
+  position_ = point;
+  level_ = level;
+  const LotBox box = FootprintAt(point, data_[kDataDirection]);
+  footprint_ = {box.maxX, box.maxY, box.minX, box.minY};
+  TakeRoomOfTile();
   for (int32_t n = 0; n < SlotCount(); ++n) {
     // Only what this object really holds moves with it (a damaged load may
     // name other objects in its slots).

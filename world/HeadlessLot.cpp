@@ -22,9 +22,6 @@ namespace tova {
 
 namespace {
 
-// The room word of an object outdoors.
-constexpr int16_t kOutdoors = -5;
-
 // The people's clock is the simulator's tick count.
 class SimulatorClock : public iPeopleHost {
  public:
@@ -115,13 +112,8 @@ void HeadlessLot::AdoptLotFamily() {
 }
 
 void HeadlessLot::FindRooms() {
+  // The world tells the house, which has every object take its new room.
   parts_->GetWorld().RecomputeRooms(0);
-  iLotWorld* world = Module().GetWorld();
-  for (cXObject* o = Module().FirstObject(); o != nullptr; o = o->GetNext()) {
-    if (!o->IsOnLot() || o->GetContainer() != nullptr || world == nullptr) continue;
-    const int16_t room = world->GetRoomId(o->GetTile());
-    o->SetData(kDataRoom, room != 0 ? room : kOutdoors);
-  }
 }
 
 bool HeadlessLot::UseHeadlessGait() {
@@ -240,9 +232,7 @@ bool HeadlessLot::OpenNeighborhood(std::string& error) {
 
 bool HeadlessLot::PlaceMembers(const Family& family, std::string& error) {
   // The lot load placed them; a member it could not place fails the run.
-  if (!neighborhoodServices_->PlaceFamilyMembers(family.Members(), error)) return false;
-  FindRooms();
-  return true;
+  return neighborhoodServices_->PlaceFamilyMembers(family.Members(), error);
 }
 
 }  // namespace tova

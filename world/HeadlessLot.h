@@ -57,8 +57,9 @@ class HeadlessLot {
   // The lot file's version after Load.
   int32_t Version() const { return version_; }
 
-  // Detects the rooms of both levels; the objects standing on the lot learn
-  // the room they stand in.
+  // Detects the rooms of both levels again, after walls or floors changed
+  // outside the build tools; the objects standing on the lot learn the room
+  // they stand in. A load has done it already.
   void FindRooms();
 
   // People walk with the headless gait: the standard animation names of the

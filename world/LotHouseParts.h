@@ -44,6 +44,9 @@ public:
     int32_t SaveObjects(iResFile& file, int32_t version) override { return mModule.Save(file, version); }
     void PrepareForLoad() override { mModule.Clear(); }
     void Regrid(int32_t size) override { mModule.TrimToLot(size); }
+    // The world numbered the level's rooms anew (on every lot load too):
+    // the objects learn the rooms they stand in before the rooms count them.
+    void Rescore(int32_t level) override { mModule.TakeRoomsOfTiles(level); }
     tova::LotObjectStatistics GetStatistics() const override;
     int32_t CountObjects() const override { return mModule.ObjectCount(); }
 

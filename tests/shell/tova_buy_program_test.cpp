@@ -68,9 +68,9 @@ TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
     const ProgramRun run = Run("key f2\nticks 3\npress item0\nticks 3\nprint objects\nkey f1\nticks 3\nprint mode\n"
                                "print objects\ntileclick 10 10\nticks 3\nkey esc\nticks 3\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    // The step-aside marker of the first test stays until the walk it
-    // waits for ends in live mode.
-    EXPECT_EQ(run.out, "state objects 12\nstate mode 2\nstate objects 10\nstate funds $20,000\nstate objects 9\n");
+    // The step-aside marker of the first test stays while the person steps
+    // aside, which goes on a while back in live mode.
+    EXPECT_EQ(run.out, "state objects 12\nstate mode 2\nstate objects 10\nstate funds $20,000\nstate objects 10\n");
 }
 
 }  // namespace

@@ -46,28 +46,29 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
         at = end + 1;
     }
     // On the neighbourhood first; the Bakers are made with two members, then
-    // live on lot 3 with their two people beside the lot's one object; the
-    // chair costs 80 and is one object more; in live mode a day passes with
-    // no object error.
+    // live on lot 3 with their two people beside the lot's one object, and
+    // the marker of the one who steps aside for the other as they arrive
+    // (it stays while the clock stands still); the chair costs 80 and is one
+    // object more; in live mode a day passes with no object error.
     EXPECT_EQ(shown.rfind("state lot 0\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 0 members 2\n"), std::string::npos) << shown;
     const size_t moved = shown.find("state lot 3\n");
     ASSERT_NE(moved, std::string::npos) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 3\nstate funds $20,000\n", moved), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 4\nstate funds $20,000\n", moved), std::string::npos) << shown;
     // A six-tile wall from the architecture panel's wall tool costs 60, a
     // door set into it 120 (two objects), the chair 80.
     const size_t built = shown.find("state funds $19,940\n", moved);
     ASSERT_NE(built, std::string::npos) << shown;
-    const size_t door = shown.find("state objects 5\nstate funds $19,820\n", built);
+    const size_t door = shown.find("state objects 6\nstate funds $19,820\n", built);
     ASSERT_NE(door, std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 6\nstate funds $19,740\n", door), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 7\nstate funds $19,740\n", door), std::string::npos) << shown;
     // The clock stood still while the family built and bought; live mode
-    // runs it: a click on the chair offers "Sit", which the selected person
-    // takes from its queue at once, leaving what it chose for itself; half
-    // an hour of frames in which the people start actions of their own,
-    // then the rest of the day.
-    const size_t live = shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue none\n"
+    // runs it: a click on the chair offers "Sit", which waits in the
+    // selected person's queue while it steps aside; half an hour of frames
+    // in which the people start actions of their own, then the rest of the
+    // day.
+    const size_t live = shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue \"Sit\"\n"
                                    "state clock 0 07:25\nstate actions ",
                                    door);
     ASSERT_NE(live, std::string::npos) << shown;

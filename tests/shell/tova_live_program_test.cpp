@@ -159,4 +159,38 @@ TEST_F(TovaLiveProgram, LeftAlonePeopleActOnTheirOwnForHours) {
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 
+// Walked into the living room, the person is then sent out to the garden:
+// it leaves through the front door and arrives on the chosen tile, and back
+// in through it.
+TEST_F(TovaLiveProgram, APersonIndoorsWalksOutThroughTheDoorIntoTheGarden) {
+    const std::string walk = "\"Step Aside Marker\" \"Go here\"";
+    struct Leg {
+        int x, y;
+    } legs[] = {{6, 6}, {16, 14}, {6, 6}};  // living room, garden, living room
+    std::string script = "ticks 5\n";
+    for (const Leg& leg : legs) {
+        const std::string tile = std::to_string(leg.x) + " " + std::to_string(leg.y);
+        script += "tilemove " + tile + "\nticks 2\ntileclick " + tile + "\nticks 2\npress pie0\n" +
+                  SampleLines(40, 60) + "print errors\n";
+    }
+    const std::string out = Play(script);
+    const std::vector<LiveSample> samples = Samples(out);
+    ASSERT_EQ(samples.size(), 180u) << out;
+    for (size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const Leg& leg = legs[n];
+        bool walked = false, arrived = false;
+        for (size_t i = n * 60; i < n * 60 + 60; ++i) {
+            walked |= samples[i].action == walk;
+            arrived |= Distance(samples[i], leg.x, leg.y) == 0;
+        }
+        EXPECT_TRUE(walked) << out;
+        EXPECT_TRUE(arrived) << "the walk reaches " << leg.x << "," << leg.y << "\n" << out;
+    }
+    size_t clean = 0;
+    for (size_t at = out.find("state errors 0\n"); at != std::string::npos; at = out.find("state errors 0\n", at + 1))
+        ++clean;
+    EXPECT_EQ(clean, 3u) << "no object error on any leg\n" << out;
+}
+
 }  // namespace

@@ -111,7 +111,10 @@ TEST_F(TovaSubPanels, TheFacesOfTheLivePanelSelectTheHouseholdsPeople) {
 // lot's entry where the family arrived.
 TEST_F(TovaSubPanels, ChoosingTheSelectedPersonsFaceAgainScrollsTheViewToThatPerson) {
     const std::string centre = "move 400 300\nticks 2\nprint tileinfo\n";
-    const ProgramRun run = Run("console tile_info on\nticks 20\npress zoomin\nticks 3\npress zoomin\nticks 3\n" + centre +
+    // The clock is stopped first: a selected person on its way would take
+    // the view along with it.
+    const ProgramRun run = Run("console tile_info on\nticks 20\npress speed0\nticks 2\npress zoomin\nticks 3\n"
+                               "press zoomin\nticks 3\n" + centre +
                                "press face1\nticks 5\nprint person\npress face1\nticks 5\nmove 401 300\nticks 2\n"
                                "print tileinfo\npress face0\nticks 5\npress face0\nticks 5\n" + centre);
     ASSERT_EQ(run.code, 0) << run.err;

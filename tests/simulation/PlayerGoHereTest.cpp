@@ -4,8 +4,8 @@
 // within a few ticks when the player's walk waits, tidies up after itself
 // (the motive changes end, a sleeper wakes) and walks onto the very tile
 // the player chose; with nothing waiting the stay goes on; a pressing need
-// of the stay's own kind is seen to first; a tile someone stands on sends
-// the walker beside it.
+// of the stay's own kind is seen to first; someone standing on the chosen
+// tile steps aside for the walker.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,7 +52,6 @@ class PlayerGoHere : public ::testing::Test {
     ASSERT_TRUE(lot->UseHeadlessGait());
     std::string error;
     ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House05.iff", error)) << error;
-    lot->FindRooms();
     person = lot->AddPerson(kSpotX, kSpotY + 1, 1, error);
     ASSERT_NE(person, nullptr) << error;
     personId = person->GetId();
@@ -218,12 +217,14 @@ TEST_F(PlayerGoHere, ANeedAtItsWorstEndsAStayOfAnotherKind) {
   EXPECT_TRUE(Person().MotiveChanges().empty());
 }
 
-TEST_F(PlayerGoHere, ATileSomeoneStandsOnSendsTheWalkerBesideIt) {
+// Someone standing on the chosen tile is asked to step aside: it walks off
+// and the walker ends on the very tile.
+TEST_F(PlayerGoHere, SomeoneOnTheChosenTileStepsAsideForTheWalker) {
   std::string error;
   const int32_t x = kSpotX - 1, y = kSpotY;
   cXPerson* other = lot->AddPerson(x, y, 1, error);
   ASSERT_NE(other, nullptr) << error;
-  // It stays where it stands: it chooses nothing for itself.
+  // It chooses nothing for itself: only the request moves it.
   other->SetWord(kPersonAutonomyLevel, 0);
   cXObject* marker = MarkerAt(x, y);
   ASSERT_NE(marker, nullptr);
@@ -231,8 +232,12 @@ TEST_F(PlayerGoHere, ATileSomeoneStandsOnSendsTheWalkerBesideIt) {
   ASSERT_TRUE(Push(*marker, "Go here", kPlayerPriority));
   ASSERT_GE(TickUntil([&] { return Module().GetObjectById(markerId) == nullptr; }, kWalkTicks), 0);
   const TileLocation at = PersonTile();
-  EXPECT_EQ(std::max(std::abs(at.x - x), std::abs(at.y - y)), 1) << at.x << "," << at.y;
-  EXPECT_EQ(TileLocation::FromFine(other->GetPosition(), 1).x, x);
+  EXPECT_EQ(at.x, x);
+  EXPECT_EQ(at.y, y);
+  const TileLocation aside = TileLocation::FromFine(other->GetPosition(), 1);
+  EXPECT_NE(std::max(std::abs(aside.x - x), std::abs(aside.y - y)), 0) << aside.x << "," << aside.y;
+  EXPECT_EQ(Person().GetErrorCode(), 0);
+  EXPECT_EQ(other->GetErrorCode(), 0);
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
   tova::HeadlessLot headless(root);
   std::string error;
   ASSERT_TRUE(headless.Load(house, error)) << error;
-  headless.FindRooms();
   const iLotWorld* world = headless.Module().GetWorld();
   ASSERT_NE(world, nullptr);
   const int32_t size = world->GetSize();

@@ -1,8 +1,8 @@
 // A lot read from a file and ticked headless: two rooms split by a wall
 // with the starter door in it. A person walks through the door to a chair in
 // the other room; a person on the far side of the door makes the pass fail
-// and the door is marked failed for that goal; and a person sent to a
-// step-aside marker by the marker's own tree arrives and the marker goes.
+// and the door is marked failed for that goal; one idling in the doorway
+// steps aside for the walker; and a person sent to a step-aside marker by the marker's own tree arrives and the marker goes.
 // And the headless gait that lets those people walk.
 #include <gtest/gtest.h>
 
@@ -57,8 +57,9 @@ const char* const kTwoRooms =
     "object 0x4C3A1001 7 8 1 0\n"
     "house Two rooms and a door\n";
 
-// The starter template person with a main tree that calls the global idle
-// tree for ever instead of choosing what to do.
+// The starter template person with a main tree that runs what its queue
+// holds and otherwise calls the global idle tree, instead of choosing what
+// to do.
 std::string IdlePersonSource() {
   std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/content/GameData/Objects/PersonTemplate.res");
   std::stringstream text;
@@ -67,7 +68,9 @@ std::string IdlePersonSource() {
   const size_t from = source.find("tree 4097 \"Person: main\"");
   const size_t to = from == std::string::npos ? from : source.find("\nend\n", from);
   if (to == std::string::npos) return source;
-  source.replace(from, to - from, "tree 4097 \"Person: main\"\n  version 1\nn0: 256 0 0 0 0 -> n0 n0");
+  source.replace(from, to - from,
+                 "tree 4097 \"Person: main\"\n  version 1\n  locals 1\n"
+                 "take: 17 0 1 0 0 -> idle idle\nidle: 256 0 0 0 0 -> take take");
   return source;
 }
 
@@ -86,7 +89,6 @@ class DoorWalk : public ::testing::Test {
     ASSERT_TRUE(lot->UseHeadlessGait());
     std::string error;
     ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House20.iff", error)) << error;
-    lot->FindRooms();
   }
   void TearDown() override { lot.reset(); }
 
@@ -167,6 +169,31 @@ TEST_F(DoorWalk, SomeoneOnTheFarSideFailsThePassAndTheDoorIsMarkedFailed) {
   EXPECT_EQ(front->GetCost(goal), cXPortal::kFailed);
   EXPECT_EQ(back->GetCost(goal), cXPortal::kFailed);
   EXPECT_EQ(other->GetPosition(), (TileLocation::At(5, 6, 1).GetCenterPoint()));
+}
+
+// Someone idling on the near part of the door is in the way of a person
+// walking through it: asked to step aside, it takes the step from its
+// queue, walks off its spot, and the walker passes; no marker is left.
+TEST_F(DoorWalk, SomeoneInTheDoorwayStepsAsideAndTheWalkerPasses) {
+  cXObject* chair = Find(kChair);
+  ASSERT_NE(chair, nullptr);
+  std::string error;
+  cXPerson* person = lot->AddPerson(3, 3, 1, error);
+  ASSERT_NE(person, nullptr) << error;
+  cXPerson* other = lot->AddPerson(5, 5, 1, error);
+  ASSERT_NE(other, nullptr) << error;
+  const FinePoint stood = other->GetPosition();
+  // The walk is what the player asked for: it comes before idling.
+  person->SetWord(kPersonActionPriority, 50);
+
+  EXPECT_EQ(Walk(*person, *chair, tova_test::BesideSlot()), kPrimTrue);
+  EXPECT_EQ(person->Word(kFailureWord), 0);
+  EXPECT_EQ(RoomOf(*person), RoomOf(*chair));
+  EXPECT_NE(other->GetPosition(), stood) << "the one in the way stepped aside";
+  for (int32_t tick = 0; tick < kTickLimit && Find(1988) != nullptr; ++tick) lot->Tick();
+  EXPECT_EQ(Find(1988), nullptr) << "the marker goes with the step";
+  EXPECT_EQ(person->GetErrorCode(), 0);
+  EXPECT_EQ(other->GetErrorCode(), 0);
 }
 
 TEST_F(DoorWalk, APersonSentToAStepAsideMarkerArrivesAndTheMarkerGoes) {

@@ -35,7 +35,6 @@ protected:
         lot = std::make_unique<HeadlessLot>(root);
         std::string error;
         ASSERT_TRUE(lot->Load(file, error)) << error;
-        lot->FindRooms();
         scene = std::make_unique<LotViewScene>();
         ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
         scene->Viewer().SetPeople(people.get());

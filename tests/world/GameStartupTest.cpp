@@ -10,10 +10,12 @@
 #include "gamedata/FloatConstants.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
+#include "gamedata/LotInterfaces.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/cXPortal.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -115,6 +117,38 @@ TEST_F(GameStartup, EveryStarterLotLoads) {
         EXPECT_EQ(hood.GetCurrentHouseNumber(), lot);
         EXPECT_EQ(hood.NearbyLots().size(), lot == 0 ? 0u : 10u);
     }
+}
+
+// A person finds its way from room to room through the doors: so, once a
+// lot is in, every door end knows the room it stands in, and the two ends of
+// a door lie in two different rooms.
+TEST_F(GameStartup, EveryDoorOfALoadedLotJoinsTheRoomsOnItsSides) {
+    ASSERT_TRUE(context.LoadGameData(0, 640, 480, "", "", ""));
+    tova::Neighborhood& hood = *context.neighborhood;
+    tova::ObjectModule& module = startup.GetParts()->GetModule();
+    constexpr int16_t kOutdoorsRoomWord = -5;
+    int32_t doors = 0, indoors = 0;
+    for (int32_t lot = 1; lot <= tova::Neighborhood::kLotCount; ++lot) {
+        SCOPED_TRACE(lot);
+        ASSERT_EQ(hood.LoadLot(lot, -1), 0);
+        const tova::iLotWorld* world = module.GetWorld();
+        ASSERT_NE(world, nullptr);
+        for (tova::cXPortal* end : tova::cXPortal::PortalEnds(module)) {
+            const tova::TileLocation tile = end->GetTile();
+            SCOPED_TRACE(std::to_string(tile.x) + "," + std::to_string(tile.y) + "," + std::to_string(tile.level));
+            // The yard's tiles carry no room number: an object there is outdoors.
+            const int16_t room = world->GetRoomId(tile);
+            EXPECT_EQ(end->GetData(tova::kDataRoom), room != 0 ? room : kOutdoorsRoomWord);
+            tova::cXPortal* partner = end->Partner();
+            ASSERT_NE(partner, nullptr);
+            EXPECT_NE(partner->GetData(tova::kDataRoom), end->GetData(tova::kDataRoom))
+                << "the other end lies beyond the wall";
+            indoors += end->GetData(tova::kDataRoom) != kOutdoorsRoomWord;
+            ++doors;
+        }
+    }
+    EXPECT_GT(doors, 0) << "the starter lots have doors";
+    EXPECT_GT(indoors, 0) << "door ends stand indoors";
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
-  headless.FindRooms();
   if (person && headless.AddPerson(px, py, 1, error) == nullptr) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;

@@ -44,7 +44,6 @@ bool RunLotRoute(const std::string& root, const std::string& lot, LotRouteEnd fr
     return false;
   }
   if (!headless.Load(lot, error)) return false;
-  headless.FindRooms();
   cXPerson* person = headless.AddPerson(from.x, from.y, from.level, error);
   if (person == nullptr) return false;
   // It chooses nothing for itself: once there it stays.

@@ -318,7 +318,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (family > 0) report.SetHouseNumber(headless.FamilyLot());
-  headless.FindRooms();
   PeopleLines people(module);
 
   std::vector<std::unique_ptr<tova::PrimProfiler>> profilers;

@@ -81,7 +81,6 @@ int RunRows(int argc, char** argv) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }
-  headless.FindRooms();
   // The scene remaps the lot's custom patterns by its usage records, as the
   // game's house does.
   tova::LotViewScene scene;
