@@ -76,10 +76,12 @@ struct Soft3DBox {
 
 using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
-// The best set the processor runs (eight lanes where it has AVX2, else
-// four), the four-lane set even where a wider one runs, or the
-// pixel-by-pixel reference every state can use and the others are held to.
-enum class Soft3DRasterChoice { kBest, kFourWide, kReference };
+// The best set the processor runs (eight lanes in AVX-512 where it has it,
+// else in AVX2, else four), the AVX2 eight-lane set even where AVX-512 runs
+// (four lanes without AVX2), the four-lane set even where a wider one runs,
+// or the pixel-by-pixel reference every state can use and the others are
+// held to.
+enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 
