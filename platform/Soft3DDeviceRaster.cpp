@@ -199,18 +199,20 @@ namespace soft3d_lanes4 {
 typedef float F __attribute__((vector_size(16)));
 typedef int32_t I __attribute__((vector_size(16)));
 constexpr int kLanes = 4;
-inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
+inline I PerRow(const int32_t v[]) { return I{} + v[0]; }
+inline I LaneRow() { return I{}; }
 inline I LaneX() { return I{0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
 // NaN takes max's second operand, 0.
 inline F Clamp01(F v) { return (F)_mm_min_ps(_mm_max_ps((__m128)v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); }
 inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
 inline I LoadTile(uint16_t* const rows[], int32_t x, int count) { return (I)RasterLoadFour(rows[0] + x, count); }
-inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
-    RasterStoreFour(rows[0] + x, count, (__m128i)v);
+inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I inside, const I* old) {
+    const I kept = old ? *old : (I)RasterLoadFour(rows[0] + x, count);
+    RasterStoreFour(rows[0] + x, count, (__m128i)((inside & v) | (~inside & kept)));
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
-inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return TexelsOneByOne(bits, pitch, tx, ty); }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
@@ -226,17 +228,17 @@ namespace soft3d_lanes8 {
 #pragma clang attribute pop
 }  // namespace soft3d_lanes8
 
-// The same eight lanes where AVX-512 runs: its 32 vector registers hold a
-// block's attributes without spilling them. That set brings fused
+// Sixteen lanes where AVX-512 runs: four pixels of four rows a step, so a
+// small triangle takes half the steps, each no slower. That set brings fused
 // multiply-add, which would round differently from the reference: no
 // contraction here.
-namespace soft3d_lanes8w {
+namespace soft3d_lanes16 {
 #pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512bw"))), apply_to = function)
 #pragma clang fp contract(off)
-#include "platform/Soft3DDeviceRasterEight.h"
+#include "platform/Soft3DDeviceRasterSixteen.h"
 #include "platform/Soft3DDeviceRasterLanes.h"
 #pragma clang attribute pop
-}  // namespace soft3d_lanes8w
+}  // namespace soft3d_lanes16
 #endif
 
 #endif
@@ -308,7 +310,7 @@ Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterC
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_EIGHT_LANES)
     static const bool avx2 = CpuHasAvx2(Cpu()), avx512 = CpuHasAvx512(Cpu());
-    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes8w::ChooseLanesRaster(s);
+    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes16::ChooseLanesRaster(s);
     if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
         return soft3d_lanes8::ChooseLanesRaster(s);
 #undef SOFT3D_EIGHT_LANES

@@ -76,8 +76,8 @@ struct Soft3DBox {
 
 using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
-// The best set the processor runs (eight lanes in AVX-512 where it has it,
-// else in AVX2, else four), the AVX2 eight-lane set even where AVX-512 runs
+// The best set the processor runs (sixteen lanes where it has AVX-512, else
+// eight in AVX2, else four), the AVX2 eight-lane set even where AVX-512 runs
 // (four lanes without AVX2), the four-lane set even where a wider one runs,
 // or the pixel-by-pixel reference every state can use and the others are
 // held to.

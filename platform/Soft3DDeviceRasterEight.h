@@ -6,7 +6,8 @@
 typedef float F __attribute__((vector_size(32)));
 typedef int32_t I __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
-inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
+inline I PerRow(const int32_t v[]) { return I{v[0], v[0], v[0], v[0], v[1], v[1], v[1], v[1]}; }
+inline I LaneRow() { return I{0, 0, 0, 0, 1, 1, 1, 1}; }
 inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
 inline F Clamp01(F v) {
@@ -23,11 +24,15 @@ inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
     RasterStoreBits(rows[1] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(narrow, 1))));
     RasterStoreBits(rows[0] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(narrow))));
 }
+inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I inside, const I* old) {
+    const I kept = old ? *old : LoadTile(rows, x, count);
+    StoreTile(rows, x, count, (inside & v) | (~inside & kept));
+}
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 // Eight texels in one gather of the aligned 32-bit words that hold them:
 // such a word never reaches past a texture whose start and pitch are
 // multiples of 4 (every surface's pitch is).
-inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) {
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) {
     if ((pitch & 3) != 0 || (reinterpret_cast<uintptr_t>(bits) & 3) != 0) return TexelsOneByOne(bits, pitch, tx, ty);
     const I at = (I)_mm256_mullo_epi32((__m256i)ty, _mm256_set1_epi32(pitch)) + tx * 2;
     const I words = (I)_mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), (__m256i)(at & ~3), 1);
