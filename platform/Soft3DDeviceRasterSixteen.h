@@ -17,11 +17,14 @@ inline F Clamp01(F v) {
     return (F)_mm512_min_ps(_mm512_max_ps((__m512)v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
 }
 inline I MulSmall(I a, I b) { return (I)_mm512_madd_epi16((__m512i)a, (__m512i)b); }
+// Masked loads read only the pixels within the target, without a branch.
 inline I LoadTile(uint16_t* const rows[], int32_t x, int count) {
-    __m512i v = _mm512_castsi128_si512(RasterLoadFour(rows[0] + x, count));
-    v = _mm512_inserti32x4(v, RasterLoadFour(rows[1] + x, count), 1);
-    v = _mm512_inserti32x4(v, RasterLoadFour(rows[2] + x, count), 2);
-    return (I)_mm512_inserti32x4(v, RasterLoadFour(rows[3] + x, count), 3);
+    const auto within = static_cast<__mmask8>((1u << count) - 1);
+    const __m128i low = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(within, rows[0] + x),
+                                           _mm_maskz_loadu_epi16(within, rows[1] + x));
+    const __m128i high = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(within, rows[2] + x),
+                                            _mm_maskz_loadu_epi16(within, rows[3] + x));
+    return (I)_mm512_cvtepu16_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
 }
 // Masked stores write only the lanes inside (and within the target): the
 // rows past the triangle's last, which share the first's memory, have none.
