@@ -36,6 +36,9 @@ CpuInfo ReadCpu() {
                 unsigned lo = 0, hi = 0;
                 __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
                 info.wideRegistersSaved = (lo & 6u) == 6u;
+                // Bits 5 to 7: the mask registers and the upper halves and
+                // upper sixteen of the 512-bit registers.
+                info.widestRegistersSaved = (lo & 0xE6u) == 0xE6u;
             }
             if (__get_cpuid_max(0, nullptr) >= 7 && __get_cpuid_count(7, 0, &a, &b, &c, &d)) info.extendedFeatures = b;
         }

@@ -199,61 +199,46 @@ namespace soft3d_lanes4 {
 typedef float F __attribute__((vector_size(16)));
 typedef int32_t I __attribute__((vector_size(16)));
 constexpr int kLanes = 4;
-inline I RowsI(int32_t row0, int32_t) { return I{} + row0; }
+inline I PerRow(const int32_t v[]) { return I{} + v[0]; }
+inline I LaneRow() { return I{}; }
 inline I LaneX() { return I{0, 1, 2, 3}; }
 inline int Bits(I mask) { return _mm_movemask_ps((__m128)mask); }
 // NaN takes max's second operand, 0.
 inline F Clamp01(F v) { return (F)_mm_min_ps(_mm_max_ps((__m128)v, _mm_setzero_ps()), _mm_set1_ps(1.0f)); }
 inline I MulSmall(I a, I b) { return (I)_mm_madd_epi16((__m128i)a, (__m128i)b); }
 inline I LoadTile(uint16_t* const rows[], int32_t x, int count) { return (I)RasterLoadFour(rows[0] + x, count); }
-inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
-    RasterStoreFour(rows[0] + x, count, (__m128i)v);
+inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I inside, const I* old) {
+    const I kept = old ? *old : (I)RasterLoadFour(rows[0] + x, count);
+    RasterStoreFour(rows[0] + x, count, (__m128i)((inside & v) | (~inside & kept)));
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
-inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) { return TexelsOneByOne(bits, pitch, tx, ty); }
+inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return TexelsOneByOne(bits, pitch, tx, ty); }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
 #if defined(__clang__)
 #define SOFT3D_EIGHT_LANES 1
-// Eight lanes in AVX2: four pixels of two rows a step, as the small
-// triangles of people are seldom more than a few pixels wide. (The attribute
-// pragma that compiles them for AVX2 is clang's.)
+// Eight lanes: four pixels of two rows a step, as the small triangles of
+// people are seldom more than a few pixels wide. (The attribute pragma that
+// compiles them for a wider set is clang's.) In AVX2:
 namespace soft3d_lanes8 {
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-typedef float F __attribute__((vector_size(32)));
-typedef int32_t I __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
-inline I RowsI(int32_t row0, int32_t row1) { return I{row0, row0, row0, row0, row1, row1, row1, row1}; }
-inline I LaneX() { return I{0, 1, 2, 3, 0, 1, 2, 3}; }
-inline int Bits(I mask) { return _mm256_movemask_ps((__m256)mask); }
-inline F Clamp01(F v) {
-    return (F)_mm256_min_ps(_mm256_max_ps((__m256)v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-}
-inline I MulSmall(I a, I b) { return (I)_mm256_madd_epi16((__m256i)a, (__m256i)b); }
-inline I LoadTile(uint16_t* const rows[], int32_t x, int count) {
-    return (I)_mm256_set_m128i(RasterLoadFour(rows[1] + x, count), RasterLoadFour(rows[0] + x, count));
-}
-// A second row past the triangle's last shares the first's memory and has no
-// lane inside: the first row goes last, so its new pixels are the ones kept.
-inline void StoreTile(uint16_t* const rows[], int32_t x, int count, I v) {
-    const __m256i narrow = _mm256_packus_epi32((__m256i)v, (__m256i)v);  // each row's four in its half
-    RasterStoreBits(rows[1] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_extracti128_si256(narrow, 1))));
-    RasterStoreBits(rows[0] + x, count, static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(narrow))));
-}
-I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
-// Eight texels in one gather of the aligned 32-bit words that hold them:
-// such a word never reaches past a texture whose start and pitch are
-// multiples of 4 (every surface's pitch is).
-inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty) {
-    if ((pitch & 3) != 0 || (reinterpret_cast<uintptr_t>(bits) & 3) != 0) return TexelsOneByOne(bits, pitch, tx, ty);
-    const I at = (I)_mm256_mullo_epi32((__m256i)ty, _mm256_set1_epi32(pitch)) + tx * 2;
-    const I words = (I)_mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), (__m256i)(at & ~3), 1);
-    return (I)_mm256_srlv_epi32((__m256i)words, (__m256i)((at & 2) << 3)) & 0xFFFF;
-}
+#include "platform/Soft3DDeviceRasterEight.h"
 #include "platform/Soft3DDeviceRasterLanes.h"
 #pragma clang attribute pop
 }  // namespace soft3d_lanes8
+
+// Sixteen lanes where AVX-512 runs: four pixels of four rows a step, so a
+// small triangle takes half the steps, each no slower. That set brings fused
+// multiply-add, which would round differently from the reference: no
+// contraction here.
+namespace soft3d_lanes16 {
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512bw"))), apply_to = function)
+#pragma clang fp contract(off)
+#include "platform/Soft3DDeviceRasterSixteen.h"
+#include "platform/Soft3DDeviceRasterLanes.h"
+#pragma clang attribute pop
+}  // namespace soft3d_lanes16
 #endif
 
 #endif
@@ -324,8 +309,10 @@ Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterC
         return &ReferenceRaster;
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_EIGHT_LANES)
-    static const bool avx2 = CpuHasAvx2(Cpu());
-    if (choice == Soft3DRasterChoice::kBest && avx2) return soft3d_lanes8::ChooseLanesRaster(s);
+    static const bool avx2 = CpuHasAvx2(Cpu()), avx512 = CpuHasAvx512(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes16::ChooseLanesRaster(s);
+    if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
+        return soft3d_lanes8::ChooseLanesRaster(s);
 #undef SOFT3D_EIGHT_LANES
 #endif
     return soft3d_lanes4::ChooseLanesRaster(s);

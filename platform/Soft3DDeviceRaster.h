@@ -1,7 +1,7 @@
 // The software 3D device's rasteriser: a triangle set up once (fixed-point
 // edges, float attribute planes, the box it may touch) filled by a routine
-// chosen once per draw from the device's state. The common states run four
-// or eight pixels a step; blending, the linear filter and textures whose
+// chosen once per draw from the device's state. The common states run four,
+// eight or sixteen pixels a step; blending, the linear filter and textures whose
 // sides are not powers of two take the pixel-by-pixel routine. All evaluate
 // every attribute with the same operations in the same order, so which one runs
 // never changes a pixel.
@@ -76,10 +76,12 @@ struct Soft3DBox {
 
 using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);
 
-// The best set the processor runs (eight lanes where it has AVX2, else
-// four), the four-lane set even where a wider one runs, or the
-// pixel-by-pixel reference every state can use and the others are held to.
-enum class Soft3DRasterChoice { kBest, kFourWide, kReference };
+// The best set the processor runs (sixteen lanes where it has AVX-512, else
+// eight in AVX2, else four), the AVX2 eight-lane set even where AVX-512 runs
+// (four lanes without AVX2), the four-lane set even where a wider one runs,
+// or the pixel-by-pixel reference every state can use and the others are
+// held to.
+enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 

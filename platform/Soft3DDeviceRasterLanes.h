@@ -1,15 +1,19 @@
 // The software 3D device's block fill, written once for any lane count:
 // Soft3DDeviceRaster.cpp includes it (deliberately without an include guard)
 // into one namespace per processor set, after giving that namespace
-//   F, I          float and int32 vectors of kLanes lanes (4 or 8),
+//   F, I          float and int32 vectors of kLanes lanes (4, 8 or 16),
 //   kLanes        the lanes; they cover 4 pixels of kLanes / 4 rows,
-//   RowsI         a vector whose lanes of row r hold the r-th value,
+//   PerRow(v)     a vector whose lanes of row r hold v[r],
+//   LaneRow()     each lane's row in the tile, 0..kLanes / 4 - 1,
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
 //   Clamp01       each lane within 0..1, NaN as 0,
 //   MulSmall      the product of two vectors of 0..255 values,
-//   LoadTile, StoreTile   16-bit pixels of each row to and from the lanes,
-//   Texels        the 16-bit texels at columns tx and rows ty.
+//   LoadTile      16-bit pixels of each row into the lanes,
+//   StoreInside   the lanes of a mask to their 16-bit pixels (others keep
+//                 theirs; `old` holds what they are, where that helps),
+//   Texels        the 16-bit texels at columns tx and rows ty, of at least
+//                 the lanes of a mask.
 // Every lane runs the reference routine's float operations in its order (no
 // fused multiply-add), so the lanes give the reference's bits.
 
@@ -76,8 +80,8 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     // Each edge's lanes at the first row pair's first column, stepped down a
     // row pair at a time.
     I edgeRows[3];
-    for (int i = 0; i < 3; ++i) edgeRows[i] = RowsI(edgeBase[i], edgeBase[i] + edgeStepY[i]) + edgeLanes[i];
-    const I laneRow = RowsI(0, 1);
+    const I laneRow = LaneRow();
+    for (int i = 0; i < 3; ++i) edgeRows[i] = (I{} + edgeBase[i]) + laneRow * edgeStepY[i] + edgeLanes[i];
     for (int32_t y = t.y0; y < t.y1; y += kRows) {
         int32_t start[kRows], end[kRows];
         uint16_t* colorRow[kRows];
@@ -103,8 +107,16 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             edgeRows[i] += edgeStepY[i] * kRows;
         }
         if (from >= to) continue;
-        const int32_t second = kRows > 1 ? 1 : 0;
-        const I rowStart = RowsI(start[0], start[second]), rowEnd = RowsI(end[0], end[second]);
+        // Where the lanes test the edges every row runs over the whole box
+        // but those past the last, which are empty: worked out in the lanes
+        // rather than read back from the arrays just written.
+        I rowStart, rowEnd;
+        if (lanesTestEdges) {
+            rowStart = I{} + t.x0;
+            rowEnd = Select(laneRow + y < t.y1, I{} + t.x1, rowStart);
+        } else {
+            rowStart = PerRow(start), rowEnd = PerRow(end);
+        }
         // Each attribute at column 0 of each lane's row: c + dy * row, as the
         // reference's Row() works it out.
         const F ys = __builtin_convertvector(laneRow + y, F);
@@ -147,7 +159,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                 const F inv = (F)((I)(1.0f / w) & (w != F{}));
                 const I tx = FloorWrap(Plane(uRows, t.u.dx, xf) * inv * texWidth, texWrapX);
                 const I ty = FloorWrap(Plane(vRows, t.v.dx, xf) * inv * texHeight, texWrapY);
-                const I p = Texels(texBits, texPitch, tx, ty);
+                const I p = Texels(texBits, texPitch, tx, ty, inside);
                 const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
                 const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
                 if constexpr (Modulate) {
@@ -163,16 +175,21 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                 colour = ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
             else
                 colour = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
-            StoreTile(colorRow, x, counts, Select(inside, colour, LoadTile(colorRow, x, counts)));
-            if constexpr (DepthWrite) StoreTile(depthRow, x, counts, Select(inside, depth, oldDepth));
+            StoreInside(colorRow, x, counts, colour, inside, nullptr);
+            if constexpr (DepthWrite) StoreInside(depthRow, x, counts, depth, inside, &oldDepth);
             const int bits = Bits(inside);
-            const unsigned columns = static_cast<unsigned>(bits | bits >> 4) & 0xF;
+            unsigned columns = 0;
+            for (int r = 0; r < kRows; ++r) columns |= static_cast<unsigned>(bits) >> (4 * r);
+            columns &= 0xF;
             if (firstColumn == INT_MAX) firstColumn = x + __builtin_ctz(columns);  // blocks run left to right
             lastColumn = x + 31 - __builtin_clz(columns);
             rowsHit |= bits;
         }
         if (rowsHit != 0) {
-            const int32_t top = (rowsHit & 0xF) ? y : y + 1, bottom = (rowsHit >> 4) ? y + 1 : y;
+            unsigned rows = 0;
+            for (int r = 0; r < kRows; ++r)
+                if ((static_cast<unsigned>(rowsHit) >> (4 * r)) & 0xF) rows |= 1u << r;
+            const int32_t top = y + __builtin_ctz(rows), bottom = y + 31 - __builtin_clz(rows);
             GrowBox(box, top, firstColumn, lastColumn);
             box.bottom = bottom + 1;
         }

@@ -1,5 +1,5 @@
-// The fill routines chosen for each state (the best set and the four-lane
-// one) against the pixel-by-pixel reference: the same colours, depths and written box, bit for bit, on
+// The fill routines chosen for each state (the best set, the AVX2
+// eight-lane one and the four-lane one) against the pixel-by-pixel reference: the same colours, depths and written box, bit for bit, on
 // random triangles of every size (tiny, wide, far off the target), with the
 // target's right side cutting the last block of a row.
 #include "platform/Soft3DDeviceRaster.h"
@@ -103,6 +103,19 @@ void ExpectSameSurface(const Surface& a, const Surface& b, const std::string& wh
             ASSERT_EQ(a.Pixel16(x, y), b.Pixel16(x, y)) << what << " at " << x << "," << y;
 }
 
+constexpr platform::Soft3DRasterChoice kRasterFastChoices[] = {
+    platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kEightWide,
+    platform::Soft3DRasterChoice::kFourWide};
+
+std::string RasterChoiceName(platform::Soft3DRasterChoice choice) {
+    switch (choice) {
+        case platform::Soft3DRasterChoice::kBest: return " best";
+        case platform::Soft3DRasterChoice::kEightWide: return " eight";
+        case platform::Soft3DRasterChoice::kFourWide: return " four";
+        default: return " reference";
+    }
+}
+
 void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
     std::vector<RasterCase> cases;
     for (bool textured : {false, true})
@@ -147,7 +160,7 @@ void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
                     platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(
                         t, referenceState, referenceBox);
                     const std::string what = RasterCaseName(c) + " reach " + std::to_string(reach) +
-                                             (choice == platform::Soft3DRasterChoice::kBest ? " best" : " four");
+                                             RasterChoiceName(choice);
                     ExpectSameSurface(*fast.color, *reference.color, what + " colour");
                     ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
                     EXPECT_EQ(fastBox.left, referenceBox.left) << what;
@@ -160,9 +173,10 @@ void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
 }
 
 TEST(Soft3DRaster, ChosenRoutinesMatchTheReference) {
-    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kBest);
-    if (HasFatalFailure()) return;
-    ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice::kFourWide);
+    for (auto choice : kRasterFastChoices) {
+        ExpectRoutinesMatchTheReference(choice);
+        if (HasFatalFailure()) return;
+    }
 }
 
 // Colours, depths and texture coordinates that are not finite clamp the same
@@ -185,7 +199,7 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
     for (const Bad& bad : bads)
-        for (auto choice : {platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kFourWide}) {
+        for (auto choice : kRasterFastChoices) {
             RasterRandom fill = rng, sameFill = rng;
             RasterTarget fast(21, 13, c.layout, fill), reference(21, 13, c.layout, sameFill);
             Soft3DScreenVertex a = RasterVertex(rng, 10, 6, 9), b = RasterVertex(rng, 10, 6, 9),
@@ -199,8 +213,8 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
             platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
             platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(t, referenceState,
                                                                                                   referenceBox);
-            ExpectSameSurface(*fast.color, *reference.color, std::string(bad.what) + " colour");
-            ExpectSameSurface(*fast.depth, *reference.depth, std::string(bad.what) + " depth");
+            ExpectSameSurface(*fast.color, *reference.color, bad.what + RasterChoiceName(choice) + " colour");
+            ExpectSameSurface(*fast.depth, *reference.depth, bad.what + RasterChoiceName(choice) + " depth");
             EXPECT_EQ(fastBox.left, referenceBox.left) << bad.what;
             EXPECT_EQ(fastBox.right, referenceBox.right) << bad.what;
         }
