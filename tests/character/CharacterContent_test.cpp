@@ -191,6 +191,7 @@ TEST(CharacterSource, BadDescriptionsNameTheirLine) {
         // exist and span some area; corners need faces.
         {"skeleton a\nbone ROOT - 0 0 0\nsuit s\ncorner 0 0 0\n", "a.chr:4: "},
         {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 nan 0\n", "a.chr:5: "},
+        {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 1e30 0\n", "a.chr:5: "},
         {"skeleton a\nbone ROOT - 0 0 0\nsuit s\nskin ROOT m 0 t\ncorner 0 0 0\ncorner 1 0 0\ncorner 0 1 0\n"
          "face 0 1 3\n",
          "a.chr:8: "},

@@ -217,7 +217,11 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
             std::array<float, 3> p{};
             CharacterSkinSource* skin =
                 out.suits.empty() || out.suits.back().skins.empty() ? nullptr : &out.suits.back().skins.back();
-            ok = skin != nullptr && ReadCharacterFloats(words, p.data(), 3);
+            // A body part is a few units across; a far larger corner would
+            // overflow the face normals worked out from it.
+            constexpr float kMostCornerReach = 10000.0f;
+            ok = skin != nullptr && ReadCharacterFloats(words, p.data(), 3) &&
+                 std::all_of(p.begin(), p.end(), [](float v) { return std::fabs(v) <= kMostCornerReach; });
             if (ok) skin->corners.push_back(p);
         } else if (key == "face") {
             std::array<int, 3> f{};
