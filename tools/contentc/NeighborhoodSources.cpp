@@ -1,5 +1,6 @@
 #include "tools/contentc/NeighborhoodSources.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -25,6 +26,7 @@ constexpr int32_t kHoodMostPoints = 10;
 // Person-data words of the five personality traits, in the order a member
 // line gives them (neat, outgoing, active, playful, nice); kept x 100.
 constexpr int32_t kHoodTraitWords[5] = {7, 6, 3, 5, 2};
+constexpr int32_t kHoodTraitsVersion = 1;
 
 bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out) {
     std::string word;
@@ -112,9 +114,13 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
     strings.name = member.name;
     if (strings.Write(*file, id) != 0 || !d->Rename(member.name)) return false;
     person.name.Assign(member.name.c_str());
-    if (member.personality)
+    if (member.personality) {
         for (size_t t = 0; t < member.personality->size(); ++t)
             person.personData[kHoodTraitWords[t]] = static_cast<int16_t>((*member.personality)[t] * 100);
+        // The traits are words of the record's first data version: the
+        // record keeps them, and the live person takes them on its lot.
+        person.personDataVersion = std::max(person.personDataVersion, kHoodTraitsVersion);
+    }
     return true;
 }
 
