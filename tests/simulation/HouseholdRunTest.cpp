@@ -252,7 +252,18 @@ TEST_F(HouseholdRun, DamagedSavesWithPeopleAreRefused) {
                         GetMemHandleData(h)[20] = 0x7F;
                       })},
   };
-  for (const Case& c : cases) {
+  // Cut anywhere from the run state's chunk header to the map behind it:
+  // the file lost its map with its run state and is no older file.
+  const size_t runState = bytes.find("XRun");
+  const size_t map = bytes.find("rsmp", runState);
+  ASSERT_NE(runState, std::string::npos);
+  ASSERT_NE(map, std::string::npos);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const size_t cut : {runState, runState + 8, (runState + map) / 2, map - 1}) {
+    all.push_back({"the file cut in its run state",
+                   [&bytes, cut](const std::string& path) { tova_test::WriteBytes(path, bytes.substr(0, cut)); }});
+  }
+  for (const Case& c : all) {
     const std::string damaged = (dir / "damaged.iff").string();
     tova_test::WriteBytes(damaged, bytes);
     ASSERT_NO_FATAL_FAILURE(c.damage(damaged)) << c.name;
