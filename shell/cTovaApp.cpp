@@ -43,6 +43,7 @@
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
 #include "shell/Catalog.h"
+#include "shell/LivePanelSources.h"
 #include "shell/ShellBudgetSource.h"
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinHelp.h"
@@ -761,7 +762,7 @@ void cTovaApp::RunPanelDialog(int32_t which) {
     cGZWin* window = nullptr;
     if (dialog == windows::PanelDialog::kBudget) {
         if (!mpContext || !mpContext->simulator) return;
-        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::ShellBudgetSource::Hooks{});
+        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::LiveBudgetHooks(mLanguage));
         auto* budgetDialog = new windows::cWinBudgetDlg(*budget);
         budgetDialog->SetFont(mpInterfaceFont);
         window = budgetDialog;

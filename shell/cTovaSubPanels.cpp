@@ -7,6 +7,7 @@
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/CatalogWinHost.h"
+#include "shell/LivePanelSources.h"
 #include "shell/PeoplePanelHost.h"
 #include "shell/Product.h"
 #include "shell/ProductPictures.h"
@@ -94,11 +95,8 @@ cGZWin* cTovaSubPanels::MakeSubPanel(int32_t slot, cGZWin& panel, cGZBuffer* bac
 
 cGZWin* cTovaSubPanels::MakePeople(cGZBuffer* background) {
     if (mLinks.people == nullptr || mpPeople != nullptr) return nullptr;
-    PeoplePanelHost::Sources sources;
-    const int32_t width = mLinks.screenWidth, language = mLinks.language;
-    sources.screenWidth = [width] { return width; };
-    sources.language = [language] { return language; };
-    mpPeopleHost = std::make_unique<PeoplePanelHost>(mState, *mLinks.people, std::move(sources));
+    mpPeopleHost = std::make_unique<PeoplePanelHost>(
+        mState, *mLinks.people, MakeLivePanelSources(*mLinks.people, mLinks.screenWidth, mLinks.language));
     auto* people = new windows::cWinPeople(*mpPeopleHost, background);
     people->SetFont(mLinks.font);
     people->SetPopupParent(mLinks.view);
