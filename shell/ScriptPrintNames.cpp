@@ -13,6 +13,8 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
+        // Live mode's panels: what they show of the household.
+        {"motives"}, {"housefacts"}, {"worth"}, {"album"},
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
         // What the engines took from the options; memory.
