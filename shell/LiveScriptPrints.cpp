@@ -5,6 +5,7 @@
 #include "shell/LivePanelSources.h"
 #include "shell/ShellBudgetSource.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaSellPopup.h"
 #include "shell/cTovaSubPanels.h"
 #include "gamedata/GlobalContext.h"
 #include "windows/cWinPeople.h"
@@ -26,6 +27,11 @@ std::string LiveScriptPrint(cTovaApp& app, const std::string& name) {
         budget.UpdateHouseValue();
         return budget.FormatMoney(budget.GetWorth());
     }
+    if (name == "sellpopup") {
+        const cTovaSellPopup* popup = app.SubPanels() ? app.SubPanels()->GetSellPopup() : nullptr;
+        const std::string sentence = popup != nullptr ? popup->GetSentence() : std::string();
+        return sentence.empty() ? std::string("none") : sentence;
+    }
     if (name == "album") {
         const cScrapbook* album = app.LotAlbum();
         return std::to_string(album != nullptr ? album->GetPageCount() : 0);
@@ -34,7 +40,11 @@ std::string LiveScriptPrint(cTovaApp& app, const std::string& name) {
 }
 
 void AddLiveNamedWindows(cTovaApp& app, std::vector<std::pair<std::string, cGZWin*>>& out) {
-    windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+    cTovaSubPanels* panels = app.SubPanels();
+    if (panels == nullptr) return;
+    if (const cTovaSellPopup* popup = panels->GetSellPopup(); popup != nullptr && popup->IsShown())
+        out.emplace_back("sellpopup", popup->GetWindow());
+    windows::cWinPeople* people = panels->GetPeople();
     if (people == nullptr) return;
     using P = windows::cWinPeople;
     const std::pair<const char*, int32_t> tabs[] = {{"tabmotives", P::kTabMotives},

@@ -14,7 +14,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
         // Live mode's panels: what they show of the household.
-        {"motives"}, {"housefacts"}, {"worth"}, {"album"},
+        {"motives"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
         // What the engines took from the options; memory.

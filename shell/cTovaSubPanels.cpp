@@ -12,6 +12,7 @@
 #include "shell/Product.h"
 #include "shell/ProductPictures.h"
 #include "shell/cTovaPickerHost.h"
+#include "shell/cTovaSellPopup.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinCatalog.h"
@@ -203,7 +204,8 @@ void cTovaSubPanels::DropBuyTool() {
 void cTovaSubPanels::HidePopupWindows() {
     cGZWin* popups[] = {mpPeople != nullptr ? static_cast<cGZWin*>(mpPeople->GetPopup()) : nullptr,
                         mpCatalog != nullptr ? static_cast<cGZWin*>(mpCatalog->GetPopup()) : nullptr,
-                        mPanels.GetArch() != nullptr ? static_cast<cGZWin*>(mPanels.GetArch()->GetPopup()) : nullptr};
+                        mPanels.GetArch() != nullptr ? static_cast<cGZWin*>(mPanels.GetArch()->GetPopup()) : nullptr,
+                        mpSellPopup != nullptr ? static_cast<cGZWin*>(mpSellPopup->GetWindow()) : nullptr};
     for (cGZWin* popup : popups)
         if (popup != nullptr) popup->SetFlag(kGZWinVisible, false);
 }
@@ -211,6 +213,17 @@ void cTovaSubPanels::HidePopupWindows() {
 void cTovaSubPanels::ForgetLot() {
     mpAppliedTool = nullptr;
     mnAppliedArgument = -2;
+    ClearSaleValue();
+}
+
+void cTovaSubPanels::ShowSaleValue(int32_t object, bool shown, bool refund, float factor) {
+    if (!mpSellPopup)
+        mpSellPopup = std::make_unique<cTovaSellPopup>(mState, Pictures(), mLinks.view, mLinks.font, mLinks.language);
+    mpSellPopup->Show(object, shown, refund, factor);
+}
+
+void cTovaSubPanels::ClearSaleValue() {
+    if (mpSellPopup) mpSellPopup->Hide();
 }
 
 std::string cTovaSubPanels::DescribeBuy() const {

@@ -1,7 +1,9 @@
 // Live mode's panels in the game show the household's real state: on
 // starter lot 5 the motive bars follow the selected person's motives
 // through a day, the house tab counts the lot's rooms, and the budget's
-// worth row is the funds plus the house's value.
+// worth row is the funds plus the house's value. Buy mode's sell popup
+// names the held object and the money it gives back, and camera mode's
+// pictures go into the family's album and stay there once saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -91,6 +95,47 @@ TEST_F(TovaLivePanelsProgram, OnTheNeighbourhoodThereIsNothingToShow) {
     EXPECT_EQ(Values(out, "motives"), std::vector<std::string>{"none"}) << out;
     EXPECT_EQ(Values(out, "housefacts"), std::vector<std::string>{"0 0 0 0"}) << out;
     EXPECT_EQ(Values(out, "album"), std::vector<std::string>{"0"}) << out;
+}
+
+TEST_F(TovaLivePanelsProgram, TheSellPopupNamesTheHeldChairAndAClickSellsItForThatPrice) {
+    // A dining chair bought and placed, then picked up again with the hand.
+    const std::string out = Play(
+        "print sellpopup\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 10 10\nticks 2\ntileclick 10 10\n"
+        "ticks 30\nkey esc\nticks 3\nprint funds\nprint objects\ntilemove 10 10\nticks 2\ntileclick 10 10\n"
+        "ticks 40\nprint sellpopup\npress sellpopup\nticks 30\nprint sellpopup\nprint funds\nprint objects\n");
+    const std::vector<std::string> popup = Values(out, "sellpopup"), funds = Values(out, "funds"),
+                                   objects = Values(out, "objects");
+    ASSERT_EQ(popup.size(), 3u) << out;
+    ASSERT_EQ(funds.size(), 2u) << out;
+    ASSERT_EQ(objects.size(), 2u) << out;
+    EXPECT_EQ(popup[0], "none") << out;
+    EXPECT_EQ(popup[2], "none") << "the popup goes with the chair\n" << out;
+    // "Sell the Dining Chair for $N."
+    ASSERT_EQ(popup[1].rfind("Sell the Dining Chair for $", 0), 0u) << out;
+    const long long price = Money(popup[1]);
+    EXPECT_GT(price, 0) << out;
+    EXPECT_EQ(Money(funds[1]), Money(funds[0]) + price) << out;
+    EXPECT_EQ(std::stoi(objects[1]), std::stoi(objects[0]) - 1) << out;
+}
+
+TEST_F(TovaLivePanelsProgram, ACameraPictureJoinsTheAlbumAndStaysAfterSaveAndRestart) {
+    UseOwnDataRoot();
+    const std::string first = Play("print album\nkey f4\nticks 3\ntileclick 8 6\nticks 3\nprint album\n"
+                                   "key f5\nticks 3\npress optsave\nticks 5\n");
+    EXPECT_EQ(Values(first, "album"), (std::vector<std::string>{"0", "1"})) << first;
+    // A picture taken after the save goes when the game ends unsaved.
+    const std::string unsaved = Play("key f4\nticks 3\ntileclick 5 5\nticks 3\nprint album\n");
+    EXPECT_EQ(Values(unsaved, "album"), std::vector<std::string>{"2"}) << unsaved;
+    const std::string png = (mScratch / "album.png").string();
+    const std::string again =
+        Play("print album\nkey f4\nticks 3\npress cam4\nticks 3\nprint paneldialog\n", {"-house:5", "--dump", png});
+    EXPECT_EQ(Values(again, "album"), std::vector<std::string>{"1"}) << again;
+    EXPECT_EQ(Values(again, "paneldialog"), std::vector<std::string>{"album"}) << again;
+    // The album window with the page: the picture on the left page.
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    const platform::Image album = tova_test::CropImage(*frame, 140, 100, 520, 400);
+    EXPECT_TRUE(tova_test::MatchesGolden(album, "shell/golden/tova_album_camera_page.png"));
 }
 
 }  // namespace
