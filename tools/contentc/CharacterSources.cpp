@@ -185,6 +185,43 @@ bool SaveCharacterOutput(const std::filesystem::path& path, const std::string& b
     return false;
 }
 
+// A suit wears a figure's part: one skin per mesh, each mesh whole.
+bool WearCharacterFigure(CharacterSource& out, std::istringstream& words, std::string& error) {
+    std::string id, partName, texture, hand;
+    if (out.suits.empty() || !(words >> id >> partName >> texture)) return false;
+    words >> hand;
+    const CharacterFigure* figure = nullptr;
+    for (const CharacterFigure& f : out.figures)
+        if (f.prefix == id) figure = &f;
+    static const std::map<std::string, CharacterFigurePart> kParts{{"body", CharacterFigurePart::Body},
+                                                                  {"head", CharacterFigurePart::Head},
+                                                                  {"lhand", CharacterFigurePart::LeftHand},
+                                                                  {"rhand", CharacterFigurePart::RightHand}};
+    const auto part = kParts.find(partName);
+    if (figure == nullptr || part == kParts.end()) return false;
+    std::vector<CharacterFigureBone> bones;
+    for (const auto& b : out.bones) bones.push_back({b.name, b.parent, b.offset});
+    CharacterSuitSource& suit = out.suits.back();
+    std::string why;
+    std::vector<BodyMesh> meshes = MakeCharacterFigureMeshes(
+        *figure, bones, part->second, part->second == CharacterFigurePart::Head ? suit.name + "_head" : suit.name,
+        hand, texture, why);
+    if (meshes.empty()) {
+        error = why;
+        return false;
+    }
+    const std::vector<std::string> partBones = CharacterFigurePartBones(part->second);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        CharacterSkinSource skin;
+        skin.bone = partBones[i];
+        skin.mesh = meshes[i].name;
+        skin.texture = texture;
+        skin.shaped = std::move(meshes[i]);
+        suit.skins.push_back(std::move(skin));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseCharacterSource(const std::string& name, const std::string& text, CharacterSource& out,
@@ -231,6 +268,16 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
             ok = skin != nullptr && (words >> f[0] >> f[1] >> f[2]) && CharacterFaceIsSound(*skin, f) &&
                  3 * (skin->faces.size() + 1) <= static_cast<size_t>(BodyMesh::kMaxVertices);
             if (ok) skin->faces.push_back(f);
+        } else if (key == "figure") {
+            CharacterFigure f;
+            std::string sex;
+            ok = (words >> f.prefix >> sex) && (sex == "female" || sex == "male") &&
+                 ReadCharacterFloats(words, &f.girth, 1) && ReadCharacterFloats(words, &f.headScale, 1) &&
+                 f.girth > 0.1f && f.girth <= 2.0f && f.headScale > 0.1f && f.headScale <= 2.0f;
+            f.female = sex == "female";
+            if (ok) out.figures.push_back(f);
+        } else if (key == "wear") {
+            ok = WearCharacterFigure(out, words, error);
         } else if (key == "skill") {
             CharacterSkillSource s;
             ok = (words >> s.name >> s.frames) && s.frames > 0 && s.frames <= 1000 &&
@@ -302,7 +349,11 @@ bool WriteCharacterSource(const CharacterSource& source, const std::string& root
                         break;
                     }
                 }
-                meshes.emplace(k.mesh, k.faces.empty() ? MakeCharacterBoxMesh(k, reach) : MakeCharacterShapeMesh(k));
+                if (k.shaped) {
+                    meshes.emplace(k.mesh, *k.shaped);
+                } else {
+                    meshes.emplace(k.mesh, k.faces.empty() ? MakeCharacterBoxMesh(k, reach) : MakeCharacterShapeMesh(k));
+                }
             }
         }
         all.suits.push_back(suit);

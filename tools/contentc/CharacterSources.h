@@ -11,6 +11,14 @@
 //   face A B C                      a flat triangle of that shape's corners
 //                                   (counted from 0), counter-clockwise seen
 //                                   from outside
+//   figure ID female|male GIRTH HEAD  a person's build on this skeleton
+//                                   (CharacterFigures.h): GIRTH scales the
+//                                   widths, HEAD the head, against a grown-up
+//   wear ID body|head|lhand|rhand TEXTURE [HAND]
+//                                   the last suit wears that part of figure
+//                                   ID: skins with shaped, blended meshes
+//                                   named after the suit; HAND is a hand's
+//                                   shape (point, fist, hold, open, glove)
 //   skill NAME FRAMES DURATION      a skill of FRAMES frames over DURATION ms
 //   travel X Y Z                    the root's translation at the last frame
 //   turn DEGREES                    the root's turn about the vertical
@@ -23,8 +31,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "character/BodyMesh.h"
+#include "tools/contentc/CharacterFigures.h"
 
 struct CharacterSkinSource {
     std::string bone, mesh, texture;
@@ -32,6 +44,8 @@ struct CharacterSkinSource {
     // A shape of its own in place of the box (empty: the box).
     std::vector<std::array<float, 3>> corners;
     std::vector<std::array<int, 3>> faces;
+    // A figure's part, made whole when the suit wore it.
+    std::optional<tova::BodyMesh> shaped;
 };
 
 struct CharacterSuitSource {
@@ -64,6 +78,7 @@ struct CharacterSource {
         std::array<float, 3> offset{};
     };
     std::vector<BoneSource> bones;
+    std::vector<CharacterFigure> figures;
     std::vector<CharacterSuitSource> suits;
     std::vector<CharacterSkillSource> skills;
 };
