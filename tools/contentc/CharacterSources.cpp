@@ -105,12 +105,40 @@ Quaternion CharacterAxisTurn(int axis, float radians) {
     const float s = std::sin(radians / 2);
     if (axis == 0) q.x = s;
     if (axis == 1) q.y = s;
+    if (axis == 2) q.z = s;
     q.w = std::cos(radians / 2);
     return q;
 }
 
-// The skill with its keyframes: the root travels and turns, swinging bones
-// swing, and bones that only carry events hold still.
+// Degrees about x, then y, then z, scaled by k.
+Quaternion CharacterEulerTurn(const std::array<float, 3>& degrees, float k) {
+    const float toRadians = 3.14159265f / 180 * k;
+    Quaternion q = CharacterAxisTurn(0, degrees[0] * toRadians);
+    q = Multiply(CharacterAxisTurn(1, degrees[1] * toRadians), q);
+    return Multiply(CharacterAxisTurn(2, degrees[2] * toRadians), q);
+}
+
+// A bone's turn at frame f of a skill: held poses, then bends rising to the
+// middle and back, then swings once round the play.
+Quaternion CharacterBoneTurn(const CharacterSkillSource& src, const std::string& bone, int f) {
+    const float pi = 3.14159265f;
+    const int frames = src.frames;
+    const float arc = frames > 1 ? std::sin(pi * static_cast<float>(f) / static_cast<float>(frames - 1)) : 0.0f;
+    Quaternion q;
+    q.w = 1;
+    for (const CharacterSkillSource::Turn& t : src.turns)
+        if (t.bone == bone) q = Multiply(q, CharacterEulerTurn(t.degrees, t.held ? 1.0f : arc));
+    for (const CharacterSkillSource::Swing& s : src.swings)
+        if (s.bone == bone) {
+            const float angle = s.degrees * pi / 180 * std::sin(2 * pi * f / frames + s.phase * pi / 180);
+            q = Multiply(q, CharacterAxisTurn(s.axis, angle));
+        }
+    return q;
+}
+
+// The skill with its keyframes: the root travels, turns and is shifted,
+// posed, bent and swinging bones move, and bones that only carry events
+// hold still.
 Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>& translations,
                           std::vector<Quaternion>& rotations) {
     const float pi = 3.14159265f;
@@ -126,10 +154,12 @@ Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>&
     translations.clear();
     rotations.clear();
     std::vector<std::string> bones{"ROOT"};
-    for (const auto& [bone, degrees] : src.swings) bones.push_back(bone);
-    for (const CharacterEventSource& e : src.events) {
-        if (std::find(bones.begin(), bones.end(), e.bone) == bones.end()) bones.push_back(e.bone);
-    }
+    auto add = [&](const std::string& bone) {
+        if (std::find(bones.begin(), bones.end(), bone) == bones.end()) bones.push_back(bone);
+    };
+    for (const auto& t : src.turns) add(t.bone);
+    for (const auto& s : src.swings) add(s.bone);
+    for (const CharacterEventSource& e : src.events) add(e.bone);
     std::map<std::string, Motion*> motions;
     for (const std::string& bone : bones) {
         Motion* m = skill->AddMotion();
@@ -138,23 +168,20 @@ Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>&
         m->duration = src.duration;
         m->hasRotations = 1;
         m->firstRotation = static_cast<int32_t>(rotations.size());
-        float swing = 0;
-        for (const auto& [b, degrees] : src.swings) {
-            if (b == bone) swing = degrees * pi / 180;
-        }
         for (int f = 0; f < frames; ++f) {
-            if (bone == "ROOT") {
-                rotations.push_back(CharacterAxisTurn(1, src.turn * pi / 180 * f / last));
-            } else {
-                rotations.push_back(CharacterAxisTurn(0, swing * std::sin(2 * pi * f / frames)));
-            }
+            Quaternion q = CharacterBoneTurn(src, bone, f);
+            if (bone == "ROOT") q = Multiply(CharacterAxisTurn(1, src.turn * pi / 180 * f / last), q);
+            rotations.push_back(q);
         }
         if (bone == "ROOT") {
             m->hasTranslations = 1;
             m->firstTranslation = 0;
             for (int f = 0; f < frames; ++f) {
                 const float k = f / last;
-                translations.push_back({src.travel[0] * k, src.travel[1] * k, src.travel[2] * k});
+                const float arc = frames > 1 ? std::sin(pi * k) : 0.0f;
+                translations.push_back({src.travel[0] * k + src.shift[0] + src.dip[0] * arc,
+                                        src.travel[1] * k + src.shift[1] + src.dip[1] * arc,
+                                        src.travel[2] * k + src.shift[2] + src.dip[2] * arc});
             }
         }
         motions[bone] = m;
@@ -288,10 +315,35 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
         } else if (key == "turn") {
             ok = skill != nullptr && ReadCharacterFloats(words, &skill->turn, 1);
         } else if (key == "swing") {
-            std::string bone;
-            float degrees = 0;
-            ok = skill != nullptr && (words >> bone) && ReadCharacterFloats(words, &degrees, 1);
-            if (ok) skill->swings.emplace_back(bone, degrees);
+            CharacterSkillSource::Swing sw;
+            ok = skill != nullptr && (words >> sw.bone) && ReadCharacterFloats(words, &sw.degrees, 1);
+            std::string axis;
+            if (ok && words >> axis) {
+                sw.axis = axis == "x" ? 0 : axis == "y" ? 1 : axis == "z" ? 2 : -1;
+                ok = sw.axis >= 0 && (!(words >> sw.phase) ? words.eof() : std::isfinite(sw.phase));
+            }
+            if (ok) skill->swings.push_back(sw);
+        } else if (key == "pose" || key == "bend") {
+            CharacterSkillSource::Turn t;
+            t.held = key == "pose";
+            ok = skill != nullptr && (words >> t.bone) && ReadCharacterFloats(words, t.degrees.data(), 3);
+            if (ok) skill->turns.push_back(t);
+        } else if (key == "shift" || key == "dip") {
+            ok = skill != nullptr && ReadCharacterFloats(words, (key == "shift" ? skill->shift : skill->dip).data(), 3);
+        } else if (key == "likewise") {
+            std::string from, to;
+            float scale = 1;
+            ok = (words >> from >> to) && ReadCharacterFloats(words, &scale, 1) && scale > 0 && !from.empty() &&
+                 !to.empty();
+            const size_t count = out.skills.size();
+            for (size_t i = 0; ok && i < count; ++i) {
+                if (out.skills[i].name.rfind(from, 0) != 0) continue;
+                CharacterSkillSource copy = out.skills[i];
+                copy.name = to + copy.name.substr(from.size());
+                for (auto* v : {&copy.travel, &copy.shift, &copy.dip})
+                    for (float& x : *v) x *= scale;
+                out.skills.push_back(copy);
+            }
         } else if (key == "event") {
             CharacterEventSource e;
             ok = skill != nullptr && (words >> e.bone >> e.frame) && e.frame >= 0 && e.frame < skill->frames;

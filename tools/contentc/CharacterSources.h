@@ -22,8 +22,19 @@
 //   skill NAME FRAMES DURATION      a skill of FRAMES frames over DURATION ms
 //   travel X Y Z                    the root's translation at the last frame
 //   turn DEGREES                    the root's turn about the vertical
-//   swing BONE DEGREES              a bone swinging about x, once per play
+//   swing BONE DEGREES [x|y|z] [PHASE]  a bone swinging about the axis
+//                                   (x when not given), once per play,
+//                                   PHASE degrees ahead
+//   pose BONE X Y Z                 a bone held turned by X, Y, Z degrees
+//                                   about x, then y, then z
+//   bend BONE X Y Z                 a bone turning so far by the middle of
+//                                   the play and back by its end
+//   shift X Y Z                     the root held moved (seated, lying)
+//   dip X Y Z                       the root moving so far by the middle of
+//                                   the play and back (a crouch)
 //   event BONE FRAME KEY=VALUE...   time properties of a bone's motion
+//   likewise FROM TO SCALE          every skill so far named FROM... again
+//                                   as TO..., its root's moves times SCALE
 //
 // Written into the data root: Skins/NAME.cmx (everything, text) with a
 // Skins/MESH.skn per mesh, Animation/SKILL.cfp per skill, and the skills
@@ -66,7 +77,20 @@ struct CharacterSkillSource {
     float duration = 0;
     std::array<float, 3> travel{};
     float turn = 0;
-    std::vector<std::pair<std::string, float>> swings;
+    struct Swing {
+        std::string bone;
+        float degrees = 0;
+        int axis = 0;
+        float phase = 0;
+    };
+    std::vector<Swing> swings;
+    struct Turn {
+        std::string bone;
+        std::array<float, 3> degrees{};
+        bool held = true;  // pose; else bend
+    };
+    std::vector<Turn> turns;
+    std::array<float, 3> shift{}, dip{};
     std::vector<CharacterEventSource> events;
 };
 
