@@ -67,8 +67,10 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   info.zTables = &mLookup;
   info.viewValue = context.rotation;
   info.screenX = x;
-  info.screenY = y;
+  info.screenY = y + context.groundLift;
   mLookup.PlaceSprite(info, 0);
+  info.screenY = y;
+  info.baseRow = y;
   const DrawnRect rect = mCache.DrawSprite(spriteId, frame, left, top, 0, info, picture.depth != nullptr);
   SetSpriteTarget(previous);
   return rect;

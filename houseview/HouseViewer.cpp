@@ -683,6 +683,7 @@ void HouseViewer::DrawObjects() {
     if (sx < -200 || sx > mWidth + 200 || sy < -600 || sy > mHeight + 600) continue;
     context.originX = sx;
     context.originY = sy;
+    context.groundLift = static_cast<int32_t>((Corners(view) >> 8) & 0xFF) << (mZoom + 1);
     o->Draw(*mParts.drawer, context);
   }
 }
@@ -724,7 +725,9 @@ void HouseViewer::Draw() {
     mPicScrollX = mScrollX;
     mPicScrollY = mScrollY;
   }
-  // Wall modes: the walls settle their display before the static pass.
+  // The followed person's room, then the wall modes: the walls settle
+  // their display before the static pass.
+  RunStep("UW::Cutaway", [&] { FollowPersonCutaway(); });
   RunStep("UW::WallModes", [&] { UpdateWallModes(); });
   profiler.AddSample("UW::Static");
   mDirty.ClipTo(mViewRect);

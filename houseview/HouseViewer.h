@@ -225,6 +225,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // The pointer moved to a screen point (view coordinates): with no button
   // held the rooms under it join the cutaway set.
   void OnMouseMove(int32_t x, int32_t y, int32_t buttons);
+  // The frame's own recompute for the followed (current or selected)
+  // person standing inside the lot.
+  void FollowPersonCutaway();
   // A wall piece's screen rectangle relative to its tile's top corner.
   static ScreenRect GetWallPieceRect(int32_t side, int32_t zoom);
   // Applies the walls' display modes when the levels changed: levels below

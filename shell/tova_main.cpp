@@ -40,6 +40,7 @@
 #include "shell/LiveModeReport.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
+#include "shell/ScriptPrintsView.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -242,6 +243,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::GlobalContext* context = app.Context();
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
+    if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (name == "sound") return TovaSoundState(context);
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
