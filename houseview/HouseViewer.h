@@ -425,6 +425,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
   void DrawLevelRows(const cRZRect& rect, int32_t level);
   void DrawObjects();
+  // The top row an object set in a lowered or cut wall is drawn down to
+  // (INT32_MIN: it stands whole).
+  int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);
   void RunStep(const char* step, const std::function<void()>& body);
   void UseTarget(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const ScreenRect& clip);
   uint16_t BackgroundColour() const;
