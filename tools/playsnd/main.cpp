@@ -51,18 +51,21 @@
 #include "sound/cSoundServiceHost.h"
 #include "sound/cTovaBoxxIniFile.h"
 #include "platform/MediaPlayer.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
 std::atomic<bool> gDone{false};
 void OnComplete(uint32_t) { gDone = true; }
 
+constexpr const char* kUsage =
+    "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
+    "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
+    "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
+    "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
-                 "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
-                 "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
-                 "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -342,6 +345,7 @@ int RunEvent(const EventRun& run, double seconds, const std::string& offline) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string file;
     std::string offline;
     bool media = false;

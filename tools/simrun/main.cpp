@@ -2,9 +2,10 @@
 //        [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]
 //
 // Loads lot N (UserData/Houses/HouseNN.iff under ROOT, or FILE with --load)
-// into a house, or with --family the lot family N lives on as the game does
-// when it moves in (from UserData/Neighborhood.iff: the house value charged,
-// the members placed at the lot's entry), and runs T ticks one after the
+// into a house, or with --family the lot family N lives on as the game
+// enters it from the neighbourhood (from UserData/Neighborhood.iff: the
+// family's own funds, the members the lot lacks placed at its entry), and
+// runs T ticks one after the
 // other (no real-time budget), people walking, then prints
 //   before <yyyy>-<mm>-<dd> <hh>:<mm>:<ss> tick <n> funds <f>
 //   after ...                                  (the same, T ticks on)
@@ -61,13 +62,16 @@
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: simrun --data ROOT (--lot N | --family N | --load FILE) --ticks T [--save FILE] "
+    "[--load FILE] [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: simrun --data ROOT (--lot N | --family N | --load FILE) --ticks T [--save FILE] "
-               "[--load FILE] [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -222,6 +226,7 @@ struct OpcodeTotal {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root, load, save;
   long long lot = -1, family = -1, ticks = -1, answer = 0;
   bool profile = false, quiet = false, characters = false;
