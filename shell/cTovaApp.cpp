@@ -880,6 +880,10 @@ void cTovaApp::OpenNeighborhoodScreen() {
     };
     host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
     host.credits = [this] { RunCredits(); };
+    // The screen's music and sounds are music tracks of the sound player.
+    host.play = [](const std::string& name) {
+        if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic(name);
+    };
     host.openPage = [](const std::string& page) {
         if (gTovaDisplay.open) gTovaDisplay.open(page);
         else platform::Spawner::System().Open(page);

@@ -65,6 +65,8 @@
 #include "windows/cWinProductButton.h"
 #include "shell/cTovaApp.h"
 #include "shell/iShellSound.h"
+#include "shell/ScriptSoundPrints.h"
+#include "sound/SoundStartup.h"
 #include "shell/cTovaViewGame.h"
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
@@ -242,6 +244,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (name == "sound") return TovaSoundState(context);
+    if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
     if (name == "volumes") {
@@ -562,6 +565,8 @@ int main(int argc, char** argv) {
     } else {
         providers.createSoundSystem = []() -> cIGZSystemService* { return new cGZSndSys(); };
     }
+    if (scripted) tova::ScriptSoundPrints::Attach(offlineSound.get());
+    if (offlineSound) tova::SoundStartup::SetDefaultTimerThread(offlineSound->TimerThread());
     RZSetFrameWorkProviders(providers);
     cGZFontSys::RegisterProvider();
     manager.RegisterAsProvider();
@@ -733,6 +738,8 @@ int main(int argc, char** argv) {
     const int result = FrameworkMain(commandLine);
     cTovaApp::SetObjectErrorHook(nullptr);
     cTovaDialogShell::SetAnnouncer(nullptr);
+    tova::ScriptSoundPrints::Detach();
+    tova::SoundStartup::SetDefaultTimerThread(nullptr);
     GZSetFrameClockHook(nullptr);
     gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);

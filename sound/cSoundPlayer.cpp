@@ -75,6 +75,15 @@ void cSoundPlayer::AddBankFolder(const std::string& folder) {
     mpLayer->AddBankFolder(folder);
 }
 
+namespace {
+cSoundPlayer::EventObserver& Observer() {
+    static cSoundPlayer::EventObserver observer;
+    return observer;
+}
+}  // namespace
+
+void cSoundPlayer::SetEventObserver(EventObserver observer) { Observer() = std::move(observer); }
+
 bool cSoundPlayer::TryPlay(const std::string& eventName, int32_t argument) {
     if (!mbEnabled) return true;
     int32_t value = static_cast<int16_t>(static_cast<uint32_t>(argument) & 0xFFFFu);
@@ -86,6 +95,7 @@ bool cSoundPlayer::TryPlay(const std::string& eventName, int32_t argument) {
     }
     if (!mpLayer) return false;
     const std::string name = platform::ToLowerAscii(eventName);
+    if (Observer()) Observer()(eventName, mpLayer->FindMapping(name) != nullptr);
     bool played = false;
     const cSoundGuard::Result result = cSoundGuard::Run(
         "cSoundPlayer Play", [&] { played = mpLayer->DispatchMappedEvent(name, value, 0, 0); });
