@@ -1,0 +1,87 @@
+// What the game is heard playing, through its own script: "print audio"
+// gives the peak and RMS of the last half second mixed on the scripted
+// clock, "print events" the sound events asked for since the last print.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+class TovaSound : public tova_test::TovaScriptTest {};
+
+// The values of every "state NAME ..." line, in order.
+std::vector<std::string> Values(const std::string& out, const std::string& name) {
+    std::vector<std::string> values;
+    std::istringstream lines(out);
+    const std::string head = "state " + name + " ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
+    return values;
+}
+
+// The peak of an audio value, in dBFS (-1000 for silence).
+double Peak(const std::string& audio) {
+    double peak = -1000;
+    return std::sscanf(audio.c_str(), "%lf", &peak) == 1 ? peak : -1000;
+}
+
+// From the neighbourhood onto lot 5 (House05): a button click, build mode
+// and back, then an hour of live mode read once a game minute (125 frames).
+TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
+    std::string script = "print audio\nticks 30\nprint audio\npress lot5\nticks 200\nprint lot\n"
+                         "press speed1\nticks 2\nprint audio\n"
+                         "press mode0\nticks 30\nprint mode\nprint audio\n"
+                         "press mode2\nticks 30\nprint mode\nprint audio\n";
+    for (int minute = 0; minute < 60; ++minute) script += "ticks 125\nprint audio\n";
+    script += "print clock\nprint events\n";
+    const tova_test::ProgramRun run = PlayScript(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> audio = Values(run.out, "audio");
+    ASSERT_EQ(audio.size(), 65u) << run.out;
+    // Before the first frame nothing has been mixed; half a second into the
+    // neighbourhood its music plays.
+    EXPECT_EQ(audio[0], "-inf -inf");
+    EXPECT_GT(Peak(audio[1]), -40) << audio[1];
+    EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"5"});
+    EXPECT_EQ(Values(run.out, "mode"), (std::vector<std::string>{"0", "2"})) << "build mode, then live mode";
+    for (size_t i = 2; i < audio.size(); ++i) EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
+    const std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(events.size(), 1u);
+    for (const char* heard : {"bkground_nhood1 played", "UI_Nhood_click played", "bkground_live played",
+                              "bkground_build played", "UI_click played"})
+        EXPECT_NE(events[0].find(heard), std::string::npos) << heard << " in " << events[0];
+    EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
+    // Each print tells only what was asked since the one before.
+    const tova_test::ProgramRun twice = PlayScript("ticks 10\nprint events\nprint events\n");
+    EXPECT_EQ(Values(twice.out, "events"), (std::vector<std::string>{"bkground_nhood1 played, bkground_option played",
+                                                                     "none"}));
+}
+
+// The journey (a family made, moved in, building, buying, a whole day of
+// live mode) asks for no sound the bank lacks.
+TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt");
+    std::string script((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(script.empty());
+    const tova_test::ProgramRun run = PlayScript(script + "\nprint clock\nprint events\nprint audio\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> clock = Values(run.out, "clock");
+    ASSERT_FALSE(clock.empty());
+    EXPECT_EQ(clock.back(), "1 00:00") << "a whole day passed";
+    const std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(events.size(), 1u) << run.out;
+    EXPECT_NE(events[0].find("played"), std::string::npos) << events[0];
+    EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
+    EXPECT_GT(Peak(Values(run.out, "audio").at(0)), -40);
+}
+
+}  // namespace
