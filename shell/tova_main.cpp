@@ -39,6 +39,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
 #include "shell/MemoryReports.h"
+#include "shell/ScriptPrintNames.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -513,6 +514,11 @@ int main(int argc, char** argv) {
             std::cerr << error << "\n";
             return 2;
         }
+        for (const InputStep& step : steps)
+            if (step.kind == InputStep::Print && !shell::IsScriptPrintName(step.text)) {
+                std::cerr << "script:" << step.line << ": unknown print name '" << step.text << "'\n";
+                return 2;
+            }
     }
 
     // A scripted run, headless or in a window, keeps to a clock of its own so

@@ -160,6 +160,8 @@ TEST_F(TovaProgram, BadScriptLinesAreReportedWithExitTwo) {
         {"answer\n", "script:1: expected ID"},
         {"press a b\n", "script:1: expected a window name"},
         {"fly 1 2\n", "script:1: unknown command 'fly'"},
+        {"ticks 1\nprint clokc\n", "script:2: unknown print name 'clokc'"},
+        {"print option\n", "script:1: unknown print name 'option'"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Run(c.script, {});

@@ -1,0 +1,33 @@
+#include "shell/ScriptPrintNames.h"
+
+namespace shell {
+
+const std::vector<ScriptPrintName>& ScriptPrintNames() {
+    static const std::vector<ScriptPrintName> names = {
+        // The program and its screen.
+        {"language"}, {"screen"}, {"fullscreen"},
+        // The neighbourhood and its families.
+        {"families"}, {"persons"}, {"family"}, {"lot"}, {"nhood"},
+        // The view and the control panel.
+        {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
+        {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
+        // Live mode: people and their actions.
+        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
+        // Windows the game opens over the lot.
+        {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
+        // What the engines took from the options; memory.
+        {"freewill"}, {"volumes"}, {"sound"}, {"memory"}, {"option", "WORD"},
+    };
+    return names;
+}
+
+bool IsScriptPrintName(const std::string& text) {
+    const size_t space = text.find(' ');
+    const std::string name = text.substr(0, space);
+    const bool hasWord = space != std::string::npos && space + 1 < text.size();
+    for (const ScriptPrintName& entry : ScriptPrintNames())
+        if (name == entry.name) return hasWord == (*entry.argument != '\0');
+    return false;
+}
+
+}  // namespace shell
