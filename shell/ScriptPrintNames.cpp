@@ -18,7 +18,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // What the engines took from the options; memory.
         {"freewill"}, {"volumes"}, {"sound"}, {"memory"}, {"option", "WORD"},
         // What the game was heard playing.
-        {"audio"}, {"events"},
+        {"audio"}, {"events"}, {"loadmusic"},
     };
     return names;
 }

@@ -98,6 +98,8 @@
 #include "sound/LotSoundGameState.h"
 #include "sound/SoundStartup.h"
 #include "sound/cSoundGameProvider.h"
+#include "sound/cGZSnd.h"
+#include "sound/cGZSndSys.h"
 #include "sound/cSoundGuard.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/movie/MoviePlayer.h"
@@ -1141,15 +1143,36 @@ bool cTovaApp::Tick() {
 }
 
 void cTovaApp::PlayLoadMusic() {
-    tova::iShellSound* sound = tova::GetShellSound();
-    if (!sound || !RZGetFramework()->IsSoundEnabled()) return;
+    cGZSndSys* system = cGZSndSys::Current();
+    if (!system || !RZGetFramework()->IsSoundEnabled()) return;
+    if (mpLoadMusic && mpLoadMusic->IsPlaying()) return;
+    if (!mpLoadMusic) {
+        mpLoadMusic = new cGZSnd();
+        mpLoadMusic->AddRef();
+        mpLoadMusic->Init();
+    }
+    const std::string path = mSound.musicRoot + "Music/modes/load/loadloop.wav";
+    mpLoadMusic->SetFileName(path.c_str(), kLoadMusicStreamed);
+    if (!system->IsRegistered(mpLoadMusic)) system->RegisterSound(mpLoadMusic);
+    mpLoadMusic->Play(mpLoadMusic->GetVolume() > 0 ? mpLoadMusic->GetVolume() : 1024, true, 0);
     const int32_t step = tova::GetOptions().GetVolume(tova::iShellSound::kMusic);
-    if (step != 0) sound->SetVolume(tova::iShellSound::kMusic, step);
-    sound->PlayMusic("loadloop");
+    if (step > 0 && step <= 10) mpLoadMusic->SetVolume(kLoadingMusicVolumeTable[step]);
 }
 
+bool cTovaApp::IsLoadMusicPlaying() const { return mpLoadMusic && mpLoadMusic->IsPlaying(); }
+
 void cTovaApp::FadeLoadMusic() {
-    if (tova::iShellSound* sound = tova::GetShellSound()) sound->FadeMusic(10000);
+    if (mpLoadMusic) mpLoadMusic->Fade(mpLoadMusic->GetVolume(), 0, kLoadMusicFadeMs, true, true);
+}
+
+void cTovaApp::ReleaseLoadMusic() {
+    if (!mpLoadMusic) return;
+    mpLoadMusic->Stop();
+    if (cGZSndSys* system = cGZSndSys::Current(); system && system->IsRegistered(mpLoadMusic))
+        system->UnregisterSound(mpLoadMusic, false);
+    mpLoadMusic->Shutdown();
+    mpLoadMusic->Release();
+    mpLoadMusic = nullptr;
 }
 
 int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value) {
@@ -1276,6 +1299,7 @@ bool cTovaApp::OnCallbackCrash() {
 
 bool cTovaApp::Shutdown() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
+    ReleaseLoadMusic();
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
     SetWebPatternNames(nullptr);

@@ -29,6 +29,7 @@ class cGZWinSplashScreen;
 class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
+class cIGZSnd;
 class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
@@ -110,8 +111,12 @@ public:
     bool CreateMainWindows();
     bool CreateControlPanel();
     void FinishStartup();
+    // The loading music: the music root's "Music/modes/load/loadloop.wav" as
+    // a looping stream at the music volume step's level, faded out over ten
+    // seconds when the game has loaded.
     void PlayLoadMusic();
     void FadeLoadMusic();
+    bool IsLoadMusicPlaying() const;
     int32_t OnMediaEvent(int32_t eventId, int32_t value);
 
     // The missing-assets report.
@@ -262,6 +267,11 @@ private:
     std::unique_ptr<tova::cShellStartupServices> mpStartup;
     cGZGraphicSystemW95* mpGraphics = nullptr;
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
+    static constexpr int32_t kLoadMusicStreamed = 1;
+    static constexpr uint32_t kLoadMusicFadeMs = 10000;
+    static constexpr int32_t kLoadingMusicVolumeTable[11] = {0, 300, 390, 490, 590, 690, 790, 840, 895, 960, 1024};
+    cIGZSnd* mpLoadMusic = nullptr;
+    void ReleaseLoadMusic();
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
     // The flat plan the lot is drawn in, under the control panel.

@@ -246,6 +246,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
+    if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
     if (name == "volumes") {

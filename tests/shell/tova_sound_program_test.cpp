@@ -36,7 +36,7 @@ double Peak(const std::string& audio) {
 // From the neighbourhood onto lot 5 (House05): a button click, build mode
 // and back, then an hour of live mode read once a game minute (125 frames).
 TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
-    std::string script = "print audio\nticks 30\nprint audio\npress lot5\nticks 200\nprint lot\n"
+    std::string script = "print loadmusic\nprint audio\nticks 30\nprint audio\npress lot5\nticks 200\nprint lot\n"
                          "press speed1\nticks 2\nprint audio\n"
                          "press mode0\nticks 30\nprint mode\nprint audio\n"
                          "press mode2\nticks 30\nprint mode\nprint audio\n";
@@ -46,9 +46,10 @@ TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> audio = Values(run.out, "audio");
     ASSERT_EQ(audio.size(), 65u) << run.out;
-    // Before the first frame nothing has been mixed; half a second into the
+    // The loading music plays into the first frame; half a second into the
     // neighbourhood its music plays.
-    EXPECT_EQ(audio[0], "-inf -inf");
+    EXPECT_EQ(Values(run.out, "loadmusic"), std::vector<std::string>{"1"});
+    EXPECT_GT(Peak(audio[0]), -40) << audio[0];
     EXPECT_GT(Peak(audio[1]), -40) << audio[1];
     EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"5"});
     EXPECT_EQ(Values(run.out, "mode"), (std::vector<std::string>{"0", "2"})) << "build mode, then live mode";
@@ -63,6 +64,19 @@ TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
     const tova_test::ProgramRun twice = PlayScript("ticks 10\nprint events\nprint events\n");
     EXPECT_EQ(Values(twice.out, "events"), (std::vector<std::string>{"bkground_nhood1 played, bkground_option played",
                                                                      "none"}));
+}
+
+// The loading music plays while the game loads and fades out over ten
+// seconds once it has; without sound there is none.
+TEST_F(TovaSound, TheLoadingMusicFadesOutOverTenSecondsAfterLoading) {
+    const std::string script = "print loadmusic\nticks 900\nprint loadmusic\nticks 200\nprint loadmusic\n";
+    const tova_test::ProgramRun run = PlayScript(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Values(run.out, "loadmusic"), (std::vector<std::string>{"1", "1", "0"}));
+    const tova_test::ProgramRun silent = PlayScript(script, {"-nosound"});
+    ASSERT_EQ(silent.code, 0) << silent.err;
+    EXPECT_EQ(Values(silent.out, "loadmusic"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(Values(silent.out, "audio"), std::vector<std::string>{});
 }
 
 // The journey (a family made, moved in, building, buying, a whole day of
