@@ -29,7 +29,9 @@
 #include "gamedata/UIStrings.h"
 #include "platform/Spawner.h"
 #include "platform/Cpu.h"
+#include "platform/File.h"
 #include "platform/HostWindow.h"
+#include "platform/MessageQueue.h"
 #include "platform/MessageBox.h"
 #include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
@@ -98,7 +100,9 @@
 #include "sound/LotSoundGameState.h"
 #include "sound/SoundStartup.h"
 #include "sound/cSoundGameProvider.h"
+#include "shell/cTovaUIApp.h"
 #include "sound/cGZSnd.h"
+#include "sound/cGZSndDShow.h"
 #include "sound/cGZSndSys.h"
 #include "sound/cSoundGuard.h"
 #include "sound/cSoundPlayer.h"
@@ -154,10 +158,13 @@ cTovaApp::cTovaApp(const char* moduleName)
 cTovaApp::~cTovaApp() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
     shell::EndMemoryReports();
+    mbIntroPlaying = false;
     if (mpGraphics) {
         if (mpGraphics->IsMoviePlaying()) mpGraphics->StopMovie(1);
         mpGraphics->SetMoviePlayer(nullptr);
     }
+    cGZSndDShow::SetEventPoster(nullptr);
+    if (mpUIApp && GZGetUIApp() == mpUIApp.get()) GZSetUIApp(nullptr);
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
     if (gTovaApp == this) gTovaApp = nullptr;
@@ -325,6 +332,13 @@ bool cTovaApp::Init() {
     // Movies play into the screen buffer through the sound service's mixer.
     mpMoviePlayer = std::make_unique<MoviePlayer>(&mpGraphics->GetScreenBuffer());
     mpGraphics->SetMoviePlayer(mpMoviePlayer.get());
+    // The movie's end and the media sounds' reports come back through the
+    // window framework's application hooks.
+    mpUIApp = std::make_unique<cTovaUIApp>(*this);
+    GZSetUIApp(mpUIApp.get());
+    // The main thread's queue feeds the main window.
+    if (std::shared_ptr<platform::MessageQueue> queue = platform::MessageQueue::Current())
+        cGZSndDShow::SetEventPoster([queue](uint32_t message, intptr_t source) { queue->Post(message, 0, source); });
     mpContext->windowManager = GZWinMgr();
     main.SetFlag(kGZWinVisible, true);
     if (auto* w95 = dynamic_cast<cGZFrameWorkW95*>(RZGetFramework()))
@@ -354,8 +368,11 @@ bool cTovaApp::Init() {
     } else {
         delete splash;
     }
-    StartLoading();
-    PlayLoadMusic();
+    // The intro plays first in full screen; loading starts when it ends.
+    if (Switch("skip_intro") || mbWindowed || !PlayIntro(false)) {
+        StartLoading();
+        PlayLoadMusic();
+    }
     return true;
 }
 
@@ -1175,10 +1192,83 @@ void cTovaApp::ReleaseLoadMusic() {
     mpLoadMusic = nullptr;
 }
 
-int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value) {
+int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value, intptr_t source) {
     if (value != 0) return 0;
-    (void)eventId;  // the sound engine takes media events once it lands
+    if (static_cast<uint32_t>(eventId) == cGZSndDShow::kEventMessage) {
+        tova::cSoundPlayer* player = mpContext ? mpContext->soundPlayer : nullptr;
+        cGZSndDShow::Event event;
+        while (cGZSndDShow::TakeEvent(source, event))
+            if (event.code >= 1 && event.code <= 3 && player) player->MediaEvent(event.param1, event.param2);
+    } else if (static_cast<uint32_t>(eventId) == cGZSndDShow::kReleaseMessage) {
+        cGZSndDShow::ReleaseEventSource(source);
+    }
     return 1;
+}
+
+namespace {
+std::function<void(const std::string&, int32_t, int32_t)> gTovaIntroHook;
+constexpr uint32_t kMovieSizeOffset = 48;
+constexpr int32_t kDefaultMovieWidth = 640, kDefaultMovieHeight = 480;
+constexpr int32_t kLargestMovieWidth = 1024, kLargestMovieHeight = 768;
+}  // namespace
+
+void cTovaApp::SetIntroHook(std::function<void(const std::string&, int32_t, int32_t)> hook) {
+    gTovaIntroHook = std::move(hook);
+}
+
+void cTovaApp::ReadMovieSize(const std::string& path, int32_t& width, int32_t& height) {
+    width = kDefaultMovieWidth;
+    height = kDefaultMovieHeight;
+    platform::File file;
+    uint8_t bytes[4] = {};
+    if (!file.Open(path, platform::File::kRead, platform::File::Disposition::kOpenExisting) ||
+        file.ReadAt(bytes, sizeof bytes, kMovieSizeOffset) != int64_t(sizeof bytes))
+        return;
+    const int32_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+    // A size no screen of the game has is not a movie's: the default stands.
+    if (w < 1 || h < 1 || w > kLargestMovieWidth || h > kLargestMovieHeight) return;
+    width = w;
+    height = h;
+}
+
+bool cTovaApp::PlayIntro(bool shownBefore) {
+    if (!mpGraphics || shownBefore || Switch("skip_intro")) return false;
+    // Only a full screen with a display and a movie player can show it.
+    platform::HostWindow* host = mpGraphics->GetHostWindow();
+    if (!mpGraphics->IsFullScreen() || !host || host->IsHeadless() || !mpMoviePlayer) return false;
+    cRZString movie;
+    const std::string path = Switch("movie", &movie) && movie.length() > 0 ? std::string(movie.c_str())
+                                                                         : tova::GetDataRoot() + "Music/tova.wve";
+    cGZMovieParams params;
+    ReadMovieSize(path, params.width, params.height);
+    params.doubleWidth = params.width == 320;
+    params.doubleHeight = params.height == 240;
+    params.sound = RZGetFramework()->IsSoundEnabled();
+    params.softwareDecoding = Switch("software_intro");
+    if (mpSplash) mpSplash->SetFlag(kGZWinVisible, false);
+    mbWaitingForIntro = true;
+    mbIntroPlaying = true;
+    if (gTovaIntroHook) gTovaIntroHook(path, params.width, params.height);
+    // A movie that cannot start ends at once (OnIntroEnded has run).
+    if (!mpGraphics->PlayMovie(path.c_str(), params) && mbIntroPlaying) OnIntroEnded();
+    return true;
+}
+
+void cTovaApp::OnIntroEnded() {
+    if (!mbIntroPlaying) return;
+    mbIntroPlaying = false;
+    IntroFinished();
+}
+
+void cTovaApp::IntroFinished() {
+    if (mpSplash) {
+        mpSplash->SetFlag(kGZWinVisible, true);
+        mpSplash->Invalidate();
+    }
+    if (!mbWaitingForIntro) return;
+    mbWaitingForIntro = false;
+    StartLoading();
+    PlayLoadMusic();
 }
 
 void cTovaApp::InstallFamilyScreens() {

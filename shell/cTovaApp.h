@@ -30,6 +30,7 @@ class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
 class cIGZSnd;
+class cTovaUIApp;
 class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
@@ -117,7 +118,25 @@ public:
     void PlayLoadMusic();
     void FadeLoadMusic();
     bool IsLoadMusicPlaying() const;
-    int32_t OnMediaEvent(int32_t eventId, int32_t value);
+    // The main window's media messages (the graph event message and the
+    // release message, with their source): reports 1 to 3 go to the sound
+    // engine. 1 when handled, 0 when the value is not 0.
+    int32_t OnMediaEvent(int32_t eventId, int32_t value, intptr_t source = 0);
+    // The intro: shown full screen before loading unless "skip_intro" is
+    // given or the game runs in a window; "movie" names another file. False
+    // when it is not played (loading then starts at once).
+    bool PlayIntro(bool shownBefore);
+    void IntroFinished();
+    // The graphic system's movie ended (played out, skipped or failed).
+    void OnIntroEnded();
+    bool IsIntroPlaying() const { return mbIntroPlaying; }
+    // Width and height: the two 16-bit values at byte 48 of the movie file,
+    // 640 by 480 when they cannot be read or are no screen's (0, or beyond
+    // 1024 by 768).
+    static void ReadMovieSize(const std::string& path, int32_t& width, int32_t& height);
+    // Told the movie's path and size as the intro starts (the scripted run's
+    // "intro" line).
+    static void SetIntroHook(std::function<void(const std::string& path, int32_t width, int32_t height)> hook);
 
     // The missing-assets report.
     void ReportUnreadCmx(const std::string& file);
@@ -271,6 +290,9 @@ private:
     static constexpr uint32_t kLoadMusicFadeMs = 10000;
     static constexpr int32_t kLoadingMusicVolumeTable[11] = {0, 300, 390, 490, 590, 690, 790, 840, 895, 960, 1024};
     cIGZSnd* mpLoadMusic = nullptr;
+    bool mbIntroPlaying = false;
+    bool mbWaitingForIntro = false;
+    std::unique_ptr<cTovaUIApp> mpUIApp;
     void ReleaseLoadMusic();
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;

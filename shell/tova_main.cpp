@@ -1,6 +1,6 @@
 // tova: the game.
 //
-//   tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png]
+//   tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]
 //
 // Runs in the data root (the working folder). The "--" words belong to this
 // program and are taken off before the framework's command line is made.
@@ -99,7 +99,7 @@ void Say(const std::string& line) {
 
 int Usage(const std::string& why) {
     std::cerr << "tova: " << why << "\n"
-              << "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png]\n";
+              << "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]\n";
     return 2;
 }
 
@@ -465,14 +465,14 @@ bool TovaRunDay() {
 
 int main(int argc, char** argv) {
     bool headless = false, list = false;
-    std::string script, dump, game;
+    std::string script, dump, dumpIntro, game;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--headless") headless = true;
         else if (a == "--list") list = true;
-        else if (a == "--script" || a == "--dump") {
+        else if (a == "--script" || a == "--dump" || a == "--dump-intro") {
             if (i + 1 >= argc) return Usage(a + " needs a file");
-            (a == "--script" ? script : dump) = argv[++i];
+            (a == "--script" ? script : a == "--dump" ? dump : dumpIntro) = argv[++i];
         } else if (a.rfind("--", 0) == 0) return Usage("unknown argument '" + a + "'");
         else game += (game.empty() ? "" : " ") + a;
     }
@@ -573,6 +573,9 @@ int main(int argc, char** argv) {
         providers.createSoundSystem = []() -> cIGZSystemService* { return new cGZSndSys(); };
     }
     if (scripted) tova::ScriptSoundPrints::Attach(offlineSound.get());
+    cTovaApp::SetIntroHook([](const std::string& path, int32_t width, int32_t height) {
+        Say("intro \"" + path + "\" " + std::to_string(width) + " " + std::to_string(height));
+    });
     if (offlineSound) tova::SoundStartup::SetDefaultTimerThread(offlineSound->TimerThread());
     RZSetFrameWorkProviders(providers);
     cGZFontSys::RegisterProvider();
@@ -676,8 +679,13 @@ int main(int argc, char** argv) {
     bool listed = false;
     bool arrowClockSet = false;
     std::unique_ptr<platform::Surface> lastFrame;
+    std::unique_ptr<platform::Surface> introFrame;
     GZSetFrameClockHook([&] {
         cTovaApp* app = cTovaApp::Get();
+        // The intro's latest frame, for --dump-intro.
+        if (!dumpIntro.empty() && app && app->IsIntroPlaying())
+            if (cGZGraphicSystemW95* graphics = app->Graphics(); graphics && graphics->GetPresenter())
+                introFrame = graphics->GetPresenter()->Grab();
         if (!scripted) return;
         if (!app || app->IsStartingUp()) {
             platform::AdvanceManualClock(kTovaFrameMs);
@@ -746,6 +754,7 @@ int main(int argc, char** argv) {
     cTovaApp::SetObjectErrorHook(nullptr);
     cTovaDialogShell::SetAnnouncer(nullptr);
     tova::ScriptSoundPrints::Detach();
+    cTovaApp::SetIntroHook(nullptr);
     tova::SoundStartup::SetDefaultTimerThread(nullptr);
     GZSetFrameClockHook(nullptr);
     gTovaScriptHost = nullptr;
@@ -753,6 +762,11 @@ int main(int argc, char** argv) {
     RZSetFrameWorkProviders({});
     if (!dumped) {
         std::cerr << "tova: cannot write " << dump << ": " << dumpError << "\n";
+        return 1;
+    }
+    if (!dumpIntro.empty() && (!introFrame || !platform::WritePngFile(dumpIntro, platform::ImageFromSurface(*introFrame),
+                                                                       &dumpError))) {
+        std::cerr << "tova: no intro frame written to " << dumpIntro << (introFrame ? ": " + dumpError : "") << "\n";
         return 1;
     }
     return gTovaScriptFailed ? 2 : result;

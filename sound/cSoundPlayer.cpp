@@ -117,6 +117,15 @@ int32_t cSoundPlayer::GuardedCommand(const char* label, int32_t code, int32_t id
     return result;
 }
 
+void cSoundPlayer::MediaEvent(intptr_t param1, intptr_t param2) {
+    if (!mbEnabled || !mpLayer) return;
+    cBoxX::Command record;
+    record.code = cBoxX::kStopMedia;
+    record.p1 = static_cast<int32_t>(param1);
+    record.p2 = static_cast<int32_t>(param2);
+    cSoundGuard::Run("cSoundPlayer MediaEvent", [&] { mpLayer->ProcessCommand(record); });
+}
+
 void cSoundPlayer::StopSources(int32_t objectId) {
     if (mbEnabled) GuardedCommand("cSoundPlayer Quiet", cBoxX::kStopSources, objectId);
 }

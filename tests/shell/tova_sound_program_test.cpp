@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
 
@@ -77,6 +82,54 @@ TEST_F(TovaSound, TheLoadingMusicFadesOutOverTenSecondsAfterLoading) {
     ASSERT_EQ(silent.code, 0) << silent.err;
     EXPECT_EQ(Values(silent.out, "loadmusic"), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(Values(silent.out, "audio"), std::vector<std::string>{});
+}
+
+// Full screen in a real window the intro plays before loading (its line
+// tells the movie and its size, and its last frame is the movie's picture);
+// "skip_intro" and the headless screen go straight to loading; a movie that
+// cannot be read ends at once and loading goes on.
+TEST_F(TovaSound, TheIntroPlaysFullScreenBeforeLoadingUnlessSkipped) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path script = mScratch / "intro.txt";
+    std::ofstream(script, std::ios::binary) << "print lot\n";
+    const std::filesystem::path png = mScratch / "intro.png", out = mScratch / "out.txt";
+    auto runInWindow = [&](const std::string& switches) {
+        const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
+                                    " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x16' " +
+                                    tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " " + switches +
+                                    " --script " + tova_test::ShellQuote(script.string()) + " > " +
+                                    tova_test::ShellQuote(out.string()) + " 2>/dev/null";
+        const int code = std::system(command.c_str());
+        std::ifstream in(out);
+        return std::make_pair(code, std::string((std::istreambuf_iterator<char>(in)), {}));
+    };
+    const auto [code, shown] = runInWindow("--dump-intro " + tova_test::ShellQuote(png.string()));
+    ASSERT_EQ(code, 0) << shown;
+    const size_t intro = shown.find("intro \"./Music/tova.wve\" 640 480\n");
+    ASSERT_NE(intro, std::string::npos) << shown;
+    EXPECT_LT(intro, shown.find("step main ")) << "the intro plays before loading";
+    EXPECT_NE(shown.find("state lot 0\n"), std::string::npos) << shown;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png.string());
+    ASSERT_TRUE(frame);
+    size_t lit = 0;
+    for (int32_t y = 0; y < frame->height; ++y)
+        for (int32_t x = 0; x < frame->width; ++x) {
+            const uint8_t* p = frame->At(x, y);
+            if (p[0] | p[1] | p[2]) ++lit;
+        }
+    EXPECT_GT(lit, size_t(frame->width) * frame->height / 2) << "the movie's picture fills the middle of the screen";
+
+    const auto [skipped, skippedShown] = runInWindow("-skip_intro");
+    ASSERT_EQ(skipped, 0);
+    EXPECT_EQ(skippedShown.find("intro "), std::string::npos) << skippedShown;
+    EXPECT_NE(skippedShown.find("state lot 0\n"), std::string::npos) << skippedShown;
+    const auto [missing, missingShown] = runInWindow("-movie:" + (mScratch / "none.wve").string());
+    ASSERT_EQ(missing, 0);
+    EXPECT_NE(missingShown.find("intro \"" + (mScratch / "none.wve").string() + "\" 640 480\n"), std::string::npos)
+        << missingShown;
+    EXPECT_NE(missingShown.find("state lot 0\n"), std::string::npos) << missingShown;
+    const tova_test::ProgramRun headless = PlayScript("print lot\n");
+    EXPECT_EQ(headless.out.find("intro "), std::string::npos) << headless.out;
 }
 
 // The journey (a family made, moved in, building, buying, a whole day of
