@@ -1,7 +1,9 @@
 // Sound event layer commands: the input as records of five little-endian
 // 32-bit words {code, id, p1, p2, p3}, each handed to the event layer set up
 // on the starter data's banks, with the engine run between them on a manual
-// clock. Every object stands somewhere in a fixed view.
+// clock. Every object stands somewhere in a fixed view. The sound service is
+// made once per process; each input's layer is shut down and the service
+// left with no sound registered and nothing mixed kept.
 #include <cstdint>
 #include <string>
 
@@ -74,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string root = std::string(tova_test::BinDir()) + "/../data/";
     SoundCommandsGame game;
     cSoundGameProvider::SetGameState(&game);
-    cSoundServiceHost host;
-    host.service->Init();
+    static cSoundServiceHost& host = []() -> cSoundServiceHost& {
+        auto* made = new cSoundServiceHost;
+        made->service->Init();
+        made->sink.SetCaptureLimit(2205);
+        return *made;
+    }();
     {
         cBoxX::ResetModes();
         cBoxX box(host.service.get(), &host.callbacks);
@@ -98,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         box.Shutdown();
     }
-    host.service->Shutdown();
+    host.service->UnregisterAll(true);
+    host.sink.ClearCaptured();
     cSoundGameProvider::SetGameState(nullptr);
     return 0;
 }

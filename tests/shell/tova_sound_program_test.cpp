@@ -20,7 +20,15 @@
 
 namespace {
 
-class TovaSound : public tova_test::TovaScriptTest {};
+// The neighbourhood's new family joins on the box's first answer, which
+// saves: each test plays on its own copy of the starter data.
+class TovaSound : public tova_test::TovaScriptTest {
+protected:
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    }
+};
 
 // The values of every "state NAME ..." line, in order.
 std::vector<std::string> Values(const std::string& out, const std::string& name) {
@@ -135,7 +143,6 @@ TEST_F(TovaSound, TheIntroPlaysFullScreenBeforeLoadingUnlessSkipped) {
 // The journey (a family made, moved in, building, buying, a whole day of
 // live mode) asks for no sound the bank lacks.
 TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
-    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt");
     std::string script((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(script.empty());
