@@ -1184,6 +1184,8 @@ void cTovaApp::FadeLoadMusic() {
 
 void cTovaApp::ReleaseLoadMusic() {
     if (!mpLoadMusic) return;
+    // A fade still under way holds the sound: it ends now.
+    mpLoadMusic->EndFade();
     mpLoadMusic->Stop();
     if (cGZSndSys* system = cGZSndSys::Current(); system && system->IsRegistered(mpLoadMusic))
         system->UnregisterSound(mpLoadMusic, false);

@@ -29,7 +29,7 @@ class cGZWinSplashScreen;
 class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
-class cIGZSnd;
+class cGZSnd;
 class cTovaUIApp;
 class cIGZFont;
 class cTovaConsoleHost;
@@ -289,7 +289,7 @@ private:
     static constexpr int32_t kLoadMusicStreamed = 1;
     static constexpr uint32_t kLoadMusicFadeMs = 10000;
     static constexpr int32_t kLoadingMusicVolumeTable[11] = {0, 300, 390, 490, 590, 690, 790, 840, 895, 960, 1024};
-    cIGZSnd* mpLoadMusic = nullptr;
+    cGZSnd* mpLoadMusic = nullptr;
     bool mbIntroPlaying = false;
     bool mbWaitingForIntro = false;
     std::unique_ptr<cTovaUIApp> mpUIApp;
