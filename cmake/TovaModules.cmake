@@ -178,11 +178,34 @@ function(tova_test_folder dir)
   # than one process per test: starting a sanitizer-built program costs more
   # than most tests do. GoogleTest deals the tests out round-robin, so slow
   # ones spread over the shards. One test alone: bin/test_<dir> --gtest_filter=...
-  foreach(shard RANGE 1 ${TOVA_TEST_SHARDS})
+  # A program may ask for more shards (TOVA_TEST_SHARDS_<dir>) and name
+  # GoogleTest filters whose tests each take minutes (TOVA_TEST_ALONE_<dir>):
+  # each such filter runs as an entry of its own, started first, and the
+  # shards leave its tests out. A filter that no longer matches a test only
+  # costs an empty run; the tests it meant stay in the shards.
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  set(shards ${TOVA_TEST_SHARDS})
+  if(DEFINED TOVA_TEST_SHARDS_${dir})
+    set(shards ${TOVA_TEST_SHARDS_${dir}})
+  endif()
+  set(alone ${TOVA_TEST_ALONE_${dir}})
+  foreach(filter ${alone})
+    string(REPLACE ".*" "" name "${filter}")
+    string(REGEX REPLACE "[^A-Za-z0-9_.]+" "_" name "${name}")
+    string(REGEX REPLACE "^_+" "" name "${name}")
+    add_test(NAME ${target}/${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
+    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} ENVIRONMENT "${env}" COST 1000)
+  endforeach()
+  set(rest_filter)
+  if(alone)
+    list(JOIN alone ":" excluded)
+    set(rest_filter --gtest_filter=-${excluded})
+  endif()
+  foreach(shard RANGE 1 ${shards})
     math(EXPR index "${shard} - 1")
-    add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_brief=1)
+    add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_brief=1 ${rest_filter})
     set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir}
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${TOVA_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 

@@ -24,6 +24,7 @@
 #include "platform/Spawner.h"
 #include "platform/WavePlayer.h"
 #include "platform/WindowMessages.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -181,9 +182,13 @@ int RunWindow(LauncherView& view, WindowHost& host, platform::SingleInstance& in
     return host.quitCode;
 }
 
+// The disc's player passes no arguments; these are the developers'.
+constexpr const char* kLauncherUsage = "usage: launcher [--disc DIR] [--headless [--dump OUT.png]] [--list]\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kLauncherUsage);
     const std::filesystem::path programFolder = std::filesystem::path(platform::ExecutablePath()).parent_path();
     std::filesystem::path disc = programFolder;
     std::string dump;
@@ -199,12 +204,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--list") {
             list = true;
         } else {
-            std::fprintf(stderr, "usage: launcher [--disc DIR] [--headless [--dump OUT.png]] [--list]\n");
+            std::fputs(kLauncherUsage, stderr);
             return 2;
         }
     }
     if (!dump.empty() && !headless) {
-        std::fprintf(stderr, "launcher: --dump needs --headless\n");
+        std::fprintf(stderr, "launcher: --dump needs --headless\n%s", kLauncherUsage);
         return 2;
     }
     // One launcher at a time: a second copy raises the first and ends; a

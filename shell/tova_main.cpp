@@ -85,6 +85,7 @@
 #include "ui/script/InputScriptPlayer.h"
 #include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -97,9 +98,13 @@ void Say(const std::string& line) {
     std::cout.flush();
 }
 
+constexpr const char* kUsage =
+    "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]\n"
+    "  game switches: -w (a window), -r1024x768, -lLANGUAGE, -nosound, -house:N, -skip_intro, -WORD VALUE (an option)\n"
+    "  run it in a data root; docs/playing.md and docs/scripting.md say more\n";
+
 int Usage(const std::string& why) {
-    std::cerr << "tova: " << why << "\n"
-              << "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]\n";
+    std::cerr << "tova: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -464,6 +469,7 @@ bool TovaRunDay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     bool headless = false, list = false;
     std::string script, dump, dumpIntro, game;
     for (int i = 1; i < argc; ++i) {

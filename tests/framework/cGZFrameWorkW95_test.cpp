@@ -105,19 +105,26 @@ TEST_F(MainLoopTest, ServicesTickOnIdleSteps1And5And9) {
     framework->GetServiceList().Clear();
 }
 
+// The queue's input source is asked for host events each time the wait looks
+// at the queue, so its calls show how the wait went without timing it.
 TEST_F(MainLoopTest, AnInactiveIdleStepWaitsUpTo100MsForInput) {
+    int looks = 0;
+    framework->GetMainQueue().SetInputSource([&] { ++looks; });
     GZSetAppActive(false);
     auto start = steady_clock::now();
     framework->Tick();
+    // A lower bound only: a busy machine makes the wait longer, never shorter.
     EXPECT_GE(steady_clock::now() - start, milliseconds(90));
+    EXPECT_GE(looks, 1);
 
-    // Input already waiting ends the wait at once (posted first, so no
-    // thread start-up time on a loaded machine is measured).
+    // Input already waiting ends the wait at its first look.
     framework->GetMainQueue().Post(0x100);  // a key
-    start = steady_clock::now();
+    looks = 0;
     framework->Tick();
-    EXPECT_LT(steady_clock::now() - start, milliseconds(90));
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(framework->GetMainQueue().Size(), 1u);  // left for the loop to read
     GZSetAppActive(true);
+    framework->GetMainQueue().SetInputSource(nullptr);
     framework->GetMainQueue().Clear();
 }
 

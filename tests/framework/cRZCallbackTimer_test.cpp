@@ -32,12 +32,27 @@ struct TimerCounter {
     }
 };
 
-// A timer on a thread of its own that calls a counter. The counter is
-// declared before the timer, so it outlives a call the timer's destructor
-// still waits for.
+// A timer on a manual timer thread that calls a counter: its clock moves
+// only by Advance, which runs the due callbacks on the test's own thread, so
+// the counts are exact whatever the machine's load. The counter is declared
+// before the timer, so it outlives a call the timer's destructor still waits
+// for.
 class TimerTest : public ::testing::Test {
 protected:
     TimerTest() { timer.SetCallback(&TimerCounter::Call, &counter); }
+
+    cRZCallbackThread thread{cRZCallbackThread::Manual{}};
+    TimerCounter counter;
+    cRZCallbackTimer timer{&thread};
+};
+
+// The same on the program's kind of timer thread, with a worker of its own:
+// for what only a real second thread can show (a call under way while
+// another thread stops or destroys the timer). Its tests wait for events and
+// assert order and outcome, never how long anything took.
+class WorkerTimerTest : public ::testing::Test {
+protected:
+    WorkerTimerTest() { timer.SetCallback(&TimerCounter::Call, &counter); }
 
     cRZCallbackThread thread;
     TimerCounter counter;
@@ -51,37 +66,47 @@ TEST_F(TimerTest, OneShotFiresOnceAndCanStartAgain) {
     EXPECT_FALSE(timer.StartOnce(10));  // no callback
     timer.SetCallback(&TimerCounter::Call, &counter);
     timer.SetInterval(30);
-    auto start = steady_clock::now();
     ASSERT_TRUE(timer.StartOnce());
     EXPECT_TRUE(timer.IsArmed());
-    ASSERT_TRUE(Eventually([&] { return counter.calls == 1; }));
-    EXPECT_GE(steady_clock::now() - start, milliseconds(25));
-    std::this_thread::sleep_for(milliseconds(80));
+    thread.Advance(29);
+    EXPECT_EQ(counter.calls.load(), 0);
+    EXPECT_TRUE(timer.IsArmed());
+    thread.Advance(1);
+    EXPECT_EQ(counter.calls.load(), 1);
+    thread.Advance(500);
     EXPECT_EQ(counter.calls.load(), 1);
     EXPECT_FALSE(timer.IsArmed());
     EXPECT_EQ(timer.GetKey(), 0u);
     EXPECT_TRUE(timer.Stop());  // nothing to stop
     ASSERT_TRUE(timer.StartOnce(5));
-    ASSERT_TRUE(Eventually([&] { return counter.calls == 2; }));
+    thread.Advance(4);
+    EXPECT_EQ(counter.calls.load(), 1);
+    thread.Advance(1);
+    EXPECT_EQ(counter.calls.load(), 2);
     uint32_t interval = 0;
     timer.GetInterval(interval);
     EXPECT_EQ(interval, 30u);  // StartOnce(5) was for that run only
 }
 
 TEST_F(TimerTest, RepeatingFiresAtItsPeriodUntilStopped) {
-    auto start = steady_clock::now();
     ASSERT_TRUE(timer.StartRepeating(20));
     EXPECT_FALSE(timer.StartRepeating(20));  // already armed
     EXPECT_FALSE(timer.StartOnce());
-    ASSERT_TRUE(Eventually([&] { return counter.calls >= 4; }));
+    // Due times advance by the period from the start, not from each call:
+    // uneven steps of the clock give one call per whole period elapsed.
+    const struct {
+        uint32_t step;
+        int calls;
+    } steps[] = {{19, 0}, {1, 1}, {25, 2}, {14, 2}, {1, 3}, {100, 8}, {0, 8}};
+    uint32_t now = 0;
+    for (const auto& s : steps) {
+        thread.Advance(s.step);
+        now += s.step;
+        EXPECT_EQ(counter.calls.load(), s.calls) << "at " << now << " ms";
+    }
     timer.Stop();
-    int calls = counter.calls;
-    // Due times advance by the period from the start: never more calls than
-    // whole periods elapsed.
-    auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    EXPECT_LE(calls, elapsed / 20 + 1);
-    std::this_thread::sleep_for(milliseconds(60));
-    EXPECT_EQ(counter.calls.load(), calls);  // nothing after Stop returned
+    thread.Advance(1000);
+    EXPECT_EQ(counter.calls.load(), 8);  // nothing after Stop returned
     uint32_t interval = 0, aux = 0;
     timer.GetInterval(interval);
     timer.GetAuxValue(aux);
@@ -91,30 +116,43 @@ TEST_F(TimerTest, RepeatingFiresAtItsPeriodUntilStopped) {
 
 TEST_F(TimerTest, SetIntervalRestartsFromNow) {
     ASSERT_TRUE(timer.StartRepeating(1000));
-    std::this_thread::sleep_for(milliseconds(20));
-    auto change = steady_clock::now();
+    thread.Advance(20);
     timer.SetInterval(60);
     EXPECT_TRUE(timer.IsArmed());
-    ASSERT_TRUE(Eventually([&] { return counter.calls >= 1; }));
-    auto first = steady_clock::now() - change;
-    EXPECT_GE(first, milliseconds(50));
-    EXPECT_LT(first, milliseconds(900));
+    thread.Advance(59);
+    EXPECT_EQ(counter.calls.load(), 0);
+    thread.Advance(1);
+    EXPECT_EQ(counter.calls.load(), 1);
+    thread.Advance(60);
+    EXPECT_EQ(counter.calls.load(), 2);
     timer.Stop();
 }
 
+// On the manual clock both fire at their due time exactly; on a real worker
+// both fire, in whatever time the machine takes.
 TEST(cRZCallbackTimer, TwoOneShotsDueTogetherBothFire) {
-    cRZCallbackThread thread;
-    TimerCounter ca, cb;
-    cRZCallbackTimer a(&thread), b(&thread);
-    a.SetCallback(&TimerCounter::Call, &ca);
-    b.SetCallback(&TimerCounter::Call, &cb);
-    a.StartOnce(15);
-    b.StartOnce(15);
-    ASSERT_TRUE(Eventually([&] { return ca.calls == 1 && cb.calls == 1; }));
+    for (bool manual : {true, false}) {
+        auto thread = manual ? std::make_unique<cRZCallbackThread>(cRZCallbackThread::Manual{})
+                             : std::make_unique<cRZCallbackThread>();
+        TimerCounter ca, cb;
+        cRZCallbackTimer a(thread.get()), b(thread.get());
+        a.SetCallback(&TimerCounter::Call, &ca);
+        b.SetCallback(&TimerCounter::Call, &cb);
+        a.StartOnce(15);
+        b.StartOnce(15);
+        if (manual) {
+            thread->Advance(14);
+            EXPECT_EQ(ca.calls + cb.calls, 0);
+            thread->Advance(1);
+        }
+        EXPECT_TRUE(Eventually([&] { return ca.calls == 1 && cb.calls == 1; })) << "manual=" << manual;
+        EXPECT_FALSE(a.IsArmed());
+        EXPECT_FALSE(b.IsArmed());
+    }
 }
 
 TEST(cRZCallbackTimer, ACallbackMayStopItselfAndAnother) {
-    cRZCallbackThread thread;
+    cRZCallbackThread thread{cRZCallbackThread::Manual{}};
     TimerCounter c1, c2;
     cRZCallbackTimer first(&thread), second(&thread);
     c1.action = [&] {
@@ -125,33 +163,45 @@ TEST(cRZCallbackTimer, ACallbackMayStopItselfAndAnother) {
     second.SetCallback(&TimerCounter::Call, &c2);
     second.StartRepeating(400);
     first.StartRepeating(10);
-    ASSERT_TRUE(Eventually([&] { return c1.calls >= 1; }));
-    std::this_thread::sleep_for(milliseconds(100));
+    thread.Advance(1000);
     EXPECT_EQ(c1.calls.load(), 1);
     EXPECT_EQ(c2.calls.load(), 0);
     EXPECT_FALSE(first.IsArmed());
     EXPECT_FALSE(second.IsArmed());
 }
 
+// Stop on another thread while a pass runs the callback: Stop returns only
+// after the call has ended, and nothing is called afterwards. The callback
+// goes on only once the stopping thread is about to call Stop, so the two
+// really overlap (how long they overlap does not matter).
 TEST_F(TimerTest, StopFromAnotherThreadWaitsForACallUnderWay) {
-    std::atomic<bool> inside{false}, finished{false};
+    std::atomic<bool> inside{false}, stopping{false}, finished{false}, finishedWhenStopped{false};
     counter.action = [&] {
         inside = true;
-        std::this_thread::sleep_for(milliseconds(50));
+        Eventually([&] { return stopping.load(); });
+        std::this_thread::yield();
         finished = true;
     };
     timer.StartRepeating(5);
+    std::thread advancer([&] { thread.Advance(5); });
     ASSERT_TRUE(Eventually([&] { return inside.load(); }));
-    timer.Stop();
-    EXPECT_TRUE(finished.load());
+    std::thread stopper([&] {
+        stopping = true;
+        timer.Stop();
+        finishedWhenStopped = finished.load();
+    });
+    stopper.join();
+    advancer.join();
+    EXPECT_TRUE(finishedWhenStopped.load());
     int calls = counter.calls;
-    std::this_thread::sleep_for(milliseconds(30));
+    EXPECT_EQ(calls, 1);
+    thread.Advance(100);
     EXPECT_EQ(counter.calls.load(), calls);
 }
 
 // A one-shot armed with a short interval may fall due before StartOnce has
 // returned; the timer thread must still recognise it as armed and call it.
-TEST_F(TimerTest, EveryOneShotArmedBackToBackFires) {
+TEST_F(WorkerTimerTest, EveryOneShotArmedBackToBackFires) {
     ASSERT_TRUE(timer.SetInterval(0));
     for (int i = 1; i <= 300; ++i) {
         ASSERT_TRUE(timer.StartOnce());
@@ -189,57 +239,59 @@ TEST_F(TimerTest, AThrowingCallbackIsReportedAndStopped) {
     ClearCallbackCrash();
     counter.action = [] { throw std::runtime_error("boom"); };
     timer.StartRepeating(5);
-    ASSERT_TRUE(Eventually([&] { return GetCallbackCrash() != nullptr; }));
-    ASSERT_TRUE(Eventually([&] { return !timer.IsArmed(); }));
-    std::this_thread::sleep_for(milliseconds(30));
+    thread.Advance(5);
+    EXPECT_NE(GetCallbackCrash(), nullptr);
+    EXPECT_FALSE(timer.IsArmed());
+    thread.Advance(100);
     EXPECT_EQ(counter.calls.load(), 1);
     ClearCallbackCrash();
 }
 
 TEST_F(TimerTest, AfterStopAllNothingFiresAgain) {
     timer.StartRepeating(10);
-    ASSERT_TRUE(Eventually([&] { return counter.calls >= 1; }));
+    thread.Advance(10);
+    ASSERT_EQ(counter.calls.load(), 1);
     thread.StopAll();
-    int calls = counter.calls;
     timer.Stop();
     EXPECT_TRUE(timer.StartRepeating(5));
-    std::this_thread::sleep_for(milliseconds(60));
-    EXPECT_EQ(counter.calls.load(), calls);
+    thread.Advance(100);
+    EXPECT_EQ(counter.calls.load(), 1);
     EXPECT_EQ(thread.GetEntryCount(), 1u);
 }
 
 TEST(cRZCallbackTimer, AReleasedTimerIsNotCalledAndIsDeleted) {
-    cRZCallbackThread thread;
+    cRZCallbackThread thread{cRZCallbackThread::Manual{}};
     auto* timer = new cRZCallbackTimer(&thread);
     EXPECT_EQ(timer->GetRefCount(), 1u);
     TimerCounter counter;
     timer->SetCallback(&TimerCounter::Call, &counter);
     timer->StartOnce(20);
     EXPECT_EQ(timer->Release(), 0u);  // deleted; its destructor disarmed it
-    std::this_thread::sleep_for(milliseconds(60));
+    thread.Advance(100);
     EXPECT_EQ(counter.calls.load(), 0);
     EXPECT_EQ(thread.GetEntryCount(), 0u);
 }
 
-// Two threads arm and stop 100 one-shot timers for about two seconds. Every
-// timer left armed must fire, none late beyond the tolerance, and none after
-// Stop returned.
+// Two threads arm and stop 100 one-shot timers, a fixed number of times each,
+// while the worker fires them. Every timer left armed must fire, none before
+// it was due (on the timer thread's own clock), and none after Stop returned.
+// How late a call comes is the machine's business, not the timer's.
 TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
     cRZCallbackThread thread;
     constexpr int kTimers = 100;
+    constexpr int kStepsPerThread = 4000;
     struct Slot {
         cRZCallbackTimer* timer = nullptr;
-        std::atomic<int64_t> dueNs{0};
+        std::atomic<uint32_t> dueMs{0};
         std::atomic<bool> stopped{true};
-        std::atomic<int> lateMs{0};
+        std::atomic<int> early{0};
         std::atomic<int> firedWhileStopped{0};
         std::atomic<int> fired{0};
     };
     std::vector<Slot> slots(kTimers);
-    auto nowNs = [] { return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count(); };
     struct Context {
         Slot* slot;
-        decltype(nowNs)* now;
+        cRZCallbackThread* thread;
     };
     std::vector<Context> contexts(kTimers);
     auto fire = [](void* p) {
@@ -247,18 +299,17 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
         Slot* slot = c->slot;
         ++slot->fired;
         if (slot->stopped) ++slot->firedWhileStopped;
-        int late = static_cast<int>(((*c->now)() - slot->dueNs) / 1000000);
-        if (late > slot->lateMs) slot->lateMs = late;
+        if (static_cast<int32_t>(c->thread->GetNowMs() - slot->dueMs) < 0) ++slot->early;
     };
     for (int i = 0; i < kTimers; ++i) {
-        contexts[i] = {&slots[i], &nowNs};
+        contexts[i] = {&slots[i], &thread};
         slots[i].timer = new cRZCallbackTimer(&thread);
         slots[i].timer->SetCallback(fire, &contexts[i]);
     }
+    std::atomic<int> armings{0};
     auto worker = [&](int first, unsigned seed) {
         std::mt19937 rng(seed);
-        auto end = steady_clock::now() + milliseconds(1800);
-        while (steady_clock::now() < end) {
+        for (int step = 0; step < kStepsPerThread; ++step) {
             Slot& s = slots[first + rng() % (kTimers / 2)];
             if (s.timer->IsArmed()) {
                 s.timer->Stop();
@@ -266,9 +317,12 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
             } else {
                 uint32_t ms = 1 + rng() % 30;
                 s.stopped = false;
-                s.dueNs = nowNs() + int64_t(ms) * 1000000;
+                // Read before arming: the entry's own due time is no earlier.
+                s.dueMs = thread.GetNowMs() + ms;
                 s.timer->StartOnce(ms);
+                ++armings;
             }
+            // Let the worker run passes between the arms and stops.
             std::this_thread::sleep_for(microseconds(200));
         }
     };
@@ -276,23 +330,23 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
     t1.join();
     t2.join();
     // Every armed one-shot fires and disarms itself; a loaded machine may take
-    // a while to get there, so wait for it (bounded) rather than a fixed time.
+    // a while to get there, so wait for it rather than a fixed time.
     auto armedCount = [&] {
         int n = 0;
         for (Slot& s : slots) n += s.timer->IsArmed() ? 1 : 0;
         return n;
     };
-    support::Eventually([&] { return armedCount() == 0; });
-    int armed = armedCount(), maxLate = 0, afterStop = 0, fired = 0;
+    EXPECT_TRUE(support::Eventually([&] { return armedCount() == 0; }));
+    int early = 0, afterStop = 0, fired = 0;
     for (Slot& s : slots) {
-        maxLate = std::max(maxLate, s.lateMs.load());
+        early += s.early;
         afterStop += s.firedWhileStopped;
         fired += s.fired;
     }
-    EXPECT_EQ(armed, 0);
     EXPECT_EQ(afterStop, 0);
-    EXPECT_GT(fired, 100);
-    EXPECT_LT(maxLate, 500);
+    EXPECT_EQ(early, 0);
+    EXPECT_GT(fired, 0);
+    EXPECT_LE(fired, armings.load());
     for (Slot& s : slots) s.timer->Release();
     EXPECT_EQ(thread.GetEntryCount(), 0u);
 }
@@ -321,7 +375,8 @@ TEST(cRZCallbackTimer, ReleasingADueTimerDeletesItOnce) {
         std::this_thread::sleep_for(milliseconds(2));
         timer->Release();
     }
-    std::this_thread::sleep_for(milliseconds(20));
+    // The last reference may be the worker's, dropped after its pass.
+    EXPECT_TRUE(Eventually([&] { return destroyed.load() == kTimers; }));
     EXPECT_EQ(destroyed.load(), kTimers);
     EXPECT_EQ(thread.GetEntryCount(), 0u);
 }

@@ -11,13 +11,34 @@
 
 using namespace std::chrono;
 
+// A wait below 1024 microseconds is a poll: it never joins the waiters, so
+// it answers false at once on an unsignalled signal (a hang would mean it
+// waited forever, as a wait of 0 does). A longer wait does join them, and
+// times out no sooner than asked.
 TEST(cRZThreadSignal, WaitsBelow1024MicrosecondsOnlyPoll) {
     cRZThreadSignal signal(false);
+    std::atomic<int> polls{0};
+    std::atomic<bool> done{false};
+    std::thread poller([&] {
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_FALSE(signal.Wait(1000));
+            ++polls;
+        }
+        done = true;
+    });
+    while (!done) {
+        EXPECT_EQ(signal.GetWaiterCount(), 0);
+        std::this_thread::yield();
+    }
+    poller.join();
+    EXPECT_EQ(polls.load(), 200);
+
+    std::atomic<bool> timedOut{false};
     auto start = steady_clock::now();
-    EXPECT_FALSE(signal.Wait(1000));
-    EXPECT_LT(steady_clock::now() - start, milliseconds(500));
-    start = steady_clock::now();
-    EXPECT_FALSE(signal.Wait(20 * 1024));  // 20 ms
+    std::thread waiter([&] { timedOut = !signal.Wait(20 * 1024); });  // 20 ms
+    waiter.join();
+    EXPECT_TRUE(timedOut.load());
+    // A lower bound only: a busy machine makes the wait longer, never shorter.
     EXPECT_GE(steady_clock::now() - start, milliseconds(15));
 }
 
@@ -61,12 +82,10 @@ TEST(cRZThreadSignal, WaitZeroWaitsUntilSignalled) {
     cRZThreadSignal signal(false);
     std::atomic<bool> done{false};
     std::thread t([&] { done = signal.Wait(0); });
-    // Pulse until the waiter was there to be released.
-    auto end = steady_clock::now() + seconds(5);
-    while (!done && steady_clock::now() < end) {
-        signal.Signal();
-        std::this_thread::sleep_for(milliseconds(2));
-    }
+    // Pulse once the waiter is there to be released: a pulse with nobody
+    // waiting is lost.
+    ASSERT_TRUE(support::Eventually([&] { return signal.GetWaiterCount() == 1; }));
+    signal.Signal();
     t.join();
     EXPECT_TRUE(done.load());
 }

@@ -8,30 +8,64 @@
 
 using namespace platform;
 
+namespace {
+
+// The manual clock for one test, real time again after it.
+struct ManualClock {
+    ManualClock() { SetManualClock(true); }
+    ~ManualClock() {
+        SetManualClock(false);
+        SetTimeMsOffsetForTest(0);
+    }
+};
+
+}  // namespace
+
+// The millisecond clock and the counter move together, in their own units:
+// the counter's reading around the clock's shows the clock's step in
+// milliseconds, however long the machine keeps the thread asleep.
 TEST(Clock, MillisecondClockAdvancesAcrossSleep) {
+    int64_t p0 = PerfCounter();
     uint32_t a = TimeMs();
     SleepMs(20);
     uint32_t b = TimeMs();
+    int64_t p1 = PerfCounter();
     // Unsigned difference: correct across the 32-bit wrap too.
-    EXPECT_GE(static_cast<uint32_t>(b - a), 15u);
-    EXPECT_LT(static_cast<uint32_t>(b - a), 5000u);
+    uint32_t step = b - a;
+    // A lower bound only: a busy machine makes the sleep longer, never shorter.
+    EXPECT_GE(step, 15u);
+    EXPECT_LE(static_cast<int64_t>(step), (p1 - p0) / 1000000 + 1);
+}
+
+TEST(Clock, ManualClockMovesOnlyWhenAdvanced) {
+    ManualClock manual;
+    const uint32_t a = TimeMs();
+    const int64_t p = PerfCounter();
+    SleepMs(5);
+    EXPECT_EQ(TimeMs(), a);
+    EXPECT_EQ(PerfCounter(), p);
+    const struct {
+        uint32_t advance;
+        uint32_t totalMs;
+    } steps[] = {{0, 0}, {1, 1}, {20, 21}, {979, 1000}, {100000, 101000}};
+    for (const auto& s : steps) {
+        AdvanceManualClock(s.advance);
+        EXPECT_EQ(TimeMs() - a, s.totalMs);
+        EXPECT_EQ(PerfCounter() - p, int64_t(s.totalMs) * 1000000);
+    }
 }
 
 TEST(Clock, MillisecondClockWrapsAt32Bits) {
-    // The wrap is put 20 ms ahead; a thread held up past it before the first
-    // reading (a loaded machine) tries again rather than failing.
-    uint32_t before = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        SetTimeMsOffsetForTest(0xFFFFFFFFu - TimeMs() - 20);
-        before = TimeMs();
-        if (before >= 0xFFFFFF00u) break;
-    }
-    SleepMs(40);
-    uint32_t after = TimeMs();
+    ManualClock manual;
+    // The clock stands still, so the wrap can be put exactly 16 ms ahead.
     SetTimeMsOffsetForTest(0);
-    EXPECT_GE(before, 0xFFFFFF00u);
-    EXPECT_LT(after, before);  // wrapped
-    EXPECT_GE(static_cast<uint32_t>(after - before), 35u);
+    SetTimeMsOffsetForTest(0xFFFFFFF0u - TimeMs());
+    const uint32_t before = TimeMs();
+    EXPECT_EQ(before, 0xFFFFFFF0u);
+    AdvanceManualClock(40);
+    const uint32_t after = TimeMs();
+    EXPECT_EQ(after, 24u);  // wrapped
+    EXPECT_EQ(static_cast<uint32_t>(after - before), 40u);
 }
 
 TEST(Clock, HighResolutionCounterIsMonotonicInNanoseconds) {
@@ -39,6 +73,7 @@ TEST(Clock, HighResolutionCounterIsMonotonicInNanoseconds) {
     int64_t a = PerfCounter();
     SleepUs(2000);
     int64_t b = PerfCounter();
+    // A lower bound only: a busy machine makes the sleep longer, never shorter.
     EXPECT_GE(b - a, 1500000);
     EXPECT_GT(TickCount(), 0u);
 }

@@ -118,11 +118,11 @@ TEST(Thread, AlertableSleepIsEndedByWake) {
         return 0;
     }));
     ASSERT_TRUE(support::Eventually([&] { return sleeping.load(); }));
-    auto start = steady_clock::now();
+    // The sleep answers true only when a Wake ended it (its full ten seconds
+    // answer false), so the outcome shows the Wake without timing it.
     EXPECT_TRUE(t.Wake());
     t.Join();
     EXPECT_TRUE(woken.load());
-    EXPECT_LT(steady_clock::now() - start, seconds(5));
     EXPECT_FALSE(t.Wake());  // no longer running
 }
 

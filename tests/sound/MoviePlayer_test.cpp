@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MovieFixtures.h"
+#include "support/Eventually.h"
 #include "platform/AudioMixer.h"
 #include "platform/OfflineAudioSink.h"
 #include "platform/Surface.h"
@@ -138,8 +139,7 @@ TEST(MoviePlayer, SelfFreeingMovieEndsInStateSevenAndStopAfterwardsFails) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     ASSERT_TRUE(MovieOpenAndStart(path.c_str(), &r));
-    for (int i = 0; i < 500 && MovieIsPlaying(&r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(MovieIsPlaying(&r));
+    EXPECT_TRUE(support::Eventually([&] { return !MovieIsPlaying(&r); }));
     EXPECT_EQ(r.state.load(), kMovieStateFreed);
     EXPECT_EQ(r.framesShown.load(), 5u);
     EXPECT_EQ(MovieStop(&r), -1);
@@ -177,12 +177,15 @@ TEST(MoviePlayer, SoundPlaysAsALoopingVoiceOnTheMixer) {
     ASSERT_TRUE(MovieOpenBytes(Encode(source), &r));
     ASSERT_EQ(MovieStart(&r), 0);
     size_t voices = 0;
-    for (int i = 0; i < 3000 && MovieIsPlaying(&r); ++i) {
+    // The sound clock runs about five times faster than real time, however
+    // slowly the movie's thread is scheduled: late frames are skipped.
+    EXPECT_TRUE(support::Eventually([&] {
         voices = std::max(voices, mixer.VoiceCount());
+        if (!MovieIsPlaying(&r)) return true;
         sink.Advance(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_FALSE(MovieIsPlaying(&r));
+        return false;
+    }));
     EXPECT_EQ(r.framesShown.load() + r.framesSkipped.load(), 12u);
     EXPECT_EQ(voices, 1u);
     EXPECT_EQ(mixer.VoiceCount(), 0u);
@@ -295,11 +298,12 @@ TEST(MoviePlayer, GraphicSystemsPlayerDrawsDoubledIntoTheScreenBufferWithSound) 
         params.x = 16;
         params.y = 12;
         ASSERT_TRUE(player.OpenAndStart(path.c_str(), params));
-        for (int i = 0; i < 3000 && !player.HasEnded(); ++i) {
+        EXPECT_TRUE(support::Eventually([&] {
+            if (player.HasEnded()) return true;
             sink.Advance(10);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(player.HasEnded());
+            return false;
+        }));
         EXPECT_EQ(player.Request().framesShown.load() + player.Request().framesSkipped.load(), 6u);
         EXPECT_TRUE(player.Present());
         player.Stop();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundEventFixture.h"
+#include "support/Eventually.h"
 #include "sound/cFreshPlayer.h"
 #include "platform/Clock.h"
 #include "sound/cHitControlGroup.h"
@@ -459,7 +460,7 @@ TEST_F(EventBankTest, CommandsAndUpdatesShareTheLockOnTheRealTimerThread) {
         if (i % 50 == 0) platform::SleepMs(2);
     }
     EXPECT_GT(live.TimerRestarts(), 0u);
-    while (live.TickCount() == 0) platform::SleepMs(1);
+    ASSERT_TRUE(support::Eventually([&] { return live.TickCount() != 0; }));
     cBoxX::Command kill{cBoxX::kKillAll, 0, 0, 0, 0};
     EXPECT_EQ(live.ProcessCommand(kill), 0);
     EXPECT_FALSE(live.IsTimerRunning());

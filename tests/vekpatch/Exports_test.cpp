@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "FakeServer.h"
+#include "support/Eventually.h"
 #include "VekTestSupport.h"
 #include "platform/DynamicLibrary.h"
 #include "vekpatch/VekPatch.h"
@@ -46,15 +47,14 @@ class ExportsTest : public VekTest {
     ASSERT_NE(abort_, nullptr);
   }
   int32_t Start(Transcript& t, const char* name = "Upd1") { return doUpdate_(name, t.Context(), &Transcript::Callback); }
-  // Waits (at most 20 s) until the transcript holds `count` reports of code 15.
+  // Waits (bounded only against a hang) until the transcript holds `count`
+  // reports of code 15.
   static bool Ended(const Transcript& t, size_t count = 1) {
-    for (int i = 0; i < 2000; ++i) {
+    return support::Eventually([&] {
       size_t ends = 0;
       for (int c : t.Codes()) ends += c == 15;
-      if (ends >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+      return ends >= count;
+    });
   }
   void ExpectRefusedStart(uint32_t code) {
     Load();
@@ -155,7 +155,9 @@ TEST_F(ExportsTest, ACallbackAnsweringZeroEndsTheRunAnd15StillFollows) {
 }
 
 // A frame length outside 8-16384 fails the run at once: the host hears the
-// error and the end within a second, not after the server's next time-out.
+// error and the end, not after the next time-out. The loaded library keeps
+// the protocol's minutes-long read time-out, so only a run that waited for it
+// misses the end while the test waits.
 TEST_F(ExportsTest, ABadFrameLengthEndsTheRunPromptly) {
   Load();
   const std::pair<const char*, std::string> cases[] = {
@@ -164,10 +166,8 @@ TEST_F(ExportsTest, ABadFrameLengthEndsTheRunPromptly) {
   };
   for (const auto& [what, bytes] : cases) {
     std::atomic<int> refusals{0};
-    std::atomic<int64_t> sentAt{0};
     server_.Serve({[&, bytes = bytes](Peer& p) {
       p.Login();
-      sentAt = std::chrono::steady_clock::now().time_since_epoch().count();
       p.SendRaw(bytes);
       for (RawFrame f = p.Next(); f.id != 0; f = p.Next()) {
         if (f.id == kMsgStatus && f.payload == std::string(1, '\0')) ++refusals;
@@ -176,10 +176,7 @@ TEST_F(ExportsTest, ABadFrameLengthEndsTheRunPromptly) {
     Transcript t;
     ASSERT_EQ(Start(t), 0) << what;
     ASSERT_TRUE(Ended(t)) << what << "\n" << t.Dump();
-    const auto took = std::chrono::steady_clock::now() -
-                      std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(sentAt.load()));
     server_.Join();
-    EXPECT_LT(took, std::chrono::seconds(1)) << what;
     EXPECT_EQ(t.Codes(), (std::vector<int>{0, 12, 11, 15})) << what << "\n" << t.Dump();
     EXPECT_EQ(t.Errors(), std::vector<uint32_t>{kErrTransfer}) << what;
     EXPECT_GE(refusals, 1) << what;

@@ -15,6 +15,7 @@
 
 #include "VekTestSupport.h"
 #include "platform/Socket.h"
+#include "support/Eventually.h"
 #include "vekpatch/Common/Connection.h"
 #include "vekpatch/Common/Md5.h"
 #include "vekpatch/VekPatch.h"
@@ -177,13 +178,10 @@ class Transcript {
     for (const std::string& l : Lines()) out += l + "\n";
     return out;
   }
-  // Waits (at most 20 s) until `count` reports came; false when they did not.
+  // Waits (bounded only against a hang) until `count` reports came; false
+  // when they did not.
   bool WaitForReports(size_t count) const {
-    for (int i = 0; i < 4000; ++i) {
-      if (Codes().size() >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return support::Eventually([&] { return Codes().size() >= count; });
   }
   void AnswerQuestions(int32_t answer) { answer_ = answer; }
   void StopAt(int code) { stopAt_ = code; }

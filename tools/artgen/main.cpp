@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ProgramHelp.h"
 #include "tools/artgen/ArtgenOutput.h"
 #include "tools/artgen/CatalogFrames.h"
 #include "tools/artgen/CharacterTextures.h"
@@ -28,7 +29,18 @@
 #include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
 
+namespace {
+
+std::string ArtgenUsage() {
+  std::string kinds = "floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters";
+  for (const artgen::ContentPictureGroup& group : artgen::ContentPictureGroups()) kinds += "|" + group.name;
+  return "usage: artgen --out DIR\n       artgen sheet " + kinds + " OUT.png\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(ArtgenUsage().c_str());
   std::string error;
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
     // Everything under Content/ is compiled: no picture of an earlier run
@@ -75,8 +87,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::string kinds = "floors|walls|pieces|interface|cursors|splash|lots|frames|stamp|family|characters";
-  for (const artgen::ContentPictureGroup& group : artgen::ContentPictureGroups()) kinds += "|" + group.name;
-  std::fprintf(stderr, "usage: artgen --out DIR\n       artgen sheet %s OUT.png\n", kinds.c_str());
+  std::fputs(ArtgenUsage().c_str(), stderr);
   return 2;
 }

@@ -21,6 +21,7 @@
 
 #include "gamedata/Behavior.h"
 #include "platform/File.h"
+#include "platform/ProgramHelp.h"
 #include "gamedata/BehaviorAssembler.h"
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
@@ -30,10 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kUsage =
+    "usage: bhavasm check SOURCE\n"
+    "       bhavasm asm SOURCE OUTPUT\n"
+    "       bhavasm dis INPUT [ID [LABEL]]\n";
+
 int Usage() {
-  std::cerr << "usage: bhavasm check SOURCE\n"
-               "       bhavasm asm SOURCE OUTPUT\n"
-               "       bhavasm dis INPUT [ID [LABEL]]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -154,6 +158,7 @@ int PrintResourceFile(const std::string& input, bool one, int16_t only) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   const std::string input = argv[2];

@@ -33,13 +33,15 @@
 #include "world/LotWorld.h"
 #include "world/cRotatableWorld.h"
 #include "world/walls/WallManager.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: buildscript --lot FILE --script FILE [--save FILE] [--version N] [--size N] [--data ROOT] [--money N]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: buildscript --lot FILE --script FILE [--save FILE] [--version N] [--size N] [--data ROOT] "
-                 "[--money N]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -147,6 +149,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string lotPath, scriptPath, savePath, dataRoot = "./";
     long version = 53, size = 64, money = 20000;
     for (int i = 1; i < argc; ++i) {

@@ -10,6 +10,7 @@
 
 #include "gamedata/Careers.h"
 #include "gamedata/ObjectFolder.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -20,13 +21,16 @@ const char* KindName(int kind) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: catalog_dump [--data ROOT]\n";
+
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root = ".";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       root = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: catalog_dump [--data ROOT]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }

@@ -25,15 +25,18 @@
 #include "character/Skeleton.h"
 #include "character/Skill.h"
 #include "character/Suit.h"
+#include "platform/ProgramHelp.h"
 
 using namespace tova;
 
 namespace {
 
+constexpr const char* kChrviewUsage =
+    "usage: chrview (--data ROOT | --folders F1;F2;...) ([--dump] [--list] | --convert DIR)\n"
+    "       chrview --data ROOT --skeleton NAME --suit NAME[=TEXTURE] ... [--skill NAME --t MS,...] --out OUT.png\n";
+
 int ChrviewUsage() {
-    std::cerr << "usage: chrview (--data ROOT | --folders F1;F2;...) ([--dump] [--list] | --convert DIR)\n"
-                 "       chrview --data ROOT --skeleton NAME --suit NAME[=TEXTURE] ... [--skill NAME --t MS,...] "
-                 "--out OUT.png\n";
+    std::cerr << kChrviewUsage;
     return 2;
 }
 
@@ -150,6 +153,7 @@ std::vector<std::string> NamesOf(const CharacterLibrary::Cache& cache) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kChrviewUsage);
     std::string data, folders, mode, target;
     bool list = false, dump = false;
     PoseRequest pose;

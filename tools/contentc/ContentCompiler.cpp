@@ -32,6 +32,8 @@ bool HasExtension(const std::string& name, std::string_view extension) {
 
 }  // namespace
 
+const char* const kContentCompilerUsage = "usage: contentc --out DATA_ROOT [--bake-cache DIR] [--art DIR] SOURCE...\n";
+
 int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& messages) {
   std::string root;
   std::string bakeCache;  // where baked objects are kept between runs (none: bake every time)
@@ -67,6 +69,11 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     if (arg == "--bake-cache" && i + 1 < arguments.size()) {
       bakeCache = arguments[++i];
       continue;
+    }
+    // A source's name never starts with "--": a misspelt option is not a file.
+    if (arg.rfind("--", 0) == 0) {
+      messages << "contentc: unknown option " << arg << "\n" << kContentCompilerUsage;
+      return 2;
     }
     if (HasExtension(arg, ".png")) {
       Rle8Picture picture;
@@ -132,7 +139,7 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
     }
   }
   if (root.empty() || sources == 0) {
-    messages << "usage: contentc --out DATA_ROOT SOURCE...\n";
+    messages << kContentCompilerUsage;
     return 2;
   }
   std::string error;

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramHelp.h"
 #include "tools/contentc/ContentCompiler.h"
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kContentCompilerUsage);
   return RunContentCompiler(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
 }

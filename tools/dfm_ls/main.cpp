@@ -16,6 +16,7 @@
 
 #include "framework/CTGFileManager.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ void Walk(const CTGFileManager& manager, const std::string& folder, bool recurse
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: dfm_ls [--flat] [--no-archives] FOLDER...\n";
+
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   bool recurse = true;
   bool archives = true;
   std::vector<std::string> folders;
@@ -54,14 +58,14 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--no-archives") == 0) {
       archives = false;
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "dfm_ls: unknown option %s\nusage: dfm_ls [--flat] [--no-archives] folder...\n", argv[i]);
+      std::fprintf(stderr, "dfm_ls: unknown option %s\n%s", argv[i], kUsage);
       return 2;
     } else {
       folders.emplace_back(argv[i]);
     }
   }
   if (folders.empty()) {
-    std::fprintf(stderr, "usage: dfm_ls [--flat] [--no-archives] folder...\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   int result = 0;

@@ -19,6 +19,7 @@
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -29,11 +30,13 @@ public:
     }
 };
 
+constexpr const char* kUsage =
+    "usage: famtool --data ROOT COMMAND [ARGS]\n"
+    "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
+    "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: famtool --data ROOT COMMAND [ARGS]\n"
-                 "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
-                 "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -74,6 +77,7 @@ bool WritePicture(cGZBuffer* buffer, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 3 || args[0] != "--data") return Usage();
     const std::string root = args[1];

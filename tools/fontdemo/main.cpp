@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ bool ParseNumber(const char* text, int low, int high, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string root, text, outPath;
     int language = 0, size = 12, width = 0;
     bool bold = false, shadow = false;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ bool WriteFont(const std::string& path, const platform::TrueTypeFont& face, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string folder, faceName = "DejaVuSans.ttf", boldName = "DejaVuSans-Bold.ttf";
     std::string cjkName = "wqy-microhei.ttc", thaiName = "Loma.ttf";
     int first = 8, last = 16;

@@ -12,6 +12,7 @@
 
 #include "framework/Framework.h"
 #include "gamedata/FrameClock.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -74,13 +75,21 @@ private:
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: fw_demo [--quit-after N] [FRAMEWORK SWITCHES]\n";
+
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     int quitAfter = 3;
     std::string text;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after") == 0 && i + 1 < argc) {
             quitAfter = std::max(1, std::atoi(argv[++i]));
             continue;
+        }
+        // The framework's switches take one dash; other "--" words are ours.
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "fw_demo: unknown argument '%s'\n%s", argv[i], kUsage);
+            return 2;
         }
         if (!text.empty()) text += ' ';
         text += argv[i];

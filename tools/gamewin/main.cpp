@@ -35,6 +35,7 @@
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
 #include "windows/cWinTextWrap.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -54,12 +55,16 @@ void Say(const std::string& line) {
     std::cout.flush();
 }
 
-int Usage(const std::string& why) {
+std::string GameWinUsage() {
     std::string names;
     for (const std::string& n : GameWinPageNames()) names += (names.empty() ? "" : "|") + n;
-    std::cerr << "gamewin: " << why << "\n"
-              << "usage: gamewin --data ROOT --window " << names << " [--lang N] [--mode N] [--tab NAME] [--page N] [--families N] [--r1024]\n"
-              << "               [--headless] [--script FILE] [--dump OUT.png] [--list]\n";
+    return "usage: gamewin --data ROOT --window " + names +
+           " [--lang N] [--mode N] [--tab NAME] [--page N] [--families N] [--r1024]\n"
+           "               [--headless] [--script FILE] [--dump OUT.png] [--list]\n";
+}
+
+int Usage(const std::string& why) {
+    std::cerr << "gamewin: " << why << "\n" << GameWinUsage();
     return 2;
 }
 
@@ -78,6 +83,7 @@ std::string DescribeArea(const cRZRect& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(GameWinUsage().c_str());
     GameWinOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -5,10 +5,12 @@
 // bytes it could not reach. Exit code 0, or 1 when any file could not be
 // opened or was damaged, 2 for bad arguments.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "resfile/IFFResFile.h"
 #include "resfile/IFFResFile2.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -70,11 +72,20 @@ int Dump(const char* path) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: iffdump FILE...\n";
+
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: iffdump FILE...\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
+  // A file's name never starts with "--": a misspelt option is not a file.
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::fprintf(stderr, "iffdump: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
   int result = 0;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) std::printf("\n");

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -70,7 +71,10 @@ int LoadRunLength(const std::string& in, int32_t format, KoralImage& image) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: imgconv [--555] IN OUT   (.png, .jpg, .jpeg or .bmp)\n";
+
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     int arg = 1;
     int32_t format = cGZBuffer::kFormat565;
     if (arg < argc && std::string(argv[arg]) == "--555") {
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
         ++arg;
     }
     if (argc - arg != 2) {
-        std::fprintf(stderr, "usage: imgconv [--555] IN OUT   (.png, .jpg, .jpeg or .bmp)\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string in = argv[arg], out = argv[arg + 1];

@@ -9,8 +9,12 @@
 
 #include "launcher/PictureScript.h"
 #include "platform/AtomicFile.h"
+#include "platform/ProgramHelp.h"
+
+constexpr const char* kUsage = "usage: launcherpics --out DIR FILE...\n";
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::filesystem::path out;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || inputs.empty()) {
-        std::fprintf(stderr, "usage: launcherpics --out DIR FILE...\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     for (const std::string& input : inputs) {

@@ -23,6 +23,7 @@
 #include "resfile/IFFResFile2.h"
 #include "world/LotFile.h"
 #include "world/World.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -47,11 +48,14 @@ bool ParseInt(const char* text, long long low, long long high, long long& out) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: lotgen SIZE(4-64) SEED FILE [VERSION]\n";
+
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     long long size = 0, seed = 0, version = 53;
     if (argc < 4 || argc > 5 || !ParseInt(argv[1], kMinWorldSize, kMaxWorldSize, size) ||
         !ParseInt(argv[2], 0, 0xFFFFFFFFLL, seed) || (argc == 5 && !ParseInt(argv[4], 0, 1000, version))) {
-        std::fprintf(stderr, "usage: lotgen SIZE(4-64) SEED FILE [VERSION]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string path = argv[3];

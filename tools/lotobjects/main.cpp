@@ -24,13 +24,16 @@
 #include "simulation/cXMTObject.h"
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: lotobjects --data ROOT (--size N | --load FILE) [--place GUID X Y [LEVEL [DIR]]]... "
+    "[--delete ID]... [--save FILE]\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: lotobjects --data ROOT (--size N | --load FILE) [--place GUID X Y [LEVEL [DIR]]]... "
-               "[--delete ID]... [--save FILE]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -55,6 +58,7 @@ struct Step {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root, load, save;
   long long size = 0;
   std::vector<Step> steps;

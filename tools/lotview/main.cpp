@@ -21,6 +21,7 @@
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -57,17 +58,20 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
   return out.substr(0, dot) + suffix + out.substr(dot);
 }
 
+constexpr const char* kLotviewUsageText =
+    "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
+    "[--frames K] [--scroll DX,DY] --out OUT.png\n"
+    "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n";
+
 int LotviewUsage() {
-  std::fprintf(stderr,
-               "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
-               "[--frames K] [--scroll DX,DY] --out OUT.png\n"
-               "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n");
+  std::fputs(kLotviewUsageText, stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kLotviewUsageText);
   std::string root, out;
   int32_t lot = -1, zoom = 2, rotation = 0, level = 1, frames = 1, px = -1, py = -1, dx = 0, dy = 0;
   bool person = false;

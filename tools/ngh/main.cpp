@@ -16,6 +16,7 @@
 #include "gamedata/NeighborhoodServices.h"
 #include "platform/FileSystem.h"
 #include "world/GameStartupServices.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -32,12 +33,14 @@ class KeepEveryone : public tova::NeighborhoodServices {
   }
 };
 
+constexpr const char* kUsage =
+    "usage: ngh --data ROOT COMMAND [ARGS]\n"
+    "  list | new-family NAME | new-character | add NEIGHBOR FAMILY | remove NEIGHBOR\n"
+    "  move-in FAMILY LOT | evict LOT [clear] | swap A B | export FAMILY DIR | import FILE\n"
+    "  report FAMILY FILE\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: ngh --data ROOT COMMAND [ARGS]\n"
-               "  list | new-family NAME | new-character | add NEIGHBOR FAMILY | remove NEIGHBOR\n"
-               "  move-in FAMILY LOT | evict LOT [clear] | swap A B | export FAMILY DIR | import FILE\n"
-               "  report FAMILY FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -77,6 +80,7 @@ void List(Neighborhood& hood) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 3 || args[0] != "--data") return Usage();
   const std::string root = args[1];

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "platform/ProgramHelp.h"
 
 using namespace platform;
 
@@ -25,8 +26,11 @@ namespace {
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 
+constexpr const char* kUsage =
+    "usage: platcheck [--headless] [--555] [--frames N] [--dump OUT.png]\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: platcheck [--headless] [--555] [--frames N] [--dump OUT.png]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -97,6 +101,7 @@ void PrintMessage(const QueuedMessage& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     bool headless = false;
     PixelLayout layout = PixelLayout::Rgb565;
     long frames = 0;

@@ -14,11 +14,15 @@
 #include "platform/WavFile.h"
 #include "sound/movie/Movie.h"
 #include "tools/playmovie/PlayMovieWindow.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kPlayMovieUsageText =
+    "usage: playmovie FILE [--frames DIR --wav OUT.wav]\n";
+
 int PlayMovieUsage() {
-    std::fprintf(stderr, "usage: playmovie FILE [--frames DIR --wav OUT.wav]\n");
+    std::fputs(kPlayMovieUsageText, stderr);
     return 2;
 }
 
@@ -77,6 +81,7 @@ int PlayMovieHeadless(const std::string& file, const std::string& frames, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kPlayMovieUsageText);
     std::string file, frames, wav;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

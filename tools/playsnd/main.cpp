@@ -53,6 +53,7 @@
 #include "sound/cSoundServiceHost.h"
 #include "sound/cTovaBoxxIniFile.h"
 #include "platform/MediaPlayer.h"
+#include "platform/ProgramHelp.h"
 #include "tools/playsnd/EventCoverage.h"
 #include "tools/playsnd/PlaysndGameState.h"
 
@@ -64,13 +65,15 @@ void OnComplete(uint32_t) { gDone = true; }
 // Quieter than this, an event counts as not heard.
 constexpr double kCoverageFloorDb = -50.0;
 
+constexpr const char* kUsage =
+    "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
+    "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
+    "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
+    "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n"
+    "       playsnd --data ROOT --coverage [--sources DIR]... [--seconds S]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
-                 "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
-                 "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
-                 "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n"
-                 "       playsnd --data ROOT --coverage [--sources DIR]... [--seconds S]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -333,6 +336,7 @@ int RunCoverage(std::string root, const std::vector<std::filesystem::path>& sour
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string file;
     std::string offline;
     bool media = false;

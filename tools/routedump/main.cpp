@@ -33,13 +33,16 @@
 #include "simulation/people/RouteRequest.h"
 #include "simulation/people/RouteSearch.h"
 #include "LotRoute.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: routedump --replay FILE.rte\n"
+    "       routedump --lot FILE [--data ROOT] [--characters] --from X,Y[,L] --to X,Y[,L]\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: routedump --replay FILE.rte\n"
-               "       routedump --lot FILE [--data ROOT] [--characters] --from X,Y[,L] --to X,Y[,L]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -90,6 +93,7 @@ std::string DefaultRoot(const std::string& lot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return Replay(argv[2]);
   std::string lot, root;
   tova::LotRouteEnd from, to;

@@ -61,13 +61,16 @@
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: simrun --data ROOT (--lot N | --family N | --load FILE) --ticks T [--save FILE] "
+    "[--load FILE] [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: simrun --data ROOT (--lot N | --family N | --load FILE) --ticks T [--save FILE] "
-               "[--load FILE] [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -222,6 +225,7 @@ struct OpcodeTotal {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root, load, save;
   long long lot = -1, family = -1, ticks = -1, answer = 0;
   bool profile = false, quiet = false, characters = false;

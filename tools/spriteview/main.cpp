@@ -1,12 +1,26 @@
 // spriteview COMMAND ARGS...: draws one piece of the house renderer on its
-// own, into PNG pictures, and prints what it drew. Run without arguments for
-// the list of commands.
+// own, into PNG pictures, and prints what it drew. Run without arguments (or
+// with --help) for the list of commands.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "SpriteviewCommands.h"
+#include "platform/ProgramHelp.h"
+
+namespace {
+
+std::string SpriteviewUsage() {
+  std::string text = "usage:\n";
+  for (int i = 0; i < spriteview::kCommandCount; ++i)
+    text += std::string("  spriteview ") + spriteview::kCommands[i].name + " " + spriteview::kCommands[i].usage + "\n";
+  return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(SpriteviewUsage().c_str());
   if (argc >= 2) {
     for (int i = 0; i < spriteview::kCommandCount; ++i) {
       const spriteview::Command& command = spriteview::kCommands[i];
@@ -16,10 +30,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "spriteview: unknown command \"%s\"\n", argv[1]);
   }
-  std::fprintf(stderr, "usage:\n");
-  for (int i = 0; i < spriteview::kCommandCount; ++i) {
-    std::fprintf(stderr, "  spriteview %s %s\n", spriteview::kCommands[i].name,
-                 spriteview::kCommands[i].usage);
-  }
+  std::fputs(SpriteviewUsage().c_str(), stderr);
   return 2;
 }

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "tarn/Tarn.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: tarncalc project X Y Z [--window X,Y,W,H,NEAR,FAR,HFOV,VFOV]\n"
+    "       tarncalc pack A B C      (angles in turns)\n"
+    "       tarncalc channels        (after PRINT_CHANNEL and PRINT_DEVICE)\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tarncalc project X Y Z [--window X,Y,W,H,NEAR,FAR,HFOV,VFOV]\n"
-                 "       tarncalc pack A B C      (angles in turns)\n"
-                 "       tarncalc channels        (after PRINT_CHANNEL and PRINT_DEVICE)\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -85,6 +88,7 @@ int Channels() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "project") return Project(argc, argv);

@@ -17,11 +17,15 @@
 #include "gamedata/ObjectFolder.h"
 #include "resfile/IFFResFile2.h"
 #include "simulation/TreeTableServices.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: treedump --data ROOT FILE [ID]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: treedump --data ROOT FILE [ID]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -54,6 +58,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {

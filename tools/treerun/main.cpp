@@ -14,11 +14,15 @@
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/SimRandom.h"
 #include "simulation/ObjectModule.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: treerun --data ROOT --object GUID [--tree ID] [--ticks N]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: treerun --data ROOT --object GUID [--tree ID] [--ticks N]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -33,6 +37,7 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root;
   long long guid = -1, tree = 0, ticks = 10;
   for (int i = 1; i < argc; ++i) {

@@ -42,6 +42,7 @@
 #include "ui/graphics/cGZFontSys.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -60,11 +61,13 @@ struct Options {
     bool splash = false;
 };
 
+constexpr const char* kUsage =
+    "usage: uidemo [--headless] [--page windows|controls|dialogs|periphery] [--script FILE]\n"
+    "              [--dump OUT.png] [--list] [--data ROOT] [--language ID] [--555] [--fullscreen]\n"
+    "              [--splash]\n";
+
 int Usage(const std::string& why) {
-    std::cerr << "uidemo: " << why << "\n"
-              << "usage: uidemo [--headless] [--page windows|controls|dialogs|periphery] [--script FILE]\n"
-              << "              [--dump OUT.png] [--list] [--data ROOT] [--language ID] [--555] [--fullscreen]\n"
-              << "              [--splash]\n";
+    std::cerr << "uidemo: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -91,6 +94,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -22,6 +22,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "vekpatch/VekPatch.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -87,12 +88,13 @@ int32_t Callback(intptr_t, int32_t code, intptr_t data, int32_t value) {
   return code == 13 ? gHost.answer : 1;
 }
 
+constexpr const char* kUsage =
+    "usage: vekhost --name NAME [--registry FILE] [--server HOST:PORT] [--install DIR]\n"
+    "               [--product-key KEY --product-dir DIR] [--language ID] [--library PATH]\n"
+    "               [--answer yes|no] [--timeout SECONDS]\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr, "vekhost: %s\n", why);
-  std::fprintf(stderr,
-               "usage: vekhost --name NAME [--registry FILE] [--server HOST:PORT] [--install DIR]\n"
-               "               [--product-key KEY --product-dir DIR] [--language ID] [--library PATH]\n"
-               "               [--answer yes|no] [--timeout SECONDS]\n");
+  std::fprintf(stderr, "vekhost: %s\n%s", why, kUsage);
   return 2;
 }
 
@@ -105,6 +107,7 @@ bool SetText(const std::string& key, const char* name, const std::string& text) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string name, registry, server, install, productKey, productDir, language, library;
   double timeout = -1;
   for (int i = 1; i < argc; ++i) {

@@ -13,17 +13,22 @@
 #include "vekpatch/Common/InstallOps.h"
 #include "vekpatch/Common/LanguageResources.h"
 #include "vekpatch/Common/VekException.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: vekinfo [--registry FILE] [FILE...]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: vekinfo [--registry FILE] [FILE...]\n");
+  std::fputs(kUsage, stderr);
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--registry") == 0) {

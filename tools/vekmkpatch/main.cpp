@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/PatchFile.h"
 #include "vekpatch/Common/Md5.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -20,9 +21,12 @@ bool ReadWhole(const char* path, std::string& out) {
 
 }  // namespace
 
+constexpr const char* kUsage = "usage: vekmkpatch OLD NEW NAME PATCH\n";
+
 int main(int argc, char** argv) {
+  if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   if (argc != 5) {
-    std::fprintf(stderr, "usage: vekmkpatch OLD NEW NAME PATCH\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::string oldBytes, newBytes;

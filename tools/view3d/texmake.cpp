@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "platform/ProgramHelp.h"
 
 namespace {
 
@@ -97,9 +98,12 @@ bool Make(const std::filesystem::path& source, const std::filesystem::path& fold
 
 }  // namespace
 
+constexpr const char* kTexmakeUsage = "usage: texmake --out FOLDER SOURCE.tex...\n";
+
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kTexmakeUsage);
     if (argc < 3 || std::string(argv[1]) != "--out") {
-        std::fprintf(stderr, "usage: texmake --out FOLDER SOURCE.tex...\n");
+        std::fputs(kTexmakeUsage, stderr);
         return 2;
     }
     const std::filesystem::path folder = argv[2];

@@ -35,13 +35,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "platform/ProgramHelp.h"
 
 namespace {
 
 constexpr int32_t kSide = 256;
 
+constexpr const char* kUsage =
+    "usage: view3d --mesh cube|FILE [--texture FILE] [--lights N] --out OUT.png\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: view3d --mesh cube|FILE [--texture FILE] [--lights N] --out OUT.png\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -77,6 +81,7 @@ struct ReleaseTexture {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string meshArg, texture, out;
     long lights = 2;
     for (int i = 1; i < argc; ++i) {

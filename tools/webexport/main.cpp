@@ -22,13 +22,16 @@
 #include "neighborhood/cScrapbook.h"
 #include "gamedata/Family.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramHelp.h"
 
 namespace {
 
+constexpr const char* kWebExportUsageText =
+    "usage: webexport --data ROOT (--family N | --neighborhood) --out DIR\n"
+    "       webexport --pub FILE\n";
+
 int WebExportUsage() {
-    std::fprintf(stderr,
-                 "usage: webexport --data ROOT (--family N | --neighborhood) --out DIR\n"
-                 "       webexport --pub FILE\n");
+    std::fputs(kWebExportUsageText, stderr);
     return 2;
 }
 
@@ -52,6 +55,7 @@ int PrintPub(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kWebExportUsageText);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--pub") return PrintPub(args[1]);
     std::string root, out;
