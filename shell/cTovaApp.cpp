@@ -31,7 +31,6 @@
 #include "platform/Cpu.h"
 #include "platform/File.h"
 #include "platform/HostWindow.h"
-#include "platform/MessageQueue.h"
 #include "platform/MessageBox.h"
 #include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
@@ -163,7 +162,6 @@ cTovaApp::~cTovaApp() {
         if (mpGraphics->IsMoviePlaying()) mpGraphics->StopMovie(1);
         mpGraphics->SetMoviePlayer(nullptr);
     }
-    cGZSndDShow::SetEventPoster(nullptr);
     if (mpUIApp && GZGetUIApp() == mpUIApp.get()) GZSetUIApp(nullptr);
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
@@ -332,13 +330,10 @@ bool cTovaApp::Init() {
     // Movies play into the screen buffer through the sound service's mixer.
     mpMoviePlayer = std::make_unique<MoviePlayer>(&mpGraphics->GetScreenBuffer());
     mpGraphics->SetMoviePlayer(mpMoviePlayer.get());
-    // The movie's end and the media sounds' reports come back through the
-    // window framework's application hooks.
+    // The movie's end and the main window's media messages come back
+    // through the window framework's application hooks.
     mpUIApp = std::make_unique<cTovaUIApp>(*this);
     GZSetUIApp(mpUIApp.get());
-    // The main thread's queue feeds the main window.
-    if (std::shared_ptr<platform::MessageQueue> queue = platform::MessageQueue::Current())
-        cGZSndDShow::SetEventPoster([queue](uint32_t message, intptr_t source) { queue->Post(message, 0, source); });
     mpContext->windowManager = GZWinMgr();
     main.SetFlag(kGZWinVisible, true);
     if (auto* w95 = dynamic_cast<cGZFrameWorkW95*>(RZGetFramework()))
