@@ -11,6 +11,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // The view and the control panel.
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
+        {"cutaway"}, {"objectrect", "ID"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
         // Windows the game opens over the lot.

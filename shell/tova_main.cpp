@@ -40,6 +40,7 @@
 #include "shell/LiveModeReport.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
+#include "shell/ScriptPrintsView.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -249,6 +250,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::GlobalContext* context = app.Context();
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
+    if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";
