@@ -327,6 +327,8 @@ class HouseViewer : public XViewer, public iHouseView {
     mSnapshotHeight = height;
   }
   cRZRect GetSnapshotFrame() const;
+  // The part of the view the lot shows in (above the control panel).
+  const cRZRect& GetViewRect() const { return mViewRect; }
   void ShowSnapshotFrame(bool shown) { mSnapshotFrameShown = shown; }
   bool SnapshotFrameShown() const { return mSnapshotFrameShown; }
   // The zoom box runs from the view rectangle to the target (or back) over

@@ -116,12 +116,13 @@ public:
         return mViewer->ObjectWallSprite(worldTile, side);
     }
 
+    // 565 pixels, row after row, into a locked buffer of any layout.
+    static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
+
 private:
     HouseViewerLotView() = default;
     // The viewer's 565 picture in the picture buffer's layout.
     void CopyPicture();
-    // 565 pixels, row after row, into a locked buffer of any layout.
-    static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
 
     std::unique_ptr<tova::LotViewScene> mOwnScene;
     tova::HouseViewer* mViewer = nullptr;

@@ -14,6 +14,8 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"cutaway"}, {"objectrect", "ID"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
+        // Live mode's panels: what they show of the household.
+        {"motives"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
         // What the engines took from the options; memory.

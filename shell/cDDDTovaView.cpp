@@ -11,6 +11,7 @@
 #include "gamedata/UIStrings.h"
 #include "resfile/StringSet.h"
 #include "shell/CPState.h"
+#include "shell/CameraAlbum.h"
 #include "shell/EdgeDetectScroller.h"
 #include "houseview/HouseViewer.h"
 #include "shell/ScrollingStrategy.h"
@@ -447,6 +448,8 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
 }
 
 bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
+    // In camera mode a press over the view takes the framed picture.
+    if (mState.GetMode() == CPState::kCamera && TakeCameraSnapshot(mState, x, y)) return true;
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
