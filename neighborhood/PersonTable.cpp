@@ -394,6 +394,22 @@ const int16_t* PersonTable::GetPersonData(int32_t index) {
     return n ? n->personData : nullptr;
 }
 
+bool PersonTable::UpdateNeighborRecord(int32_t index) {
+    const PersonEntry* e = EntryAt(index);
+    Neighbor* n = GetNeighborRecord(index);
+    if (!e || !n) return false;
+    if (const int16_t* live = mLot->LiveData(e->guid)) {
+        const int16_t family = n->personData[tova::kPersonDataFamily];
+        const int16_t lot = n->personData[tova::kPersonDataLot];
+        n->CopyPersonDataFrom(live);
+        n->personData[tova::kPersonDataFamily] = family;
+        n->personData[tova::kPersonDataLot] = lot;
+    } else {
+        n->personDataVersion = Neighbor::kPersonDataVersion;
+    }
+    return true;
+}
+
 bool PersonTable::IsPersonChild(int32_t index) {
     const int16_t* data = GetPersonData(index);
     return data && data[kPersonFieldAge] < kChildAge;
@@ -429,7 +445,8 @@ float PersonTable::GetJobProgress(int32_t index) {
     const int16_t* data = GetPersonData(index);
     if (!data) return 0;
     float progress = 0;
-    if (data[kPersonFieldAge] < kChildAge) {
+    // Age 0 is a grown-up whose age was never set: no school for them.
+    if (data[kPersonFieldAge] > 0 && data[kPersonFieldAge] < kChildAge) {
         progress = static_cast<float>(14 - data[kPersonFieldJobLevel]) * kSchoolStep;
     } else {
         const tova::cCareer* career = tova::CareerList::Instance().FindCareer(data[kPersonFieldCareer]);
