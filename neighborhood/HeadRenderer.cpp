@@ -9,6 +9,7 @@ namespace {
 constexpr float kHeadTiltOffset = 0.15707964f;  // 0.05 x pi
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kLightTurn = 0.34906587f;
+constexpr float kHeadUprightTurn = 3.1415927f;
 
 Transform HeadMultiply(const Transform& a, const Transform& b) {
     Transform out;
@@ -70,6 +71,14 @@ Transform HeadRenderer::HeadTransform(float angle1, float angle2, int32_t zoom, 
     m = HeadMultiply(m, HeadRotateZ(kQuarterTurn));
     m = HeadMultiply(m, HeadRotateY(angle2 - turn));
     return HeadMultiply(m, move);
+}
+
+Transform HeadRenderer::DrawTransform(float angle1, float angle2, int32_t zoom, int32_t rotation,
+                                      const Vector3& anchor) {
+    // Our heads are modelled with the crown along their bone's y axis, the
+    // other way up from what the portrait turn expects: a half turn about the
+    // view axis first stands them upright.
+    return HeadMultiply(HeadRotateZ(kHeadUprightTurn), HeadTransform(angle1, angle2, zoom, rotation, anchor));
 }
 
 Vector3 HeadRenderer::LightDirection(const Vector3& v) {
@@ -157,7 +166,7 @@ cGZBuffer* HeadRenderer::RenderHeadImage(uint32_t guid, float angle1, float angl
         return nullptr;
     }
     const Vector3 anchor = mViewport.ScreenToWorld(100.0f, 100.0f, 32767.0f);
-    const Transform m = HeadTransform(angle1, angle2, mViewport.Zoom(), mViewport.Rotation(), anchor);
+    const Transform m = DrawTransform(angle1, angle2, mViewport.Zoom(), mViewport.Rotation(), anchor);
 
     const Vector4 ambient = mViewport.GetAmbient();
     mViewport.SetAmbient({1, 1, 1, 1});

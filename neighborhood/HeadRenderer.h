@@ -60,6 +60,9 @@ public:
     // The model transform of the head at the anchor for the view's zoom and
     // rotation (points are row vectors: p x M).
     static Transform HeadTransform(float angle1, float angle2, int32_t zoom, int32_t rotation, const Vector3& anchor);
+    // The transform a head is drawn with: HeadTransform after the turn that
+    // stands our upright-modelled heads the way it expects.
+    static Transform DrawTransform(float angle1, float angle2, int32_t zoom, int32_t rotation, const Vector3& anchor);
     // The light's direction: the view direction turned 20 degrees about y.
     static Vector3 LightDirection(const Vector3& viewDirection);
     // Widens or heightens the crop to the aspect width / height (the odd

@@ -313,11 +313,17 @@ std::string PersonTable::GetPersonFullName(int32_t index) const {
     return name;
 }
 
-std::string PersonTable::GetPersonDisplayName(int32_t index) const {
+std::string PersonTable::GetPersonFirstName(int32_t index) const {
     const PersonEntry* e = EntryAt(index);
     if (!e) return {};
     tova::CatalogStrings strings;
-    const std::string first = PersonTableReadStrings(OpenFileOf(index), CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
+    return PersonTableReadStrings(OpenFileOf(index), CharacterFileOf(index), strings) && !strings.name.empty() ? strings.name : e->name;
+}
+
+std::string PersonTable::GetPersonDisplayName(int32_t index) const {
+    const PersonEntry* e = EntryAt(index);
+    if (!e) return {};
+    const std::string first = GetPersonFirstName(index);
     const Neighbor* n = mHood ? mHood->FindNeighborByGUID(e->guid) : nullptr;
     const Family* f = n && mHood ? mHood->FindFamily(n->personData[tova::kPersonDataFamily]) : nullptr;
     if (!f || n->personData[tova::kPersonDataFamily] == 0) return first;

@@ -188,6 +188,8 @@ public:
     // Names.
     std::string GetPersonDescription(int32_t index) const;
     std::string GetPersonFullName(int32_t index) const;
+    // The person's own name, without the family's.
+    std::string GetPersonFirstName(int32_t index) const;
     std::string GetPersonDisplayName(int32_t index) const;
     bool SetPersonName(int32_t index, const std::string& name);
     bool SetPersonDescription(int32_t index, const std::string& text);

@@ -97,9 +97,10 @@ int ExportFamilyWebPages(int32_t number, bool keepLot) {
             }
         }
         house = hood.GetHouse();
-    } else {
-        WebExportGameGiveBack(hood);
     }
+    // A family without a lot needs no lot loaded: a lot held for the run
+    // stays held, so a lotless family between housed ones does not bring
+    // the neighbourhood (and its tutorial) back in the middle of the run.
     WebFamilyFacts facts;
     WebWords words;
     const bool haveWords = LoadWebWords(words);

@@ -38,7 +38,8 @@ constexpr int32_t kWebTraitFields[11] = {7, 6, 3, 5, 2, 10, 12, 11, 17, 18, 15};
 void GatherWebMember(PersonTable& people, int32_t index, WebMemberFacts& m) {
     const PersonEntry* entry = people.EntryAt(index);
     m.guid = entry->guid;
-    m.name = people.GetPersonDisplayName(index);
+    // The pages add the family's name where they show it.
+    m.name = people.GetPersonFirstName(index);
     m.description = people.GetPersonDescription(index);
     const int16_t* data = people.GetPersonData(index);
     if (!data) return;

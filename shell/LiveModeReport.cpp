@@ -73,7 +73,7 @@ std::string DescribeSelectedTile(tova::ObjectModule& module) {
     tova::cXPerson* person = LiveReportSelected(module);
     if (person == nullptr || !person->IsOnLot()) return "none";
     const tova::TileLocation tile = person->GetTile();
-    return std::to_string(tile.x) + " " + std::to_string(tile.y);
+    return std::to_string(tile.x) + " " + std::to_string(tile.y) + " " + std::to_string(tile.level);
 }
 
 void LiveActionWatch::Observe(tova::ObjectModule* module) {

@@ -35,7 +35,7 @@ std::string DescribeSelectedAction(tova::ObjectModule& module);
 // The selected person's queued actions' names, each in double quotes
 // ("none" for an empty queue).
 std::string DescribeSelectedQueue(tova::ObjectModule& module);
-// The selected person's tile as `X Y`, "none" when no one is selected.
+// The selected person's tile as `X Y LEVEL`, "none" when no one is selected.
 std::string DescribeSelectedTile(tova::ObjectModule& module);
 
 // Counts the actions people start: each time a person's current action

@@ -559,6 +559,10 @@ bool cTovaApp::CreateMainWindows() {
             mpCPGame->SetPanelHiddenHook([this](bool hidden) {
                 if (mpGameView) mpGameView->OnPanelHidden(hidden);
             });
+            mpCPGame->SetLotWorldQuery([this]() -> tova::iLotWorld* {
+                tova::House* house = mpContext ? mpContext->house : nullptr;
+                return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
+            });
             mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
                 if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
             });

@@ -7,6 +7,7 @@
 
 #include "neighborhood/PersonTable.h"
 
+#include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
@@ -32,6 +33,13 @@ void cTovaCPGame::SetPeople(PersonTable* table, std::function<tova::ObjectModule
     mpPeople = table;
     mModule = std::move(module);
 }
+
+bool cTovaCPGame::HasSecondFloor() const {
+    tova::iLotWorld* world = mLotWorld ? mLotWorld() : nullptr;
+    return world != nullptr && world->HasUpperLevel();
+}
+
+bool cTovaCPGame::UpperLevelAllowed() const { return mLotWorld && mLotWorld() != nullptr; }
 
 void cTovaCPGame::SetSimulatorMode(int32_t value) {
     if (mpSimulator != nullptr) mpSimulator->SetGlobal(tova::kSimMode, static_cast<int16_t>(value));

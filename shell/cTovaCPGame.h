@@ -20,6 +20,7 @@ class ObjectModule;
 class ObjectFolder;
 class FloorCatalog;
 class WallpaperCatalog;
+class iLotWorld;
 }  // namespace tova
 
 class StdResFile;
@@ -67,7 +68,14 @@ public:
         if (mBanner) mBanner(shown, withTimer);
     }
 
+    // The lot's world answers whether it has an upper storey; on a lot the
+    // upper level may be built on.
+    void SetLotWorldQuery(std::function<tova::iLotWorld*()> world) { mLotWorld = std::move(world); }
+    bool HasSecondFloor() const override;
+    bool UpperLevelAllowed() const override;
+
 private:
+    std::function<tova::iLotWorld*()> mLotWorld;
     tova::ObjectFolder* mpObjects;
     std::string mDataRoot;
     bool mRebuild;

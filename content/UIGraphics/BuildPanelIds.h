@@ -35,6 +35,8 @@ const Sint32 kItemBlankId = 3910;
 const Sint32 kItemTerrainRaiseId = 3600;
 const Sint32 kItemTerrainLowerId = 3601;
 const Sint32 kItemTerrainLevelId = 3602;
+// The water tool's swimming pool, the build file's pool entry.
+const Sint32 kItemPoolId = 3603;
 const Sint32 kItemWallId = 3920;
 const Sint32 kItemDoorId = 3921;
 const Sint32 kItemWindowId = 3922;

@@ -54,9 +54,14 @@ TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTa
     headless.FindRooms();
     cXPerson* person = headless.AddPerson(5, 14, 1, error);
     ASSERT_NE(person, nullptr) << error;
-    // Someone to look at, in the next room.
-    cXPerson* other = headless.AddPerson(4, 7, 1, error);
+    // Someone to look at, off to its side in the garden: the person stands
+    // facing the house, further round than a head turns.
+    cXPerson* other = headless.AddPerson(12, 14, 1, error);
     ASSERT_NE(other, nullptr) << error;
+    // Both stay where they were put: the furnished house would send them
+    // off about their needs.
+    person->SetWord(tova::kPersonAutonomyLevel, 0);
+    other->SetWord(tova::kPersonAutonomyLevel, 0);
     const int16_t personId = person->GetId();
 
     PersonAnimator& animator = person->Animator();
@@ -77,7 +82,9 @@ TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTa
     ASSERT_TRUE(body->AttachmentPosition(PersonAnimator::kHeadFrontPoint, before));
     animator.SetLookTarget(other->GetId());
     const auto apart = [&] { return std::fabs(std::remainder(animator.HeadFacing() - animator.HeadTarget(), 8.0f)); };
-    headless.Tick();
+    // A person busy with nothing rests between its body's updates: the
+    // head finds its target at the next one.
+    for (int i = 0; i < 60 && animator.HeadTarget() == 0.0f; ++i) headless.Tick();
     const float first = apart();
     EXPECT_GT(first, 0.2f) << "the other person is not straight ahead";
     for (int i = 0; i < 10; ++i) headless.Tick();

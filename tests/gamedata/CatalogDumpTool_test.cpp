@@ -53,11 +53,18 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1047\tDispenser\tobjects\t4\t4096 4097 0",
       "0x4C3A1048\tCup\tobjects\t4\t4096 4098 0",
       "0xC3249A1D\tTutorial\tobjects\t4\t0 4096 0",
+      "0x4C3A10B1\tSash Window - front\tobjects\t8\t4096 4098 0",  // stands in a wall, no way through
+      "0x4C3A10BA\tBrick Fireplace\tobjects\t4\t4096 4097 0",
+      "0x4C3A10B8\tPotted Fern\tobjects\t4\t4096 4097 0",
+      // The stairs' two ends are portal ends (entry 15), the flight is not.
+      "0x4C3A10B7\tOak Staircase - foot\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
+      "0x4C3A10BD\tOak Staircase - flight\tobjects\t8\t4097 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      "0x4C3A10BE\tOak Staircase - head\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
       "career 1\tCulinary\t3 levels\n",
       "career 2\tGardening\t2 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("35 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("50 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

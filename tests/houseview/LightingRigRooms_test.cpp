@@ -179,7 +179,7 @@ TEST_F(LightingRigRoomsTest, TheStarterLampLightsThePersonBesideIt) {
   ASSERT_NO_FATAL_FAILURE(Open(1));
   lot->FindRooms();
   std::string error;
-  cXPerson* person = lot->AddPerson(5, 5, 1, error);
+  cXPerson* person = lot->AddPerson(6, 4, 1, error);
   ASSERT_NE(person, nullptr) << error;
   scene = std::make_unique<LotViewScene>();
   ASSERT_TRUE(scene->Open(*lot, File(1), 800, 600, error)) << error;

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
+#include "gamedata/Neighbor.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodServices.h"
 #include "support/CopyDataRoot.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
@@ -56,6 +60,19 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family B members 1 members 2\n", "s.hood:1: unknown or repeated \"members\""},
         {"family B colour red\n", "s.hood:1: unknown or repeated \"colour\""},
         {"family \"\x01\"\n", "s.hood:1: a control character in the name"},
+        {"member Ann\n", "s.hood:1: a member comes after its family"},
+        {"family A\nmember\n", "s.hood:2: member needs a name"},
+        {"family A\nmember Ann\nmember Ann\n", "s.hood:3: two members named Ann"},
+        {"family A\nmember Ann personality 1 2 3 4\n", "s.hood:2: a personality is five points of 0 to 10"},
+        {"family A\nmember Ann personality 1 2 3 4 11\n", "s.hood:2: a personality is five points of 0 to 10"},
+        {"family A\nmember Ann personality 1 2 3 4 5 personality 1 1 1 1 1\n",
+         "s.hood:2: unknown or repeated \"personality\""},
+        {"family A members 8\nmember Ann\n", "s.hood:2: a family has at most 8 members"},
+        {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 101\n", "s.hood:4: a relationship is -100 to 100"},
+        {"family A\nmember Ann\nrelationship Ann Ann 5\n", "s.hood:3: a relationship joins two members"},
+        {"family A\nmember Ann\nrelationship Ann Cy 5\n",
+         "s.hood:3: a relationship names a member no family has"},
+        {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 5 7\n", "s.hood:4: unknown \"7\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,6 +85,29 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
     std::string error;
     EXPECT_FALSE(ParseNeighborhoodSource("s.hood", "family " + std::string(64, 'n') + "\n", source, error));
     EXPECT_EQ(error, "s.hood:1: a family name has at most 63 characters");
+}
+
+TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
+    NeighborhoodSource source;
+    std::string error;
+    ASSERT_TRUE(ParseNeighborhoodSource("s.hood",
+                                        "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5\n"
+                                        "member \"Bert Jr\"  # no personality given\n"
+                                        "family Lark\nmember Cy\nrelationship Ann Cy -40\n",
+                                        source, error))
+        << error;
+    ASSERT_EQ(source.families.size(), 2u);
+    EXPECT_EQ(source.families[0].members, 1) << "unnamed members stay counted apart";
+    ASSERT_EQ(source.families[0].named.size(), 2u);
+    EXPECT_EQ(source.families[0].named[0].name, "Ann");
+    EXPECT_EQ(source.families[0].named[0].personality, (std::array<int32_t, 5>{8, 4, 3, 5, 5}));
+    EXPECT_EQ(source.families[0].named[1].name, "Bert Jr");
+    EXPECT_FALSE(source.families[0].named[1].personality.has_value());
+    ASSERT_EQ(source.families[1].named.size(), 1u);
+    ASSERT_EQ(source.relationships.size(), 1u);
+    EXPECT_EQ(source.relationships[0].a, "Ann");
+    EXPECT_EQ(source.relationships[0].b, "Cy");
+    EXPECT_EQ(source.relationships[0].value, -40);
 }
 
 // The starter data root less its neighbourhood and characters.
@@ -102,6 +142,49 @@ TEST_F(NeighborhoodSourceRoot, TheStarterSourceMakesTheStarterFamilies) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(List(root.Path()), List(fs::path(TOVA_BIN_DIR) / ".." / "data"));
     EXPECT_TRUE(fs::exists(root.Path() / "UserData" / "Characters" / "User00004.iff"));
+}
+
+// A named member is the name the player sees: in the person list of the
+// family screens (famtool's), on the character's definition, and its
+// personality and relationships are the neighbour record's.
+TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard) {
+    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann personality 8 4 3 5 10\nmember Bert\n"
+                                              "relationship Ann Bert 65\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const tova_test::ProgramRun people =
+        tova_test::RunProgram("famtool", {"--data", root.Path().string(), "list"});
+    ASSERT_EQ(people.code, 0) << people.err;
+    EXPECT_NE(people.out.find("person 1 \"Ann\" family 1\n"), std::string::npos) << people.out;
+    EXPECT_NE(people.out.find("person 2 \"Bert\" family 1\n"), std::string::npos) << people.out;
+    const tova_test::ProgramRun dump =
+        tova_test::RunProgram("iffdump", {(root.Path() / "UserData" / "Characters" / "User00000.iff").string()});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find(" Ann\n"), std::string::npos) << "the definition carries the name\n" << dump.out;
+    // The neighbour records, read back as the game reads them.
+    struct KeepEveryone : tova::NeighborhoodServices {
+        std::optional<tova::PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override {
+            return tova::PersonDefinitionInfo{guid, "", false, ""};
+        }
+    } services;
+    tova::Neighborhood hood(services);
+    hood.SetPath((root.Path() / "UserData" / "Neighborhood.iff").string().c_str());
+    ASSERT_EQ(hood.Init(), 0);
+    const tova::Neighbor* ann = nullptr;
+    const tova::Neighbor* bert = nullptr;
+    for (int32_t id = hood.GetNextNeighborIndex(0); id != 0; id = hood.GetNextNeighborIndex(id)) {
+        const tova::Neighbor* n = hood.GetNeighbor(id);
+        if (n != nullptr && std::string(n->name.c_str()) == "Ann") ann = n;
+        if (n != nullptr && std::string(n->name.c_str()) == "Bert") bert = n;
+    }
+    ASSERT_NE(ann, nullptr);
+    ASSERT_NE(bert, nullptr);
+    // Neat, outgoing, active, playful and nice, by their person-data words.
+    const std::pair<int32_t, int16_t> traits[] = {{7, 800}, {6, 400}, {3, 300}, {5, 500}, {2, 1000}};
+    for (const auto& [word, value] : traits) EXPECT_EQ(ann->personData[word], value) << word;
+    EXPECT_EQ(bert->personData[7], 0) << "no personality given";
+    EXPECT_EQ(ann->relationships.GetValue(bert->id, 0), 65);
+    EXPECT_EQ(ann->relationships.GetValue(bert->id, 1), 65);
+    EXPECT_EQ(bert->relationships.GetValue(ann->id, 0), 65);
 }
 
 TEST_F(NeighborhoodSourceRoot, FundsAreKeptAndAFamilyThatCannotMoveInIsReported) {

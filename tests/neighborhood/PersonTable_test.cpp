@@ -311,7 +311,7 @@ TEST_F(PersonPortraits, GeneratePortraitsStoresAllSixAndTheSheetIsComposed) {
     const float angles[3][2] = {{0, 0}, {0.15707964f, -0.12217306f}, {-0.15707964f, 0.12217306f}};
     const Vector3 anchor{10, 10, 1};
     for (int i = 0; i < 3; ++i) {
-        const Transform want = HeadRenderer::HeadTransform(angles[i][0], angles[i][1], 1, 2, anchor);
+        const Transform want = HeadRenderer::DrawTransform(angles[i][0], angles[i][1], 1, 2, anchor);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(viewport.transforms[static_cast<size_t>(i)].m[r][c], want.m[r][c]);
     }

@@ -101,7 +101,8 @@ TEST_F(PersonViewportTest, TheHeadFillsTheCropAtEveryZoomAndTurn) {
             EXPECT_GE(b.left, crop.left - 4);
             EXPECT_LE(b.right, crop.right + 4);
             EXPECT_GE(b.top, crop.top - 4);
-            EXPECT_LE(b.bottom, crop.bottom + 4);
+            // The neck runs on below the crop, which cuts it off.
+            EXPECT_GE(b.bottom, crop.bottom - 4);
             if (first.Empty()) first = b;
             EXPECT_NEAR(b.right - b.left, first.right - first.left, 3);
             EXPECT_NEAR(b.bottom - b.top, first.bottom - first.top, 3);

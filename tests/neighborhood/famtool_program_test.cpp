@@ -97,12 +97,16 @@ TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_NE(list.out.find("\"Smith\" lot 1 worth 20000 members 2\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("\"Newbie\" lot 0 worth 20000 members 1\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\"Hollis\" lot 0 worth 20000 members 3\n"), std::string::npos) << list.out;
+    // The people go by the names the neighbourhood's source gives them.
+    for (const char* name : {"Colin", "Dora", "Ann", "Bert", "Nora", "Marta", "Leo", "Iris"})
+        EXPECT_NE(list.out.find(std::string(" \"") + name + "\" family "), std::string::npos) << name << "\n" << list.out;
     EXPECT_EQ(list.out.find("Jones"), std::string::npos);  // only its file is here
     EXPECT_TRUE(fs::exists(fs::path(root) / "UserData" / "Tutorial.FAM"));
     const auto lot = Run({"lot", "1"});
     EXPECT_EQ(lot.out.rfind("lot 1 house 1 family ", 0), 0u) << lot.out;
     // A lot nobody lives on names no family.
-    EXPECT_EQ(Run({"lot", "3"}).out, "lot 3 house 1 family -1 value 0\n");
+    EXPECT_EQ(Run({"lot", "4"}).out, "lot 4 house 1 family -1 value 0\n");
 }
 
 TEST_F(FamtoolProgram, PortraitsAreTheOnesThePersonsFileKeeps) {

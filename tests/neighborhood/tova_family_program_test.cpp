@@ -49,8 +49,9 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t start = out.rfind("family ", at);
     const std::string number = out.substr(start + 7, at - 1 - (start + 7));
-    EXPECT_TRUE(Has(out, "person 6 \"Ann\" family " + number)) << out;
-    EXPECT_TRUE(Has(out, "person 7 \"Bob\" family " + number)) << out;
+    // After the template and the eight starter people.
+    EXPECT_TRUE(Has(out, "person 9 \"Ann\" family " + number)) << out;
+    EXPECT_TRUE(Has(out, "person 10 \"Bob\" family " + number)) << out;
     EXPECT_TRUE(Has(out, "state nhood mode 1")) << "the chosen family waits for a lot\n" << out;
     EXPECT_TRUE(Has(out, "state lot 2")) << out;
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
@@ -137,8 +138,8 @@ TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
         "press cancel\nticks 5\npress cancel\nticks 5\nprint families\nprint persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.find("Cole"), std::string::npos) << run.out;
-    EXPECT_TRUE(Has(run.out, "person 5 \"Person\" family 3")) << run.out;
-    EXPECT_EQ(run.out.find("person 6 "), std::string::npos) << "the member made was deleted again\n" << run.out;
+    EXPECT_TRUE(Has(run.out, "person 8 \"Iris\" family 4")) << "the last starter person\n" << run.out;
+    EXPECT_EQ(run.out.find("person 9 "), std::string::npos) << "the member made was deleted again\n" << run.out;
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
 TEST_F(WebexportProgram, TheNeighborhoodPagesListItsFamilies) {
     const auto run = Run({"--data", root, "--neighborhood", "--out", out.string()});
     ASSERT_EQ(run.code, 0) << run.err;
-    for (const char* page : {"neighborhood.html", "family1.html", "family2.html", "family3.html"})
+    for (const char* page : {"neighborhood.html", "family1.html", "family2.html", "family3.html", "family4.html"})
         EXPECT_TRUE(MatchesStarterGolden(tova_test::ReadBytes(out / page), std::string("hood_") + page));
-    EXPECT_FALSE(fs::exists(out / "family4.html"));
+    EXPECT_FALSE(fs::exists(out / "family5.html"));
     EXPECT_TRUE(fs::exists(out / "NeighborhoodGFX" / "lot10thumb.gif"));
 }
 

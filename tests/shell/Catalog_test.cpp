@@ -61,9 +61,12 @@ TEST_F(CatalogTest, StarterObjectsAreEntriesWithTheirPricesInPriceOrder) {
         int32_t price;
     };
     const std::vector<Row> objects = {
-        {"*Patio Stone", 15}, {"Floor Lamp", 50},  {"Telephone", 60},   {"Dining Chair", 80}, {"Archway", 120},
-        {"Garden Bench", 150}, {"Bookcase", 200},  {"Plain Door", 200}, {"Dining Table", 200}, {"Toilet", 250},
-        {"Single Bed", 300},   {"Television", 350}, {"Fridge", 400},    {"Shower", 450},      {"Sofa", 500},
+        {"*Patio Stone", 15},       {"Floor Lamp", 50},    {"Potted Fern", 60},    {"Telephone", 60},
+        {"Dining Chair", 80},       {"Rubber Plant", 90},  {"Sash Window", 110},   {"Archway", 120},
+        {"Sunflowers in a Jug", 140}, {"Garden Bench", 150}, {"Harbour at Dusk", 180}, {"Bookcase", 200},
+        {"Plain Door", 200},        {"Dining Table", 200}, {"Picture Window", 240}, {"Toilet", 250},
+        {"Single Bed", 300},        {"Television", 350},   {"Fridge", 400},        {"Shower", 450},
+        {"Sofa", 500},              {"Brick Fireplace", 900}, {"Oak Staircase", 900},
     };
     std::vector<Row> found;
     int32_t floorsSeen = 0, wallpapersSeen = 0, previous = -1;
@@ -134,8 +137,10 @@ TEST_F(CatalogTest, BuyBrowsingTestsTheFirstMaskInModeZeroAndTheSecondInModeOne)
     };
     EXPECT_EQ(names(catalog.BuyProducts(1, 0x0010)), std::vector<std::string>{"Floor Lamp"});
     EXPECT_EQ(names(catalog.BuyProducts(0, 0x0004)), (std::vector<std::string>{"Archway", "Plain Door"}));
-    EXPECT_TRUE(catalog.BuyProducts(0, 0x0010).empty()) << "the lamp's bit is in its second mask";
-    EXPECT_EQ(catalog.BuyProducts(0, 0x0002).size(), 11u);
+    // The lamp's bit is in its second mask; in the first that bit lists the
+    // windows (build mode's windows tool).
+    EXPECT_EQ(names(catalog.BuyProducts(0, 0x0010)), (std::vector<std::string>{"Sash Window", "Picture Window"}));
+    EXPECT_EQ(catalog.BuyProducts(0, 0x0002).size(), 16u);
     for (const Product* p : catalog.BuyProducts(0, 0xFFFF)) EXPECT_EQ(p->GetKind(), Product::kObject);
 }
 

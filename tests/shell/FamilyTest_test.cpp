@@ -117,8 +117,12 @@ TEST_F(FamilyTestRun, TwoHundredSeededOperationsRunCleanAndRepeatExactly) {
     EXPECT_GT(Count(first, "Edited person "), 0u);
     EXPECT_GT(Count(first, "Deleted person "), 0u);
     // Edits and removals of people use up operations of their own.
+    // The last family made may edit or remove people past the count: at most
+    // one for each of its seven passes.
     const size_t rounds = Count(first, "Op count ");
-    EXPECT_EQ(rounds + Count(first, "Edited person ") + Count(first, "Deleted person "), 200u);
+    const size_t used = rounds + Count(first, "Edited person ") + Count(first, "Deleted person ");
+    EXPECT_GE(used, 200u);
+    EXPECT_LE(used, 207u);
     EXPECT_EQ(first.find("Op count 200\n"), 11u);
     // Made minus removed is what is left unhoused.
     EXPECT_EQ(Unhoused(), before + static_cast<int32_t>(Count(first, "Made family ")) -

@@ -1,6 +1,6 @@
 // The player's journey on the starter data, as scripts/journey.txt plays it:
 // from the neighbourhood a family of two is made in the family bin, moves
-// onto the vacant lot 3 (its members arrive at the lot's entry), builds a
+// onto the vacant lot 9 (its members arrive at the lot's entry), builds a
 // wall with a door in it with the architecture panel, buys a chair from the
 // catalogue, and lives a whole day without an object error. The script
 // answers each question itself, so it plays the same in a real window.
@@ -46,15 +46,16 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
         at = end + 1;
     }
     // On the neighbourhood first; the Bakers are made with two members, then
-    // live on lot 3 with their two people beside the lot's one object, and
+    // live on lot 9 (a plot for sale) with their two people beside the lot's
+    // one object, and
     // the marker of the one who steps aside for the other as they arrive
     // (it stays while the clock stands still); the chair costs 80 and is one
     // object more; in live mode a day passes with no object error.
     EXPECT_EQ(shown.rfind("state lot 0\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 0 members 2\n"), std::string::npos) << shown;
-    const size_t moved = shown.find("state lot 3\n");
+    const size_t moved = shown.find("state lot 9\n");
     ASSERT_NE(moved, std::string::npos) << shown;
-    EXPECT_NE(shown.find("\"Baker\" lot 3 members 2\n", moved), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"Baker\" lot 9 members 2\n", moved), std::string::npos) << shown;
     EXPECT_NE(shown.find("state objects 4\nstate funds $20,000\n", moved), std::string::npos) << shown;
     // A six-tile wall from the architecture panel's wall tool costs 60, a
     // door set into it 120 (two objects), the chair 80.

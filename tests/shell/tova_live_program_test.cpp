@@ -63,7 +63,7 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
                                  "press pie0\nticks 1\nprint pie\nprint queue\n" +
                                  SampleLines(100, 20));
     // The person starts at the lot's entry, far from the sofa.
-    ASSERT_EQ(out.rfind("state persontile 12 22\nstate pie \"Sit\"\nstate pie none\n", 0), 0u) << out;
+    ASSERT_EQ(out.rfind("state persontile 12 22 1\nstate pie \"Sit\"\nstate pie none\n", 0), 0u) << out;
     EXPECT_NE(out.find("state queue \"Sit\"\n"), std::string::npos) << out;
     bool walked = false, sat = false;
     for (const LiveSample& s : Samples(out)) {

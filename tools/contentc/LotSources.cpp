@@ -21,18 +21,23 @@ bool ToInt(const std::string& text, long& out) {
     return !text.empty() && *end == '\0';
 }
 
-void SetSide(cFixedWorld& world, int32_t x, int32_t y, int32_t side, int32_t style, int32_t paper) {
-    const TileLocation tile = TileLocation::At(x, y, 1);
+// What a wall statement lays: its style and wallpaper, on which storey.
+struct WallLook {
+    int32_t style = 0, paper = 0, level = 1;
+};
+
+void SetSide(cFixedWorld& world, int32_t x, int32_t y, int32_t side, const WallLook& look) {
+    const TileLocation tile = TileLocation::At(x, y, look.level);
     WallInfo info = world.GetWallInfo(tile);
     info.flags |= side;
-    info.style[WallSideIndex(side)] = style;
-    info.SetPattern(side, 0, paper);
+    info.style[WallSideIndex(side)] = look.style;
+    info.SetPattern(side, 0, look.paper);
     world.SetWallInfo(tile, info);
 }
 
 // A wall along a grid line between two points; false when it is neither
 // horizontal nor vertical or leaves the grid.
-bool AddRun(cFixedWorld& world, long x0, long y0, long x1, long y1, int32_t style, int32_t paper) {
+bool AddRun(cFixedWorld& world, long x0, long y0, long x1, long y1, const WallLook& look) {
     const int32_t n = world.GetSize();
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
@@ -40,20 +45,20 @@ bool AddRun(cFixedWorld& world, long x0, long y0, long x1, long y1, int32_t styl
     if (y0 == y1) {
         for (long x = x0; x < x1; ++x) {
             if (x >= n) return false;
-            if (y0 < n) SetSide(world, x, y0, kWallSide2, style, paper);
-            else SetSide(world, x, y0 - 1, kWallSide8, style, paper);
+            if (y0 < n) SetSide(world, x, y0, kWallSide2, look);
+            else SetSide(world, x, y0 - 1, kWallSide8, look);
         }
     } else {
         for (long y = y0; y < y1; ++y) {
             if (y >= n) return false;
-            if (x0 < n) SetSide(world, x0, y, kWallSide1, style, paper);
-            else SetSide(world, x0 - 1, y, kWallSide4, style, paper);
+            if (x0 < n) SetSide(world, x0, y, kWallSide1, look);
+            else SetSide(world, x0 - 1, y, kWallSide4, look);
         }
     }
     return true;
 }
 
-bool AddDiagonalRun(cFixedWorld& world, long x0, long y0, long x1, long y1, int32_t style, int32_t paper) {
+bool AddDiagonalRun(cFixedWorld& world, long x0, long y0, long x1, long y1, const WallLook& look) {
     const int32_t n = world.GetSize();
     const long dx = x1 - x0, dy = y1 - y0;
     if (dx == 0 || std::labs(dx) != std::labs(dy)) return false;
@@ -62,11 +67,11 @@ bool AddDiagonalRun(cFixedWorld& world, long x0, long y0, long x1, long y1, int3
     const int32_t diagonal = sx == sy ? kWallDiag32 : kWallDiag16;
     for (long i = 0; i < std::labs(dx); ++i) {
         const long px = x0 + i * sx, py = y0 + i * sy;
-        const TileLocation tile = TileLocation::At(std::min(px, px + sx), std::min(py, py + sy), 1);
+        const TileLocation tile = TileLocation::At(std::min(px, px + sx), std::min(py, py + sy), look.level);
         WallInfo info = world.GetWallInfo(tile);
         info.flags |= diagonal;
-        info.style[WallSideIndex(diagonal)] = style;
-        for (int32_t kind : DiagonalFaceKinds(diagonal)) info.SetPattern(diagonal, kind, paper);
+        info.style[WallSideIndex(diagonal)] = look.style;
+        for (int32_t kind : DiagonalFaceKinds(diagonal)) info.SetPattern(diagonal, kind, look.paper);
         world.SetWallInfo(tile, info);
     }
     return true;
@@ -137,19 +142,20 @@ bool CompileLot(const std::string& name, const std::string& text, const std::str
         } else if (verb == "margin" && v.size() == 1 && v[0] >= 1 && v[0] * 2 < n) {
             const int32_t m = static_cast<int32_t>(v[0]) - 1;
             world->MarkOutsideArea(m, m, m, m);
-        } else if ((verb == "wall" || verb == "box" || verb == "diagonal") && v.size() == 6 && v[4] >= 0 &&
-                   v[4] <= 255 && v[5] >= 0 && v[5] <= 255) {
-            const int32_t style = static_cast<int32_t>(v[4]), paper = static_cast<int32_t>(v[5]);
+        } else if ((verb == "wall" || verb == "box" || verb == "diagonal") && (v.size() == 6 || v.size() == 7) &&
+                   v[4] >= 0 && v[4] <= 255 && v[5] >= 0 && v[5] <= 255) {
+            const WallLook look{static_cast<int32_t>(v[4]), static_cast<int32_t>(v[5]),
+                                v.size() == 7 ? static_cast<int32_t>(v[6]) : 1};
+            if (look.level != 1 && look.level != 2) return fail("walls stand on level 1 or 2");
             bool ok = false;
             if (verb == "wall") {
-                ok = AddRun(*world, v[0], v[1], v[2], v[3], style, paper);
+                ok = AddRun(*world, v[0], v[1], v[2], v[3], look);
             } else if (verb == "diagonal") {
-                ok = AddDiagonalRun(*world, v[0], v[1], v[2], v[3], style, paper);
+                ok = AddDiagonalRun(*world, v[0], v[1], v[2], v[3], look);
             } else {
-                ok = v[0] < v[2] && v[1] < v[3] && AddRun(*world, v[0], v[1], v[2], v[1], style, paper) &&
-                     AddRun(*world, v[0], v[3], v[2], v[3], style, paper) &&
-                     AddRun(*world, v[0], v[1], v[0], v[3], style, paper) &&
-                     AddRun(*world, v[2], v[1], v[2], v[3], style, paper);
+                ok = v[0] < v[2] && v[1] < v[3] && AddRun(*world, v[0], v[1], v[2], v[1], look) &&
+                     AddRun(*world, v[0], v[3], v[2], v[3], look) && AddRun(*world, v[0], v[1], v[0], v[3], look) &&
+                     AddRun(*world, v[2], v[1], v[2], v[3], look);
             }
             if (!ok) return fail("the " + verb + " does not lie on the lot's grid lines");
         } else if (verb == "floor" && (v.size() == 5 || v.size() == 6) && tileRect(5) && v[4] >= 0 && v[4] <= 255) {
@@ -170,6 +176,7 @@ bool CompileLot(const std::string& name, const std::string& text, const std::str
     // Written as the wall tool leaves its walls, so the first edit on the
     // lot rewrites only what it draws.
     SettleWallFaces(*world, 1);
+    SettleWallFaces(*world, 2);
     const std::string path = root + "/" + output;
     const size_t slash = path.find_last_of('/');
     platform::CreateDirectories(path.substr(0, slash));

@@ -11,9 +11,11 @@
 //                                     K 1 green, 2 red, 0 none
 //   margin 1                          tiles round the edge outside the
 //                                     usable area
-//   wall X0 Y0 X1 Y1 STYLE PAPER      a straight run between grid points
-//   box X0 Y0 X1 Y1 STYLE PAPER       walls round a grid rectangle
-//   diagonal X0 Y0 X1 Y1 STYLE PAPER  a run of diagonal walls, |dx| = |dy|
+//   wall X0 Y0 X1 Y1 STYLE PAPER [LEVEL]      a straight run between grid
+//                                             points (level 1 or 2)
+//   box X0 Y0 X1 Y1 STYLE PAPER [LEVEL]       walls round a grid rectangle
+//   diagonal X0 Y0 X1 Y1 STYLE PAPER [LEVEL]  a run of diagonal walls,
+//                                             |dx| = |dy|
 //   floor X0 Y0 X1 Y1 PATTERN [LEVEL] floors on the tiles X0..X1, Y0..Y1
 //   pool X0 Y0 X1 Y1                  pool on the tiles X0..X1, Y0..Y1
 //   water X0 Y0 X1 Y1                 water likewise

@@ -1,12 +1,19 @@
 #include "tools/contentc/NeighborhoodSources.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <sstream>
 
+#include "gamedata/CatalogStrings.h"
 #include "gamedata/Family.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectDefinitionRecord.h"
+#include "gamedata/ObjectFolder.h"
+#include "resfile/iResFile.h"
 #include "platform/FileSystem.h"
 #include "tools/contentc/KeywordLines.h"
 #include "world/GameStartupServices.h"
@@ -15,6 +22,11 @@ namespace {
 
 constexpr size_t kHoodLongestName = 63;
 constexpr int32_t kHoodMostMembers = 8;
+constexpr int32_t kHoodMostPoints = 10;
+// Person-data words of the five personality traits, in the order a member
+// line gives them (neat, outgoing, active, playful, nice); kept x 100.
+constexpr int32_t kHoodTraitWords[5] = {7, 6, 3, 5, 2};
+constexpr int32_t kHoodTraitsVersion = 1;
 
 bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out) {
     std::string word;
@@ -31,6 +43,94 @@ bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out)
     return true;
 }
 
+// A family's or member's name: quoted when it has blanks, 1 to 63
+// characters, no control characters.
+bool ReadHoodName(std::istringstream& in, std::string& out, std::string& error, const std::string& file, int number,
+                  const std::string& what) {
+    if (!ReadSourceWord(in, out) || out.empty()) return SourceLineFail(error, file, number, what + " needs a name");
+    if (out.size() > kHoodLongestName)
+        return SourceLineFail(error, file, number, "a " + what + " name has at most 63 characters");
+    for (const char c : out)
+        if (static_cast<unsigned char>(c) < 32) return SourceLineFail(error, file, number, "a control character in the name");
+    return true;
+}
+
+const NeighborhoodSource::Family::Member* FindHoodMember(const NeighborhoodSource& source, const std::string& name) {
+    for (const NeighborhoodSource::Family& f : source.families)
+        for (const NeighborhoodSource::Family::Member& m : f.named)
+            if (m.name == name) return &m;
+    return nullptr;
+}
+
+bool ParseHoodMember(std::istringstream& in, const std::string& file, int number, NeighborhoodSource& out,
+                     std::string& error) {
+    if (out.families.empty()) return SourceLineFail(error, file, number, "a member comes after its family");
+    NeighborhoodSource::Family& family = out.families.back();
+    NeighborhoodSource::Family::Member member;
+    member.line = number;
+    if (!ReadHoodName(in, member.name, error, file, number, "member")) return false;
+    if (FindHoodMember(out, member.name)) return SourceLineFail(error, file, number, "two members named " + member.name);
+    std::string word;
+    while (in >> word) {
+        if (word[0] == '#') break;
+        if (word != "personality" || member.personality)
+            return SourceLineFail(error, file, number, "unknown or repeated \"" + word + "\"");
+        std::array<int32_t, 5> points{};
+        for (int32_t& p : points)
+            if (!HoodNumber(in, 0, kHoodMostPoints, p))
+                return SourceLineFail(error, file, number, "a personality is five points of 0 to 10");
+        member.personality = points;
+    }
+    if (family.members + static_cast<int32_t>(family.named.size()) >= kHoodMostMembers)
+        return SourceLineFail(error, file, number, "a family has at most 8 members");
+    family.named.push_back(std::move(member));
+    return true;
+}
+
+bool ParseHoodRelationship(std::istringstream& in, const std::string& file, int number, NeighborhoodSource& out,
+                           std::string& error) {
+    NeighborhoodSource::Relationship r;
+    r.line = number;
+    if (!ReadHoodName(in, r.a, error, file, number, "member") || !ReadHoodName(in, r.b, error, file, number, "member"))
+        return false;
+    if (r.a == r.b) return SourceLineFail(error, file, number, "a relationship joins two members");
+    if (!HoodNumber(in, -100, 100, r.value)) return SourceLineFail(error, file, number, "a relationship is -100 to 100");
+    std::string rest;
+    if (in >> rest && rest[0] != '#') return SourceLineFail(error, file, number, "unknown \"" + rest + "\"");
+    out.relationships.push_back(std::move(r));
+    return true;
+}
+
+// The name a player sees: the character's catalogue strings, its
+// definition's label (what the live person is called on the lot) and the
+// neighbour record; then the member's personality.
+bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
+                    const NeighborhoodSource::Family::Member& member) {
+    tova::ObjectDefinition* d = catalogue.FindByGUID(static_cast<uint32_t>(person.guid));
+    iResFile* file = d ? d->GetOwnFile() : nullptr;
+    if (!file) return false;
+    const ResId id = static_cast<ResId>(d->GetRecord().Word(tova::ObjectDefinitionRecord::kCatalogStringsId));
+    tova::CatalogStrings strings = d->GetCatalogStrings();
+    strings.name = member.name;
+    if (strings.Write(*file, id) != 0 || !d->Rename(member.name)) return false;
+    person.name.Assign(member.name.c_str());
+    if (member.personality) {
+        for (size_t t = 0; t < member.personality->size(); ++t)
+            person.personData[kHoodTraitWords[t]] = static_cast<int16_t>((*member.personality)[t] * 100);
+        // The traits are words of the record's first data version: the
+        // record keeps them, and the live person takes them on its lot.
+        person.personDataVersion = std::max(person.personDataVersion, kHoodTraitsVersion);
+    }
+    return true;
+}
+
+// What `from` thinks of `to`: today's regard and the lasting one alike.
+void SetHoodRegard(tova::Neighbor& from, const tova::Neighbor& to, int32_t value) {
+    from.relationships.SetSize(to.id, 2);
+    from.relationships.SetValue(to.id, 0, value);
+    from.relationships.SetValue(to.id, 1, value);
+}
+
 }  // namespace
 
 bool ParseNeighborhoodSource(const std::string& name, const std::string& text, NeighborhoodSource& out,
@@ -45,15 +145,18 @@ bool ParseNeighborhoodSource(const std::string& name, const std::string& text, N
         std::istringstream in(line);
         std::string word;
         if (!(in >> word) || word[0] == '#') continue;
+        if (word == "member") {
+            if (!ParseHoodMember(in, name, number, out, error)) return false;
+            continue;
+        }
+        if (word == "relationship") {
+            if (!ParseHoodRelationship(in, name, number, out, error)) return false;
+            continue;
+        }
         if (word != "family") return SourceLineFail(error, name, number, "unknown keyword \"" + word + "\"");
         NeighborhoodSource::Family family;
         family.line = number;
-        if (!ReadSourceWord(in, family.name) || family.name.empty())
-            return SourceLineFail(error, name, number, "family needs a name");
-        if (family.name.size() > kHoodLongestName)
-            return SourceLineFail(error, name, number, "a family name has at most 63 characters");
-        for (const char c : family.name)
-            if (static_cast<unsigned char>(c) < 32) return SourceLineFail(error, name, number, "a control character in the name");
+        if (!ReadHoodName(in, family.name, error, name, number, "family")) return false;
         bool lot = false, funds = false, members = false;
         while (in >> word) {
             if (word[0] == '#') break;
@@ -80,6 +183,10 @@ bool ParseNeighborhoodSource(const std::string& name, const std::string& text, N
         out.families.push_back(std::move(family));
     }
     if (out.families.empty()) return SourceLineFail(error, name, number, "no family");
+    for (const NeighborhoodSource::Relationship& r : out.relationships) {
+        if (!FindHoodMember(out, r.a) || !FindHoodMember(out, r.b))
+            return SourceLineFail(error, name, r.line, "a relationship names a member no family has");
+    }
     return true;
 }
 
@@ -107,6 +214,11 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
         return false;
     }
     tova::Neighborhood& hood = *context.neighborhood;
+    if (!context.objectFolder) {
+        error = source.file + ": the data root has no object catalogue";
+        return false;
+    }
+    std::map<std::string, int32_t> madeMembers;  // named member -> GUID
     if (const int status = hood.Init()) {
         error = source.file + ": the neighbourhood did not load (" + std::to_string(status) + ")";
         return false;
@@ -121,10 +233,17 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
         family->SetName(made.name.c_str());
         if (made.funds) family->funds = *made.funds;
         const int32_t number = family->number;
-        for (int32_t m = 0; m < made.members; ++m) {
+        const int32_t count = made.members + static_cast<int32_t>(made.named.size());
+        for (int32_t m = 0; m < count; ++m) {
             tova::Neighbor* person = nullptr;
             if (const int status = hood.CreateUserCharacter(&person); status != 0 || !person)
                 return fail("a member could not be made", status);
+            if (m >= made.members) {
+                const NeighborhoodSource::Family::Member& member = made.named[static_cast<size_t>(m - made.members)];
+                if (!NameHoodMember(*context.objectFolder, *person, member))
+                    return fail("the member " + member.name + " could not be named", -1);
+                madeMembers[member.name] = person->guid;
+            }
             // Making a character may move the families: found again by number.
             family = hood.FindFamily(number);
             if (!family) return fail("the family went away", -1);
@@ -133,6 +252,16 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
         if (made.lot > 0)
             if (const int status = hood.MoveFamilyToLot(*family, made.lot))
                 return fail("the family could not move into lot " + std::to_string(made.lot), status);
+    }
+    for (const NeighborhoodSource::Relationship& r : source.relationships) {
+        tova::Neighbor* a = hood.FindNeighborByGUID(madeMembers[r.a]);
+        tova::Neighbor* b = hood.FindNeighborByGUID(madeMembers[r.b]);
+        if (!a || !b) {
+            error = source.file + ":" + std::to_string(r.line) + ": the relationship's members are gone";
+            return false;
+        }
+        SetHoodRegard(*a, *b, r.value);
+        SetHoodRegard(*b, *a, r.value);
     }
     if (const int status = hood.Save(context.saveVersion)) {
         error = source.file + ": the neighbourhood could not be saved (" + std::to_string(status) + ")";

@@ -2,18 +2,27 @@
 // neighbourhood, made in the order given, each with new characters copied
 // from the template person:
 //
-//   family "Smith" lot 1 members 2
+//   family "Smith" lot 1
+//   member Ann personality 7 5 4 6 3
+//   member Bert
 //   family "Newbie" funds 20000 members 1
+//   relationship Ann Bert 60
 //
 // A family line names the family (quoted when it has blanks, at most 63
 // characters) and may give its funds (0 or more; otherwise what a new
 // family gets), the lot it moves into (1 to 11, paid from its funds; 0 or
-// none: no house) and its number of members (0 to 8). The neighbourhood is
+// none: no house) and a number of members left unnamed (0 to 8). Each
+// member line after it adds a named member (the name shown to the player,
+// at most 63 characters), with its personality as neat, outgoing, active,
+// playful and nice points of 0 to 10; a family has at most 8 members in
+// all. A relationship line gives two named members' regard for each other
+// (-100 to 100) both ways. The neighbourhood is
 // made through the game's own operations on the compiled game data of the
 // root (the catalogue and the lots must be there) and saved with
 // Neighborhood::Save into UserData/Neighborhood.iff.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +34,22 @@ struct NeighborhoodSource {
         std::string name;
         std::optional<int32_t> funds;
         int32_t lot = 0;
-        int32_t members = 0;
+        int32_t members = 0;  // unnamed members
+        struct Member {
+            int line = 0;
+            std::string name;
+            std::optional<std::array<int32_t, 5>> personality;  // neat, outgoing, active, playful, nice
+        };
+        std::vector<Member> named;
+    };
+    struct Relationship {
+        int line = 0;
+        std::string a, b;
+        int32_t value = 0;
     };
     std::string file;  // the source, for messages
     std::vector<Family> families;
+    std::vector<Relationship> relationships;
 };
 
 bool ParseNeighborhoodSource(const std::string& name, const std::string& text, NeighborhoodSource& out,
