@@ -91,10 +91,12 @@ int IFFResFile2::Open(const std::string& path) {
   mHeaderMapOffset = static_cast<int32_t>(ReadU32BE(header + 60));
   mMapChunk = 0;
   mOpenedByMap = false;
+  mLostMap = false;
   if (version == 0x205 && mHeaderMapOffset != 0 && ReadMap(mHeaderMapOffset)) {
     mMapChunk = mHeaderMapOffset;
     mOpenedByMap = true;
   } else {
+    mLostMap = version == 0x205 && mHeaderMapOffset != 0;
     Scan();
   }
   mMap.RemoveGroup(kMapType);

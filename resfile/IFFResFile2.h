@@ -28,6 +28,10 @@ class IFFResFile2 : public IFFChunkFile {
   // Of the open file: 0x200 or 0x205, and whether the map was used.
   int GetVersion() const { return mVersion; }
   bool OpenedByMap() const { return mOpenedByMap; }
+  // A 2.5 file whose header names a map that could not be read: the file
+  // was cut or damaged after it was written, and its chunks were found by
+  // walking them (a cut last chunk is lost with the map).
+  bool LostItsMap() const { return mLostMap; }
 
  protected:
   void EncodeHeader(const ChunkHeader& h, uint8_t* out) const override;
@@ -45,6 +49,7 @@ class IFFResFile2 : public IFFChunkFile {
   int32_t mMapChunk = 0;         // the map chunk that was read and trusted
   int mVersion = 0;
   bool mOpenedByMap = false;
+  bool mLostMap = false;
 };
 
 // The 64-byte header of a new 2.5 file with the given map offset.

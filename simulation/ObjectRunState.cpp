@@ -3,13 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "gamedata/ObjectDefinition.h"
+#include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 #include "resfile/ResStatus.h"
 #include "resfile/TypeCode.h"
 #include "simulation/ObjectDialog.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "simulation/RoutingSlotRunState.h"
+#include "simulation/RunStateSize.h"
 #include "simulation/people/QueuedAction.h"
+#include "simulation/people/cXPerson.h"
 
 namespace tova {
 
@@ -17,6 +22,10 @@ namespace {
 
 constexpr ResType kRunStateType = TypeCode("XRun");
 constexpr int32_t kMaxRunStateDialogs = 1024;
+constexpr int32_t kMaxRunStateMarkers = 1024;
+constexpr int32_t kMaxMarkerSlots = 64;
+// The fixed fields of a routing slot as TransferRoutingSlotRunState writes them.
+constexpr int32_t kRoutingSlotBytes = 4 * 23;
 
 }  // namespace
 
@@ -27,18 +36,23 @@ int ObjectRunState::Save(ObjectModule& module, iResFile& file) {
 }
 
 int ObjectRunState::Load(ObjectModule& module, iResFile& file) {
-  if (file.CountResources(kRunStateType) <= 0) return 0;
+  if (file.CountResources(kRunStateType) <= 0) {
+    // Only a file that is whole is an older one without run state: a 2.5
+    // file that lost its map was cut, and its run state may be what went.
+    const auto* iff = dynamic_cast<const IFFResFile2*>(&file);
+    return iff != nullptr && iff->LostItsMap() ? kResBadData : 0;
+  }
   ObjectRunState state(module);
   SimpleReconObject<ObjectRunState> record(&state, kRunStateType);
   int32_t version = 0;
+  // The record is there: whatever stops it being read is damage.
   const int status = ReconObject::LoadFromResFile(record, file, 1, &version);
-  if (status == kResNotFound) return 0;
-  return status;
+  return status == kResNotFound ? kResBadData : status;
 }
 
 void ObjectRunState::Reconstitute(ReconStream& s, int32_t version) {
   // A later layout is not guessed at.
-  if (version != kVersion) {
+  if (version < kFirstVersion || version > kVersion) {
     s.Fail();
     return;
   }
@@ -47,6 +61,8 @@ void ObjectRunState::Reconstitute(ReconStream& s, int32_t version) {
   uint32_t serial = QueuedAction::SerialCounter();
   s.SerializeLongs(&serial, 1);
   if (!TransferObjects(s) || !TransferDialogs(s)) s.Fail();
+  // The first layout kept no marker slots: its markers keep their own.
+  if (!s.Failed() && version >= kMarkerSlotsVersion && !TransferMarkerSlots(s)) s.Fail();
   if (s.IsReading() && !s.Failed()) QueuedAction::SetSerialCounter(serial);
 }
 
@@ -66,6 +82,26 @@ bool ObjectRunState::TransferObjects(ReconStream& s) {
     // none, cannot be read past: its length is its own.
     if (o == nullptr || !o->HasRunState()) return false;
     if (!o->TransferRunState(s)) return false;
+  }
+  return !s.Failed();
+}
+
+bool ObjectRunState::TransferMarkerSlots(ReconStream& s) {
+  std::vector<cXObject*> markers;
+  for (cXObject* o = module_.FirstObject(); o != nullptr; o = o->GetNext()) {
+    if (o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kStepAsideGuid) markers.push_back(o);
+  }
+  int32_t count = static_cast<int32_t>(markers.size());
+  s.SerializeLongs(&count, 1);
+  if (s.IsReading() && (count < 0 || count > kMaxRunStateMarkers || !s.CheckCount(count, 6))) return false;
+  for (int32_t i = 0; i < count && !s.Failed(); ++i) {
+    int16_t id = s.IsReading() ? 0 : markers[static_cast<size_t>(i)]->GetId();
+    s.SerializeShorts(&id, 1);
+    cXObject* o = s.IsReading() ? module_.GetObjectById(id) : markers[static_cast<size_t>(i)];
+    if (o == nullptr) return false;
+    std::vector<RoutingSlot>& slots = o->RoutingSlots();
+    if (!TransferRunStateSize(s, slots, kMaxMarkerSlots, kRoutingSlotBytes)) return false;
+    for (RoutingSlot& slot : slots) TransferRoutingSlotRunState(s, slot);
   }
   return !s.Failed();
 }

@@ -9,7 +9,10 @@
 // Layout ('XRun' 1, a record of version kVersion): the serial the last
 // queued action took (the next goes on from it), the count of objects
 // with run state, then per object its id and its run state; the count of
-// unfinished dialogs, then per dialog the asker's id and the dialog.
+// unfinished dialogs, then per dialog the asker's id and the dialog; from
+// version 2 the count of step-aside markers, then per marker its id and its
+// routing slots (the slot a step aside makes for its walker is its own and
+// no definition holds it).
 #include <cstdint>
 
 #include "resfile/iResFile.h"
@@ -22,7 +25,9 @@ class ObjectModule;
 
 class ObjectRunState {
  public:
-  static constexpr int32_t kVersion = 1;
+  static constexpr int32_t kFirstVersion = 1;
+  static constexpr int32_t kMarkerSlotsVersion = 2;
+  static constexpr int32_t kVersion = 2;
 
   explicit ObjectRunState(ObjectModule& module) : module_(module) {}
 
@@ -38,6 +43,7 @@ class ObjectRunState {
  private:
   bool TransferObjects(ReconStream& stream);
   bool TransferDialogs(ReconStream& stream);
+  bool TransferMarkerSlots(ReconStream& stream);
   ObjectModule& module_;
 };
 

@@ -203,7 +203,8 @@ bool HeadlessLot::LoadFamily(int32_t number, std::string& error) {
     error = "family " + std::to_string(number) + " lives on no lot";
     return false;
   }
-  if (const int status = neighborhood_->LoadLot(lot, number); status != 0) {
+  // No family moves in: the one living on the lot is the lot's own.
+  if (const int status = neighborhood_->LoadLot(lot, -1); status != 0) {
     error = "lot " + std::to_string(lot) + " of family " + std::to_string(number) + " does not load (" +
             std::to_string(status) + ")";
     return false;

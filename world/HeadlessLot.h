@@ -45,10 +45,11 @@ class HeadlessLot {
   // opened or holds no lot that loads.
   bool Load(const std::string& path, std::string& error);
   // Loads the lot family `number` lives on from the neighbourhood file of
-  // the data root as the game does when the family moves in: the house
-  // value is charged to the family's funds, and members not standing on the
-  // lot are placed at its entry (the middle of the front edge, or the
-  // nearest tile that takes them). False with a message in `error`.
+  // the data root as the game enters it from the neighbourhood: the family
+  // already lives there, so its funds are its own (the house value was paid
+  // once, when it moved in), and members not standing on the lot are placed
+  // at its entry (the middle of the front edge, or the nearest tile that
+  // takes them). False with a message in `error`.
   bool LoadFamily(int32_t number, std::string& error);
   // The lot number after LoadFamily, or after Load of a lot a family of the
   // neighbourhood lives on (-1 before).

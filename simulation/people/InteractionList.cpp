@@ -128,6 +128,10 @@ void InteractionList::BuildList(std::vector<QueuedAction>& out) {
   if (!autonomous_) {
     if (table != nullptr) {
       for (const TreeTableEntry& e : table->entries) {
+        // A starred entry is the objects' own business (an answer, an
+        // interruption, a step aside): pushed by trees, never the player's
+        // choice, unless the developers asked for every menu.
+        if ((e.flags & kEntryStarred) && !host.AllMenus()) continue;
         Offer(QueuedAction::ForEntry(person_, object_, e.nameIndex, 50), out);
       }
     }

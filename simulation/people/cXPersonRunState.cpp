@@ -2,6 +2,7 @@
 // later ticks still read (the tick of the last decay, the routes whole with
 // their goals and path, the animator's walk and practices).
 #include "resfile/ReconStream.h"
+#include "simulation/RoutingSlotRunState.h"
 #include "simulation/RunStateSize.h"
 #include "simulation/people/cXPerson.h"
 
@@ -11,21 +12,6 @@ namespace {
 
 constexpr int32_t kMaxRunStateGoals = 4096;
 constexpr int32_t kMaxRunStatePathPoints = 4096;
-
-void TransferRoutingSlotRunState(ReconStream& s, RoutingSlot& slot) {
-  s.SerializeFloats(&slot.x, 1);
-  s.SerializeFloats(&slot.y, 1);
-  s.SerializeFloats(&slot.z, 1);
-  s.SerializeLongs(&slot.slotIndex, 1);
-  s.SerializeLongs(slot.params.data(), 3);
-  s.SerializeLongs(&slot.flags, 1);
-  s.SerializeLongs(&slot.target, 1);
-  s.SerializeLongs(slot.distances.data(), 3);
-  s.SerializeFloats(&slot.tolerance, 1);
-  s.SerializeLongs(&slot.facing, 1);
-  s.SerializeLongs(&slot.lastWord, 1);
-  s.SerializeLongs(slot.paramArray.data(), 8);
-}
 
 bool TransferRouteRunState(ReconStream& s, PersonRoute& r) {
   if (!TransferRunStateSize(s, r.goals, kMaxRunStateGoals, 16)) return false;

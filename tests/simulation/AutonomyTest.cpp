@@ -115,12 +115,15 @@ TEST_F(Autonomy, MenuAndAutonomousLists) {
   cXObject* o = MakeThing({Interaction(1, "Sit"), Interaction(2, "Stand", 0x80), Interaction(3, "Kick"),
                            Interaction(4, "Hidden", 0x200)});
   host.tables[o->GetId()].entries[2].tuningMark = 60;
-  EXPECT_EQ(MenuNames(*p, *o), (std::vector<std::string>{"Sit", "*Stand", "Kick", "Hidden"}));
+  EXPECT_EQ(MenuNames(*p, *o), (std::vector<std::string>{"Sit", "Kick", "Hidden"}))
+      << "a starred entry is pushed by trees, never offered to the player";
   p->SetWord(kPersonAutonomyLevel, 59);
   EXPECT_EQ(MenuNames(*p, *o, true), (std::vector<std::string>{"Hidden", "Sit"}))
       << "last to first, no starred entry, none above the person's autonomy level";
   host.allMenus = true;
   EXPECT_TRUE(MenuNames(*p, *o, true).empty());
+  EXPECT_EQ(MenuNames(*p, *o), (std::vector<std::string>{"Sit", "*Stand", "Kick", "Hidden"}))
+      << "the developers' every-menu option shows the starred entry too";
 }
 
 TEST_F(Autonomy, AChildInDemoModeIsOfferedOnlyDemoEntries) {

@@ -1,6 +1,6 @@
 // A household on the starter content: a family made with ngh and moved
-// onto lot 5 runs in simrun --family with its funds charged the house
-// value; its people print their motives every hour and the actions they
+// onto lot 5 runs in simrun --family with its own funds, as the game
+// enters its lot; its people print their motives every hour and the actions they
 // start; --quiet drops those lines; a run saved with its people continues
 // from --load alone, to the same end wherever the save fell; and
 // lotobjects reads the saved lot, people included.
@@ -72,16 +72,18 @@ class HouseholdRun : public ::testing::Test {
   tova_test::ScratchDir dir;
 };
 
-TEST_F(HouseholdRun, TheFamilyRunsOnItsLotWithTheHouseValueCharged) {
+TEST_F(HouseholdRun, TheFamilyRunsOnItsLotWithItsOwnFunds) {
   const ProgramRun run = Simrun({"--family", "1", "--ticks", "3700"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::smatch m;
   const std::string before = FirstLine(run.out, "before ");
   ASSERT_TRUE(std::regex_match(before, m, std::regex("before 1997-06-15 07:00:00 tick 0 funds ([0-9]+)"))) << before;
-  // The new family's money less what the furnished lot is worth.
-  const int funds = std::stoi(m[1]);
-  EXPECT_LT(funds, 20000);
-  EXPECT_GT(funds, 10000);
+  // The family lives on the lot already: entering it, as the game does from
+  // the neighbourhood, charges nothing; its funds are those the
+  // neighbourhood keeps for it (the new family's money).
+  EXPECT_EQ(std::stoi(m[1]), 20000);
+  const ProgramRun again = Simrun({"--family", "1", "--ticks", "0"});
+  EXPECT_EQ(FirstLine(again.out, "before "), before) << "a second run charges nothing either";
   EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
   // Two game hours began: two lines for each of the two people.
   const std::regex motives(
@@ -252,7 +254,18 @@ TEST_F(HouseholdRun, DamagedSavesWithPeopleAreRefused) {
                         GetMemHandleData(h)[20] = 0x7F;
                       })},
   };
-  for (const Case& c : cases) {
+  // Cut anywhere from the run state's chunk header to the map behind it:
+  // the file lost its map with its run state and is no older file.
+  const size_t runState = bytes.find("XRun");
+  const size_t map = bytes.find("rsmp", runState);
+  ASSERT_NE(runState, std::string::npos);
+  ASSERT_NE(map, std::string::npos);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const size_t cut : {runState, runState + 8, (runState + map) / 2, map - 1}) {
+    all.push_back({"the file cut in its run state",
+                   [&bytes, cut](const std::string& path) { tova_test::WriteBytes(path, bytes.substr(0, cut)); }});
+  }
+  for (const Case& c : all) {
     const std::string damaged = (dir / "damaged.iff").string();
     tova_test::WriteBytes(damaged, bytes);
     ASSERT_NO_FATAL_FAILURE(c.damage(damaged)) << c.name;

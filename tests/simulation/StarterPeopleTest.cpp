@@ -75,7 +75,13 @@ TEST_F(StarterPeople, ThePersonCanBeInterruptedAndObjectsAdvertise) {
   TreeTableData* person = folder.GetTemplatePersonDefinition()->GetTreeTable();
   ASSERT_NE(person, nullptr);
   ASSERT_NE(person->FindByNumber(kInterruptEntryKey), nullptr);
-  EXPECT_EQ(person->FindByNumber(kInterruptEntryKey)->name, "Interrupt");
+  const TreeTableEntry* interrupt = person->FindByNumber(kInterruptEntryKey);
+  EXPECT_EQ(interrupt->name, "!Interrupt");
+  // The person's own entries (answering a talk, being interrupted) are
+  // pushed by trees and starred, so no menu and no choice offers them.
+  for (const TreeTableEntry& e : person->entries) {
+    EXPECT_EQ((e.flags & TreeTableEntry::kFlagBangName) != 0, e.name != "Talk") << e.name;
+  }
   for (uint32_t guid : {kChair, kTable}) {
     TreeTableData* table = folder.FindByGUID(guid)->GetTreeTable();
     ASSERT_NE(table, nullptr);

@@ -2,9 +2,10 @@
 //        [--profile] [--debug-objects] [--answer N] [--quiet] [--characters]
 //
 // Loads lot N (UserData/Houses/HouseNN.iff under ROOT, or FILE with --load)
-// into a house, or with --family the lot family N lives on as the game does
-// when it moves in (from UserData/Neighborhood.iff: the house value charged,
-// the members placed at the lot's entry), and runs T ticks one after the
+// into a house, or with --family the lot family N lives on as the game
+// enters it from the neighbourhood (from UserData/Neighborhood.iff: the
+// family's own funds, the members the lot lacks placed at its entry), and
+// runs T ticks one after the
 // other (no real-time budget), people walking, then prints
 //   before <yyyy>-<mm>-<dd> <hh>:<mm>:<ss> tick <n> funds <f>
 //   after ...                                  (the same, T ticks on)
