@@ -61,6 +61,7 @@ void Neighborhood::Clear() {
   neighbors_.clear();
   families_.clear();
   missingCharacters_.clear();
+  loadProblem_.clear();
 }
 
 void Neighborhood::ReconstituteSettings(ReconStream& s, int32_t version) {
@@ -135,24 +136,34 @@ int Neighborhood::Init() {
   if (status != 0) return status;
   status = ReadFile(file);
   if (status == kResNotFound) status = 0;
+  std::string problem;
   if (status == 0) {
     const int count = file.CountResources(kFamilyChunk);
     std::vector<ResId> ids;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= count && problem.empty(); ++i) {
       MemHandle h = file.GetIndexedResource(kFamilyChunk, i, nullptr);
       ResId id = -1;
       if (h) {
         file.GetId(h, id);
         file.ReleaseResource(h);
       }
-      // A number stands for one family: a second chunk under it (another
-      // variant) is not a second family.
-      if (id >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+      // Two records under one number would be read as one family and the
+      // other's lot and members lost at the next save: the file is refused.
+      if (id >= 0 && std::find(ids.begin(), ids.end(), id) != ids.end())
+        problem = "Two families carry the number " + std::to_string(id) + ".";
+      else if (id >= 0)
+        ids.push_back(id);
     }
     for (ResId id : ids) {
+      if (!problem.empty()) break;
       auto family = std::make_unique<Family>();
       if (!family->Load(file, id)) {
         status = kResBadData;
+        break;
+      }
+      if (family->lot < 0 || family->lot > kLotCount) {
+        problem = "Family " + std::to_string(id) + " is on lot " + std::to_string(family->lot) + ", outside 0-" +
+                  std::to_string(kLotCount) + ".";
         break;
       }
       // Members whose person is gone are dropped.
@@ -164,9 +175,11 @@ int Neighborhood::Init() {
     }
   }
   file.Close();
+  if (!problem.empty()) status = kResBadData;
   if (status != 0) {
     // A damaged file is refused whole; nothing half-read stays behind.
     Clear();
+    loadProblem_ = problem;
     return status;
   }
   if (FindFamily(0) == nullptr) {

@@ -184,6 +184,9 @@ class Neighborhood {
   int16_t GetSetting(int32_t index) const;
   void SetSetting(int32_t index, int16_t value);
   const std::string& GetMissingCharacters() const { return missingCharacters_; }
+  // Why the last load or import refused its file ("" when nothing was
+  // found wrong or the file could not be read at all).
+  const std::string& GetLoadProblem() const { return loadProblem_; }
   // "Neighbors:" and one "id = name" line per neighbour.
   std::string Dump() const;
 
@@ -211,6 +214,7 @@ class Neighborhood {
   std::string memberError_;
   int32_t saveVersion_ = kDefaultSaveVersion;
   std::string missingCharacters_;
+  std::string loadProblem_;
   House* house_ = nullptr;
   std::vector<int32_t> nearbyLots_;
 };

@@ -76,6 +76,7 @@ int Neighborhood::ExportFamily(const std::string& folderIn, Family& family) {
 int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Family** displaced) {
   if (newFamily) *newFamily = nullptr;
   if (displaced) *displaced = nullptr;
+  loadProblem_.clear();
   IFFResFile2 file;
   int status = file.Open(path);
   if (status != 0) return status;
@@ -98,9 +99,18 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
   // Everything the file names must exist in it before anything here changes.
   const std::vector<int16_t> ids = info.MemberIds();
   if (status == 0) {
-    for (int16_t id : ids)
-      if (incoming.GetNeighbor(id) == nullptr) status = -1;
-    if (imported.lot < 0 || imported.lot > kLotCount) status = -1;
+    for (int16_t id : ids) {
+      if (incoming.GetNeighbor(id) != nullptr) continue;
+      loadProblem_ = "The family file names member " + std::to_string(id) + ", who is not among its " +
+                     std::to_string(incoming.GetNeighborSlotCount()) + " people.";
+      status = -1;
+      break;
+    }
+    if (status == 0 && (imported.lot < 0 || imported.lot > kLotCount)) {
+      loadProblem_ = "The family file puts the family on lot " + std::to_string(imported.lot) + ", outside 0-" +
+                     std::to_string(kLotCount) + ".";
+      status = -1;
+    }
   }
   if (status != 0) {
     file.Close();

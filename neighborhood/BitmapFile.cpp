@@ -70,6 +70,8 @@ bool DecodeRle8(std::string_view data, bool bottomUp, DecodedBitmap& out, std::s
             at += std::min(padded, data.size() - at);
         }
     }
+    // A lone byte left over is half an escape: the stream was cut.
+    if (at < data.size()) return Refuse(error, "run-length data cut short");
     // Data ending without the end-of-picture escape leaves the rest as made.
     return true;
 }

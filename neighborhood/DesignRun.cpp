@@ -1,5 +1,8 @@
 #include "neighborhood/DesignRun.h"
 
+#include <algorithm>
+#include <array>
+
 #include "gamedata/AppearanceEditor.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/ObjectDefinition.h"
@@ -48,6 +51,13 @@ void StartDesignPose(PersonTable& people, uint32_t guid) {
     const auto id = static_cast<int32_t>(guid);
     if (!lot.IsOnLot(id)) return;
     if (!lot.RunTree(id, kDesignTree)) lot.SetStateBit(id, 1);
+}
+
+// The sex and age words go into both the neighbour record and the person on
+// the lot, so that whichever the run ends up keeping holds the choice.
+void WriteDesignField(PersonTable& people, int32_t index, int32_t field, int16_t value) {
+    if (tova::Neighbor* record = people.GetNeighborRecord(index)) record->personData[field] = value;
+    if (int16_t* live = people.Lot().LiveData(people.GuidAt(index))) live[field] = value;
 }
 
 }  // namespace
@@ -99,6 +109,7 @@ void EndDesignPerson(int32_t index, bool save, bool remove) {
     if (!designer || !people) return;
     designer->Detach(save);
     if (save) {
+        people->UpdateNeighborRecord(index);
         SaveNeighborhoodNow();
         people->GeneratePortraits(index);
     } else {
@@ -115,13 +126,20 @@ void SetDesignAge(int32_t index, int32_t age) {
     if (!designer) return;
     designer->SetChild(age != 0);
     PersonTable& people = *DesignPeople();
-    if (tova::Neighbor* record = people.GetNeighborRecord(index))
-        record->personData[kDesignAgeField] = age != 0 ? kDesignChildAge : kDesignAdultAge;
+    const int16_t years = age != 0 ? kDesignChildAge : kDesignAdultAge;
+    WriteDesignField(people, index, kDesignAgeField, years);
     // The other age is another body: the person is made anew on the lot.
     const auto guid = static_cast<int32_t>(gDesignRun.guid);
     if (people.Lot().IsOnLot(guid)) {
+        // What was chosen so far (sex, personality) goes over to the new body.
+        std::array<int16_t, tova::kPersonDataCount> kept{};
+        if (const int16_t* live = people.Lot().LiveData(guid)) std::copy_n(live, kept.size(), kept.begin());
         people.Lot().Remove(guid);
         people.MaterialisePerson(index);
+        if (int16_t* live = people.Lot().LiveData(guid))
+            for (int32_t i = 0; i < tova::kPersonDataCount; ++i)
+                if (tova::Neighbor::KeptFromVersion(i) != 0) live[i] = kept[static_cast<size_t>(i)];
+        WriteDesignField(people, index, kDesignAgeField, years);
         StartDesignPose(people, gDesignRun.guid);
     }
 }
@@ -136,8 +154,7 @@ bool GetDesignSex(int32_t index) {
 void SetDesignSex(int32_t index, int32_t sex) {
     if (iPersonDesigner* designer = DesignerFor(index)) {
         designer->SetFemale(sex != 0);
-        if (tova::Neighbor* record = DesignPeople()->GetNeighborRecord(index))
-            record->personData[kDesignSexField] = static_cast<int16_t>(sex != 0 ? 1 : 0);
+        WriteDesignField(*DesignPeople(), index, kDesignSexField, static_cast<int16_t>(sex != 0 ? 1 : 0));
     }
 }
 

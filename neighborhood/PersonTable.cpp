@@ -388,6 +388,22 @@ const int16_t* PersonTable::GetPersonData(int32_t index) {
     return n ? n->personData : nullptr;
 }
 
+bool PersonTable::UpdateNeighborRecord(int32_t index) {
+    const PersonEntry* e = EntryAt(index);
+    Neighbor* n = GetNeighborRecord(index);
+    if (!e || !n) return false;
+    if (const int16_t* live = mLot->LiveData(e->guid)) {
+        const int16_t family = n->personData[tova::kPersonDataFamily];
+        const int16_t lot = n->personData[tova::kPersonDataLot];
+        n->CopyPersonDataFrom(live);
+        n->personData[tova::kPersonDataFamily] = family;
+        n->personData[tova::kPersonDataLot] = lot;
+    } else {
+        n->personDataVersion = Neighbor::kPersonDataVersion;
+    }
+    return true;
+}
+
 bool PersonTable::IsPersonChild(int32_t index) {
     const int16_t* data = GetPersonData(index);
     return data && data[kPersonFieldAge] < kChildAge;

@@ -203,6 +203,10 @@ public:
 
     // Person data.
     const int16_t* GetPersonData(int32_t index);
+    // Keeps what was made of the person in its neighbour record: the live
+    // person's kept words when it stands on the lot, else the record's own
+    // words, which the edits went into. Family and lot stay the record's.
+    bool UpdateNeighborRecord(int32_t index);
     bool IsPersonChild(int32_t index);
     int32_t GetPromotionNeed(int32_t index, int32_t field);
     int32_t GetFriendsNeed(int32_t index);

@@ -63,7 +63,11 @@ void cWinDesignCharacter::SetPerson(int32_t index, bool keepOnLot) {
 
 int16_t* cWinDesignCharacter::PersonData() {
     PersonTable* people = DesignCharacterPeople();
-    tova::Neighbor* record = people ? people->GetNeighborRecord(mnPerson) : nullptr;
+    if (!people) return nullptr;
+    // The person standing on the lot is the one edited: ending the run
+    // copies it into its neighbour record.
+    if (int16_t* live = people->Lot().LiveData(people->GuidAt(mnPerson))) return live;
+    tova::Neighbor* record = people->GetNeighborRecord(mnPerson);
     return record ? record->personData : nullptr;
 }
 

@@ -276,6 +276,7 @@ TEST_F(FamilyFilesTest, HostileFamilyFilesAreRefusedBeforeAnythingChanges) {
   struct Case {
     const char* what;
     std::function<void(IFFResFile2&)> spoil;
+    std::string says = {};  // the reason given, where the file is read but wrong
   };
   auto put = [](IFFResFile2& f, ResType type, ResId id, std::vector<uint8_t> bytes) {
     tova::ResFileSource source(&f);
@@ -289,9 +290,19 @@ TEST_F(FamilyFilesTest, HostileFamilyFilesAreRefusedBeforeAnythingChanges) {
     return tova::WriteRecordBytes(record, 63);
   };
   const std::vector<Case> cases = {
-      {"member id with no neighbour", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, info({1, 2, 300}, 1)); }},
+      {"member id with no neighbour", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, info({1, 2, 300}, 1)); },
+       "The family file names member 300, who is not among its "},
+      {"family on lot 99",
+       [&](IFFResFile2& f) {
+         Family moved;
+         ASSERT_TRUE(moved.Load(f, family->number));
+         moved.lot = 99;
+         ASSERT_TRUE(moved.Save(f));
+       },
+       "The family file puts the family on lot 99, outside 0-11."},
       {"family chunk missing", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, info({1}, 9)); }},
-      {"negative member id", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, info({-4}, 1)); }},
+      {"negative member id", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, info({-4}, 1)); },
+       "The family file names member -4, who is not among its "},
       {"info cut short", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, tova::MakeRecord(63, tova::kExportInfoChunk, {1, 0})); }},
       {"neighbours cut short",
        [&](IFFResFile2& f) { put(f, tova::kNeighborsChunk, 1, tova::MakeRecord(62, tova::kNeighborsChunk, {2, 0, 0, 0, 1, 0})); }},
@@ -310,6 +321,7 @@ TEST_F(FamilyFilesTest, HostileFamilyFilesAreRefusedBeforeAnythingChanges) {
     Family* made = nullptr;
     Family* displaced = nullptr;
     EXPECT_NE(to.hood.ImportFamily(FamilyFile(), &made, &displaced), 0);
+    if (!c.says.empty()) EXPECT_EQ(to.hood.GetLoadProblem().substr(0, c.says.size()), c.says);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(to.hood.Families().size(), 1u);
     EXPECT_TRUE(fs::exists(FamilyFile()));

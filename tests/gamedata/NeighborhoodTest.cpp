@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -454,27 +455,90 @@ TEST_F(NeighborhoodTest, DamagedFilesAreRefused) {
   EXPECT_EQ(tova_test::ReadBytes(path), "not a resource file at all");
 }
 
-TEST_F(NeighborhoodTest, TwoChunksUnderOneFamilyNumberMakeOneFamily) {
+// Family records that cannot stand as they are: a second record under one
+// number would merge into the first and lose its lot and members at the next
+// save, and a family on no real lot would be neither on the map nor in the
+// bin. The file is refused whole, with the reason, and left as it was.
+TEST_F(NeighborhoodTest, DamagedFamilyRecordsAreRefusedWithTheirReason) {
+  services.AddPerson(0x100, "Ada");
   ASSERT_EQ(hood.Init(), 0);
-  hood.NewFamily()->SetName("Once");
+  Family* smiths = hood.NewFamily();
+  smiths->SetName("Smith");
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x100), *smiths), 0);
+  ASSERT_EQ(hood.MoveFamilyToLot(*smiths, 3), 0);
+  const int32_t number = smiths->number;
   ASSERT_EQ(hood.Save(kVersion), 0);
-  {
-    IFFResFile2 file;
-    ASSERT_EQ(file.Open(path), 0);
-    MemHandle h = file.GetResource(tova::kFamilyChunk, 1, nullptr);
-    ASSERT_NE(h, nullptr);
-    std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+  const std::string good = tova_test::ReadBytes(path);
+
+  auto familyBytes = [&](IFFResFile2& file) {
+    MemHandle h = file.GetResource(tova::kFamilyChunk, static_cast<ResId>(number), nullptr);
+    std::vector<uint8_t> bytes;
+    if (h == nullptr) return bytes;
+    bytes.assign(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
     file.ReleaseResource(h);
-    MemHandle copy = NewMemHandle(static_cast<int32_t>(bytes.size()));
-    std::memcpy(GetMemHandleData(copy), bytes.data(), bytes.size());
-    ASSERT_EQ(file.AddResourceVariant(copy, tova::kFamilyChunk, 1, "", 1, false), 0);
-    ASSERT_EQ(file.WriteResource(copy), 0);
-    file.Close();
+    return bytes;
+  };
+  auto onLot = [&](int32_t lot) {
+    return [&, lot](IFFResFile2& file) {
+      Family moved;
+      ASSERT_TRUE(moved.Load(file, number));
+      moved.lot = lot;
+      ASSERT_TRUE(moved.Save(file));
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(IFFResFile2&)> spoil;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"two records under one number",
+       [&](IFFResFile2& file) {
+         std::vector<uint8_t> bytes = familyBytes(file);
+         ASSERT_FALSE(bytes.empty());
+         MemHandle copy = NewMemHandle(static_cast<int32_t>(bytes.size()));
+         std::memcpy(GetMemHandleData(copy), bytes.data(), bytes.size());
+         ASSERT_EQ(file.AddResourceVariant(copy, tova::kFamilyChunk, static_cast<ResId>(number), "", 1, false), 0);
+         ASSERT_EQ(file.WriteResource(copy), 0);
+       },
+       "Two families carry the number " + std::to_string(number) + "."},
+      {"lot 99", onLot(99), "Family " + std::to_string(number) + " is on lot 99, outside 0-11."},
+      {"lot -4", onLot(-4), "Family " + std::to_string(number) + " is on lot -4, outside 0-11."},
+      {"lot 12", onLot(12), "Family " + std::to_string(number) + " is on lot 12, outside 0-11."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tova_test::WriteBytes(path, good);
+    {
+      IFFResFile2 file;
+      ASSERT_EQ(file.Open(path), 0);
+      c.spoil(file);
+      file.Close();
+    }
+    const std::string spoiled = tova_test::ReadBytes(path);
+    Neighborhood damaged(services);
+    damaged.SetPath(path.c_str());
+    EXPECT_NE(damaged.Init(), 0);
+    EXPECT_EQ(damaged.GetLoadProblem(), c.says);
+    EXPECT_TRUE(damaged.Families().empty());
+    EXPECT_EQ(tova_test::ReadBytes(path), spoiled) << "a refused file is not rewritten";
   }
-  auto again = Reopen();
-  EXPECT_EQ(again->Families().size(), 2u);
-  ASSERT_EQ(again->Save(kVersion), 0);
-  EXPECT_EQ(Reopen()->Families().size(), 2u);
+  // The edges that stand: lot 0 (no lot) and lot 11 load with no complaint.
+  for (int32_t lot : {0, 11}) {
+    SCOPED_TRACE(lot);
+    tova_test::WriteBytes(path, good);
+    {
+      IFFResFile2 file;
+      ASSERT_EQ(file.Open(path), 0);
+      onLot(lot)(file);
+      file.Close();
+    }
+    auto again = Reopen();
+    EXPECT_EQ(again->GetLoadProblem(), "");
+    ASSERT_NE(again->FindFamily(number), nullptr);
+    EXPECT_EQ(again->FindFamily(number)->lot, lot);
+    EXPECT_EQ(again->FindFamily(number)->Members().size(), 1u);
+  }
 }
 
 namespace {

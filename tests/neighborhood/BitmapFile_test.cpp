@@ -174,6 +174,7 @@ TEST(BitmapFile, HostileFilesAreRefused) {
         {"rle move past the picture", rle({0, 2, 9, 0})},
         {"rle move below the picture", rle({0, 2, 0, 7})},
         {"rle move cut short", rle({0, 2, 1})},
+        {"rle lone escape byte", rle({8, 1, 0})},
         {"rle rows past the picture", rle({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1})},
         {"rle top-down", bmp_fixture::WithData(Header{8, -6, 8, 1, kBmpColours}, std::string("\x08\x01\x00\x01", 4))},
     };

@@ -11,6 +11,9 @@
 #include <set>
 #include <string>
 
+#include "gamedata/Neighbor.h"
+#include "gamedata/UIStrings.h"
+#include "gamedata/ZodiacSigns.h"
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -84,6 +87,47 @@ TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
         EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << dump.out;
     }
     EXPECT_EQ(made, 2);
+}
+
+// The choices of create-a-character outlive the game: a woman with the
+// personality 4/10/3/4/3 is made, the family saved, and a second program
+// reading the saved neighbourhood (webexport) finds her sex, age, traits and
+// the sign those traits give.
+TEST_F(TovaFamilyScreens, ANewPersonsTraitsSexAgeAndSignAreSavedAndReadBack) {
+    // Each widget's bar starts at x 228, one row every 32 pixels from y 131;
+    // a click right of the filled bar adds a point.
+    const int traits[5] = {4, 10, 3, 4, 3};
+    std::string script = "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+                         "press new-member\nticks 5\nchar Ann\nticks 5\npress sex1\nticks 5\npress age0\nticks 5\n";
+    for (int w = 0; w < 5; ++w)
+        for (int n = 0; n < traits[w]; ++n) script += "click 286 " + std::to_string(140 + 32 * w) + "\nticks 2\n";
+    script += "press done\nticks 5\npress done\nticks 5\nprint families\n";
+    const tova_test::ProgramRun run = Run(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const size_t at = run.out.find("\"Baker\" lot 0 members 1\n");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const size_t start = run.out.rfind("family ", at);
+    const std::string number = run.out.substr(start + 7, at - 1 - (start + 7));
+
+    const fs::path pages = DataRootInUse() / "pages";
+    const tova_test::ProgramRun web = tova_test::RunProgram(
+        "webexport", {"--data", DataRootInUse().string(), "--family", number, "--out", pages.string()});
+    ASSERT_EQ(web.code, 0) << web.out << web.err;
+    const std::string page = tova_test::ReadBytes(pages / "Baker" / "familymember1.html");
+    EXPECT_NE(page.find("<td>Female, Adult</td>"), std::string::npos) << page;
+    const char* names[5] = {"Neat", "Outgoing", "Active", "Playful", "Nice"};
+    const int fields[5] = {7, 6, 3, 5, 2};
+    int16_t data[tova::kPersonDataCount] = {};
+    for (int w = 0; w < 5; ++w) {
+        EXPECT_NE(page.find(std::string("<tr><th>") + names[w] + "</th><td>" + std::to_string(traits[w]) + "</td></tr>"),
+                  std::string::npos)
+            << names[w] << "\n" << page;
+        data[fields[w]] = static_cast<int16_t>(traits[w] * 100);
+    }
+    tova::SetUIDirectory((DataRootInUse() / "GameData").string());
+    const std::string sign = tova::GetZodiacName(tova::GetZodiacSign(data)).c_str();
+    ASSERT_FALSE(sign.empty());
+    EXPECT_NE(page.find("<tr><th>Sign</th><td>" + sign + "</td></tr>"), std::string::npos) << page;
 }
 
 TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {

@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
         loaded = own.get();
     }
     tova::Neighborhood& hood = *loaded;
-    if (hood.Init() != 0) return Refused(command);
+    if (hood.Init() != 0) {
+        if (!hood.GetLoadProblem().empty()) std::fprintf(stderr, "famtool: %s\n", hood.GetLoadProblem().c_str());
+        return Refused(command);
+    }
     // With a catalogue the start-up services hold the game's person table
     // and family context; without one the neighbours alone make the table.
     PersonTable ownPeople;

@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
     tova::SetUIDirectory(root + "GameData");
     if (!context.LoadGameData(0, 0, 0, "", "", "") || !context.neighborhood || context.neighborhood->Init() != 0) {
         std::fprintf(stderr, "webexport: cannot load the neighbourhood of %s\n", root.c_str());
+        if (context.neighborhood && !context.neighborhood->GetLoadProblem().empty())
+            std::fprintf(stderr, "webexport: %s\n", context.neighborhood->GetLoadProblem().c_str());
         return 1;
     }
     tova::Neighborhood& hood = *context.neighborhood;
