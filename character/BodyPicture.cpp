@@ -67,7 +67,12 @@ BodyPicture::~BodyPicture() = default;
 
 uint32_t BodyPicture::Frame(const CharacterBody& body) {
     if (status_ != 0) return status_;
-    return LookAtBox(*viewport_, BodyViewBox(body));
+    return Frame(BodyViewBox(body));
+}
+
+uint32_t BodyPicture::Frame(const BoundingBox& box) {
+    if (status_ != 0) return status_;
+    return LookAtBox(*viewport_, box);
 }
 
 void BodyPicture::Clear() {

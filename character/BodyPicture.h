@@ -49,6 +49,8 @@ public:
     Viewport3D* Viewport() const { return viewport_; }
     // Points the camera at the body (after its first update).
     uint32_t Frame(const CharacterBody& body);
+    // Points the camera at a box (a pose's over several times).
+    uint32_t Frame(const BoundingBox& box);
     // The background colour and the farthest depth everywhere.
     void Clear();
     // Clears colour and depth, deforms and draws the body; the screen

@@ -1,4 +1,5 @@
 #include "character/CharacterBody.h"
+#include "character/CharacterReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,11 @@ public:
         }
         std::unique_ptr<SkinInstance> instance =
             skin.Mesh()->CreateInstance(skeleton, materialOverride, body_.device_);
+        if (instance == nullptr) {
+            // Left out alone: the rest of the suit is worn.
+            const std::string problem = DeformProblem(*skin.Mesh());
+            ReportRefusedMesh(skin.meshName, problem.empty() ? "a bone the skeleton lacks" : problem);
+        }
         if (instance != nullptr && suit.type == 0 && instance->GetRenderMesh() != nullptr && body_.group_ != nullptr) {
             body_.group_->AddChild(instance->GetRenderMesh());
             // Clothes put on later look like the rest of the body.

@@ -271,6 +271,12 @@ bool CharacterLibrary::Convert(const std::string& sourceFolder, const std::strin
         LoadSuitMeshes(*suit);
         for (const auto& skin : suit->skins) {
             if (skin->Mesh() == nullptr) continue;
+            // Names inside the file never leave the target folder.
+            if (!IsCharacterFileName(skin->meshName)) {
+                ReportBadFileName(skin->meshName);
+                ok = false;
+                continue;
+            }
             const std::string path = target + skin->meshName + ".bmf";
             if (platform::SaveFileAtomically(path, WriteBodyMesh(*skin->Mesh(), false))) {
                 written_.push_back(path);
@@ -281,6 +287,11 @@ bool CharacterLibrary::Convert(const std::string& sourceFolder, const std::strin
     }
     for (Skill* skill : contents.skills) {
         skill->sourceFile = base;
+        if (!IsCharacterFileName(skill->motionDataName)) {
+            ReportBadFileName(skill->motionDataName);
+            ok = false;
+            continue;
+        }
         const std::string from = AsFolder(sourceFolder) + skill->motionDataName + ".cfp";
         const std::string to = target + skill->motionDataName + ".cfp";
         if (platform::ResolvePath(from) == platform::ResolvePath(to)) continue;
@@ -359,22 +370,39 @@ void CharacterLibrary::ReadIndexFiles(const std::vector<std::string>& folders) {
             if (e.isDirectory || !ReadLibraryFile(folder + e.name, bytes) || !ReadCharacterIndex(bytes, index)) {
                 continue;
             }
-            for (const auto& [name, file] : index.skeletons) AddIndexEntry(skeletons_, name, folder, file, nullptr);
-            for (const auto& [name, file] : index.suits) AddIndexEntry(suits_, name, folder, file, searchList_);
-            for (const auto& [name, file] : index.skills) AddIndexEntry(skills_, name, folder, file, searchList_);
+            // An entry naming a file beyond the index's own folder is refused.
+            auto add = [&](Cache& cache, const CharacterIndex::Entries& entries, const CharacterFolders& list) {
+                for (const auto& [name, file] : entries) {
+                    if (IsCharacterFileName(file)) {
+                        AddIndexEntry(cache, name, folder, file, list);
+                    } else {
+                        ReportBadFileName(file);
+                    }
+                }
+            };
+            add(skeletons_, index.skeletons, nullptr);
+            add(suits_, index.suits, searchList_);
+            add(skills_, index.skills, searchList_);
         }
     }
 }
 
 std::unique_ptr<BodyMesh> CharacterLibrary::LoadMesh(const CharacterFolders& searchList,
                                                      const std::string& meshName) const {
-    std::string bytes;
+    if (!IsCharacterFileName(meshName)) {
+        ReportBadFileName(meshName);
+        return nullptr;
+    }
+    std::string bytes, error;
     std::string path = FindInFolders(searchList, meshName + ".bmf");
     if (!path.empty() && ReadLibraryFile(path, bytes)) {
-        if (auto mesh = ReadBodyMesh(bytes, false)) return mesh;
+        if (auto mesh = ReadBodyMesh(bytes, false, &error)) return mesh;
     }
     path = FindInFolders(searchList, meshName + ".skn");
-    if (!path.empty() && ReadLibraryFile(path, bytes)) return ReadBodyMesh(bytes, true);
+    if (!path.empty() && ReadLibraryFile(path, bytes)) {
+        if (auto mesh = ReadBodyMesh(bytes, true, &error)) return mesh;
+    }
+    ReportRefusedMesh(meshName, error.empty() ? "no such file" : error);
     return nullptr;
 }
 
@@ -384,9 +412,28 @@ void CharacterLibrary::LoadSuitMeshes(Suit& suit) const {
     }
 }
 
+namespace {
+
+// Values a short compressed keyframe file may still be given room for.
+constexpr uint64_t kMostShortKeyframeValues = 1u << 22;
+
+bool KeyframesAreNumbers(const std::vector<Vector3>& translations, const std::vector<Quaternion>& rotations) {
+    for (const Vector3& t : translations)
+        if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z)) return false;
+    for (const Quaternion& q : rotations)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool CharacterLibrary::LoadKeyframes(Skill& skill) const {
     if (skill.motionDataLoaded) return true;
     if (skill.searchList == nullptr) return false;
+    if (!IsCharacterFileName(skill.motionDataName)) {
+        ReportBadFileName(skill.motionDataName);
+        return false;
+    }
     std::string path = FindInFolders(skill.searchList, skill.motionDataName + ".cfp");
     const bool compressed = !path.empty();
     if (!compressed) path = FindInFolders(skill.searchList, skill.motionDataName + ".bin");
@@ -396,20 +443,36 @@ bool CharacterLibrary::LoadKeyframes(Skill& skill) const {
         return false;
     }
     // Counts the file could never fill are refused before anything is made
-    // for them: a compressed byte stands for at most 65536 values.
+    // for them: a compressed byte stands for at most 65536 values. A short
+    // compressed file still loads (the rest zero or unturned), as long as
+    // its counts stay within what a skill may hold.
     const uint64_t values = 3ull * static_cast<uint32_t>(skill.translationCount) +
                             4ull * static_cast<uint32_t>(skill.rotationCount);
-    const uint64_t most = compressed ? bytes.size() * 65536ull : bytes.size() / 4;
-    if (skill.translationCount < 0 || skill.rotationCount < 0 || values > most) return false;
+    const uint64_t most = compressed ? std::max<uint64_t>(bytes.size() * 65536ull, kMostShortKeyframeValues)
+                                     : bytes.size() / 4;
+    if (skill.translationCount < 0 || skill.rotationCount < 0 || values > most) {
+        ReportBadKeyframes(skill.name, skill.motionDataName);
+        return false;
+    }
     std::vector<Vector3> translations(static_cast<size_t>(skill.translationCount));
     std::vector<Quaternion> rotations(static_cast<size_t>(skill.rotationCount));
     KeyframeCounters& counters = GetKeyframeCounters();
+    bool complete = true;
     if (compressed) {
-        counters.compressedBytes += DecodeCompressedKeyframes(bytes, translations, rotations);
+        const int64_t read = DecodeCompressedKeyframes(bytes, translations, rotations, &complete);
+        if (!KeyframesAreNumbers(translations, rotations)) {
+            ReportBadKeyframes(skill.name, skill.motionDataName);
+            return false;
+        }
+        counters.compressedBytes += read;
         counters.decodedBytes += 12 * static_cast<int64_t>(translations.size()) + 16 * static_cast<int64_t>(rotations.size());
     } else if (!ReadRawKeyframes(bytes, translations, rotations)) {
         return false;
+    } else if (!KeyframesAreNumbers(translations, rotations)) {
+        ReportBadKeyframes(skill.name, skill.motionDataName);
+        return false;
     }
+    if (!complete) ReportShortKeyframes(skill.name, skill.motionDataName);
     skill.translations = std::move(translations);
     skill.rotations = std::move(rotations);
     skill.motionDataLoaded = true;

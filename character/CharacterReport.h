@@ -15,6 +15,19 @@ std::string TakeCharacterReport();
 
 void ReportUnreadCharacterFile(const std::string& fileName);
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName);
+// A keyframe file that ends before its values (still loaded, the rest zero
+// or unturned) or that holds values that are not numbers (refused).
+void ReportShortKeyframes(const std::string& skillName, const std::string& motionDataName);
+void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName);
+// A mesh that could not be read or worn, with what is wrong.
+void ReportRefusedMesh(const std::string& meshName, const std::string& reason);
+// A name read from a character file that is to name a file but is more
+// than a file name (a folder, "..", a drive or a root).
+void ReportBadFileName(const std::string& fileName);
+
+// A name that may become a file name of its own in a character folder:
+// not empty, no separator, drive or control character, not "." or "..".
+bool IsCharacterFileName(const std::string& name);
 
 void WriteCharacterDebugText(const std::string& text);
 std::string TakeCharacterDebugText();

@@ -131,7 +131,7 @@ KeyframeCounters& GetKeyframeCounters() {
 }
 
 int64_t DecodeCompressedKeyframes(std::string_view bytes, std::vector<Vector3>& translations,
-                                  std::vector<Quaternion>& rotations) {
+                                  std::vector<Quaternion>& rotations, bool* complete) {
     size_t pos = 0;
     KeyframeBlockDecoder first(bytes, pos);
     float Vector3::*tparts[3] = {&Vector3::x, &Vector3::y, &Vector3::z};
@@ -139,12 +139,14 @@ int64_t DecodeCompressedKeyframes(std::string_view bytes, std::vector<Vector3>& 
     for (auto part : tparts) {
         for (size_t i = 0; more && i < translations.size(); ++i) more = first.Next(translations[i].*part);
     }
+    const bool whole = more;
     KeyframeBlockDecoder second(bytes, pos);
     float Quaternion::*rparts[4] = {&Quaternion::x, &Quaternion::y, &Quaternion::z, &Quaternion::w};
     more = true;
     for (auto part : rparts) {
         for (size_t i = 0; more && i < rotations.size(); ++i) more = second.Next(rotations[i].*part);
     }
+    if (complete != nullptr) *complete = whole && more;
     return first.Read() + second.Read();
 }
 

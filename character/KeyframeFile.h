@@ -30,7 +30,7 @@ KeyframeCounters& GetKeyframeCounters();
 // stay as they were (the caller starts them at zero and identity). Answers
 // the code bytes read (1 per code, plus 4 after 255 and 2 after 254).
 int64_t DecodeCompressedKeyframes(std::string_view bytes, std::vector<Vector3>& translations,
-                                  std::vector<Quaternion>& rotations);
+                                  std::vector<Quaternion>& rotations, bool* complete = nullptr);
 // The compressed form that decodes to exactly these values.
 std::string EncodeCompressedKeyframes(const std::vector<Vector3>& translations,
                                       const std::vector<Quaternion>& rotations);

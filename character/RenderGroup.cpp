@@ -28,11 +28,17 @@ uint32_t RenderGroup::RemoveChild(RenderObject* child) {
 }
 
 uint32_t RenderGroup::DrawChildren(Viewport3D& viewport, int pass) {
+    // A child that fails is left out; the rest are still drawn, and the
+    // first failure is the answer.
+    uint32_t first = kDDDOk;
     for (RenderObject* child : children_) {
-        if (const uint32_t code = child->Render(viewport, pass)) return code;
+        if (const uint32_t code = child->Render(viewport, pass)) {
+            if (first == kDDDOk) first = code;
+            continue;
+        }
         MergeScreenRect(screenRect_, child->ScreenRect());
     }
-    return kDDDOk;
+    return first;
 }
 
 uint32_t RenderGroup::Draw(Viewport3D& viewport, int pass) {

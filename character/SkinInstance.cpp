@@ -40,6 +40,9 @@ private:
 
 std::string DeformProblem(const BodyMesh& mesh) {
     if (std::string problem = mesh.Check(); !problem.empty()) return problem;
+    // Its plain vertices are those with texture coordinates: without any,
+    // there is nothing to draw (and no group range to give).
+    if (mesh.texCoords.empty() && !mesh.vertices.empty()) return "no texture coordinates";
     const int64_t count = static_cast<int64_t>(mesh.vertices.size());
     const int64_t plain = static_cast<int64_t>(mesh.texCoords.size());
     for (const MeshBinding& b : mesh.bindings) {

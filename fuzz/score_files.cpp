@@ -1,6 +1,8 @@
 // Score files: the input as a ".fsc" file, loaded into a score player with a
 // fixed seed and played for a bounded number of beats on the offline sound
-// service with manual clocks (clips that name no file fail to load).
+// service with manual clocks (clips that name no file fail to load). The
+// service is made once per process; each input leaves it with no sound
+// registered and nothing mixed kept.
 #include <cstdint>
 #include <string>
 
@@ -13,9 +15,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 200000) return 0;
     const std::string path = fuzz::WriteInput("f.fsc", data, size);
-    cSoundServiceHost host;
+    static cSoundServiceHost& host = [] () -> cSoundServiceHost& {
+        auto* made = new cSoundServiceHost;
+        made->service->Init();
+        made->sink.SetCaptureLimit(2205);
+        return *made;
+    }();
     cGZSndSys& service = *host.service;
-    service.Init();
     {
         cFreshDriver driver(&service, &host.callbacks);
         auto* player = new cFreshPlayer(1);
@@ -31,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         player->Release();
     }
-    service.Shutdown();
+    service.UnregisterAll(true);
+    host.sink.ClearCaptured();
     return 0;
 }

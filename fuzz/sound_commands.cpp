@@ -1,9 +1,22 @@
 // Sound event layer commands: the input as records of five little-endian
 // 32-bit words {code, id, p1, p2, p3}, each handed to the event layer set up
 // on the starter data's banks, with the engine run between them on a manual
-// clock. Every object stands somewhere in a fixed view.
+// clock. Every object stands somewhere in a fixed view. The sound service is
+// made once per process, and so is a copy of the starter sound data in which
+// every sample is a short tone (the banks, hit lists and playlists are the
+// starter's own), so an input spends its time in the layer rather than in
+// loading minutes of music; each input's layer is shut down and the service
+// left with no sound registered and nothing mixed kept.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include "fuzz/FuzzScratch.h"
+#include "platform/WavFile.h"
 
 #include "sound/cBoxX.h"
 #include "sound/cSoundGameProvider.h"
@@ -66,16 +79,53 @@ int32_t SoundCommandsWord(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
+// The starter data's SoundData and Music folders, every ".wav" a 50 ms tone.
+std::string SoundCommandsLightRoot(const std::string& starter) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(fuzz::ScratchFolder::Path()) / "sound-root";
+    std::vector<uint8_t> tone;
+    for (int i = 0; i < 1102; ++i) {
+        const int16_t v = int16_t((i % 50 < 25) ? 3000 : -3000);
+        tone.push_back(uint8_t(v));
+        tone.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    const std::vector<uint8_t> wav = platform::EncodeWav(platform::PcmFormat::Make(1, 22050, 16), tone.data(), tone.size());
+    for (const char* folder : {"SoundData", "Music"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(fs::path(starter) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path target = root / fs::relative(it->path(), starter);
+            if (it->is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            std::string extension = it->path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            fs::create_directories(target.parent_path());
+            if (extension == ".wav")
+                std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                              std::streamsize(wav.size()));
+            else
+                fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);
+        }
+    }
+    return root.string() + "/";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kRecord = 20;
     if (size > 64 * kRecord) return 0;
-    static const std::string root = std::string(tova_test::BinDir()) + "/../data/";
+    static const std::string root = SoundCommandsLightRoot(std::string(tova_test::BinDir()) + "/../data/");
     SoundCommandsGame game;
     cSoundGameProvider::SetGameState(&game);
-    cSoundServiceHost host;
-    host.service->Init();
+    static cSoundServiceHost& host = []() -> cSoundServiceHost& {
+        auto* made = new cSoundServiceHost;
+        made->service->Init();
+        made->sink.SetCaptureLimit(2205);
+        return *made;
+    }();
     {
         cBoxX::ResetModes();
         cBoxX box(host.service.get(), &host.callbacks);
@@ -98,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         box.Shutdown();
     }
-    host.service->Shutdown();
+    host.service->UnregisterAll(true);
+    host.sink.ClearCaptured();
     cSoundGameProvider::SetGameState(nullptr);
     return 0;
 }

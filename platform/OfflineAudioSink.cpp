@@ -11,6 +11,9 @@ void OfflineAudioSink::AttachClock(std::function<void(uint32_t)> advance) { mClo
 
 void OfflineAudioSink::Render(size_t frames) {
     const size_t channels = mMixer.GetOutputFormat().channels;
+    // The window is trimmed once it has doubled, so trimming stays rare.
+    if (mCaptureLimit > 0 && mCaptured.size() > 2 * mCaptureLimit * channels)
+        mCaptured.erase(mCaptured.begin(), mCaptured.end() - static_cast<std::ptrdiff_t>(mCaptureLimit * channels));
     const size_t start = mCaptured.size();
     mCaptured.resize(start + frames * channels);
     mMixer.Render(mCaptured.data() + start, frames);

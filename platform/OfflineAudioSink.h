@@ -29,6 +29,9 @@ public:
     const std::vector<int16_t>& Captured() const { return mCaptured; }
     size_t CapturedFrames() const { return mCaptured.size() / mMixer.GetOutputFormat().channels; }
     void ClearCaptured() { mCaptured.clear(); }
+    // Keeps only about the last `frames` frames mixed (0: everything), so a
+    // long run holds a window of its sound rather than all of it.
+    void SetCaptureLimit(size_t frames) { mCaptureLimit = frames; }
     bool WriteWav(const std::filesystem::path& path, std::string& error) const;
 
 private:
@@ -38,6 +41,7 @@ private:
     std::vector<int16_t> mCaptured;
     uint64_t mElapsedMs = 0;
     uint64_t mFramesRendered = 0;
+    size_t mCaptureLimit = 0;
 };
 
 }  // namespace platform

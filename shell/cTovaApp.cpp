@@ -32,6 +32,7 @@
 #include "platform/Spawner.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Cpu.h"
+#include "platform/File.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
 #include "resfile/ResLanguage.h"
@@ -101,6 +102,10 @@
 #include "sound/LotSoundGameState.h"
 #include "sound/SoundStartup.h"
 #include "sound/cSoundGameProvider.h"
+#include "shell/cTovaUIApp.h"
+#include "sound/cGZSnd.h"
+#include "sound/cGZSndDShow.h"
+#include "sound/cGZSndSys.h"
 #include "sound/cSoundGuard.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/movie/MoviePlayer.h"
@@ -155,10 +160,12 @@ cTovaApp::cTovaApp(const char* moduleName)
 cTovaApp::~cTovaApp() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
     shell::EndMemoryReports();
+    mbIntroPlaying = false;
     if (mpGraphics) {
         if (mpGraphics->IsMoviePlaying()) mpGraphics->StopMovie(1);
         mpGraphics->SetMoviePlayer(nullptr);
     }
+    if (mpUIApp && GZGetUIApp() == mpUIApp.get()) GZSetUIApp(nullptr);
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
     if (gTovaApp == this) gTovaApp = nullptr;
@@ -327,6 +334,10 @@ bool cTovaApp::Init() {
     // Movies play into the screen buffer through the sound service's mixer.
     mpMoviePlayer = std::make_unique<MoviePlayer>(&mpGraphics->GetScreenBuffer());
     mpGraphics->SetMoviePlayer(mpMoviePlayer.get());
+    // The movie's end and the main window's media messages come back
+    // through the window framework's application hooks.
+    mpUIApp = std::make_unique<cTovaUIApp>(*this);
+    GZSetUIApp(mpUIApp.get());
     mpContext->windowManager = GZWinMgr();
     main.SetFlag(kGZWinVisible, true);
     if (auto* w95 = dynamic_cast<cGZFrameWorkW95*>(RZGetFramework()))
@@ -356,8 +367,11 @@ bool cTovaApp::Init() {
     } else {
         delete splash;
     }
-    StartLoading();
-    PlayLoadMusic();
+    // The intro plays first in full screen; loading starts when it ends.
+    if (Switch("skip_intro") || mbWindowed || !PlayIntro(false)) {
+        StartLoading();
+        PlayLoadMusic();
+    }
     return true;
 }
 
@@ -887,6 +901,10 @@ void cTovaApp::OpenNeighborhoodScreen() {
     };
     host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
     host.credits = [this] { RunCredits(); };
+    // The screen's music and sounds are music tracks of the sound player.
+    host.play = [](const std::string& name) {
+        if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic(name);
+    };
     host.openPage = [](const std::string& page) {
         if (gTovaDisplay.open) gTovaDisplay.open(page);
         else platform::Spawner::System().Open(page);
@@ -1148,21 +1166,117 @@ bool cTovaApp::Tick() {
 }
 
 void cTovaApp::PlayLoadMusic() {
-    tova::iShellSound* sound = tova::GetShellSound();
-    if (!sound || !RZGetFramework()->IsSoundEnabled()) return;
+    cGZSndSys* system = cGZSndSys::Current();
+    if (!system || !RZGetFramework()->IsSoundEnabled()) return;
+    if (mpLoadMusic && mpLoadMusic->IsPlaying()) return;
+    if (!mpLoadMusic) {
+        mpLoadMusic = new cGZSnd();
+        mpLoadMusic->AddRef();
+        mpLoadMusic->Init();
+    }
+    const std::string path = mSound.musicRoot + "Music/modes/load/loadloop.wav";
+    mpLoadMusic->SetFileName(path.c_str(), kLoadMusicStreamed);
+    if (!system->IsRegistered(mpLoadMusic)) system->RegisterSound(mpLoadMusic);
+    mpLoadMusic->Play(mpLoadMusic->GetVolume() > 0 ? mpLoadMusic->GetVolume() : 1024, true, 0);
     const int32_t step = tova::GetOptions().GetVolume(tova::iShellSound::kMusic);
-    if (step != 0) sound->SetVolume(tova::iShellSound::kMusic, step);
-    sound->PlayMusic("loadloop");
+    if (step > 0 && step <= 10) mpLoadMusic->SetVolume(kLoadingMusicVolumeTable[step]);
 }
+
+bool cTovaApp::IsLoadMusicPlaying() const { return mpLoadMusic && mpLoadMusic->IsPlaying(); }
 
 void cTovaApp::FadeLoadMusic() {
-    if (tova::iShellSound* sound = tova::GetShellSound()) sound->FadeMusic(10000);
+    if (mpLoadMusic) mpLoadMusic->Fade(mpLoadMusic->GetVolume(), 0, kLoadMusicFadeMs, true, true);
 }
 
-int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value) {
+void cTovaApp::ReleaseLoadMusic() {
+    if (!mpLoadMusic) return;
+    // A fade still under way holds the sound: it ends now.
+    mpLoadMusic->EndFade();
+    mpLoadMusic->Stop();
+    if (cGZSndSys* system = cGZSndSys::Current(); system && system->IsRegistered(mpLoadMusic))
+        system->UnregisterSound(mpLoadMusic, false);
+    mpLoadMusic->Shutdown();
+    mpLoadMusic->Release();
+    mpLoadMusic = nullptr;
+}
+
+int32_t cTovaApp::OnMediaEvent(int32_t eventId, int32_t value, intptr_t source) {
     if (value != 0) return 0;
-    (void)eventId;  // the sound engine takes media events once it lands
+    if (static_cast<uint32_t>(eventId) == cGZSndDShow::kEventMessage) {
+        tova::cSoundPlayer* player = mpContext ? mpContext->soundPlayer : nullptr;
+        cGZSndDShow::Event event;
+        while (cGZSndDShow::TakeEvent(source, event))
+            if (event.code >= 1 && event.code <= 3 && player) player->MediaEvent(event.param1, event.param2);
+    } else if (static_cast<uint32_t>(eventId) == cGZSndDShow::kReleaseMessage) {
+        cGZSndDShow::ReleaseEventSource(source);
+    }
     return 1;
+}
+
+namespace {
+std::function<void(const std::string&, int32_t, int32_t)> gTovaIntroHook;
+constexpr uint32_t kMovieSizeOffset = 48;
+constexpr int32_t kDefaultMovieWidth = 640, kDefaultMovieHeight = 480;
+constexpr int32_t kLargestMovieWidth = 1024, kLargestMovieHeight = 768;
+}  // namespace
+
+void cTovaApp::SetIntroHook(std::function<void(const std::string&, int32_t, int32_t)> hook) {
+    gTovaIntroHook = std::move(hook);
+}
+
+void cTovaApp::ReadMovieSize(const std::string& path, int32_t& width, int32_t& height) {
+    width = kDefaultMovieWidth;
+    height = kDefaultMovieHeight;
+    platform::File file;
+    uint8_t bytes[4] = {};
+    if (!file.Open(path, platform::File::kRead, platform::File::Disposition::kOpenExisting) ||
+        file.ReadAt(bytes, sizeof bytes, kMovieSizeOffset) != int64_t(sizeof bytes))
+        return;
+    const int32_t w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+    // A size no screen of the game has is not a movie's: the default stands.
+    if (w < 1 || h < 1 || w > kLargestMovieWidth || h > kLargestMovieHeight) return;
+    width = w;
+    height = h;
+}
+
+bool cTovaApp::PlayIntro(bool shownBefore) {
+    if (!mpGraphics || shownBefore || Switch("skip_intro")) return false;
+    // Only a full screen with a display and a movie player can show it.
+    platform::HostWindow* host = mpGraphics->GetHostWindow();
+    if (!mpGraphics->IsFullScreen() || !host || host->IsHeadless() || !mpMoviePlayer) return false;
+    cRZString movie;
+    const std::string path = Switch("movie", &movie) && movie.length() > 0 ? std::string(movie.c_str())
+                                                                         : tova::GetDataRoot() + "Music/tova.wve";
+    cGZMovieParams params;
+    ReadMovieSize(path, params.width, params.height);
+    params.doubleWidth = params.width == 320;
+    params.doubleHeight = params.height == 240;
+    params.sound = RZGetFramework()->IsSoundEnabled();
+    params.softwareDecoding = Switch("software_intro");
+    if (mpSplash) mpSplash->SetFlag(kGZWinVisible, false);
+    mbWaitingForIntro = true;
+    mbIntroPlaying = true;
+    if (gTovaIntroHook) gTovaIntroHook(path, params.width, params.height);
+    // A movie that cannot start ends at once (OnIntroEnded has run).
+    if (!mpGraphics->PlayMovie(path.c_str(), params) && mbIntroPlaying) OnIntroEnded();
+    return true;
+}
+
+void cTovaApp::OnIntroEnded() {
+    if (!mbIntroPlaying) return;
+    mbIntroPlaying = false;
+    IntroFinished();
+}
+
+void cTovaApp::IntroFinished() {
+    if (mpSplash) {
+        mpSplash->SetFlag(kGZWinVisible, true);
+        mpSplash->Invalidate();
+    }
+    if (!mbWaitingForIntro) return;
+    mbWaitingForIntro = false;
+    StartLoading();
+    PlayLoadMusic();
 }
 
 void cTovaApp::InstallFamilyScreens() {
@@ -1289,6 +1403,7 @@ bool cTovaApp::OnCallbackCrash() {
 
 bool cTovaApp::Shutdown() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
+    ReleaseLoadMusic();
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
     SetWebPatternNames(nullptr);

@@ -29,6 +29,8 @@ class cGZWinSplashScreen;
 class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
+class cGZSnd;
+class cTovaUIApp;
 class cIGZFont;
 class cTovaConsoleHost;
 class cWinNeighborhood;
@@ -110,9 +112,31 @@ public:
     bool CreateMainWindows();
     bool CreateControlPanel();
     void FinishStartup();
+    // The loading music: the music root's "Music/modes/load/loadloop.wav" as
+    // a looping stream at the music volume step's level, faded out over ten
+    // seconds when the game has loaded.
     void PlayLoadMusic();
     void FadeLoadMusic();
-    int32_t OnMediaEvent(int32_t eventId, int32_t value);
+    bool IsLoadMusicPlaying() const;
+    // The main window's media messages (the graph event message and the
+    // release message, with their source): reports 1 to 3 go to the sound
+    // engine. 1 when handled, 0 when the value is not 0.
+    int32_t OnMediaEvent(int32_t eventId, int32_t value, intptr_t source = 0);
+    // The intro: shown full screen before loading unless "skip_intro" is
+    // given or the game runs in a window; "movie" names another file. False
+    // when it is not played (loading then starts at once).
+    bool PlayIntro(bool shownBefore);
+    void IntroFinished();
+    // The graphic system's movie ended (played out, skipped or failed).
+    void OnIntroEnded();
+    bool IsIntroPlaying() const { return mbIntroPlaying; }
+    // Width and height: the two 16-bit values at byte 48 of the movie file,
+    // 640 by 480 when they cannot be read or are no screen's (0, or beyond
+    // 1024 by 768).
+    static void ReadMovieSize(const std::string& path, int32_t& width, int32_t& height);
+    // Told the movie's path and size as the intro starts (the scripted run's
+    // "intro" line).
+    static void SetIntroHook(std::function<void(const std::string& path, int32_t width, int32_t height)> hook);
 
     // The missing-assets report.
     void ReportUnreadCmx(const std::string& file);
@@ -265,6 +289,14 @@ private:
     std::unique_ptr<tova::cShellStartupServices> mpStartup;
     cGZGraphicSystemW95* mpGraphics = nullptr;
     std::unique_ptr<MoviePlayer> mpMoviePlayer;
+    static constexpr int32_t kLoadMusicStreamed = 1;
+    static constexpr uint32_t kLoadMusicFadeMs = 10000;
+    static constexpr int32_t kLoadingMusicVolumeTable[11] = {0, 300, 390, 490, 590, 690, 790, 840, 895, 960, 1024};
+    cGZSnd* mpLoadMusic = nullptr;
+    bool mbIntroPlaying = false;
+    bool mbWaitingForIntro = false;
+    std::unique_ptr<cTovaUIApp> mpUIApp;
+    void ReleaseLoadMusic();
     cGZWin* mpRoot = nullptr;
     cGZWin* mpMainView = nullptr;
     // The flat plan the lot is drawn in, under the control panel.

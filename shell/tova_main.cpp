@@ -1,6 +1,6 @@
 // tova: the game.
 //
-//   tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png]
+//   tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]
 //
 // Runs in the data root (the working folder). The "--" words belong to this
 // program and are taken off before the framework's command line is made.
@@ -66,6 +66,8 @@
 #include "windows/cWinProductButton.h"
 #include "shell/cTovaApp.h"
 #include "shell/iShellSound.h"
+#include "shell/ScriptSoundPrints.h"
+#include "sound/SoundStartup.h"
 #include "shell/cTovaViewGame.h"
 #include "windows/cWinCredits.h"
 #include "windows/cWinMemView.h"
@@ -97,8 +99,8 @@ void Say(const std::string& line) {
 }
 
 constexpr const char* kUsage =
-    "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png]\n"
-    "  game switches: -w (a window), -r1024x768, -lLANGUAGE, -nosound, -house:N, -WORD VALUE (an option)\n"
+    "usage: tova [game switches] [--headless] [--list] [--script FILE] [--dump OUT.png] [--dump-intro OUT.png]\n"
+    "  game switches: -w (a window), -r1024x768, -lLANGUAGE, -nosound, -house:N, -skip_intro, -WORD VALUE (an option)\n"
     "  run it in a data root; docs/playing.md and docs/scripting.md say more\n";
 
 int Usage(const std::string& why) {
@@ -248,6 +250,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (name == "sound") return TovaSoundState(context);
+    if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
+    if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
     if (name == "volumes") {
@@ -467,14 +471,14 @@ bool TovaRunDay() {
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     bool headless = false, list = false;
-    std::string script, dump, game;
+    std::string script, dump, dumpIntro, game;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--headless") headless = true;
         else if (a == "--list") list = true;
-        else if (a == "--script" || a == "--dump") {
+        else if (a == "--script" || a == "--dump" || a == "--dump-intro") {
             if (i + 1 >= argc) return Usage(a + " needs a file");
-            (a == "--script" ? script : dump) = argv[++i];
+            (a == "--script" ? script : a == "--dump" ? dump : dumpIntro) = argv[++i];
         } else if (a.rfind("--", 0) == 0) return Usage("unknown argument '" + a + "'");
         else game += (game.empty() ? "" : " ") + a;
     }
@@ -574,6 +578,11 @@ int main(int argc, char** argv) {
     } else {
         providers.createSoundSystem = []() -> cIGZSystemService* { return new cGZSndSys(); };
     }
+    if (scripted) tova::ScriptSoundPrints::Attach(offlineSound.get());
+    cTovaApp::SetIntroHook([](const std::string& path, int32_t width, int32_t height) {
+        Say("intro \"" + path + "\" " + std::to_string(width) + " " + std::to_string(height));
+    });
+    if (offlineSound) tova::SoundStartup::SetDefaultTimerThread(offlineSound->TimerThread());
     RZSetFrameWorkProviders(providers);
     cGZFontSys::RegisterProvider();
     manager.RegisterAsProvider();
@@ -676,8 +685,13 @@ int main(int argc, char** argv) {
     bool listed = false;
     bool arrowClockSet = false;
     std::unique_ptr<platform::Surface> lastFrame;
+    std::unique_ptr<platform::Surface> introFrame;
     GZSetFrameClockHook([&] {
         cTovaApp* app = cTovaApp::Get();
+        // The intro's latest frame, for --dump-intro.
+        if (!dumpIntro.empty() && app && app->IsIntroPlaying())
+            if (cGZGraphicSystemW95* graphics = app->Graphics(); graphics && graphics->GetPresenter())
+                introFrame = graphics->GetPresenter()->Grab();
         if (!scripted) return;
         if (!app || app->IsStartingUp()) {
             platform::AdvanceManualClock(kTovaFrameMs);
@@ -745,12 +759,20 @@ int main(int argc, char** argv) {
     const int result = FrameworkMain(commandLine);
     cTovaApp::SetObjectErrorHook(nullptr);
     cTovaDialogShell::SetAnnouncer(nullptr);
+    tova::ScriptSoundPrints::Detach();
+    cTovaApp::SetIntroHook(nullptr);
+    tova::SoundStartup::SetDefaultTimerThread(nullptr);
     GZSetFrameClockHook(nullptr);
     gTovaScriptHost = nullptr;
     cTovaApp::SetAfterRun(nullptr);
     RZSetFrameWorkProviders({});
     if (!dumped) {
         std::cerr << "tova: cannot write " << dump << ": " << dumpError << "\n";
+        return 1;
+    }
+    if (!dumpIntro.empty() && (!introFrame || !platform::WritePngFile(dumpIntro, platform::ImageFromSurface(*introFrame),
+                                                                       &dumpError))) {
+        std::cerr << "tova: no intro frame written to " << dumpIntro << (introFrame ? ": " + dumpError : "") << "\n";
         return 1;
     }
     return gTovaScriptFailed ? 2 : result;

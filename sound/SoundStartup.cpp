@@ -4,9 +4,15 @@
 
 namespace tova {
 
+namespace {
+cRZCallbackThread* gDefaultTimerThread = nullptr;
+}
+
+void SoundStartup::SetDefaultTimerThread(cRZCallbackThread* thread) { gDefaultTimerThread = thread; }
+
 cSoundPlayer* SoundStartup::CreateSoundPlayer(intptr_t window, const std::string& soundRoot,
                                               const std::string& musicRoot) {
-    auto* player = new cSoundPlayer(mpSoundSystem, mpTimerThread);
+    auto* player = new cSoundPlayer(mpSoundSystem, mpTimerThread ? mpTimerThread : gDefaultTimerThread);
     player->Init(window, soundRoot, musicRoot);
     SetSoundPlayer(player);
     return player;

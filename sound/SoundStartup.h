@@ -23,6 +23,11 @@ public:
     void AddSoundFolder(cSoundPlayer* player, const std::string& folder) override;
     void ReleaseSoundPlayer(cSoundPlayer* player) override;
 
+    // The timer thread of start-ups made without one (null: the program's):
+    // a run whose sound mixes offline hands its manual thread here, so the
+    // event layer's updates keep to the clock its sound is mixed on.
+    static void SetDefaultTimerThread(cRZCallbackThread* thread);
+
 private:
     cIGZSndSys* mpSoundSystem;
     cRZCallbackThread* mpTimerThread;

@@ -213,6 +213,12 @@ const cBoxX::Mapping* cBoxX::FindMapping(const std::string& name) const {
     return it == mEvents.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> cBoxX::MappedNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : mEvents) names.push_back(entry.first);
+    return names;
+}
+
 bool cBoxX::DispatchMappedEvent(const std::string& name, int32_t p1, int32_t p2, int32_t p3) {
     if (mbTrace) {
         char text[64];

@@ -109,6 +109,8 @@ public:
     bool IsTimerRunning() const;
     size_t MappingCount() const { return mEvents.size(); }
     const Mapping* FindMapping(const std::string& name) const;
+    // Every mapped event name, in order.
+    std::vector<std::string> MappedNames() const;
     // The sources recorded for a sound.
     std::vector<int32_t> SourcesOf(uint32_t soundId) const;
     size_t InstanceCount() const { return mInstances.size(); }

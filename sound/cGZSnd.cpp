@@ -469,6 +469,19 @@ bool cGZSnd::Fade(int32_t from, int32_t to, uint32_t durationMs, bool async, boo
     return true;
 }
 
+void cGZSnd::EndFade() {
+    cRZCallbackTimer* timer = mpFaderTimer;
+    if (!timer) return;
+    mpFaderTimer = nullptr;
+    timer->Stop();
+    timer->Release();
+    SetVolume(mFadeTarget);
+    if (mbFadeStopAtEnd) {
+        Stop();
+        Release();  // the reference the fade took
+    }
+}
+
 void cGZSnd::FaderTick() {
     const int32_t next = mVolume + mFadeStep;
     ++mFadeTicks;

@@ -63,6 +63,9 @@ public:
     int32_t GetVolume() const override { return mVolume; }
     bool SetVolume(int32_t volume) override;
     bool Fade(int32_t from, int32_t to, uint32_t durationMs, bool async, bool stopAtEnd) override;
+    // Ends an asynchronous fade under way at once, as its last tick would
+    // (a fade that stops the sound stops it and lets go of the sound).
+    void EndFade();
     int32_t GetPan() const override;
     bool SetPan(int32_t pan) override;
     uint32_t GetFrequency() const override;
@@ -123,6 +126,7 @@ private:
     void Refill();
     void CompletionTick();
     void FaderTick();
+
     static void CompletionThunk(void* self);
     static void FaderThunk(void* self);
     static void RefillThunk(cGZSnd* self);

@@ -42,10 +42,26 @@ bool ReadMediaBytes(const char* name, std::vector<uint8_t>& out) {
 
 }  // namespace
 
+namespace {
+
+struct PostedEvents {
+    cRZCriticalSection lock;
+    cGZSndDShow::EventPoster poster;
+    std::list<std::pair<intptr_t, cGZSndDShow::Event>> pending;
+};
+
+PostedEvents& Posted() {
+    static PostedEvents posted;
+    return posted;
+}
+
+}  // namespace
+
 cGZSndDShow::cGZSndDShow() = default;
 
 cGZSndDShow::~cGZSndDShow() {
     Close();
+    ReleaseEventSource(reinterpret_cast<intptr_t>(this));
     if (mpEventTimer) {
         mpEventTimer->Stop();
         mpEventTimer->Release();
@@ -83,6 +99,10 @@ bool cGZSndDShow::Open(const char* name, int32_t loadType) {
 
 bool cGZSndDShow::Close() {
     Stop();
+    if (mbReady) {
+        cRZLock lock(Posted().lock);
+        if (Posted().poster) Posted().poster(kReleaseMessage, reinterpret_cast<intptr_t>(this));
+    }
     mbReady = false;
     // The player first: its refills (which may arm the report timer) end
     // with it.
@@ -211,10 +231,43 @@ void cGZSndDShow::OnPlayerEvent(int32_t code) {
 
 void cGZSndDShow::EventThunk(void* self) { static_cast<cGZSndDShow*>(self)->EventArrived(); }
 
+
+void cGZSndDShow::SetEventPoster(EventPoster poster) {
+    cRZLock lock(Posted().lock);
+    Posted().poster = std::move(poster);
+    if (!Posted().poster) Posted().pending.clear();
+}
+
+bool cGZSndDShow::TakeEvent(intptr_t source, Event& out) {
+    cRZLock lock(Posted().lock);
+    auto& pending = Posted().pending;
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+        if (it->first == source) {
+            out = it->second;
+            pending.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void cGZSndDShow::ReleaseEventSource(intptr_t source) {
+    cRZLock lock(Posted().lock);
+    Posted().pending.remove_if([source](const auto& entry) { return entry.first == source; });
+}
+
 void cGZSndDShow::EventArrived() {
     const int32_t code = mPendingEvent.exchange(0);
     if (code == 0) return;
     mLastEvent = code;
+    {
+        cRZLock lock(Posted().lock);
+        if (Posted().poster) {
+            const intptr_t source = reinterpret_cast<intptr_t>(this);
+            Posted().pending.push_back({source, Event{code, 0, 0}});
+            Posted().poster(kEventMessage, source);
+            return;
+        }
+    }
     // The sound that finished, not whichever started first.
     StopIfPlaying(this);
 }

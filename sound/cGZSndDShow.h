@@ -10,6 +10,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "sound/cGZSnd.h"
@@ -74,6 +76,25 @@ public:
     // Stops the sound when it is in the list; false otherwise.
     static bool StopIfPlaying(cGZSndDShow* sound);
     static size_t PlayingCount();
+
+    // Where the game wants the reports: posted to its main window as the
+    // graph's event message (the source, the sound, in lParam), the window's
+    // owner then takes them and has the sound engine stop the first media
+    // sound. Without a poster a report stops the sound that finished.
+    static constexpr uint32_t kEventMessage = 0x0C00;
+    static constexpr uint32_t kReleaseMessage = 0x0C01;
+    struct Event {
+        int32_t code = 0;
+        intptr_t param1 = 0;
+        intptr_t param2 = 0;
+    };
+    using EventPoster = std::function<void(uint32_t message, intptr_t source)>;
+    static void SetEventPoster(EventPoster poster);
+    // The next report of a source posted with kEventMessage; false when
+    // none is pending (or the source is gone).
+    static bool TakeEvent(intptr_t source, Event& out);
+    // The source's reports are dropped (kReleaseMessage).
+    static void ReleaseEventSource(intptr_t source);
     static bool IsInPlayingList(const cGZSndDShow* sound);
 
 protected:

@@ -75,6 +75,15 @@ void cSoundPlayer::AddBankFolder(const std::string& folder) {
     mpLayer->AddBankFolder(folder);
 }
 
+namespace {
+cSoundPlayer::EventObserver& Observer() {
+    static cSoundPlayer::EventObserver observer;
+    return observer;
+}
+}  // namespace
+
+void cSoundPlayer::SetEventObserver(EventObserver observer) { Observer() = std::move(observer); }
+
 bool cSoundPlayer::TryPlay(const std::string& eventName, int32_t argument) {
     if (!mbEnabled) return true;
     int32_t value = static_cast<int16_t>(static_cast<uint32_t>(argument) & 0xFFFFu);
@@ -86,6 +95,7 @@ bool cSoundPlayer::TryPlay(const std::string& eventName, int32_t argument) {
     }
     if (!mpLayer) return false;
     const std::string name = platform::ToLowerAscii(eventName);
+    if (Observer()) Observer()(eventName, mpLayer->FindMapping(name) != nullptr);
     bool played = false;
     const cSoundGuard::Result result = cSoundGuard::Run(
         "cSoundPlayer Play", [&] { played = mpLayer->DispatchMappedEvent(name, value, 0, 0); });
@@ -105,6 +115,15 @@ int32_t cSoundPlayer::GuardedCommand(const char* label, int32_t code, int32_t id
     int32_t result = 1;
     cSoundGuard::Run(label, [&] { result = Command(code, id); });
     return result;
+}
+
+void cSoundPlayer::MediaEvent(intptr_t param1, intptr_t param2) {
+    if (!mbEnabled || !mpLayer) return;
+    cBoxX::Command record;
+    record.code = cBoxX::kStopMedia;
+    record.p1 = static_cast<int32_t>(param1);
+    record.p2 = static_cast<int32_t>(param2);
+    cSoundGuard::Run("cSoundPlayer MediaEvent", [&] { mpLayer->ProcessCommand(record); });
 }
 
 void cSoundPlayer::StopSources(int32_t objectId) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,15 @@ public:
     int32_t GetMusicVolume();
     int32_t GetVoiceVolume();
     bool PlayUISound(const std::string& name) { return TryPlay(name, kUISoundArgument); }
+
+    // A media sound's report (complete, user abort, error) for the sound
+    // engine: command 24 with the report's two parameters.
+    void MediaEvent(intptr_t param1, intptr_t param2);
+
+    // Hears every event the game asks for, by the name it was asked with,
+    // and whether the starter bank maps it (a script's "print events").
+    using EventObserver = std::function<void(const std::string& name, bool mapped)>;
+    static void SetEventObserver(EventObserver observer);
 
     // cIGZCtrlSoundHandles: an interface sound given back.
     void ReleaseHandle(intptr_t handle, int32_t argument) override;

@@ -129,22 +129,27 @@ TEST(ArtgenSheets, TheWebExportProgressPictureShowsAPageGoingToAGlobe) {
   EXPECT_GT(globe & 0xFF, globe >> 16);
 }
 
-// The skins create-a-character offers: named as the looks editor matches
-// a suit of the starter body (its first nine letters, the skin key,
-// "_plain"), readable as textures, top row first (hair on the head's top),
-// and real pictures rather than two-colour checkers.
+// The people's skins: named as the game's suits use them (b001fa_lgt, the
+// suit's first six letters and the skin key) and as the looks editor matches
+// a suit (its first nine letters, the skin key, "_plain"), readable as
+// textures, top row first (hair on the head's top), and real pictures
+// rather than two-colour checkers.
 TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
   EXPECT_TRUE(tova_test::MatchesGolden(artgen::CharacterTextureSheet(), "artbake/golden/artgen_characters.png"));
   tova_test::ScratchDir folder;
   std::string error;
   ASSERT_TRUE(artgen::WriteCharacterTextures(folder.Path().string(), error)) << error;
-  const std::string skins = tova_test::ReadBytes(std::filesystem::path(TOVA_SOURCE_DIR) / "content/Skins/adult.chr");
+  const std::filesystem::path sources = std::filesystem::path(TOVA_SOURCE_DIR) / "content/Skins";
+  const std::string skins =
+      tova_test::ReadBytes(sources / "adult.chr") + tova_test::ReadBytes(sources / "child.chr");
   ASSERT_FALSE(skins.empty());
   std::set<std::string> names;
   for (const artgen::CharacterTexture& t : artgen::CharacterTextures()) {
     names.insert(t.name);
-    // A starter suit the name fits.
-    EXPECT_NE(skins.find("suit " + t.name.substr(0, 9)), std::string::npos) << t.name;
+    // A starter suit the name fits (hands fit every hand suit).
+    const bool editor = t.name.ends_with("_plain");
+    if (!t.name.starts_with("hu_"))
+      EXPECT_NE(skins.find("suit " + t.name.substr(0, editor ? 9 : 6)), std::string::npos) << t.name;
     const std::string bytes = tova_test::ReadBytes(folder.Path() / (t.name + ".bmp"));
     TextureImage read;
     ASSERT_EQ(ReadBmpTexture(bytes, TexturePixelFormat::Rgb565(), read), 0u) << t.name;
@@ -168,15 +173,21 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
     EXPECT_GT(colours.size(), 4u) << t.name;
   }
   for (const char* key : {"lgt", "med", "drk"}) {
-    EXPECT_EQ(names.count(std::string("c001fa_ro") + key + "_plain"), 1u) << key;
-    EXPECT_EQ(names.count(std::string("b001fa_fi") + key + "_plain"), 1u) << key;
+    for (const char* build : {"fa", "ma", "fc", "mc"}) {
+      EXPECT_EQ(names.count(std::string("c001") + build + "_ro" + key + "_plain"), 1u) << build << key;
+      EXPECT_EQ(names.count(std::string("b001") + build + "_fi" + key + "_plain"), 1u) << build << key;
+      for (const char* outfit : {"b001", "b002", "b003", "b004"})
+        EXPECT_EQ(names.count(outfit + std::string(build) + "_" + key), 1u) << outfit << build << key;
+    }
+    EXPECT_EQ(names.count(std::string("hu_") + key), 1u) << key;
   }
-  // The face: hair above, skin in the middle, both eyes white beside it.
+  // The face (the front is the picture's middle): hair above, skin below
+  // it, both eyes white either side of the middle.
   const platform::Image head = artgen::CharacterTextures().front().image;
-  const uint32_t hair = artgen::PixelAt(head, head.width / 2, 2), skin = artgen::PixelAt(head, head.width / 2, 12);
+  const uint32_t hair = artgen::PixelAt(head, head.width / 2, 2), skin = artgen::PixelAt(head, 30, 24);
   EXPECT_LT((hair >> 16) + ((hair >> 8) & 0xFF), (skin >> 16) + ((skin >> 8) & 0xFF));
-  EXPECT_EQ(artgen::PixelAt(head, 9, 15), 0xF4F0EAu);
-  EXPECT_EQ(artgen::PixelAt(head, head.width - 10, 15), 0xF4F0EAu);
+  EXPECT_EQ(artgen::PixelAt(head, 26, 21), 0xF4F0EAu);
+  EXPECT_EQ(artgen::PixelAt(head, head.width - 1 - 26, 21), 0xF4F0EAu);
 }
 
 TEST(ArtgenSheets, FloorsFillExactlyTheStarterDiamond) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "character/BodyMesh.h"
 #include "character/CharacterLibrary.h"
 #include "character/Material.h"
 #include "character/Practice.h"
@@ -270,7 +271,12 @@ TEST_F(CharacterBodyTest, ThePeoplesPracticeRecordsStayInStep) {
     EXPECT_FALSE(body->BonePosition("TAIL", head));
     body->UpdateSkins();
     EXPECT_EQ(body->DressingMeshes().size(), 12u);
-    EXPECT_EQ(body->SuitVertices("b001fa_fit").size(), 12u * 8u);
+    // Every vertex of every worn mesh, plain and blended.
+    size_t vertices = 0;
+    for (const auto& skin : library.GetSuit("b001fa_fit")->skins)
+        if (const BodyMesh* mesh = skin->Mesh()) vertices += mesh->vertices.size();
+    EXPECT_GT(vertices, 12u * 8u);
+    EXPECT_EQ(body->SuitVertices("b001fa_fit").size(), vertices);
     body->RemoveDressing("b001fa_fit");
     EXPECT_TRUE(body->DressingMeshes().empty());
     EXPECT_TRUE(library.ActiveSuits().empty());

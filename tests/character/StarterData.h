@@ -11,6 +11,7 @@
 #include "character/CharacterReport.h"
 #include "character/LightSet.h"
 #include "support/CompileContent.h"
+#include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -25,7 +26,7 @@ inline const std::string& StarterRoot() {
         const std::string data = (folder / "data").string() + "/";
         const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
         const auto run = tova_test::CompileContent(
-            {"--out", data, content + "Skins/adult.chr", content + "Lights/stdlight.light"});
+            {"--out", data, content + "Skins/adult.chr", content + "Skins/child.chr", content + "Lights/stdlight.light"});
         EXPECT_EQ(run.code, 0) << run.err;
         std::vector<std::string> textures = {"--out", data + "Textures"};
         for (const auto& entry : std::filesystem::directory_iterator(content + "Textures")) {
@@ -33,6 +34,7 @@ inline const std::string& StarterRoot() {
         }
         const auto made = tova_test::RunProgram("texmake", textures);
         EXPECT_EQ(made.code, 0) << made.out << made.err;
+        tova_test::CopyPeopleTextures(data);
         return data;
     }();
     return root;
@@ -59,6 +61,7 @@ inline const std::string& LotRoot() {
         }
         const auto made = tova_test::RunProgram("texmake", textures);
         EXPECT_EQ(made.code, 0) << made.out << made.err;
+        tova_test::CopyPeopleTextures(data);
         return data;
     }();
     return root;

@@ -12,6 +12,7 @@
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
+#include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -27,6 +28,7 @@ inline void MakePeopleTextures(const std::string& root) {
     if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
   const ProgramRun made = RunProgram("texmake", textures);
   ASSERT_EQ(made.code, 0) << made.err;
+  CopyPeopleTextures(root);
 }
 
 // The view's 16-bit picture as an RGB image, for golden comparisons.

@@ -16,6 +16,7 @@
 #include "houseview/LotViewScene.h"
 #include "simulation/StarterContent.h"
 #include "simulation/people/cXPerson.h"
+#include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
@@ -37,6 +38,7 @@ class HouseViewPeopleLot : public ::testing::Test {
       if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
     const ProgramRun made = RunProgram("texmake", textures);
     ASSERT_EQ(made.code, 0) << made.err;
+    CopyPeopleTextures(*root);
   }
   static void TearDownTestSuite() {
     delete root;

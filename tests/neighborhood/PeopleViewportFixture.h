@@ -17,6 +17,7 @@
 #include "platform/PngFile.h"
 #include "resfile/StringSet.h"
 #include "support/CompileContent.h"
+#include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -37,6 +38,7 @@ inline const std::string& PeopleRoot() {
             if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
         const auto made = tova_test::RunProgram("texmake", textures);
         EXPECT_EQ(made.code, 0) << made.err;
+        tova_test::CopyPeopleTextures(data);
         return data;
     }();
     return root;

@@ -68,6 +68,8 @@ TEST_F(StarterAnimations, TheTemplatePersonGetsABodyWithTheStandardAnimations) {
   PersonAnimator& a = person->Animator();
   ASSERT_NE(a.GetBody(), nullptr);
   auto* body = static_cast<FakeBody*>(a.GetBody());
+  // A grown-up (the template's thirty years): a child takes the child's table.
+  person->SetWord(kPersonAge, 30);
   // The reset after creation stops every practice; the next update chooses the loop.
   a.ChooseBackground();
   EXPECT_EQ(body->Playing(), std::vector<std::string>{"a2o-standingloop"});
@@ -89,7 +91,6 @@ TEST_F(StarterAnimations, TheTemplatePersonGetsABodyWithTheStandardAnimations) {
   }
   EXPECT_EQ(a.GetStandardSkill(0), nullptr) << "Blank names nothing";
   AnimNameTables& tables = AnimNameTables::Instance();
-  person->SetWord(kPersonAge, 30);
   const char* heights[] = {"low", "waist", "chest", "high", "floor"};
   for (int32_t reach = 1; reach <= 10; ++reach) {
     const std::string name = std::string("a2o-reach-") + heights[(reach - 1) / 2] + (reach % 2 == 0 ? "-seated" : "");

@@ -138,3 +138,31 @@ TEST_F(MediaSoundTest, AWaveThroughTheMediaPathRendersLikeThePlainSound) {
     for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(got[i], expected[i]) << i;
     media->Release();
 }
+
+// With a poster (the game's main window) a report is posted with its sound
+// as the source and waits to be taken; the sound plays on until the window's
+// owner has the engine stop the first media sound. Closing posts the release
+// message; a released source has nothing left to take.
+TEST_F(MediaSoundTest, WithAPosterReportsWaitForTheWindowsOwner) {
+    std::vector<std::pair<uint32_t, intptr_t>> posted;
+    cGZSndDShow::SetEventPoster([&](uint32_t message, intptr_t source) { posted.emplace_back(message, source); });
+    cGZSndDShow* sound = Media(WriteMp3("short.mp3", 22050 / 4));
+    const intptr_t source = reinterpret_cast<intptr_t>(sound);
+    ASSERT_TRUE(sound->Play(1024, false, 1));
+    RunUntil([&] { return !posted.empty(); });
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_pair(cGZSndDShow::kEventMessage, source));
+    EXPECT_TRUE(cGZSndDShow::IsInPlayingList(sound)) << "not stopped until the engine is asked";
+    cGZSndDShow::Event event;
+    EXPECT_FALSE(cGZSndDShow::TakeEvent(source + 1, event));
+    ASSERT_TRUE(cGZSndDShow::TakeEvent(source, event));
+    EXPECT_EQ(event.code, 1);
+    EXPECT_FALSE(cGZSndDShow::TakeEvent(source, event)) << "each report is taken once";
+    service->StopFirstMediaSound();
+    EXPECT_FALSE(cGZSndDShow::IsInPlayingList(sound));
+    sound->Close();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1], std::make_pair(cGZSndDShow::kReleaseMessage, source));
+    cGZSndDShow::SetEventPoster(nullptr);
+    sound->Release();
+}

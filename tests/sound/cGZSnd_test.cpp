@@ -131,6 +131,31 @@ TEST_F(cGZSndTest, FadeThatStopsTheSoundHoldsItAliveUntilTheEnd) {
     EXPECT_EQ(cGZSnd::LiveCount(), live - 1);
 }
 
+// A fade ended early does what its last tick would: the target volume, and
+// for one that stops the sound, the stop and the fade's reference let go.
+TEST_F(cGZSndTest, EndingAFadeEarlyFinishesIt) {
+    cGZSnd* sound = Loaded(WriteWav("fe.wav", PcmFormat::Make(1, 22050, 16), Tone(22050, 1, 22050)));
+    const size_t live = cGZSnd::LiveCount();
+    ASSERT_TRUE(sound->Play(1024, true, 1));
+    ASSERT_TRUE(sound->Fade(1024, 0, 10000, true, true));
+    sink.Advance(100);
+    sound->EndFade();
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(sound->GetVolume(), 0);
+    EXPECT_EQ(callbacks.GetEntryCount(), 0u) << "the fade's timer is gone";
+    EXPECT_EQ(cGZSnd::LiveCount(), live) << "the caller's reference still holds it";
+    sound->EndFade();  // nothing under way: nothing happens
+    sound->Release();
+    EXPECT_EQ(cGZSnd::LiveCount(), live - 1);
+
+    SoundRef kept(Loaded(WriteWav("fk.wav", PcmFormat::Make(1, 22050, 16), Tone(22050, 1, 22050))));
+    ASSERT_TRUE(kept->Play(1024, true, 1));
+    ASSERT_TRUE(kept->Fade(1024, 300, 10000, true, false));
+    kept->EndFade();
+    EXPECT_TRUE(kept->IsPlaying());
+    EXPECT_EQ(kept->GetVolume(), 300);
+}
+
 TEST_F(cGZSndTest, PlayModes) {
     SoundRef sound(Loaded(WriteWav("pm.wav", PcmFormat::Make(1, 22050, 16), Tone(22050, 1, 22050))));
     ASSERT_TRUE(sound->Play(1024, false, 1));

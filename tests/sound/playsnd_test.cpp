@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/WavFile.h"
 #include "support/RunProgram.h"
@@ -212,4 +215,35 @@ TEST(playsnd, EventsOfTheStarterDataPlayThroughTheSoundPlayer) {
     EXPECT_EQ(run.out, "played\n");
     run = tova_test::RunProgram("playsnd", {"--event", "door_open"});
     EXPECT_EQ(run.code, 2) << "an event needs a data root";
+}
+
+// Every sound event the game's code, the objects' trees and the starter bank
+// name is mapped by the starter bank and heard.
+TEST(playsnd, EveryEventTheGameNamesIsMappedAndHeard) {
+    const std::string data = std::string(TOVA_BIN_DIR) + "/../data";
+    std::vector<std::string> arguments = {"--data", data, "--coverage"};
+    for (const char* folder : {"shell", "windows", "ui", "world", "simulation", "neighborhood", "houseview",
+                               "character", "sound", "gamedata", "framework"}) {
+        arguments.push_back("--sources");
+        arguments.push_back((std::filesystem::path(TOVA_SOURCE_DIR) / folder).string());
+    }
+    const tova_test::ProgramRun run = tova_test::RunProgram("playsnd", arguments);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" 0 not heard\n"), std::string::npos) << run.out;
+    // The three places names come from are all read.
+    for (const char* line : {"UI_click                         bank,code ", "greeter_chime                    bank,tree ",
+                             "door_open                        bank "})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    // A name the bank lacks is told, and fails the run.
+    tova_test::ScratchDir dir;
+    const std::filesystem::path source = dir / "src" / "Extra.cpp";
+    std::filesystem::create_directories(source.parent_path());
+    std::ofstream(source) << "void F() { Play(\"UI_not_in_the_bank\"); }\n";
+    const tova_test::ProgramRun missing =
+        tova_test::RunProgram("playsnd", {"--data", data, "--coverage", "--sources", (dir / "src").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("UI_not_in_the_bank               code            unmapped  -inf  SILENT"),
+              std::string::npos)
+        << missing.out;
+    EXPECT_EQ(tova_test::RunProgram("playsnd", {"--coverage"}).code, 2) << "the coverage needs a data root";
 }

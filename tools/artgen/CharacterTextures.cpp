@@ -1,6 +1,7 @@
 #include "tools/artgen/CharacterTextures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "character/TextureImage.h"
@@ -20,52 +21,201 @@ constexpr CharacterTone kCharacterTones[] = {
     {"med", 0xC58E62, 0x3E2616, 0x9C4A40},
     {"drk", 0x7E5034, 0x1E140E, 0x5E2A24},
 };
-constexpr int32_t kHeadSize = 32, kBodySize = 16;
-constexpr uint32_t kFitCloth = 0x4A78B4, kFitHem = 0x2C4C7C;  // a blue tracksuit
 
-// A face filling the picture: hair on top and down the sides (the head's
-// sides show the edge columns, its top the top row), brows, eyes, nose,
-// mouth and a little shade along the jaw.
-platform::Image CharacterHead(const CharacterTone& tone) {
+// A build: the figure's id in the character sources, and its clothes.
+struct CharacterBuild {
+  const char* id;  // fa, ma, fc, mc
+  bool female, child;
+  uint32_t top, bottom, hairShift;  // everyday shirt and trousers or skirt
+  uint32_t formal, swim;
+};
+constexpr CharacterBuild kBuilds[] = {
+    {"fa", true, false, 0xB04A5A, 0x3A4A6A, 0, 0x2E3442, 0x1E8A8A},
+    {"ma", false, false, 0x4A78B4, 0x4A4036, 1, 0x30343C, 0x2A5AA8},
+    {"fc", true, true, 0xE0A040, 0x8A3A7A, 2, 0x6A2A3A, 0xD04A8A},
+    {"mc", false, true, 0x4AA05A, 0x3A5A8A, 3, 0x2A3A5A, 0xE07A2A},
+};
+
+// The outfits, as the suits number them.
+enum class Outfit { Everyday = 1, Swim = 2, Bare = 3, Formal = 4 };
+struct OutfitName {
+  Outfit outfit;
+  const char* suit;  // the suit's word after the build ("fit", ...)
+};
+constexpr OutfitName kOutfits[] = {
+    {Outfit::Everyday, "fit"}, {Outfit::Swim, "swim"}, {Outfit::Bare, "bare"}, {Outfit::Formal, "uniform"}};
+
+constexpr int32_t kAtlasSize = 64, kHeadSize = 64, kHandSize = 16;
+
+// The body parts' regions of the atlas (as CharacterFigures lays them out):
+// s goes round the part (0.5 its front), t down it.
+enum class Part { Torso, Pelvis, UpperArm, Forearm, Thigh, Calf, Foot, None };
+Part PartAt(float u, float v, float& s, float& t) {
+  struct Region {
+    Part part;
+    float u0, v0, u1, v1;
+  };
+  constexpr Region kRegions[] = {{Part::Torso, 0, 0, 0.5f, 0.25f},        {Part::Pelvis, 0.5f, 0, 1, 0.25f},
+                                 {Part::UpperArm, 0, 0.25f, 0.25f, 0.5f}, {Part::Forearm, 0.25f, 0.25f, 0.5f, 0.5f},
+                                 {Part::Thigh, 0.5f, 0.25f, 0.75f, 0.5f}, {Part::Calf, 0.75f, 0.25f, 1, 0.5f},
+                                 {Part::Foot, 0, 0.5f, 0.25f, 0.75f}};
+  for (const Region& r : kRegions)
+    if (u >= r.u0 && u < r.u1 && v >= r.v0 && v < r.v1) {
+      s = (u - r.u0) / (r.u1 - r.u0);
+      t = (v - r.v0) / (r.v1 - r.v0);
+      return r.part;
+    }
+  return Part::None;
+}
+
+// What covers a point of a part: nothing (skin) or a cloth with its colour.
+struct Cover {
+  bool cloth = false;
+  uint32_t colour = 0;
+  bool hem = false;  // the garment's edge runs here
+};
+
+// Where the torso's t stands: shoulders near 0.1, the bust at 0.4, the
+// waist at 1. The pelvis runs from the waist (0) to the crotch (1); limbs
+// from the upper joint (0) down.
+Cover Dress(const CharacterBuild& b, Outfit outfit, Part part, float s, float t) {
+  const float front = std::fabs(s - 0.5f);  // 0 at the front, 0.5 at the back
+  auto cloth = [](uint32_t c, bool hem = false) { return Cover{true, c, hem}; };
+  auto edge = [](float t, float at) { return std::fabs(t - at) < 0.07f; };
+  switch (outfit) {
+    case Outfit::Everyday:
+      if (part == Part::Torso) return cloth(b.top, front < 0.08f && t < 0.12f);
+      if (part == Part::UpperArm && t < 0.55f) return cloth(b.top, edge(t, 0.5f));
+      if (part == Part::Pelvis) return cloth(b.bottom, t < 0.1f);
+      if (b.female && !b.child) {  // a skirt to the knee
+        if (part == Part::Thigh) return cloth(b.bottom, edge(t, 0.85f));
+        if (part == Part::Calf) return {};
+      } else {
+        if (part == Part::Thigh || part == Part::Calf) return cloth(b.bottom, part == Part::Calf && t > 0.9f);
+      }
+      if (part == Part::Foot) return cloth(b.child ? 0xE8E8E8 : 0x5A3A2A, t < 0.2f);
+      return {};
+    case Outfit::Swim:
+      if (part == Part::Pelvis && t < 0.95f) return cloth(b.swim, edge(t, 0.1f));
+      if (part == Part::Torso && b.female) {
+        if (t > 0.28f && t < 0.85f) return cloth(b.swim, edge(t, 0.3f));
+        if (t <= 0.28f && std::fabs(front - 0.12f) < 0.03f) return cloth(b.swim);  // straps
+      }
+      if (part == Part::Thigh && !b.female && t < 0.2f) return cloth(b.swim, edge(t, 0.18f));
+      return {};
+    case Outfit::Bare:
+      if (part == Part::Pelvis && t > 0.25f) return cloth(0xF0ECE4, edge(t, 0.28f));
+      if (part == Part::Torso && b.female && !b.child && t > 0.32f && t < 0.55f) return cloth(0xF0ECE4);
+      return {};
+    case Outfit::Formal: {
+      const uint32_t suit = b.formal;
+      if (part == Part::Torso) {
+        // An open collar down the front over a shirt, a tie or a brooch.
+        if (front < 0.1f && t < 0.2f + front * 3.0f) {
+          if (!b.female && front < 0.025f && t > 0.06f) return cloth(0x8A1A2A);  // the tie
+          return cloth(0xF4F2EC, false);
+        }
+        const bool button = front < 0.02f && (static_cast<int>(t * 20) % 5 == 0) && t > 0.5f;
+        return cloth(button ? 0xC8B060 : suit, front < 0.11f && front > 0.09f);
+      }
+      if (part == Part::UpperArm) return cloth(suit);
+      if (part == Part::Forearm) return cloth(t > 0.88f ? 0xF4F2EC : suit, edge(t, 0.88f));
+      if (part == Part::Pelvis) return cloth(suit, t < 0.1f);
+      if (b.female && !b.child) {
+        if (part == Part::Thigh) return cloth(suit, edge(t, 0.95f));
+        if (part == Part::Calf) return cloth(0x3A3030);  // dark stockings
+      } else if (part == Part::Thigh || part == Part::Calf) {
+        return cloth(suit, part == Part::Calf && t > 0.92f);
+      }
+      if (part == Part::Foot) return cloth(0x1A1614, t < 0.2f);
+      return {};
+    }
+  }
+  return {};
+}
+
+// Cloth: a weave, a seam down the back and the sides, folds where the limb
+// bends, a darker hem; skin: a soft light from above, knees and elbows a
+// shade darker.
+uint32_t PaintBody(const CharacterBuild& b, const CharacterTone& tone, Outfit outfit, int32_t x, int32_t y) {
+  const float u = (static_cast<float>(x) + 0.5f) / kAtlasSize, v = (static_cast<float>(y) + 0.5f) / kAtlasSize;
+  float s = 0, t = 0;
+  const Part part = PartAt(u, v, s, t);
+  if (part == Part::None) return 0x808080;
+  const Cover cover = Dress(b, outfit, part, s, t);
+  const float light = 1.06f - 0.1f * t;
+  const bool limb = part != Part::Torso && part != Part::Pelvis && part != Part::Foot;
+  if (!cover.cloth) {
+    uint32_t c = Shade(tone.skin, light);
+    if (limb && t > 0.9f) c = Shade(c, 0.94f);
+    if (part == Part::Foot && t > 0.8f) c = Shade(c, 0.85f);
+    return c;
+  }
+  const float weave = ((x + y) % 2 == 0 ? 1.03f : 0.97f) * (0.96f + 0.08f * HashUnit(x, y, 77));
+  uint32_t c = Shade(cover.colour, light * weave);
+  const int32_t column = static_cast<int32_t>(s * 12.0f);
+  if (column == 0 || column == 11) c = Shade(cover.colour, 0.78f);                    // the back seam
+  if (limb && (column == 3 || column == 9) && (x + y) % 3 != 0) c = Shade(c, 0.86f);  // side seams
+  if (limb && t > 0.75f && static_cast<int32_t>(t * 24) % 2 == 0) c = Shade(c, 0.88f);  // folds at the bend
+  if (cover.hem) c = Shade(cover.colour, 0.7f);
+  return c;
+}
+
+// The head's picture runs from the crown (row 0) down the neck; the face is
+// in the middle columns (the front). Rows by height on the head: eyes at t
+// 0.32, the nose to 0.45, the mouth at 0.52, the chin at 0.59.
+platform::Image PaintHead(const CharacterBuild& b, const CharacterTone& tone) {
+  constexpr uint32_t kHairShades[] = {0, 0x101010, 0x402010, 0x504010};
+  const uint32_t hair = b.hairShift == 0 ? tone.hair : Mix(tone.hair, kHairShades[b.hairShift], 0.35f);
   platform::Image image = MakePicture(kHeadSize, kHeadSize);
   for (int32_t y = 0; y < kHeadSize; ++y)
     for (int32_t x = 0; x < kHeadSize; ++x) {
-      const int32_t edge = std::min(x, kHeadSize - 1 - x);
-      uint32_t c = Shade(tone.skin, 1.04f - 0.12f * static_cast<float>(y) / kHeadSize);
-      if (y >= 27) c = Shade(tone.skin, 0.88f);  // under the chin
-      const bool fringe = y < 8 || (y < 10 && (x / 3) % 2 == 0);
-      const bool sides = edge < 3 && y < 17;
-      if (fringe || sides) c = Shade(tone.hair, 0.9f + 0.2f * HashUnit(x, y, 301));
-      // Brows, eyes (white, iris, a glint), nose and mouth.
-      for (const int32_t eye : {9, 19}) {
-        if (y == 12 && x >= eye && x < eye + 4) c = Shade(tone.hair, 0.8f);
-        if (y >= 14 && y <= 16 && x >= eye && x < eye + 4) c = 0xF4F0EA;
-        if (y >= 14 && y <= 16 && x >= eye + 1 && x < eye + 3) c = 0x3A5A30;
-        if (y == 14 && x == eye + 2) c = 0xFFFFFF;
+      const float s = (static_cast<float>(x) + 0.5f) / kHeadSize, t = (static_cast<float>(y) + 0.5f) / kHeadSize;
+      const float front = std::fabs(s - 0.5f);
+      uint32_t c = Shade(tone.skin, 1.04f - 0.1f * t);
+      if (t > 0.59f && t < 0.64f && front < 0.2f) c = Shade(tone.skin, 0.86f);  // under the chin
+      // The face: brows, eyes (white, iris, a glint), nose, cheeks, mouth.
+      for (const float eye : {0.435f, 0.565f}) {
+        const float dx = std::fabs(s - eye);
+        if (dx < 0.03f && t > 0.275f && t < 0.295f) c = Shade(hair, 0.8f);
+        if (dx < 0.026f && t > 0.31f && t < 0.345f) c = dx < 0.012f ? 0x3A5A30 : 0xF4F0EA;
       }
-      if (y >= 17 && y <= 20 && x == 16) c = Shade(tone.skin, 0.78f);
-      if (y == 21 && x >= 15 && x <= 17) c = Shade(tone.skin, 0.82f);
-      if (y == 24 && x >= 12 && x <= 19) c = tone.lips;
-      if (y == 23 && (x == 12 || x == 19)) c = Shade(tone.lips, 0.8f);
-      if (y >= 19 && y <= 21 && (x == 7 || x == 24)) c = Mix(c, tone.lips, 0.25f);  // cheeks
+      if (front < 0.012f && t > 0.36f && t < 0.45f) c = Shade(tone.skin, 0.84f);
+      if (front < 0.03f && t > 0.44f && t < 0.46f) c = Shade(tone.skin, 0.8f);
+      if (std::fabs(front - 0.09f) < 0.02f && t > 0.42f && t < 0.48f) c = Mix(c, tone.lips, 0.25f);
+      if (front < 0.05f && t > 0.5f && t < 0.54f) c = b.female && !b.child ? Shade(tone.lips, 1.05f) : tone.lips;
+      // Ears beside the eyes.
+      if (std::fabs(front - 0.25f) < 0.025f && t > 0.3f && t < 0.46f) c = Shade(tone.skin, 0.9f);
+      // Hair: the crown everywhere, then by the build: long down the back
+      // and framing the face, or short above the ears.
+      const float crown = b.female ? 0.22f : 0.2f;
+      bool isHair = t < crown || (front < 0.16f && t < crown + 0.03f && (x % 5) < 3);
+      if (b.female) isHair = isHair || (front > 0.17f && t < (b.child ? 0.55f : 0.72f)) || (front > 0.14f && t < 0.44f);
+      else isHair = isHair || (front > 0.28f && t < 0.44f) || (front > 0.2f && t < 0.28f);
+      if (isHair) c = Shade(hair, 0.86f + 0.24f * HashUnit(x / 2, y, 301) + (x % 4 == 0 ? -0.08f : 0.0f));
       PutPixel(image, x, y, c);
     }
   return image;
 }
 
-// The fit body's cloth: a woven blue with a darker hem round every edge (so
-// each limb reads as a sleeve or a trouser leg) and a seam down the middle.
-platform::Image CharacterFitBody(const CharacterTone&) {
-  platform::Image image = MakePicture(kBodySize, kBodySize);
-  for (int32_t y = 0; y < kBodySize; ++y)
-    for (int32_t x = 0; x < kBodySize; ++x) {
-      const float weave = (x + y) % 2 == 0 ? 1.04f : 0.96f;
-      uint32_t c = Shade(kFitCloth, weave * (1.08f - 0.16f * static_cast<float>(y) / kBodySize));
-      if (x == kBodySize / 2) c = Shade(kFitCloth, 0.8f);
-      if (x == 0 || y == 0 || x == kBodySize - 1 || y == kBodySize - 1) c = kFitHem;
-      if ((y == 1 || y == kBodySize - 2) && x > 0 && x < kBodySize - 1) c = 0xE8ECF0;  // white piping
+// A hand: skin with the knuckles' crease and pale nails at the finger ends.
+platform::Image PaintHand(uint32_t skin, bool glove) {
+  platform::Image image = MakePicture(kHandSize, kHandSize);
+  for (int32_t y = 0; y < kHandSize; ++y)
+    for (int32_t x = 0; x < kHandSize; ++x) {
+      uint32_t c = Shade(skin, 1.04f - 0.1f * static_cast<float>(y) / kHandSize);
+      if (y == 6 && x % 3 != 0) c = Shade(c, glove ? 0.9f : 0.88f);
+      if (!glove && y >= 14 && x % 3 == 1) c = Mix(c, 0xF8E8E0, 0.5f);
+      if (glove && (x + y) % 2 == 0) c = Shade(c, 0.97f);
       PutPixel(image, x, y, c);
     }
+  return image;
+}
+
+platform::Image PaintAtlas(const CharacterBuild& b, const CharacterTone& tone, Outfit outfit) {
+  platform::Image image = MakePicture(kAtlasSize, kAtlasSize);
+  for (int32_t y = 0; y < kAtlasSize; ++y)
+    for (int32_t x = 0; x < kAtlasSize; ++x) PutPixel(image, x, y, PaintBody(b, tone, outfit, x, y));
   return image;
 }
 
@@ -74,9 +224,23 @@ platform::Image CharacterFitBody(const CharacterTone&) {
 std::vector<CharacterTexture> CharacterTextures() {
   std::vector<CharacterTexture> textures;
   for (const CharacterTone& tone : kCharacterTones) {
-    textures.push_back({std::string("c001fa_ro") + tone.key + "_plain", CharacterHead(tone)});
-    textures.push_back({std::string("b001fa_fi") + tone.key + "_plain", CharacterFitBody(tone)});
+    for (const CharacterBuild& b : kBuilds) {
+      // The game's names (c001fa_lgt) and the looks editor's (the suit's
+      // first nine letters, the skin key, "_plain") name the same pictures.
+      const std::string head = std::string("c001") + b.id;
+      const platform::Image face = PaintHead(b, tone);
+      textures.push_back({head + "_ro" + tone.key + "_plain", face});
+      textures.push_back({head + "_" + tone.key, face});
+      for (const OutfitName& o : kOutfits) {
+        const std::string body = "b00" + std::to_string(static_cast<int>(o.outfit)) + b.id;
+        const platform::Image atlas = PaintAtlas(b, tone, o.outfit);
+        textures.push_back({body + "_" + std::string(o.suit).substr(0, 2) + tone.key + "_plain", atlas});
+        textures.push_back({body + "_" + tone.key, atlas});
+      }
+    }
+    textures.push_back({std::string("hu_") + tone.key, PaintHand(tone.skin, false)});
   }
+  textures.push_back({"hu_glove", PaintHand(0xF0F0F0, true)});
   return textures;
 }
 
@@ -96,22 +260,25 @@ bool WriteCharacterTextures(const std::string& folder, std::string& error) {
 }
 
 platform::Image CharacterTextureSheet() {
-  constexpr int32_t kGap = 4, kScale = 4;
+  // One of each picture (the editor's names repeat the game's), twice size,
+  // in rows of eight.
+  constexpr int32_t kGap = 4, kScale = 2, kPerRow = 8;
+  std::vector<const CharacterTexture*> shown;
   const std::vector<CharacterTexture> textures = CharacterTextures();
-  int32_t width = kGap, height = 0;
-  for (const CharacterTexture& t : textures) {
-    width += t.image.width * kScale + kGap;
-    height = std::max(height, t.image.height * kScale);
-  }
-  platform::Image sheet = MakePicture(width, height + 2 * kGap);
+  for (const CharacterTexture& t : textures)
+    if (t.name.find("_plain") == std::string::npos) shown.push_back(&t);
+  const int32_t cell = kAtlasSize * kScale + kGap;
+  const auto rows = static_cast<int32_t>((shown.size() + kPerRow - 1) / kPerRow);
+  platform::Image sheet = MakePicture(kGap + kPerRow * cell, kGap + rows * cell);
   for (int32_t y = 0; y < sheet.height; ++y)
     for (int32_t x = 0; x < sheet.width; ++x) PutPixel(sheet, x, y, 0x303030);
-  int32_t left = kGap;
-  for (const CharacterTexture& t : textures) {
-    for (int32_t y = 0; y < t.image.height * kScale; ++y)
-      for (int32_t x = 0; x < t.image.width * kScale; ++x)
-        PutPixel(sheet, left + x, kGap + y, PixelAt(t.image, x / kScale, y / kScale));
-    left += t.image.width * kScale + kGap;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const platform::Image& image = shown[i]->image;
+    const int32_t left = kGap + static_cast<int32_t>(i % kPerRow) * cell;
+    const int32_t top = kGap + static_cast<int32_t>(i / kPerRow) * cell;
+    for (int32_t y = 0; y < image.height * kScale; ++y)
+      for (int32_t x = 0; x < image.width * kScale; ++x)
+        PutPixel(sheet, left + x, top + y, PixelAt(image, x / kScale, y / kScale));
   }
   return sheet;
 }

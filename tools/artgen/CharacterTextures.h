@@ -1,10 +1,11 @@
-// The skins of the people that create-a-character makes: the round head
-// (a face: hair, brows, eyes, nose and mouth on skin) and the fit body's
-// clothes, in each of the three skin tones the looks editor offers. Each
-// body part is a box whose front and back show the whole picture and whose
-// sides and top show its edge columns and top row, so those carry the hair
-// and the hems. Written as 24-bit BMP textures named as the editor matches
-// them (suit's first nine letters, the skin key, "_plain").
+// The people's skins, in each of the three skin tones the looks editor
+// offers: for every build (woman, man, girl, boy) a head (hair, brows, eyes,
+// nose and mouth round the front, the neck below) and a body picture per
+// outfit (everyday, swimwear, underwear, formal) laid out as the figures'
+// atlas (tools/contentc/CharacterFigures.h): cloth with seams, folds and
+// hems, skin where it shows; and the hands. Written as 24-bit BMP textures
+// under the names the game's suits use (b001fa_lgt) and again under those
+// the editor matches (the suit's first nine letters, the skin key, "_plain").
 #pragma once
 
 #include <string>

@@ -79,19 +79,8 @@ std::string FrameFile(const std::string& out, size_t index, size_t count) {
     return out.substr(0, dot) + "-" + std::to_string(index) + out.substr(dot);
 }
 
-int DrawPose(CharacterLibrary& library, const std::string& root, const PoseRequest& request) {
-    SetLightSearchPath(root + "Lights");
-    std::vector<LightRecord> lights;
-    if (const uint32_t code = LoadLightSet("stdlight", lights)) {
-        std::cout << "error: no standard light set in " << root << "Lights (" << std::hex << code << ")\n";
-        return 1;
-    }
-    chr::BodyPicture picture(root + "Textures", lights);
-    if (picture.Status() != 0) {
-        std::cout << "error: the 3D device could not be made (" << std::hex << picture.Status() << ")\n";
-        return 1;
-    }
-    chr::CharacterBody body(library, &picture.Device());
+// Dresses a body as asked: 0, or 1 after an error line.
+int DressForPose(CharacterLibrary& library, chr::CharacterBody& body, const PoseRequest& request) {
     if (body.Init(nullptr, request.skeleton, "", "", 0) != 0) {
         std::cout << "error: unknown skeleton \"" << request.skeleton << "\"\n";
         return 1;
@@ -111,12 +100,41 @@ int DrawPose(CharacterLibrary& library, const std::string& root, const PoseReque
             return 1;
         }
     }
-    chr::SetPracticeEventHook(&HearEvent, nullptr);
+    return 0;
+}
+
+int DrawPose(CharacterLibrary& library, const std::string& root, const PoseRequest& request) {
+    SetLightSearchPath(root + "Lights");
+    std::vector<LightRecord> lights;
+    if (const uint32_t code = LoadLightSet("stdlight", lights)) {
+        std::cout << "error: no standard light set in " << root << "Lights (" << std::hex << code << ")\n";
+        return 1;
+    }
+    chr::BodyPicture picture(root + "Textures", lights);
+    if (picture.Status() != 0) {
+        std::cout << "error: the 3D device could not be made (" << std::hex << picture.Status() << ")\n";
+        return 1;
+    }
+    // One body to measure the pose over every time asked, one to draw: the
+    // camera takes in the whole movement, and the drawn body's events are
+    // heard once.
+    chr::CharacterBody measured(library, nullptr), body(library, &picture.Device());
+    for (chr::CharacterBody* b : {&measured, &body})
+        if (const int code = DressForPose(library, *b, request)) return code;
     const std::vector<int32_t> times = request.times.empty() ? std::vector<int32_t>{0} : request.times;
+    BoundingBox all = BoundingBox::Empty();
+    for (const int32_t t : times) {
+        measured.Update(kIdentityTransform, t);
+        const BoundingBox box = chr::BodyViewBox(measured);
+        all.minX = std::min(all.minX, box.minX), all.maxX = std::max(all.maxX, box.maxX);
+        all.minY = std::min(all.minY, box.minY), all.maxY = std::max(all.maxY, box.maxY);
+        all.minZ = std::min(all.minZ, box.minZ), all.maxZ = std::max(all.maxZ, box.maxZ);
+    }
+    chr::SetPracticeEventHook(&HearEvent, nullptr);
     for (size_t i = 0; i < times.size(); ++i) {
         gChrviewEvents.clear();
         body.Update(kIdentityTransform, times[i]);
-        if (i == 0) picture.Frame(body);
+        if (i == 0) picture.Frame(all);
         const cRZRect rect = picture.Draw(body);
         const std::string file = FrameFile(request.out, i, times.size());
         std::string error;
@@ -202,7 +220,13 @@ int main(int argc, char** argv) {
     const cRZSearchPath characterFolders(characterPath.c_str());
     if (mode == "--pose") {
         library.SetCharacterFolders(characterFolders);
-        return DrawPose(library, data, pose);
+        const int drawn = DrawPose(library, data, pose);
+        // Whatever was refused on the way (a mesh, keyframes) is reported.
+        if (const std::string report = TakeCharacterReport(); !report.empty()) {
+            std::cout << report << "\n";
+            return 1;
+        }
+        return drawn;
     }
     if (mode == "--convert") {
         std::vector<std::string> list;

@@ -105,12 +105,40 @@ Quaternion CharacterAxisTurn(int axis, float radians) {
     const float s = std::sin(radians / 2);
     if (axis == 0) q.x = s;
     if (axis == 1) q.y = s;
+    if (axis == 2) q.z = s;
     q.w = std::cos(radians / 2);
     return q;
 }
 
-// The skill with its keyframes: the root travels and turns, swinging bones
-// swing, and bones that only carry events hold still.
+// Degrees about x, then y, then z, scaled by k.
+Quaternion CharacterEulerTurn(const std::array<float, 3>& degrees, float k) {
+    const float toRadians = 3.14159265f / 180 * k;
+    Quaternion q = CharacterAxisTurn(0, degrees[0] * toRadians);
+    q = Multiply(CharacterAxisTurn(1, degrees[1] * toRadians), q);
+    return Multiply(CharacterAxisTurn(2, degrees[2] * toRadians), q);
+}
+
+// A bone's turn at frame f of a skill: held poses, then bends rising to the
+// middle and back, then swings once round the play.
+Quaternion CharacterBoneTurn(const CharacterSkillSource& src, const std::string& bone, int f) {
+    const float pi = 3.14159265f;
+    const int frames = src.frames;
+    const float arc = frames > 1 ? std::sin(pi * static_cast<float>(f) / static_cast<float>(frames - 1)) : 0.0f;
+    Quaternion q;
+    q.w = 1;
+    for (const CharacterSkillSource::Turn& t : src.turns)
+        if (t.bone == bone) q = Multiply(q, CharacterEulerTurn(t.degrees, t.held ? 1.0f : arc));
+    for (const CharacterSkillSource::Swing& s : src.swings)
+        if (s.bone == bone) {
+            const float angle = s.degrees * pi / 180 * std::sin(2 * pi * f / frames + s.phase * pi / 180);
+            q = Multiply(q, CharacterAxisTurn(s.axis, angle));
+        }
+    return q;
+}
+
+// The skill with its keyframes: the root travels, turns and is shifted,
+// posed, bent and swinging bones move, and bones that only carry events
+// hold still.
 Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>& translations,
                           std::vector<Quaternion>& rotations) {
     const float pi = 3.14159265f;
@@ -126,10 +154,12 @@ Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>&
     translations.clear();
     rotations.clear();
     std::vector<std::string> bones{"ROOT"};
-    for (const auto& [bone, degrees] : src.swings) bones.push_back(bone);
-    for (const CharacterEventSource& e : src.events) {
-        if (std::find(bones.begin(), bones.end(), e.bone) == bones.end()) bones.push_back(e.bone);
-    }
+    auto add = [&](const std::string& bone) {
+        if (std::find(bones.begin(), bones.end(), bone) == bones.end()) bones.push_back(bone);
+    };
+    for (const auto& t : src.turns) add(t.bone);
+    for (const auto& s : src.swings) add(s.bone);
+    for (const CharacterEventSource& e : src.events) add(e.bone);
     std::map<std::string, Motion*> motions;
     for (const std::string& bone : bones) {
         Motion* m = skill->AddMotion();
@@ -138,23 +168,20 @@ Skill* MakeCharacterSkill(const CharacterSkillSource& src, std::vector<Vector3>&
         m->duration = src.duration;
         m->hasRotations = 1;
         m->firstRotation = static_cast<int32_t>(rotations.size());
-        float swing = 0;
-        for (const auto& [b, degrees] : src.swings) {
-            if (b == bone) swing = degrees * pi / 180;
-        }
         for (int f = 0; f < frames; ++f) {
-            if (bone == "ROOT") {
-                rotations.push_back(CharacterAxisTurn(1, src.turn * pi / 180 * f / last));
-            } else {
-                rotations.push_back(CharacterAxisTurn(0, swing * std::sin(2 * pi * f / frames)));
-            }
+            Quaternion q = CharacterBoneTurn(src, bone, f);
+            if (bone == "ROOT") q = Multiply(CharacterAxisTurn(1, src.turn * pi / 180 * f / last), q);
+            rotations.push_back(q);
         }
         if (bone == "ROOT") {
             m->hasTranslations = 1;
             m->firstTranslation = 0;
             for (int f = 0; f < frames; ++f) {
                 const float k = f / last;
-                translations.push_back({src.travel[0] * k, src.travel[1] * k, src.travel[2] * k});
+                const float arc = frames > 1 ? std::sin(pi * k) : 0.0f;
+                translations.push_back({src.travel[0] * k + src.shift[0] + src.dip[0] * arc,
+                                        src.travel[1] * k + src.shift[1] + src.dip[1] * arc,
+                                        src.travel[2] * k + src.shift[2] + src.dip[2] * arc});
             }
         }
         motions[bone] = m;
@@ -183,6 +210,43 @@ bool SaveCharacterOutput(const std::filesystem::path& path, const std::string& b
     if (platform::SaveFileAtomically(path, bytes, &error)) return true;
     error = "cannot write " + path.string() + ": " + error;
     return false;
+}
+
+// A suit wears a figure's part: one skin per mesh, each mesh whole.
+bool WearCharacterFigure(CharacterSource& out, std::istringstream& words, std::string& error) {
+    std::string id, partName, texture, hand;
+    if (out.suits.empty() || !(words >> id >> partName >> texture)) return false;
+    words >> hand;
+    const CharacterFigure* figure = nullptr;
+    for (const CharacterFigure& f : out.figures)
+        if (f.prefix == id) figure = &f;
+    static const std::map<std::string, CharacterFigurePart> kParts{{"body", CharacterFigurePart::Body},
+                                                                  {"head", CharacterFigurePart::Head},
+                                                                  {"lhand", CharacterFigurePart::LeftHand},
+                                                                  {"rhand", CharacterFigurePart::RightHand}};
+    const auto part = kParts.find(partName);
+    if (figure == nullptr || part == kParts.end()) return false;
+    std::vector<CharacterFigureBone> bones;
+    for (const auto& b : out.bones) bones.push_back({b.name, b.parent, b.offset});
+    CharacterSuitSource& suit = out.suits.back();
+    std::string why;
+    std::vector<BodyMesh> meshes = MakeCharacterFigureMeshes(
+        *figure, bones, part->second, part->second == CharacterFigurePart::Head ? suit.name + "_head" : suit.name,
+        hand, texture, why);
+    if (meshes.empty()) {
+        error = why;
+        return false;
+    }
+    const std::vector<std::string> partBones = CharacterFigurePartBones(part->second);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        CharacterSkinSource skin;
+        skin.bone = partBones[i];
+        skin.mesh = meshes[i].name;
+        skin.texture = texture;
+        skin.shaped = std::move(meshes[i]);
+        suit.skins.push_back(std::move(skin));
+    }
+    return true;
 }
 
 }  // namespace
@@ -231,6 +295,16 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
             ok = skin != nullptr && (words >> f[0] >> f[1] >> f[2]) && CharacterFaceIsSound(*skin, f) &&
                  3 * (skin->faces.size() + 1) <= static_cast<size_t>(BodyMesh::kMaxVertices);
             if (ok) skin->faces.push_back(f);
+        } else if (key == "figure") {
+            CharacterFigure f;
+            std::string sex;
+            ok = (words >> f.prefix >> sex) && (sex == "female" || sex == "male") &&
+                 ReadCharacterFloats(words, &f.girth, 1) && ReadCharacterFloats(words, &f.headScale, 1) &&
+                 f.girth > 0.1f && f.girth <= 2.0f && f.headScale > 0.1f && f.headScale <= 2.0f;
+            f.female = sex == "female";
+            if (ok) out.figures.push_back(f);
+        } else if (key == "wear") {
+            ok = WearCharacterFigure(out, words, error);
         } else if (key == "skill") {
             CharacterSkillSource s;
             ok = (words >> s.name >> s.frames) && s.frames > 0 && s.frames <= 1000 &&
@@ -241,10 +315,35 @@ bool ParseCharacterSource(const std::string& name, const std::string& text, Char
         } else if (key == "turn") {
             ok = skill != nullptr && ReadCharacterFloats(words, &skill->turn, 1);
         } else if (key == "swing") {
-            std::string bone;
-            float degrees = 0;
-            ok = skill != nullptr && (words >> bone) && ReadCharacterFloats(words, &degrees, 1);
-            if (ok) skill->swings.emplace_back(bone, degrees);
+            CharacterSkillSource::Swing sw;
+            ok = skill != nullptr && (words >> sw.bone) && ReadCharacterFloats(words, &sw.degrees, 1);
+            std::string axis;
+            if (ok && words >> axis) {
+                sw.axis = axis == "x" ? 0 : axis == "y" ? 1 : axis == "z" ? 2 : -1;
+                ok = sw.axis >= 0 && (!(words >> sw.phase) ? words.eof() : std::isfinite(sw.phase));
+            }
+            if (ok) skill->swings.push_back(sw);
+        } else if (key == "pose" || key == "bend") {
+            CharacterSkillSource::Turn t;
+            t.held = key == "pose";
+            ok = skill != nullptr && (words >> t.bone) && ReadCharacterFloats(words, t.degrees.data(), 3);
+            if (ok) skill->turns.push_back(t);
+        } else if (key == "shift" || key == "dip") {
+            ok = skill != nullptr && ReadCharacterFloats(words, (key == "shift" ? skill->shift : skill->dip).data(), 3);
+        } else if (key == "likewise") {
+            std::string from, to;
+            float scale = 1;
+            ok = (words >> from >> to) && ReadCharacterFloats(words, &scale, 1) && scale > 0 && !from.empty() &&
+                 !to.empty();
+            const size_t count = out.skills.size();
+            for (size_t i = 0; ok && i < count; ++i) {
+                if (out.skills[i].name.rfind(from, 0) != 0) continue;
+                CharacterSkillSource copy = out.skills[i];
+                copy.name = to + copy.name.substr(from.size());
+                for (auto* v : {&copy.travel, &copy.shift, &copy.dip})
+                    for (float& x : *v) x *= scale;
+                out.skills.push_back(copy);
+            }
         } else if (key == "event") {
             CharacterEventSource e;
             ok = skill != nullptr && (words >> e.bone >> e.frame) && e.frame >= 0 && e.frame < skill->frames;
@@ -302,7 +401,11 @@ bool WriteCharacterSource(const CharacterSource& source, const std::string& root
                         break;
                     }
                 }
-                meshes.emplace(k.mesh, k.faces.empty() ? MakeCharacterBoxMesh(k, reach) : MakeCharacterShapeMesh(k));
+                if (k.shaped) {
+                    meshes.emplace(k.mesh, *k.shaped);
+                } else {
+                    meshes.emplace(k.mesh, k.faces.empty() ? MakeCharacterBoxMesh(k, reach) : MakeCharacterShapeMesh(k));
+                }
             }
         }
         all.suits.push_back(suit);

@@ -11,6 +11,20 @@
 //                           value gives the right channel its own frequency
 //   noise 0.2 7             white noise: amplitude, seed
 //   fade 10                 milliseconds of fade in and out
+//   sweep 900 300 0.5       a sine gliding from the first frequency to the
+//                           second over the whole length, amplitude 0..1
+//   lowpass 800             the noise through a low-pass filter of that
+//                           corner frequency (a rush rather than a hiss)
+//   decay 60                the whole sound dies away: its level falls to a
+//                           third every so many milliseconds (a struck sound)
+//   notes 120 0.3 C4/1 E4/1 G4/2 -/1 C5:E5/2
+//                           a voice of notes: beats a minute, amplitude, then
+//                           NOTE/BEATS words (a note name with its octave,
+//                           "s" (sharp) or "b" after the letter; "-" rests; notes
+//                           joined by ":" sound together); each note is
+//                           struck and dies away, with two overtones; the
+//                           voice repeats until the sound ends. Several
+//                           `notes` lines play together.
 //   folder Music/Modes/Buy  where under the data root the file goes
 //                           (SoundData/Tones when not given)
 #pragma once
@@ -34,9 +48,30 @@ struct ToneDescription {
     double noise = 0.0;
     uint32_t seed = 1;
     double fadeMs = 0.0;
+    struct Sweep {
+        double fromHz;
+        double toHz;
+        double amplitude;
+    };
+    std::vector<Sweep> sweeps;
+    double decayMs = 0.0;
+    double lowpassHz = 0.0;
+    struct Note {
+        std::vector<double> hz;  // empty: a rest
+        double beats;
+    };
+    struct Voice {
+        double bpm;
+        double amplitude;
+        std::vector<Note> notes;
+    };
+    std::vector<Voice> voices;
     std::string folder = "SoundData/Tones";
 };
 
+// The frequency of a note name ("A4" = 440 Hz, "Cs3" for C sharp, "Bb5"); 0 when it is
+// not one.
+double NoteFrequency(const std::string& name);
 // False, with "name:line: reason" in error, for a bad description.
 bool ParseTone(const std::string& name, const std::string& text, ToneDescription& out, std::string& error);
 // Interleaved 16-bit samples of the description.

@@ -31,7 +31,9 @@
 #include <fstream>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "framework/cRZCallbackThread.h"
@@ -52,17 +54,23 @@
 #include "sound/cTovaBoxxIniFile.h"
 #include "platform/MediaPlayer.h"
 #include "platform/ProgramHelp.h"
+#include "tools/playsnd/EventCoverage.h"
+#include "tools/playsnd/PlaysndGameState.h"
 
 namespace {
 
 std::atomic<bool> gDone{false};
 void OnComplete(uint32_t) { gDone = true; }
 
+// Quieter than this, an event counts as not heard.
+constexpr double kCoverageFloorDb = -50.0;
+
 constexpr const char* kUsage =
     "usage: playsnd [--media] FILE [--offline OUT.wav]\n"
     "       playsnd --bank DIR --track ID --seconds S [--seed N] [--offline OUT.wav]\n"
     "       playsnd --score FILE --seconds S --seed N --log FILE [--row P --col P] [--offline OUT.wav]\n"
-    "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n";
+    "       playsnd --data ROOT --event NAME [--arg N] [--seconds S] [--trace] [--offline OUT.wav]\n"
+    "       playsnd --data ROOT --coverage [--sources DIR]... [--seconds S]\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -239,43 +247,6 @@ int PlayScore(cGZSndSys& service, const ScoreRun& score, const BankRun& run, boo
     return 0;
 }
 
-// A lot seen from above at zoom 3 on level 1, every object in the middle of
-// a 640x480 view at noon.
-class PlaysndGameState : public iSoundGameState {
-public:
-    int32_t Zoom() const override { return 3; }
-    int32_t ZoomShift() const override { return 0; }
-    int32_t ViewLevel() const override { return 1; }
-    void ViewRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const override {
-        left = top = 0;
-        width = kWidth;
-        height = kHeight;
-    }
-    int32_t SimulationSpeed() const override { return 500; }
-    int32_t Hour() const override { return 12; }
-    bool ObjectPosition(int32_t, int32_t& x, int32_t& y, int32_t& level) const override {
-        x = y = 32 * 16;
-        level = 1;
-        return true;
-    }
-    void Project(int32_t, int32_t, int32_t, int32_t& sx, int32_t& sy) const override {
-        sx = kWidth / 2;
-        sy = kHeight / 2;
-    }
-    void TileAt(int32_t, int32_t, int32_t, int32_t& tx, int32_t& ty) const override { tx = ty = 0; }
-    void LotBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const override {
-        minX = minY = 0;
-        maxX = maxY = 63;
-    }
-    uint8_t TileFlags(int32_t, int32_t, int32_t) const override { return 0; }
-    bool PersonData(int32_t, int32_t, int32_t&) const override { return false; }
-    bool Motive(int32_t, int32_t, float&) const override { return false; }
-    bool RoomTileCount(int32_t, int32_t&) const override { return false; }
-
-private:
-    static constexpr int32_t kWidth = 640, kHeight = 480;
-};
-
 struct EventRun {
     std::string root;
     std::string event;
@@ -342,6 +313,26 @@ int RunEvent(const EventRun& run, double seconds, const std::string& offline) {
     return code == 0 ? WriteMix(host->sink, offline) : code;
 }
 
+// Every event the code in the source folders, the objects' trees and the
+// bank name, each heard on a player of its own.
+int RunCoverage(std::string root, const std::vector<std::filesystem::path>& sources, double seconds) {
+    if (!(seconds > 0) || seconds > 60) return Usage();
+    if (root.back() != '/' && root.back() != '\\') root += '/';
+    EventUses uses;
+    CollectCodeFolders(sources, uses);
+    std::string error;
+    if (!CollectTreeNames(root, uses, error)) {
+        std::fprintf(stderr, "playsnd: cannot read %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<EventHearing> heard = HearEvents(root, uses, seconds);
+    if (heard.empty()) {
+        std::fprintf(stderr, "playsnd: cannot start the sound player on %s\n", root.c_str());
+        return 1;
+    }
+    return ReportCoverage(uses, heard, kCoverageFloorDb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,6 +347,8 @@ int main(int argc, char** argv) {
     EventRun eventRun;
     bool eventMode = false;
     bool secondsGiven = false;
+    bool coverage = false;
+    std::vector<std::filesystem::path> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -366,6 +359,10 @@ int main(int argc, char** argv) {
             eventRun.event = argv[++i];
         } else if (arg == "--arg" && hasValue) {
             eventRun.argument = static_cast<int32_t>(std::strtol(argv[++i], nullptr, 10));
+        } else if (arg == "--coverage") {
+            coverage = true;
+        } else if (arg == "--sources" && hasValue) {
+            sources.emplace_back(argv[++i]);
         } else if (arg == "--trace") {
             eventRun.trace = true;
         } else if (arg == "--score" && hasValue) {
@@ -396,6 +393,11 @@ int main(int argc, char** argv) {
             file = arg;
         else
             return Usage();
+    }
+    if (coverage) {
+        if (eventRun.root.empty() || eventMode || bank || media || scoreMode || !file.empty() || !offline.empty())
+            return Usage();
+        return RunCoverage(eventRun.root, sources, secondsGiven ? run.seconds : 2.0);
     }
     if (eventMode) {
         if (eventRun.root.empty() || bank || media || scoreMode || !file.empty()) return Usage();

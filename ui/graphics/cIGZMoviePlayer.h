@@ -11,6 +11,10 @@ struct cGZMovieParams {
     bool doubleWidth = false;
     bool doubleHeight = false;
     bool sound = false;
+    // The intro's "software_intro": decode without the display's help. The
+    // player here always decodes in software, so it is carried and read
+    // back only.
+    bool softwareDecoding = false;
     // Filled by the graphic system: where the picture goes in the client
     // area, and the display mode.
     int32_t x = 0;

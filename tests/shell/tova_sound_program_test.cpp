@@ -1,0 +1,161 @@
+// What the game is heard playing, through its own script: "print audio"
+// gives the peak and RMS of the last half second mixed on the scripted
+// clock, "print events" the sound events asked for since the last print.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+// The neighbourhood's new family joins on the box's first answer, which
+// saves: each test plays on its own copy of the starter data.
+class TovaSound : public tova_test::TovaScriptTest {
+protected:
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    }
+};
+
+// The values of every "state NAME ..." line, in order.
+std::vector<std::string> Values(const std::string& out, const std::string& name) {
+    std::vector<std::string> values;
+    std::istringstream lines(out);
+    const std::string head = "state " + name + " ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
+    return values;
+}
+
+// The peak of an audio value, in dBFS (-1000 for silence).
+double Peak(const std::string& audio) {
+    double peak = -1000;
+    return std::sscanf(audio.c_str(), "%lf", &peak) == 1 ? peak : -1000;
+}
+
+// From the neighbourhood onto lot 5 (House05): a button click, build mode
+// and back, then an hour of live mode read once a game minute (125 frames).
+TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
+    std::string script = "print loadmusic\nprint audio\nticks 30\nprint audio\npress lot5\nticks 200\nprint lot\n"
+                         "press speed1\nticks 2\nprint audio\n"
+                         "press mode0\nticks 30\nprint mode\nprint audio\n"
+                         "press mode2\nticks 30\nprint mode\nprint audio\n";
+    for (int minute = 0; minute < 60; ++minute) script += "ticks 125\nprint audio\n";
+    script += "print clock\nprint events\n";
+    const tova_test::ProgramRun run = PlayScript(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> audio = Values(run.out, "audio");
+    ASSERT_EQ(audio.size(), 65u) << run.out;
+    // The loading music plays into the first frame; half a second into the
+    // neighbourhood its music plays.
+    EXPECT_EQ(Values(run.out, "loadmusic"), std::vector<std::string>{"1"});
+    EXPECT_GT(Peak(audio[0]), -40) << audio[0];
+    EXPECT_GT(Peak(audio[1]), -40) << audio[1];
+    EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"5"});
+    EXPECT_EQ(Values(run.out, "mode"), (std::vector<std::string>{"0", "2"})) << "build mode, then live mode";
+    for (size_t i = 2; i < audio.size(); ++i) EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
+    const std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(events.size(), 1u);
+    for (const char* heard : {"bkground_nhood1 played", "UI_Nhood_click played", "bkground_live played",
+                              "bkground_build played", "UI_click played"})
+        EXPECT_NE(events[0].find(heard), std::string::npos) << heard << " in " << events[0];
+    EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
+    // Each print tells only what was asked since the one before.
+    const tova_test::ProgramRun twice = PlayScript("ticks 10\nprint events\nprint events\n");
+    EXPECT_EQ(Values(twice.out, "events"), (std::vector<std::string>{"bkground_nhood1 played, bkground_option played",
+                                                                     "none"}));
+}
+
+// The loading music plays while the game loads and fades out over ten
+// seconds once it has; without sound there is none.
+TEST_F(TovaSound, TheLoadingMusicFadesOutOverTenSecondsAfterLoading) {
+    const std::string script = "print loadmusic\nticks 900\nprint loadmusic\nticks 200\nprint loadmusic\n";
+    const tova_test::ProgramRun run = PlayScript(script);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Values(run.out, "loadmusic"), (std::vector<std::string>{"1", "1", "0"}));
+    const tova_test::ProgramRun silent = PlayScript(script, {"-nosound"});
+    ASSERT_EQ(silent.code, 0) << silent.err;
+    EXPECT_EQ(Values(silent.out, "loadmusic"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(Values(silent.out, "audio"), std::vector<std::string>{});
+}
+
+// Full screen in a real window the intro plays before loading (its line
+// tells the movie and its size, and its last frame is the movie's picture);
+// "skip_intro" and the headless screen go straight to loading; a movie that
+// cannot be read ends at once and loading goes on.
+TEST_F(TovaSound, TheIntroPlaysFullScreenBeforeLoadingUnlessSkipped) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path script = mScratch / "intro.txt";
+    std::ofstream(script, std::ios::binary) << "print lot\n";
+    const std::filesystem::path png = mScratch / "intro.png", out = mScratch / "out.txt";
+    auto runInWindow = [&](const std::string& switches) {
+        const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
+                                    " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x600x16' " +
+                                    tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " " + switches +
+                                    " --script " + tova_test::ShellQuote(script.string()) + " > " +
+                                    tova_test::ShellQuote(out.string()) + " 2>/dev/null";
+        const int code = std::system(command.c_str());
+        std::ifstream in(out);
+        return std::make_pair(code, std::string((std::istreambuf_iterator<char>(in)), {}));
+    };
+    const auto [code, shown] = runInWindow("--dump-intro " + tova_test::ShellQuote(png.string()));
+    ASSERT_EQ(code, 0) << shown;
+    const size_t intro = shown.find("intro \"./Music/tova.wve\" 640 480\n");
+    ASSERT_NE(intro, std::string::npos) << shown;
+    EXPECT_LT(intro, shown.find("step main ")) << "the intro plays before loading";
+    EXPECT_NE(shown.find("state lot 0\n"), std::string::npos) << shown;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png.string());
+    ASSERT_TRUE(frame);
+    size_t lit = 0;
+    for (int32_t y = 0; y < frame->height; ++y)
+        for (int32_t x = 0; x < frame->width; ++x) {
+            const uint8_t* p = frame->At(x, y);
+            if (p[0] | p[1] | p[2]) ++lit;
+        }
+    EXPECT_GT(lit, size_t(frame->width) * frame->height / 2) << "the movie's picture fills the middle of the screen";
+
+    const auto [skipped, skippedShown] = runInWindow("-skip_intro");
+    ASSERT_EQ(skipped, 0);
+    EXPECT_EQ(skippedShown.find("intro "), std::string::npos) << skippedShown;
+    EXPECT_NE(skippedShown.find("state lot 0\n"), std::string::npos) << skippedShown;
+    const auto [missing, missingShown] = runInWindow("-movie:" + (mScratch / "none.wve").string());
+    ASSERT_EQ(missing, 0);
+    EXPECT_NE(missingShown.find("intro \"" + (mScratch / "none.wve").string() + "\" 640 480\n"), std::string::npos)
+        << missingShown;
+    EXPECT_NE(missingShown.find("state lot 0\n"), std::string::npos) << missingShown;
+    const tova_test::ProgramRun headless = PlayScript("print lot\n");
+    EXPECT_EQ(headless.out.find("intro "), std::string::npos) << headless.out;
+}
+
+// The journey (a family made, moved in, building, buying, a whole day of
+// live mode) asks for no sound the bank lacks.
+TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
+    std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt");
+    std::string script((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(script.empty());
+    const tova_test::ProgramRun run = PlayScript(script + "\nprint clock\nprint events\nprint audio\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> clock = Values(run.out, "clock");
+    ASSERT_FALSE(clock.empty());
+    EXPECT_EQ(clock.back(), "1 00:00") << "a whole day passed";
+    const std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(events.size(), 1u) << run.out;
+    EXPECT_NE(events[0].find("played"), std::string::npos) << events[0];
+    EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
+    EXPECT_GT(Peak(Values(run.out, "audio").at(0)), -40);
+}
+
+}  // namespace
