@@ -132,6 +132,9 @@ class Neighborhood {
   int32_t GetHouseValue();
   // Mutual friends of the members outside the family; clears `changed`.
   int32_t CountFamilyFriends(Family& family, int32_t friendshipThreshold);
+  // The same at the game's friendship threshold: relationships move while
+  // the lot plays, so a shown count is taken afresh.
+  int32_t CountFamilyFriends(Family& family) { return CountFamilyFriends(family, services_.GetFriendshipThreshold()); }
 
   Neighbor* GetNeighbor(int32_t id) const;
   Neighbor* FindNeighborByGUID(int32_t guid) const;

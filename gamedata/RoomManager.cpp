@@ -301,7 +301,10 @@ float RoomManager::GetLightAt(FinePoint point, int32_t level) const {
   const int32_t rotation = services_.world != nullptr ? services_.world->GetViewRotation() : 0;
   const TileLocation tile = TileLocation::At(tx, ty, level).Rotate(rotation);
   const int16_t layer = services_.world != nullptr ? services_.world->GetRoomId(tile) : 0;
-  if (layer != kSplitTileRoom) return GetAmbient(level, tile.x, tile.y) / 255.0f;
+  // The ambient grid is written from the rooms' own tiles, which do not turn
+  // with the view: it is read at the unturned tile, so a floor is as light
+  // at every rotation.
+  if (layer != kSplitTileRoom) return GetAmbient(level, tx, ty) / 255.0f;
 
   int16_t roomA = 0, roomB = 0;
   int32_t sideA = 0, sideB = 0;

@@ -59,7 +59,8 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   target.colourPitch = picture.pitch * 2;
   target.depth = picture.depth;
   target.depthPitch = picture.pitch * 2;
-  target.clip = ShortRect{0, 0, static_cast<int16_t>(std::min(picture.height, 32767)),
+  const int32_t clipTop = std::clamp(context.cutRow, 0, std::min(picture.height, 32767));
+  target.clip = ShortRect{static_cast<int16_t>(clipTop), 0, static_cast<int16_t>(std::min(picture.height, 32767)),
                           static_cast<int16_t>(std::min(picture.width, 32767))};
   SetSpriteTarget(target);
   SpriteDrawInfo info;
@@ -67,10 +68,14 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   info.zTables = &mLookup;
   info.viewValue = context.rotation;
   info.screenX = x;
-  info.screenY = y;
+  info.screenY = y + context.groundLift;
   mLookup.PlaceSprite(info, 0);
-  const DrawnRect rect = mCache.DrawSprite(spriteId, frame, left, top, 0, info, picture.depth != nullptr);
+  info.screenY = y;
+  info.baseRow = y;
+  DrawnRect rect = mCache.DrawSprite(spriteId, frame, left, top, 0, info, picture.depth != nullptr);
   SetSpriteTarget(previous);
+  // A lowered object reaches no higher than its cut.
+  if (context.cutRow != INT32_MIN) rect.top = std::min(std::max(rect.top, context.cutRow), rect.bottom);
   return rect;
 }
 

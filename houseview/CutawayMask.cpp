@@ -15,6 +15,9 @@ bool RoomManagerCutawayRooms::GetRoomMask(int16_t id, const uint64_t*& mask, boo
   if (room == nullptr) return false;
   mask = room->GetViewMask().data();
   outdoors = room->IsOutdoors();
+  if (mRooms.Services().view != nullptr || outdoors) return true;
+  for (int32_t y = 0; y < 64; ++y) mWidened[y] = mask[y] | (mask[y] << 1) | (y > 0 ? mask[y - 1] : 0);
+  mask = mWidened;
   return true;
 }
 

@@ -30,7 +30,12 @@ class iCutawayRooms {
   virtual bool GetRoomMask(int16_t id, const uint64_t*& mask, bool& outdoors) = 0;
 };
 
-// The rooms of the house's room manager.
+// The rooms of the house's room manager. A room's mask holds the tiles in
+// front of it that overlap it on screen when the manager can measure them
+// through a view; without one, the tiles just in front of each room tile
+// (the next along either axis, whose diamonds overlap its box) are added
+// here, so that the walls between the room and the viewer, which stand
+// between a room tile and one of those, are cut.
 class RoomManagerCutawayRooms : public iCutawayRooms {
  public:
   explicit RoomManagerCutawayRooms(RoomManager& rooms) : mRooms(rooms) {}
@@ -38,6 +43,7 @@ class RoomManagerCutawayRooms : public iCutawayRooms {
 
  private:
   RoomManager& mRooms;
+  uint64_t mWidened[64] = {};
 };
 
 // The followed person on the displayed level.

@@ -1,5 +1,7 @@
 #include "houseview/HouseRowDraws.h"
 
+#include <algorithm>
+
 #include "houseview/FloorShadowApply.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
@@ -13,9 +15,18 @@ SpriteDrawInfo HouseRowDraws::Placed(const SpriteDrawInfo& info) const {
   SpriteDrawInfo placed = info;
   placed.zTables = &mLookup;
   const int32_t top = info.screenY;
-  placed.screenY = top + (4 << info.zoom);  // the tile centre: PlaceSprite moves it to the front corner
+  // The ground under the frame's top row, the tile's top corner (PlaceSprite
+  // moves the row down half a tile), taken as if unraised by the terrain,
+  // as the walls and objects take theirs: each row below then steps by the
+  // ground's own depth per row, so a floor lies on the ground that the
+  // objects and walls standing on it measure their depths from.
+  const TileLocation tile = TileLocation::At(static_cast<int32_t>(info.x) >> 4, static_cast<int32_t>(info.y) >> 4,
+                                             std::max(info.level, 1));
+  const int32_t lift = static_cast<int32_t>((mWorld.GetAltitudeCorners(tile) >> 8) & 0xFF) << info.zoom << 1;
+  placed.screenY = top - (4 << info.zoom) + lift;
   mLookup.PlaceSprite(placed, 0);
   placed.screenY = top;
+  placed.baseRow = top;
   return placed;
 }
 

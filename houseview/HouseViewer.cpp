@@ -683,8 +683,36 @@ void HouseViewer::DrawObjects() {
     if (sx < -200 || sx > mWidth + 200 || sy < -600 || sy > mHeight + 600) continue;
     context.originX = sx;
     context.originY = sy;
+    context.groundLift = static_cast<int32_t>((Corners(view) >> 8) & 0xFF) << (mZoom + 1);
+    context.cutRow = LoweredObjectRow(*o, view, level);
+    o->ResetDrawBounds();
     o->Draw(*mParts.drawer, context);
   }
+}
+
+int32_t HouseViewer::LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level) {
+  // Doors and other objects set in a wall go down with it: with walls down,
+  // or where the cutaway cuts their tile, on the displayed level, unless the
+  // roofs stand every wall up.
+  const bool cut = mWallsDown || (mCutaway && mCutawayMask.Test(viewTile.x, viewTile.y));
+  if (!cut || level != mLevel || mRoofsVisible || !object.IsWallObject()) return INT32_MIN;
+  // The wall runs between the group's tiles: its foot is the middle of their
+  // centres' rows (a lone part: its tile's front edge).
+  std::vector<cXObject*> group;
+  object.GetGroup(group);
+  int32_t sum = 0, parts = 0;
+  for (cXObject* part : group) {
+    if (part->GetPosition().x < 0 || part->GetPosition().y < 0) continue;
+    const TileLocation tile = mParts.world->WorldToView(TileLocation::FromFine(part->GetPosition(), level));
+    int32_t x = 0, y = 0;
+    GroundTileToScreen(x, y, tile);
+    sum += y + StepY();
+    ++parts;
+  }
+  int32_t foot = 0, x = 0;
+  GroundTileToScreen(x, foot, viewTile);
+  foot = parts >= 2 ? sum / parts : foot + StepY() + StepY() / 2;
+  return foot - LoweredHeight(mZoom);
 }
 
 void HouseViewer::Draw() {
@@ -724,7 +752,9 @@ void HouseViewer::Draw() {
     mPicScrollX = mScrollX;
     mPicScrollY = mScrollY;
   }
-  // Wall modes: the walls settle their display before the static pass.
+  // The followed person's room, then the wall modes: the walls settle
+  // their display before the static pass.
+  RunStep("UW::Cutaway", [&] { FollowPersonCutaway(); });
   RunStep("UW::WallModes", [&] { UpdateWallModes(); });
   profiler.AddSample("UW::Static");
   mDirty.ClipTo(mViewRect);

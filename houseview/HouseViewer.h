@@ -225,6 +225,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // The pointer moved to a screen point (view coordinates): with no button
   // held the rooms under it join the cutaway set.
   void OnMouseMove(int32_t x, int32_t y, int32_t buttons);
+  // The frame's own recompute for the followed (current or selected)
+  // person standing inside the lot.
+  void FollowPersonCutaway();
   // A wall piece's screen rectangle relative to its tile's top corner.
   static ScreenRect GetWallPieceRect(int32_t side, int32_t zoom);
   // Applies the walls' display modes when the levels changed: levels below
@@ -324,6 +327,8 @@ class HouseViewer : public XViewer, public iHouseView {
     mSnapshotHeight = height;
   }
   cRZRect GetSnapshotFrame() const;
+  // The part of the view the lot shows in (above the control panel).
+  const cRZRect& GetViewRect() const { return mViewRect; }
   void ShowSnapshotFrame(bool shown) { mSnapshotFrameShown = shown; }
   bool SnapshotFrameShown() const { return mSnapshotFrameShown; }
   // The zoom box runs from the view rectangle to the target (or back) over
@@ -422,6 +427,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
   void DrawLevelRows(const cRZRect& rect, int32_t level);
   void DrawObjects();
+  // The top row an object set in a lowered or cut wall is drawn down to
+  // (INT32_MIN: it stands whole).
+  int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);
   void RunStep(const char* step, const std::function<void()>& body);
   void UseTarget(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const ScreenRect& clip);
   uint16_t BackgroundColour() const;

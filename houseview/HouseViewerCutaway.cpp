@@ -93,6 +93,13 @@ void HouseViewer::OnMouseMove(int32_t x, int32_t y, int32_t buttons) {
   mPointerX = x;
   mPointerY = y;
   mPointerKnown = true;
+  // In camera mode the snapshot frame rides the pointer while it is over
+  // the view.
+  if (mControlMode == 4) {
+    const bool inside = x >= mViewRect.left && y >= mViewRect.top && x < mViewRect.right && y < mViewRect.bottom;
+    if (inside || mSnapshotFrameShown) InvalidateAll();
+    mSnapshotFrameShown = inside;
+  }
   if (buttons != 0 || !mCutaway || mParts.world == nullptr) return;
   cFixedWorld& world = *mParts.world;
   const auto roomAt = [&](int32_t dy) -> std::optional<uint16_t> {
@@ -105,6 +112,20 @@ void HouseViewer::OnMouseMove(int32_t x, int32_t y, int32_t buttons) {
     return;
   }
   UpdateCutaway(true);
+}
+
+void HouseViewer::FollowPersonCutaway() {
+  if (!mCutaway || mParts.world == nullptr || mParts.module == nullptr) return;
+  // The followed person walking into another room takes the cut with it:
+  // the mask is recomputed each frame while one stands inside the lot.
+  cXObject* person = GetCurrentAnimPerson();
+  if (person == nullptr) person = mParts.module->GetSelectedPerson();
+  if (person == nullptr || person->GetPosition().x < 0 || person->GetPosition().y < 0) return;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  const TileLocation tile =
+      mParts.world->WorldToView(TileLocation::FromFine(person->GetPosition(), std::max(person->GetLevel(), 1)));
+  if (tile.x <= b.minX || tile.y <= b.minY || tile.x >= b.maxX || tile.y >= b.maxY) return;
+  UpdateCutaway(mCutawayMask.Focus() != 0);
 }
 
 ScreenRect HouseViewer::GetWallPieceRect(int32_t side, int32_t zoom) {
@@ -126,6 +147,10 @@ void HouseViewer::UpdateWallModes() {
     if (walls.RebuildRequested(level) || walls.RefreshRequested(level)) mCutawayMask.SetLevelsChanged(true);
   walls.Update();
   if (!mCutawayMask.LevelsChanged()) return;
+  // The walls mark the tiles whose display changed for redraw through
+  // their view: this one, while the modes are applied.
+  iHouseView* wallView = walls.GetView();
+  walls.SetView(this);
   for (int32_t level = 1; level <= 2; ++level) {
     if (level != mLevel || mRoofsVisible) {
       walls.SetWallsDown(level, false);
@@ -137,6 +162,7 @@ void HouseViewer::UpdateWallModes() {
       walls.SetWallsDown(level, false);
     }
   }
+  walls.SetView(wallView);
   mCutawayMask.SetLevelsChanged(false);
 }
 

@@ -439,7 +439,8 @@ float PersonTable::GetJobProgress(int32_t index) {
     const int16_t* data = GetPersonData(index);
     if (!data) return 0;
     float progress = 0;
-    if (data[kPersonFieldAge] < kChildAge) {
+    // Age 0 is a grown-up whose age was never set: no school for them.
+    if (data[kPersonFieldAge] > 0 && data[kPersonFieldAge] < kChildAge) {
         progress = static_cast<float>(14 - data[kPersonFieldJobLevel]) * kSchoolStep;
     } else {
         const tova::cCareer* career = tova::CareerList::Instance().FindCareer(data[kPersonFieldCareer]);

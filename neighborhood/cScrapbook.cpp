@@ -273,6 +273,9 @@ void cScrapbook::DiscardUnmarked() {
 tova::FamilyAlbumMaker cScrapbook::Maker() {
     return [](const tova::Family& family, const std::string& folder) -> std::unique_ptr<tova::FamilyAlbum> {
         auto album = std::make_unique<cScrapbook>(tova::Neighborhood::FamilyFileStem(family));
+        // A neighbourhood that never kept a picture has no album folder yet:
+        // the game's camera and inset need one to write their pages into.
+        if (!folder.empty() && !platform::DirectoryExists(folder)) platform::CreateDirectories(folder);
         album->Load(folder, folder);
         return album;
     };

@@ -71,6 +71,14 @@ public:
     void SetRotation(int32_t rotation) override { mViewer->SetRotation(rotation); }
     void SetLevel(int32_t level, bool force) override { mViewer->SetLevel(level, force); }
     void SetWallsDown(bool on) override { mViewer->SetWallsDown(on); }
+    void SetCutaway(bool on) override { mViewer->SetCutaway(on); }
+    bool IsCutaway() const override { return mViewer->GetCutaway(); }
+    // Live mode cuts the followed person's room; camera mode shows the
+    // snapshot frame at the pointer.
+    void RefreshForMode(int32_t mode) override {
+        mViewer->SetControlMode(mode);
+        mViewer->ShowSnapshotFrame(false);
+    }
     XViewer* GetToolViewer() override { return mViewer; }
     bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
     bool RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) override;
@@ -108,12 +116,13 @@ public:
         return mViewer->ObjectWallSprite(worldTile, side);
     }
 
+    // 565 pixels, row after row, into a locked buffer of any layout.
+    static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
+
 private:
     HouseViewerLotView() = default;
     // The viewer's 565 picture in the picture buffer's layout.
     void CopyPicture();
-    // 565 pixels, row after row, into a locked buffer of any layout.
-    static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
 
     std::unique_ptr<tova::LotViewScene> mOwnScene;
     tova::HouseViewer* mViewer = nullptr;

@@ -11,6 +11,9 @@
 #include "gamedata/UIStrings.h"
 #include "resfile/StringSet.h"
 #include "shell/CPState.h"
+#include "shell/CameraAlbum.h"
+#include "shell/EdgeDetectScroller.h"
+#include "houseview/HouseViewer.h"
 #include "shell/ScrollingStrategy.h"
 #include "shell/iLotView.h"
 #include "simulation/SoundPlayer.h"
@@ -445,6 +448,8 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
 }
 
 bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
+    // In camera mode a press over the view takes the framed picture.
+    if (mState.GetMode() == CPState::kCamera && TakeCameraSnapshot(mState, x, y)) return true;
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
@@ -463,12 +468,28 @@ bool cDDDTovaView::OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
     return true;
 }
 
+void cDDDTovaView::HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_t y) {
+    // The cutaway follows the pointer, except while the edge scroller moves
+    // the view: the rooms under a moving picture are not what is looked at.
+    mPointerX = x;
+    mPointerY = y;
+    viewer.SetCutawayPointerSource([this](int32_t& px, int32_t& py) {
+        const auto* edge = dynamic_cast<const EdgeDetectScroller*>(mpScroller.get());
+        if (mpScroller == nullptr || (edge != nullptr && edge->GetScrolling() != 0)) return false;
+        px = mPointerX;
+        py = mPointerY;
+        return true;
+    });
+    viewer.OnMouseMove(x, y, mbToolButtonDown ? 1 : 0);
+}
+
 bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // Shift and Alt together open the tile information under the mouse.
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
+    if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer)) HandMoveToViewer(*house, x, y);
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnMouseMove(x, y, modifiers);
     // A move with the button held is a drag.
     ::OnMouseMove(*viewer, ToolMouseEvent{x, y, modifiers}, mbToolButtonDown);

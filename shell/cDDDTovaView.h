@@ -28,6 +28,10 @@ class cWinPictureInPicture;
 class iPipHost;
 }
 
+namespace tova {
+class HouseViewer;
+}
+
 namespace shell {
 
 class CPState;
@@ -183,6 +187,9 @@ private:
     std::string mFpsText = "Unknown";
     bool mbCapturing = false;
     bool mbToolButtonDown = false;
+    // The pointer's last point over the view, for the lot view's cutaway.
+    int32_t mPointerX = 0, mPointerY = 0;
+    void HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_t y);
     std::vector<std::pair<char, char>> mKeyMap;
     cEventLog* mpEventLog = nullptr;
     cEventLog* mpSecondEventLog = nullptr;

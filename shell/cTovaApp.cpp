@@ -47,6 +47,8 @@
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
 #include "shell/Catalog.h"
+#include "shell/CameraAlbum.h"
+#include "shell/LivePanelSources.h"
 #include "shell/ShellBudgetSource.h"
 #include "windows/cWinBudgetDlg.h"
 #include "windows/cWinHelp.h"
@@ -779,7 +781,7 @@ void cTovaApp::RunPanelDialog(int32_t which) {
     cGZWin* window = nullptr;
     if (dialog == windows::PanelDialog::kBudget) {
         if (!mpContext || !mpContext->simulator) return;
-        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::ShellBudgetSource::Hooks{});
+        budget = std::make_unique<shell::ShellBudgetSource>(*mpContext->simulator, shell::LiveBudgetHooks(mLanguage));
         auto* budgetDialog = new windows::cWinBudgetDlg(*budget);
         budgetDialog->SetFont(mpInterfaceFont);
         window = budgetDialog;
@@ -1119,6 +1121,12 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         parts.catalogue = mpContext->objectFolder;
         parts.simulator = mpContext->simulator;
         parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
+            if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
+        };
+        parts.clearSaleValue = [this] {
+            if (mpSubPanels) mpSubPanels->ClearSaleValue();
+        };
         mpBuyTools = std::make_unique<shell::cTovaBuyTools>(*mpState, parts);
         tools = &mpBuyTools->GetToolSet();
     }
@@ -1128,6 +1136,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         // the view's undo commands reach the tools' history.
         mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
         mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
+        shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); });
     }
     // A new lot starts with nobody selected.
     if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);

@@ -14,7 +14,8 @@
 
 namespace shell {
 
-cTovaBuyTools::cTovaBuyTools(const CPState& state, const Lot& lot) : mState(state), mpSimulator(lot.simulator) {
+cTovaBuyTools::cTovaBuyTools(const CPState& state, const Lot& lot)
+    : mState(state), mpSimulator(lot.simulator), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
     mServices = {lot.world, this, this, nullptr, this, lot.view};
     BuildToolContext& context = GetBuildToolContext();
     context.module = lot.module;
@@ -45,6 +46,14 @@ int32_t cTovaBuyTools::CurrentTool() const {
 }
 
 int32_t cTovaBuyTools::PanelMode() const { return mState.GetMode(); }
+
+void cTovaBuyTools::ShowSaleValue(int32_t object, bool shown, bool refund, float factor) {
+    if (mShowSaleValue) mShowSaleValue(object, shown, refund, factor);
+}
+
+void cTovaBuyTools::ClearSaleValue() {
+    if (mClearSaleValue) mClearSaleValue();
+}
 
 int32_t cTovaBuyTools::GetMoney() const { return mpSimulator != nullptr ? mpSimulator->GetFunds() : 0; }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "world/tools/ToolServices.h"
@@ -32,6 +33,9 @@ public:
         tova::ObjectFolder* catalogue = nullptr;
         tova::cSimulator* simulator = nullptr;
         XViewer* view = nullptr;
+        // The sell popup: the object the move tool holds, or none.
+        std::function<void(int32_t object, bool shown, bool refund, float factor)> showSaleValue;
+        std::function<void()> clearSaleValue;
     };
 
     cTovaBuyTools(const CPState& state, const Lot& lot);
@@ -48,6 +52,8 @@ private:
     int32_t PanelMode() const override;
     // The installed lot view's carry offsets and zoom.
     bool GetCarryOffsets(int32_t (&offsets)[4], int32_t& zoom) const override;
+    void ShowSaleValue(int32_t object, bool shown, bool refund, float factor) override;
+    void ClearSaleValue() override;
     // iHouseholdMoney
     int32_t GetMoney() const override;
     int32_t AddToStatistic(int32_t category, int32_t amount) override;
@@ -56,6 +62,8 @@ private:
 
     const CPState& mState;
     tova::cSimulator* mpSimulator;
+    std::function<void(int32_t, bool, bool, float)> mShowSaleValue;
+    std::function<void()> mClearSaleValue;
     ToolServices mServices;
     std::unique_ptr<ModuleUndoObjects> mpUndoObjects;
     std::unique_ptr<cToolSet> mpTools;

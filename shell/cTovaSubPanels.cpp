@@ -7,10 +7,12 @@
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/CatalogWinHost.h"
+#include "shell/LivePanelSources.h"
 #include "shell/PeoplePanelHost.h"
 #include "shell/Product.h"
 #include "shell/ProductPictures.h"
 #include "shell/cTovaPickerHost.h"
+#include "shell/cTovaSellPopup.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinCatalog.h"
@@ -94,11 +96,8 @@ cGZWin* cTovaSubPanels::MakeSubPanel(int32_t slot, cGZWin& panel, cGZBuffer* bac
 
 cGZWin* cTovaSubPanels::MakePeople(cGZBuffer* background) {
     if (mLinks.people == nullptr || mpPeople != nullptr) return nullptr;
-    PeoplePanelHost::Sources sources;
-    const int32_t width = mLinks.screenWidth, language = mLinks.language;
-    sources.screenWidth = [width] { return width; };
-    sources.language = [language] { return language; };
-    mpPeopleHost = std::make_unique<PeoplePanelHost>(mState, *mLinks.people, std::move(sources));
+    mpPeopleHost = std::make_unique<PeoplePanelHost>(
+        mState, *mLinks.people, MakeLivePanelSources(*mLinks.people, mLinks.screenWidth, mLinks.language));
     auto* people = new windows::cWinPeople(*mpPeopleHost, background);
     people->SetFont(mLinks.font);
     people->SetPopupParent(mLinks.view);
@@ -205,7 +204,8 @@ void cTovaSubPanels::DropBuyTool() {
 void cTovaSubPanels::HidePopupWindows() {
     cGZWin* popups[] = {mpPeople != nullptr ? static_cast<cGZWin*>(mpPeople->GetPopup()) : nullptr,
                         mpCatalog != nullptr ? static_cast<cGZWin*>(mpCatalog->GetPopup()) : nullptr,
-                        mPanels.GetArch() != nullptr ? static_cast<cGZWin*>(mPanels.GetArch()->GetPopup()) : nullptr};
+                        mPanels.GetArch() != nullptr ? static_cast<cGZWin*>(mPanels.GetArch()->GetPopup()) : nullptr,
+                        mpSellPopup != nullptr ? static_cast<cGZWin*>(mpSellPopup->GetWindow()) : nullptr};
     for (cGZWin* popup : popups)
         if (popup != nullptr) popup->SetFlag(kGZWinVisible, false);
 }
@@ -213,6 +213,17 @@ void cTovaSubPanels::HidePopupWindows() {
 void cTovaSubPanels::ForgetLot() {
     mpAppliedTool = nullptr;
     mnAppliedArgument = -2;
+    ClearSaleValue();
+}
+
+void cTovaSubPanels::ShowSaleValue(int32_t object, bool shown, bool refund, float factor) {
+    if (!mpSellPopup)
+        mpSellPopup = std::make_unique<cTovaSellPopup>(mState, Pictures(), mLinks.view, mLinks.font, mLinks.language);
+    mpSellPopup->Show(object, shown, refund, factor);
+}
+
+void cTovaSubPanels::ClearSaleValue() {
+    if (mpSellPopup) mpSellPopup->Hide();
 }
 
 std::string cTovaSubPanels::DescribeBuy() const {

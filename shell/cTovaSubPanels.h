@@ -35,6 +35,7 @@ class CatalogWinHost;
 class PeoplePanelHost;
 class ProductPictures;
 class cTovaPickerHost;
+class cTovaSellPopup;
 
 class cTovaSubPanels : public windows::iSubPanelSource {
 public:
@@ -75,6 +76,11 @@ public:
     SubPanelHost& GetPanels() { return mPanels; }
     // "CATEGORY PAGE" of the catalogue's browsing.
     std::string DescribeBuy() const;
+    // The sell popup for the object the move tool holds (hidden for none).
+    void ShowSaleValue(int32_t object, bool shown, bool refund, float factor);
+    void ClearSaleValue();
+    // Null before the popup first showed.
+    cTovaSellPopup* GetSellPopup() const { return mpSellPopup.get(); }
     // Hides the sub-panels' popup windows (which live in the main view).
     void HidePopupWindows();
     // The lot goes: the buy tool it carried is forgotten.
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<ProductPictures> mpPictures;
     std::unique_ptr<CatalogWinHost> mpCatalogHost;
     std::unique_ptr<cTovaPickerHost> mpPickerHost;
+    std::unique_ptr<cTovaSellPopup> mpSellPopup;
     std::unique_ptr<PersonTablePicker> mpPickerPeople;
     windows::cWinPeople* mpPeople = nullptr;
     windows::cWinCatalog* mpCatalog = nullptr;

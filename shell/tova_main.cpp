@@ -38,8 +38,10 @@
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
+#include "shell/LiveScriptPrints.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
+#include "shell/ScriptPrintsView.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -162,6 +164,7 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
         if (windows::cWinPeople* people = panels->GetPeople())
             for (int32_t i = 0; i < windows::cWinPeople::kFamilyButtons; ++i)
                 if (cGZWin* button = people->GetFamilyButton(i)) out.emplace_back("face" + std::to_string(i), button);
+        shell::AddLiveNamedWindows(*app, out);
         // Build mode: "tool<PICTURE>" the tools, "build<N>" the page's items.
         if (windows::cWinArch* arch = panels->GetPanels().GetArch()) {
             for (int32_t i = 0; i < windows::cWinArch::kToolCount; ++i)
@@ -249,6 +252,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::GlobalContext* context = app.Context();
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
+    if (std::string live = shell::LiveScriptPrint(app, name); !live.empty()) return live;
+    if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";

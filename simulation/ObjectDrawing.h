@@ -44,6 +44,12 @@ struct DrawingContext {
     bool seeThrough = false;
     float opacity = 0.5f;
     float worldX = 0, worldY = 0, height = 0;
+    // Pixels the terrain raises the origin above its unraised row: sprites
+    // take their ground depth there, as the floors and walls do.
+    int32_t groundLift = 0;
+    // An object standing in a lowered wall is drawn lowered with it: no row
+    // above this one.
+    int32_t cutRow = INT32_MIN;
     PixelTarget picture;
     // The viewer's world-to-screen projection (without one: the origin).
     std::function<void(float x, float y, float height, int32_t& sx, int32_t& sy)> project;

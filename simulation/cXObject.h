@@ -342,6 +342,9 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   int32_t GetRedrawState() const { return redrawState_; }
   void SetRedrawState(int32_t state) { redrawState_ = state; }
   ScreenBox& ScreenRectangle() { return screen_; }
+  // Forgets where the object was last drawn: a draw then records only what
+  // it draws itself.
+  void ResetDrawBounds() { screen_ = ScreenBox{}; }
   // The floor-shadow number of the first drawn object of this cell's stack.
   int32_t FloorShadowNumber();
   // Height of slot n above the floor: its own offset plus the offsets of

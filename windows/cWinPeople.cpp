@@ -171,6 +171,11 @@ void cWinPeople::Update(uint32_t flags) {
         }
         if ((flags & kFlagPerson) != 0) SelectFamilyButton(selected);
     }
+    // The person the player directs wears the highlight frame on the face.
+    if ((flags & kFlagPerson) != 0 && selected != mnHighlightedPerson) {
+        if (selected >= 0) HighlightPerson(selected);
+        else DeselectPerson();
+    }
     for (int32_t i = 0; i < kFamilyButtons; ++i) {
         const int32_t person = mFamilyPerson[static_cast<size_t>(i)];
         if (person < 0 || mFamily[static_cast<size_t>(i)] == nullptr) continue;
@@ -225,6 +230,30 @@ void cWinPeople::FillZodiac(int32_t person) {
     const int32_t h = mpFont != nullptr ? mpFont->GetLineHeight() + 2 : 15;
     const int32_t bottom = mpPersonality->Height() - 5;
     mpZodiac->SetArea(5, bottom - h, 5 + w, bottom);
+    KeepMetersClearOfZodiac();
+}
+
+void cWinPeople::KeepMetersClearOfZodiac() {
+    // The sign sits under the meters' right-aligned captions: a long sign
+    // and a short caption in the same row would print over each other, so
+    // the meter column moves right as far as the sign needs (and the
+    // container allows).
+    const cRZRect sign = mpZodiac->GetArea();
+    int32_t shift = 0, room = mpPersonality->Width();
+    for (const cWinPersonality* meter : mPersonality) {
+        if (meter == nullptr) continue;
+        room = std::min(room, mpPersonality->Width() - 5 - meter->Width());
+        const cRZRect at = meter->GetArea();
+        const bool sameRows = at.top < sign.bottom && sign.top < at.bottom;
+        if (sameRows && !mpZodiac->GetText().empty())
+            shift = std::max(shift, sign.right + 4 - (5 + meter->GetCaptionLeft()));
+    }
+    shift = std::clamp(shift, 0, std::max(room - 5, 0));
+    for (cWinPersonality* meter : mPersonality)
+        if (meter != nullptr) {
+            const cRZRect at = meter->GetArea();
+            meter->SetArea(5 + shift, at.top, 5 + shift + meter->Width(), at.bottom);
+        }
 }
 
 void cWinPeople::SetTab(int32_t tab) {

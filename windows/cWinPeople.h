@@ -174,6 +174,7 @@ private:
     void FillFamily();
     void FillRelationshipPage();
     void FillZodiac(int32_t person);
+    void KeepMetersClearOfZodiac();
     void ShowFamilyPopup(int32_t member);
     // The popup of a motive bar, meter or relationship; false for others.
     bool ShowItemPopup(intptr_t source, bool toggleRelationship);

@@ -62,6 +62,12 @@ cRZRect cWinPersonality::GetLabelRect() const {
     return {0, 0, captionWidth + 3, Height()};
 }
 
+int32_t cWinPersonality::GetCaptionLeft() const {
+    const int32_t width =
+        mpFont != nullptr ? mpFont->GetTextWidth(mCaption.c_str(), static_cast<int32_t>(mCaption.size())) : 0;
+    return GetLabelRect().right - 3 - width;
+}
+
 void cWinPersonality::SetLabelRect(const cRZRect& rect) {
     mLabel = rect;
     mbLabelSet = true;
@@ -116,9 +122,8 @@ bool cWinPersonality::Draw(bool) {
     if (mpFont != nullptr) {
         const cRZRect label = GetLabelRect();
         const CaptionStyle style(*mpFont, GetCaptionColour(mnFrameColumn), false);
-        const int32_t width = mpFont->GetTextWidth(mCaption.c_str(), static_cast<int32_t>(mCaption.size()));
         const int32_t y = oy + (Height() - mpFont->GetLineHeight()) / 2 - (mnLanguage == 19 ? 3 : 0);
-        mpFont->DrawText(*buffer, ox + label.right - 3 - width, y, mCaption.c_str(),
+        mpFont->DrawText(*buffer, ox + GetCaptionLeft(), y, mCaption.c_str(),
                          static_cast<int32_t>(mCaption.size()), &mBufferArea, -1, -1);
     }
     return true;

@@ -38,6 +38,8 @@ public:
     bool ContainsLocalPoint(int32_t x, int32_t y) override;
 
     cRZRect GetLabelRect() const;
+    // Where the right-aligned caption starts, in the meter.
+    int32_t GetCaptionLeft() const;
     void SetLabelRect(const cRZRect& rect);
     void SetPerson(int32_t person);
     void Refresh();

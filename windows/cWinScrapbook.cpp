@@ -188,14 +188,36 @@ void cWinScrapbook::EndModal() {
     if (mOpenHook) mOpenHook(0);
 }
 
+cRZRect cWinScrapbook::FitOnPage(int32_t width, int32_t height) const {
+    const cRZRect& area = mBufferArea;
+    const int32_t cx = area.left + mPictureCentre.x, cy = area.top + mPictureCentre.y;
+    // The left page: up to the description's margin across, its height down.
+    // The camera's larger frames are wider than the page: they shrink to it
+    // rather than print over the description.
+    int32_t halfW = mPictureCentre.x - kPageMargin, halfH = mPictureCentre.y - kPageMargin;
+    if (mpDescription != nullptr) {
+        const cRZRect& text = mpDescription->GetArea();
+        if (text.left > mPictureCentre.x) halfW = std::min(halfW, text.left - kPageMargin - mPictureCentre.x);
+        if (text.bottom > mPictureCentre.y) halfH = std::min(halfH, text.bottom - mPictureCentre.y);
+    }
+    double scale = 1.0;
+    if (width > 2 * halfW && halfW > 0) scale = std::min(scale, 2.0 * halfW / width);
+    if (height > 2 * halfH && halfH > 0) scale = std::min(scale, 2.0 * halfH / height);
+    const int32_t w = std::max(1, static_cast<int32_t>(width * scale)), h = std::max(1, static_cast<int32_t>(height * scale));
+    return {cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h};
+}
+
 void cWinScrapbook::DrawDecorations(cGZBuffer& buffer) {
     if (mpAlbum == nullptr || mpAlbum->GetPageCount() == 0) return;
     const cRZRect& area = mBufferArea;
     const int32_t cx = area.left + mPictureCentre.x, cy = area.top + mPictureCentre.y;
     if (cGZBuffer* picture = mpAlbum->GetCurrentPicture()) {
-        const int32_t w = picture->Width(), h = picture->Height();
-        const cRZRect source{0, 0, w, h};
-        buffer.Blit(*picture, source, {cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h}, &area);
+        const cRZRect source{0, 0, picture->Width(), picture->Height()};
+        const cRZRect place = FitOnPage(picture->Width(), picture->Height());
+        if (place.right - place.left == source.right && place.bottom - place.top == source.bottom)
+            buffer.Blit(*picture, source, place, &area);
+        else
+            buffer.StretchBlit(*picture, source, place, &area);
         return;
     }
     cIGZFont* font = mpDialogFont != nullptr ? mpDialogFont : mpTextFont;

@@ -62,6 +62,9 @@ public:
 protected:
     bool BuildChildren() override;
     void DrawDecorations(cGZBuffer& buffer) override;
+    // Where a picture of that size stands: centred on the left page, shrunk
+    // to fit it when larger.
+    cRZRect FitOnPage(int32_t width, int32_t height) const;
 
 private:
     std::string Text(int32_t n) const;
@@ -73,6 +76,7 @@ private:
     std::array<cGZWinBtn*, kButtonCount> mButtons{};
     cGZWinTextEdit2* mpDescription = nullptr;
     UIPoint mPictureCentre;
+    static constexpr int32_t kPageMargin = 10;
     std::string mDeleteQuestion;
     std::string mDeleteCaption;
     std::string mNoPicture;

@@ -77,7 +77,10 @@ TEST_F(HouseViewerCutaway, ThePointedRoomsWallsAreCutOnTheNextFrame) {
   EXPECT_TRUE(view().LevelsChanged());
   view().Draw();
   EXPECT_FALSE(view().LevelsChanged());
-  EXPECT_EQ(HvCutawayLowered(world(), 1), 0) << "a wall is cut only with the tiles in front of it";
+  // The room's mask reaches the tiles just in front of it: the walls
+  // between the room and the viewer are cut.
+  const int roomCut = HvCutawayLowered(world(), 1);
+  EXPECT_GT(roomCut, 0) << "the walls in front of the pointed room are cut";
 
   // Near the front wall the ground outside joins as the second room, and
   // the tiles between the pointer and the ground in front of it are cut.
@@ -89,7 +92,7 @@ TEST_F(HouseViewerCutaway, ThePointedRoomsWallsAreCutOnTheNextFrame) {
   EXPECT_TRUE(view().GetCutawayMask().Test(12, 11));
   view().Draw();
   const int cut = HvCutawayLowered(world(), 1);
-  EXPECT_GT(cut, 0);
+  EXPECT_GE(cut, roomCut);
   EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view()), "houseview/golden/cutaway_h1_z2.png"));
 
   // The same frame drawn from nothing by a second view with the same cut.

@@ -235,6 +235,18 @@ TEST_F(PersonTableTest, PromotionNeedsAndJobProgressReadTheNextLevel) {
     EXPECT_TRUE(people.IsPersonChild(ada));
 }
 
+TEST_F(PersonTableTest, AGrownUpWithoutAJobHasAnEmptyJobBar) {
+    int16_t* data = Record(0x100).personData;
+    const int32_t ada = Index(0x100);
+    data[56] = 99;  // no such career
+    data[57] = 0;
+    // Age 0 is a record whose age was never set, not a child at school.
+    for (int16_t age : {int16_t{0}, int16_t{30}}) {
+        data[58] = age;
+        EXPECT_FLOAT_EQ(people.GetJobProgress(ada), 0.0f) << age;
+    }
+}
+
 TEST_F(PersonTableTest, WithoutAHeadThePortraitsFallBack) {
     const int32_t ada = Index(0x100);
     cGZBuffer* face = people.GetPersonFaceImage(ada);

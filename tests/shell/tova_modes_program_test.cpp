@@ -66,14 +66,7 @@ TEST_F(TovaModesProgram, TheClockReadsLightOnThePanelAfterTheNeighbourhood) {
     ASSERT_EQ(frame->width, 800);
     ASSERT_EQ(frame->height, 600);
     // The view control in the lower left corner.
-    platform::Image corner;
-    corner.width = 230;
-    corner.height = 200;
-    corner.channels = frame->channels;
-    for (int32_t y = 400; y < 600; ++y) {
-        const uint8_t* row = frame->At(0, y);
-        corner.pixels.insert(corner.pixels.end(), row, row + corner.width * frame->channels);
-    }
+    const platform::Image corner = tova_test::CropImage(*frame, 0, 400, 230, 200);
     EXPECT_TRUE(tova_test::MatchesGolden(corner, "shell/golden/tova_clock_after_neighbourhood.png"));
 }
 

@@ -8,12 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 namespace tova_test {
+
+// The part of a picture at (left, top), width by height (inside it).
+inline platform::Image CropImage(const platform::Image& image, int32_t left, int32_t top, int32_t width,
+                                 int32_t height) {
+    platform::Image part;
+    part.width = width;
+    part.height = height;
+    part.channels = image.channels;
+    for (int32_t y = top; y < top + height; ++y) {
+        const uint8_t* row = image.At(left, y);
+        part.pixels.insert(part.pixels.end(), row, row + width * image.channels);
+    }
+    return part;
+}
 
 // `relative` is the reference's path below tests/, e.g.
 // "platform/golden/pattern.png".

@@ -1,7 +1,10 @@
 // lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2]
-//   [--person X,Y] [--frames K] [--scroll DX,DY] --out OUT.png
+//   [--person X,Y] [--walls up|cutaway|down] [--center X,Y] [--frames K]
+//   [--scroll DX,DY] --out OUT.png
 // Loads lot N headless and draws frames of the house viewer on an 800x600
-// 565 picture with depth, centred on the lot. With --frames K each frame
+// 565 picture with depth, centred on the lot or on the tile (X, Y) of
+// --center. The person --person places is the selected one, whose room
+// the cutaway cuts. With --frames K each frame
 // after the first is preceded by a simulator tick and a scroll by (DX, DY);
 // frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png.
 // lotview --data ROOT --lot N --web OUT.png | --thumbs OUT.iff |
@@ -18,6 +21,8 @@
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
 #include "houseview/LotViewScene.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
@@ -60,7 +65,7 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
 
 constexpr const char* kLotviewUsageText =
     "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
-    "[--frames K] [--scroll DX,DY] --out OUT.png\n"
+    "[--walls up|cutaway|down] [--center X,Y] [--frames K] [--scroll DX,DY] --out OUT.png\n"
     "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n";
 
 int LotviewUsage() {
@@ -74,7 +79,9 @@ int main(int argc, char** argv) {
   if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kLotviewUsageText);
   std::string root, out;
   int32_t lot = -1, zoom = 2, rotation = 0, level = 1, frames = 1, px = -1, py = -1, dx = 0, dy = 0;
-  bool person = false;
+  bool person = false, centred = false;
+  int32_t cx = 0, cy = 0;
+  std::string walls = "up";
   std::string web, thumbs;
   int32_t stalk = -1;
   for (int i = 1; i < argc; i += 2) {
@@ -94,6 +101,12 @@ int main(int argc, char** argv) {
     else if (std::strcmp(key, "--person") == 0) {
       if (!LotviewPair(value, px, py)) return LotviewUsage();
       person = true;
+    } else if (std::strcmp(key, "--center") == 0) {
+      if (!LotviewPair(value, cx, cy)) return LotviewUsage();
+      centred = true;
+    } else if (std::strcmp(key, "--walls") == 0) {
+      walls = value;
+      if (walls != "up" && walls != "cutaway" && walls != "down") return LotviewUsage();
     } else if (std::strcmp(key, "--scroll") == 0) {
       if (!LotviewPair(value, dx, dy)) return LotviewUsage();
     } else {
@@ -126,10 +139,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
-  if (person && headless.AddPerson(px, py, 1, error) == nullptr) {
+  tova::cXPerson* placed = person ? headless.AddPerson(px, py, 1, error) : nullptr;
+  if (person && placed == nullptr) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
+  if (placed != nullptr) headless.Module().SetSelectedPerson(placed);
   tova::LotViewScene scene;
   if (!scene.Open(headless, root + name, kLotviewWidth, kLotviewHeight, error)) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
@@ -137,9 +152,17 @@ int main(int argc, char** argv) {
   }
   tova::HouseViewer& viewer = scene.Viewer();
   viewer.SetPeople(&people);
+  // The selected person's head arrow stands still: the same picture every run.
+  viewer.SetHeadArrowClock([]() -> uint32_t { return 0; });
   viewer.SetZoom(zoom, true);
   viewer.SetRotation(rotation, true);
   viewer.SetLevel(level, true);
+  if (walls == "down") viewer.SetWallsDown(true);
+  if (walls == "cutaway") viewer.SetCutaway(true);
+  if (centred) {
+    const tova::TileLocation tile = viewer.GetWorld()->WorldToView(tova::TileLocation::At(cx, cy, level));
+    viewer.CenterOn(tova::FinePoint{tile.x * 16 + 8, tile.y * 16 + 8}, level);
+  }
   if (pictureForm) {
     if (!web.empty()) return lotview::WriteWebPicture(scene, level, web);
     if (!thumbs.empty()) return lotview::WriteThumbnailCopy(scene, root + name, thumbs);

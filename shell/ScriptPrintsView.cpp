@@ -1,0 +1,35 @@
+#include "shell/ScriptPrintsView.h"
+
+#include <bit>
+#include <cstdlib>
+
+#include "houseview/HouseViewer.h"
+#include "shell/iLotView.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+
+namespace shell {
+
+std::optional<std::string> DescribeViewPrint(const std::string& name) {
+    iLotView* lot = GetLotView();
+    auto* viewer = lot != nullptr ? dynamic_cast<tova::HouseViewer*>(lot->GetToolViewer()) : nullptr;
+    if (name == "cutaway") {
+        if (viewer == nullptr) return std::string("0");
+        int32_t tiles = 0;
+        for (uint64_t row : viewer->GetCutawayMask().Bits()) tiles += std::popcount(row);
+        return std::to_string(tiles);
+    }
+    if (name.rfind("objectrect ", 0) != 0) return std::nullopt;
+    tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;
+    char* end = nullptr;
+    const long id = std::strtol(name.c_str() + 11, &end, 10);
+    if (module == nullptr || end == nullptr || *end != '\0' || id < 0 || id > 32767) return std::string("none");
+    tova::cXObject* object = module->GetObjectById(static_cast<int16_t>(id));
+    if (object == nullptr) return std::string("none");
+    const tova::ScreenBox& box = object->ScreenRectangle();
+    if (box.right <= box.left || box.bottom <= box.top) return std::string("none");
+    return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
+           std::to_string(box.bottom);
+}
+
+}  // namespace shell

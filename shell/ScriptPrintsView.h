@@ -1,0 +1,16 @@
+// The lot view's values a game script prints: the cutaway mask's size and
+// where an object was last drawn.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// "cutaway": the number of tiles set in the cutaway mask; "objectrect ID":
+// "LEFT TOP RIGHT BOTTOM" of the screen rectangle object ID was last drawn
+// in ("none" when it was not drawn or does not exist). Nothing for other
+// names, or without a lot view.
+std::optional<std::string> DescribeViewPrint(const std::string& name);
+
+}  // namespace shell

@@ -1,0 +1,141 @@
+// Live mode's panels in the game show the household's real state: on
+// starter lot 5 the motive bars follow the selected person's motives
+// through a day, the house tab counts the lot's rooms, and the budget's
+// worth row is the funds plus the house's value. Buy mode's sell popup
+// names the held object and the money it gives back, and camera mode's
+// pictures go into the family's album and stay there once saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+class TovaLivePanelsProgram : public tova_test::TovaScriptTest {
+protected:
+    std::string Play(const std::string& script, std::vector<std::string> switches = {"-house:5"}) {
+        const tova_test::ProgramRun run = PlayScript(script, std::move(switches));
+        EXPECT_EQ(run.code, 0) << run.err;
+        return WithoutStartupSteps(run.out);
+    }
+
+    // The values of every "state NAME ..." line, in order.
+    static std::vector<std::string> Values(const std::string& out, const std::string& name) {
+        std::vector<std::string> values;
+        std::istringstream lines(out);
+        std::string line;
+        const std::string head = "state " + name + " ";
+        while (std::getline(lines, line))
+            if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
+        return values;
+    }
+
+    static std::vector<int> Numbers(const std::string& text) {
+        std::vector<int> numbers;
+        std::istringstream in(text);
+        for (int n = 0; in >> n;) numbers.push_back(n);
+        return numbers;
+    }
+
+    // "$26,652" or "-$5" as a number.
+    static long long Money(const std::string& text) {
+        long long value = 0;
+        for (char c : text)
+            if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+        return text.find('-') != std::string::npos ? -value : value;
+    }
+};
+
+TEST_F(TovaLivePanelsProgram, TheMotiveBarsFollowTheSelectedPersonThroughADay) {
+    const std::string out = Play("print motives\nticks 20\npress face0\nticks 40\nprint motives\nrun day\nprint motives\n");
+    const std::vector<std::string> shown = Values(out, "motives");
+    ASSERT_EQ(shown.size(), 3u) << out;
+    EXPECT_EQ(shown[0], "none") << "nobody is selected before the face is pressed\n" << out;
+    const std::vector<int> start = Numbers(shown[1]), evening = Numbers(shown[2]);
+    ASSERT_EQ(start.size(), 8u) << out;
+    ASSERT_EQ(evening.size(), 8u) << out;
+    for (int v : evening) {
+        EXPECT_GE(v, -100) << out;
+        EXPECT_LE(v, 100) << out;
+    }
+    EXPECT_NE(start, evening) << "a day moves the motives\n" << out;
+    int distinct = 0;
+    for (size_t i = 0; i < evening.size(); ++i)
+        distinct += std::count(evening.begin(), evening.end(), evening[i]) == 1 ? 1 : 0;
+    EXPECT_GE(distinct, 4) << "the bars differ from each other\n" << out;
+}
+
+TEST_F(TovaLivePanelsProgram, TheHouseTabAndTheBudgetReadTheLot) {
+    const std::string out = Play("ticks 20\npress face0\nticks 5\nprint housefacts\nprint worth\nprint funds\n");
+    const std::vector<std::string> facts = Values(out, "housefacts");
+    ASSERT_EQ(facts.size(), 1u) << out;
+    const std::vector<int> f = Numbers(facts[0]);
+    ASSERT_EQ(f.size(), 4u) << out;
+    // Nine square feet a floored indoor tile; the lot has a walled house.
+    EXPECT_GT(f[0], 0) << out;
+    EXPECT_EQ(f[0] % 9, 0) << out;
+    EXPECT_GE(f[1], 1) << out;
+    EXPECT_TRUE(f[2] == 1 || f[2] == 2) << out;
+    EXPECT_GT(f[3], 0) << "the house and its furniture are worth something\n" << out;
+    const std::vector<std::string> worth = Values(out, "worth"), funds = Values(out, "funds");
+    ASSERT_EQ(worth.size(), 1u) << out;
+    ASSERT_EQ(funds.size(), 1u) << out;
+    EXPECT_EQ(Money(worth[0]), Money(funds[0]) + f[3]) << out;
+}
+
+TEST_F(TovaLivePanelsProgram, OnTheNeighbourhoodThereIsNothingToShow) {
+    const std::string out = Play("print motives\nprint housefacts\nprint album\n", {});
+    EXPECT_EQ(Values(out, "motives"), std::vector<std::string>{"none"}) << out;
+    EXPECT_EQ(Values(out, "housefacts"), std::vector<std::string>{"0 0 0 0"}) << out;
+    EXPECT_EQ(Values(out, "album"), std::vector<std::string>{"0"}) << out;
+}
+
+TEST_F(TovaLivePanelsProgram, TheSellPopupNamesTheHeldChairAndAClickSellsItForThatPrice) {
+    // A dining chair bought and placed, then picked up again with the hand.
+    const std::string out = Play(
+        "print sellpopup\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 10 10\nticks 2\ntileclick 10 10\n"
+        "ticks 30\nkey esc\nticks 3\nprint funds\nprint objects\ntilemove 10 10\nticks 2\ntileclick 10 10\n"
+        "ticks 40\nprint sellpopup\npress sellpopup\nticks 30\nprint sellpopup\nprint funds\nprint objects\n");
+    const std::vector<std::string> popup = Values(out, "sellpopup"), funds = Values(out, "funds"),
+                                   objects = Values(out, "objects");
+    ASSERT_EQ(popup.size(), 3u) << out;
+    ASSERT_EQ(funds.size(), 2u) << out;
+    ASSERT_EQ(objects.size(), 2u) << out;
+    EXPECT_EQ(popup[0], "none") << out;
+    EXPECT_EQ(popup[2], "none") << "the popup goes with the chair\n" << out;
+    // "Sell the Dining Chair for $N."
+    ASSERT_EQ(popup[1].rfind("Sell the Dining Chair for $", 0), 0u) << out;
+    const long long price = Money(popup[1]);
+    EXPECT_GT(price, 0) << out;
+    EXPECT_EQ(Money(funds[1]), Money(funds[0]) + price) << out;
+    EXPECT_EQ(std::stoi(objects[1]), std::stoi(objects[0]) - 1) << out;
+}
+
+TEST_F(TovaLivePanelsProgram, ACameraPictureJoinsTheAlbumAndStaysAfterSaveAndRestart) {
+    UseOwnDataRoot();
+    const std::string first = Play("print album\nkey f4\nticks 3\ntileclick 8 6\nticks 3\nprint album\n"
+                                   "key f5\nticks 3\npress optsave\nticks 5\n");
+    EXPECT_EQ(Values(first, "album"), (std::vector<std::string>{"0", "1"})) << first;
+    // A picture taken after the save goes when the game ends unsaved.
+    const std::string unsaved = Play("key f4\nticks 3\ntileclick 5 5\nticks 3\nprint album\n");
+    EXPECT_EQ(Values(unsaved, "album"), std::vector<std::string>{"2"}) << unsaved;
+    const std::string png = (mScratch / "album.png").string();
+    const std::string again =
+        Play("print album\nkey f4\nticks 3\npress cam4\nticks 3\nprint paneldialog\n", {"-house:5", "--dump", png});
+    EXPECT_EQ(Values(again, "album"), std::vector<std::string>{"1"}) << again;
+    EXPECT_EQ(Values(again, "paneldialog"), std::vector<std::string>{"album"}) << again;
+    // The album window with the page: the picture on the left page.
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    const platform::Image album = tova_test::CropImage(*frame, 140, 100, 520, 400);
+    EXPECT_TRUE(tova_test::MatchesGolden(album, "shell/golden/tova_album_camera_page.png"));
+}
+
+}  // namespace
