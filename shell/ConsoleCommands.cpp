@@ -287,7 +287,9 @@ bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context) {
     }
     state.reply = reply;
     line.SetMessage(reply.c_str());
-    return true;
+    // The manager shows a failed line's message in its box: a reply reaches
+    // the player that way, and the console stays open for the next try.
+    return reply.empty();
 }
 
 std::vector<CheatFileLine> SplitCheatFileLines(std::string_view bytes) {

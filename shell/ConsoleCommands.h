@@ -21,8 +21,9 @@ class iConsoleHost;
 void BuildConsoleCommandTable(cGZCheatCodeManager& manager, iConsoleHost& host);
 void ReleaseConsoleCommands();
 
-// The callback of every row; the context is the row's id. Always answers
-// true: a reply is never a failure of the line.
+// The callback of every row; the context is the row's id. The reply goes on
+// the line as its message; a command that replies answers false, so the
+// manager shows the reply in its "Cheat Error" box.
 bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context);
 
 // Runs a command file's lines through the manager; false when the file could

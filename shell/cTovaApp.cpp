@@ -1,6 +1,8 @@
 #include "shell/cTovaApp.h"
 
 #include "shell/SaveQuitFlow.h"
+
+#include <iostream>
 #include "shell/cTovaDialogShell.h"
 #include "windows/cWinPictureDialog.h"
 #include "simulation/ObjectDialog.h"
@@ -28,6 +30,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
 #include "platform/Spawner.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Cpu.h"
 #include "platform/File.h"
 #include "platform/HostWindow.h"
@@ -209,6 +212,7 @@ void cTovaApp::PreInit() {
     cRZString memdiff;
     const bool verbose = Switch("memdiffNT", &memdiff) && memdiff == "verbose";
     shell::StartMemoryReports(verbose || Switch("memdiffNT"), verbose);
+    platform::CatchTerminationSignals();
     auto* w95 = dynamic_cast<cGZFrameWorkW95*>(framework);
     if (!w95) return;
     mpGraphics = dynamic_cast<cGZGraphicSystemW95*>(&w95->GetGraphicsObject());
@@ -854,6 +858,7 @@ void cTovaApp::FinishStartup() {
     if (cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr) {
         mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
         BuildConsoleCommandTable(*cheats, *mpConsoleHost);
+        mpConsoleHost->Attach(*cheats);
         mpHouseViewCheats = std::make_unique<tova::HouseViewCheatContext>();
         mpHouseViewCheats->messageBox = [this](const char* text, const char* title) {
             ShowMessageBox(text, title, 0, 0);
@@ -881,6 +886,8 @@ void cTovaApp::FinishStartup() {
         const bool digits = !number.empty() && number.size() < 6 &&
                             number.find_first_not_of("0123456789") == std::string::npos;
         const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
+        // A number no lot can have is told as an unknown lot is.
+        if (!digits) ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
         // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
         // number it plays in the game view instead of the neighbourhood
         // screen opening over it.
@@ -1148,6 +1155,10 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
 }
 
 bool cTovaApp::Tick() {
+    if (const char* request = platform::TakeTerminationSignal()) {
+        EndOnRequest(request);
+        return true;
+    }
     if (mbStartingUp && mbThreadedLoading && LoadingFinished()) {
         if (mLoadingThread.joinable()) mLoadingThread.join();
         FinishStartup();
@@ -1315,6 +1326,12 @@ int cTovaApp::ShowMessageBox(const char* text, const char* caption, int buttonKi
 
 int cTovaApp::DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) {
     const std::string t = text ? text : "", c = caption ? caption : "";
+    // Ending on a request from outside, nobody may be there to answer: the
+    // boxes go to standard error and take their first button.
+    if (mbEndingOnRequest && mnNextAnswer < 0) {
+        std::cerr << "tova: " << c << ": " << t << "\n";
+        return buttonKind == 2 || buttonKind == 3 ? shell::iSaveQuitHost::kAnswerYes : shell::iSaveQuitHost::kAnswerOk;
+    }
     if (mnNextAnswer >= 0) {
         const int answer = mnNextAnswer;
         mnNextAnswer = -1;
@@ -1407,6 +1424,7 @@ bool cTovaApp::Shutdown() {
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();
     tova::GameServices::Get().simulator = nullptr;
+    if (mpConsoleHost) mpConsoleHost->Detach();
     if (cGZWinMgrW95* mgr = GZWinMgr()) {
         if (mpSplash) mgr->DestroyWin(mpSplash);
         if (mpMainView && mpMainView->GetParent()) mgr->DestroyWin(mpMainView);
@@ -1512,3 +1530,15 @@ bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
 bool cTovaApp::OnQuitRequest() { return mpSaveQuit->OnQuitRequest(); }
 
 void cTovaApp::ForceQuit() { mpSaveQuit->ForceQuit(); }
+
+void cTovaApp::EndOnRequest(const char* request) {
+    const bool changes = mCommandFlags.unsavedChanges && mnLot != 0;
+    std::cerr << "tova: " << request << " received: "
+              << (changes ? "saving the changes to this lot, then quitting" : "quitting") << "\n";
+    mbEndingOnRequest = true;
+    // The question about unsaved changes is answered Yes.
+    mnNextAnswer = shell::iSaveQuitHost::kAnswerYes;
+    ForceQuit();
+    mnNextAnswer = -1;
+    if (changes) std::cerr << "tova: " << (mCommandFlags.unsavedChanges ? "the lot could not be saved" : "the lot was saved") << "\n";
+}

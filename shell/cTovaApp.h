@@ -209,6 +209,9 @@ public:
     bool ConfirmSaveChanges();
     bool OnQuitRequest() override;
     void ForceQuit() override;
+    // SIGTERM or SIGINT: ForceQuit with its question answered Yes, so the
+    // lot's changes are saved before the game ends; standard error says so.
+    void EndOnRequest(const char* request);
     bool IsQuitting() const { return mCommandFlags.quitting; }
     void SetQuitting() { mCommandFlags.quitting = true; }
 
@@ -335,6 +338,7 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    bool mbEndingOnRequest = false;
     bool mbQuickTipPending = false;
     // The options record as the neighbourhood's file gave it at start-up.
     std::vector<uint8_t> mOptionsAtLoad;

@@ -56,17 +56,25 @@ class ConsoleCommandsTest : public ::testing::Test {
 protected:
     cGZCheatCodeManager manager{false};
     RecordingConsoleHost host;
+    std::vector<std::string> managerBoxes;
     void SetUp() override {
         manager.SetMessageBox([this](const char* text, const char* caption) {
-            host.log.push_back(std::string("manager \"") + text + "\" \"" + caption + "\"");
+            managerBoxes.push_back(std::string("\"") + text + "\" \"" + caption + "\"");
         });
         BuildConsoleCommandTable(manager, host);
     }
     void TearDown() override { ReleaseConsoleCommands(); }
     std::string Reply(const char* line) {
         host.log.clear();
-        EXPECT_TRUE(manager.ExecuteCheatLine(line)) << line;
-        return LastConsoleReply();
+        managerBoxes.clear();
+        const bool ran = manager.ExecuteCheatLine(line);
+        const std::string reply = LastConsoleReply();
+        // A reply fails the line, and the manager shows it in its box.
+        EXPECT_EQ(ran, reply.empty()) << line;
+        const std::vector<std::string> expected =
+            reply.empty() ? std::vector<std::string>{} : std::vector<std::string>{"\"" + reply + "\" \"Cheat Error\""};
+        EXPECT_EQ(managerBoxes, expected) << line;
+        return reply;
     }
 };
 
@@ -213,13 +221,14 @@ TEST_F(ConsoleCommandsTest, AFailingLineAsksToContinueWithItsNumber) {
     host.boxAnswer = 4;
     host.log.clear();
     EXPECT_TRUE(RunCheatFile(dir / "bad.cht"));
-    EXPECT_EQ(host.log, (std::vector<std::string>{"switch 32 on", "manager \"No such cheat!\" \"Sorry\"",
-                                                  "box \"Error on line 3. Continue?\" \"Cht file\" 3",
+    EXPECT_EQ(managerBoxes, std::vector<std::string>{"\"No such cheat!\" \"Sorry\""});
+    EXPECT_EQ(host.log, (std::vector<std::string>{"switch 32 on", "box \"Error on line 3. Continue?\" \"Cht file\" 3",
                                                   "switch 32 off"}));
     host.boxAnswer = 7;
     host.log.clear();
     EXPECT_TRUE(RunCheatFile(dir / "bad.cht"));
-    EXPECT_EQ(host.log.size(), 3u);
+    // Any answer but yes stops the file before its last line.
+    EXPECT_EQ(host.log, (std::vector<std::string>{"switch 32 on", "box \"Error on line 3. Continue?\" \"Cht file\" 3"}));
     EXPECT_FALSE(RunCheatFile(dir / "missing.cht"));
 }
 

@@ -36,6 +36,7 @@ TEST_F(TovaConsoleTools, TheDemoCommandFileTurnsTheViewAndOpensTheEventLog) {
                          {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("state rotation 0\nconsole \"\"\nstate rotation 2\nstate eventlog 1 1\n"
+                           "box \"File \"UserData/absent.cht\" could not be opened.\" \"Cheat Error\"\n"
                            "console \"File \"UserData/absent.cht\" could not be opened.\"\n"),
               std::string::npos)
         << run.out;
@@ -45,6 +46,7 @@ TEST_F(TovaConsoleTools, TheFamilyTestRunsFromTheConsoleAndLogsItsSteps) {
     const auto run = Run("console fam_test 0\nconsole fam_test 12\nconsole fam_test x\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("console \"\"\nconsole \"\"\n"
+                           "box \"Parameter should be digits only. Format is \"fam_test [opcount]\".\" \"Cheat Error\"\n"
                            "console \"Parameter should be digits only. Format is \"fam_test [opcount]\".\"\n"),
               std::string::npos)
         << run.out;

@@ -82,7 +82,7 @@ TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
     EXPECT_EQ(out, "state nhood mode 1\n"
                    "box \"Move this family onto this empty lot?\" \"Move in\"\n"
                    "state lot 4\n"
-                   "box \"Leave this lot and quit?\" \"Quit\"\n");
+                   "box \"Save the changes to this lot before quitting?\" \"Quit\"\n");
     const ProgramRun lot = RunProgram("famtool", {"--data", DataRootInUse().string(), "lot", "4"});
     ASSERT_EQ(lot.code, 0) << lot.err;
     EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value 0\n");

@@ -323,6 +323,17 @@ TEST_F(TovaProgram, WithoutALotTheGameIsOnTheNeighbourhood) {
     EXPECT_EQ(run.out, std::string(kTovaSteps) + "state lot 0\nstate mode 3\n");
 }
 
+// A lot that does not exist and a number no lot can have are told alike,
+// and the game stays on the neighbourhood.
+TEST_F(TovaProgram, ABadHouseNumberShowsTheUnknownLotBox) {
+    for (const char* house : {"-house:99", "-house:99999999999999", "-house:x"}) {
+        const ProgramRun run = Run("print lot\n", {house});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find("box \"The lot could not be loaded.\""), std::string::npos) << house << run.out;
+        EXPECT_NE(run.out.find("state lot 0\n"), std::string::npos) << house << run.out;
+    }
+}
+
 // The neighbourhood screen lists its ten lots and five tools; choosing the
 // lived-in lot 1 enters it, and the picture changes from the neighbourhood's.
 TEST_F(TovaProgram, TheNeighbourhoodScreenListsItsLotsAndEntersTheOneChosen) {
@@ -376,20 +387,39 @@ TEST_F(TovaProgram, TileVerbsFindTheLotsTilesAndRefuseOthers) {
     EXPECT_NE(run.err.find("script:1: expected X Y [LEVEL]"), std::string::npos) << run.err;
 }
 
-TEST_F(TovaProgram, ConsoleLinesPrintTheirReplies) {
-    const ProgramRun run = Run("console rotation 4\nconsole zaz_speed 5-3\nconsole   qwimb\nconsole flush\n"
-                               "console rotation 2\nprint rotation\nconsole zaz_speed 300\nprint speed\n"
-                               "console lot_size 3\n",
-                               {"-house:1"});
+// A console line that answers shows the answer in the "Cheat Error" box and
+// on the line; one that acts changes what the game shows.
+TEST_F(TovaProgram, ConsoleLinesAnswerInTheirBoxOrAct) {
+    auto failed = [](const std::string& reply) {
+        return "box \"" + reply + "\" \"Cheat Error\"\nconsole \"" + reply + "\"\n";
+    };
+    struct ConsoleInGame {
+        std::string script;
+        std::string shown;
+    };
+    const ConsoleInGame cases[] = {
+        {"console rotation 4\n", failed("Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".")},
+        {"console zaz_speed 5-3\n", failed("Parameter should be digits only. Format is \"zaz_speed [speed]\".")},
+        {"console   qwimb\n", failed("Nothing happens here.")},
+        {"console flush\n", failed("This cheat only works on Windows NT.")},
+        {"console lot_size 3\n", failed("Size should be from 4 to 64. You said 3.")},
+        {"console xyzzy\n", "box \"No such cheat!\" \"Sorry\"\nconsole \"\"\n"},
+        {"console import NOSUCHFILE\n", failed("Could not import \"NOSUCHFILE\"")},
+        {"console rotation 2\nprint rotation\n", "console \"\"\nstate rotation 2\n"},
+        {"console zaz_speed 300\nprint speed\n", "console \"\"\nstate speed 300\n"},
+        {"console brondelvix\nticks 30\nprint funds\n", "console \"\"\nstate funds $21,000\n"},
+        {"console set_hour 22\nticks 1\nprint clock\n", "console \"\"\nstate clock 0 22:00\n"},
+        // The help window keeps the line; the script's answer closes it.
+        {"answer 3\nconsole help rot\n", "console \"\"\n"},
+    };
+    std::string script, shown;
+    for (const ConsoleInGame& c : cases) {
+        script += c.script;
+        shown += c.shown;
+    }
+    const ProgramRun run = Run(script, {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()),
-              "console \"Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".\"\n"
-              "console \"Parameter should be digits only. Format is \"zaz_speed [speed]\".\"\n"
-              "console \"Nothing happens here.\"\n"
-              "console \"This cheat only works on Windows NT.\"\n"
-              "console \"\"\nstate rotation 2\n"
-              "console \"\"\nstate speed 300\n"
-              "console \"Size should be from 4 to 64. You said 3.\"\n");
+    EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()), shown);
 }
 
 TEST_F(TovaProgram, RunTakesOnlyDay) {

@@ -37,6 +37,10 @@ protected:
     fs::path NeighborhoodFile() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
 };
 
+// The quit question with unsaved changes asks about saving, so Yes and No
+// mean what a player reads into them.
+const std::string kTovaQuitQuestion = "box \"Save the changes to this lot before quitting?\" \"Quit\"\n";
+
 const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\nprint hash\n";
 
 // The quit question answered Yes saves the lot; the next start shows the lot
@@ -49,7 +53,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const ProgramRun first = Play(std::string("char 3\nticks 400\n") + kTovaSavePrints + "answer 4\nclose\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
-    const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
+    const std::string question = kTovaQuitQuestion;
     ASSERT_NE(shown.find(question), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Saving failed"), std::string::npos) << shown;
     EXPECT_NE(tova_test::ReadBytes(House1()), before);
@@ -74,7 +78,7 @@ TEST_F(TovaSaveProgram, AnEmptyLotComesBackAsItWasSaved) {
     const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nanswer 4\nclose\n", {"-house:3"});
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
-    const std::string question = "box \"Leave this lot and quit?\" \"Quit\"\n";
+    const std::string question = kTovaQuitQuestion;
     ASSERT_NE(shown.find(question), std::string::npos) << shown;
     const ProgramRun second = Play("print objects\nprint hash\n", {"-house:3"});
     ASSERT_EQ(second.code, 0) << second.err;
@@ -90,6 +94,41 @@ TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
     EXPECT_EQ(tova_test::ReadBytes(House1()), before);
 }
 
+// No to the quit question quits without saving: the next start finds the
+// lot as it was.
+TEST_F(TovaSaveProgram, NoToTheQuitQuestionQuitsWithoutSaving) {
+    const std::string before = tova_test::ReadBytes(House1());
+    const ProgramRun run = Play("char 3\nticks 400\nanswer 2\nclose\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion);
+    EXPECT_EQ(tova_test::ReadBytes(House1()), before);
+}
+
+// SIGTERM (as SIGINT) ends the game as a forced quit answered Yes: the
+// changes are saved, standard error says so, and the exit is orderly.
+TEST_F(TovaSaveProgram, TerminationSavesTheChangesAndQuits) {
+    const std::string before = tova_test::ReadBytes(House1());
+    tova_test::WriteBytes(mScratch / "long.txt", "char 3\nticks 400\nprint clock\nticks 1000000\n");
+    const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
+    const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
+    // The signal goes once the game has shown the changed clock (waited for,
+    // not timed); the guard only keeps a broken game from hanging the test.
+    const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
+                                " -house:1 --headless --script " + ShellQuote((mScratch / "long.txt").string()) +
+                                " > " + ShellQuote(out.string()) + " 2> " + ShellQuote(err.string()) +
+                                " & p=$!; n=0; until grep -q 'state clock' " + ShellQuote(out.string()) +
+                                " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; echo $? > " +
+                                ShellQuote(code.string()) + "; }";
+    std::system(command.c_str());
+    EXPECT_EQ(tova_test::ReadBytes(code), "0\n");
+    const std::string error = tova_test::ReadBytes(err);
+    EXPECT_NE(error.find("tova: SIGTERM received: saving the changes to this lot, then quitting\n"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
+    EXPECT_NE(tova_test::ReadBytes(House1()), before);
+    EXPECT_EQ(ParseWithIffdump(House1()), 0);
+}
+
 // When the neighbourhood cannot be written the player is told and stays on
 // the lot; the old neighbourhood file is untouched.
 TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot) {
@@ -98,7 +137,7 @@ TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot)
     const std::string before = tova_test::ReadBytes(NeighborhoodFile());
     const ProgramRun run = Play("char 3\nticks 400\nanswer 4\nclose\nticks 2\nprint lot\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(WithoutStartupSteps(run.out), "box \"Leave this lot and quit?\" \"Quit\"\n"
+    EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion +
                                           "box \"The lot could not be saved.\" \"Saving failed\"\n"
                                           "state lot 1\n");
     EXPECT_EQ(tova_test::ReadBytes(NeighborhoodFile()), before);

@@ -466,13 +466,16 @@ TEST_F(ClientTest, AHostThatSaysStopEndsTheRunWithoutMoreReports) {
 
 TEST_F(ClientTest, AnAbortWhileConnectingEndsTheFlushWait) {
   Settings().flushWaitMs = 60000;  // a server that never greets would hold the run for minutes
-  std::atomic<bool> release{false};
+  std::atomic<bool> release{false}, accepted{false};
   server_.Serve({[&](Peer&) {
+    accepted = true;
     while (!release) platform::SleepMs(5);
   }});
   ClientConn conn(&RealEngine);
+  // The abort comes once the client is connected and waiting for a greeting,
+  // however long the machine takes to get it there.
   std::thread host([&] {
-    platform::SleepMs(100);
+    EXPECT_TRUE(support::Eventually([&] { return accepted.load(); }));
     conn.Abort();
   });
   EXPECT_EQ(conn.Run("Upd1", t_.Context(), &Transcript::Callback), 0);

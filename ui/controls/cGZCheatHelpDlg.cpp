@@ -25,6 +25,8 @@ bool cGZCheatHelpDlg::Init() {
     mpList = new cGZWinTextList;
     mpList->SetFont(font);
     mpList->SetVisibleRows(kRows);
+    // The rows' captions are dark: the list is light under them.
+    mpList->SetFillColor(MakeColor(255, 255, 255));
     mpList->SetArea(kEdge, kEdge, kWidth - kEdge, kEdge + 10);
     AddChild(mpList);
     const int32_t usageTop = mpList->GetArea().bottom + kEdge;
