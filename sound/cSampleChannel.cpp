@@ -1,6 +1,7 @@
 #include "sound/cSampleChannel.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "sound/cGZSnd3D.h"
@@ -21,7 +22,11 @@ bool cSampleChannel::SetPatch(cPatch* patch) {
 
 uint32_t cSampleChannel::FrequencyOf(int32_t cents) {
     if (cents == kUnchangedPitch) return kBaseRate;
-    return static_cast<uint32_t>(kBaseRate * std::pow(2.0, (cents - kUnchangedPitch) / 1200.0) + 0.5);
+    // A pitch from a damaged score can reach any octave: past the 32-bit range
+    // the rate is the largest one, which the mixer refuses like any other
+    // rate beyond what it plays.
+    const double hz = kBaseRate * std::pow(2.0, (cents - static_cast<double>(kUnchangedPitch)) / 1200.0) + 0.5;
+    return hz < 4294967295.0 ? static_cast<uint32_t>(hz) : UINT32_MAX;
 }
 
 bool cSampleChannel::NoteOn(int32_t) {

@@ -43,15 +43,8 @@ constexpr int32_t kGiveWayTicks = 5;
 class PlayerGoHere : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
-    const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House05.lot";
-    const tova_test::ProgramRun built = tova_test::CompileContent({"--out", root(), source});
-    ASSERT_EQ(built.code, 0) << built.err;
-    // The catalogue is read when the lot is made: after the compile.
-    lot = std::make_unique<HeadlessLot>(root());
-    ASSERT_TRUE(lot->UseHeadlessGait());
+    ASSERT_NO_FATAL_FAILURE(tova_test::OpenStarterHouse(root(), "House05", lot));
     std::string error;
-    ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House05.iff", error)) << error;
     person = lot->AddPerson(kSpotX, kSpotY + 1, 1, error);
     ASSERT_NE(person, nullptr) << error;
     personId = person->GetId();

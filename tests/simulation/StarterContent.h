@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "world/HeadlessLot.h"
 
 namespace tova_test {
 
@@ -50,6 +52,21 @@ inline void CompileStarterContent(const std::string& root, const std::vector<std
   }
   const ProgramRun built = tova_test::CompileContent(StarterContentArguments(root, extras));
   ASSERT_EQ(built.code, 0) << built.err;
+}
+
+// The starter content with one starter house compiled over it, opened as a
+// headless lot whose people walk with the headless gait. The catalogue is
+// read when the lot is made, so the lot comes after the compile.
+inline void OpenStarterHouse(const std::string& root, const std::string& house,
+                             std::unique_ptr<tova::HeadlessLot>& lot) {
+  ASSERT_NO_FATAL_FAILURE(CompileStarterContent(root));
+  const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".lot";
+  const ProgramRun built = CompileContent({"--out", root, source});
+  ASSERT_EQ(built.code, 0) << built.err;
+  lot = std::make_unique<tova::HeadlessLot>(root);
+  ASSERT_TRUE(lot->UseHeadlessGait());
+  std::string error;
+  ASSERT_TRUE(lot->Load(root + "/UserData/Houses/" + house + ".iff", error)) << error;
 }
 
 }  // namespace tova_test

@@ -17,13 +17,8 @@
 namespace {
 
 using tova_test::ProgramRun;
+using tova_test::FirstLine;
 using tova_test::RunProgram;
-
-std::string FirstLine(const std::string& out, const std::string& head) {
-  const size_t at = out.find(head);
-  if (at == std::string::npos) return {};
-  return out.substr(at, out.find('\n', at) - at);
-}
 
 class StarterHouseholds : public ::testing::Test {
  protected:

@@ -30,14 +30,8 @@ constexpr int32_t kWalkTicks = 6000;
 class StarterStairs : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
-    const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House03.lot";
-    const tova_test::ProgramRun built = tova_test::CompileContent({"--out", root(), source});
-    ASSERT_EQ(built.code, 0) << built.err;
-    lot = std::make_unique<HeadlessLot>(root());
-    ASSERT_TRUE(lot->UseHeadlessGait());
+    ASSERT_NO_FATAL_FAILURE(tova_test::OpenStarterHouse(root(), "House03", lot));
     std::string error;
-    ASSERT_TRUE(lot->Load(root() + "/UserData/Houses/House03.iff", error)) << error;
     lot->FindRooms();
     cXPerson* person = lot->AddPerson(12, 18, 1, error);
     ASSERT_NE(person, nullptr) << error;

@@ -127,7 +127,9 @@ TEST_F(PatchTest, PitchIsAnAbsoluteFrequencyAroundTheBaseRate) {
         int32_t cents;
         uint32_t hz;
     };
-    for (const Case c : {Case{3600, 22050}, Case{4800, 44100}, Case{2400, 11025}, Case{3700, 23361}})
+    // The far ends of the range give rates the mixer refuses, never an overflow.
+    for (const Case c : {Case{3600, 22050}, Case{4800, 44100}, Case{2400, 11025}, Case{3700, 23361},
+                         Case{INT32_MAX, UINT32_MAX}, Case{INT32_MIN + 1, 0u}})
         EXPECT_EQ(cSampleChannel::FrequencyOf(c.cents), c.hz) << c.cents;
     // Whatever the file's rate.
     const std::string file = WriteWav("n11.wav", platform::PcmFormat::Make(1, 11025, 16), Tone(1000, 1, 11025));

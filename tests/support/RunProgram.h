@@ -19,6 +19,14 @@ inline std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
+// The first line of a program's output that starts with `head` (empty when
+// none does).
+inline std::string FirstLine(const std::string& out, const std::string& head) {
+  const size_t at = out.find(head);
+  if (at == std::string::npos) return {};
+  return out.substr(at, out.find('\n', at) - at);
+}
+
 struct ProgramRun {
   int code = -1;
   std::string out;
