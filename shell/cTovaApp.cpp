@@ -985,6 +985,10 @@ void cTovaApp::ForgetObject(int32_t objectId) {
     if (mpGameView) mpGameView->ForgetObject(objectId);
 }
 
+void cTovaApp::RebuildControlPanel() {
+    if (mpPanelHost && mpGameView) mpPanelHost->Rebuild();
+}
+
 void cTovaApp::RestoreTutorial() {
     // Kind 1 answers 3 to go on.
     if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;

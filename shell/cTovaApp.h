@@ -151,6 +151,8 @@ public:
     void ReportCrashedCallback();
     const std::string& MissingAssetsReport() const { return mMissingAssets; }
     void SetReportAssets(bool on) { mbReportAssets = on; }
+    bool ReportsAssets() const { return mbReportAssets; }
+    cTovaConsoleHost* ConsoleHost() const { return mpConsoleHost.get(); }
 
     const std::string& GetDataRoot() const { return tova::GetDataRoot(); }
     int32_t GetLanguage() const { return mLanguage; }
@@ -235,6 +237,8 @@ public:
     // (never over a family already there) after asking, and opens the
     // neighbourhood screen anew.
     void RestoreTutorial();
+    // A new control panel in place of the old one, over the same state.
+    void RebuildControlPanel();
     // Opens the neighbourhood screen on the next tick: leaves the lot, or
     // with `again` builds an open screen anew.
     void RequestNeighborhoodScreen(bool again);

@@ -39,6 +39,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
 #include "shell/LiveScriptPrints.h"
+#include "shell/cTovaConsoleHost.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
 #include "shell/ScriptPrintsView.h"
@@ -282,6 +283,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                (second != nullptr && second->IsVisibleUpward() ? " 1" : " 0");
     }
     if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
+    if (name.rfind("cheat ", 0) == 0 && app.ConsoleHost()) return app.ConsoleHost()->Describe(name.substr(6));
     // "option WORD": the options record's value for an option word.
     if (name.rfind("option ", 0) == 0) {
         int32_t value = 0;
