@@ -43,6 +43,7 @@
 #include "shell/cTovaPipHost.h"
 #include "windows/cWinPictureInPicture.h"
 #include "shell/cTutorialObjectSource.h"
+#include "shell/ScrollingStrategy.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
@@ -582,17 +583,7 @@ bool cTovaApp::CreateMainWindows() {
 }
 
 bool cTovaApp::CreateControlPanel() {
-    shell::cControlPanelHost::Links links;
-    links.view = mpGameView;
-    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
-    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
-    MakeSubPanels();
-    links.subPanels = mpSubPanels.get();
-    links.deselectPerson = [this] {
-        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
-    };
-    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
-    if (!mpPanelHost->Create(*mpGameView)) return false;
+    if (!MakePanelHost()) return false;
     // The tutorial icon hangs from the view's top right corner.
     mpTutorialSource = std::make_unique<shell::cTutorialObjectSource>([this]() -> tova::ObjectModule* {
         return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
@@ -629,6 +620,38 @@ bool cTovaApp::CreateControlPanel() {
     pip.livePip = [] { return tova::GetOptions().GetLivePip(); };
     mpPipHost = std::make_unique<shell::cTovaPipHost>(std::move(pip));
     return mpGameView->CreatePictureInPicture(*mpPipHost, mpInterfaceFont);
+}
+
+// The control panel over the state, with its sub-panels made anew.
+bool cTovaApp::MakePanelHost() {
+    shell::cControlPanelHost::Links links;
+    links.view = mpGameView;
+    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
+    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
+    MakeSubPanels();
+    links.subPanels = mpSubPanels.get();
+    links.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    };
+    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
+    if (!mpPanelHost->Create(*mpGameView)) return false;
+    return true;
+}
+
+void cTovaApp::RebuildControlPanel() {
+    if (!mpPanelHost || !mpGameView) return;
+    // The old panel's windows go with their host before the sub-panels that
+    // made them.
+    mpPanelHost.reset();
+    mpSubPanels.reset();
+    if (!MakePanelHost()) return;
+    if (shell::CPState* state = mpState.get(); state && !state->GetPanelHidden()) {
+        if (windows::cWinCPanel* panel = mpPanelHost->Panel()) {
+            panel->SelectSubPanel(windows::cWinCPanel::SubPanelForMode(state->GetMode()));
+            panel->Show();
+            panel->Refresh();
+        }
+    }
 }
 
 void cTovaApp::MakeSubPanels() {
@@ -983,10 +1006,6 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 // lot with the changes kept (the failure was shown).
 void cTovaApp::ForgetObject(int32_t objectId) {
     if (mpGameView) mpGameView->ForgetObject(objectId);
-}
-
-void cTovaApp::RebuildControlPanel() {
-    if (mpPanelHost && mpGameView) mpPanelHost->Rebuild();
 }
 
 void cTovaApp::RestoreTutorial() {
@@ -1534,6 +1553,28 @@ bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
 bool cTovaApp::OnQuitRequest() { return mpSaveQuit->OnQuitRequest(); }
 
 void cTovaApp::ForceQuit() { mpSaveQuit->ForceQuit(); }
+
+void cTovaApp::SetActive(bool active) {
+    if (active == mbActive) return;
+    mbActive = active;
+    constexpr int32_t kLiveMode = 2;
+    if (mpState && mpState->GetMode() == kLiveMode && tova::GetOptions().GetPauseInBackground()) {
+        if (!active) mbPausedBeforeInactive = mpState->IsPaused();
+        mpState->SetPaused(active ? mbPausedBeforeInactive : true);
+    }
+    if (active && mpContext) {
+        if (shell::ScrollingStrategy* scroller = mpGameView ? mpGameView->GetScroller() : nullptr) scroller->Stop();
+        if (mpContext->houseViewer) mpContext->houseViewer->InvalidateAll();
+        if (mpRoot) mpRoot->Invalidate();
+    }
+    // The credits end as their own button ends them.
+    if (windows::cWinCredits* credits = windows::cWinCredits::Current())
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->PostWinMessage(16, credits, 0);
+    if (tova::iShellSound* sound = tova::GetShellSound()) {
+        if (active) sound->Resume();
+        else sound->Pause();
+    }
+}
 
 void cTovaApp::EndOnRequest(const char* request) {
     const bool changes = mCommandFlags.unsavedChanges && mnLot != 0;

@@ -111,6 +111,7 @@ public:
     void LoadingThreadMain(bool threaded);
     bool CreateMainWindows();
     bool CreateControlPanel();
+    bool MakePanelHost();
     void FinishStartup();
     // The loading music: the music root's "Music/modes/load/loadloop.wav" as
     // a looping stream at the music volume step's level, faded out over ten
@@ -211,6 +212,9 @@ public:
     bool ConfirmSaveChanges();
     bool OnQuitRequest() override;
     void ForceQuit() override;
+    // Focus lost in live mode with pause-in-background pauses the clock and
+    // focus back restores it; the sounds pause while the window is away.
+    void SetActive(bool active) override;
     // SIGTERM or SIGINT: ForceQuit with its question answered Yes, so the
     // lot's changes are saved before the game ends; standard error says so.
     void EndOnRequest(const char* request);
@@ -343,6 +347,8 @@ private:
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
     bool mbEndingOnRequest = false;
+    bool mbActive = true;
+    bool mbPausedBeforeInactive = false;
     bool mbQuickTipPending = false;
     // The options record as the neighbourhood's file gave it at start-up.
     std::vector<uint8_t> mOptionsAtLoad;

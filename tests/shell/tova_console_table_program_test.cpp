@@ -148,7 +148,7 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"save_tuning", "console save_tuning\n",
          "box \"Results (also saved in save_tuning.txt):\nWrote constants *\n\" \"save_tuning\"\n" + Ok()},
         {"rebuild_cp", "print panel\nconsole rebuild_cp\nticks 2\nprint panel\n",
-         "state panel *\n" + Ok() + "state panel *\n"},
+         "state panel 0 0\n" + Ok() + "state panel 0 0\n"},
     };
 }
 
