@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <queue>
 #include <random>
 #include <vector>
 
+#include "GridSearch.h"
 #include "simulation/people/PlanRoute.h"
 #include "simulation/people/RouteSearch.h"
 
@@ -70,39 +70,10 @@ double QualityGridLength(const QualityRoom& room) {
       for (int32_t x = std::max(o.left, 0); x < std::min(o.right, s); ++x) free[static_cast<size_t>(y) * s + x] = 0;
   }
   const auto at = [s](int32_t x, int32_t y) { return static_cast<size_t>(y) * s + x; };
-  const int32_t gx = room.request.goals[0].left, gy = room.request.goals[0].top;
-  const size_t start = at(room.request.startX, room.request.startY), goal = at(gx, gy);
+  const size_t start = at(room.request.startX, room.request.startY),
+               goal = at(room.request.goals[0].left, room.request.goals[0].top);
   if (!free[start] || !free[goal]) return -1;
-  std::vector<double> g(free.size(), 1e30);
-  std::vector<char> closed(free.size(), 0);
-  using Entry = std::pair<double, size_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  const auto h = [&](size_t t) {
-    return std::hypot(static_cast<double>(static_cast<int32_t>(t % s) - gx), static_cast<double>(static_cast<int32_t>(t / s) - gy));
-  };
-  g[start] = 0;
-  open.push({h(start), start});
-  while (!open.empty()) {
-    const size_t t = open.top().second;
-    open.pop();
-    if (t == goal) return g[t];
-    if (closed[t]) continue;
-    closed[t] = 1;
-    const auto x = static_cast<int32_t>(t % s), y = static_cast<int32_t>(t / s);
-    for (int32_t dy = -1; dy <= 1; ++dy)
-      for (int32_t dx = -1; dx <= 1; ++dx) {
-        const int32_t nx = x + dx, ny = y + dy;
-        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= s || ny >= s) continue;
-        if (!free[at(nx, ny)] || !free[at(nx, y)] || !free[at(x, ny)]) continue;
-        const size_t n = at(nx, ny);
-        const double cost = g[t] + (dx != 0 && dy != 0 ? std::sqrt(2.0) : 1.0);
-        if (cost < g[n]) {
-          g[n] = cost;
-          open.push({cost + h(n), n});
-        }
-      }
-  }
-  return -1;
+  return bench_grid::GridSearch(free, s, start, goal);
 }
 
 void BM_RouteQualityRandomRooms(benchmark::State& state) {
