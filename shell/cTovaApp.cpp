@@ -2,6 +2,7 @@
 
 #include "shell/SaveQuitFlow.h"
 #include "character/AnimDevice.h"
+#include "platform/Clock.h"
 
 #include <iostream>
 #include "shell/cTovaDialogShell.h"
@@ -509,6 +510,7 @@ bool cTovaApp::CreateMainWindows() {
         if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
             mpContext->animDevice = &people->Device();
             mpContext->device3D = people->GetDevice3D();
+            Measure3DSpeed(people->Device());
             // The rooms' lamps are lights of the people's rig.
             if (mpContext->house) mpContext->house->SetLights(people->Rig());
         }
@@ -709,6 +711,20 @@ cScrapbook* cTovaApp::LotAlbum() const {
     return family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(NeighborhoodFolder())) : nullptr;
 }
 
+// The frames the 3D device presents in 250 ms; a first start below 20 takes
+// the low-detail options. A window with no display counts on a clock that
+// moves 10 ms a reading, as the headless run's frames do, so its options and
+// pictures never depend on the machine.
+void cTovaApp::Measure3DSpeed(AnimDevice& device) {
+    platform::HostWindow* host = mpGraphics ? mpGraphics->GetHostWindow() : nullptr;
+    if (host && host->IsHeadless()) {
+        auto reading = std::make_shared<uint32_t>(0);
+        device.SetClock([reading] { return *reading += kHeadlessTimingStepMs; });
+    }
+    mn3DSpeed = device.RunTimingTest();
+    device.SetClock(platform::TimeMs);
+}
+
 void cTovaApp::LoadNeighborhoodOptions() {
     tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
     if (hood == nullptr) return;
@@ -720,7 +736,7 @@ void cTovaApp::LoadNeighborhoodOptions() {
     }
     tova::cOptionsMgr& options = tova::GetOptions();
     options.SetHooks(OptionHooks());
-    options.Load(NeighborhoodFolder() + "options.iff", true, words);
+    options.Load(NeighborhoodFolder() + "options.iff", true, words, mn3DSpeed);
     mOptionsAtLoad = options.ToBytes();
 }
 

@@ -24,6 +24,7 @@
 #include "shell/cOptionsMgr.h"
 
 class StringSet;
+class AnimDevice;
 class cGZWin;
 class cGZWinSplashScreen;
 class cGZResourceImages;
@@ -153,6 +154,7 @@ public:
     const std::string& MissingAssetsReport() const { return mMissingAssets; }
     void SetReportAssets(bool on) { mbReportAssets = on; }
     bool ReportsAssets() const { return mbReportAssets; }
+    int32_t Speed3D() const { return mn3DSpeed; }
     cTovaConsoleHost* ConsoleHost() const { return mpConsoleHost.get(); }
 
     const std::string& GetDataRoot() const { return tova::GetDataRoot(); }
@@ -235,6 +237,7 @@ public:
     // Reads the neighbourhood's options.iff, counting the run and applying
     // the option words of the command line; saving writes it back.
     void LoadNeighborhoodOptions();
+    void Measure3DSpeed(AnimDevice& device);
     tova::cOptionsMgr::Hooks OptionHooks();
     bool SaveNeighborhoodOptions();
     // Puts the tutorial family back into the neighbourhood's import folder
@@ -346,6 +349,9 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    // Frames the 3D device drew in its timing test (-1 before it ran).
+    int32_t mn3DSpeed = -1;
+    static constexpr uint32_t kHeadlessTimingStepMs = 10;
     bool mbEndingOnRequest = false;
     bool mbActive = true;
     bool mbPausedBeforeInactive = false;

@@ -260,6 +260,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
+    if (name == "speed3d") return std::to_string(app.Speed3D());
     if (name == "volumes") {
         tova::iShellSound* sound = tova::GetShellSound();
         if (sound == nullptr) return "-";

@@ -6,12 +6,12 @@
 
 namespace {
 
-// The game's window losing and regaining the desktop's focus (the host
+// The application in the game: its window losing and regaining the desktop's focus (the host
 // window's focus events) in live mode, with the options' pause in background
 // on as it starts.
-class TovaFocus : public tova_test::TovaScriptTest {};
+class TovaApp : public tova_test::TovaScriptTest {};
 
-TEST_F(TovaFocus, LosingFocusPausesLiveModeAndFocusBackRestoresThePause) {
+TEST_F(TovaApp, LosingFocusPausesLiveModeAndFocusBackRestoresThePause) {
     struct FocusCase {
         const char* name;
         std::string script;
@@ -34,6 +34,19 @@ TEST_F(TovaFocus, LosingFocusPausesLiveModeAndFocusBackRestoresThePause) {
         ASSERT_EQ(run.code, 0) << c.name << "\n" << run.err;
         EXPECT_EQ(WithoutStartupSteps(run.out), c.shown) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Headless, the 3D device's timing test counts presents on a clock that moves
+// 10 ms a reading: the same answer on any machine, above the low-detail
+// threshold, so a first start keeps the detailed options.
+TEST_F(TovaApp, TheThreeDSpeedIsFixedWithoutADisplay) {
+    const tova_test::ProgramRun run = PlayScript("print speed3d\nprint option terrdtl\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(WithoutStartupSteps(run.out), "state speed3d 24\nstate option terrdtl 2\n");
 }
 
 }  // namespace
