@@ -6,9 +6,9 @@
 
 namespace {
 
-// The application in the game: its window losing and regaining the desktop's focus (the host
-// window's focus events) in live mode, with the options' pause in background
-// on as it starts.
+// The application in the game: its window losing and regaining the desktop's
+// focus (the host window's focus events) in live mode, with the options'
+// pause in background on as it starts.
 class TovaApp : public tova_test::TovaScriptTest {};
 
 TEST_F(TovaApp, LosingFocusPausesLiveModeAndFocusBackRestoresThePause) {
