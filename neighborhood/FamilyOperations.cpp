@@ -262,13 +262,13 @@ bool ReadLotSummary(iResFile& file, LotInfo& info, bool withImages) {
             if (image) image->SetColorKey(GZTransparentColor());
         ReadThumbValues(file, info);
     }
-    // The lot figures: a house record present, and what the family record
-    // keeps of its value (the live lot's figures are the simulator's).
-    if (file.CountResources(TypeCode("HOUS")) <= 0) return false;
-    info.hasHouse = 1;
-    info.objectCount = 0;
-    info.personCount = 0;
-    return true;
+    tova::LotFigures figures;
+    const bool read = Neighborhood::ReadLotFigures(file, figures);
+    info.hasHouse = figures.open;
+    info.objectCount = figures.closed;
+    info.personCount = figures.house;
+    info.value = figures.value;
+    return read;
 }
 
 bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
@@ -285,7 +285,6 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     if (resident) {
         info.residentFamily = resident->number;
         FillFamilyInfo(*resident, info.family, true);
-        info.value = resident->houseValue;
     } else {
         info.residentFamily = -1;
     }
@@ -363,7 +362,6 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
             record.hasHouse = 1;
             record.lot.residentFamily = LotInfo::kResidentFromFile;
             record.lot.lot = family.lot;
-            record.lot.value = family.houseValue;
         }
         record.path = path;
     }
