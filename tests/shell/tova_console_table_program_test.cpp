@@ -218,7 +218,8 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     ExpectLines(Play("console quit\nprint lot\n", {"-house:1"}), Ok());
     covered.insert("quit");
     ExpectLines(Play("console restore_tut\n", {"-house:3"}),
-                "box \"Restore the tutorial family?\" \"Tutorial\"\n" + Ok() + "dialog *\n");
+                "box \"Restore the tutorial family?\" \"Tutorial\"\n"
+                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok() + "dialog *\n");
     covered.insert("restore_tut");
 
     // Two lots swap their houses: lot 1 then holds what lot 2 held.
