@@ -38,10 +38,7 @@ class ObjectPlacement : public tova_test::HouseLotTest {
                               "Shower", "Lamp"})
       sources.push_back(content + "Bake/" + model + ".bake");
     // The walls file and the drawn floors as the content build makes them.
-    for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
-    sources.push_back(
-        (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
-            .string());
+    tova_test::AddGeneratedWallAndFloorSources(sources);
     tova_test::CompileStarterContent(*root, sources);
   }
 

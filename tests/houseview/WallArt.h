@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ inline const std::vector<std::string>& GeneratedWallSources() {
                                     (folder.Path() / "wall-pieces.sprite").string()};
   }();
   return sources;
+}
+
+// The generated walls and, drawn with them, the floor patterns: the art a
+// furnished lot is seen with, as the content build makes it.
+inline void AddGeneratedWallAndFloorSources(std::vector<std::string>& sources) {
+  for (const std::string& s : GeneratedWallSources()) sources.push_back(s);
+  sources.push_back((std::filesystem::path(GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite").string());
+}
+
+// The baked models that furnish the starter houses.
+inline void AddStarterHouseModels(std::vector<std::string>& sources) {
+  const std::string bake = std::string(TOVA_SOURCE_DIR) + "/content/Bake/";
+  for (const char* model :
+       {"Door", "Fridge", "Television", "Telephone", "Sofa", "Bookcase", "Bed", "Toilet", "Shower", "Lamp"})
+    sources.push_back(bake + model + ".bake");
 }
 
 }  // namespace tova_test
