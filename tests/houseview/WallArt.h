@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,12 +34,14 @@ inline void AddGeneratedWallAndFloorSources(std::vector<std::string>& sources) {
   sources.push_back((std::filesystem::path(GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite").string());
 }
 
-// The baked models that furnish the starter houses.
+// Every baked model of the starter content: the houses' furniture.
 inline void AddStarterHouseModels(std::vector<std::string>& sources) {
-  const std::string bake = std::string(TOVA_SOURCE_DIR) + "/content/Bake/";
-  for (const char* model :
-       {"Door", "Fridge", "Television", "Telephone", "Sofa", "Bookcase", "Bed", "Toilet", "Shower", "Lamp"})
-    sources.push_back(bake + model + ".bake");
+  const std::filesystem::path bake = std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "Bake";
+  std::vector<std::string> models;
+  for (const auto& entry : std::filesystem::directory_iterator(bake))
+    if (entry.path().extension() == ".bake") models.push_back(entry.path().string());
+  std::sort(models.begin(), models.end());
+  sources.insert(sources.end(), models.begin(), models.end());
 }
 
 }  // namespace tova_test
