@@ -122,7 +122,7 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
     // looks its address up again.
     std::vector<int8_t>& answers = answersOfThread;
     std::vector<uint16_t>& asked = askedOfThread;
-    auto needsRoof = [&](int16_t id) {
+    auto needsRoof = [&](int16_t id) __attribute__((always_inline)) {
         int8_t& known = answers[static_cast<uint16_t>(id)];
         if (known < 0) {
             tova::Room* room = manager ? manager->FindRoom(id) : nullptr;
