@@ -19,6 +19,7 @@
 namespace {
 
 using tova_test::ProgramRun;
+using tova_test::StateValues;
 
 // "$20,310" -> 20310.
 long long Money(const std::string& text) {
@@ -28,27 +29,15 @@ long long Money(const std::string& text) {
     return digits.empty() ? 0 : std::stoll(digits);
 }
 
-std::vector<std::string> StateValues(const std::string& out, const std::string& name) {
-    std::vector<std::string> values;
-    std::istringstream lines(out);
-    const std::string head = "state " + name + " ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
-    return values;
-}
-
 class TovaWork : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const ProgramRun listed = tova_test::RunProgram("famtool", {"--data", DataRootInUse().string(), "list"});
+        ProgramRun listed;
+        for (const auto& [family, lot] : tova_test::FamiliesOnLots(DataRootInUse().string(), listed))
+            lots.push_back(lot);
         ASSERT_EQ(listed.code, 0) << listed.err;
-        const std::regex family("family ([0-9]+) \"[^\"]*\" lot ([0-9]+) ");
-        for (auto it = std::sregex_iterator(listed.out.begin(), listed.out.end(), family);
-             it != std::sregex_iterator(); ++it) {
-            if (std::stoi((*it)[2]) > 0) lots.push_back((*it)[2]);
-        }
         ASSERT_GE(lots.size(), 2u) << listed.out;
     }
     std::vector<std::string> lots;
