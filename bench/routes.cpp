@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <queue>
 #include <vector>
 
+#include "GridSearch.h"
 #include "simulation/people/PlanRoute.h"
 #include "simulation/people/RouteSearch.h"
 
@@ -90,44 +90,11 @@ std::vector<char> WalkableTiles() {
   return walkable;
 }
 
-// 8-connected A* with no corner cutting; the length of the shortest path.
-double GridSearch(const std::vector<char>& walkable, int start, int goal) {
-  std::vector<double> g(walkable.size(), 1e30);
-  std::vector<char> closed(walkable.size(), 0);
-  using Entry = std::pair<double, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  const int gx = goal % kTiles, gy = goal / kTiles;
-  auto h = [&](int t) { return std::hypot(double(t % kTiles - gx), double(t / kTiles - gy)); };
-  g[start] = 0;
-  open.push({h(start), start});
-  while (!open.empty()) {
-    const int t = open.top().second;
-    open.pop();
-    if (t == goal) return g[t];
-    if (closed[t]) continue;
-    closed[t] = 1;
-    const int x = t % kTiles, y = t / kTiles;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= kTiles || ny >= kTiles) continue;
-        if (!walkable[ny * kTiles + nx] || !walkable[y * kTiles + nx] || !walkable[ny * kTiles + x]) continue;
-        const int n = ny * kTiles + nx;
-        const double cost = g[t] + (dx != 0 && dy != 0 ? std::sqrt(2.0) : 1.0);
-        if (cost < g[n]) {
-          g[n] = cost;
-          open.push({cost + h(n), n});
-        }
-      }
-  }
-  return -1;
-}
-
 void BM_GridSearchLargeLot(benchmark::State& state) {
   const std::vector<char> walkable = WalkableTiles();
   double length = 0;
   for (auto _ : state) {
-    length = GridSearch(walkable, 0, kTiles * kTiles - 1);
+    length = bench_grid::GridSearch(walkable, kTiles, 0, kTiles * kTiles - 1);
     if (length < 0) state.SkipWithError("no path");
     benchmark::DoNotOptimize(length);
   }

@@ -200,7 +200,7 @@ public:
             for (const tova::chr::Dressing* d : body->GetSkeleton()->Dressings()) {
                 for (const auto& a : d->Attachments()) {
                     const std::vector<platform::Soft3DVertex>& v = a.instance->Vertices();
-                    RenderDIPMesh* mesh = a.instance->GetRenderMesh();
+                    RenderMesh* mesh = a.instance->GetRenderMesh();
                     if (v.empty() || mesh == nullptr) continue;
                     gl_.glVertexPointer(3, GL_FLOAT, sizeof(platform::Soft3DVertex), &v[0].x);
                     gl_.glNormalPointer(GL_FLOAT, sizeof(platform::Soft3DVertex), &v[0].nx);
@@ -228,7 +228,7 @@ private:
         for (const auto& body : scene_.Bodies()) {
             for (const tova::chr::Dressing* d : body->GetSkeleton()->Dressings()) {
                 for (const auto& a : d->Attachments()) {
-                    RenderDIPMesh* mesh = a.instance->GetRenderMesh();
+                    RenderMesh* mesh = a.instance->GetRenderMesh();
                     if (mesh != nullptr && mesh->GroupCount() > 0 && mesh->GetGroup(0).material != nullptr)
                         return mesh->GetGroup(0).material->TextureSurface();
                 }

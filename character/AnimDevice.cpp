@@ -25,7 +25,13 @@ cRZRect Clip(const cRZRect& r, const cRZRect& to) {
 // Texture files are read whole; nothing of ours comes near this.
 constexpr uint32_t kMaxImageBytes = 64u << 20;
 
+// Set by the program before its meshes are made.
+bool gOldInterfacesForced = false;
+
 }  // namespace
+
+void AnimDevice::ForceOldInterfaces(bool on) { gOldInterfacesForced = on; }
+bool AnimDevice::OldInterfacesForced() { return gOldInterfacesForced; }
 
 AnimDevice::AnimDevice() : clock_(platform::TimeMs) {}
 

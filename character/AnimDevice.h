@@ -105,7 +105,11 @@ public:
     void SetDrawCallback(DrawCallback callback, void* houseViewer);
     void SetViewports(iAnimDeviceViewports* viewports) { viewports_ = viewports; }
 
-    bool IsAvailable() const { return true; }
+    // The newer interfaces, unless the program forced the older ones (their
+    // meshes draw through execute buffers).
+    bool IsAvailable() const { return !OldInterfacesForced(); }
+    static void ForceOldInterfaces(bool on);
+    static bool OldInterfacesForced();
     platform::Surface* GetRenderTarget() const { return renderTarget_; }
     platform::Surface* GetZBuffer() const { return zBuffer_; }
     platform::Surface* GetPrimary() const { return primary_.get(); }

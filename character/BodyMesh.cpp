@@ -52,9 +52,9 @@ std::unique_ptr<chr::SkinInstance> BodyMesh::CreateInstance(Skeleton& skeleton, 
         if (asked.find(materialOverride.substr(0, sign)) != std::string::npos) chosen = materialOverride.substr(sign + 1);
     }
 
-    RenderDIPMesh* renderMesh = nullptr;
+    RenderMesh* renderMesh = nullptr;
     if (device != nullptr) {
-        renderMesh = new RenderDIPMesh(*device);
+        renderMesh = NewSkinRenderMesh(*device);
         renderMesh->MarkChanged().SetMaterial(chosen.empty() ? material.c_str() : chosen.c_str());
         renderMesh->BindMaterials();
     }

@@ -1,6 +1,7 @@
 #include "character/Device3D.h"
 
 #include "character/DirectXErrorText.h"
+#include "character/ExecuteBuffer.h"
 #include "character/Light.h"
 #include "character/Material.h"
 #include "character/MaterialLibrary.h"
@@ -181,6 +182,29 @@ platform::Rect Device3D::DrawIndexed(const platform::Soft3DVertex* vertices, uin
     ++draws_;
     if (!anim_) return platform::Soft3DDevice::EmptyExtents();
     return Soft3D().DrawIndexed(vertices, first, count, indices, indexCount, clip);
+}
+
+int32_t Device3D::CreateExecuteBuffer(const ExecuteBufferDesc& desc, iExecuteBuffer** out) {
+    *out = nullptr;
+    if (!anim_) return static_cast<int32_t>(kDDDNotInitialized);
+    if (desc.size != 20 || !(desc.flags & kExecuteBufferSize) || desc.bufferSize > DeviceExecuteBuffer::kMaxSize)
+        return static_cast<int32_t>(kDDDBadParameter);
+    try {
+        *out = new DeviceExecuteBuffer(desc.bufferSize);
+    } catch (const std::bad_alloc&) {
+        return static_cast<int32_t>(kDDDOutOfMemory);
+    }
+    return kExecuteOk;
+}
+
+platform::Soft3DExecuteStatus Device3D::Execute(const DeviceExecuteBuffer& buffer,
+                                                const platform::iSoft3DHandles& handles,
+                                                const platform::Soft3DExecuteStage& stage, platform::Rect& extent) {
+    ++draws_;
+    extent = platform::Soft3DDevice::EmptyExtents();
+    if (!anim_) return platform::Soft3DExecuteStatus::Ok;
+    const std::vector<uint8_t>& bytes = buffer.Bytes();
+    return executor_.Execute(Soft3D(), bytes.data(), bytes.size(), buffer.Layout(), handles, stage, extent);
 }
 
 void Device3D::CollectDamage(std::vector<cRZRect>& rects) {

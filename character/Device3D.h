@@ -4,12 +4,14 @@
 // viewports (up to 12), the table of lights (up to 32, each holding one
 // reference), the texture cache and the material library.
 //
-// Only the newer interface generation exists here: one software device
-// draws everything with indexed triangle lists, so nothing is recorded into
-// execute buffers.
+// Both interface generations draw through the one software device: the
+// newer with indexed triangle lists, the older with execute buffers it
+// makes (CreateExecuteBuffer) and runs (Execute).
 #pragma once
 
 #include "character/AnimDevice.h"
+#include "framework/ExecuteBufferBuilder.h"
+#include "platform/Soft3DExecute.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +27,9 @@ class TextureCache;
 class Viewport3D;
 struct ViewportRenderState;
 
-class Device3D : public iAnimDeviceViewports {
+class DeviceExecuteBuffer;
+
+class Device3D : public iAnimDeviceViewports, public iExecuteDevice {
 public:
     static constexpr size_t kMaxViewports = 12;
     static constexpr size_t kMaxLights = 32;
@@ -98,6 +102,13 @@ public:
     platform::Rect DrawIndexed(const platform::Soft3DVertex* vertices, uint32_t first, uint32_t count,
                                const uint16_t* indices, size_t indexCount, bool clip);
     uint32_t DrawCount() const { return draws_; }
+    // iExecuteDevice: a buffer of the size asked for (none larger than the
+    // builder's staging area).
+    int32_t CreateExecuteBuffer(const ExecuteBufferDesc& desc, iExecuteBuffer** out) override;
+    // Runs an execute buffer with the current viewport's state; `extent` is
+    // the box of the pixels written.
+    platform::Soft3DExecuteStatus Execute(const DeviceExecuteBuffer& buffer, const platform::iSoft3DHandles& handles,
+                                          const platform::Soft3DExecuteStage& stage, platform::Rect& extent);
 
     // iAnimDeviceViewports: every viewport's update and clear rectangles.
     void CollectDamage(std::vector<cRZRect>& rects) override;
@@ -123,6 +134,7 @@ private:
     std::vector<Light*> lights_;
     uint32_t stateSends_ = 0;
     uint32_t draws_ = 0;
+    platform::Soft3DExecutor executor_;
     std::function<uint32_t()> clock_;
     std::function<void(const std::string&)> debug_;
 };

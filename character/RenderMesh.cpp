@@ -2,6 +2,7 @@
 
 #include "character/Device3D.h"
 #include "character/DirectXErrorText.h"
+#include "character/ExecuteBuffer.h"
 #include "character/Material.h"
 #include "character/Viewport3D.h"
 
@@ -111,15 +112,19 @@ uint32_t RenderMesh::BindMaterials() {
     return needsBuild_ ? Build() : kDDDOk;
 }
 
+bool RenderMesh::Visible(Viewport3D& viewport, int pass, bool& clip) {
+    ResetScreenRect();
+    clip = false;
+    if (pass != 0 && pass != 2) return true;
+    const uint32_t status = ClipStatus(viewport, bounds_);
+    clip = status != 0;
+    return !(status & kClipAllOutside);
+}
+
 uint32_t RenderMesh::DrawGroups(Viewport3D& viewport, int pass, const platform::Soft3DVertex* vertices,
                                 size_t count) {
-    ResetScreenRect();
     bool clip = false;
-    if (pass == 0 || pass == 2) {
-        const uint32_t status = ClipStatus(viewport, bounds_);
-        if (status & kClipAllOutside) return kDDDOk;
-        clip = status != 0;
-    }
+    if (!Visible(viewport, pass, clip)) return kDDDOk;
     viewport.MakeCurrent();
     platform::Soft3DDevice& d = device_.Soft3D();
     const ViewportRenderState& state = viewport.GetRenderState();

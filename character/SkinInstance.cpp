@@ -55,7 +55,7 @@ std::string DeformProblem(const BodyMesh& mesh) {
     return {};
 }
 
-SkinInstance::SkinInstance(Skeleton& skeleton, const BodyMesh& mesh, RenderDIPMesh* renderMesh)
+SkinInstance::SkinInstance(Skeleton& skeleton, const BodyMesh& mesh, RenderMesh* renderMesh)
     : skeleton_(&skeleton), mesh_(&mesh), renderMesh_(renderMesh) {}
 
 SkinInstance::~SkinInstance() {

@@ -12,7 +12,7 @@
 #include "tarn/Transform.h"
 
 class Device3D;
-class RenderDIPMesh;
+class RenderMesh;
 
 namespace tova {
 
@@ -27,7 +27,7 @@ public:
     // Blend weights are in 1/32768.
     static constexpr int32_t kFullWeight = 32768;
 
-    SkinInstance(Skeleton& skeleton, const BodyMesh& mesh, RenderDIPMesh* renderMesh);
+    SkinInstance(Skeleton& skeleton, const BodyMesh& mesh, RenderMesh* renderMesh);
     // Lets go of the render mesh; the key bones' boxes are no longer valid.
     ~SkinInstance();
     SkinInstance(const SkinInstance&) = delete;
@@ -40,7 +40,7 @@ public:
 
     Skeleton& GetSkeleton() const { return *skeleton_; }
     const BodyMesh& Mesh() const { return *mesh_; }
-    RenderDIPMesh* GetRenderMesh() const { return renderMesh_; }
+    RenderMesh* GetRenderMesh() const { return renderMesh_; }
     std::vector<Bone*>& Bones() { return bones_; }
     const std::vector<Bone*>& Bones() const { return bones_; }
     std::vector<platform::Soft3DVertex>& Vertices();
@@ -52,7 +52,7 @@ private:
 
     Skeleton* skeleton_;
     const BodyMesh* mesh_;
-    RenderDIPMesh* renderMesh_;
+    RenderMesh* renderMesh_;
     std::vector<platform::Soft3DVertex> ownVertices_;
     std::vector<Bone*> bones_;
 };

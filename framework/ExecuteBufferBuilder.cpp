@@ -27,6 +27,13 @@ bool ExecuteBufferBuilder::AppendInstruction(const void* instruction, size_t byt
     return true;
 }
 
+bool ExecuteBufferBuilder::AppendAligned(const void* instruction, size_t bytes) {
+    // A no-op is a triangle list of no triangles.
+    static constexpr uint8_t kNop[4] = {3, 8, 0, 0};
+    if (GetSize() % 8 != 0 && !AppendInstruction(kNop, sizeof(kNop))) return false;
+    return AppendInstruction(instruction, bytes);
+}
+
 int32_t ExecuteBufferBuilder::CreateExecuteBuffer(iExecuteBuffer** out) {
     *out = nullptr;
     // Without an instruction there is nothing to execute and no offsets to

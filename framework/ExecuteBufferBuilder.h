@@ -3,8 +3,8 @@
 // instructions, in one shared staging area; CreateExecuteBuffer turns what
 // was assembled into an execute buffer on a device and tells the device
 // where the vertices and the instructions lie in it. The device is an
-// interface of ours: the software 3D device draws without execute buffers,
-// so only devices that keep them (and tests) implement it.
+// interface of ours, which the 3D layer's device implements over the
+// software 3D device.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +60,8 @@ public:
 
 class ExecuteBufferBuilder {
 public:
-    static constexpr size_t kStagingSize = 64 * 1024;
+    // Room for the largest mesh a 16-bit index reaches, with its triangles.
+    static constexpr size_t kStagingSize = 4 * 1024 * 1024;
 
     // Every builder starts at the beginning of the one staging area.
     explicit ExecuteBufferBuilder(iExecuteDevice* device);
@@ -68,6 +69,9 @@ public:
     // False when the staging area cannot hold the bytes.
     bool AppendVertices(const void* vertices, size_t bytes, uint32_t count);
     bool AppendInstruction(const void* instruction, size_t bytes);
+    // As AppendInstruction, with a no-op header first when the write
+    // position is not a multiple of 8 (triangle lists).
+    bool AppendAligned(const void* instruction, size_t bytes);
 
     // On success one reference to a new, filled buffer in *out and 0;
     // otherwise *out null, the error, and nothing left allocated.

@@ -130,6 +130,7 @@ bool PalWrap::LoadFromFile(const std::string& path, bool keepSystemColours) {
 void PalWrap::MakeWindowsPalette(const uint32_t colours[256], bool keepSystemColours) {
   mHasWindowsPalette = false;
   mKeepSystemColours = keepSystemColours;
+  ForgetKeptShades();
   mCount = 256;
   for (int i = 0; i < 256; ++i) {
     mColourBytes[4 * i] = static_cast<uint8_t>(colours[i] >> 16);
@@ -154,17 +155,38 @@ void PalWrap::BuildTables() {
     mTables[kGreyLight][i] = PalWrapPixel(GreyTint(c, 1.1f), f);
     mTables[kGreyDark][i] = PalWrapPixel(GreyTint(c, 0.9f), f);
   }
+  // Every colour or the lighting may have changed: no kept shade holds.
+  ForgetKeptShades();
   BuildShadedTable();
   mStamp = env.paletteStamp;
 }
 
 void PalWrap::BuildShadedTable() {
   const PaletteEnvironment& env = GetPaletteEnvironment();
+  ++mShadeUses;
+  KeptShade* slot = &mKeptShades[0];
+  for (KeptShade& kept : mKeptShades) {
+    if (kept.valid && kept.factor == mShadeFactor && kept.shadePixel == env.shadePixel) {
+      kept.lastUse = mShadeUses;
+      std::copy(std::begin(kept.table), std::end(kept.table), mTables[kShaded]);
+      return;
+    }
+    if (!kept.valid || (slot->valid && kept.lastUse < slot->lastUse)) slot = &kept;
+  }
   const auto shade = static_cast<int32_t>(mShadeFactor * 255.0f + 0.5f);
   for (int32_t i = 0; i < mCount; ++i)
     mTables[kShaded][i] = env.shadePixel ? env.shadePixel(mColours[i], shade)
                                          : PalWrapScaledPixel(mColours[i], std::clamp(shade, 0, 255));
   ++mShadeBuilds;
+  slot->factor = mShadeFactor;
+  slot->shadePixel = env.shadePixel;
+  slot->lastUse = mShadeUses;
+  slot->valid = true;
+  std::copy(std::begin(mTables[kShaded]), std::end(mTables[kShaded]), slot->table);
+}
+
+void PalWrap::ForgetKeptShades() {
+  for (KeptShade& kept : mKeptShades) kept.valid = false;
 }
 
 const uint16_t* PalWrap::GetShadedTable(float factor) {

@@ -67,11 +67,25 @@ class PalWrap {
   uint8_t* GetColourBytes() { return mColourBytes; }
   float GetShadeFactor() const { return mShadeFactor; }
   int32_t GetStamp() const { return mStamp; }
-  // How many times table 4 was built (a measure for tests).
+  // How many times table 4 was worked out colour by colour (a measure for
+  // tests); a factor met again among the last few comes from a copy.
   int32_t GetShadeBuilds() const { return mShadeBuilds; }
+  static constexpr int32_t kKeptShades = 4;
 
  private:
+  // Table 4 as built for one factor, kept so that draws that move between
+  // a few shades (objects in lit and in dark rooms) copy it instead of
+  // working out every colour again.
+  struct KeptShade {
+    float factor = 0;
+    uint16_t (*shadePixel)(uint32_t, int32_t) = nullptr;
+    uint32_t lastUse = 0;
+    bool valid = false;
+    uint16_t table[256] = {};
+  };
+
   void BuildShadedTable();
+  void ForgetKeptShades();
 
   bool mHasWindowsPalette = false;
   uint8_t mColourBytes[256 * 4] = {};
@@ -83,6 +97,8 @@ class PalWrap {
   uint32_t mColours[256] = {};
   uint16_t mTables[5][256] = {};
   int32_t mShadeBuilds = 0;
+  KeptShade mKeptShades[kKeptShades];
+  uint32_t mShadeUses = 0;
 };
 
 // The game's default palette from the palette file, as the start-up load

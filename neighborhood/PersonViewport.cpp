@@ -221,7 +221,7 @@ void cPersonViewport::DrawHeadParts(uint32_t guid, const Transform& transform) {
     frame = MultiplyTransforms(frame, transform);
     for (const tova::chr::Dressing* dressing : body->GetSkeleton()->Dressings())
         for (const auto& part : dressing->Attachments()) {
-            RenderDIPMesh* mesh = part.instance ? part.instance->GetRenderMesh() : nullptr;
+            RenderMesh* mesh = part.instance ? part.instance->GetRenderMesh() : nullptr;
             if (!mesh || !PersonViewportBoundUnderHead(part.bone)) continue;
             const Transform kept = mesh->GetTransform();
             mesh->SetTransform(MultiplyTransforms(kept, frame));

@@ -1,6 +1,7 @@
 #include "shell/cTovaApp.h"
 
 #include "shell/SaveQuitFlow.h"
+#include "character/AnimDevice.h"
 
 #include <iostream>
 #include "shell/cTovaDialogShell.h"
@@ -259,6 +260,8 @@ bool cTovaApp::AppInit() {
         mHeight = 768;
     }
     mbWindowed = Switch("w");
+    // People's meshes are made later; they follow this choice.
+    AnimDevice::ForceOldInterfaces(Switch("execute_buffers"));
     if (!Switch("skip_verify")) {
         tova::MachineProbes probes;
         probes.processorOk = [] { return platform::Cpu().hasCpuid && platform::Cpu().family > 4; };

@@ -200,7 +200,7 @@ TEST(SkinInstance, TheOverrideNamesTheMaterialOfTheSkinsItMatches) {
         auto mesh = MakeArmMesh(c.mesh);
         auto instance = mesh->CreateInstance(*skeleton, c.override, &fx.device);
         ASSERT_NE(instance, nullptr);
-        RenderDIPMesh* rm = instance->GetRenderMesh();
+        RenderMesh* rm = instance->GetRenderMesh();
         ASSERT_NE(rm, nullptr);
         ASSERT_GE(rm->GroupCount(), 1u);
         ASSERT_NE(rm->GetGroup(0).material, nullptr);

@@ -59,14 +59,33 @@ TEST(PalWrap, ShadedTableOfOneIsThePlainTableWithoutRebuilding) {
   EXPECT_EQ(p.GetTable(PalWrap::kPlain)[1], 0x07E0);
 }
 
-TEST(PalWrap, AlternatingFactorsRebuildTheShadedTableEachTime) {
+// A few shades in turn (objects in lit and dark rooms) are each worked out
+// once and copied back after; the copy holds what a fresh build makes, and
+// new colours forget every kept shade.
+TEST(PalWrap, AlternatingFactorsBuildEachShadeOnce) {
+  const std::vector<uint32_t> colours = {0xFFFFFF, 0x804020, 0x10E0A0};
   PalWrap p;
-  p.SetFromPALT(tova::WritePaletteResource({0xFFFFFF}).data(), 19);
+  p.SetFromPALT(tova::WritePaletteResource(colours).data(), 25);
   const int builds = p.GetShadeBuilds();
-  for (int i = 0; i < 4; ++i) p.GetShadedTable(i % 2 ? 0.8f : 0.7f);
-  EXPECT_EQ(p.GetShadeBuilds(), builds + 4);
-  p.GetShadedTable(0.8f);
-  EXPECT_EQ(p.GetShadeBuilds(), builds + 4);  // the same factor again: kept
+  const float factors[] = {0.8f, 0.7f, 0.55f};
+  for (int i = 0; i < 9; ++i) {
+    const float factor = factors[i % 3];
+    const std::vector<uint16_t> got(p.GetShadedTable(factor), p.GetShadedTable(factor) + 3);
+    PalWrap fresh;
+    fresh.SetFromPALT(tova::WritePaletteResource(colours).data(), 25);
+    const std::vector<uint16_t> expect(fresh.GetShadedTable(factor), fresh.GetShadedTable(factor) + 3);
+    EXPECT_EQ(got, expect) << "factor " << factor;
+  }
+  EXPECT_EQ(p.GetShadeBuilds(), builds + 3);
+  // More shades than are kept: the oldest is worked out again.
+  for (int k = 0; k <= PalWrap::kKeptShades; ++k) p.GetShadedTable(0.5f + 0.05f * static_cast<float>(k));
+  const int afterMany = p.GetShadeBuilds();
+  p.GetShadedTable(0.5f);
+  EXPECT_EQ(p.GetShadeBuilds(), afterMany + 1);
+  // New colours: the same factor gives the new colours' shade.
+  p.SetFromPALT(tova::WritePaletteResource({0x000000, 0x000000, 0x000000}).data(), 25);
+  p.GetShadedTable(0.7f);
+  EXPECT_EQ(p.GetShadedTable(0.8f)[0], 0);
 }
 
 TEST(PalWrap, AMovedLightingStampRebuildsEveryTable) {

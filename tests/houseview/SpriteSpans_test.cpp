@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -231,7 +232,7 @@ TEST(Sprite2SpansResolved, SamePixelsAsScalarForEveryRunLength) {
 
 // A palette or depth table that holds other values under the same pointer
 // (a shaded table rebuilt for another factor) is never drawn from the old
-// values; values that change on every draw are not resolved at all.
+// values; values met only once are not resolved at all.
 TEST(Sprite2SpansResolved, FollowsThePaletteAndDepthTableValues) {
   BuildBlendTable();
   SpanTestScene scene(SpanTestCase{40, 1, false, false});
@@ -251,10 +252,20 @@ TEST(Sprite2SpansResolved, FollowsThePaletteAndDepthTableValues) {
   EXPECT_EQ(scene.Draw(scalar, nullptr), scene.Draw(wide, &resolved));
   EXPECT_EQ(scene.Draw(scalar, nullptr), scene.Draw(wide, &resolved));
   EXPECT_TRUE(resolved.IsResolved());
-  for (int32_t turn = 0; turn < 4; ++turn) {
-    scene.palette = turn % 2 == 0 ? paletteBefore : std::vector<uint16_t>(256, static_cast<uint16_t>(turn * 999));
+  // Palettes never met before are drawn without resolving.
+  for (int32_t turn = 0; turn < 6; ++turn) {
+    std::fill(scene.palette.begin(), scene.palette.end(), static_cast<uint16_t>(turn * 999 + 1));
     EXPECT_EQ(scene.Draw(scalar, nullptr), scene.Draw(wide, &resolved)) << turn;
     EXPECT_FALSE(resolved.IsResolved()) << turn;
+  }
+  // Two palettes in turn (one sprite under two shades) each resolve on
+  // their second draw and are kept after.
+  for (int32_t turn = 0; turn < 6; ++turn) {
+    // In place: the span holds the palette's address.
+    if (turn % 2 == 0) std::copy(paletteBefore.begin(), paletteBefore.end(), scene.palette.begin());
+    else std::fill(scene.palette.begin(), scene.palette.end(), uint16_t{0x1234});
+    EXPECT_EQ(scene.Draw(scalar, nullptr), scene.Draw(wide, &resolved)) << turn;
+    EXPECT_EQ(resolved.IsResolved(), turn >= 2) << turn;
   }
   resolved.Invalidate();
   EXPECT_FALSE(resolved.IsResolved());

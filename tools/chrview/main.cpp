@@ -7,7 +7,8 @@
 // 256 x 256 at 16 bits, lit by the root's standard light set. Per time the
 // body is updated, deformed and drawn, and OUT written (with -<i> before the
 // extension when there are several times); each prints
-// "t <ms> rect <l> <t> <r> <b> events <names>".
+// "t <ms> rect <l> <t> <r> <b> events <names>". --execute-buffers draws
+// through the older interfaces' execute buffers instead of indexed draws.
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -33,7 +34,8 @@ namespace {
 
 constexpr const char* kChrviewUsage =
     "usage: chrview (--data ROOT | --folders F1;F2;...) ([--dump] [--list] | --convert DIR)\n"
-    "       chrview --data ROOT --skeleton NAME --suit NAME[=TEXTURE] ... [--skill NAME --t MS,...] --out OUT.png\n";
+    "       chrview --data ROOT --skeleton NAME --suit NAME[=TEXTURE] ... [--skill NAME --t MS,...]\n"
+    "               [--execute-buffers] --out OUT.png\n";
 
 int ChrviewUsage() {
     std::cerr << kChrviewUsage;
@@ -188,6 +190,8 @@ int main(int argc, char** argv) {
             if (!ParseTimes(argv[++i], pose.times)) return ChrviewUsage();
         } else if (arg == "--out" && i + 1 < argc) {
             pose.out = argv[++i];
+        } else if (arg == "--execute-buffers") {
+            AnimDevice::ForceOldInterfaces(true);
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
         } else if (arg == "--folders" && i + 1 < argc) {
