@@ -39,18 +39,26 @@ constexpr uint32_t kGameFrameMs = 33;
 constexpr int kGameFrameWarmUp = 150;
 constexpr uint32_t kGameFrameKeyEnd = 0x23;
 
-// A copy of the starter data root made once a run: the game writes its
-// options and may save into the folder it plays in.
-const std::filesystem::path& GameFrameDataRoot() {
-  static const std::filesystem::path root = [] {
-    std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                 ("tova_bench_frame_" + std::to_string(platform::ProcessId()));
+// A copy of the starter data root made once a run and removed when the
+// program ends: the game writes its options and may save into the folder it
+// plays in.
+struct GameFrameRoot {
+  std::filesystem::path path;
+  GameFrameRoot() {
+    path = std::filesystem::temp_directory_path() / ("tova_bench_frame_" + std::to_string(platform::ProcessId()));
     std::error_code ec;
-    std::filesystem::remove_all(copy, ec);
-    if (tova_test::CopyDataRoot(TOVA_BENCH_DATA_ROOT, copy)) return std::filesystem::path();
-    return copy;
-  }();
-  return root;
+    std::filesystem::remove_all(path, ec);
+    if (tova_test::CopyDataRoot(TOVA_BENCH_DATA_ROOT, path)) path.clear();
+  }
+  ~GameFrameRoot() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& GameFrameDataRoot() {
+  static const GameFrameRoot root;
+  return root.path;
 }
 
 int32_t GameFrameCutawayTiles() {

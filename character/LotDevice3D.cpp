@@ -62,8 +62,7 @@ int32_t LotTextureCache::Held(const std::string& name) const {
 
 LotRenderMesh::LotRenderMesh(Device3D& device, LotTextureCache& textures, bool vertexBuffer)
     : textures_(textures),
-      mesh_(vertexBuffer ? static_cast<RenderMesh*>(new RenderDIPVBMesh(device))
-                         : static_cast<RenderMesh*>(new RenderDIPMesh(device))) {}
+      mesh_(vertexBuffer ? new RenderDIPVBMesh(device) : new RenderMesh(device)) {}
 
 LotRenderMesh::~LotRenderMesh() { mesh_->Release(); }
 
@@ -117,6 +116,8 @@ LotDevice3D::LotDevice3D(Device3D& device, Viewport3D* viewport)
     : device_(device), viewport_(viewport), textures_(device) {}
 
 LotDevice3D::~LotDevice3D() = default;
+
+bool LotDevice3D::HasVertexBuffers() const { return !AnimDevice::OldInterfacesForced(); }
 
 std::unique_ptr<iRenderMesh> LotDevice3D::CreateMesh(bool vertexBuffer) {
     return std::make_unique<LotRenderMesh>(device_, textures_, vertexBuffer);

@@ -105,7 +105,9 @@ public:
     ~LotDevice3D() override;
 
     // The software device keeps triangles in a vertex buffer.
-    bool HasVertexBuffers() const override { return true; }
+    // Vertex buffers belong to the newer interfaces; on the older ones meshes
+    // record execute buffers.
+    bool HasVertexBuffers() const override;
     std::unique_ptr<iRenderMesh> CreateMesh(bool vertexBuffer) override;
     std::unique_ptr<iRenderObject> CreateRenderObject() override;
     iTextureCache& Textures() override { return textures_; }

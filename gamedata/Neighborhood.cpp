@@ -216,9 +216,13 @@ int32_t Neighborhood::GetHouseValue() {
     const iLotSimulator& sim = house_->Simulator();
     f = {sim.GetFigure(1), sim.GetFigure(2), sim.GetFigure(0)};
   }
+  return LotValue(f.a, f.b, f.c);
+}
+
+int32_t Neighborhood::LotValue(int32_t a, int32_t b, int32_t c) {
   // In single precision, as the tuning value is kept: 1000 x 0.7 is 700.
-  const float architecture = static_cast<float>(f.b) * NeighborhoodConstants::Instance().architectureValueMultiplier;
-  return static_cast<int32_t>(architecture) + f.a + f.c;
+  const float architecture = static_cast<float>(b) * NeighborhoodConstants::Instance().architectureValueMultiplier;
+  return static_cast<int32_t>(architecture) + a + c;
 }
 
 int Neighborhood::WriteFile(iResFile& file, int32_t version) {

@@ -25,6 +25,16 @@ class House;
 
 constexpr ResType kNeighborhoodSettingsChunk = TypeCode("NGBH");
 constexpr ResType kNeighborsChunk = TypeCode("NBRS");
+// The simulator's record at the head of every house file.
+constexpr ResType kSimulatorChunk = TypeCode("VUXI");
+
+// What a house file tells of its lot without the lot being loaded.
+struct LotFigures {
+  int32_t open = 0;    // 1: a family may move in
+  int32_t closed = 0;  // non-zero: the lot takes no family and is not bulldozed
+  int32_t house = 0;   // non-zero: something stands there to demolish
+  int32_t value = 0;   // the lot's price
+};
 
 class Neighborhood {
  public:
@@ -130,6 +140,11 @@ class Neighborhood {
   // living there, the simulator's money and the lot's figures.
   int32_t GetFamilyWorth(const Family& family);
   int32_t GetHouseValue();
+  // A lot's value from the simulator's three figures.
+  static int32_t LotValue(int32_t a, int32_t b, int32_t c);
+  // The figures of an open house file's simulator record; false when the
+  // record is missing or damaged (`out` is then all 0).
+  static bool ReadLotFigures(iResFile& file, LotFigures& out);
   // Mutual friends of the members outside the family; clears `changed`.
   int32_t CountFamilyFriends(Family& family, int32_t friendshipThreshold);
   // The same at the game's friendship threshold: relationships move while

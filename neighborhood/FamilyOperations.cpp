@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/FamilyExport.h"
@@ -13,6 +14,7 @@
 #include "neighborhood/PersonTable.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "resfile/ReconObject.h"
@@ -26,8 +28,11 @@ using tova::Neighbor;
 using tova::Neighborhood;
 
 FamilyContext* gFamilyContext = nullptr;
+// The import folder's family files as its last scan found them, the next
+// one to consider, and the paths offered so far (folded to lower case).
 std::vector<std::string> gFoundImports;
-std::vector<std::string> gOfferedImports;
+size_t gNextFoundImport = 0;
+std::unordered_set<std::string> gOfferedImports;
 
 constexpr size_t kLongestFamilyName = 255;
 constexpr size_t kLongestPath = 260;
@@ -262,13 +267,13 @@ bool ReadLotSummary(iResFile& file, LotInfo& info, bool withImages) {
             if (image) image->SetColorKey(GZTransparentColor());
         ReadThumbValues(file, info);
     }
-    // The lot figures: a house record present, and what the family record
-    // keeps of its value (the live lot's figures are the simulator's).
-    if (file.CountResources(TypeCode("HOUS")) <= 0) return false;
-    info.hasHouse = 1;
-    info.objectCount = 0;
-    info.personCount = 0;
-    return true;
+    tova::LotFigures figures;
+    const bool read = Neighborhood::ReadLotFigures(file, figures);
+    info.hasHouse = figures.open;
+    info.objectCount = figures.closed;
+    info.personCount = figures.house;
+    info.value = figures.value;
+    return read;
 }
 
 bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
@@ -285,7 +290,6 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     if (resident) {
         info.residentFamily = resident->number;
         FillFamilyInfo(*resident, info.family, true);
-        info.value = resident->houseValue;
     } else {
         info.residentFamily = -1;
     }
@@ -314,18 +318,27 @@ bool EvictFamilyFromLot(int32_t lot, bool bulldoze) {
 void ClearImportLists() {
     gOfferedImports.clear();
     gFoundImports.clear();
+    gNextFoundImport = 0;
 }
 
+// The folder is scanned once per pass over it, when the files of the last scan
+// have all been considered; each call then takes up where the last one stopped.
+// A pass over n files so costs one scan and n look-ups, where scanning on every
+// call and comparing with every offered path grew with the cube of n.
 bool ImportFamilyFile(FamilyImport& record, bool withImages) {
-    gFoundImports.clear();
     if (!Hood()) return false;
-    for (DirFileIterator it(NeighborhoodFolder() + "Import/", "FAM"); !it.AtEnd(); it.Next())
-        if (platform::FileExists(it.GetPath())) gFoundImports.push_back(it.GetPath());
-    for (const std::string& path : gFoundImports) {
-        const bool offered = std::any_of(gOfferedImports.begin(), gOfferedImports.end(),
-                                         [&](const std::string& o) { return SameTextIgnoringCase(o, path); });
-        if (offered || path.size() > kLongestPath) continue;
-        gOfferedImports.push_back(path);
+    if (gNextFoundImport >= gFoundImports.size()) {
+        gFoundImports.clear();
+        gNextFoundImport = 0;
+        for (DirFileIterator it(NeighborhoodFolder() + "Import/", "FAM"); !it.AtEnd(); it.Next())
+            gFoundImports.push_back(it.GetPath());
+    }
+    while (gNextFoundImport < gFoundImports.size()) {
+        const std::string& path = gFoundImports[gNextFoundImport++];
+        if (path.size() > kLongestPath || gOfferedImports.count(platform::ToLowerAscii(path)) != 0) continue;
+        // Gone since the scan (taken in, or removed by the player): not offered.
+        if (!platform::FileExists(path)) continue;
+        gOfferedImports.insert(platform::ToLowerAscii(path));
         return ReadFamilyFile(path, record, withImages);
     }
     return false;
@@ -363,7 +376,6 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
             record.hasHouse = 1;
             record.lot.residentFamily = LotInfo::kResidentFromFile;
             record.lot.lot = family.lot;
-            record.lot.value = family.houseValue;
         }
         record.path = path;
     }

@@ -345,7 +345,8 @@ std::string cWebExport::ContentText(const WebFamilyFacts& family, const std::vec
     line("Type=FamilyHouse");
     line("");
     line("[FamilyHouse]");
-    line("FamFile=" + ContentFileValue(WebNameStem(family.name)) + "_" + WebExportNumber(family.number) + ".fam");
+    // The family file as the neighbourhood names it when it exports the family.
+    line("FamFile=" + ContentFileValue(SanitizeFileStem(family.name)) + "_" + WebExportNumber(family.number) + ".fam");
     line("FamilyStats=FamilyInfo");
     line("HouseStats=HouseInfo");
     line("Description=FamilyDescription");

@@ -3,6 +3,7 @@
 #include "framework/cGZFrameWork.h"
 #include "framework/cRZLanguageManager.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/MoneyText.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cPickFamilyPersonInfo.h"
@@ -26,17 +27,6 @@ struct PickFamilyItemShared {
 PickFamilyItemShared& PickFamilyShared() {
     static PickFamilyItemShared shared;
     return shared;
-}
-
-std::string PickFamilyMoney(int32_t amount) {
-    cRZString text;
-    if (cGZFrameWork* framework = RZGetFramework())
-        if (cIGZLanguageManager* languages = framework->GetLanguageManager();
-            languages && languages->FormatMoney(amount, text) && text.c_str()[0] != 0)
-            return text.c_str();
-    std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return std::string(amount < 0 ? "-$" : "$") + digits;
 }
 
 PersonTable* PickFamilyPeople() {
@@ -138,7 +128,7 @@ void cPickFamilyItem::SetFamily(int32_t family) {
     if (family == -1) return;
     if (!::GetFamilyInfo(family, mInfo)) mInfo.name = kUnknownName;
     GetFamilyMembers(family, mMembers);
-    mWorth = PickFamilyMoney(mInfo.worth);
+    mWorth = MoneyText(mInfo.worth);
     mFriends = std::to_string(mInfo.friendCount);
     SetText(cRZString(mInfo.name.c_str()));
     PersonTable* people = PickFamilyPeople();

@@ -77,7 +77,15 @@ bool cWinLotBtn::SetLot(int32_t lot) {
 bool cWinLotBtn::Refresh() {
     if (!SetLot(mLot.lot)) return false;
     PlaceAt(mnSavedX, mnSavedY);
+    RefreshPopup();
     return true;
+}
+
+void cWinLotBtn::RefreshPopup() {
+    // Only the popup showing this lot is composed again: one showing
+    // another lot stays with the lot under the pointer.
+    if (cWinLotPopup* popup = cWinLotPopup::Shared(); popup && popup->ShownLot() == &mLot)
+        popup->ShowLot(&mLot, &mLook, mpNeighborhood, true);
 }
 
 void cWinLotBtn::PlaceAt(int32_t x, int32_t y) {

@@ -48,6 +48,9 @@ public:
     // lot cannot be read.
     bool SetLot(int32_t lot);
     bool Refresh();
+    // Composes the shared popup again when it shows this lot (its texts
+    // follow the lot and the screen's mode).
+    void RefreshPopup();
     // Top-left from the 'THMB' values, or centred on (x, y) without them.
     void PlaceAt(int32_t x, int32_t y);
     void SetBulldozeLook(int32_t look);

@@ -7,6 +7,7 @@
 #include "framework/cRZLanguageManager.h"
 #include "gamedata/UIStrings.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/MoneyText.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
@@ -24,18 +25,6 @@ namespace {
 cWinLotPopup* gLotPopup = nullptr;
 // Lot buttons holding the shared popup.
 int32_t gLotPopupHolders = 0;
-
-// Money in the language's own format ("$" and thousands otherwise).
-std::string LotPopupMoney(int32_t amount) {
-    cRZString text;
-    if (cGZFrameWork* framework = RZGetFramework())
-        if (cIGZLanguageManager* languages = framework->GetLanguageManager();
-            languages && languages->FormatMoney(amount, text))
-            return text.c_str();
-    std::string digits = std::to_string(amount < 0 ? -static_cast<int64_t>(amount) : amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return (amount < 0 ? "-$" : "$") + digits;
-}
 
 }  // namespace
 
@@ -156,7 +145,7 @@ std::string cWinLotPopup::Text(int32_t n) const {
 cWinLotPopup::Content cWinLotPopup::Describe(const LotInfo& lot, const cWinNeighborhood* screen) const {
     Content content;
     const int32_t mode = screen != nullptr ? screen->GetMode() : cWinNeighborhood::kModeNormal;
-    const std::string price = LotPopupMoney(lot.value);
+    const std::string price = MoneyText(lot.value);
     FamilyInfo chosen;
     const bool moveIn = mode == cWinNeighborhood::kModeMoveIn && screen != nullptr &&
                         GetFamilyInfo(screen->GetChosenFamily(), chosen);
@@ -166,13 +155,13 @@ cWinLotPopup::Content cWinLotPopup::Describe(const LotInfo& lot, const cWinNeigh
     switch (body) {
         case 1:
         case 10:
-            args = {lot.family.name, LotPopupMoney(lot.family.worth), std::to_string(lot.family.friendCount)};
+            args = {lot.family.name, MoneyText(lot.family.worth), std::to_string(lot.family.friendCount)};
             break;
         case 2: args = {price}; break;
         case 3:
-        case 5: args = {price, chosen.name, LotPopupMoney(chosen.worth)}; break;
+        case 5: args = {price, chosen.name, MoneyText(chosen.worth)}; break;
         case 4:
-        case 6: args = {price, LotPopupMoney(chosen.worth - lot.value)}; break;
+        case 6: args = {price, MoneyText(chosen.worth - lot.value)}; break;
         default: break;
     }
     content.text = cWinNeighborhood::FormatText(Text(8), {std::to_string(lot.lot)}) + "\n" +

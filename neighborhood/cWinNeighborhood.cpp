@@ -14,6 +14,7 @@
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/DirFileIterator.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/MoneyText.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/WebExportGame.h"
 #include "windows/cGZObjectDialog.h"
@@ -239,6 +240,9 @@ void cWinNeighborhood::SetMode(int32_t mode) {
     } else {
         mnCursor = 4;
     }
+    // The popup's text depends on the mode.
+    for (cWinLotBtn* lot : mLots)
+        if (lot) lot->RefreshPopup();
     Invalidate();
 }
 
@@ -256,8 +260,9 @@ bool cWinNeighborhood::OnKeyDown(uint32_t key, uint32_t modifiers) {
 bool cWinNeighborhood::OnCommand(intptr_t code, intptr_t source) {
     if (mbWebExport) return true;
     if (code == kCodeMoveIn) {
-        SetMode(kModeMoveIn);
+        // Chosen first: the popup composed again by the mode names the family.
         mnChosenFamily = static_cast<int32_t>(source);
+        SetMode(kModeMoveIn);
         return true;
     }
     if (code != cGZWinBtn::kCodeClick) return false;
@@ -346,7 +351,7 @@ void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
         Play("UI_Nhood_bdoze_demolish");
     } else {
         const std::string question =
-            FormatText(Text(131, 4), {info.family.name, std::to_string(info.family.worth)});
+            FormatText(Text(131, 4), {info.family.name, MoneyText(info.family.worth)});
         if (!mHost.box || mHost.box(question, Text(131, 3), kYesNo) != kYes) return;
         demolish = house && Box(131, 2, 1, kYesNo) == kYes;
         Play(demolish ? "UI_Nhood_bdoze_demolish" : "UI_Nhood_bdoze_evict");

@@ -69,6 +69,7 @@ bool AtomicFile::Begin() {
     struct stat old {};
     bool hadOld = ::stat(mTarget.c_str(), &old) == 0;
     if (hadOld) mode = old.st_mode & 07777;
+    mFolderBefore = StampFolderOf(mTarget.string());
 
     auto deadline = std::chrono::steady_clock::now() + kAtomicWaitForOtherSave;
     for (;;) {
@@ -144,6 +145,8 @@ bool AtomicFile::Commit() {
     // The lock is held through the rename, so no other save takes the
     // temporary for a leftover meanwhile.
     if (::rename(mTemp.c_str(), mTarget.c_str()) != 0) return Fail("renaming", mTemp, errno);
+    // The temporary came and went: the folder gained the target's name alone.
+    NoteNameAdded(mTarget.string(), mFolderBefore);
     int fd = mFd;
     mFd = -1;
     bool closed = ::close(fd) == 0;

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileSystem.h"
+
 namespace platform {
 
 class AtomicFile {
@@ -52,6 +54,7 @@ private:
     int TryCreateTemp(unsigned mode);
 
     std::filesystem::path mTarget;
+    FolderStamp mFolderBefore;  // the target's folder before the temporary was made
     std::filesystem::path mTemp;
     int mFd = -1;
     bool mFailed = false;

@@ -52,6 +52,7 @@ bool File::Open(std::string_view path, unsigned access, Disposition disposition)
     const bool modifies = write || (flags & O_TRUNC) != 0;
     if (modifies && (before.st_mode & 0222) == 0) return false;
   }
+  const FolderStamp folderBefore = existed ? FolderStamp{} : StampFolderOf(resolved);
   int fd;
   do {
     fd = open(resolved.c_str(), flags, 0666);
@@ -65,7 +66,7 @@ bool File::Open(std::string_view path, unsigned access, Disposition disposition)
     close(fd);
     return false;
   }
-  if (!existed) NoteFolderChanged(resolved);
+  if (!existed) NoteNameAdded(resolved, folderBefore);
   fd_ = fd;
   path_ = resolved;
   return true;

@@ -105,6 +105,31 @@ class NameCache {
     return it->second;
   }
 
+  // `name` was added to `folder` by this process since the folder stood as
+  // `before`. A listing that was current then takes the name and the folder's
+  // new change time; any other is dropped. (Another process adding a name in
+  // the same moment, between `before` and now, would be missed until the
+  // folder changes again.)
+  void Added(const std::string& folder, const std::string& name, const FolderStamp& before) {
+    const std::string dirPath = folder.empty() ? "." : folder;
+    struct stat now {};
+    const bool stated = stat(dirPath.c_str(), &now) == 0;
+    const std::string key = AbsolutePath(dirPath);
+    std::lock_guard lock(mutex_);
+    auto it = folders_.find(key);
+    if (it == folders_.end()) return;
+    FolderNames& names = it->second;
+    if (!stated || before.changedNs < 0 || names.changedNs != before.changedNs || names.inode != before.inode ||
+        now.st_ino != before.inode) {
+      folders_.erase(it);
+      return;
+    }
+    // Two spellings of one name: the first in byte order, as a scan keeps.
+    auto [at, inserted] = names.byFolded.emplace(ToLowerAscii(name), name);
+    if (!inserted && name < at->second) at->second = name;
+    names.changedNs = ToNs(now.st_mtim);
+  }
+
   void Forget(const std::string& folder) {
     const std::string key = AbsolutePath(folder.empty() ? "." : folder);
     std::lock_guard lock(mutex_);
@@ -249,6 +274,18 @@ void ForgetCachedFolders() { Cache().ForgetAll(); }
 
 void NoteFolderChanged(std::string_view resolvedPath) { ForgetParentOf(std::string(resolvedPath)); }
 
+FolderStamp StampFolderOf(std::string_view path) {
+  const std::string folder(ParentOf(ToNativeSeparators(path)));
+  struct stat st {};
+  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return {};
+  return {ToNs(st.st_mtim), static_cast<uint64_t>(st.st_ino)};
+}
+
+void NoteNameAdded(std::string_view path, const FolderStamp& before) {
+  const std::string native = ToNativeSeparators(path);
+  Cache().Added(std::string(ParentOf(native)), std::string(LastPartOf(native)), before);
+}
+
 std::optional<FileStatus> GetFileStatus(std::string_view path) {
   struct stat st {};
   if (stat(ResolvePath(path).c_str(), &st) != 0) return std::nullopt;
@@ -358,6 +395,7 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
     return false;
   }
   const std::string& out_path = targetExists ? existing : target;
+  const FolderStamp before = StampFolderOf(out_path);
   const int flags = O_WRONLY | O_CLOEXEC | O_CREAT | (targetExists ? O_TRUNC : O_EXCL);
   const int out = open(out_path.c_str(), flags, 0666);
   if (out < 0) {
@@ -369,7 +407,11 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   ok = close(out) == 0 && ok;
   close(in);
   if (!ok && !targetExists) unlink(out_path.c_str());
-  ForgetParentOf(out_path);
+  if (ok) {
+    NoteNameAdded(out_path, before);
+  } else {
+    ForgetParentOf(out_path);
+  }
   return ok;
 }
 

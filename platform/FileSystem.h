@@ -94,4 +94,16 @@ bool SetCurrentDirectory(std::string_view path);
 // creates a file).
 void NoteFolderChanged(std::string_view resolvedPath);
 
+// A folder's change time and identity, taken before this process adds a name
+// to it (-1: the folder could not be read).
+struct FolderStamp {
+  int64_t changedNs = -1;
+  uint64_t inode = 0;
+};
+FolderStamp StampFolderOf(std::string_view path);
+// Tells the name cache that this process added the last part of `path` to its
+// folder since `before`: a listing that was current then keeps the name, so
+// writing many new files into one folder does not list it again for each.
+void NoteNameAdded(std::string_view path, const FolderStamp& before);
+
 }  // namespace platform

@@ -245,10 +245,13 @@ __attribute__((target("avx2"))) inline void TarnStoreEight(uint8_t* out, size_t 
             _mm_storeu_ps(reinterpret_cast<float*>(low), _mm256_castps256_ps128(rows[k]));
             _mm_storeu_ps(reinterpret_cast<float*>(high), _mm256_extractf128_ps(rows[k], 1));
         } else {
-            float lanes[8];
-            _mm256_storeu_ps(lanes, rows[k]);
-            std::memcpy(low, lanes, 12);
-            std::memcpy(high, lanes + 4, 12);
+            // x and y as one eight-byte store, z alone: the record's fourth
+            // float is not ours to write, and going through memory costs more.
+            const __m128 a = _mm256_castps256_ps128(rows[k]), b = _mm256_extractf128_ps(rows[k], 1);
+            _mm_storel_pi(reinterpret_cast<__m64*>(low), a);
+            _mm_store_ss(reinterpret_cast<float*>(low + 8), _mm_movehl_ps(a, a));
+            _mm_storel_pi(reinterpret_cast<__m64*>(high), b);
+            _mm_store_ss(reinterpret_cast<float*>(high + 8), _mm_movehl_ps(b, b));
         }
     }
 }

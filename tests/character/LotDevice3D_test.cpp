@@ -147,35 +147,44 @@ TEST_F(LotDevice3DTest, ALibraryMadeOnTheLotDeviceGivesItsBodiesTheLayer) {
 }
 
 // A gable roof of 4 by 6 half-tile cells: two rows rising to the ridge,
-// two falling from it, placed as the roof layer places its cells.
-TEST(LotDevice3DPicture, AGableRoofOfTheFactorysPieces) {
+// two falling from it, placed as the roof layer places its cells. With
+// `mode` the pieces draw in that render mode; on the older interfaces the
+// factory's pieces are execute-buffer meshes.
+platform::Image DrawGableRoof(bool oldInterfaces, int32_t mode = -1) {
+    AnimDevice::ForceOldInterfaces(oldInterfaces);
     chr::BodyPicture picture(chartest::StarterRoot() + "Textures", chartest::StandardLights());
-    ASSERT_EQ(picture.Status(), 0u);
+    EXPECT_EQ(picture.Status(), 0u);
     LotDevice3D lot(picture.Device(), picture.Viewport());
+    EXPECT_EQ(lot.HasVertexBuffers(), !oldInterfaces);
     lot.Textures().SetSearchFolder(chartest::StarterRoot());  // not where roofs are
     cRoofMeshFactory factory(lot, 0.6f, "r1_", chartest::StarterRoot() + "Textures");
     EXPECT_EQ(factory.GetTexture(), "r1_") << "found in the roof folder";
     std::unique_ptr<iRenderObject> object = lot.CreateRenderObject();
-    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object, nullptr);
+    iRenderMesh* mesh = factory.GetMeshForKey(3);
+    EXPECT_NE(mesh, nullptr);
+    AnimDevice::ForceOldInterfaces(false);
+    if (!object || !mesh) return {};
+    const bool executes = dynamic_cast<RenderDIPVBMesh*>(&static_cast<LotRenderMesh&>(*mesh).Mesh()) == nullptr;
+    EXPECT_EQ(executes, oldInterfaces);
+    if (mode >= 0) factory.SetOption(mode);
 
     constexpr float kCell = 1.5f;
     const BoundingBox box{0, 0, 0, 4 * kCell, 2 * factory.GetRise(), 6 * kCell};
-    ASSERT_EQ(chr::LookAtBox(*picture.Viewport(), box), 0u);
+    EXPECT_EQ(chr::LookAtBox(*picture.Viewport(), box), 0u);
     picture.Clear();
-    ASSERT_EQ(picture.Viewport()->BeginScene(true), 0u);
+    EXPECT_EQ(picture.Viewport()->BeginScene(true), 0u);
     RenderRect all;
     for (int column = 0; column < 4; ++column) {
         const bool rising = column < 2;
         const int height = rising ? column : 3 - column;
-        iRenderMesh* mesh = factory.GetMeshForKey(3);
-        ASSERT_NE(mesh, nullptr);
         for (int row = 0; row < 6; ++row) {
             Transform t = MakeTranslationTransform({-0.75f, 0, -0.75f});
             t = MultiplyTransforms(t, MakeRotationMatrix(1, rising ? 0.0f : 3.1415927f));
             t = MultiplyTransforms(t, MakeTranslationTransform({column * kCell + 0.75f, height * factory.GetRise(),
                                                                 row * kCell + 0.75f}));
             const RenderRect r = lot.DrawMesh(*object, *mesh, t, nullptr);
-            ASSERT_FALSE(r.Empty()) << column << "," << row;
+            EXPECT_FALSE(r.Empty()) << column << "," << row;
             all = all.Empty() ? r
                               : RenderRect{std::min(all.left, r.left), std::min(all.top, r.top),
                                            std::max(all.right, r.right), std::max(all.bottom, r.bottom)};
@@ -183,7 +192,20 @@ TEST(LotDevice3DPicture, AGableRoofOfTheFactorysPieces) {
     }
     picture.Viewport()->EndScene();
     EXPECT_GT(all.right - all.left, 100);
-    EXPECT_TRUE(tova_test::MatchesGolden(picture.Picture(), "character/golden/roof_gable.png"));
+    return picture.Picture();
+}
+
+TEST(LotDevice3DPicture, AGableRoofOfTheFactorysPieces) {
+    EXPECT_TRUE(tova_test::MatchesGolden(DrawGableRoof(false), "character/golden/roof_gable.png"));
+}
+
+// Lit by their material (mode 1) and unblended, the roof's execute buffers
+// give the vertex buffers' pixels.
+TEST(LotDevice3DPicture, OnTheOlderInterfacesTheRoofDrawsTheSamePixels) {
+    const platform::Image buffers = DrawGableRoof(false, 1);
+    const platform::Image executed = DrawGableRoof(true, 1);
+    ASSERT_FALSE(buffers.pixels.empty());
+    EXPECT_TRUE(executed.pixels == buffers.pixels);
 }
 
 }  // namespace

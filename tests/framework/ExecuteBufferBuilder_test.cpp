@@ -88,6 +88,32 @@ TEST(ExecuteBufferBuilder, VerticesComeBeforeTheInstructions) {
     EXPECT_EQ(device.buffer.memory[96], 11);
 }
 
+// A triangle list goes on a multiple of 8 bytes: a no-op header fills the
+// gap when the write position is off by 4, and nothing when it is not.
+TEST(ExecuteBufferBuilder, AlignedInstructionsStartOnEightBytes) {
+    const uint8_t kState[12] = {8, 8, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    const uint8_t kTriangles[12] = {3, 8, 1, 0, 0, 0, 1, 0, 2, 0, 0, 7};
+    for (const bool misaligned : {true, false}) {
+        SCOPED_TRACE(misaligned);
+        FakeDevice device;
+        ExecuteBufferBuilder builder(&device);
+        if (misaligned) ASSERT_TRUE(builder.AppendInstruction(kState, sizeof kState));
+        const size_t before = builder.GetSize();
+        ASSERT_TRUE(builder.AppendAligned(kTriangles, sizeof kTriangles));
+        ASSERT_TRUE(builder.AppendInstruction(kExit, sizeof kExit));
+        iExecuteBuffer* out = nullptr;
+        ASSERT_EQ(builder.CreateExecuteBuffer(&out), 0);
+        const std::vector<uint8_t>& m = device.buffer.memory;
+        const size_t list = misaligned ? before + 4 : before;
+        EXPECT_EQ(list % 8, 0u);
+        if (misaligned) EXPECT_EQ(std::vector<uint8_t>(m.begin() + before, m.begin() + list),
+                                  (std::vector<uint8_t>{3, 8, 0, 0}));
+        EXPECT_EQ(std::vector<uint8_t>(m.begin() + list, m.begin() + list + sizeof kTriangles),
+                  std::vector<uint8_t>(kTriangles, kTriangles + sizeof kTriangles));
+        EXPECT_EQ(device.buffer.data.instructionOffset, 0u);
+    }
+}
+
 TEST(ExecuteBufferBuilder, FailuresLeaveNothingBehind) {
     {
         // The device refuses: nothing to release.

@@ -107,6 +107,95 @@ TEST_F(ObjectPlacement, EveryObjectsBaseLiesOnItsOwnTile) {
   EXPECT_GE(checked, 120u);
 }
 
+// House05's living room in the middle of the view.
+void ShowLivingRoom(HouseViewer& view, int32_t zoom, int32_t rotation) {
+  view.SetZoom(zoom);
+  view.SetRotation(rotation);
+  const TileLocation middle = view.GetWorld()->WorldToView(TileLocation::At(6, 5, 1));
+  view.CenterOn(FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+}
+
+// A frame of the view with the given layers.
+std::vector<uint16_t> LayerFrame(HouseViewer& view, bool walls, bool objects) {
+  view.Switches().walls = walls;
+  view.Switches().objects = objects;
+  view.InvalidateAll();
+  view.Draw();
+  return view.Picture();
+}
+
+// With walls down the stubs of the walls behind an object never cover it,
+// and a stub in front of one still hides its foot: House05's fridge and
+// television stand against the back wall along y = 3, which
+// is behind them at rotation 0 and in front of them at rotation 2. A stub in
+// front reaches no higher than its own height over the front edge of the
+// object's tile, (3 + 4) << zoom rows above the object's lowest row; what a
+// stub behind covers lies higher. (An edge that touches the wall's line may
+// tie with it: one pixel in fifty.)
+TEST_F(ObjectPlacement, LoweredWallsCoverOnlyWhatStandsBehindThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House05.iff"));
+  view().SetWallsDown(true);
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t rotation : {0, 2}) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
+      ShowLivingRoom(view(), zoom, rotation);
+      const std::vector<uint16_t> bare = LayerFrame(view(), false, false);
+      const std::vector<uint16_t> objects = LayerFrame(view(), false, true);
+      const std::vector<uint16_t> both = LayerFrame(view(), true, true);
+      int checked = 0;
+      for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+        const TileLocation tile = TileLocation::FromFine(o->GetPosition(), 1);
+        if (o->GetPosition().x < 0 || tile.y != 3 || (tile.x != 3 && tile.x != 5)) continue;
+        const ScreenBox& r = o->ScreenRectangle();
+        int drawn = 0, covered = 0, coveredHigh = 0;
+        const int32_t frontReach = (7 << zoom) + 1;
+        for (int32_t y = std::max(r.top, 0); y < std::min<int32_t>(r.bottom, view().Height()); ++y)
+          for (int32_t x = std::max(r.left, 0); x < std::min<int32_t>(r.right, view().Width()); ++x) {
+            const size_t i = static_cast<size_t>(y * view().Width() + x);
+            if (objects[i] == bare[i]) continue;
+            ++drawn;
+            covered += both[i] != objects[i];
+            coveredHigh += both[i] != objects[i] && y < r.bottom - frontReach;
+          }
+        SCOPED_TRACE("object on " + std::to_string(tile.x) + "," + std::to_string(tile.y));
+        ASSERT_GT(drawn, 20);
+        if (rotation == 0)
+          EXPECT_LE(coveredHigh * 50, drawn) << "of " << drawn << " pixels";
+        else
+          EXPECT_GT(covered, 0) << "the stub in front hides the object's foot";
+        ++checked;
+      }
+      EXPECT_EQ(checked, 2);
+    }
+}
+
+// With walls down no piece of the wall layer stands: in every column the
+// walls' pixels run no taller than a stub over the rise of a tile's edge,
+// the doorways' ends included (a post there at full height is a storey).
+TEST_F(ObjectPlacement, WallsDownLeaveNoPieceOfTheWallLayerStanding) {
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House05.iff"));
+  view().SetWallsDown(true);
+  for (int32_t zoom = 1; zoom <= 3; ++zoom)
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
+      ShowLivingRoom(view(), zoom, rotation);
+      const std::vector<uint16_t> bare = LayerFrame(view(), false, false);
+      const std::vector<uint16_t> walls = LayerFrame(view(), true, false);
+      int32_t tallest = 0, wallPixels = 0;
+      for (int32_t x = 0; x < view().Width(); ++x) {
+        int32_t run = 0;
+        for (int32_t y = 0; y < view().Height(); ++y) {
+          const size_t i = static_cast<size_t>(y * view().Width() + x);
+          run = walls[i] != bare[i] ? run + 1 : 0;
+          wallPixels += run > 0;
+          tallest = std::max(tallest, run);
+        }
+      }
+      EXPECT_GT(wallPixels, 100) << "the lowered walls were drawn";
+      EXPECT_LE(tallest, (3 << zoom) + (4 << zoom) + 2);
+    }
+}
+
 // The mean colour of the floor patch's middle tiles, objects and people
 // left out.
 std::array<double, 3> FloorMean(HouseViewer& view) {

@@ -18,6 +18,7 @@
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "resfile/ReconObject.h"
+#include "simulation/cSimulator.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,15 @@ void AddBytes(iResFile& file, ResType type, ResId id, const std::string& bytes) 
     std::memcpy(GetMemHandleData(h), bytes.data(), bytes.size());
     ASSERT_EQ(file.AddResource(h, type, id, "", true), 0);
     ASSERT_EQ(file.WriteResource(h), 0);
+}
+
+// The simulator's record of a lot with a house standing and a land price:
+// the lot figures a summary reads.
+void AddSimulatorRecord(iResFile& file, int32_t landPrice) {
+    tova::cSimulator sim;
+    sim.SetGlobal(tova::kSimLotFlag, 1);
+    sim.SetFigure(tova::cSimulator::kFigureC, landPrice);
+    ASSERT_EQ(sim.SaveState(file, 1, tova::kSimulatorVersion), 0);
 }
 
 class FamilyOps : public ::testing::Test {
@@ -65,6 +75,7 @@ protected:
         hood.GetHouseFileName(lot, name);
         ASSERT_EQ(file.OpenWithFlags(name.c_str(), iResFile::kOpenCreateMissing), 0);
         AddBytes(file, TypeCode("HOUS"), 1, "lot!");
+        AddSimulatorRecord(file, 7000);
         std::string thumb;
         for (int32_t v : {10, -20, 30, 40, 50}) bmp_fixture::Put32(thumb, static_cast<uint32_t>(v));
         AddBytes(file, TypeCode("THMB"), 512, thumb);
@@ -168,6 +179,8 @@ TEST_F(FamilyOps, LotInfoReadsTheHouseAndItsResident) {
     ASSERT_TRUE(ReadLotInfo(3, empty, true));
     EXPECT_EQ(empty.residentFamily, -1);
     EXPECT_EQ(empty.hasHouse, 1);
+    EXPECT_EQ(empty.personCount, 1);  // a house stands there
+    EXPECT_EQ(empty.value, 7000);
     ASSERT_NE(empty.thumbnail, nullptr);
     EXPECT_EQ(empty.secondThumbnail, nullptr);
     EXPECT_EQ(empty.thumbValues[1], -20);
@@ -179,6 +192,7 @@ TEST_F(FamilyOps, LotInfoReadsTheHouseAndItsResident) {
     EXPECT_EQ(lived.residentFamily, f);
     EXPECT_EQ(lived.family.name, "Lot");
     EXPECT_EQ(lived.lot, 3);
+    EXPECT_EQ(lived.value, 7000);
     EXPECT_EQ(lived.thumbnail, nullptr);
 }
 
@@ -209,6 +223,7 @@ protected:
         }
         if (house) {
             AddBytes(out, TypeCode("HOUS"), 1, "lot!");
+            AddSimulatorRecord(out, 9000);
             std::string thumb;
             for (uint32_t v : {0x80000000u, 5u}) bmp_fixture::Put32(thumb, v);
             AddBytes(out, TypeCode("THMB"), 512, thumb);
@@ -245,6 +260,7 @@ TEST_F(FamilyFiles, AHouseInTheFileGivesResidentMinusTwo) {
     EXPECT_EQ(record.hasHouse, 1);
     EXPECT_EQ(record.lot.residentFamily, LotInfo::kResidentFromFile);
     EXPECT_EQ(record.lot.lot, 4);
+    EXPECT_EQ(record.lot.value, 9000);
     EXPECT_EQ(record.lot.thumbValues[0], 0);  // -2^31 is no offset
     EXPECT_EQ(record.lot.thumbValues[1], 5);
     EXPECT_EQ(record.lot.thumbValues[2], 0);

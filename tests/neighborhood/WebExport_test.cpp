@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/Family.h"
+#include "gamedata/Neighborhood.h"
 #include "neighborhood/WebExport.h"
 #include "neighborhood/WebTokens.h"
 #include "support/ScratchDir.h"
@@ -237,6 +239,21 @@ TEST_F(WebExportFolder, AnEmptyAlbumGivesOnePageWithoutAPicture) {
     EXPECT_NE(text.find("<h1>Photo 0 of 0</h1>"), std::string::npos) << text;
     EXPECT_NE(text.find("alt=\"No Image\""), std::string::npos);
     EXPECT_FALSE(fs::exists(pages / "<b>\"Tom\"_&_'Ann'<_b>" / "scrapbook2.html"));
+}
+
+// The content file names the family file the neighbourhood writes for the
+// family, blanks and all.
+TEST_F(WebExportFolder, TheContentFileNamesTheFamilyFileWritten) {
+    for (const char* name : {"Smith", "Van Dyke", "a/b..c"}) {
+        SCOPED_TRACE(name);
+        WebFamilyFacts family = WebTestFamily(pictures);
+        family.name = name;
+        tova::Family record(static_cast<int16_t>(family.number));
+        record.SetName(name);
+        const std::string text = Export().ContentText(family, FamilyWebTokenValues(family, kWebTestWords, 1), "pages");
+        const std::string want = "\r\nFamFile=" + tova::Neighborhood::FamilyFileStem(record) + ".fam\r\n";
+        EXPECT_NE(text.find(want), std::string::npos) << text.substr(0, 200);
+    }
 }
 
 TEST_F(WebExportFolder, TheContentFileRoundTripsAndNoValueAddsAKey) {

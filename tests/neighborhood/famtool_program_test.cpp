@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "platform/PngFile.h"
@@ -8,6 +9,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/StarterLots.h"
 
 namespace fs = std::filesystem;
 
@@ -105,8 +107,13 @@ TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
     EXPECT_TRUE(fs::exists(fs::path(root) / "UserData" / "Tutorial.FAM"));
     const auto lot = Run({"lot", "1"});
     EXPECT_EQ(lot.out.rfind("lot 1 house 1 family ", 0), 0u) << lot.out;
-    // A lot nobody lives on names no family.
-    EXPECT_EQ(Run({"lot", "4"}).out, "lot 4 house 1 family -1 value 0\n");
+    // A lot nobody lives on names no family; an empty plot is worth the
+    // land price its source gives, as nothing stands on it.
+    EXPECT_EQ(Run({"lot", "4"}).out, "lot 4 house 1 family -1 value " + std::to_string(tova_test::StarterLandPrice(4)) + "\n");
+    // A lot with a house and furniture is worth more than its land.
+    const std::string three = Run({"lot", "3"}).out;
+    const long price = std::stol(three.substr(three.rfind(' ') + 1));
+    EXPECT_GT(price, tova_test::StarterLandPrice(3)) << three;
 }
 
 TEST_F(FamtoolProgram, PortraitsAreTheOnesThePersonsFileKeeps) {

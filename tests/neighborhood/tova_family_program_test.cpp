@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -129,6 +130,17 @@ TEST_F(TovaFamilyScreens, ANewPersonsTraitsSexAgeAndSignAreSavedAndReadBack) {
     const std::string sign = tova::GetZodiacName(tova::GetZodiacSign(data)).c_str();
     ASSERT_FALSE(sign.empty());
     EXPECT_NE(page.find("<tr><th>Sign</th><td>" + sign + "</td></tr>"), std::string::npos) << page;
+}
+
+// The eviction question gives the family's worth as money, and a "no" leaves
+// the family where it lives.
+TEST_F(TovaFamilyScreens, TheEvictionQuestionShowsTheWorthAsMoney) {
+    const tova_test::ProgramRun run = Run("press toolbulldoze\nticks 3\nanswer 5\npress lot1\nticks 10\nprint families\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("box \"Evict the Smith family \\(worth \\$[1-9][0-9]{0,2}(,[0-9]{3})*\\) "
+                                                      "from this lot\\?\"")))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "family 2 \"Smith\" lot 1 members 2")) << run.out;
 }
 
 TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {

@@ -3,6 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <ctime>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
 #include "platform/File.h"
 #include "support/TempFolder.h"
 
@@ -119,6 +128,49 @@ TEST(FileSystemTest, CacheNoticesOwnCreateDeleteAndMove) {
   EXPECT_TRUE(platform::FileExists(t / "SAVES/HOUSE02.IFF"));
   ASSERT_TRUE(platform::DeleteFile(t / "SAVES/HOUSE02.IFF"));
   EXPECT_FALSE(platform::FileExists(t / "saves/house02.iff"));
+}
+
+void WaitUntilTheClockPassesTheFolder(const std::string& folder) {
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && ns(now) <= ns(st.st_mtim);)
+    std::this_thread::yield();
+}
+
+// The three ways the process adds a file keep the folder's cached listing up to
+// date themselves; changes made behind the layer's back between them are still
+// seen.
+TEST(FileSystemTest, OwnAdditionsKeepTheListingAndOutsideChangesStillShow) {
+  struct Way {
+    const char* what;
+    std::function<bool(const std::string& path)> add;
+  };
+  TempFolder t;
+  t.Write("Out/seed.txt", "s");
+  const std::vector<Way> ways = {
+      {"copy", [&](const std::string& path) { return platform::CopyFile(t / "Out/seed.txt", path, true); }},
+      {"create", [](const std::string& path) {
+         File f;
+         return f.Open(path, File::kWrite, File::Disposition::kCreateNew) && f.Close();
+       }},
+      {"atomic save", [](const std::string& path) { return platform::SaveFileAtomically(path, "page"); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = std::string(way.what).substr(0, 2) + std::to_string(i);
+      EXPECT_FALSE(platform::FileExists(t / ("OUT/" + name + ".HTML"))) << i;
+      ASSERT_TRUE(way.add(t / ("Out/" + name + ".html"))) << i;
+      EXPECT_EQ(platform::ResolvePath(t / ("OUT/" + name + ".HTML")), t / ("Out/" + name + ".html")) << i;
+      // Another program's file after ours, once the clock that stamps the
+      // folder has moved on (one added within the same tick as ours may go
+      // unseen until the folder changes again).
+      WaitUntilTheClockPassesTheFolder(t / "Out");
+      t.Write("Out/Theirs" + name + ".txt", "t");
+      EXPECT_TRUE(platform::FileExists(t / ("out/theirs" + name + ".TXT"))) << i;
+    }
+  }
 }
 
 TEST(FileSystemTest, MoveOntoExistingFileFailsAndLeavesBoth) {

@@ -19,6 +19,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/StarterLots.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -56,14 +57,19 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const size_t moved = shown.find("state lot 9\n");
     ASSERT_NE(moved, std::string::npos) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 9 members 2\n", moved), std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 4\nstate funds $20,000\n", moved), std::string::npos) << shown;
+    // Moving in pays the plot's price (its land: nothing stands on it) out of
+    // the family's 20,000.
+    const long plot = tova_test::StarterLandPrice(9);
+    ASSERT_GT(plot, 0);
+    const auto funds = [&](long spent) { return "state funds " + tova_test::Dollars(20000 - plot - spent) + "\n"; };
+    EXPECT_NE(shown.find("state objects 4\n" + funds(0), moved), std::string::npos) << shown;
     // A six-tile wall from the architecture panel's wall tool costs 60, a
     // door set into it 120 (two objects), the chair 80.
-    const size_t built = shown.find("state funds $19,940\n", moved);
+    const size_t built = shown.find(funds(60), moved);
     ASSERT_NE(built, std::string::npos) << shown;
-    const size_t door = shown.find("state objects 6\nstate funds $19,820\n", built);
+    const size_t door = shown.find("state objects 6\n" + funds(180), built);
     ASSERT_NE(door, std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 7\nstate funds $19,740\n", door), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state objects 7\n" + funds(260), door), std::string::npos) << shown;
     // The clock stood still while the family built and bought; live mode
     // runs it: a click on the chair offers "Sit", which waits in the
     // selected person's queue while it steps aside; half an hour of frames

@@ -85,7 +85,8 @@ TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
                    "box \"Save the changes to this lot before quitting?\" \"Quit\"\n");
     const ProgramRun lot = RunProgram("famtool", {"--data", DataRootInUse().string(), "lot", "4"});
     ASSERT_EQ(lot.code, 0) << lot.err;
-    EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value 0\n");
+    // The lot keeps its land's price: nothing stands on it yet.
+    EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value " + std::to_string(tova_test::StarterLandPrice(4)) + "\n");
 }
 
 }  // namespace

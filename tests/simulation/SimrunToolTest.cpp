@@ -1,7 +1,7 @@
 // simrun over the second starter lot: a run split by a save and a load ends
 // in the same state as one run; the clock moves by the ticks run; the
 // objects' trees raise no errors; lots that do not load; and the lot
-// source's objects, clock, funds, seeds and house text.
+// source's objects, clock, funds, seeds, land price and house text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +135,8 @@ TEST_F(Simrun, LotSourceStatementsAndTheirErrors) {
       {"clock 1997 13 1 0 0", "wrong values for clock"},
       {"funds twelve", "not a number"},
       {"seeds 1", "wrong values for seeds"},
+      {"object 0x4C3A1003 3 3\nprice 5000", nullptr},
+      {"price -1", "wrong values for price"},
   };
   for (const Case& c : cases) {
     const std::filesystem::path source = dir / "Test.lot";

@@ -93,7 +93,8 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
             error = "a person's name has 1 to 63 characters";
             return true;
         }
-    } else if (verb != "object" && verb != "clock" && verb != "funds" && verb != "seeds") {
+    } else if (verb != "object" && verb != "clock" && verb != "funds" && verb != "price" &&
+               verb != "seeds") {
         return false;
     }
     const std::vector<std::string>& w2 = numbers;
@@ -145,6 +146,8 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
         extras.clock = std::vector<long>(v.begin(), v.end());
     } else if (verb == "funds" && v.size() == 1 && within(0, -0x7FFFFFFFLL, 0x7FFFFFFFLL)) {
         extras.funds = static_cast<int32_t>(v[0]);
+    } else if (verb == "price" && v.size() == 1 && within(0, 0, 0x7FFFFFFFLL)) {
+        extras.price = static_cast<int32_t>(v[0]);
     } else if (verb == "seeds" && v.size() == 2 && within(0, 0, 0xFFFFFFFFLL) && within(1, 0, 0xFFFFFFFFLL)) {
         extras.seeds = {static_cast<uint32_t>(v[0]), static_cast<uint32_t>(v[1])};
     } else {
@@ -213,6 +216,8 @@ bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras
         sim.SetGlobal(tova::kSimMinute, static_cast<int16_t>(c[4]));
     }
     if (extras.funds) sim.SetFunds(*extras.funds);
+    // The other two figures the house counts from what stands on the lot as it saves.
+    if (extras.price) sim.SetFigure(tova::cSimulator::kFigureC, *extras.price);
     if (extras.seeds) {
         sim.SetSimulationSeed(extras.seeds->first);
         tova::SetRandomSeed(extras.seeds->second);

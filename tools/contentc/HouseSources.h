@@ -10,6 +10,8 @@
 //                                   named, and standing on the tile
 //   clock YEAR MONTH DAY HOUR MINUTE
 //   funds N
+//   price N                         the lot's land price, the part of its
+//                                   value its buildings and objects do not give
 //   seeds SIMULATION GENERAL        the two random seeds saved with the lot
 //   house TEXT...                   the text kept with the lot
 // A lot with any of these is written as a whole lot file (simulator state,
@@ -40,9 +42,10 @@ struct LotExtras {
     std::vector<LotPersonPlacement> people;
     std::optional<std::vector<long>> clock;  // year, month, day, hour, minute
     std::optional<int32_t> funds;
+    std::optional<int32_t> price;
     std::optional<std::pair<uint32_t, uint32_t>> seeds;
     std::optional<std::string> text;
-    bool Any() const { return !objects.empty() || !people.empty() || clock || funds || seeds || text; }
+    bool Any() const { return !objects.empty() || !people.empty() || clock || funds || price || seeds || text; }
 };
 
 // Takes a statement of the list above: true when it was one (error set when

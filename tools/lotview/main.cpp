@@ -1,10 +1,13 @@
 // lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2]
 //   [--person X,Y] [--walls up|cutaway|down] [--center X,Y] [--frames K]
-//   [--scroll DX,DY] --out OUT.png
+//   [--scroll DX,DY] [--skill NAME] [--facing D] [--offset DX,DY] --out OUT.png
 // Loads lot N headless and draws frames of the house viewer on an 800x600
 // 565 picture with depth, centred on the lot or on the tile (X, Y) of
 // --center. The person --person places is the selected one, whose room
-// the cutaway cuts. With --frames K each frame
+// the cutaway cuts; --skill plays a skill of the character library on it
+// from the first frame, --facing turns it to direction D (0-7) and
+// --offset moves its body by DX, DY sixteenths of a tile from the tile's
+// centre (onto a seat or a bed, as a routing slot would). With --frames K each frame
 // after the first is preceded by a simulator tick and a scroll by (DX, DY);
 // frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png.
 // lotview --data ROOT --lot N --web OUT.png | --thumbs OUT.iff |
@@ -65,8 +68,25 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
 
 constexpr const char* kLotviewUsageText =
     "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
-    "[--walls up|cutaway|down] [--center X,Y] [--frames K] [--scroll DX,DY] --out OUT.png\n"
+    "[--walls up|cutaway|down] [--center X,Y] [--frames K] [--scroll DX,DY]\n"
+    "               [--skill NAME] [--facing 0-7] [--offset DX,DY] --out OUT.png\n"
     "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n";
+
+// The placed person's skill, direction and offset from its tile's centre.
+bool LotviewPose(tova::cXPerson& person, tova::CharacterLibrary& library, const std::string& skill, int32_t facing,
+                 int32_t ox, int32_t oy) {
+  tova::PersonAnimator& animator = person.Animator();
+  if (facing >= 0) person.SetData(tova::kDataDirection, static_cast<int16_t>(facing));
+  animator.offset[0] = static_cast<float>(ox);
+  animator.offset[1] = static_cast<float>(oy);
+  if (skill.empty()) return true;
+  const tova::iSkill* played = library.GetSkill(skill);
+  if (played == nullptr || !animator.StartPractice(tova::PersonAnimator::kMainSlot, played, false)) {
+    std::fprintf(stderr, "lotview: the skill \"%s\" cannot be played\n", skill.c_str());
+    return false;
+  }
+  return true;
+}
 
 int LotviewUsage() {
   std::fputs(kLotviewUsageText, stderr);
@@ -84,6 +104,8 @@ int main(int argc, char** argv) {
   std::string walls = "up";
   std::string web, thumbs;
   int32_t stalk = -1;
+  std::string skill;
+  int32_t facing = -1, ox = 0, oy = 0;
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 >= argc) return LotviewUsage();
     const char* key = argv[i];
@@ -98,7 +120,13 @@ int main(int argc, char** argv) {
     else if (std::strcmp(key, "--web") == 0) web = value;
     else if (std::strcmp(key, "--thumbs") == 0) thumbs = value;
     else if (std::strcmp(key, "--stalk") == 0) stalk = std::atoi(value);
-    else if (std::strcmp(key, "--person") == 0) {
+    else if (std::strcmp(key, "--skill") == 0) skill = value;
+    else if (std::strcmp(key, "--facing") == 0) {
+      facing = std::atoi(value);
+      if (facing < 0 || facing > 7) return LotviewUsage();
+    } else if (std::strcmp(key, "--offset") == 0) {
+      if (!LotviewPair(value, ox, oy)) return LotviewUsage();
+    } else if (std::strcmp(key, "--person") == 0) {
       if (!LotviewPair(value, px, py)) return LotviewUsage();
       person = true;
     } else if (std::strcmp(key, "--center") == 0) {
@@ -115,7 +143,7 @@ int main(int argc, char** argv) {
   }
   const bool pictureForm = !web.empty() || !thumbs.empty() || stalk >= 0;
   if (root.empty() || (out.empty() && web.empty() && thumbs.empty()) || (stalk >= 0 && out.empty()) || lot < 0 || zoom < 1 || zoom > 3 || rotation < 0 || rotation > 3 || level < 1 ||
-      level > 2 || frames < 1)
+      level > 2 || frames < 1 || (!person && (!skill.empty() || facing >= 0 || ox || oy)))
     return LotviewUsage();
 
   // People get real bodies from the root's character library, made on the
@@ -145,6 +173,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (placed != nullptr) headless.Module().SetSelectedPerson(placed);
+  if (placed != nullptr && !LotviewPose(*placed, library, skill, facing, ox, oy)) return 1;
   tova::LotViewScene scene;
   if (!scene.Open(headless, root + name, kLotviewWidth, kLotviewHeight, error)) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());

@@ -116,9 +116,13 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
     // Rooms do not change while the cells are marked: each id is looked up
     // once (-1 not yet, else the answer), not once per cell. The table is
     // kept between markings, the ids asked set back afterwards.
-    static thread_local std::vector<int8_t> answers(size_t{1} << 16, -1);
-    static thread_local std::vector<uint16_t> asked;
-    auto needsRoof = [&](int16_t id) {
+    static thread_local std::vector<int8_t> answersOfThread(size_t{1} << 16, -1);
+    static thread_local std::vector<uint16_t> askedOfThread;
+    // Found once: each use of a thread's own variable in a shared library
+    // looks its address up again.
+    std::vector<int8_t>& answers = answersOfThread;
+    std::vector<uint16_t>& asked = askedOfThread;
+    auto needsRoof = [&](int16_t id) __attribute__((always_inline)) {
         int8_t& known = answers[static_cast<uint16_t>(id)];
         if (known < 0) {
             tova::Room* room = manager ? manager->FindRoom(id) : nullptr;

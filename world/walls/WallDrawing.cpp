@@ -238,7 +238,9 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
         record.face = sideOne ? 2 : 1;
         record.stripSide = sideOne ? 0 : 1;
         const WallEntry& source = (j == 1 || j == 2) ? prev : cur;
-        DrawCap(record, source, false, -1, at, startHeight, shade, 0);
+        // The cap is the end of the wall beside the doorway: as low as that
+        // wall stands, so a lowered doorway leaves no post at full height.
+        DrawCap(record, source, false, -1, at, startHeight, shade, (source.flags & kFlagLowered) ? 1 : 0);
     }
 }
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs every benchmark that has a speed goal beside its baseline in one run:
+# medians of 5 repetitions pinned to one core, then each pair's ratio from
+# the medians' processor time. The machine's load is printed before and after:
+# the figures mean little without it.
+#   bench-pairs.sh [CORE] [extra tova_bench arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+core=${1:-0}
+shift || true
+bench="$root/build/release/bin/tova_bench"
+if [ ! -x "$bench" ]; then
+  echo "bench-pairs.sh: build it first: scripts/build.sh release tova_bench" >&2
+  exit 1
+fi
+pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRotateTranslate|BM_ScalarRotateTranslate'
+pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
+pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'
+pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms'
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+echo "before: $(uptime)"
+taskset -c "$core" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_filter="$pairs" "$@" | tee "$out"
+echo "after: $(uptime)"
+# Processor time of each median, in milliseconds.
+awk '
+  /_median/ {
+    name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name); sub(/\/iterations:1$/, "", name)
+    cpu = $4; unit = $5
+    if (unit == "ns") cpu /= 1e6; else if (unit == "us") cpu /= 1e3; else if (unit == "s") cpu *= 1e3
+    ms[name] = cpu
+  }
+  function ratio(label, slow, fast, goal) {
+    if ((slow in ms) && (fast in ms) && ms[fast] > 0)
+      printf "%-62s %8.3f   goal %s\n", label, ms[slow] / ms[fast], goal
+  }
+  END {
+    print ""
+    print "pair (from the medians above: how many times faster the first is)"
+    ratio("BM_Soft3DPeopleFrame vs BM_LlvmpipePeopleFrame", "BM_LlvmpipePeopleFrame", "BM_Soft3DPeopleFrame", ">= 4")
+    ratio("BM_TarnRotateTranslate vs scalar", "BM_ScalarRotateTranslateBaseline", "BM_TarnRotateTranslate", ">= 2")
+    ratio("BM_TarnRotateTranslateProject vs scalar", "BM_ScalarRotateTranslateProjectBaseline", "BM_TarnRotateTranslateProject", ">= 2")
+    ratio("BM_RoutePlanLargeLot vs BM_GridSearchLargeLot", "BM_GridSearchLargeLot", "BM_RoutePlanLargeLot", ">= 1")
+    ratio("BM_RoomDetectionFullLot vs BM_RoomLabelBaseline", "BM_RoomLabelBaseline", "BM_RoomDetectionFullLot", ">= 0.125")
+    ratio("BM_SpriteAlphaZShadeEachDraw vs BM_PixmanOver8888To565", "BM_PixmanOver8888To565", "BM_SpriteAlphaZShadeEachDraw", ">= 1")
+    ratio("BM_MainViewStep vs BM_MainViewSimulatorFrameAlone", "BM_MainViewSimulatorFrameAlone", "BM_MainViewStep", "-")
+    ratio("BM_GameFrame/800/600 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrame/800/600", "-")
+    if ("BM_Soft3DPeopleFrame" in ms) printf "%-62s %8.3f   goal <= 2\n", "BM_Soft3DPeopleFrame (ms)", ms["BM_Soft3DPeopleFrame"]
+    if ("BM_GameFrame/800/600" in ms) printf "%-62s %8.3f   goal <= 4\n", "BM_GameFrame/800/600 (ms)", ms["BM_GameFrame/800/600"]
+    if ("BM_GameFrame/1024/768" in ms) printf "%-62s %8.3f   goal <= 6\n", "BM_GameFrame/1024/768 (ms)", ms["BM_GameFrame/1024/768"]
+    print "BM_SkinnedPeople: its counter ratio (goal >= 4); BM_SpriteAlphaZShadeEachDraw: counter vs_pixman;"
+    print "BM_RouteQualityRandomRooms: worst_ratio and mean_ratio of route length to the grid search"
+  }' "$out"
