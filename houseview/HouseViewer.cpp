@@ -664,7 +664,8 @@ void HouseViewer::DrawObjects() {
   std::vector<std::pair<int32_t, cXObject*>> order;
   for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
     const int32_t level = std::max(o->GetLevel(), 1);
-    if (level > mLevel || o->GetPosition().x < 0 || o->GetPosition().y < 0) continue;
+    // An object whose cut-draw flag is up is being drawn elsewhere.
+    if (level > mLevel || o->GetPosition().x < 0 || o->GetPosition().y < 0 || o->GetCutDrawFlag() != 0) continue;
     const TileLocation view = world.WorldToView(TileLocation::FromFine(o->GetPosition(), level));
     if (view.x <= b.minX || view.y <= b.minY || view.x >= b.maxX || view.y >= b.maxY) continue;
     order.emplace_back((view.x + view.y) * 4 + level, o);
@@ -686,7 +687,11 @@ void HouseViewer::DrawObjects() {
     context.groundLift = static_cast<int32_t>((Corners(view) >> 8) & 0xFF) << (mZoom + 1);
     context.cutRow = LoweredObjectRow(*o, view, level);
     o->ResetDrawBounds();
+    // A cut object draws with its cut-draw flag up, put back after.
+    const int16_t flag = o->GetCutDrawFlag();
+    if (context.cutRow != INT32_MIN) o->SetCutDrawFlag(1);
     o->Draw(*mParts.drawer, context);
+    o->SetCutDrawFlag(flag);
   }
 }
 

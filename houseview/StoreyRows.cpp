@@ -6,6 +6,7 @@
 #include "gamedata/Room.h"
 #include "gamedata/RoomManager.h"
 #include "houseview/CutawayMask.h"
+#include "houseview/WallSideTable.h"
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/PatternCatalog.h"
 #include "houseview/SpriteCache.h"
@@ -162,13 +163,7 @@ bool StoreyRowDrawer::IsObjectCut(const RowObject& object) const {
   if (s.wallsDown) return true;
   if (!s.wallsCut || mContext.cutaway == nullptr) return false;
   // The tile in front of the wall the object hangs on.
-  const int32_t side = ShadowMaskTable::RotateSides(static_cast<uint8_t>(object.wallSide & 15), s.rotation) & 15;
-  TileLocation t = object.viewTile;
-  for (int32_t bit : {kWallSide1, kWallSide2, kWallSide4, kWallSide8})
-    if (side & bit) {
-      t = StepAcrossSide(t, bit);
-      break;
-    }
+  const TileLocation t = WallSideTable::Across(object.viewTile, s.rotation, static_cast<uint8_t>(object.wallSide));
   return mContext.cutaway->Test(t.x, t.y);
 }
 

@@ -345,6 +345,11 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // Forgets where the object was last drawn: a draw then records only what
   // it draws itself.
   void ResetDrawBounds() { screen_ = ScreenBox{}; }
+  // The cut-draw flag: raised by the view around the draw of an object set
+  // in a wall that is lowered or cut away, so that the object draws lowered
+  // with it; an object whose flag is up is left out of the view's draw list.
+  int16_t GetCutDrawFlag() const { return cutDraw_; }
+  void SetCutDrawFlag(int16_t flag) { cutDraw_ = flag; }
   // The floor-shadow number of the first drawn object of this cell's stack.
   int32_t FloorShadowNumber();
   // Height of slot n above the floor: its own offset plus the offsets of
@@ -525,6 +530,7 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   std::vector<SlotPoint> slotPoints_;
   int32_t redrawStamp_ = INT_MAX, redrawClock_ = 0, redrawState_ = 1;
   ScreenBox screen_;
+  int16_t cutDraw_ = 0;
   PrimProfiler* profiler_ = nullptr;
   int32_t floorShadow_ = -1;
   bool showId_ = false;

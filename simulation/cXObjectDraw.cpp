@@ -1,6 +1,7 @@
 #include "simulation/cXObjectDraw.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
@@ -170,7 +171,12 @@ std::vector<SlotPointIcons> DrawnLiveObject::SlotPoints() const {
 
 DrawnRect cXObject::Draw(ObjectDrawer& drawer, DrawingContext& context) {
   DrawnLiveObject drawn(*this, drawer);
-  return drawer.Draw(drawn, context);
+  // Only a cut object is drawn down to the wall's cut row.
+  const int32_t cutRow = context.cutRow;
+  if (cutDraw_ == 0) context.cutRow = INT32_MIN;
+  const DrawnRect rect = drawer.Draw(drawn, context);
+  context.cutRow = cutRow;
+  return rect;
 }
 
 DrawnRect cXCursorObject::Draw(ObjectDrawer& drawer, DrawingContext& context) {

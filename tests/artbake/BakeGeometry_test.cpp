@@ -3,12 +3,17 @@
 // corner, and turning a model by a quarter turn gives the next turn's image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/PngFile.h"
 #include "support/ScratchDir.h"
+#include "tools/artbake/BakeModel.h"
 #include "tools/artbake/SpriteBaker.h"
 #include "tools/artgen/SpritePictures.h"
 
@@ -206,6 +211,51 @@ TEST(BakeGeometry, AMultiTileModelIsCutAlongTheTileBorder) {
     // Each picture's anchor is its own tile's top corner, one tile apart on screen.
     const auto cornerX = [](const BakedImage& i) { return (i.tileY - i.tileX) * 32; };
     EXPECT_EQ(std::abs(cornerX(images[0]) - cornerX(images[1])), 32) << turn;
+  }
+}
+
+// No spikes: every opaque pixel of every starter model's tile pictures lies
+// over that tile's diamond raised by at most the model's height, at every
+// zoom and turn; a pixel beside the diamond, or below its lower edges, is a
+// stray of the cut between two tiles.
+TEST(BakeGeometry, EveryStarterModelStaysOverItsTilesFootprint) {
+  const std::filesystem::path bakes = std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "Bake";
+  std::vector<std::filesystem::path> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(bakes))
+    if (entry.path().extension() == ".bake") sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  ASSERT_GE(sources.size(), 19u);
+  for (const auto& path : sources) {
+    SCOPED_TRACE(path.filename().string());
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    BakeModel model;
+    std::string error;
+    ASSERT_TRUE(artbake::ParseBakeSource(path.string(), text.str(), path.parent_path().string(), model, error))
+        << error;
+    for (int32_t zoom = 1; zoom <= 3; ++zoom)
+      for (int32_t turn = 0; turn < 4; ++turn) {
+        const artbake::BakeProjection p(zoom);
+        const float reach = std::max(model.height, 0.0f) * p.rise + 2;
+        int32_t strays = 0, opaque = 0;
+        for (const BakedImage& image : artbake::RenderModel(model, zoom, turn))
+          for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x) {
+              if (image.depth[static_cast<size_t>(y * image.width + x)] == 255) continue;
+              ++opaque;
+              // From the tile's top corner; the pixel's centre.
+              const float dx = static_cast<float>(x - image.anchorX) + 0.5f;
+              const float dy = static_cast<float>(y - image.anchorY) + 0.5f;
+              const float across = std::fabs(dx) / p.stepX;
+              const bool beside = across > 1 + 1 / p.stepX;
+              const bool below = dy > p.stepY * (2 - across) + 1;
+              const bool above = dy < p.stepY * across - reach;
+              strays += beside || below || above;
+            }
+        EXPECT_GT(opaque, 0) << "zoom " << zoom << " turn " << turn;
+        EXPECT_EQ(strays, 0) << "zoom " << zoom << " turn " << turn << ", of " << opaque << " pixels";
+      }
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "gamedata/ObjectDefinition.h"
 #include "houseview/HouseViewer.h"
+#include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
 #include "simulation/cXObject.h"
@@ -37,10 +38,7 @@ class ObjectPlacement : public tova_test::HouseLotTest {
                               "Shower", "Lamp"})
       sources.push_back(content + "Bake/" + model + ".bake");
     // The walls file and the drawn floors as the content build makes them.
-    for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
-    sources.push_back(
-        (std::filesystem::path(tova_test::GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite")
-            .string());
+    tova_test::AddGeneratedWallAndFloorSources(sources);
     tova_test::CompileStarterContent(*root, sources);
   }
 
@@ -194,6 +192,31 @@ TEST_F(ObjectPlacement, WallsDownLeaveNoPieceOfTheWallLayerStanding) {
       EXPECT_GT(wallPixels, 100) << "the lowered walls were drawn";
       EXPECT_LE(tallest, (3 << zoom) + (4 << zoom) + 2);
     }
+}
+
+// A door in a lowered wall draws lowered, through its cut-draw flag, which
+// is down again after the frame; with the walls up it stands a storey tall.
+TEST_F(ObjectPlacement, ADoorInALoweredWallDrawsCutAndItsFlagIsPutBack) {
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House05.iff"));
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    ShowLivingRoom(view(), zoom, 0);
+    int32_t up = 0, down = 0, doors = 0;
+    for (bool lowered : {false, true}) {
+      view().SetWallsDown(lowered);
+      LayerFrame(view(), true, true);
+      for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+        if (o->GetPosition().x < 0 || !o->IsWallObject()) continue;
+        EXPECT_EQ(o->GetCutDrawFlag(), 0);
+        const ScreenBox& r = o->ScreenRectangle();
+        (lowered ? down : up) = std::max(lowered ? down : up, r.bottom - r.top);
+        doors += lowered;
+      }
+    }
+    EXPECT_GE(doors, 2);
+    EXPECT_GT(up, ZBufferLookup::GetStoreyHeight(zoom) / 2) << "a standing door";
+    EXPECT_LE(down, (3 << zoom) + (8 << zoom)) << "no door reaches above the lowered walls";
+  }
 }
 
 // The mean colour of the floor patch's middle tiles, objects and people

@@ -11,6 +11,7 @@
 #include "simulation/StarterContent.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
+#include "world/LotHouseParts.h"
 #include "world/cFixedWorld.h"
 #include "world/cPoolLayer.h"
 

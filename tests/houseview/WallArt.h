@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,23 @@ inline const std::vector<std::string>& GeneratedWallSources() {
                                     (folder.Path() / "wall-pieces.sprite").string()};
   }();
   return sources;
+}
+
+// The generated walls and, drawn with them, the floor patterns: the art a
+// furnished lot is seen with, as the content build makes it.
+inline void AddGeneratedWallAndFloorSources(std::vector<std::string>& sources) {
+  for (const std::string& s : GeneratedWallSources()) sources.push_back(s);
+  sources.push_back((std::filesystem::path(GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite").string());
+}
+
+// Every baked model of the starter content: the houses' furniture.
+inline void AddStarterHouseModels(std::vector<std::string>& sources) {
+  const std::filesystem::path bake = std::filesystem::path(TOVA_SOURCE_DIR) / "content" / "Bake";
+  std::vector<std::string> models;
+  for (const auto& entry : std::filesystem::directory_iterator(bake))
+    if (entry.path().extension() == ".bake") models.push_back(entry.path().string());
+  std::sort(models.begin(), models.end());
+  sources.insert(sources.end(), models.begin(), models.end());
 }
 
 }  // namespace tova_test

@@ -135,9 +135,12 @@ TEST_F(TovaLiveProgram, AMenuLeftWithoutAChoiceQueuesNothing) {
         << out;
 }
 
+// The hours pass at the fastest speed, as a player leaving them alone would
+// run them: the simulator ticks as often per game minute as at normal speed,
+// while the game draws a twentieth of the frames.
 TEST_F(TovaLiveProgram, LeftAlonePeopleActOnTheirOwnForHours) {
-    std::string script = "ticks 5\nprint clock\n";
-    for (int i = 0; i < 6; ++i) script += "ticks 3000\nprint actions\n";
+    std::string script = "ticks 5\nprint clock\npress speed3\n";
+    for (int i = 0; i < 6; ++i) script += "ticks 150\nprint actions\n";
     script += "print clock\nprint errors\n";
     const std::string out = Play(script);
     // Each "actions" line: how many actions people started, then the last one.

@@ -75,12 +75,12 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
 // A lot nobody lives on, its one object made off the lot by the game, comes
 // back as it was saved too.
 TEST_F(TovaSaveProgram, AnEmptyLotComesBackAsItWasSaved) {
-    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nanswer 4\nclose\n", {"-house:3"});
+    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nanswer 4\nclose\n", {"-house:4"});
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
     const std::string question = kTovaQuitQuestion;
     ASSERT_NE(shown.find(question), std::string::npos) << shown;
-    const ProgramRun second = Play("print objects\nprint hash\n", {"-house:3"});
+    const ProgramRun second = Play("print objects\nprint hash\n", {"-house:4"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(WithoutStartupSteps(second.out), shown.substr(0, shown.find(question)));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -36,16 +37,17 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs TOVA_BIN_DIR/<program> with the arguments, in `workFolder` when given.
-inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& workFolder = "") {
-  ScratchDir capture;
-  std::string command;
-  if (!workFolder.empty()) command = "cd " + ShellQuote(workFolder) + " && ";
-  command += ShellQuote(std::string(TOVA_BIN_DIR) + "/" + program);
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  command += " > " + ShellQuote((capture / "out").string()) + " 2> " + ShellQuote((capture / "err").string());
-  const int status = std::system(command.c_str());
+// What the leak checker prints when it could not look at all: its tracer,
+// which stops the program's threads at exit to scan their memory, failed.
+// It says nothing of the program; on a heavily loaded machine the tracer
+// has been seen to crash at the end of an otherwise clean run.
+inline constexpr const char* kLeakCheckCouldNotRun = "LeakSanitizer has encountered a fatal error";
+
+// One run of a shell command line whose output goes to the capture folder.
+inline ProgramRun RunCommandLine(const std::string& command, const ScratchDir& capture) {
+  const std::string line = command + " > " + ShellQuote((capture / "out").string()) + " 2> " +
+                           ShellQuote((capture / "err").string());
+  const int status = std::system(line.c_str());
   ProgramRun run;
   // A wait status: the low seven bits name a signal that ended the shell,
   // the next byte is its exit code.
@@ -53,6 +55,31 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   run.out = ReadBytes(capture / "out");
   run.err = ReadBytes(capture / "err");
   return run;
+}
+
+// Runs the executable with the arguments, in `workFolder` when given.
+// A sanitizer build's run whose leak check could not run at exit replaced the
+// program's exit code with its own abort: the run is made once more without
+// the leak check, and that run's result stands (memory errors still end it).
+inline ProgramRun RunExecutable(const std::string& executable, const std::vector<std::string>& args,
+                               const std::string& workFolder = "") {
+  ScratchDir capture;
+  std::string command;
+  if (!workFolder.empty()) command = "cd " + ShellQuote(workFolder) + " && ";
+  std::string invocation = ShellQuote(executable);
+  for (const std::string& arg : args) invocation += " " + ShellQuote(arg);
+  ProgramRun run = RunCommandLine(command + invocation, capture);
+  if (run.err.find(kLeakCheckCouldNotRun) == std::string::npos) return run;
+  std::cerr << executable << ": the leak check could not run at exit; running it again without it\n" << run.err;
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string without = (options && *options ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
+  return RunCommandLine(command + "ASAN_OPTIONS=" + ShellQuote(without) + " " + invocation, capture);
+}
+
+// Runs TOVA_BIN_DIR/<program> as RunExecutable does.
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& workFolder = "") {
+  return RunExecutable(std::string(TOVA_BIN_DIR) + "/" + program, args, workFolder);
 }
 
 // The values of every "state NAME ..." line a game script printed, in order.

@@ -1,0 +1,130 @@
+// lotview's wall modes on the furnished starter houses: with the cutaway on
+// and a person inside, the walls between the viewer and the person's room
+// are cut; with the walls down, every wall and every door in one is low.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "character/CharacterLibrary.h"
+#include "houseview/HouseViewPeople.h"
+#include "platform/PngFile.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "support/GoldenImage.h"
+#include "support/RunProgram.h"
+#include "tests/houseview/HouseLotTest.h"
+#include "tests/houseview/WallArt.h"
+#include "world/cFixedWorld.h"
+
+namespace {
+
+class LotviewWallModes : public tova_test::HouseLotTest {
+ protected:
+  static void SetUpTestSuite() {
+    MakeRoot();
+    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House05.lot",
+                                        content + "Sprites/floors.sprite", content + "Skins/adult.chr",
+                                        content + "Lights/stdlight.light", content + "Lights/Lights.light"};
+    tova_test::AddStarterHouseModels(sources);
+    tova_test::AddGeneratedWallAndFloorSources(sources);
+    tova_test::CompileStarterContent(*root, sources);
+    tova_test::MakePeopleTextures(*root);
+  }
+};
+
+// The middle of a picture, where the house stands when the view is centred
+// on it.
+platform::Image Middle(const platform::Image& image, int32_t width, int32_t height) {
+  platform::Image out;
+  out.width = width;
+  out.height = height;
+  out.channels = image.channels;
+  const int32_t left = (image.width - width) / 2, top = (image.height - height) / 2;
+  for (int32_t y = top; y < top + height; ++y) {
+    const auto row = image.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + left) * image.channels;
+    out.pixels.insert(out.pixels.end(), row, row + static_cast<std::ptrdiff_t>(width) * image.channels);
+  }
+  return out;
+}
+
+TEST_F(LotviewWallModes, CutawayWithAPersonInsideAndWallsDown) {
+  struct House {
+    int lot;
+    const char* person;  // a tile of the left room
+    const char* centre;
+  };
+  for (const House& house : {House{1, "5,6", "6,6"}, House{5, "4,7", "6,6"}})
+    for (const char* walls : {"cutaway", "down"})
+      for (int zoom : {2, 3})
+        for (int rotation : {0, 2}) {
+          const std::string name = std::string("lotview_") + walls + "_h" + std::to_string(house.lot) + "_z" +
+                                   std::to_string(zoom) + "_r" + std::to_string(rotation) + ".png";
+          SCOPED_TRACE(name);
+          const std::string out = (*dir / name).string();
+          const tova_test::ProgramRun run = tova_test::RunProgram(
+              "lotview", {"--data", *root, "--lot", std::to_string(house.lot), "--zoom", std::to_string(zoom),
+                          "--rotation", std::to_string(rotation), "--walls", walls, "--person", house.person,
+                          "--center", house.centre, "--out", out});
+          ASSERT_EQ(run.code, 0) << run.err;
+          const auto image = platform::ReadPngFile(out);
+          ASSERT_TRUE(image.has_value());
+          EXPECT_TRUE(tova_test::MatchesGolden(Middle(*image, 560, 420), "houseview/golden/" + name));
+        }
+}
+
+// A grown person stands about as tall as a door: the adult's skeleton
+// under the people device's projection reaches the height of the doorway it
+// walks through, at every zoom. House05's person stands outside, beside the
+// front door, with nothing in front of either.
+TEST_F(LotviewWallModes, AStandingAdultIsAboutAsTallAsADoor) {
+  tova::CharacterLibrary library;
+  library.LoadDataRoot(*root + "/");
+  tova::HouseViewPeople people(*root + "/", 800, 600);
+  ASSERT_TRUE(people.IsReady());
+  people.Serve(library);
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House05.iff"));
+  ASSERT_TRUE(lot->UseCharacterLibrary(library));
+  std::string error;
+  ASSERT_NE(lot->AddPerson(6, 11, 1, error), nullptr) << error;
+  view().SetPeople(&people);
+  const auto frame = [this](bool persons) {
+    view().Switches().people = persons;
+    view().InvalidateAll();
+    view().Draw();
+    return view().Picture();
+  };
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom));
+    view().SetZoom(zoom);
+    const tova::TileLocation middle = view().GetWorld()->WorldToView(tova::TileLocation::At(5, 10, 1));
+    view().CenterOn(tova::FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+    const std::vector<uint16_t> without = frame(false), with = frame(true);
+    int32_t top = view().Height(), bottom = -1;
+    for (int32_t y = 0; y < view().Height(); ++y)
+      for (int32_t x = 0; x < view().Width(); ++x) {
+        const size_t i = static_cast<size_t>(y * view().Width() + x);
+        if (with[i] == without[i]) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(bottom, top) << "the person was drawn";
+    int32_t door = 0;
+    for (tova::cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+      const tova::TileLocation tile = tova::TileLocation::FromFine(o->GetPosition(), 1);
+      if (o->GetPosition().x < 0 || !o->IsWallObject() || tile.x != 5 || tile.y < 8) continue;
+      door = std::max(door, o->ScreenRectangle().bottom - o->ScreenRectangle().top);
+    }
+    ASSERT_GT(door, 0) << "the front door was drawn";
+    const double ratio = static_cast<double>(bottom - top + 1) / door;
+    EXPECT_GT(ratio, 0.75) << "person " << bottom - top + 1 << " px, door " << door << " px";
+    EXPECT_LT(ratio, 1.1) << "person " << bottom - top + 1 << " px, door " << door << " px";
+  }
+}
+
+}  // namespace
