@@ -286,7 +286,7 @@ uint32_t AnimDevice::Update() {
     return Result(kDDDOk);
 }
 
-int32_t AnimDevice::TimingTest() {
+int32_t AnimDevice::RunTimingTest() {
     noFlip_ = true;
     int32_t count = 0;
     try {

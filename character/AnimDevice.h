@@ -93,8 +93,8 @@ public:
 
     // One present; answers the last result.
     uint32_t Update();
-    // How many presents fit in 250 ms of the millisecond clock.
-    int32_t TimingTest();
+    // How many presents fit in 250 ms of the millisecond clock (the 3D speed).
+    int32_t RunTimingTest();
 
     void SetPresentRects(const cRZRect& source, const cRZRect& destination);
     void SetClipRect(const cRZRect& rect);

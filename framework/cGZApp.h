@@ -30,6 +30,8 @@ public:
     virtual bool OnCallbackCrash() { return false; }
     virtual int DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) = 0;
     virtual bool RestrictsConsole() = 0;
+    // The main window gained (true) or lost the keyboard focus of the desktop.
+    virtual void SetActive(bool /*active*/) {}
     // The main window was asked to close: true when the program is quitting.
     // Without a question of the application's own it quits at once.
     virtual bool OnQuitRequest();

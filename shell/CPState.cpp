@@ -304,9 +304,13 @@ void CPState::ClearFundsText() {
 }
 
 void CPState::SelectTool(int32_t id, int32_t argument) {
-    cTool* tool = mLinks.tools != nullptr ? mLinks.tools->GetTool(id) : nullptr;
+    cTool* tool = GetToolById(id);
     if (tool != nullptr) tool->SetParameter(static_cast<int16_t>(argument));
     SetTool(tool, argument);
+}
+
+cTool* CPState::GetToolById(int32_t id) const {
+    return mLinks.tools != nullptr ? mLinks.tools->GetTool(id) : nullptr;
 }
 
 void CPState::SetTool(cTool* tool, int32_t argument) {

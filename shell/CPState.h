@@ -149,6 +149,9 @@ public:
     void SetTool(cTool* tool, int32_t argument);
     int32_t SelectProductTool(uint32_t guid);
     void SetOverrideTool(cTool* tool);
+    bool IsOverrideToolActive() const { return mOverrideToolActive != 0; }
+    // A tool of the lot's set by its id (null: none, or no set yet).
+    cTool* GetToolById(int32_t id) const;
     cTool* GetToolObject() const { return mpTool; }
     int32_t GetToolArgument() const { return mToolArgument; }
     void NotifyTool();

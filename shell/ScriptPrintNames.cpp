@@ -21,7 +21,9 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
         // What the engines took from the options; memory.
-        {"freewill"}, {"volumes"}, {"sound"}, {"memory"}, {"option", "WORD"},
+        {"freewill"}, {"speed3d"}, {"volumes"}, {"sound"}, {"memory"}, {"option", "WORD"},
+        // What a console command changed, read back where it acts.
+        {"cheat", "WORD"},
         // What the game was heard playing.
         {"audio"}, {"events"}, {"loadmusic"},
     };

@@ -39,6 +39,19 @@ bool cControlPanelHost::Create(cGZWin& mainView) {
     return true;
 }
 
+bool cControlPanelHost::Rebuild() {
+    if (mpPanel == nullptr || mpMainView == nullptr) return false;
+    cGZWin& mainView = *mpMainView;
+    mState.AttachPanel(nullptr);
+    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr != nullptr && mgr->IsWin(mpPanel)) mgr->DestroyWin(mpPanel);
+    mpPanel->Release();
+    mpPanel = nullptr;
+    if (!Create(mainView)) return false;
+    // Everything the panel shows comes from the state again.
+    Refresh(mState);
+    return true;
+}
+
 windows::cWinViewControl* cControlPanelHost::ViewControl() const {
     return mpPanel != nullptr ? mpPanel->GetViewControl() : nullptr;
 }

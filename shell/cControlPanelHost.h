@@ -47,6 +47,9 @@ public:
     // view control at the view's bottom-left corner, and attaches it to the
     // state; false when a picture or a sub-panel could not be made.
     bool Create(cGZWin& mainView);
+    // The panel and its view control made again from scratch on the same
+    // main view and state; false when the new one could not be made.
+    bool Rebuild();
     windows::cWinCPanel* Panel() const { return mpPanel; }
     windows::cWinViewControl* ViewControl() const;
     // The lot's window comes forward when clicked: the panel and its view

@@ -2,6 +2,7 @@
 
 #include "shell/SaveQuitFlow.h"
 #include "character/AnimDevice.h"
+#include "platform/Clock.h"
 
 #include <iostream>
 #include "shell/cTovaDialogShell.h"
@@ -44,6 +45,7 @@
 #include "shell/cTovaPipHost.h"
 #include "windows/cWinPictureInPicture.h"
 #include "shell/cTutorialObjectSource.h"
+#include "shell/ScrollingStrategy.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
@@ -508,6 +510,7 @@ bool cTovaApp::CreateMainWindows() {
         if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
             mpContext->animDevice = &people->Device();
             mpContext->device3D = people->GetDevice3D();
+            Measure3DSpeed(people->Device());
             // The rooms' lamps are lights of the people's rig.
             if (mpContext->house) mpContext->house->SetLights(people->Rig());
         }
@@ -585,17 +588,7 @@ bool cTovaApp::CreateMainWindows() {
 }
 
 bool cTovaApp::CreateControlPanel() {
-    shell::cControlPanelHost::Links links;
-    links.view = mpGameView;
-    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
-    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
-    MakeSubPanels();
-    links.subPanels = mpSubPanels.get();
-    links.deselectPerson = [this] {
-        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
-    };
-    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
-    if (!mpPanelHost->Create(*mpGameView)) return false;
+    if (!MakePanelHost()) return false;
     // The tutorial icon hangs from the view's top right corner.
     mpTutorialSource = std::make_unique<shell::cTutorialObjectSource>([this]() -> tova::ObjectModule* {
         return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
@@ -632,6 +625,38 @@ bool cTovaApp::CreateControlPanel() {
     pip.livePip = [] { return tova::GetOptions().GetLivePip(); };
     mpPipHost = std::make_unique<shell::cTovaPipHost>(std::move(pip));
     return mpGameView->CreatePictureInPicture(*mpPipHost, mpInterfaceFont);
+}
+
+// The control panel over the state, with its sub-panels made anew.
+bool cTovaApp::MakePanelHost() {
+    shell::cControlPanelHost::Links links;
+    links.view = mpGameView;
+    links.transparentInterface = [] { return tova::GetOptions().GetTransparentUI(); };
+    links.runDialog = [this](windows::PanelDialog dialog) { RunPanelDialog(static_cast<int32_t>(dialog)); };
+    MakeSubPanels();
+    links.subPanels = mpSubPanels.get();
+    links.deselectPerson = [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    };
+    mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
+    if (!mpPanelHost->Create(*mpGameView)) return false;
+    return true;
+}
+
+void cTovaApp::RebuildControlPanel() {
+    if (!mpPanelHost || !mpGameView) return;
+    // The old panel's windows go with their host before the sub-panels that
+    // made them.
+    mpPanelHost.reset();
+    mpSubPanels.reset();
+    if (!MakePanelHost()) return;
+    if (shell::CPState* state = mpState.get(); state && !state->GetPanelHidden()) {
+        if (windows::cWinCPanel* panel = mpPanelHost->Panel()) {
+            panel->SelectSubPanel(windows::cWinCPanel::SubPanelForMode(state->GetMode()));
+            panel->Show();
+            panel->Refresh();
+        }
+    }
 }
 
 void cTovaApp::MakeSubPanels() {
@@ -686,6 +711,20 @@ cScrapbook* cTovaApp::LotAlbum() const {
     return family != nullptr ? dynamic_cast<cScrapbook*>(&family->GetAlbum(NeighborhoodFolder())) : nullptr;
 }
 
+// The frames the 3D device presents in 250 ms; a first start below 20 takes
+// the low-detail options. A window with no display counts on a clock that
+// moves 10 ms a reading, as the headless run's frames do, so its options and
+// pictures never depend on the machine.
+void cTovaApp::Measure3DSpeed(AnimDevice& device) {
+    platform::HostWindow* host = mpGraphics ? mpGraphics->GetHostWindow() : nullptr;
+    if (host && host->IsHeadless()) {
+        auto reading = std::make_shared<uint32_t>(0);
+        device.SetClock([reading] { return *reading += kHeadlessTimingStepMs; });
+    }
+    mn3DSpeed = device.RunTimingTest();
+    device.SetClock(platform::TimeMs);
+}
+
 void cTovaApp::LoadNeighborhoodOptions() {
     tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
     if (hood == nullptr) return;
@@ -697,7 +736,7 @@ void cTovaApp::LoadNeighborhoodOptions() {
     }
     tova::cOptionsMgr& options = tova::GetOptions();
     options.SetHooks(OptionHooks());
-    options.Load(NeighborhoodFolder() + "options.iff", true, words);
+    options.Load(NeighborhoodFolder() + "options.iff", true, words, mn3DSpeed);
     mOptionsAtLoad = options.ToBytes();
 }
 
@@ -1533,6 +1572,28 @@ bool cTovaApp::ConfirmSaveChanges() { return mpSaveQuit->ConfirmSaveChanges(); }
 bool cTovaApp::OnQuitRequest() { return mpSaveQuit->OnQuitRequest(); }
 
 void cTovaApp::ForceQuit() { mpSaveQuit->ForceQuit(); }
+
+void cTovaApp::SetActive(bool active) {
+    if (active == mbActive) return;
+    mbActive = active;
+    constexpr int32_t kLiveMode = 2;
+    if (mpState && mpState->GetMode() == kLiveMode && tova::GetOptions().GetPauseInBackground()) {
+        if (!active) mbPausedBeforeInactive = mpState->IsPaused();
+        mpState->SetPaused(active ? mbPausedBeforeInactive : true);
+    }
+    if (active && mpContext) {
+        if (shell::ScrollingStrategy* scroller = mpGameView ? mpGameView->GetScroller() : nullptr) scroller->Stop();
+        if (mpContext->houseViewer) mpContext->houseViewer->InvalidateAll();
+        if (mpRoot) mpRoot->Invalidate();
+    }
+    // The credits end as their own button ends them.
+    if (windows::cWinCredits* credits = windows::cWinCredits::Current())
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->PostWinMessage(16, credits, 0);
+    if (tova::iShellSound* sound = tova::GetShellSound()) {
+        if (active) sound->Resume();
+        else sound->Pause();
+    }
+}
 
 void cTovaApp::EndOnRequest(const char* request) {
     const bool changes = mCommandFlags.unsavedChanges && mnLot != 0;

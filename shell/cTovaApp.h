@@ -24,6 +24,7 @@
 #include "shell/cOptionsMgr.h"
 
 class StringSet;
+class AnimDevice;
 class cGZWin;
 class cGZWinSplashScreen;
 class cGZResourceImages;
@@ -111,6 +112,7 @@ public:
     void LoadingThreadMain(bool threaded);
     bool CreateMainWindows();
     bool CreateControlPanel();
+    bool MakePanelHost();
     void FinishStartup();
     // The loading music: the music root's "Music/modes/load/loadloop.wav" as
     // a looping stream at the music volume step's level, faded out over ten
@@ -151,6 +153,9 @@ public:
     void ReportCrashedCallback();
     const std::string& MissingAssetsReport() const { return mMissingAssets; }
     void SetReportAssets(bool on) { mbReportAssets = on; }
+    bool ReportsAssets() const { return mbReportAssets; }
+    int32_t Speed3D() const { return mn3DSpeed; }
+    cTovaConsoleHost* ConsoleHost() const { return mpConsoleHost.get(); }
 
     const std::string& GetDataRoot() const { return tova::GetDataRoot(); }
     int32_t GetLanguage() const { return mLanguage; }
@@ -209,6 +214,9 @@ public:
     bool ConfirmSaveChanges();
     bool OnQuitRequest() override;
     void ForceQuit() override;
+    // Focus lost in live mode with pause-in-background pauses the clock and
+    // focus back restores it; the sounds pause while the window is away.
+    void SetActive(bool active) override;
     // SIGTERM or SIGINT: ForceQuit with its question answered Yes, so the
     // lot's changes are saved before the game ends; standard error says so.
     void EndOnRequest(const char* request);
@@ -229,12 +237,15 @@ public:
     // Reads the neighbourhood's options.iff, counting the run and applying
     // the option words of the command line; saving writes it back.
     void LoadNeighborhoodOptions();
+    void Measure3DSpeed(AnimDevice& device);
     tova::cOptionsMgr::Hooks OptionHooks();
     bool SaveNeighborhoodOptions();
     // Puts the tutorial family back into the neighbourhood's import folder
     // (never over a family already there) after asking, and opens the
     // neighbourhood screen anew.
     void RestoreTutorial();
+    // A new control panel in place of the old one, over the same state.
+    void RebuildControlPanel();
     // Opens the neighbourhood screen on the next tick: leaves the lot, or
     // with `again` builds an open screen anew.
     void RequestNeighborhoodScreen(bool again);
@@ -338,7 +349,12 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    // Frames the 3D device drew in its timing test (-1 before it ran).
+    int32_t mn3DSpeed = -1;
+    static constexpr uint32_t kHeadlessTimingStepMs = 10;
     bool mbEndingOnRequest = false;
+    bool mbActive = true;
+    bool mbPausedBeforeInactive = false;
     bool mbQuickTipPending = false;
     // The options record as the neighbourhood's file gave it at start-up.
     std::vector<uint8_t> mOptionsAtLoad;

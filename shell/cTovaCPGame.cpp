@@ -12,6 +12,7 @@
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
+#include "shell/ConsoleSwitches.h"
 #include "shell/ProductPictures.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -40,6 +41,8 @@ bool cTovaCPGame::HasSecondFloor() const {
 }
 
 bool cTovaCPGame::UpperLevelAllowed() const { return mLotWorld && mLotWorld() != nullptr; }
+
+bool cTovaCPGame::AutoLevel() const { return GetConsoleSwitches().autoLevel; }
 
 void cTovaCPGame::SetSimulatorMode(int32_t value) {
     if (mpSimulator != nullptr) mpSimulator->SetGlobal(tova::kSimMode, static_cast<int16_t>(value));

@@ -73,6 +73,8 @@ public:
     void SetLotWorldQuery(std::function<tova::iLotWorld*()> world) { mLotWorld = std::move(world); }
     bool HasSecondFloor() const override;
     bool UpperLevelAllowed() const override;
+    // The console's "auto_level".
+    bool AutoLevel() const override;
 
 private:
     std::function<tova::iLotWorld*()> mLotWorld;

@@ -1,22 +1,32 @@
 #include "shell/cTovaConsoleHost.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <utility>
 
 #include "framework/cGZCheatCodeManager.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewer.h"
-#include "neighborhood/FamilyOperations.h"
-#include "neighborhood/FamilyRecords.h"
 #include "shell/cOptionsMgr.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
+#include "simulation/SoundPlayer.h"
+#include "simulation/people/ActivityLog.h"
+#include "simulation/people/PeopleConsole.h"
+#include "simulation/people/cXPerson.h"
+#include "gamedata/Family.h"
+#include "gamedata/House.h"
+#include "sound/cSoundPlayer.h"
+#include "world/tools/cTool.h"
+#include "world/cFixedWorld.h"
+#include "gamedata/Commander.h"
+#include "shell/ConsoleCommandIds.h"
+#include "shell/ConsoleSwitches.h"
+#include "shell/iShellSound.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/FamilyTest.h"
-#include "shell/MemoryReports.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
@@ -25,40 +35,17 @@
 
 namespace {
 
-enum TovaConsoleIds : int32_t {
-    kTovaConsoleDrawFloorable = 3,
-    kTovaConsoleSetHour = 25,
-    kTovaConsoleRouteBalloons = 27,
-    kTovaConsoleRestoreTutorial = 44,
-    kTovaConsoleDebugSocial = 46,
-    kTovaConsoleHtml = 61,
-    kTovaConsolePeek = 69,
-    kTovaConsoleTimeLimit = 70,
-    kTovaConsoleImport = 74,
-    kTovaConsoleMoreFunds = 78,
-    kTovaConsoleRotation = 12,
-    kTovaConsoleSpeed = 24,
-    kTovaConsoleCamMode = 35,
-    kTovaConsoleLogAnimations = 52,
-    kTovaConsoleTileInfo = 54,
-    kTovaConsoleMemView = 55,
-    kTovaConsoleFamTest = 56,
-    kTovaConsoleWaterTool = 57,
-    kTovaConsoleCoreDump = 65,
-    kTovaConsoleSoundLog = 64,
-    kTovaConsoleSave = 72,
-    kTovaConsoleQuit = 73,
-};
 constexpr int32_t kTovaConsoleModeLive = 2;
 constexpr int32_t kTovaConsoleModeCamera = 4;
-constexpr int32_t kTovaConsoleWaterToolId = 10;
-constexpr uint32_t kTovaConsoleToolChanged = 0x10;
+// Words 46 to 55 of a person's data are the ten interests.
+constexpr int32_t kTovaConsoleFirstInterest = 46;
 // Simulator global 25 holds the debugging switches: bit 1 the routing
 // balloons, bit 2 the social outcome dialogs.
 constexpr int32_t kTovaConsoleDebugGlobal = 25;
-constexpr int32_t kTovaConsoleMoreFundsAmount = 1000;
-// Words 46 to 55 of a person's data are the ten interests.
-constexpr int32_t kTovaConsoleFirstInterest = 46;
+// The tool that edits locked tiles and grass, and the animation preview's.
+constexpr int32_t kTovaConsoleMapTool = 8;
+constexpr int32_t kTovaConsolePreviewTool = 6;
+constexpr int32_t kTovaConsoleGrowGrassCommand = 248;
 
 }  // namespace
 
@@ -72,6 +59,8 @@ private:
     cGZCheatHelpDlg& mDialog;
     cTovaApp& mApp;
 };
+
+cTovaConsoleHost::cTovaConsoleHost(cTovaApp& app) : mApp(app) {}
 
 cTovaConsoleHost::~cTovaConsoleHost() {
     Detach();
@@ -114,94 +103,155 @@ tova::cSimulator* cTovaConsoleHost::Simulator() const {
     return context ? context->simulator : nullptr;
 }
 
-tova::cXObject* cTovaConsoleHost::SelectedPerson() const {
+tova::ObjectModule* cTovaConsoleHost::Module() const {
     tova::cSimulator* sim = Simulator();
-    tova::ObjectModule* module = sim ? sim->GetObjectModule() : nullptr;
+    return sim ? sim->GetObjectModule() : nullptr;
+}
+
+tova::cXObject* cTovaConsoleHost::SelectedPerson() const {
+    tova::ObjectModule* module = Module();
     return module ? module->GetSelectedPerson() : nullptr;
 }
 
-bool cTovaConsoleHost::HasSelectedPerson() { return SelectedPerson() != nullptr; }
+bool cTovaConsoleHost::IsActivityLogRunning() { return tova::ActivityLog::Instance().IsRecording(); }
 
-// The family file into the neighbourhood, then its lot when it names one.
-bool cTovaConsoleHost::ImportFamily(const std::string& path) {
-    FamilyImport record;
-    if (!ReadFamilyFile(path, record, false)) return false;
-    int32_t family = -1;
-    if (!MoveFamilyIntoLot(path, family)) return false;
-    if (record.hasHouse != 0 && record.lot.lot > 0) return mApp.LoadLot(record.lot.lot, -1);
-    return true;
+void cTovaConsoleHost::PlaySoundEvent(const std::string& name, int32_t argument) {
+    if (tova::iSoundPlayer* player = tova::GetSoundPlayer()) player->Play(name, argument);
 }
+
+bool cTovaConsoleHost::HasSelectedPerson() { return SelectedPerson() != nullptr; }
 
 void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
     shell::CPState* state = mApp.State();
     tova::GlobalContext* context = mApp.Context();
     tova::cSimulator* sim = Simulator();
-    if ((id == kTovaConsoleRouteBalloons || id == kTovaConsoleDebugSocial) && sim) {
-        const int16_t bit = id == kTovaConsoleRouteBalloons ? 1 : 2;
+    shell::ConsoleSwitches& switches = shell::GetConsoleSwitches();
+    // The switches the people, the tools and the save read when they need them.
+    static const std::pair<int32_t, bool shell::ConsoleSwitches::*> kKept[] = {
+        {kConsoleDrawRoutes, &shell::ConsoleSwitches::drawRoutes},
+        {kConsoleDrawOrigins, &shell::ConsoleSwitches::drawOrigins},
+        {kConsoleWriteRoutes, &shell::ConsoleSwitches::writeRoutes},
+        {kConsoleWriteDestList, &shell::ConsoleSwitches::writeDestList},
+        {kConsoleMoveObjects, &shell::ConsoleSwitches::moveObjects},
+        {kConsoleAllMenus, &shell::ConsoleSwitches::allMenus},
+        {kConsoleAllowInUse, &shell::ConsoleSwitches::allowInUse},
+        {kConsoleObjectCompression, &shell::ConsoleSwitches::objectCompression},
+        {kConsoleDrawAllFrames, &shell::ConsoleSwitches::drawAllFrames},
+        {kConsoleTutorial, &shell::ConsoleSwitches::tutorialObject},
+        {kConsoleBrowserFailsafe, &shell::ConsoleSwitches::browserFailsafe},
+        {kConsoleAutoLevel, &shell::ConsoleSwitches::autoLevel},
+        {kConsoleAutoReset, &shell::ConsoleSwitches::autoReset},
+        {kConsoleQuaternions, &shell::ConsoleSwitches::quaternions},
+    };
+    for (const auto& [kept, flag] : kKept)
+        if (id == kept) {
+            switches.*flag = on;
+            return;
+        }
+    tova::cSoundPlayer* player = context ? context->soundPlayer : nullptr;
+    tova::ObjectModule* module = Module();
+    if ((id == kConsoleRouteBalloons || id == kConsoleDebugSocial) && sim) {
+        const int16_t bit = id == kConsoleRouteBalloons ? 1 : 2;
         const int16_t value = sim->GetGlobal(kTovaConsoleDebugGlobal);
         sim->SetGlobal(kTovaConsoleDebugGlobal, static_cast<int16_t>(on ? value | bit : value & ~bit));
-    } else if (id == kTovaConsolePeek && sim) {
+    } else if (id == kConsolePeek && sim) {
         sim->SetMessagePeek(on);
-    } else if (id == kTovaConsoleHtml) {
+    } else if (id == kConsoleHtml) {
         tova::GetOptions().SetExportHtml(on);
-    } else if (id == kTovaConsoleDrawFloorable && context && context->houseViewer)
+    } else if (id == kConsoleReportAssets) {
+        mApp.SetReportAssets(on);
+    } else if (id == kConsoleMotives && module) {
+        tova::SetMotivesFrozen(*module, !on);
+    } else if (id == kConsoleMapEdit) {
+        SetOverrideTool(id, on, 0);
+    } else if (id == kConsolePreviewAnims && state) {
+        if (cTool* tool = state->GetToolById(kTovaConsolePreviewTool)) tool->SetParameter(on ? 1 : 0);
+    } else if (id == kConsoleSound) {
+        switches.sounds = on;
+        if (player && !on) player->QuietAll();
+        if (player) player->EnableSoundProcessing(on ? 1 : 0);
+    } else if (id == kConsoleMusic) {
+        switches.music = on;
+        if (player) player->SetMusicVolume(on ? tova::GetOptions().GetVolume(tova::iShellSound::kMusic) : 0);
+    } else if (id == kConsoleVisitorControl) {
+        // Turning it off hands the keyboard back to a resident.
+        if (!on && module) module->SetSelectedPerson(nullptr);
+        switches.visitorControl = on;
+        if (!on && module) module->SelectNextPerson();
+    } else if (id == kConsoleDrawFloorable && context && context->houseViewer)
         context->houseViewer->SetLevelGrid(on);
-    else if (id == kTovaConsoleCamMode && state)
+    else if (id == kConsoleCamMode && state)
         state->SetMode(on ? kTovaConsoleModeCamera : kTovaConsoleModeLive, false);
-    else if (id == kTovaConsoleTileInfo && mApp.ViewGame())
+    else if (id == kConsoleTileInfo && mApp.ViewGame())
         mApp.ViewGame()->ShowTileInfo(on);
-    else if (id == kTovaConsoleLogAnimations && mApp.GameView())
+    else if (id == kConsoleLogAnimations && mApp.GameView())
         mApp.GameView()->ShowEventLog(on);
-    else if (id == kTovaConsoleSoundLog && mApp.GameView())
+    else if (id == kConsoleSoundLog && mApp.GameView())
         mApp.GameView()->ToggleSecondEventLog(on);
 }
 
+void cTovaConsoleHost::SetOverrideTool(int32_t id, bool on, int16_t argument) {
+    tova::GlobalContext* context = mApp.Context();
+    shell::CPState* state = mApp.State();
+    cTool* tool = state ? state->GetToolById(kTovaConsoleMapTool) : nullptr;
+    if (!tool) return;
+    shell::ConsoleSwitches& switches = shell::GetConsoleSwitches();
+    if (id == kConsoleMapEdit) {
+        if (switches.mapEdit == on) return;
+        switches.mapEdit = on;
+    }
+    if (on) tool->SetParameter(argument);
+    state->SetOverrideTool(on ? tool : nullptr);
+    if (context && context->houseViewer) context->houseViewer->InvalidateAll();
+}
+
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {
-    if (id == kTovaConsoleFamTest) {
+    if (id == kConsoleFamTest) {
         // The game's run designs looks as create-a-character does.
         cFamilyTestDesignEditor editor;
         RunFamilyTest(value, static_cast<uint32_t>(std::rand()), &editor);
         return;
     }
-    if (tova::cSimulator* sim = Simulator(); sim && (id == kTovaConsoleSetHour || id == kTovaConsoleTimeLimit)) {
-        if (id == kTovaConsoleSetHour) sim->SetHour(value);
-        else sim->SetTimeLimit(value);
-        return;
-    }
+    shell::ConsoleSwitches& switches = shell::GetConsoleSwitches();
+    tova::GlobalContext* context = mApp.Context();
+    tova::cSimulator* sim = Simulator();
     shell::CPState* state = mApp.State();
-    if (!state) return;
-    if (id == kTovaConsoleRotation) state->SetRotation(value, false);
-    else if (id == kTovaConsoleSpeed) state->SetSpeed(value);
-}
-
-bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
-    shell::CPState* state = mApp.State();
-    if (id == kTovaConsoleImport) return !words.empty() && ImportFamily(words[0]);
-    if (id == kTovaConsoleMoreFunds) {
-        tova::cSimulator* sim = Simulator();
-        if (sim) sim->SetFunds(sim->GetFunds() + kTovaConsoleMoreFundsAmount);
-        return sim != nullptr;
+    switch (id) {
+        case kConsoleSetHour:
+            if (sim) sim->SetHour(value);
+            break;
+        case kConsoleTimeLimit:
+            if (sim) sim->SetTimeLimit(value);
+            break;
+        case kConsoleRotation:
+            if (state) state->SetRotation(value, false);
+            break;
+        case kConsoleSpeed:
+            if (state) state->SetSpeed(value);
+            break;
+        case kConsoleGrowGrass:
+            tova::Broadcast(kTovaConsoleGrowGrassCommand, value);
+            break;
+        case kConsoleEditGrass:
+            SetOverrideTool(id, value != 0, static_cast<int16_t>(16 * value + 1));
+            break;
+        case kConsoleLotSize:
+            if (context && context->houseViewer && context->houseViewer->GetWorld() &&
+                context->houseViewer->GetWorld()->ResizeLayers(value))
+                context->houseViewer->InvalidateAll();
+            break;
+        case kConsoleAutonomy:
+            if (tova::ObjectModule* module = Module()) tova::SetAutonomyLevel(*module, static_cast<int16_t>(value));
+            break;
+        case kConsoleLogMask:
+            switches.logMask = value;
+            break;
+        case kConsoleBubbleTweak:
+            switches.bubbleOffset = value;
+            break;
+        default:
+            break;
     }
-    if (id == kTovaConsoleRestoreTutorial) {
-        mApp.RestoreTutorial();
-    } else if (id == kTovaConsoleWaterTool && state) {
-        state->SelectTool(kTovaConsoleWaterToolId, 0);
-        state->SetChangeFlags(kTovaConsoleToolChanged);
-    } else if (id == kTovaConsoleMemView) {
-        mApp.ShowMemView();
-    } else if (id == kTovaConsoleCoreDump) {
-        const std::time_t now = std::time(nullptr);
-        std::tm t{};
-        localtime_r(&now, &t);
-        return shell::DumpMemory(shell::FormatText("core_dump_%d%02d%02d_%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
-                                                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
-    } else if (id == kTovaConsoleSave) {
-        return mApp.SaveLot();
-    } else if (id == kTovaConsoleQuit) {
-        mApp.SetQuitting();
-        if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
-    }
-    return true;
 }
 
 bool cTovaConsoleHost::SelectedPersonInterests(int32_t (&values)[10]) {
@@ -215,3 +265,45 @@ bool cTovaConsoleHost::SelectedPersonInterests(int32_t (&values)[10]) {
 }
 
 bool cTovaConsoleHost::LoadLot(int32_t lot) { return mApp.LoadLot(lot, -1); }
+
+std::string cTovaConsoleHost::Describe(const std::string& word) const {
+    if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
+    tova::GlobalContext* context = mApp.Context();
+    tova::cSimulator* sim = Simulator();
+    tova::ObjectModule* module = Module();
+    shell::CPState* state = mApp.State();
+    if ((word == "motives" || word == "autonomy") && module) {
+        // Each person's frozen-motives word or autonomy level, in the lot's order.
+        const int32_t index = word == "motives" ? tova::kPersonMotivesFrozen : tova::kPersonAutonomyLevel;
+        std::string text;
+        for (tova::cXObject* o = module->FirstObject(); o != nullptr; o = o->GetNext())
+            if (const int16_t* value = o->IsPerson() ? o->GetPersonData(index) : nullptr)
+                text += (text.empty() ? "" : " ") + std::to_string(*value);
+        return text;
+    }
+    cFixedWorld* world = context && context->houseViewer ? context->houseViewer->GetWorld() : nullptr;
+    if (word == "lot_size" && world) return std::to_string(world->GetSize());
+    if (word == "grow_grass" && world) {
+        int64_t total = 0;
+        for (int32_t y = 0; y < world->GetSize(); ++y)
+            for (int32_t x = 0; x < world->GetSize(); ++x) total += world->Grass().At(y, x);
+        return std::to_string(total);
+    }
+    if (word == "edit_grass" && state) return std::string(state->IsOverrideToolActive() ? "on" : "off");
+    if (word == "vux_log") return std::string(tova::ActivityLog::Instance().IsRecording() ? "on" : "off");
+    if (word == "report_assets") return std::string(mApp.ReportsAssets() ? "on" : "off");
+    if ((word == "route_balloons" || word == "debug_social") && sim)
+        return std::to_string(sim->GetGlobal(kTovaConsoleDebugGlobal));
+    if (word == "zaz_limit" && sim) return std::to_string(sim->GetTimeLimit());
+    if (word == "zaz_peek" && sim) return std::string(sim->GetMessagePeek() ? "on" : "off");
+    if (word == "html") return std::string(tova::GetOptions().GetExportHtml() ? "on" : "off");
+    if (word == "draw_floorable" && context && context->houseViewer)
+        return std::string(context->houseViewer->GetLevelGrid() ? "on" : "off");
+    if (word == "selected" && module) {
+        const tova::cXObject* person = module->GetSelectedPerson();
+        return std::to_string(person ? person->GetId() : 0);
+    }
+    if (word == "hist_add" && context && context->house && context->house->GetCurrentFamily())
+        return std::to_string(context->house->GetCurrentFamily()->GetHistory().Rows().size());
+    return "";
+}

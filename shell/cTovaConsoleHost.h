@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "shell/iConsoleHost.h"
 
@@ -12,13 +13,14 @@ class cGZCheatCodeManager;
 class cGZCheatHelpDlg;
 class cTovaApp;
 namespace tova {
+class ObjectModule;
 class cSimulator;
 class cXObject;
 }  // namespace tova
 
 class cTovaConsoleHost : public iConsoleHost {
 public:
-    explicit cTovaConsoleHost(cTovaApp& app) : mApp(app) {}
+    explicit cTovaConsoleHost(cTovaApp& app);
     // The commands stop reaching the game once it goes.
     ~cTovaConsoleHost() override;
     cTovaConsoleHost(const cTovaConsoleHost&) = delete;
@@ -37,14 +39,25 @@ public:
     bool SelectedPersonInterests(int32_t (&values)[10]) override;
     bool HasSelectedPerson() override;
     bool LoadLot(int32_t lot) override;
-    bool IsActivityLogRunning() override { return false; }
-    void PlaySoundEvent(const std::string&, int32_t) override {}
+    bool IsActivityLogRunning() override;
+    void PlaySoundEvent(const std::string& name, int32_t argument) override;
+
+    // What a command did, read back from where it acts, for the script's
+    // `print cheat WORD` ("" for a word that changes nothing kept).
+    std::string Describe(const std::string& word) const;
 
 private:
     class HelpView;
     tova::cSimulator* Simulator() const;
+    tova::ObjectModule* Module() const;
     tova::cXObject* SelectedPerson() const;
     bool ImportFamily(const std::string& path);
+    // Free and wordless commands, in cTovaConsoleHostRun.cpp.
+    bool RunLotCommand(int32_t id, const std::vector<std::string>& words);
+    bool RunDataCommand(int32_t id, const std::vector<std::string>& words);
+    void PrepareLot();
+    // map_edit and edit_grass: tool 8 as the override tool with an argument.
+    void SetOverrideTool(int32_t id, bool on, int16_t argument);
 
     cTovaApp& mApp;
     cGZCheatCodeManager* mpManager = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/cTovaPeopleHost.h"
 
+#include "shell/ConsoleSwitches.h"
 #include "simulation/cSimulator.h"
 
 namespace shell {
@@ -18,5 +19,10 @@ bool cTovaPeopleHost::FreeWill() const {
     const tova::cSimulator* sim = mSimulator ? mSimulator() : nullptr;
     return sim != nullptr ? sim->GetGlobal(tova::kSimFreeWill) != 0 : iPeopleHost::FreeWill();
 }
+
+bool cTovaPeopleHost::AllMenus() const { return GetConsoleSwitches().allMenus; }
+bool cTovaPeopleHost::AllowInUse() const { return GetConsoleSwitches().allowInUse; }
+bool cTovaPeopleHost::WriteRoutes() const { return GetConsoleSwitches().writeRoutes; }
+bool cTovaPeopleHost::WriteDestList() const { return GetConsoleSwitches().writeDestList; }
 
 }  // namespace shell

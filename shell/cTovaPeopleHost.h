@@ -24,6 +24,11 @@ public:
     uint32_t GetTickCount() const override;
     int32_t GetHour() const override;
     bool FreeWill() const override;
+    // The console's switches.
+    bool AllMenus() const override;
+    bool AllowInUse() const override;
+    bool WriteRoutes() const override;
+    bool WriteDestList() const override;
 
 private:
     Simulator mSimulator;

@@ -40,6 +40,7 @@
 #include "shell/LiveModeReport.h"
 #include "shell/LiveScriptPrints.h"
 #include "shell/WorkScriptPrints.h"
+#include "shell/cTovaConsoleHost.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
 #include "shell/ScriptPrintsView.h"
@@ -261,6 +262,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";
     // What the engines took from the options: the lot's free-will global, the sound's three volume steps.
     if (name == "freewill") return sim != nullptr ? std::to_string(sim->GetGlobal(tova::kSimFreeWill)) : "-";
+    if (name == "speed3d") return std::to_string(app.Speed3D());
     if (name == "volumes") {
         tova::iShellSound* sound = tova::GetShellSound();
         if (sound == nullptr) return "-";
@@ -284,6 +286,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                (second != nullptr && second->IsVisibleUpward() ? " 1" : " 0");
     }
     if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
+    if (name.rfind("cheat ", 0) == 0 && app.ConsoleHost()) return app.ConsoleHost()->Describe(name.substr(6));
     // "option WORD": the options record's value for an option word.
     if (name.rfind("option ", 0) == 0) {
         int32_t value = 0;

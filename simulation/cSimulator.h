@@ -134,6 +134,8 @@ class cSimulator : public Commander, public iLotSimulator {
   // ending a frame when a message waits.
   void SetTimeLimit(int32_t milliseconds) { timeLimit_ = milliseconds; }
   void SetMessagePeek(bool on) { messagePeek_ = on; }
+  int32_t GetTimeLimit() const { return timeLimit_; }
+  bool GetMessagePeek() const { return messagePeek_; }
   // The console's stop flag: every run loop ends its frame after a tick
   // while it is on.
   static void SetStopFlag(bool on) { stopFlag_ = on; }

@@ -331,6 +331,8 @@ void cGZMainWindowW95::Activate(bool active) {
         if (mgr) mgr->SetOverrideCursor(nullptr, false);
     }
     if (cIGZUIApp* app = GZGetUIApp()) app->OnActivate(active);
+    if (cIGZApp* app = mpGraphics && mpGraphics->GetFramework() ? mpGraphics->GetFramework()->GetApp() : nullptr)
+        app->SetActive(active);
 }
 
 intptr_t cGZMainWindowW95::DisplayChange(intptr_t bits) {

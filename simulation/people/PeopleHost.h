@@ -31,6 +31,9 @@ class iPeopleHost {
   // Console options.
   virtual bool AllMenus() const { return false; }
   virtual bool AllowInUse() const { return false; }
+  // Every route found is written as "<name>.rte" / appended to "AllRoutes.txt".
+  virtual bool WriteRoutes() const { return false; }
+  virtual bool WriteDestList() const { return false; }
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/) {}
   virtual void DebugLog(const std::string& /*line*/) {}
   // An amount of money shown floating above the person.

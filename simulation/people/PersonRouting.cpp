@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "simulation/people/PeopleHost.h"
+
 namespace tova {
 
 namespace {
@@ -92,6 +94,8 @@ RoutePlanInput MakeRoutePlanInput(const PersonRoute& route, const RoutePlanFacts
   for (const RoomObjectForRoute& o : facts.objects)
     if (o.facts.id != facts.personId && !route.IgnoresObject(o.facts)) in.objects.push_back(o.obstacle);
   in.personClearance = facts.personClearance;
+  in.writeRoutes = PeopleHost().WriteRoutes();
+  in.writeDestList = PeopleHost().WriteDestList();
   in.roomKind = facts.roomKind;
   if (facts.room != nullptr) {
     Room& room = *facts.room;

@@ -134,7 +134,7 @@ TEST(AnimDevice, TimingTestCountsPresentsInAQuarterSecond) {
     s.device.SetClock([&now] { return now += 10; });
     // Read at the start, then before every present: 24 fit below 250 ms.
     // (The device is 64 x 50: no side below 50.)
-    EXPECT_EQ(s.device.TimingTest(), 24);
+    EXPECT_EQ(s.device.RunTimingTest(), 24);
     ASSERT_EQ(s.presenter->Log().size(), 25u);
     EXPECT_EQ(s.presenter->Log()[0].front(), (Rect{0, 0, 64, 48}));
     EXPECT_EQ(s.presenter->Log()[5], R({{0, 0, 32, 25}, {0, 0, 32, 25}}));  // this and the last frame's

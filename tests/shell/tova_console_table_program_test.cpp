@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/ConsoleCommandTable.h"
+#include "support/TovaScriptTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every row of the console's table typed into the game on a starter lot: each
+// case names the command it covers, the script lines and what the game then
+// shows (its reply, its box, or the state the command changed).
+struct ConsoleRowCase {
+    const char* command;
+    std::string script;
+    std::string shown;
+};
+
+std::string Ok() { return "console \"\"\n"; }
+std::string Failed(const std::string& reply) {
+    return "box \"" + reply + "\" \"Cheat Error\"\nconsole \"" + reply + "\"\n";
+}
+std::string Cheat(const std::string& word, const std::string& value) {
+    return "state cheat " + word + " " + value + "\n";
+}
+// A switch turned on and read back where it acts.
+ConsoleRowCase Switch(const char* word, const std::string& value = "on") {
+    return {word, std::string("console ") + word + " on\nprint cheat " + word + "\n", Ok() + Cheat(word, value)};
+}
+
+// The cases that play on one lot, one after the other, in this order.
+std::vector<ConsoleRowCase> OneLotCases() {
+    const std::string interests =
+        "box \"Politics = 0\nWeather = 0\nSports = 0\nLeisure = 0\nSci-Fi = 0\nTravel = 0\nFlower Power = 0\n"
+        "Babies = 0\nBeauty = 0\nSpooky Stuff = 0\" \"Selected Person Interests\"\n";
+    return {
+        {"interests", "console interests\n", interests + Ok()},
+        Switch("draw_routes"),
+        Switch("draw_origins"),
+        Switch("draw_floorable"),
+        Switch("write_routes"),
+        Switch("write_destlist"),
+        {"vux_log", "console vux_log begin\nprint cheat vux_log\nconsole vux_log begin\nconsole vux_log end\n"
+                    "print cheat vux_log\nconsole vux_log\n",
+         Ok() + Cheat("vux_log", "on") + Failed("Simulation logging is already begun.\n") + Ok() +
+             Cheat("vux_log", "off") + Failed("Format is \"vux_log [begin|end]\".")},
+        {"map_edit", "console map_edit on\nprint cheat map_edit\nprint cheat edit_grass\nconsole map_edit off\n"
+                     "print cheat edit_grass\n",
+         Ok() + Cheat("map_edit", "on") + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
+        {"edit_grass", "console edit_grass 2\nprint cheat edit_grass\nconsole edit_grass 0\nprint cheat edit_grass\n",
+         Ok() + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
+        Switch("move_objects"),
+        {"lot_size", "console lot_size 3\nconsole lot_size 40\nprint cheat lot_size\n",
+         Failed("Size should be from 4 to 64. You said 3.") + Ok() + Cheat("lot_size", "40")},
+        {"rotation", "console rotation 4\nconsole rotation 3\nprint rotation\n",
+         Failed("Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".") + Ok() + "state rotation 3\n"},
+        {"motives", "console motives off\nprint cheat motives\nconsole motives on\nprint cheat motives\n",
+         Ok() + Cheat("motives", "1 1") + Ok() + Cheat("motives", "0 0")},
+        {"autonomy", "console autonomy 77\nprint cheat autonomy\n", Ok() + Cheat("autonomy", "77 77")},
+        Switch("all_menus"),
+        {"preview_anims", "console preview_anims maybe\nconsole preview_anims on\n",
+         Failed("Couldn't parse parameter \"maybe\". Format is \"preview_anims [on|off]\".") + Ok()},
+        {"dump_happy", "console dump_happy x\nconsole dump_happy\n",
+         Failed("Expected no parameters. Format is \"dump_happy \".") + Ok()},
+        {"dump_mc", "console dump_mc\n", Ok()},
+        Switch("allow_inuse"),
+        {"prepare_lot", "console prepare_lot\nprint speed\nprint rotation\nprint cheat autonomy\n",
+         Ok() + "state speed 760\nstate rotation 0\n" + Cheat("autonomy", "50 50")},
+        {"swap_houses", "console swap_houses 1\nconsole swap_houses 1 x\n",
+         Failed("Expected two parameters. Format is \"swap_houses [house#] [house#]\".") +
+             Failed("Parameter should be digits only. Format is \"swap_houses [house#] [house#]\".")},
+        {"lot_border", "console lot_border 1 2\nconsole lot_border 1 2 3 4\n",
+         Failed("Expected four parameters. Format is \"lot_border [tl] [tr] [bl] [br]\".") + Ok()},
+        {"zaz_speed", "console zaz_speed 300\nprint speed\n", Ok() + "state speed 300\n"},
+        {"set_hour", "console set_hour 24\nconsole set_hour 22\nticks 1\nprint clock\n",
+         Failed("Hour must be from 0 to 23. Format is \"set_hour [hour]\".") + Ok() + "state clock 0 22:00\n"},
+        {"w", "console w hello  there\nprint cheat w\n", Ok() + Cheat("w", "\"hello there\"")},
+        {"route_balloons", "console route_balloons on\nprint cheat route_balloons\n", Ok() + Cheat("route_balloons", "1")},
+        {"debug_social", "console debug_social on\nprint cheat debug_social\n", Ok() + Cheat("debug_social", "3")},
+        {"#import", "console #import\n", Ok()},
+        {"#export", "console #export\n",
+         "box \"This command is no longer supported; tuning constants now live in the object files.\" \"Export\"\n" +
+             Ok()},
+        {"refresh_textures", "console refresh_textures\n", Ok()},
+        {"obj_comp", "console obj_comp off\nprint cheat obj_comp\n", Ok() + Cheat("obj_comp", "off")},
+        {"ngh", "console ngh /no/such/folder\n", Failed("Couldn't open /no/such/folder")},
+        {"cam_mode", "console cam_mode on\nprint mode\nconsole cam_mode off\nprint mode\n",
+         Ok() + "state mode 4\n" + Ok() + "state mode 2\n"},
+        {"reload_people", "console reload_people\n", Ok()},
+        {"qwimb", "console qwimb\n", Failed("Nothing happens here.")},
+        {"frozk", "console frozk\n", Failed("Nothing happens here.")},
+        {"wendlequastorbix", "console wendlequastorbix\n",
+         Failed("The word echoes, and somewhere a garden gnome blinks.")},
+        {"visitor_control", "console visitor_control off\nprint cheat visitor_control\n",
+         Ok() + Cheat("visitor_control", "off")},
+        {"sev", "console sev\n", Failed("Expected parameters for first call to cheat. ")},
+        {"soundevent", "console soundevent sound_good\nconsole sev\n", Ok() + Ok()},
+        // The starter sounds map neither event: the game asked for both.
+        {"sound_bad", "print events\nconsole sound_bad\n", "state events *\n" + Ok()},
+        {"sound_good", "console sound_good\nprint events\n",
+         Ok() + "state events sound_bad unmapped, sound_good unmapped\n"},
+        {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
+        {"assert", "console assert\n", Ok()},
+        {"refresh_faces", "console refresh_faces\n", Ok()},
+        {"edit_char", "console edit_char\n", Ok()},
+        Switch("draw_all_frames"),
+        {"log_animations", "console log_animations on\nprint eventlog\n", Ok() + "state eventlog 1 0\n"},
+        {"sound_log", "console sound_log on\nprint eventlog\n", Ok() + "state eventlog 1 1\n"},
+        {"log_mask", "console log_mask 7\nprint cheat log_mask\n", Ok() + Cheat("log_mask", "7")},
+        {"tile_info", "console tile_info on\nprint tileinfo\nconsole tile_info off\nprint tileinfo\n",
+         Ok() + "state tileinfo NVC*\n" + Ok() + "state tileinfo none\n"},
+        {"memview", "console memview\nticks 2\nprint memview\n", Ok() + "state memview 1\n"},
+        {"fam_test", "console fam_test 0\n", Ok()},
+        {"water_tool", "console water_tool\n", Ok()},
+        {"cht", "console cht UserData/absent\n", Failed("File \"UserData/absent.cht\" could not be opened.")},
+        {"shrink_text", "console shrink_text 12 hello\n", Ok()},
+        {"tutorial", "console tutorial off\nprint cheat tutorial\n", Ok() + Cheat("tutorial", "off")},
+        Switch("html"),
+        Switch("browser_failsafe"),
+        Switch("auto_level"),
+        {"core_dump", "answer 2\nconsole core_dump\n",
+         "box \"Are you sure you want to dump core?  It could take a while, and generate a huge file.\" "
+         "\"CORE DUMP\"\n" + Ok()},
+        {"hist_add", "print cheat hist_add\nconsole hist_add\nprint cheat hist_add\n",
+         Cheat("hist_add", "0") + Ok() + Cheat("hist_add", "1")},
+        {"history", "console history history.txt\n", Ok()},
+        Switch("auto_reset"),
+        Switch("zaz_peek"),
+        {"zaz_limit", "console zaz_limit -1\nconsole zaz_limit 30\nprint cheat zaz_limit\n",
+         Failed("Milliseconds must be zero or more") + Ok() + Cheat("zaz_limit", "30")},
+        {"flush", "console flush\n", Failed("This cheat only works on Windows NT.")},
+        {"save", "console save\n", Ok()},
+        {"import", "console import NOSUCHFILE\n", Failed("Could not import \"NOSUCHFILE\"")},
+        {"quats", "console quats off\nprint cheat quats\n", Ok() + Cheat("quats", "off")},
+        Switch("report_assets"),
+        {"bubble_tweak", "console bubble_tweak -3\nprint cheat bubble_tweak\n", Ok() + Cheat("bubble_tweak", "-3")},
+        {"brondelvix", "console brondelvix\nticks 30\nprint funds\n", Ok() + "state funds $21,000\n"},
+        {"save_careers", "console save_careers\n", Ok()},
+        {"sound", "console sound off\nprint cheat sound\n", Ok() + Cheat("sound", "off")},
+        {"music", "console music off\nprint cheat music\n", Ok() + Cheat("music", "off")},
+        // The starter tuning table changes one object's constants.
+        {"save_tuning", "console save_tuning\n",
+         "box \"Results (also saved in save_tuning.txt):\nWrote constants *\n\" \"save_tuning\"\n" + Ok()},
+        {"rebuild_cp", "print panel\nconsole rebuild_cp\nticks 2\nprint panel\n",
+         "state panel 0 0\n" + Ok() + "state panel 0 0\n"},
+    };
+}
+
+class TovaConsoleTable : public tova_test::TovaScriptTest {
+protected:
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    }
+    std::string Play(const std::string& script, const std::vector<std::string>& switches) {
+        const tova_test::ProgramRun run = PlayScript(script, switches);
+        EXPECT_EQ(run.code, 0) << run.err;
+        return WithoutStartupSteps(run.out);
+    }
+};
+
+// The printed lines against the expected ones; an expected line ending in
+// '*' matches any line that starts with what comes before the '*'.
+void ExpectLines(const std::string& out, const std::string& shown) {
+    std::istringstream got(out), want(shown);
+    std::string g, w;
+    int line = 0;
+    while (std::getline(want, w)) {
+        ++line;
+        ASSERT_TRUE(std::getline(got, g)) << "line " << line << " missing: " << w << "\n" << out;
+        if (!w.empty() && w.back() == '*') EXPECT_EQ(g.rfind(w.substr(0, w.size() - 1), 0), 0u) << line << ": " << g;
+        else EXPECT_EQ(g, w) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(got, g)) << "more printed than expected: " << g;
+}
+
+// The grass total a script printed as "state cheat grow_grass N" (-1 none).
+int64_t GrassIn(const std::string& out, size_t from = 0) {
+    const std::string key = "state cheat grow_grass ";
+    const size_t at = out.find(key, from);
+    return at == std::string::npos ? -1 : std::stoll(out.substr(at + key.size()));
+}
+
+TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
+    std::string script, shown;
+    std::set<std::string> covered;
+    for (const ConsoleRowCase& c : OneLotCases()) {
+        script += c.script;
+        shown += c.shown;
+        covered.insert(c.command);
+    }
+    ExpectLines(Play(script, {"-house:1"}), shown);
+    EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
+    EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
+
+    // Loading another lot, or none.
+    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
+                Ok() + "dialog *\nstate lot 2\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
+                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
+    covered.insert("house");
+
+    // Grass grows toward its target on a lot that has room for it.
+    const std::string grown = Play("print cheat grow_grass\nconsole grow_grass 5\nticks 1\nprint cheat grow_grass\n",
+                                   {"-house:4"});
+    ASSERT_GE(GrassIn(grown), 0) << grown;
+    EXPECT_GT(GrassIn(grown, grown.find("console")), GrassIn(grown)) << grown;
+    covered.insert("grow_grass");
+
+    // A confirmed crash, and quit, end the game where they stand.
+    ExpectLines(Play("answer 4\nconsole crash\nprint lot\n", {"-house:1"}),
+                "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok());
+    ExpectLines(Play("console quit\nprint lot\n", {"-house:1"}), Ok());
+    covered.insert("quit");
+    ExpectLines(Play("console restore_tut\n", {"-house:3"}),
+                "box \"Restore the tutorial family?\" \"Tutorial\"\n"
+                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok() + "dialog *\n");
+    covered.insert("restore_tut");
+
+    // Two lots swap their houses: lot 1 then holds what lot 2 held.
+    const int64_t second = GrassIn(Play("print cheat grow_grass\n", {"-house:2"}));
+    const int64_t first = GrassIn(Play("print cheat grow_grass\n", {"-house:1"}));
+    ASSERT_NE(first, second);
+    ExpectLines(Play("console swap_houses 1 2\n", {"-house:1"}), Ok());
+    EXPECT_EQ(GrassIn(Play("print cheat grow_grass\n", {"-house:1"})), second);
+
+    for (const ConsoleEntry& row : ConsoleCommandRows()) EXPECT_TRUE(covered.count(row.name)) << row.name;
+    EXPECT_EQ(covered.size(), ConsoleCommandRows().size());
+}
+
+}  // namespace
