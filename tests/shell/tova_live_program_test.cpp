@@ -75,6 +75,44 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
     EXPECT_TRUE(sat) << "the person arrives at the sofa while still sitting down\n" << out;
 }
 
+// Seated on the sofa the person plays the sitting skill, not the standing
+// one; once the sit is over it is on its feet again for what comes next.
+TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
+    std::string script = "ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\n";
+    for (int i = 0; i < 12; ++i) script += "ticks 1000\nprint action\nprint skill\n";
+    const std::string out = Play(script + "print errors\n");
+    struct Sample {
+        std::string action, skill;
+    };
+    std::vector<Sample> samples;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("state action ", 0) == 0) samples.push_back({line.substr(13), ""});
+        else if (line.rfind("state skill ", 0) == 0 && !samples.empty()) samples.back().skill = line.substr(12);
+    }
+    ASSERT_EQ(samples.size(), 12u) << out;
+    const auto sitting = [](const Sample& s) { return s.skill.find("-sittingloop") != std::string::npos; };
+    const std::string sit = "\"Sofa - left\" \"Sit\"";
+    size_t firstSeated = samples.size(), lastSit = samples.size();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].action != sit) continue;
+        if (sitting(samples[i]) && firstSeated == samples.size()) firstSeated = i;
+        lastSit = i;
+    }
+    ASSERT_LT(firstSeated, samples.size()) << "the person sits on the sofa\n" << out;
+    EXPECT_FALSE(sitting(samples[0])) << "on the way it walks, seated only on arrival\n" << out;
+    for (size_t i = firstSeated; i <= lastSit; ++i) EXPECT_TRUE(sitting(samples[i])) << i << "\n" << out;
+    ASSERT_LT(lastSit + 1, samples.size()) << "the sit ends\n" << out;
+    // Afterwards it sits only where a seat is used.
+    const auto seated = [](const Sample& s) {
+        return s.action.find("Sofa") != std::string::npos || s.action.find("Toilet") != std::string::npos;
+    };
+    for (size_t i = lastSit + 1; i < samples.size(); ++i)
+        if (!seated(samples[i])) EXPECT_FALSE(sitting(samples[i])) << "standing again after the sit\n" << i << "\n" << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
 TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
     const std::string out = Play("ticks 5\nprint objects\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\n"
                                  "print pie\nprint objects\npress pie0\nticks 1\nprint queue\n" +
