@@ -8,11 +8,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -111,6 +114,20 @@ TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
     for (size_t i = lastSit + 1; i < samples.size(); ++i)
         if (!seated(samples[i])) EXPECT_FALSE(sitting(samples[i])) << "standing again after the sit\n" << i << "\n" << out;
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// The seated person as the player sees it, walls down and zoomed in.
+TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
+    const std::string png = (mScratch / "seated.png").string();
+    const tova_test::ProgramRun run =
+        PlayScript("ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\nticks 2500\nprint skill\n"
+                   "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
+                   {"-house:5", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.out.find("state skill c2o-sittingloop\n"), std::string::npos) << run.out;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_person_seated_on_sofa.png"));
 }
 
 TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
