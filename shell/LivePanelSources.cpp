@@ -114,7 +114,11 @@ PeoplePanelHost::Sources MakeLivePanelSources(PersonTable& table, int32_t screen
                                                                                              : nullptr;
         return value != nullptr ? ShownMotive(*value) : 0;
     };
-    sources.atHome = [people](int32_t person) { return LivePersonOf(*people, person) != nullptr; };
+    // A worker the car pool took is off the lot, not at home.
+    sources.atHome = [people](int32_t person) {
+        const tova::cXObject* live = LivePersonOf(*people, person);
+        return live != nullptr && !live->IsAway();
+    };
     sources.house = [] { return LiveHouseFacts(); };
     sources.friendCount = [] {
         tova::Neighborhood* hood = LiveNeighborhood();

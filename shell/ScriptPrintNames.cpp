@@ -16,6 +16,8 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"actions"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
+        // Work and money: jobs, the car pool, the day's budget, the post.
+        {"job"}, {"workers"}, {"budget"}, {"bills"},
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
         // What the engines took from the options; memory.

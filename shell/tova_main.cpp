@@ -39,6 +39,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
 #include "shell/LiveScriptPrints.h"
+#include "shell/WorkScriptPrints.h"
 #include "shell/cTovaConsoleHost.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
@@ -254,6 +255,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (std::string live = shell::LiveScriptPrint(app, name); !live.empty()) return live;
+    if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;

@@ -12,6 +12,7 @@
 #include "simulation/PrimProfiler.h"
 #include "simulation/SimProfiler.h"
 #include "simulation/cXObject.h"
+#include "simulation/people/Workday.h"
 
 namespace tova {
 
@@ -133,6 +134,7 @@ bool cSimulator::Tick() {
   bool classEvaluated = false;
   if (completed) AdvanceClock(event, classEvaluated);
   if (module_ != nullptr) module_->ProcessDeletions(!completed);
+  if (classEvaluated && module_ != nullptr) Workday::OnHour(*module_, *this);
   if (event != 0) Broadcast(event, 0);
   if (classEvaluated) {
     const int16_t now = static_cast<int16_t>(TimeOfDayFor(globals_[kSimHour]));

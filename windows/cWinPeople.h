@@ -63,6 +63,8 @@ public:
     static constexpr int32_t kCommandZ = 216;
 
     cWinPeople(iPeoplePanelHost& state, cGZBuffer* background);
+    // What the panel shows comes from here (its job tab's values too).
+    iPeoplePanelHost& GetHost() const { return mState; }
     ~cWinPeople() override;
 
     // The one people panel, or null; its pie menus and person strip (null

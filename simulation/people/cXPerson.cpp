@@ -142,6 +142,9 @@ void cXPerson::ApplyMotiveChanges() {
 }
 
 bool cXPerson::Tick() {
+  // A worker at work neither thinks nor tires on the lot: the car pool
+  // settles the shift when it brings them back.
+  if (IsAway()) return true;
   const bool result = cXObject::Tick();
   iPeopleHost& host = PeopleHost();
   const uint32_t tick = host.GetTickCount();

@@ -39,6 +39,12 @@ enum PersonWord : int32_t {
   kPersonSex = 65,
   kPersonNoInterrupt = 71,
   kPersonReplace = 73,
+  // At work: off the lot until the car pool brings the worker back; the
+  // point and level left from (sixteenths of a tile) follow.
+  kPersonAway = 74,
+  kPersonAwayX = 75,
+  kPersonAwayY = 76,
+  kPersonAwayLevel = 77,
 };
 
 // Motives named here beyond the decay's own.
@@ -108,6 +114,7 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   int16_t GetNeighbourId() const override { return neighbourId_; }
   void SetNeighbourId(int16_t id) { neighbourId_ = id; }
   bool IsAsleep() const override { return motives_.current[kMotiveSleepState] < 0; }
+  bool IsAway() const override { return Word(kPersonAway) != 0; }
   uint32_t GetTypeCode() const override;
   bool Tick() override;
   void OnFramePopped() override;

@@ -58,6 +58,7 @@ bool cXPerson::FindBestInteraction(TreeStackFrame& frame) {
   for (int32_t id = 1; id <= module->IdCount(); ++id) {
     cXObject* o = module->GetObjectById(static_cast<int16_t>(id));
     if (o == nullptr || o == this || !(module->GetSchedulerWord(o->GetId()) & kOffersInteractions)) continue;
+    if (o->IsAway()) continue;
     if ((o->GetData(kDataFlags) & kFlagInUse) || o->GetData(kDataUseCount) >= 1) continue;
     InteractionList list(*this, o, true);
     std::vector<QueuedAction> actions;

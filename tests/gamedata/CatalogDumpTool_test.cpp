@@ -60,11 +60,11 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A10B7\tOak Staircase - foot\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
       "0x4C3A10BD\tOak Staircase - flight\tobjects\t8\t4097 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
       "0x4C3A10BE\tOak Staircase - head\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
-      "career 1\tCulinary\t3 levels\n",
-      "career 2\tGardening\t2 levels\n",
+      "career 1\tCulinary\t5 levels\n",
+      "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("50 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("51 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

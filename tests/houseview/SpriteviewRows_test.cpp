@@ -40,9 +40,9 @@ TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
           tova_test::RunProgram("spriteview", {"rows", "--data", root, "--lot", "1", "--zoom", std::to_string(zoom),
                                                "--rotation", std::to_string(rotation), "--out", out});
       ASSERT_EQ(run.code, 0) << run.err;
-      // The doors and lamps, and the furniture, windows and pictures of the
-      // furnished house (a tile for each part).
-      EXPECT_EQ(run.out, "rows lot 1 level 1: 576 tiles, 30 objects\n") << name;
+      // The doors and lamps, the furniture, windows and pictures of the
+      // furnished house (a tile for each part), and the mailbox.
+      EXPECT_EQ(run.out, "rows lot 1 level 1: 576 tiles, 31 objects\n") << name;
       const auto image = platform::ReadPngFile(out);
       ASSERT_TRUE(image.has_value()) << name;
       EXPECT_TRUE(tova_test::MatchesGolden(*image, "houseview/golden/" + name));

@@ -67,6 +67,10 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann personality 1 2 3 4 11\n", "s.hood:2: a personality is five points of 0 to 10"},
         {"family A\nmember Ann personality 1 2 3 4 5 personality 1 1 1 1 1\n",
          "s.hood:2: unknown or repeated \"personality\""},
+        {"family A\nmember Ann job 11 0\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
+        {"family A\nmember Ann job 1 10\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
+        {"family A\nmember Ann job 1\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
+        {"family A\nmember Ann job 1 0 job 2 0\n", "s.hood:2: unknown or repeated \"job\""},
         {"family A members 8\nmember Ann\n", "s.hood:2: a family has at most 8 members"},
         {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 101\n", "s.hood:4: a relationship is -100 to 100"},
         {"family A\nmember Ann\nrelationship Ann Ann 5\n", "s.hood:3: a relationship joins two members"},
@@ -91,7 +95,7 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     NeighborhoodSource source;
     std::string error;
     ASSERT_TRUE(ParseNeighborhoodSource("s.hood",
-                                        "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5\n"
+                                        "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5 job 3 1\n"
                                         "member \"Bert Jr\"  # no personality given\n"
                                         "family Lark\nmember Cy\nrelationship Ann Cy -40\n",
                                         source, error))
@@ -103,6 +107,8 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     EXPECT_EQ(source.families[0].named[0].personality, (std::array<int32_t, 5>{8, 4, 3, 5, 5}));
     EXPECT_EQ(source.families[0].named[1].name, "Bert Jr");
     EXPECT_FALSE(source.families[0].named[1].personality.has_value());
+    EXPECT_EQ(source.families[0].named[0].job, (std::array<int32_t, 2>{3, 1}));
+    EXPECT_FALSE(source.families[0].named[1].job.has_value());
     ASSERT_EQ(source.families[1].named.size(), 1u);
     ASSERT_EQ(source.relationships.size(), 1u);
     EXPECT_EQ(source.relationships[0].a, "Ann");
@@ -148,7 +154,7 @@ TEST_F(NeighborhoodSourceRoot, TheStarterSourceMakesTheStarterFamilies) {
 // family screens (famtool's), on the character's definition, and its
 // personality and relationships are the neighbour record's.
 TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard) {
-    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann personality 8 4 3 5 10\nmember Bert\n"
+    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann personality 8 4 3 5 10 job 2 1\nmember Bert\n"
                                               "relationship Ann Bert 65\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const tova_test::ProgramRun people =
@@ -182,6 +188,11 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
     const std::pair<int32_t, int16_t> traits[] = {{7, 800}, {6, 400}, {3, 300}, {5, 500}, {2, 1000}};
     for (const auto& [word, value] : traits) EXPECT_EQ(ann->personData[word], value) << word;
     EXPECT_EQ(bert->personData[7], 0) << "no personality given";
+    // The job's career and level words, kept for the live person.
+    EXPECT_EQ(ann->personData[56], 2);
+    EXPECT_EQ(ann->personData[57], 1);
+    EXPECT_GE(ann->personDataVersion, 2);
+    EXPECT_EQ(bert->personData[56], 0) << "no job given";
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 0), 65);
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 1), 65);
     EXPECT_EQ(bert->relationships.GetValue(ann->id, 0), 65);

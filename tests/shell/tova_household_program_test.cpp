@@ -28,13 +28,9 @@ protected:
         TovaScriptTest::SetUp();
         // A save writes the lot and the neighbourhood: each play on a copy.
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const ProgramRun listed = tova_test::RunProgram("famtool", {"--data", DataRootInUse().string(), "list"});
+        ProgramRun listed;
+        lived = tova_test::FamiliesOnLots(DataRootInUse().string(), listed);
         ASSERT_EQ(listed.code, 0) << listed.err;
-        const std::regex family("family ([0-9]+) \"[^\"]*\" lot ([0-9]+) ");
-        for (auto it = std::sregex_iterator(listed.out.begin(), listed.out.end(), family);
-             it != std::sregex_iterator(); ++it) {
-            if (std::stoi((*it)[2]) > 0) lived.emplace_back((*it)[1], (*it)[2]);
-        }
         ASSERT_GE(lived.size(), 2u) << listed.out;
     }
     std::vector<std::pair<std::string, std::string>> lived;  // family, lot

@@ -25,8 +25,8 @@ struct LiveSample {
 class TovaLiveProgram : public tova_test::TovaScriptTest {
 protected:
     // The lines after start-up.
-    std::string Play(const std::string& script) {
-        const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
+    std::string Play(const std::string& script, const std::string& house = "-house:5") {
+        const tova_test::ProgramRun run = PlayScript(script, {house});
         EXPECT_EQ(run.code, 0) << run.err;
         return WithoutStartupSteps(run.out);
     }
@@ -137,12 +137,13 @@ TEST_F(TovaLiveProgram, AMenuLeftWithoutAChoiceQueuesNothing) {
 
 // The hours pass at the fastest speed, as a player leaving them alone would
 // run them: the simulator ticks as often per game minute as at normal speed,
-// while the game draws a twentieth of the frames.
+// while the game draws a twentieth of the frames. The Hollises' lot, where
+// two of the three stay at home while the third is at work.
 TEST_F(TovaLiveProgram, LeftAlonePeopleActOnTheirOwnForHours) {
     std::string script = "ticks 5\nprint clock\npress speed3\n";
     for (int i = 0; i < 6; ++i) script += "ticks 150\nprint actions\n";
     script += "print clock\nprint errors\n";
-    const std::string out = Play(script);
+    const std::string out = Play(script, "-house:3");
     // Each "actions" line: how many actions people started, then the last one.
     std::set<std::string> lastOnes;
     int started = 0;

@@ -48,8 +48,8 @@ const char* const kTovaSavePrints = "print funds\nprint clock\nprint objects\npr
 // poses go on from where they were), and both files it wrote still parse.
 TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const std::string before = tova_test::ReadBytes(House1());
-    // The Smiths are awake, so the day runs at the speed chosen: the fastest
-    // one reaches the next hour (a change to save) in 400 frames.
+    // The Smiths are off to work, so the day runs at the fastest speed: 400
+    // frames reach the next hour (a change to save).
     const ProgramRun first = Play(std::string("char 3\nticks 400\n") + kTovaSavePrints + "answer 4\nclose\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
@@ -67,7 +67,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
     const ProgramRun third = Play(kTovaSavePrints);
     ASSERT_EQ(third.code, 0) << third.err;
     EXPECT_EQ(WithoutStartupSteps(third.out), shownFirst);
-    EXPECT_NE(shownFirst.find("state clock 0 08:0"), std::string::npos) << "400 frames moved the clock";
+    EXPECT_NE(shownFirst.find("state clock 0 08:"), std::string::npos) << "400 frames moved the clock";
     EXPECT_EQ(ParseWithIffdump(House1()), 0);
     EXPECT_EQ(ParseWithIffdump(NeighborhoodFile()), 0);
 }

@@ -30,14 +30,8 @@ protected:
     }
 };
 
-// The values of every "state NAME ..." line, in order.
 std::vector<std::string> Values(const std::string& out, const std::string& name) {
-    std::vector<std::string> values;
-    std::istringstream lines(out);
-    const std::string head = "state " + name + " ";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
-    return values;
+    return tova_test::StateValues(out, name);
 }
 
 // The peak of an audio value, in dBFS (-1000 for silence).

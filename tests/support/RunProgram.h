@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ScratchDir.h"
@@ -77,6 +80,29 @@ inline ProgramRun RunExecutable(const std::string& executable, const std::vector
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                              const std::string& workFolder = "") {
   return RunExecutable(std::string(TOVA_BIN_DIR) + "/" + program, args, workFolder);
+}
+
+// The values of every "state NAME ..." line a game script printed, in order.
+inline std::vector<std::string> StateValues(const std::string& out, const std::string& name) {
+  std::vector<std::string> values;
+  std::istringstream lines(out);
+  const std::string head = "state " + name + " ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(head, 0) == 0) values.push_back(line.substr(head.size()));
+  return values;
+}
+
+// The families of a data root that live on a lot, as famtool lists them:
+// (family number, lot number) pairs; `listing` gets famtool's output.
+inline std::vector<std::pair<std::string, std::string>> FamiliesOnLots(const std::string& root, ProgramRun& listing) {
+  listing = RunProgram("famtool", {"--data", root, "list"});
+  std::vector<std::pair<std::string, std::string>> lived;
+  const std::regex family("family ([0-9]+) \"[^\"]*\" lot ([0-9]+) ");
+  for (auto it = std::sregex_iterator(listing.out.begin(), listing.out.end(), family); it != std::sregex_iterator();
+       ++it) {
+    if (std::stoi((*it)[2]) > 0) lived.emplace_back((*it)[1], (*it)[2]);
+  }
+  return lived;
 }
 
 }  // namespace tova_test

@@ -27,6 +27,13 @@ constexpr int32_t kHoodMostPoints = 10;
 // line gives them (neat, outgoing, active, playful, nice); kept x 100.
 constexpr int32_t kHoodTraitWords[5] = {7, 6, 3, 5, 2};
 constexpr int32_t kHoodTraitsVersion = 1;
+// Person-data words of the job: career id and level index.
+constexpr int32_t kHoodCareerWord = 56;
+constexpr int32_t kHoodJobLevelWord = 57;
+constexpr int32_t kHoodMostCareer = 10;
+constexpr int32_t kHoodMostJobLevel = 9;
+// The job's words are kept from the record's second data version on.
+constexpr int32_t kHoodJobVersion = 2;
 
 bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out) {
     std::string word;
@@ -73,6 +80,13 @@ bool ParseHoodMember(std::istringstream& in, const std::string& file, int number
     std::string word;
     while (in >> word) {
         if (word[0] == '#') break;
+        if (word == "job" && !member.job) {
+            std::array<int32_t, 2> job{};
+            if (!HoodNumber(in, 1, kHoodMostCareer, job[0]) || !HoodNumber(in, 0, kHoodMostJobLevel, job[1]))
+                return SourceLineFail(error, file, number, "a job is a career id of 1 to 10 and a level of 0 to 9");
+            member.job = job;
+            continue;
+        }
         if (word != "personality" || member.personality)
             return SourceLineFail(error, file, number, "unknown or repeated \"" + word + "\"");
         std::array<int32_t, 5> points{};
@@ -120,6 +134,11 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
         // The traits are words of the record's first data version: the
         // record keeps them, and the live person takes them on its lot.
         person.personDataVersion = std::max(person.personDataVersion, kHoodTraitsVersion);
+    }
+    if (member.job) {
+        person.personData[kHoodCareerWord] = static_cast<int16_t>((*member.job)[0]);
+        person.personData[kHoodJobLevelWord] = static_cast<int16_t>((*member.job)[1]);
+        person.personDataVersion = std::max(person.personDataVersion, kHoodJobVersion);
     }
     return true;
 }

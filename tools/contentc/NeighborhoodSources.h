@@ -3,7 +3,7 @@
 // from the template person:
 //
 //   family "Smith" lot 1
-//   member Ann personality 7 5 4 6 3
+//   member Ann personality 7 5 4 6 3 job 1 0
 //   member Bert
 //   family "Newbie" funds 20000 members 1
 //   relationship Ann Bert 60
@@ -14,8 +14,9 @@
 // none: no house) and a number of members left unnamed (0 to 8). Each
 // member line after it adds a named member (the name shown to the player,
 // at most 63 characters), with its personality as neat, outgoing, active,
-// playful and nice points of 0 to 10; a family has at most 8 members in
-// all. A relationship line gives two named members' regard for each other
+// playful and nice points of 0 to 10, and the job it starts with (a career
+// id of the careers file, 1 to 10, and a level index, 0 to 9); a family
+// has at most 8 members in all. A relationship line gives two named members' regard for each other
 // (-100 to 100) both ways. The neighbourhood is
 // made through the game's own operations on the compiled game data of the
 // root (the catalogue and the lots must be there) and saved with
@@ -39,6 +40,7 @@ struct NeighborhoodSource {
             int line = 0;
             std::string name;
             std::optional<std::array<int32_t, 5>> personality;  // neat, outgoing, active, playful, nice
+            std::optional<std::array<int32_t, 2>> job;          // career id, level index
         };
         std::vector<Member> named;
     };

@@ -1,0 +1,78 @@
+#include "shell/WorkScriptPrints.h"
+
+#include "gamedata/GlobalContext.h"
+#include "shell/CPState.h"
+#include "shell/LivePanelSources.h"
+#include "shell/ShellBudgetSource.h"
+#include "shell/cTovaApp.h"
+#include "shell/cTovaSubPanels.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
+#include "simulation/people/Workday.h"
+#include "simulation/people/cXPerson.h"
+#include "windows/cWinPeople.h"
+#include "windows/iPeoplePanelHost.h"
+
+namespace shell {
+
+namespace {
+
+// "TITLE" SALARY START END PERFORMANCE home|away, as the job tab reads them.
+std::string DescribeSelectedJob(cTovaApp& app) {
+    windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+    const int32_t selected = app.State() != nullptr ? app.State()->GetSelectedPerson() : -1;
+    if (people == nullptr || selected < 0) return "none";
+    windows::iPeoplePanelHost& host = people->GetHost();
+    const windows::PeopleJob job = host.GetPersonJob(selected);
+    if (!job.hasJob) return "unemployed";
+    return "\"" + job.title + "\" " + std::to_string(job.salary) + " " + std::to_string(job.startHour) + " " +
+           std::to_string(job.endHour) + " " + std::to_string(job.performance) +
+           (host.IsPersonAtHome(selected) ? " home" : " away");
+}
+
+// NAME:CAREER:LEVEL:home|away for every resident with a job, in object order.
+std::string DescribeWorkers(tova::ObjectModule& module) {
+    std::string out;
+    for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+        if (!o->IsPerson()) continue;
+        const auto& person = static_cast<const tova::cXPerson&>(*o);
+        if (tova::Workday::JobLevel(person) == nullptr) continue;
+        if (!out.empty()) out += ' ';
+        out += person.GetName() + ":" + std::to_string(person.Word(tova::kJobCareer)) + ":" +
+               std::to_string(person.Word(tova::kJobLevel)) + (person.IsAway() ? ":away" : ":home");
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string DescribeUnpaidBills(tova::ObjectModule& module) {
+    int32_t owed = 0;
+    for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext())
+        if (o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == tova::kMailboxGuid)
+            owed += o->GetData(tova::kDataUnpaidBills);
+    return std::to_string(owed);
+}
+
+}  // namespace
+
+std::string WorkScriptPrint(cTovaApp& app, const std::string& name) {
+    if (name == "job") return DescribeSelectedJob(app);
+    tova::GlobalContext* context = app.Context();
+    tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
+    if (sim == nullptr) return "";
+    if (name == "budget") {
+        // As the budget dialog fills its rows: what came in counts positive.
+        ShellBudgetSource budget(*sim, LiveBudgetHooks(app.GetLanguage()));
+        std::string out;
+        for (const int64_t amount : budget.CopyBudgetValues()) out += std::to_string(-amount) + " ";
+        out += "/";
+        for (const int64_t amount : budget.SumBudgetValues()) out += " " + std::to_string(-amount);
+        return out;
+    }
+    tova::ObjectModule* module = sim->GetObjectModule();
+    if (module == nullptr) return "";
+    if (name == "workers") return DescribeWorkers(*module);
+    if (name == "bills") return DescribeUnpaidBills(*module);
+    return "";
+}
+
+}  // namespace shell

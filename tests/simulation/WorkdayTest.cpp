@@ -1,0 +1,166 @@
+// The car pool and the post on the hour: a worker leaves an hour before the
+// shift and comes back at its end with the pay, the shift's motive changes
+// and a step of performance; a promotion waits for the next level's skills;
+// children, visitors and the jobless stay; bills come to the mailbox.
+#include <gtest/gtest.h>
+
+#include "FakeLot.h"
+#include "PersonFixture.h"
+#include "gamedata/Careers.h"
+#include "simulation/cSimulator.h"
+#include "simulation/people/Workday.h"
+
+namespace tova_test {
+namespace {
+
+constexpr int32_t kCareer = 9;
+constexpr int32_t kCookingWord = 10;
+
+class CarPool : public PersonFixture {
+ protected:
+  void SetUp() override {
+    PersonFixture::SetUp();
+    saved = CareerList::Instance().Careers();
+    cCareer career;
+    career.id = kCareer;
+    CareerLevel first;
+    first.pay = 100;
+    first.startHour = 9;
+    first.endHour = 15;
+    first.hourly[0] = -2;  // hunger
+    first.hourly[6] = 1;   // social
+    CareerLevel second = first;
+    second.pay = 150;
+    second.values[1] = 200;  // cooking
+    career.levels = {first, second};
+    CareerList::Instance().Careers().push_back(career);
+
+    module.SetLot(&world, &view);
+    simulator.SetObjectModule(&module);
+    p = MakePerson();
+    p->SetData(kDataSlotKinds, 1);
+    p->SetData(kDataPlacement, kPlaceOnFloor | kPlaceOnGround);
+    p->Place(home, 1, nullptr, 0);
+    p->SetWord(kJobCareer, kCareer);
+    p->SetWord(kJobLevel, 0);
+  }
+  void TearDown() override {
+    CareerList::Instance().Careers() = saved;
+    simulator.SetObjectModule(nullptr);
+    module.SetLot(nullptr, nullptr);
+    PersonFixture::TearDown();
+  }
+  void Hour(int16_t hour) {
+    simulator.SetGlobal(kSimHour, hour);
+    tova::Workday::OnHour(module, simulator);
+  }
+
+  std::vector<cCareer> saved;
+  FakeWorld world;
+  FakeView view;
+  cSimulator simulator;
+  cXPerson* p = nullptr;
+  const FinePoint home = TileLocation::At(5, 6, 1).GetCenterPoint();
+};
+
+TEST_F(CarPool, TheCarPoolTakesTheWorkerAndBringsThemBackWithThePay) {
+  const int32_t funds = simulator.GetFunds();
+  Hour(7);
+  EXPECT_FALSE(p->IsAway()) << "too early";
+  Hour(8);
+  ASSERT_TRUE(p->IsAway());
+  EXPECT_FALSE(p->IsOnLot());
+  EXPECT_FALSE(module.AnyPersonAwake()) << "a worker away counts as nobody awake";
+  const float hunger = p->MotiveRef(kMotiveHunger);
+  const int16_t ticks = p->Word(kPersonTreeTicks);
+  p->Tick();
+  EXPECT_EQ(p->Word(kPersonTreeTicks), ticks) << "nothing runs while away";
+  for (int16_t h = 9; h < 15; ++h) Hour(h);
+  EXPECT_TRUE(p->IsAway()) << "still at work before the end hour";
+  Hour(15);
+  EXPECT_FALSE(p->IsAway());
+  EXPECT_EQ(p->GetPosition(), home) << "back where they left";
+  EXPECT_EQ(simulator.GetFunds(), funds + 100);
+  EXPECT_EQ(simulator.GetStatistic(0, 3), -100) << "paid as wages";
+  EXPECT_EQ(p->Word(kPersonPendingMoney), 100) << "the pay shows above the worker";
+  EXPECT_FLOAT_EQ(p->MotiveRef(kMotiveHunger), hunger - 2 * 6) << "six hours of the shift's hunger";
+  EXPECT_GT(p->Word(kJobPerformance), 0);
+}
+
+TEST_F(CarPool, NobodyElseGoes) {
+  struct Case {
+    const char* what;
+    int16_t word;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {"no career", kJobCareer, 0},
+      {"an unknown career", kJobCareer, 77},
+      {"a level past the career's", kJobLevel, 2},
+      {"a child", kPersonAge, 9},
+      {"a visitor", kPersonVisitor, 1},
+  };
+  for (const Case& c : cases) {
+    const int16_t kept = p->Word(c.word);
+    p->SetWord(c.word, c.value);
+    Hour(8);
+    EXPECT_FALSE(p->IsAway()) << c.what;
+    p->SetWord(c.word, kept);
+  }
+}
+
+TEST_F(CarPool, ATopPerformanceIsAPromotionOnceTheSkillsAreMet) {
+  p->SetWord(kJobPerformance, 99);
+  p->MotiveRef(3) = 0;  // mood
+  Hour(8);
+  Hour(15);
+  EXPECT_EQ(p->Word(kJobLevel), 0) << "the cooking skill is short";
+  EXPECT_EQ(p->Word(kJobPerformance), tova::Workday::kPerformanceTop);
+  p->SetWord(kCookingWord, 200);
+  Hour(8);
+  Hour(15);
+  EXPECT_EQ(p->Word(kJobLevel), 1);
+  EXPECT_EQ(p->Word(kJobPerformance), 0);
+  // A foul mood loses ground.
+  p->MotiveRef(3) = -100;
+  Hour(8);
+  Hour(15);
+  EXPECT_LT(p->Word(kJobPerformance), 0);
+}
+
+TEST_F(CarPool, AJobLostAtWorkSendsTheWorkerHomeUnpaid) {
+  const int32_t funds = simulator.GetFunds();
+  Hour(8);
+  ASSERT_TRUE(p->IsAway());
+  p->SetWord(kJobCareer, 0);
+  Hour(9);
+  EXPECT_FALSE(p->IsAway());
+  EXPECT_TRUE(p->IsOnLot());
+  EXPECT_EQ(simulator.GetFunds(), funds);
+}
+
+TEST_F(CarPool, BillsComeToTheMailboxEveryFewDays) {
+  ObjectDefinitionRecord record;
+  record.SetGuid(kMailboxGuid);
+  ObjectDefinition mailboxDefinition(nullptr, nullptr, record, "Mailbox", 0, 128);
+  auto box = std::make_unique<cXObject>(&mailboxDefinition, &module);
+  cXObject* mailbox = box.get();
+  module.AddObject(std::move(box), 0, true);
+  simulator.SetFigure(cSimulator::kFigureA, 8000);
+  const int32_t bill = tova::Workday::BillFor(simulator);
+  EXPECT_EQ(bill, 200);
+  struct Case {
+    int16_t day, hour;
+    int32_t owed;
+  };
+  const Case cases[] = {{0, 10, 0}, {1, 9, 0}, {1, 10, bill}, {2, 10, bill}, {4, 10, 2 * bill}};
+  for (const Case& c : cases) {
+    simulator.SetGlobal(kSimDayCount, c.day);
+    Hour(c.hour);
+    EXPECT_EQ(mailbox->GetData(kDataUnpaidBills), c.owed) << "day " << c.day << " hour " << c.hour;
+  }
+  module.Clear();
+}
+
+}  // namespace
+}  // namespace tova_test
