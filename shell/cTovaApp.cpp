@@ -1191,10 +1191,6 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     // runs the tutorial.
     mpState->SetPanelHidden(false, true);
     ShowTutorialIcon();
-    // The lot's first person is chosen with the load rather than by the first
-    // tick, so that choice is not taken for a change of the player's.
-    if (tova::ObjectModule* module = mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr)
-        if (module->GetSelectedPerson() == nullptr) module->SelectNextPerson();
     // A family that just moved in is a change the lot's save must keep.
     mCommandFlags.unsavedChanges = family > 0;
     return true;

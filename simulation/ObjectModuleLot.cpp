@@ -59,9 +59,6 @@ cXObject* ObjectModule::FindFirstByGuid(uint32_t guid) const {
 }
 
 void ObjectModule::SetSelectedPerson(cXObject* person) {
-  // Choosing the person already chosen changes nothing: no broadcast, so the
-  // lot is not marked changed by the panel or the first ticks re-choosing.
-  if (person == GetSelectedPerson()) return;
   for (cXObject* o = first_; o != nullptr; o = o->GetNext()) {
     if (o->IsPerson() && (o->GetStateFlags() & kStateMask) == kSelectedState) {
       o->SetStateFlags(o->GetStateFlags() & ~kStateMask);

@@ -94,16 +94,6 @@ TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
     EXPECT_EQ(tova_test::ReadBytes(House1()), before);
 }
 
-// A lot just loaded has nothing of the player's to save, though the game
-// chose its first person: quitting asks only whether to quit.
-TEST_F(TovaSaveProgram, AFreshlyLoadedLotHasNoChangesToSave) {
-    const std::string before = tova_test::ReadBytes(House1());
-    const ProgramRun run = Play("answer 2\nclose\nprint lot\n");
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(WithoutStartupSteps(run.out), "box \"Do you really want to quit?\" \"Quit\"\nstate lot 1\n");
-    EXPECT_EQ(tova_test::ReadBytes(House1()), before);
-}
-
 // No to the quit question quits without saving: the next start finds the
 // lot as it was.
 TEST_F(TovaSaveProgram, NoToTheQuitQuestionQuitsWithoutSaving) {
