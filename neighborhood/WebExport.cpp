@@ -43,6 +43,7 @@ const char* const kWebBodySections[kWebBodySectionCount] = {
 };
 
 constexpr size_t kWebLongestCaption = 5119;
+constexpr size_t kWebMostMembers = 8;
 constexpr int32_t kWebLastLotFolder = 10;
 
 std::string WebExportNumber(int32_t n) { return std::to_string(n); }
@@ -86,6 +87,24 @@ void WebExportSetCaption(std::vector<std::string>& values, const std::string& de
         if (open != std::string::npos && caption.find_first_of(";>", open) == std::string::npos) caption.resize(open);
     }
     values[kWebTokenCaption] = caption;
+}
+
+// The page without the lines that link one of the targets.
+std::string WebExportWithoutLinksTo(const std::string& page, const std::vector<std::string>& targets) {
+    if (targets.empty()) return page;
+    std::string kept;
+    for (size_t at = 0; at < page.size();) {
+        size_t end = page.find('\n', at);
+        end = end == std::string::npos ? page.size() : end + 1;
+        const std::string line = page.substr(at, end - at);
+        const bool links = std::any_of(targets.begin(), targets.end(), [&line](const std::string& target) {
+            return line.find("href=\"" + target + "\"") != std::string::npos ||
+                   line.find("src=\"" + target + "\"") != std::string::npos;
+        });
+        if (!links) kept += line;
+        at = end;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -266,7 +285,8 @@ void cWebExport::CopyFolder(const std::string& from, const std::string& to) {
 }
 
 bool cWebExport::WritePage(const std::string& templatePath, const std::string& outPath,
-                           const std::vector<std::string>& names, std::vector<std::string> values, int32_t x) {
+                           const std::vector<std::string>& names, std::vector<std::string> values, int32_t x,
+                           const std::vector<std::string>& unwritten) {
     std::string text;
     if (!WebExportReadFile(templatePath, text)) return Fail("cannot read " + templatePath);
     // Values are made safe here so the caption may keep its "<br>".
@@ -274,7 +294,8 @@ bool cWebExport::WritePage(const std::string& templatePath, const std::string& o
         if (!(&names == &FamilyWebTokenNames() && i == kWebTokenCaption)) values[i] = EscapeHtml(values[i]);
     if (platform::FileExists(outPath)) platform::SetReadOnly(outPath, false);
     std::string error;
-    if (!platform::SaveFileAtomically(outPath, ReplaceWebTokens(text, names, values, x, false), &error))
+    const std::string page = WebExportWithoutLinksTo(ReplaceWebTokens(text, names, values, x, false), unwritten);
+    if (!platform::SaveFileAtomically(outPath, page, &error))
         return Fail("cannot write " + outPath + ": " + error);
     mWritten.push_back(outPath);
     return true;
@@ -299,7 +320,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
             values[kWebTokenCurrentPage] = "0";
             values[kWebTokenPreviousPage] = values[kWebTokenNextPage] = page(1);
             values[kWebTokenSnapshot] = "No Image";
-            ok = WritePage(templatePath, folder + page(1), names, values, -1);
+            ok = WritePage(templatePath, folder + page(1), names, values, -1, {"FamilyGFX/No Image"});
         }
         for (int32_t p = 1; ok && p <= count; ++p) {
             const WebAlbumPage& album = family.album[static_cast<size_t>(p - 1)];
@@ -316,7 +337,14 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
         return ok;
     }
     if (name == "familyX.html") return true;
-    return WritePage(templatePath, folder + name, names, values, -1);
+    std::vector<std::string> absent;
+    for (size_t n = family.members.size() + 1; n <= kWebMostMembers; ++n)
+        absent.push_back("familymember" + WebExportNumber(static_cast<int32_t>(n)) + ".html");
+    // Only a housed family's house is drawn, its upper floor only when it has one.
+    for (const char* picture : {"house-thumb.jpg", "house-exterior.jpg", "house-floor1.jpg", "house-floor2.jpg"})
+        if (family.lot <= 0 || (!family.house.secondFloor && std::string(picture) == "house-floor2.jpg"))
+            absent.push_back(std::string("FamilyGFX/") + picture);
+    return WritePage(templatePath, folder + name, names, values, -1, absent);
 }
 
 void cWebExport::DrawMembers(const WebFamilyFacts& family, const std::string& pictureFolder) {
