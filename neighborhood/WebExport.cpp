@@ -301,6 +301,22 @@ bool cWebExport::WritePage(const std::string& templatePath, const std::string& o
     return true;
 }
 
+std::vector<std::string> cWebExport::UnwrittenLinks(const WebFamilyFacts& family) const {
+    std::vector<std::string> absent;
+    // Pictures are drawn only by an export given a drawer; the house only
+    // for a housed family, its upper floor only when it has one.
+    for (size_t n = 1; n <= kWebMostMembers; ++n) {
+        const std::string number = WebExportNumber(static_cast<int32_t>(n));
+        if (n > family.members.size()) absent.push_back("familymember" + number + ".html");
+        if (n > family.members.size() || !drawMember)
+            for (const char* kind : {"_face.jpg", "_full.jpg"}) absent.push_back("FamilyGFX/family" + number + kind);
+    }
+    for (const char* picture : {"house-thumb.jpg", "house-exterior.jpg", "house-floor1.jpg", "house-floor2.jpg"})
+        if (!drawHouse || family.lot <= 0 || (!family.house.secondFloor && std::string(picture) == "house-floor2.jpg"))
+            absent.push_back(std::string("FamilyGFX/") + picture);
+    return absent;
+}
+
 bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std::string& folder,
                                      const WebFamilyFacts& family, std::vector<std::string>& values) {
     const std::string name = templatePath.substr(templatePath.rfind('/') + 1);
@@ -308,7 +324,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
     if (name == "familymemberX.html") {
         for (size_t n = 1; n <= family.members.size(); ++n)
             if (!WritePage(templatePath, folder + "familymember" + WebExportNumber(static_cast<int32_t>(n)) + ".html",
-                           names, values, static_cast<int32_t>(n)))
+                           names, values, static_cast<int32_t>(n), UnwrittenLinks(family)))
                 return false;
         return true;
     }
@@ -337,14 +353,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
         return ok;
     }
     if (name == "familyX.html") return true;
-    std::vector<std::string> absent;
-    for (size_t n = family.members.size() + 1; n <= kWebMostMembers; ++n)
-        absent.push_back("familymember" + WebExportNumber(static_cast<int32_t>(n)) + ".html");
-    // Only a housed family's house is drawn, its upper floor only when it has one.
-    for (const char* picture : {"house-thumb.jpg", "house-exterior.jpg", "house-floor1.jpg", "house-floor2.jpg"})
-        if (family.lot <= 0 || (!family.house.secondFloor && std::string(picture) == "house-floor2.jpg"))
-            absent.push_back(std::string("FamilyGFX/") + picture);
-    return WritePage(templatePath, folder + name, names, values, -1, absent);
+    return WritePage(templatePath, folder + name, names, values, -1, UnwrittenLinks(family));
 }
 
 void cWebExport::DrawMembers(const WebFamilyFacts& family, const std::string& pictureFolder) {

@@ -252,16 +252,19 @@ TEST_F(WebExportFolder, TheFamilyPageLinksOnlyWhatIsWritten) {
         size_t members;
         int32_t lot;
         bool secondFloor;
+        bool drawers;
         std::vector<std::string> linked, unlinked;
     } cases[] = {
-        {"one member, no lot", 1, 0, false, {"familymember1.html", "FamilyGFX/family1_face.jpg"},
+        {"one member, no lot", 1, 0, false, true, {"familymember1.html", "FamilyGFX/family1_face.jpg"},
          {"familymember2.html", "FamilyGFX/family2_face.jpg", "FamilyGFX/house-thumb.jpg",
           "FamilyGFX/house-exterior.jpg", "FamilyGFX/house-floor1.jpg"}},
-        {"three members, one storey", 3, 1, false,
+        {"three members, one storey", 3, 1, false, true,
          {"familymember3.html", "FamilyGFX/house-thumb.jpg", "FamilyGFX/house-exterior.jpg",
           "FamilyGFX/house-floor1.jpg"},
          {"familymember4.html", "FamilyGFX/house-floor2.jpg"}},
-        {"eight members, two storeys", 8, 1, true, {"familymember8.html", "FamilyGFX/house-floor2.jpg"}, {}},
+        {"eight members, two storeys", 8, 1, true, true, {"familymember8.html", "FamilyGFX/house-floor2.jpg"}, {}},
+        {"nothing drawn", 2, 1, true, false, {"familymember2.html"},
+         {"FamilyGFX/family1_face.jpg", "FamilyGFX/house-thumb.jpg", "FamilyGFX/house-floor2.jpg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +276,17 @@ TEST_F(WebExportFolder, TheFamilyPageLinksOnlyWhatIsWritten) {
         family.members.resize(c.members, WebTestAdult());
         for (size_t i = 0; i < family.members.size(); ++i) family.members[i].guid = static_cast<int32_t>(100 + i);
         cWebExport web = Export();
+        if (c.drawers) {
+            web.drawHouse = [](const std::string& path, int32_t, bool) {
+                WriteBytes(path, "jpeg");
+                return true;
+            };
+            web.drawMember = [](const std::string& face, const std::string& body, size_t) {
+                WriteBytes(face, "face");
+                WriteBytes(body, "body");
+                return true;
+            };
+        }
         ASSERT_TRUE(web.WriteFamily(family, &kWebTestWords)) << web.Error();
         const std::string folder = c.lot > 0 ? "Smith_1_Vux_Lane" : "Smith";
         const std::string text = ReadBytes(pages / folder / "family.html");
