@@ -76,6 +76,17 @@ std::string DescribeSelectedTile(tova::ObjectModule& module) {
     return std::to_string(tile.x) + " " + std::to_string(tile.y) + " " + std::to_string(tile.level);
 }
 
+std::string DescribeSelectedSkill(tova::ObjectModule& module) {
+    tova::cXPerson* person = LiveReportSelected(module);
+    if (person == nullptr) return "none";
+    const tova::PersonAnimator& animator = person->Animator();
+    // The main skill leads the pose; between main skills the background one (standing, seated) holds it.
+    const tova::PracticeRef* practice =
+        animator.mainPractice != nullptr ? animator.mainPractice : animator.backgroundPractice;
+    if (practice == nullptr || practice->skill == nullptr) return "none";
+    return tova::PersonAnimator::SkillName(practice->skill);
+}
+
 void LiveActionWatch::Observe(tova::ObjectModule* module) {
     if (module != mpModule) {
         mpModule = module;

@@ -370,6 +370,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
             return shell::DescribeSelectedQueue(*module);
         if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "persontile")
             return shell::DescribeSelectedTile(*module);
+        if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "skill")
+            return shell::DescribeSelectedSkill(*module);
     }
     uint64_t hash = 0;
     if (name == "hash" && context != nullptr && context->house != nullptr && tova::HashHouseState(*context->house, hash)) {

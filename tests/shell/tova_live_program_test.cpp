@@ -8,11 +8,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -73,6 +76,58 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
     }
     EXPECT_TRUE(walked) << "the sit starts with a walk across the lot\n" << out;
     EXPECT_TRUE(sat) << "the person arrives at the sofa while still sitting down\n" << out;
+}
+
+// Seated on the sofa the person plays the sitting skill, not the standing
+// one; once the sit is over it is on its feet again for what comes next.
+TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
+    std::string script = "ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\n";
+    for (int i = 0; i < 12; ++i) script += "ticks 1000\nprint action\nprint skill\n";
+    const std::string out = Play(script + "print errors\n");
+    struct Sample {
+        std::string action, skill;
+    };
+    std::vector<Sample> samples;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("state action ", 0) == 0) samples.push_back({line.substr(13), ""});
+        else if (line.rfind("state skill ", 0) == 0 && !samples.empty()) samples.back().skill = line.substr(12);
+    }
+    ASSERT_EQ(samples.size(), 12u) << out;
+    const auto sitting = [](const Sample& s) { return s.skill.find("-sittingloop") != std::string::npos; };
+    const std::string sit = "\"Sofa - left\" \"Sit\"";
+    size_t firstSeated = samples.size(), lastSit = samples.size();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].action != sit) continue;
+        if (sitting(samples[i]) && firstSeated == samples.size()) firstSeated = i;
+        lastSit = i;
+    }
+    ASSERT_LT(firstSeated, samples.size()) << "the person sits on the sofa\n" << out;
+    EXPECT_FALSE(sitting(samples[0])) << "on the way it walks, seated only on arrival\n" << out;
+    for (size_t i = firstSeated; i <= lastSit; ++i) EXPECT_TRUE(sitting(samples[i])) << i << "\n" << out;
+    ASSERT_LT(lastSit + 1, samples.size()) << "the sit ends\n" << out;
+    // Afterwards it sits only where a seat is used.
+    const auto seated = [](const Sample& s) {
+        return s.action.find("Sofa") != std::string::npos || s.action.find("Toilet") != std::string::npos;
+    };
+    for (size_t i = lastSit + 1; i < samples.size(); ++i)
+        if (!seated(samples[i])) EXPECT_FALSE(sitting(samples[i])) << "standing again after the sit\n" << i << "\n" << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// The seated person as the player sees it, walls down and zoomed in.
+TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
+    const std::string png = (mScratch / "seated.png").string();
+    const tova_test::ProgramRun run =
+        PlayScript("ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\nticks 2500\nprint skill\n"
+                   "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
+                   {"-house:5", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.out.find("state skill c2o-sittingloop\n"), std::string::npos) << run.out;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_person_seated_on_sofa.png"));
 }
 
 TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
