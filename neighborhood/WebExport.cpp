@@ -43,6 +43,7 @@ const char* const kWebBodySections[kWebBodySectionCount] = {
 };
 
 constexpr size_t kWebLongestCaption = 5119;
+constexpr size_t kWebMostMembers = 8;
 constexpr int32_t kWebLastLotFolder = 10;
 
 std::string WebExportNumber(int32_t n) { return std::to_string(n); }
@@ -86,6 +87,24 @@ void WebExportSetCaption(std::vector<std::string>& values, const std::string& de
         if (open != std::string::npos && caption.find_first_of(";>", open) == std::string::npos) caption.resize(open);
     }
     values[kWebTokenCaption] = caption;
+}
+
+// The page without the lines that link one of the targets.
+std::string WebExportWithoutLinksTo(const std::string& page, const std::vector<std::string>& targets) {
+    if (targets.empty()) return page;
+    std::string kept;
+    for (size_t at = 0; at < page.size();) {
+        size_t end = page.find('\n', at);
+        end = end == std::string::npos ? page.size() : end + 1;
+        const std::string line = page.substr(at, end - at);
+        const bool links = std::any_of(targets.begin(), targets.end(), [&line](const std::string& target) {
+            return line.find("href=\"" + target + "\"") != std::string::npos ||
+                   line.find("src=\"" + target + "\"") != std::string::npos;
+        });
+        if (!links) kept += line;
+        at = end;
+    }
+    return kept;
 }
 
 }  // namespace
@@ -266,7 +285,8 @@ void cWebExport::CopyFolder(const std::string& from, const std::string& to) {
 }
 
 bool cWebExport::WritePage(const std::string& templatePath, const std::string& outPath,
-                           const std::vector<std::string>& names, std::vector<std::string> values, int32_t x) {
+                           const std::vector<std::string>& names, std::vector<std::string> values, int32_t x,
+                           const std::vector<std::string>& unwritten) {
     std::string text;
     if (!WebExportReadFile(templatePath, text)) return Fail("cannot read " + templatePath);
     // Values are made safe here so the caption may keep its "<br>".
@@ -274,10 +294,27 @@ bool cWebExport::WritePage(const std::string& templatePath, const std::string& o
         if (!(&names == &FamilyWebTokenNames() && i == kWebTokenCaption)) values[i] = EscapeHtml(values[i]);
     if (platform::FileExists(outPath)) platform::SetReadOnly(outPath, false);
     std::string error;
-    if (!platform::SaveFileAtomically(outPath, ReplaceWebTokens(text, names, values, x, false), &error))
+    const std::string page = WebExportWithoutLinksTo(ReplaceWebTokens(text, names, values, x, false), unwritten);
+    if (!platform::SaveFileAtomically(outPath, page, &error))
         return Fail("cannot write " + outPath + ": " + error);
     mWritten.push_back(outPath);
     return true;
+}
+
+std::vector<std::string> cWebExport::UnwrittenLinks(const WebFamilyFacts& family) const {
+    std::vector<std::string> absent;
+    // Pictures are drawn only by an export given a drawer; the house only
+    // for a housed family, its upper floor only when it has one.
+    for (size_t n = 1; n <= kWebMostMembers; ++n) {
+        const std::string number = WebExportNumber(static_cast<int32_t>(n));
+        if (n > family.members.size()) absent.push_back("familymember" + number + ".html");
+        if (n > family.members.size() || !drawMember)
+            for (const char* kind : {"_face.jpg", "_full.jpg"}) absent.push_back("FamilyGFX/family" + number + kind);
+    }
+    for (const char* picture : {"house-thumb.jpg", "house-exterior.jpg", "house-floor1.jpg", "house-floor2.jpg"})
+        if (!drawHouse || family.lot <= 0 || (!family.house.secondFloor && std::string(picture) == "house-floor2.jpg"))
+            absent.push_back(std::string("FamilyGFX/") + picture);
+    return absent;
 }
 
 bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std::string& folder,
@@ -287,7 +324,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
     if (name == "familymemberX.html") {
         for (size_t n = 1; n <= family.members.size(); ++n)
             if (!WritePage(templatePath, folder + "familymember" + WebExportNumber(static_cast<int32_t>(n)) + ".html",
-                           names, values, static_cast<int32_t>(n)))
+                           names, values, static_cast<int32_t>(n), UnwrittenLinks(family)))
                 return false;
         return true;
     }
@@ -299,7 +336,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
             values[kWebTokenCurrentPage] = "0";
             values[kWebTokenPreviousPage] = values[kWebTokenNextPage] = page(1);
             values[kWebTokenSnapshot] = "No Image";
-            ok = WritePage(templatePath, folder + page(1), names, values, -1);
+            ok = WritePage(templatePath, folder + page(1), names, values, -1, {"FamilyGFX/No Image"});
         }
         for (int32_t p = 1; ok && p <= count; ++p) {
             const WebAlbumPage& album = family.album[static_cast<size_t>(p - 1)];
@@ -316,7 +353,7 @@ bool cWebExport::WriteFamilyTemplate(const std::string& templatePath, const std:
         return ok;
     }
     if (name == "familyX.html") return true;
-    return WritePage(templatePath, folder + name, names, values, -1);
+    return WritePage(templatePath, folder + name, names, values, -1, UnwrittenLinks(family));
 }
 
 void cWebExport::DrawMembers(const WebFamilyFacts& family, const std::string& pictureFolder) {

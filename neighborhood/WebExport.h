@@ -139,8 +139,11 @@ public:
     const std::string& Error() const { return mError; }
 
 private:
+    // `unwritten` names link targets no file stands behind (members the
+    // family lacks, the empty album's photo): a line linking one is left out.
     bool WritePage(const std::string& templatePath, const std::string& outPath, const std::vector<std::string>& names,
-                   std::vector<std::string> values, int32_t x);
+                   std::vector<std::string> values, int32_t x, const std::vector<std::string>& unwritten = {});
+    std::vector<std::string> UnwrittenLinks(const WebFamilyFacts& family) const;
     bool WriteFamilyTemplate(const std::string& templatePath, const std::string& folder, const WebFamilyFacts& family,
                              std::vector<std::string>& values);
     bool WriteNeighborhoodTemplate(const std::string& templatePath, const std::vector<WebFamilyEntry>& families,

@@ -17,7 +17,7 @@ namespace {
 // Bits 3 and 4 of a family's flags: its pages are current.
 constexpr int32_t kWebPagesCurrentBits = 8 | 16;
 constexpr uint32_t kWebMemberBackground = 0xFFFFFF;
-constexpr int32_t kWebMemberPictureSize = 20;
+constexpr int32_t kWebMemberPictureSize = 128;
 constexpr int32_t kWebMemberPicturePercent = 50;
 const char* const kWebMemberPose = "a2o-idle-transition-handships-armscrossed";
 

@@ -550,6 +550,11 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
             LoadNeighborhoodOptions();
+            // The pages' house pictures are drawn by the lot view, whichever
+            // export loaded the lot: a save, or the neighbourhood's web button.
+            SetWebHousePainter([this](const std::string& path, int32_t storey, bool) {
+                return DrawWebHousePicture(path, storey);
+            });
             // The content file lists the floor and wallpaper catalogues' patterns.
             SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
                                                             std::vector<std::string>& walls) {
@@ -1069,6 +1074,34 @@ void cTovaApp::LeaveLot() {
 }
 
 void cTovaApp::InstallHouseView(int32_t lot) {
+    mpHouseView = MakeHouseView(lot);
+    // Without the viewer the flat plan stays.
+    if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    tova::House* house = mpContext->house;
+    auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
+    tova::cSimulator* sim = mpContext->simulator;
+    // The house view's console commands act on this lot.
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        mpHouseViewCheats->world = lotWorld ? &lotWorld->World() : nullptr;
+        mpHouseViewCheats->terrain = mpContext->terrain;
+        mpHouseViewCheats->module = sim ? sim->GetObjectModule() : nullptr;
+        mpHouseViewCheats->setFunds = [sim](int32_t funds) {
+            if (sim) sim->SetFunds(funds);
+        };
+    }
+}
+
+bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey) {
+    if (!mpContext || !mpContext->neighborhood) return false;
+    const int32_t lot = mpContext->neighborhood->GetCurrentHouseNumber();
+    if (lot <= 0) return false;
+    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey);
+    const std::unique_ptr<shell::HouseViewerLotView> view = MakeHouseView(lot);
+    return view && view->Viewer().RenderWebPicture(path, storey);
+}
+
+std::unique_ptr<shell::HouseViewerLotView> cTovaApp::MakeHouseView(int32_t lot) {
     tova::House* house = mpContext->house;
     auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
     tova::cSimulator* sim = mpContext->simulator;
@@ -1087,19 +1120,7 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     source.startup = mpStartup && mpStartup->Scene().HasViewer() ? &mpStartup->Scene() : nullptr;
     source.buildMode = [this] { return mpState && mpState->GetMode() == shell::CPState::kBuild; };
     std::string error;
-    mpHouseView = shell::HouseViewerLotView::Create(source, error);
-    // Without the viewer the flat plan stays.
-    if (mpHouseView) shell::SetLotView(mpHouseView.get());
-    // The house view's console commands act on this lot.
-    if (mpHouseViewCheats) {
-        mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
-        mpHouseViewCheats->world = source.world;
-        mpHouseViewCheats->terrain = mpContext->terrain;
-        mpHouseViewCheats->module = source.module;
-        mpHouseViewCheats->setFunds = [sim](int32_t funds) {
-            if (sim) sim->SetFunds(funds);
-        };
-    }
+    return shell::HouseViewerLotView::Create(source, error);
 }
 
 void cTovaApp::RemoveHouseView() {
@@ -1462,6 +1483,7 @@ bool cTovaApp::Shutdown() {
     if (mLoadingThread.joinable()) mLoadingThread.join();
     tova::NeighbourhoodLinks::Install(nullptr);
     SetWebPatternNames(nullptr);
+    SetWebHousePainter(nullptr);
     gTovaLinks.reset();
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();
@@ -1555,12 +1577,8 @@ void cTovaApp::SetNextAnswer(int32_t answer) {
 // Saving and quitting: the questions and their order are the flow's.
 bool cTovaApp::SaveLot() {
     if (!mpSaveQuit->SaveLot()) return false;
-    // With the "web pages" option on a save also writes the family's pages,
-    // the house pictures drawn by this lot's view.
+    // With the "web pages" option on a save also writes the family's pages.
     if (tova::GetOptions().GetExportHtml() && mpContext && mpContext->neighborhood) {
-        SetWebHousePainter([this](const std::string& path, int32_t storey, bool) {
-            return mpHouseView && mpHouseView->Viewer().RenderWebPicture(path, storey);
-        });
         if (const tova::Family* family = mpContext->neighborhood->FindFamilyByHouse(mnLot))
             ExportFamilyWebPages(family->number);
     }

@@ -257,6 +257,10 @@ private:
     // The house viewer of a just-loaded lot, when it can be made.
     void InstallHouseView(int32_t lot);
     void RemoveHouseView();
+    std::unique_ptr<shell::HouseViewerLotView> MakeHouseView(int32_t lot);
+    // A picture of the loaded lot for its family's web pages: through this
+    // lot's view, or a view made for the lot an export loaded by itself.
+    bool DrawWebHousePicture(const std::string& path, int32_t storey);
     // What the commands reach.
     int16_t SimulatorGlobal(int32_t index) const override;
     int32_t SimulatorSpeed() const override;

@@ -116,7 +116,14 @@ tova::cXObject* cTovaConsoleHost::SelectedPerson() const {
 bool cTovaConsoleHost::IsActivityLogRunning() { return tova::ActivityLog::Instance().IsRecording(); }
 
 void cTovaConsoleHost::PlaySoundEvent(const std::string& name, int32_t argument) {
-    if (tova::iSoundPlayer* player = tova::GetSoundPlayer()) player->Play(name, argument);
+    tova::iSoundPlayer* player = tova::GetSoundPlayer();
+    if (player == nullptr) return;
+    // Before any footstep there is no surface to reuse, and the player would
+    // drop the event unheard: the console's event is then heard everywhere.
+    const auto* engine = dynamic_cast<const tova::cSoundPlayer*>(player);
+    if (argument == tova::cSoundPlayer::kUseRememberedSurface && engine != nullptr && engine->FootstepSurface() == 0)
+        argument = tova::kUISoundArgument;
+    player->Play(name, argument);
 }
 
 bool cTovaConsoleHost::HasSelectedPerson() { return SelectedPerson() != nullptr; }

@@ -237,8 +237,63 @@ TEST_F(WebExportFolder, AnEmptyAlbumGivesOnePageWithoutAPicture) {
     ASSERT_TRUE(web.WriteFamily(family, &kWebTestWords)) << web.Error();
     const std::string text = ReadBytes(pages / "<b>\"Tom\"_&_'Ann'<_b>" / "scrapbook1.html");
     EXPECT_NE(text.find("<h1>Photo 0 of 0</h1>"), std::string::npos) << text;
-    EXPECT_NE(text.find("alt=\"No Image\""), std::string::npos);
+    // No photo to show: the page links none rather than a file never written.
+    EXPECT_EQ(text.find("<img"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No Image"), std::string::npos) << text;
+    EXPECT_NE(text.find("<a href=\"scrapbook1.html\">Next</a>"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(pages / "<b>\"Tom\"_&_'Ann'<_b>" / "scrapbook2.html"));
+}
+
+// The family page links the members the family has and the house pictures
+// drawn for it, nothing else.
+TEST_F(WebExportFolder, TheFamilyPageLinksOnlyWhatIsWritten) {
+    const struct {
+        const char* what;
+        size_t members;
+        int32_t lot;
+        bool secondFloor;
+        bool drawers;
+        std::vector<std::string> linked, unlinked;
+    } cases[] = {
+        {"one member, no lot", 1, 0, false, true, {"familymember1.html", "FamilyGFX/family1_face.jpg"},
+         {"familymember2.html", "FamilyGFX/family2_face.jpg", "FamilyGFX/house-thumb.jpg",
+          "FamilyGFX/house-exterior.jpg", "FamilyGFX/house-floor1.jpg"}},
+        {"three members, one storey", 3, 1, false, true,
+         {"familymember3.html", "FamilyGFX/house-thumb.jpg", "FamilyGFX/house-exterior.jpg",
+          "FamilyGFX/house-floor1.jpg"},
+         {"familymember4.html", "FamilyGFX/house-floor2.jpg"}},
+        {"eight members, two storeys", 8, 1, true, true, {"familymember8.html", "FamilyGFX/house-floor2.jpg"}, {}},
+        {"nothing drawn", 2, 1, true, false, {"familymember2.html"},
+         {"FamilyGFX/family1_face.jpg", "FamilyGFX/house-thumb.jpg", "FamilyGFX/house-floor2.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(pages);
+        WebFamilyFacts family = WebTestFamily(pictures);
+        family.name = "Smith";
+        family.lot = c.lot;
+        family.house.secondFloor = c.secondFloor;
+        family.members.resize(c.members, WebTestAdult());
+        for (size_t i = 0; i < family.members.size(); ++i) family.members[i].guid = static_cast<int32_t>(100 + i);
+        cWebExport web = Export();
+        if (c.drawers) {
+            web.drawHouse = [](const std::string& path, int32_t, bool) {
+                WriteBytes(path, "jpeg");
+                return true;
+            };
+            web.drawMember = [](const std::string& face, const std::string& body, size_t) {
+                WriteBytes(face, "face");
+                WriteBytes(body, "body");
+                return true;
+            };
+        }
+        ASSERT_TRUE(web.WriteFamily(family, &kWebTestWords)) << web.Error();
+        const std::string folder = c.lot > 0 ? "Smith_1_Vux_Lane" : "Smith";
+        const std::string text = ReadBytes(pages / folder / "family.html");
+        for (const std::string& target : c.linked) EXPECT_NE(text.find("=\"" + target + "\""), std::string::npos) << target;
+        for (const std::string& target : c.unlinked) EXPECT_EQ(text.find("=\"" + target + "\""), std::string::npos) << target;
+        EXPECT_NE(text.find("Photo album (3 pages)"), std::string::npos);
+    }
 }
 
 // The content file names the family file the neighbourhood writes for the

@@ -100,11 +100,14 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"visitor_control", "console visitor_control off\nprint cheat visitor_control\n",
          Ok() + Cheat("visitor_control", "off")},
         {"sev", "console sev\n", Failed("Expected parameters for first call to cheat. ")},
-        {"soundevent", "console soundevent sound_good\nconsole sev\n", Ok() + Ok()},
-        // The starter sounds map neither event: the game asked for both.
-        {"sound_bad", "print events\nconsole sound_bad\n", "state events *\n" + Ok()},
+        // No footstep was heard yet: the remembered surface falls back, and the
+        // event plays both times.
+        {"soundevent", "print events\nconsole soundevent sound_good\nconsole sev\nprint events\n",
+         "state events *\n" + Ok() + Ok() + "state events sound_good played x2\n"},
+        // The starter sounds map both events.
+        {"sound_bad", "console sound_bad\n", Ok()},
         {"sound_good", "console sound_good\nprint events\n",
-         Ok() + "state events sound_bad unmapped, sound_good unmapped\n"},
+         Ok() + "state events sound_bad played, sound_good played\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
         {"refresh_faces", "console refresh_faces\n", Ok()},

@@ -152,4 +152,32 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
     EXPECT_GT(Peak(Values(run.out, "audio").at(0)), -40);
 }
 
+// On lot 5 (the Larks) the player sends a person to watch the television:
+// once there the set plays its own sound, heard where it stands and kept
+// playing while it is watched; before then the lot is quiet.
+TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
+    std::string script = "ticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\npress pie0\n"
+                         "ticks 1500\nprint audio\nprint events\n";
+    for (int reading = 0; reading < 8; ++reading) script += "ticks 250\nprint action\nprint persontile\nprint audio\n";
+    script += "print events\n";
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Values(run.out, "pie"), std::vector<std::string>{"\"Watch\""}) << run.out;
+    const std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(events.size(), 2u) << run.out;
+    EXPECT_EQ(events[0].find("television played"), std::string::npos) << "still on the way: " << events[0];
+    EXPECT_NE(events[1].find("television played"), std::string::npos) << events[1];
+    const std::vector<std::string> audio = Values(run.out, "audio"), actions = Values(run.out, "action"),
+                                   tiles = Values(run.out, "persontile");
+    ASSERT_EQ(audio.size(), 9u) << run.out;
+    ASSERT_EQ(actions.size(), 8u) << run.out;
+    EXPECT_LT(Peak(audio[0]), -40) << "nothing plays on the way over: " << audio[0];
+    // The last readings find the person at the set, watching, and the set heard.
+    for (size_t i = 4; i < actions.size(); ++i) {
+        ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
+        EXPECT_EQ(tiles[i], "6 3 1") << run.out;
+        EXPECT_GT(Peak(audio[i + 1]), -40) << "reading " << i << ": " << audio[i + 1];
+    }
+}
+
 }  // namespace

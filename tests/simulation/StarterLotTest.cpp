@@ -215,6 +215,37 @@ TEST_F(StarterLot, AutomaticObjectsAreKeptOneEach) {
   EXPECT_NE(module.GetObjectById(module.GetSpecialObjectId()), nullptr);
 }
 
+// A picture hangs only where a whole wall stands behind it (its back is the
+// tile's -x side when it faces 0), so the view counts it with the wall
+// objects and lowers it with its wall.
+TEST_F(StarterLot, APictureHangsOnlyOnAWallBehindIt) {
+  EXPECT_TRUE(Create(0x4C3A10BC)->IsWallObject());
+  const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House01.lot";
+  const ProgramRun house = tova_test::CompileContent({"--out", root(), source});
+  ASSERT_EQ(house.code, 0) << house.err;
+  struct Case {
+    const char* x;
+    const char* y;
+    const char* facing;
+    const char* result;
+  };
+  // The starter house's walls run along x 3, 8 and 13 and along y 3 and 11.
+  const Case cases[] = {
+      {"3", "5", "0", "-> id"},    // the left room's outer wall behind it
+      {"12", "6", "4", "-> id"},   // turned round, against the right wall
+      {"5", "5", "0", "-> code 6"},   // the middle of the room
+      {"12", "5", "0", "-> code 6"},  // its back to the open room
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.x) + "," + c.y + " facing " + c.facing);
+    const ProgramRun run = RunProgram("lotobjects", {"--data", root(), "--load", root() + "/UserData/Houses/House01.iff",
+                                                     "--place", "0x4C3A10BC", c.x, c.y, "1", c.facing});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string line = std::string("place 0x4C3A10BC (") + c.x + "," + c.y + ") L1 " + c.result;
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(StarterLot, LotobjectsPlacesSavesAndLoads) {
   const std::string lot = (dir / "lot.iff").string();
   const ProgramRun made = RunProgram("lotobjects", {"--data", root(), "--size", "16", "--place", "0x4C3A1001", "5", "5",
