@@ -297,6 +297,8 @@ class PersonAnimator {
   bool PlaceAtAttachment(PersonDrawContext& context, int32_t which) const;
   // Keeps the person in view (level and scroll).
   void FollowWithCamera(bool scroll);
+  // The next follow starts afresh and brings the view to the person's storey.
+  void ForgetFollowedLevel() { followedLevel = 0; }
   void SetCensorLevel(int32_t n);
   int32_t GetCensorLevel() const;
   const int32_t* GetCensorBox() const { return censorBox; }
@@ -325,6 +327,8 @@ class PersonAnimator {
   float grid[3] = {kNoPosition, kNoPosition, kNoPosition};
   int32_t destination = -1;
   int32_t followState = 0;
+  // The person's storey at the last camera follow, 0 when not followed.
+  int32_t followedLevel = 0;
   int32_t eventsFired = 0;
   int32_t primitiveRunning = 0;
   Dressing dressings[kDressingCount];

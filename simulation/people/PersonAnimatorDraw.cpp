@@ -173,8 +173,15 @@ void PersonAnimator::FollowWithCamera(bool scroll) {
   if (view == nullptr || person_ == nullptr || person_->GetData(kDataNoFollow) != 0) return;
   float at[3] = {};
   view->WorldToScreen(placement, at);
-  if (person_->GetLevel() != view->ViewLevel()) {
-    view->SetViewLevel(person_->GetLevel());
+  const int32_t level = person_->GetLevel();
+  const bool moved = level != followedLevel;
+  followedLevel = level;
+  if (level != view->ViewLevel()) {
+    // The view goes with the person when it takes the stairs or is newly
+    // followed; a storey the player chose stays, or the person's own storey
+    // would undo every click upstairs.
+    if (!moved) return;
+    view->SetViewLevel(level);
     view->ScrollTo(at[0], at[1]);
     return;
   }

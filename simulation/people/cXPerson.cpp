@@ -163,7 +163,10 @@ bool cXPerson::Tick() {
   if (ActivityLog::Instance().IsRecording()) ActivityLog::Instance().Sample(*this);
   animator_.Update();
   // The view keeps the selected person in sight.
-  if (GetModule() != nullptr && GetModule()->GetSelectedPerson() == this) animator_.FollowWithCamera(true);
+  if (GetModule() != nullptr && GetModule()->GetSelectedPerson() == this)
+    animator_.FollowWithCamera(true);
+  else
+    animator_.ForgetFollowedLevel();
   return result;
 }
 

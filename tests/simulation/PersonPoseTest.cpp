@@ -462,5 +462,40 @@ TEST_F(PersonDraw, TheCameraFollowsThePersonAndTheRouteAhead) {
   EXPECT_TRUE(view.scrolls.empty()) << "object data 34 keeps the camera still";
 }
 
+TEST_F(PersonDraw, TheViewTakesTheStairsWithThePersonButKeepsTheStoreyThePlayerChose) {
+  // The person in the middle of the view: no scrolling but for a storey change.
+  animator->placement[0] = 320;
+  animator->placement[1] = -240;
+  struct Step {
+    const char* what;
+    int32_t personLevel, viewLevel;  // before the follow; 0 forgets the followed storey first
+    int32_t levelAfter;
+    bool scrolled;
+  } steps[] = {
+      {"followed for the first time, on the ground floor", 1, 1, 1, false},
+      {"the player looks upstairs", 1, 2, 2, false},
+      {"still looking upstairs on the next tick", 1, 2, 2, false},
+      {"the person climbs to the storey in view", 2, 2, 2, false},
+      {"the player looks downstairs", 2, 1, 1, false},
+      {"the person comes down to the storey in view", 1, 1, 1, false},
+      {"the person climbs while the view stays downstairs", 2, 1, 2, true},
+      {"the player looks downstairs again", 2, 1, 1, false},
+      {"the person followed afresh (newly selected)", 2, 0, 2, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    view.scrolls.clear();
+    if (s.viewLevel == 0) {
+      animator->ForgetFollowedLevel();
+    } else {
+      view.level = s.viewLevel;
+    }
+    person->SetLevel(s.personLevel);
+    animator->FollowWithCamera(true);
+    EXPECT_EQ(view.level, s.levelAfter);
+    EXPECT_EQ(!view.scrolls.empty(), s.scrolled);
+  }
+}
+
 }  // namespace
 }  // namespace tova_test
