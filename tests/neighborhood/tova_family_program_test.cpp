@@ -91,6 +91,37 @@ TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
     EXPECT_EQ(made, 2);
 }
 
+// Each new person's thumbnail and web picture are drawn from its own head:
+// neither is the template's, and a second person with another skin gets
+// other pictures again.
+TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
+    const tova_test::ProgramRun run = Run(
+        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+        "press new-member\nticks 5\nchar Ann\nticks 5\npress done\nticks 5\n"
+        "press new-member\nticks 5\nchar Bob\nticks 5\npress skin2\nticks 5\npress done\nticks 5\n"
+        "press done\nticks 5\nprint persons\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_TRUE(Has(run.out, "person 10 \"Bob\" family 5")) << run.out;
+    auto portrait = [this](int person, int kind) {
+        const fs::path out = DataRootInUse() / ("portrait" + std::to_string(person) + "_" + std::to_string(kind) + ".png");
+        const tova_test::ProgramRun tool = tova_test::RunProgram(
+            "famtool", {"--data", DataRootInUse().string(), "portrait", std::to_string(person), std::to_string(kind),
+                        out.string()});
+        EXPECT_EQ(tool.code, 0) << tool.out << tool.err;
+        return tova_test::ReadBytes(out);
+    };
+    for (const int kind : {2004, 2007}) {
+        SCOPED_TRACE(kind);
+        const std::string templ = portrait(0, kind), ann = portrait(9, kind), bob = portrait(10, kind);
+        ASSERT_FALSE(templ.empty());
+        ASSERT_FALSE(ann.empty());
+        ASSERT_FALSE(bob.empty());
+        EXPECT_NE(ann, templ);
+        EXPECT_NE(bob, templ);
+        EXPECT_NE(ann, bob);
+    }
+}
+
 // The choices of create-a-character outlive the game: a woman with the
 // personality 4/10/3/4/3 is made, the family saved, and a second program
 // reading the saved neighbourhood (webexport) finds her sex, age, traits and
