@@ -58,6 +58,31 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
 }
 
+// A child made in create-a-character moves in with its family and lives on
+// the lot as a child: chosen there, it plays the children's skills, while
+// its grown-up mother plays the grown-ups'.
+TEST_F(TovaFamilyScreens, AChildIsMadeAndMovesInWithItsFamily) {
+    const tova_test::ProgramRun run = Run(
+        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+        "press new-member\nticks 5\nchar Ann\nticks 5\npress age0\nticks 5\npress done\nticks 5\n"
+        "press new-member\nticks 5\nchar Tim\nticks 5\npress age1\nticks 5\npress done\nticks 5\n"
+        "press done\nticks 5\npress bin1\nticks 5\npress move-in\nticks 10\npress lot4\nticks 100\n"
+        "print family\npress face0\nticks 5\nprint person\nprint skill\npress face1\nticks 5\nprint person\n"
+        "print skill\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "family 5 \"Baker\" lot 4 members 2")) << run.out;
+    const std::regex mother("state person 9\nstate skill a2o-[a-z0-9]+\n"), child("state person 10\nstate skill c2o-[a-z0-9]+\n");
+    EXPECT_TRUE(std::regex_search(run.out, mother)) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, child)) << run.out;
+    // The saved neighbourhood keeps the child's age.
+    const fs::path pages = DataRootInUse() / "pages";
+    const tova_test::ProgramRun web = tova_test::RunProgram(
+        "webexport", {"--data", DataRootInUse().string(), "--family", "5", "--out", pages.string()});
+    ASSERT_EQ(web.code, 0) << web.out << web.err;
+    EXPECT_NE(tova_test::ReadBytes(pages / "Baker" / "familymember1.html").find(", Adult</td>"), std::string::npos);
+    EXPECT_NE(tova_test::ReadBytes(pages / "Baker" / "familymember2.html").find(", Child</td>"), std::string::npos);
+}
+
 // Create-a-character stands the new member on the neighbourhood's lot while
 // it is designed, through an age change too, and takes it away at the end.
 TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
