@@ -552,8 +552,8 @@ bool cTovaApp::CreateMainWindows() {
             LoadNeighborhoodOptions();
             // The pages' house pictures are drawn by the lot view, whichever
             // export loaded the lot: a save, or the neighbourhood's web button.
-            SetWebHousePainter([this](const std::string& path, int32_t storey, bool) {
-                return DrawWebHousePicture(path, storey);
+            SetWebHousePainter([this](const std::string& path, int32_t storey, bool thumb) {
+                return DrawWebHousePicture(path, storey, thumb);
             });
             // The content file lists the floor and wallpaper catalogues' patterns.
             SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
@@ -1092,13 +1092,13 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     }
 }
 
-bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey) {
+bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey, bool thumb) {
     if (!mpContext || !mpContext->neighborhood) return false;
     const int32_t lot = mpContext->neighborhood->GetCurrentHouseNumber();
     if (lot <= 0) return false;
-    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey);
+    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
     const std::unique_ptr<shell::HouseViewerLotView> view = MakeHouseView(lot);
-    return view && view->Viewer().RenderWebPicture(path, storey);
+    return view && view->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
 }
 
 std::unique_ptr<shell::HouseViewerLotView> cTovaApp::MakeHouseView(int32_t lot) {
