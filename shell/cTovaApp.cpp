@@ -915,6 +915,7 @@ void cTovaApp::FinishStartup() {
         };
         tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
         mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
+        cWinNeighborhood::SetConsole(cheats);
     }
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
@@ -1484,6 +1485,7 @@ bool cTovaApp::Shutdown() {
     tova::NeighbourhoodLinks::Install(nullptr);
     SetWebPatternNames(nullptr);
     SetWebHousePainter(nullptr);
+    cWinNeighborhood::SetConsole(nullptr);
     gTovaLinks.reset();
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();
