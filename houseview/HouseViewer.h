@@ -363,9 +363,11 @@ class HouseViewer : public XViewer, public iHouseView {
   std::optional<HouseViewPicture> RenderOffscreen(const HouseOffscreenRequest& request,
                                                   HouseOffscreenPlacement* placement = nullptr);
   // The 432 x 288 picture of the lot at rotation 0, zoom 1 on a level,
-  // trimmed to what was drawn, written as an image file (quality 90).
-  bool RenderWebPicture(const std::string& path, int32_t level, std::string* error = nullptr);
-  std::optional<HouseViewPicture> MakeWebPicture(int32_t level);
+  // trimmed to what was drawn, written as an image file (quality 90); the
+  // thumb is drawn at half that scale. Around the lot a format with alpha
+  // keeps it see-through; one without (JPEG) shows the pages' sage green.
+  bool RenderWebPicture(const std::string& path, int32_t level, std::string* error = nullptr, bool thumb = false);
+  std::optional<HouseViewPicture> MakeWebPicture(int32_t level, bool thumb = false);
   // The current lot's position in the neighbourhood picture, from the lot's
   // summary; with it the web picture is drawn smaller over that part of the
   // neighbourhood backdrop (image 5000, or 5308 in other languages than 1).

@@ -35,6 +35,8 @@ namespace {
 constexpr uint32_t kZoomBoxMs = 600;
 constexpr int32_t kWebWidth = 432, kWebHeight = 288;
 constexpr int32_t kWebQuality = 90;
+// Around the lot: no alpha, the colour (119, 165, 139) where none is kept.
+constexpr uint32_t kWebBackground = 0x0077A58Bu;
 constexpr float kThumbnailScale = 0.25f;
 constexpr int32_t kWebBackdrop = 5000, kWebBackdropOther = 5308;
 
@@ -413,7 +415,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   return out;
 }
 
-std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
+std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level, bool thumb) {
   int32_t lotX = 0, lotY = 0;
   const bool summary = mWebLotPosition && mWebLotPosition(lotX, lotY);
   HouseOffscreenRequest request;
@@ -421,7 +423,7 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
   request.height = kWebHeight;
   request.rotation = 0;
   request.zoom = 1;
-  request.scale = summary ? 0.25f : 0.5f;
+  request.scale = (summary ? 0.25f : 0.5f) * (thumb ? 0.5f : 1.0f);
   request.level = level;
   request.key = kKeyPixel;
   std::optional<HouseViewPicture> picture;
@@ -463,8 +465,8 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
   return out;
 }
 
-bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::string* error) {
-  const std::optional<HouseViewPicture> picture = MakeWebPicture(level);
+bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::string* error, bool thumb) {
+  const std::optional<HouseViewPicture> picture = MakeWebPicture(level, thumb);
   if (!picture) {
     if (error != nullptr) *error = "the lot could not be drawn";
     return false;
@@ -474,8 +476,11 @@ bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::
     uint8_t r = 0, g = 0, b = 0;
     cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, picture->pixels[i], r, g, b);
     // The key around the lot stays see-through where the format keeps alpha.
-    const uint32_t alpha = picture->pixels[i] == kKeyPixel ? 0u : 0xFF000000u;
-    argb[i] = alpha | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    if (picture->pixels[i] == kKeyPixel) {
+      argb[i] = kWebBackground;
+      continue;
+    }
+    argb[i] = 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
   }
   return WriteImageFile(path, argb.data(), picture->width, picture->height, kWebQuality, 0, error);
 }
