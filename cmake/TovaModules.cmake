@@ -194,9 +194,9 @@ function(tova_test_folder dir)
     string(REGEX REPLACE "[^A-Za-z0-9_.]+" "_" name "${name}")
     string(REGEX REPLACE "^_+" "" name "${name}")
     add_test(NAME ${target}/${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
-    # Such a test plays days of game time; under the sanitizers on two cores it
-    # may take longer than the default bound without hanging.
-    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} ENVIRONMENT "${env}" COST 1000 TIMEOUT 2400)
+    # Such a test plays days of game time: it starts first, so that it does
+    # not end the run alone. Its bound is everyone's.
+    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} ENVIRONMENT "${env}" COST 1000)
   endforeach()
   set(rest_filter)
   if(alone)

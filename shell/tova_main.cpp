@@ -472,22 +472,25 @@ std::string TypeConsoleLine(const std::string& line) {
     return LastConsoleReply();
 }
 
-// Runs frames, each a frame's time on the scripted clock, until the game
-// day changes: false after 200,000 frames without.
-bool TovaRunDay() {
+// Runs frames, each a frame's time on the scripted clock, without drawing
+// them: `frames` of them, or with `untilNewDay` until the game day changes
+// (false after `frames` frames without). The offline sound, if any, keeps
+// pace with them.
+bool TovaRunUndrawn(int32_t frames, bool untilNewDay, cSoundServiceHost* sound) {
     cTovaApp* app = cTovaApp::Get();
     if (!app || !app->Context() || !app->Context()->simulator || !app->GameView()) return false;
     tova::cSimulator& sim = *app->Context()->simulator;
     const int32_t day = sim.GetDayCount();
-    for (int32_t frame = 0; frame < 200000; ++frame) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
         platform::AdvanceManualClock(kTovaFrameMs);
         FrameClock::Global().TickAt(platform::TimeMs());
         app->State()->RunTimers(false);
         app->GameView()->Step();
+        if (sound) sound->Advance(kTovaFrameMs);
         TovaWatchActions(*app);
-        if (sim.GetDayCount() != day) return true;
+        if (untilNewDay && sim.GetDayCount() != day) return true;
     }
-    return false;
+    return !untilNewDay;
 }
 
 }  // namespace
@@ -521,7 +524,9 @@ int main(int argc, char** argv) {
             {"answer", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected ID"; }},
             {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
             {"hover", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
-            {"run", [](const std::vector<std::string>& w) { return w.size() == 1 && w[0] == "day" ? "" : "expected day"; }},
+            {"run", [](const std::vector<std::string>& w) {
+                 return w.size() == 1 && (w[0] == "day" || IsWholeNumber(w[0])) ? "" : "expected day or N";
+             }},
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
             {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
             {"movein", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected FAMILY"; }},
@@ -636,7 +641,7 @@ int main(int argc, char** argv) {
     player.SetBeforeInput([] {
         if (cTovaApp* app = cTovaApp::Get()) app->DismissAnsweredBox();
     });
-    player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
+    player.SetExtraHandler([sound = offlineSound.get()](const InputStep& s, InputScriptPlayer& p) {
         if (s.text == "ticks") p.AddFrames(std::stoi(s.words[0]));
         else if (s.text == "answer") {
             // Takes no frame of its own: it waits with the prints before it,
@@ -648,9 +653,11 @@ int main(int argc, char** argv) {
             });
         } else if (s.text == "run") {
             const int line = s.line;
-            p.AddEvent([line] {
-                if (!TovaRunDay()) {
-                    std::cerr << "script:" << line << ": day did not pass\n";
+            const bool day = s.words[0] == "day";
+            const int32_t frames = day ? 200000 : std::stoi(s.words[0]);
+            p.AddEvent([line, day, frames, sound] {
+                if (!TovaRunUndrawn(frames, day, sound)) {
+                    std::cerr << "script:" << line << (day ? ": day did not pass\n" : ": no game to play\n");
                     gTovaScriptFailed = true;
                     if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(2);
                 }

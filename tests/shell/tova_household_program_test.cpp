@@ -41,10 +41,10 @@ TEST_F(TovaHousehold, ASaveChangesNothingTheLotGoesOnFrom) {
         std::string hashes[2];
         for (const bool save : {false, true}) {
             // The options panel and back either way, so both plays pass the
-            // same frames in the same modes.
+            // same frames in the same modes; the lot then goes on undrawn.
             const std::string script = std::string("ticks 200\npress mode3\nticks 5\n") +
                                        (save ? "press optsave\n" : "") +
-                                       "ticks 5\npress mode2\nticks 3000\nprint hash\n";
+                                       "ticks 5\npress mode2\nticks 5\nrun 3000\nprint hash\n";
             const ProgramRun run = PlayScript(script, {"-house:" + lot});
             ASSERT_EQ(run.code, 0) << run.err;
             hashes[save] = StateLine(run.out, "hash");

@@ -35,11 +35,12 @@ protected:
     }
 
     // Script lines that print the selected person's action and tile every
-    // `step` frames, `count` times.
+    // `step` frames, `count` times. The frames between play undrawn: the
+    // samples look at the game, not at the screen.
     static std::string SampleLines(int step, int count) {
         std::string lines;
         for (int i = 0; i < count; ++i)
-            lines += "ticks " + std::to_string(step) + "\nprint action\nprint persontile\n";
+            lines += "run " + std::to_string(step) + "\nprint action\nprint persontile\n";
         return lines;
     }
 
@@ -82,7 +83,7 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
 // one; once the sit is over it is on its feet again for what comes next.
 TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
     std::string script = "ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\n";
-    for (int i = 0; i < 12; ++i) script += "ticks 1000\nprint action\nprint skill\n";
+    for (int i = 0; i < 12; ++i) script += "run 1000\nprint action\nprint skill\n";
     const std::string out = Play(script + "print errors\n");
     struct Sample {
         std::string action, skill;
@@ -160,7 +161,7 @@ TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
 // the player's walk across the room chosen meanwhile starts at once and ends
 // on the chosen tile.
 TEST_F(TovaLiveProgram, APersonWatchingTelevisionTakesThePlayersWalkAtOnce) {
-    const std::string out = Play("ticks 2500\nprint action\nprint persontile\ntilemove 6 6\nticks 2\n"
+    const std::string out = Play("run 2500\nprint action\nprint persontile\ntilemove 6 6\nticks 2\n"
                                  "tileclick 6 6\nticks 2\nprint pie\npress pie0\n" +
                                  SampleLines(10, 60) + "print errors\n");
     const std::vector<LiveSample> samples = Samples(out);
@@ -204,8 +205,8 @@ TEST_F(TovaLiveProgram, AMenuLeftWithoutAChoiceQueuesNothing) {
 // while the game draws a twentieth of the frames. The Hollises' lot, where
 // two of the three stay at home while the third is at work.
 TEST_F(TovaLiveProgram, LeftAlonePeopleActOnTheirOwnForHours) {
-    std::string script = "ticks 5\nprint clock\npress speed3\n";
-    for (int i = 0; i < 6; ++i) script += "ticks 150\nprint actions\n";
+    std::string script = "ticks 5\nprint clock\npress speed3\nticks 2\n";
+    for (int i = 0; i < 6; ++i) script += "run 150\nprint actions\n";
     script += "print clock\nprint errors\n";
     const std::string out = Play(script, "-house:3");
     // Each "actions" line: how many actions people started, then the last one.

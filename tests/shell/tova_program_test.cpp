@@ -422,10 +422,24 @@ TEST_F(TovaProgram, ConsoleLinesAnswerInTheirBoxOrAct) {
     EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()), shown);
 }
 
-TEST_F(TovaProgram, RunTakesOnlyDay) {
-    const ProgramRun run = Run("run week\n", {"-house:1"});
-    EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.err.find("script:1: expected day"), std::string::npos) << run.err;
+TEST_F(TovaProgram, RunTakesADayOrAFrameCount) {
+    for (const char* wrong : {"run week\n", "run -3\n", "run\n", "run 10 day\n", "run 1234567890\n"}) {
+        const ProgramRun run = Run(wrong, {"-house:1"});
+        EXPECT_EQ(run.code, 2) << wrong;
+        EXPECT_NE(run.err.find("script:1: expected day or N"), std::string::npos) << wrong << run.err;
+    }
+}
+
+// Frames played undrawn are the same game as drawn ones: the same clock,
+// the same person on the same tile doing the same thing.
+TEST_F(TovaProgram, UndrawnFramesPlayAsDrawnOnesDo) {
+    const std::string prints = "print clock\nprint persontile\nprint actions\n";
+    const ProgramRun drawn = Run("ticks 5\nticks 2000\n" + prints, {"-house:5"});
+    const ProgramRun undrawn = Run("ticks 5\nrun 2000\n" + prints, {"-house:5"});
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    ASSERT_EQ(undrawn.code, 0) << undrawn.err;
+    EXPECT_NE(drawn.out.find("state persontile "), std::string::npos) << drawn.out;
+    EXPECT_EQ(undrawn.out, drawn.out);
 }
 
 // The starter data without the main sound bank: the starter data's folders

@@ -41,13 +41,14 @@ double Peak(const std::string& audio) {
 }
 
 // From the neighbourhood onto lot 5 (House05): a button click, build mode
-// and back, then an hour of live mode read once a game minute (125 frames).
+// and back, then an hour of live mode read once a game minute (125 frames,
+// played undrawn: the hour is heard, not looked at).
 TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
     std::string script = "print loadmusic\nprint audio\nticks 30\nprint audio\npress lot5\nticks 200\nprint lot\n"
                          "press speed1\nticks 2\nprint audio\n"
                          "press mode0\nticks 30\nprint mode\nprint audio\n"
                          "press mode2\nticks 30\nprint mode\nprint audio\n";
-    for (int minute = 0; minute < 60; ++minute) script += "ticks 125\nprint audio\n";
+    for (int minute = 0; minute < 60; ++minute) script += "run 125\nprint audio\n";
     script += "print clock\nprint events\n";
     const tova_test::ProgramRun run = PlayScript(script);
     ASSERT_EQ(run.code, 0) << run.err;
@@ -157,8 +158,9 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
 // playing while it is watched; before then the lot is quiet.
 TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     std::string script = "ticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\npress pie0\n"
-                         "ticks 1500\nprint audio\nprint events\n";
-    for (int reading = 0; reading < 8; ++reading) script += "ticks 250\nprint action\nprint persontile\nprint audio\n";
+                         "ticks 2\nrun 1500\nprint audio\nprint events\n";
+    // Heard, not seen: the frames between the readings play undrawn.
+    for (int reading = 0; reading < 8; ++reading) script += "run 250\nprint action\nprint persontile\nprint audio\n";
     script += "print events\n";
     const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
     ASSERT_EQ(run.code, 0) << run.err;

@@ -18,8 +18,8 @@ TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
                          "tilemove 12 10\nticks 2\ntileclick 12 10\nticks 5\nprint pie\npress pie0\nticks 1\n"
                          "print queue\nticks 20\nprint level\n";
     // Where the person stands every 250 frames, for as long as a walk
-    // through the house may take.
-    for (int i = 0; i < 24; ++i) script += "ticks 250\nprint persontile\n";
+    // through the house may take; nothing looks at the screen meanwhile.
+    for (int i = 0; i < 24; ++i) script += "run 250\nprint persontile\n";
     const tova_test::ProgramRun run = PlayScript(script, {"-house:3"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = WithoutStartupSteps(run.out);

@@ -46,8 +46,10 @@ protected:
 TEST_F(TovaWork, WorkersGoAndComeBackEachDayAndTheFundsRiseByTheirPay) {
     constexpr int kSamples = 100;  // 50 to 100 game minutes apart at the fastest speed: past three days
     for (const std::string& lot : lots) {
-        std::string script = "press face0\nprint job\npress face1\nprint job\nprint funds\nprint clock\npress speed3\n";
-        for (int i = 0; i < kSamples; ++i) script += "ticks 300\nprint clock\nprint workers\nprint funds\n";
+        // The days play undrawn: nothing here looks at the screen.
+        std::string script =
+            "press face0\nprint job\npress face1\nprint job\nprint funds\nprint clock\npress speed3\nticks 2\n";
+        for (int i = 0; i < kSamples; ++i) script += "run 300\nprint clock\nprint workers\nprint funds\n";
         script += "print budget\nprint errors\n";
         const ProgramRun run = PlayScript(script, {"-house:" + lot});
         ASSERT_EQ(run.code, 0) << run.err;
@@ -110,7 +112,7 @@ TEST_F(TovaWork, BillsComeToTheMailboxAndArePaidFromTheFunds) {
     // morning after the first day.
     const std::string script =
         "press face0\nrun day\nrun day\nprint bills\nprint funds\ntileclick 7 11\nticks 5\nprint pie\n"
-        "press pie0\nticks 3000\nprint bills\nprint funds\nprint budget\n";
+        "press pie0\nticks 2\nrun 3000\nprint bills\nprint funds\nprint budget\n";
     const ProgramRun run = PlayScript(script, {"-house:5"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> bills = StateValues(run.out, "bills");

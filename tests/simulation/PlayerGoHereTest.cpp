@@ -40,30 +40,13 @@ constexpr int32_t kWalkTicks = 4000;
 // The player's walk starts within this many ticks of being chosen.
 constexpr int32_t kGiveWayTicks = 5;
 
-class PlayerGoHere : public ::testing::Test {
+// The test makes the person's choices, with the priority autonomy gives
+// them; left to itself it would pick by chance.
+class PlayerGoHere : public ::testing::Test, protected tova_test::StarterHouseWithPerson {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tova_test::OpenStarterHouse(root(), "House05", lot));
-    std::string error;
-    person = lot->AddPerson(kSpotX, kSpotY + 1, 1, error);
-    ASSERT_NE(person, nullptr) << error;
-    personId = person->GetId();
-    // The test makes its choices for it, with the priority autonomy gives
-    // them; left to itself it would pick by chance.
-    person->SetWord(kPersonAutonomyLevel, 0);
-    // Content with everything but what the test asks of it.
-    for (int32_t m : {kMotiveEnergy, kMotiveComfort, kMotiveHunger, kMotiveHygiene, kMotiveBladder, kMotiveSocial,
-                      kMotiveFun})
-      *person->GetMotive(m) = 50;
-  }
-  std::string root() const { return (dir / "data").string(); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open("House05", kSpotX, kSpotY + 1, 1)); }
 
   ObjectModule& Module() { return lot->Module(); }
-  cXPerson& Person() {
-    auto* p = dynamic_cast<cXPerson*>(Module().GetObjectById(personId));
-    if (p == nullptr) std::abort();
-    return *p;
-  }
   cXObject* Find(uint32_t guid) {
     for (int16_t id = 1; id < Module().IdCount(); ++id) {
       cXObject* o = Module().GetObjectById(id);
@@ -110,11 +93,6 @@ class PlayerGoHere : public ::testing::Test {
     return marker;
   }
   TileLocation PersonTile() { return TileLocation::FromFine(Person().GetPosition(), 1); }
-
-  tova_test::ScratchDir dir;
-  std::unique_ptr<HeadlessLot> lot;
-  cXPerson* person = nullptr;
-  int16_t personId = 0;
 };
 
 struct LongStay {

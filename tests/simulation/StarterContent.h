@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gamedata/Motives.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -68,5 +73,34 @@ inline void OpenStarterHouse(const std::string& root, const std::string& house,
   std::string error;
   ASSERT_TRUE(lot->Load(root + "/UserData/Houses/" + house + ".iff", error)) << error;
 }
+
+// A starter house opened headless, its rooms found, with one person the
+// test makes every choice for: no autonomy, and content in every need so
+// that none calls it away. The person is kept by id, which stays good
+// while objects come and go on the lot.
+struct StarterHouseWithPerson {
+  void Open(const std::string& house, int32_t x, int32_t y, int32_t level) {
+    ASSERT_NO_FATAL_FAILURE(OpenStarterHouse(Root(), house, lot));
+    lot->FindRooms();
+    std::string error;
+    tova::cXPerson* person = lot->AddPerson(x, y, level, error);
+    ASSERT_NE(person, nullptr) << error;
+    personId = person->GetId();
+    person->SetWord(tova::kPersonAutonomyLevel, 0);
+    for (int32_t m : {tova::kMotiveEnergy, tova::kMotiveComfort, tova::kMotiveHunger, tova::kMotiveHygiene,
+                      tova::kMotiveBladder, tova::kMotiveSocial, tova::kMotiveFun})
+      *person->GetMotive(m) = 50;
+  }
+  std::string Root() const { return (dir.Path() / "data").string(); }
+  tova::cXPerson& Person() {
+    auto* p = dynamic_cast<tova::cXPerson*>(lot->Module().GetObjectById(personId));
+    if (p == nullptr) std::abort();
+    return *p;
+  }
+
+  ScratchDir dir;
+  std::unique_ptr<tova::HeadlessLot> lot;
+  int16_t personId = 0;
+};
 
 }  // namespace tova_test

@@ -27,28 +27,9 @@ constexpr int32_t kPlayerPriority = 50;
 // How long any walk through the house, stairs included, may take.
 constexpr int32_t kWalkTicks = 6000;
 
-class StarterStairs : public ::testing::Test {
+class StarterStairs : public ::testing::Test, protected tova_test::StarterHouseWithPerson {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(tova_test::OpenStarterHouse(root(), "House03", lot));
-    std::string error;
-    lot->FindRooms();
-    cXPerson* person = lot->AddPerson(12, 18, 1, error);
-    ASSERT_NE(person, nullptr) << error;
-    personId = person->GetId();
-    // The test makes the choices; every need is met meanwhile.
-    person->SetWord(kPersonAutonomyLevel, 0);
-    for (int32_t m : {kMotiveEnergy, kMotiveComfort, kMotiveHunger, kMotiveHygiene, kMotiveBladder, kMotiveSocial,
-                      kMotiveFun})
-      *person->GetMotive(m) = 50;
-  }
-  std::string root() const { return (dir / "data").string(); }
-
-  cXPerson& Person() {
-    auto* p = dynamic_cast<cXPerson*>(lot->Module().GetObjectById(personId));
-    if (p == nullptr) std::abort();
-    return *p;
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open("House03", 12, 18, 1)); }
   // The player's "Go here" onto a tile; true when the walk ended there
   // within the time a walk may take.
   bool GoHere(int32_t x, int32_t y, int32_t level) {
@@ -67,10 +48,6 @@ class StarterStairs : public ::testing::Test {
     const TileLocation at = Person().GetTile();
     return lot->Module().GetObjectById(markerId) == nullptr && at.x == x && at.y == y && at.level == level;
   }
-
-  tova_test::ScratchDir dir;
-  std::unique_ptr<HeadlessLot> lot;
-  int16_t personId = 0;
 };
 
 TEST_F(StarterStairs, APersonClimbsToTheUpperStoreyAndComesBackDown) {
