@@ -35,6 +35,8 @@ namespace {
 constexpr uint32_t kZoomBoxMs = 600;
 constexpr int32_t kWebWidth = 432, kWebHeight = 288;
 constexpr int32_t kWebQuality = 90;
+// Around the lot: no alpha, the colour (119, 165, 139) where none is kept.
+constexpr uint32_t kWebBackground = 0x0077A58Bu;
 constexpr float kThumbnailScale = 0.25f;
 constexpr int32_t kWebBackdrop = 5000, kWebBackdropOther = 5308;
 
@@ -151,54 +153,60 @@ void HouseViewer::StartZoomBox(const cRZRect& target, bool inwards) {
 void HouseViewer::DrawPictureSteps() {
   // The screen picture is the composition again each frame: what was XORed
   // in the last frame is gone, and the areas are redrawn next frame.
-  if (mSnapshotFrameShown && mControlMode == 4) {
-    const cRZRect frame = GetSnapshotFrame();
-    if (!PicturesEmpty(frame)) {
-      XorOutline(frame);
-      InvalidateScreenRect(frame);
-    }
+  if (mSnapshotFrameShown && mControlMode == 4) DrawSnapshotFrame();
+  if (mZoomBox.active) StepZoomBox();
+  TakeRequestedSnapshot();
+}
+
+void HouseViewer::DrawSnapshotFrame() {
+  const cRZRect frame = GetSnapshotFrame();
+  if (PicturesEmpty(frame)) return;
+  XorOutline(frame);
+  InvalidateScreenRect(frame);
+}
+
+void HouseViewer::StepZoomBox() {
+  if (mZoomBox.state < 0) {
+    // The end rectangle was shown last frame; the box is done.
+    mZoomBox.active = false;
+    InvalidateScreenRect(mZoomBox.current);
+    return;
   }
-  if (mZoomBox.active) {
-    if (mZoomBox.state < 0) {
-      // The end rectangle was shown last frame; the box is done.
-      mZoomBox.active = false;
-      InvalidateScreenRect(mZoomBox.current);
-    } else {
-      const cRZRect from = mZoomBox.inwards ? mViewRect : mZoomBox.target;
-      const cRZRect to = mZoomBox.inwards ? mZoomBox.target : mViewRect;
-      const uint32_t elapsed = platform::TimeMs() - mZoomBox.start;
-      if (elapsed >= kZoomBoxMs) {
-        mZoomBox.current = to;
-        mZoomBox.state = -1;
-      } else {
-        const double ramp = static_cast<double>(elapsed) / kZoomBoxMs;
-        const auto mix = [&](int32_t a, int32_t b) { return a + static_cast<int32_t>(std::lround(ramp * (b - a))); };
-        mZoomBox.current = cRZRect{mix(from.left, to.left), mix(from.top, to.top), mix(from.right, to.right),
-                                   mix(from.bottom, to.bottom)};
-        ++mZoomBox.state;
-      }
-      XorOutline(mZoomBox.current);
-      InvalidateScreenRect(mZoomBox.current);
-    }
+  const cRZRect from = mZoomBox.inwards ? mViewRect : mZoomBox.target;
+  const cRZRect to = mZoomBox.inwards ? mZoomBox.target : mViewRect;
+  const uint32_t elapsed = platform::TimeMs() - mZoomBox.start;
+  if (elapsed >= kZoomBoxMs) {
+    mZoomBox.current = to;
+    mZoomBox.state = -1;
+  } else {
+    const double ramp = static_cast<double>(elapsed) / kZoomBoxMs;
+    const auto mix = [&](int32_t a, int32_t b) { return a + static_cast<int32_t>(std::lround(ramp * (b - a))); };
+    mZoomBox.current =
+        cRZRect{mix(from.left, to.left), mix(from.top, to.top), mix(from.right, to.right), mix(from.bottom, to.bottom)};
+    ++mZoomBox.state;
   }
-  if (mSnapshot.requested) {
-    mSnapshot.requested = false;
-    // View to screen at the scroll of this frame, then kept inside the picture.
-    cRZRect r{mSnapshot.rect.left + mScrollX, mSnapshot.rect.top + mScrollY, mSnapshot.rect.right + mScrollX,
-              mSnapshot.rect.bottom + mScrollY};
-    const int32_t w = std::min(r.right - r.left, mWidth), h = std::min(r.bottom - r.top, mHeight);
-    if (w <= 0 || h <= 0) return;
-    r.left = std::clamp(r.left, 0, mWidth - w);
-    r.top = std::clamp(r.top, 0, mHeight - h);
-    HouseViewPicture picture;
-    picture.width = w;
-    picture.height = h;
-    picture.pixels.reserve(static_cast<size_t>(w) * h);
-    for (int32_t y = r.top; y < r.top + h; ++y)
-      picture.pixels.insert(picture.pixels.end(), mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
-                            mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left + w);
-    if (mSnapshotSink) mSnapshotSink(picture, mSnapshot.value, mSnapshot.name);
-  }
+  XorOutline(mZoomBox.current);
+  InvalidateScreenRect(mZoomBox.current);
+}
+
+void HouseViewer::TakeRequestedSnapshot() {
+  if (!mSnapshot.requested) return;
+  mSnapshot.requested = false;
+  // View to screen at the scroll of this frame, then kept inside the picture.
+  cRZRect r{mSnapshot.rect.left + mScrollX, mSnapshot.rect.top + mScrollY, mSnapshot.rect.right + mScrollX,
+            mSnapshot.rect.bottom + mScrollY};
+  const int32_t w = std::min(r.right - r.left, mWidth), h = std::min(r.bottom - r.top, mHeight);
+  if (w <= 0 || h <= 0) return;
+  r.left = std::clamp(r.left, 0, mWidth - w);
+  r.top = std::clamp(r.top, 0, mHeight - h);
+  HouseViewPicture picture;
+  picture.width = w;
+  picture.height = h;
+  picture.pixels.reserve(static_cast<size_t>(w) * h);
+  for (int32_t y = r.top; y < r.top + h; ++y)
+    picture.pixels.insert(picture.pixels.end(), mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
+                          mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left + w);
+  if (mSnapshotSink) mSnapshotSink(picture, mSnapshot.value, mSnapshot.name);
 }
 
 void HouseViewer::ResizeView(int32_t height) {
@@ -407,7 +415,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   return out;
 }
 
-std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
+std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level, bool thumb) {
   int32_t lotX = 0, lotY = 0;
   const bool summary = mWebLotPosition && mWebLotPosition(lotX, lotY);
   HouseOffscreenRequest request;
@@ -415,7 +423,7 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
   request.height = kWebHeight;
   request.rotation = 0;
   request.zoom = 1;
-  request.scale = summary ? 0.25f : 0.5f;
+  request.scale = (summary ? 0.25f : 0.5f) * (thumb ? 0.5f : 1.0f);
   request.level = level;
   request.key = kKeyPixel;
   std::optional<HouseViewPicture> picture;
@@ -457,8 +465,8 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level) {
   return out;
 }
 
-bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::string* error) {
-  const std::optional<HouseViewPicture> picture = MakeWebPicture(level);
+bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::string* error, bool thumb) {
+  const std::optional<HouseViewPicture> picture = MakeWebPicture(level, thumb);
   if (!picture) {
     if (error != nullptr) *error = "the lot could not be drawn";
     return false;
@@ -468,8 +476,11 @@ bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::
     uint8_t r = 0, g = 0, b = 0;
     cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, picture->pixels[i], r, g, b);
     // The key around the lot stays see-through where the format keeps alpha.
-    const uint32_t alpha = picture->pixels[i] == kKeyPixel ? 0u : 0xFF000000u;
-    argb[i] = alpha | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    if (picture->pixels[i] == kKeyPixel) {
+      argb[i] = kWebBackground;
+      continue;
+    }
+    argb[i] = 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
   }
   return WriteImageFile(path, argb.data(), picture->width, picture->height, kWebQuality, 0, error);
 }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 
+#include "framework/cGZCheatCodeManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -28,6 +30,11 @@
 #include "ui/graphics/cGZBuffer.h"
 
 namespace {
+
+cGZCheatCodeManager*& NeighborhoodConsole() {
+    static cGZCheatCodeManager* console = nullptr;
+    return console;
+}
 
 struct NeighborhoodToolEntry {
     int32_t image;
@@ -169,6 +176,11 @@ bool cWinNeighborhood::BuildChildren() {
     Play("bkground_nhood1");
     mbFirstTick = true;
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetTimer(this, kTimerMs, 1);
+    if (cGZCheatCodeManager* console = NeighborhoodConsole()) {
+        console->RegisterCheat("load", &NeighborhoodConsoleCommand, this, "Usage: load [house num], between 0 and 18");
+        console->RegisterCheat("stream_fps", &NeighborhoodConsoleCommand, this,
+                               "Usage: stream_fps [max frames-per-sec of stream anim]");
+    }
     return true;
 }
 
@@ -180,6 +192,10 @@ bool cWinNeighborhood::Shutdown() {
         mpBackground = nullptr;
         mStreamFrames.fill(nullptr);
         cGZWinBtn::SetDefaultSounds(nullptr, nullptr, nullptr, nullptr);
+        if (cGZCheatCodeManager* console = NeighborhoodConsole()) {
+            console->UnregisterCheat("load");
+            console->UnregisterCheat("stream_fps");
+        }
     }
     return windows::cWinGame::Shutdown();
 }
@@ -192,7 +208,7 @@ bool cWinNeighborhood::Draw(bool) {
     const int32_t w = mpBackground->Width(), h = mpBackground->Height();
     if (mnOffsetX != 0 || mnOffsetY != 0) buffer->FillRect(black, area, &area);
     const uint32_t now = platform::TimeMs();
-    const int32_t next = NextStreamFrame(mnStreamFrame, now - mnStreamChangeMs, kStreamFps);
+    const int32_t next = NextStreamFrame(mnStreamFrame, now - mnStreamChangeMs, mfStreamFps);
     if (next != mnStreamFrame) {
         mnStreamFrame = next;
         mnStreamChangeMs = now;
@@ -285,6 +301,35 @@ bool cWinNeighborhood::OnCommand(intptr_t code, intptr_t source) {
             return true;
         }
     return false;
+}
+
+void cWinNeighborhood::SetConsole(cGZCheatCodeManager* console) { NeighborhoodConsole() = console; }
+
+bool cWinNeighborhood::NeighborhoodConsoleCommand(cCheatCommandLine& line, void* context) {
+    auto* screen = static_cast<cWinNeighborhood*>(context);
+    if (screen == nullptr || line.GetWordCount() == 0) return false;
+    const std::string word = line.GetWord(0).c_str();
+    if (word == "load") {
+        if (line.GetWordCount() != 2) {
+            line.SetMessage("Usage: load [house num]");
+            return false;
+        }
+        // Text that is no number reads as 0, as the C library reads it.
+        const int32_t lot = static_cast<int32_t>(std::strtol(line.GetWord(1).c_str(), nullptr, 10));
+        if (lot < 0 || lot > 18) {
+            line.SetMessage("house num must be between 0 and 18");
+            return false;
+        }
+        screen->End(lot, -1);
+        return true;
+    }
+    float fps = 0;
+    if (line.GetWordCount() != 2 || std::sscanf(line.GetWord(1).c_str(), "%f", &fps) != 1) {
+        line.SetMessage("Usage: stream_fps [max frames-per-sec of stream anim]");
+        return false;
+    }
+    screen->mfStreamFps = fps;
+    return true;
 }
 
 void cWinNeighborhood::End(int32_t result, int32_t family) {

@@ -14,6 +14,8 @@
 #include "neighborhood/FamilyRecords.h"
 #include "windows/cWinGame.h"
 
+class cCheatCommandLine;
+class cGZCheatCodeManager;
 class cGZWinBtn;
 class cWinLotBtn;
 
@@ -134,6 +136,13 @@ public:
     cGZWin* GetWebProgress() const { return mpWebProgress; }
     static int32_t NextStreamFrame(int32_t frame, uint32_t sinceLastMs, float maxFps);
     int32_t GetStreamFrame() const { return mnStreamFrame; }
+    float GetStreamFps() const { return mfStreamFps; }
+
+    // The console the screen's words "load" and "stream_fps" join while it
+    // runs (null: none).
+    static void SetConsole(cGZCheatCodeManager* console);
+    // A console word of the screen; false when not handled.
+    static bool NeighborhoodConsoleCommand(cCheatCommandLine& line, void* context);
 
 protected:
     bool BuildChildren() override;
@@ -162,6 +171,7 @@ private:
     std::array<cGZBuffer*, 4> mStreamFrames{};
     int32_t mnStreamFrame = -1;
     uint32_t mnStreamChangeMs = 0;
+    float mfStreamFps = kStreamFps;
     bool mbImporting = false;
     bool mbWebExport = false;
     std::vector<int32_t> mWebFamilies;

@@ -557,8 +557,8 @@ bool cTovaApp::CreateMainWindows() {
             CreateScroller();
             // The pages' house pictures are drawn by the lot view, whichever
             // export loaded the lot: a save, or the neighbourhood's web button.
-            SetWebHousePainter([this](const std::string& path, int32_t storey, bool) {
-                return DrawWebHousePicture(path, storey);
+            SetWebHousePainter([this](const std::string& path, int32_t storey, bool thumb) {
+                return DrawWebHousePicture(path, storey, thumb);
             });
             // The content file lists the floor and wallpaper catalogues' patterns.
             SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
@@ -934,6 +934,7 @@ void cTovaApp::FinishStartup() {
         };
         tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
         mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
+        cWinNeighborhood::SetConsole(cheats);
     }
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
@@ -1111,13 +1112,13 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     }
 }
 
-bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey) {
+bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey, bool thumb) {
     if (!mpContext || !mpContext->neighborhood) return false;
     const int32_t lot = mpContext->neighborhood->GetCurrentHouseNumber();
     if (lot <= 0) return false;
-    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey);
+    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
     const std::unique_ptr<shell::HouseViewerLotView> view = MakeHouseView(lot);
-    return view && view->Viewer().RenderWebPicture(path, storey);
+    return view && view->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
 }
 
 std::unique_ptr<shell::HouseViewerLotView> cTovaApp::MakeHouseView(int32_t lot) {
@@ -1536,6 +1537,7 @@ bool cTovaApp::Shutdown() {
     tova::NeighbourhoodLinks::Install(nullptr);
     SetWebPatternNames(nullptr);
     SetWebHousePainter(nullptr);
+    cWinNeighborhood::SetConsole(nullptr);
     gTovaLinks.reset();
     family_screens::SetHost(nullptr);
     gTovaFamilyServices.reset();

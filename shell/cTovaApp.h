@@ -275,7 +275,7 @@ private:
     std::unique_ptr<shell::HouseViewerLotView> MakeHouseView(int32_t lot);
     // A picture of the loaded lot for its family's web pages: through this
     // lot's view, or a view made for the lot an export loaded by itself.
-    bool DrawWebHousePicture(const std::string& path, int32_t storey);
+    bool DrawWebHousePicture(const std::string& path, int32_t storey, bool thumb);
     // What the commands reach.
     int16_t SimulatorGlobal(int32_t index) const override;
     int32_t SimulatorSpeed() const override;

@@ -176,6 +176,10 @@ void cTovaDialogShell::RunDialog(tova::iObjectDialogWindow& window, bool modal) 
     auto& w = static_cast<TovaObjectDialogWindow&>(window);
     // The program is ending: a question it would ask again is not shown.
     if (mbQuitting) return;
+    // On the neighbourhood screen the player is on no lot: a lot loaded
+    // behind it (for the web pages) raises no dialog and is given no answer
+    // the player did not give. Entering the lot runs its objects afresh.
+    if (mApp.NeighborhoodScreen() != nullptr) return;
     if (gTovaDialogAnnouncer) gTovaDialogAnnouncer(w.Title(), w.Ids(), w.Message());
     windows::cGZObjectDialog* dialog = w.Dialog();
     if (windows::cTutorialIcon* icon = w.Icon()) {

@@ -293,6 +293,11 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                (second != nullptr && second->IsVisibleUpward() ? " 1" : " 0");
     }
     if (name == "credits") return windows::cWinCredits::Current() != nullptr ? "1" : "0";
+    if (name == "cheat stream_fps" && app.NeighborhoodScreen()) {
+        char fps[32];
+        std::snprintf(fps, sizeof fps, "%.2f", static_cast<double>(app.NeighborhoodScreen()->GetStreamFps()));
+        return fps;
+    }
     if (name.rfind("cheat ", 0) == 0 && app.ConsoleHost()) return app.ConsoleHost()->Describe(name.substr(6));
     // "option WORD": the options record's value for an option word.
     if (name.rfind("option ", 0) == 0) {

@@ -54,6 +54,12 @@ const Sint32 kNhBulldozeId = 5201;
 const Sint32 kNhQuitId = 5202;
 const Sint32 kNhWebPagesId = 5306;
 const Sint32 kNhCreditsId = 5307;
+// The credits button where other languages place it: one star for all.
+const Sint32 kNhCreditsFrenchId = 5312;
+const Sint32 kNhCreditsGermanId = 5313;
+const Sint32 kNhCreditsSpanishId = 5314;
+const Sint32 kNhCreditsOtherId = 5315;
+const Sint32 kNhCreditsJapaneseId = 5316;
 const Sint32 kNhBackdropOtherId = 5308;
 // The stream's three animation frames over the whole backdrop.
 const Sint32 kNhStreamOneId = 5302;

@@ -290,9 +290,10 @@ TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
 }
 
 // The lots' pictures compile as the neighbourhood's sources name them (in
-// the art folder, 8-bit); each lot's two looks have one size, so the roofed
-// one lies exactly over the roofless one, and cover the same plot; the roof
-// hides what the first look shows of the rooms; no two lots alike.
+// the art folder, 8-bit); each house lot's two looks have one size, so the
+// roofed one lies exactly over the roofless one, and cover the same plot;
+// the roof hides what the first look shows of the rooms; no two lots alike.
+// Lot 2 holds no house: one look.
 // A vacant lot shows its plot with a red board: the picture gives the lot's
 // button its place and size on the plot (without one the button sits on the
 // lot's anchor corner, and a click in the plot's middle misses it).
@@ -338,7 +339,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
   std::vector<platform::Image> roofed;
-  for (const char* lot : {"01", "02", "03", "05"}) {
+  for (const char* lot : {"01", "03", "05"}) {
     const std::string house = std::string("House") + lot;
     const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
     IFFResFile2 file;
@@ -376,9 +377,59 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
     EXPECT_GT(changed, 200) << lot;
     roofed.push_back(*top);
   }
-  ASSERT_EQ(roofed.size(), 4u);
+  ASSERT_EQ(roofed.size(), 3u);
   for (size_t a = 0; a < roofed.size(); ++a)
     for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
+}
+
+// A lot's picture is drawn from what its source places: a house moved to
+// the plot's other side moves in the picture, a lot without walls has no
+// roof, and a source without a size or with a short line is refused.
+TEST(ArtgenSplashAndLots, ALotsPictureFollowsItsSource) {
+  const artgen::LotLook look{"test", "test.lot", 0xE0E0E0, 0xC00000, 0xB08A5A, false, false};
+  const auto draw = [&](const std::string& text, bool roof) {
+    artgen::LotPlan plan;
+    std::string error;
+    EXPECT_TRUE(artgen::ParseLotPlan(text, plan, error)) << error;
+    return artgen::DrawLotPicture(look, plan, roof);
+  };
+  // The roof's red: where it lies, left or right of the picture's middle.
+  const auto redSide = [](const platform::Image& image) {
+    int32_t left = 0, right = 0;
+    for (int32_t y = 0; y < image.height; ++y)
+      for (int32_t x = 0; x < image.width; ++x) {
+        const uint32_t c = artgen::PixelAt(image, x, y);
+        if (image.At(x, y)[3] != 0 && (c >> 16) > 140 && ((c >> 8) & 0xFF) < 60) (x < image.width / 2 ? left : right)++;
+      }
+    return std::pair{left, right};
+  };
+  // Along x the plot runs to the right of the picture, along y to the left.
+  const auto [xLeft, xRight] = redSide(draw("size 20\nbox 12 2 18 8 1 4\n", true));
+  const auto [yLeft, yRight] = redSide(draw("size 20\nbox 2 12 8 18 1 4\n", true));
+  EXPECT_GT(xRight, 20);
+  EXPECT_EQ(xLeft, 0);
+  EXPECT_GT(yLeft, 20);
+  EXPECT_EQ(yRight, 0);
+  // Without walls the floor shows and no roof is drawn over it.
+  const platform::Image patch = draw("size 16\nfloor 4 4 9 9 12\nobject 0x4C3A1001 7 11 1 2\n", true);
+  EXPECT_EQ(redSide(patch), (std::pair{0, 0}));
+  EXPECT_NE(patch.pixels, draw("size 16\n", false).pixels);
+
+  const struct {
+    const char* text;
+    const char* error;
+  } refused[] = {
+      {"wall 1 1 4 1 1 4\n", "no 'size' from 4 to 64"},
+      {"size 80\n", "no 'size' from 4 to 64"},
+      {"size 20\nwall 1 1 4\n", "line 2: 'wall' needs 4 numbers"},
+      {"size 20\n# a comment\nfloor 1 2\n", "line 3: 'floor' needs 4 numbers"},
+  };
+  for (const auto& c : refused) {
+    artgen::LotPlan plan;
+    std::string error;
+    EXPECT_FALSE(artgen::ParseLotPlan(c.text, plan, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "ui/graphics/KoralImageFile.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
@@ -500,6 +501,31 @@ TEST_F(HouseViewerPictures, TheWebPictureFileReadsBack) {
   std::string error;
   EXPECT_FALSE(view().RenderWebPicture((*dir / "nowhere/web.png").string(), 1, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// The pages' thumb is the lot at half the scale; a JPEG, which keeps no
+// alpha, shows sage green around the lot where the key colour was, a PNG
+// keeps it see-through.
+TEST_F(HouseViewerPictures, TheThumbIsSmallerAndAJpegHasNoKeyColourAroundTheLot) {
+  const std::optional<HouseViewPicture> full = view().MakeWebPicture(1), thumb = view().MakeWebPicture(1, true);
+  ASSERT_TRUE(full.has_value() && thumb.has_value());
+  EXPECT_NEAR(thumb->width, full->width / 2, 2);
+  EXPECT_NEAR(thumb->height, full->height / 2, 2);
+  ASSERT_EQ(full->At(0, 0), HouseViewer::kKeyPixel) << "the corner lies outside the lot's diamond";
+  const std::string jpeg = (*dir / "web.jpg").string(), png = (*dir / "web.png").string();
+  ASSERT_TRUE(view().RenderWebPicture(jpeg, 1));
+  ASSERT_TRUE(view().RenderWebPicture(png, 1));
+  KoralImage read;
+  std::string error;
+  ASSERT_TRUE(ReadCodecImage(jpeg, read, &error)) << error;
+  ASSERT_EQ(read.width, full->width);
+  const uint32_t corner = read.pixels[0];
+  EXPECT_NEAR(static_cast<int>((corner >> 16) & 0xFF), 119, 8);
+  EXPECT_NEAR(static_cast<int>((corner >> 8) & 0xFF), 165, 8);
+  EXPECT_NEAR(static_cast<int>(corner & 0xFF), 139, 8);
+  const std::optional<platform::Image> kept = platform::ReadPngFile(png);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->At(0, 0)[3], 0);
 }
 
 TEST_F(HouseViewerPictures, WithTheLotsPlaceTheWebPictureSitsOnTheBackdrop) {

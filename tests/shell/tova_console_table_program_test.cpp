@@ -220,9 +220,11 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
                 "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok());
     ExpectLines(Play("console quit\nprint lot\n", {"-house:1"}), Ok());
     covered.insert("quit");
+    // Back on the neighbourhood screen the player is on no lot: the
+    // tutorial's lot, loaded behind it, greets nobody.
     ExpectLines(Play("console restore_tut\n", {"-house:3"}),
                 "box \"Restore the tutorial family?\" \"Tutorial\"\n"
-                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok() + "dialog *\n");
+                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok());
     covered.insert("restore_tut");
 
     // Two lots swap their houses: lot 1 then holds what lot 2 held.

@@ -92,8 +92,8 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
 // The neighbourhood's web-pages button asks first; on yes each family's
 // pages are written behind a progress dialog, then the neighbourhood's page
 // is opened; on no nothing is written. Each housed family's lot is loaded
-// once for its pictures and the neighbourhood once at the end, so the
-// tutorial that greets the player there does so once.
+// for its pictures behind the neighbourhood screen, where the player is on
+// no lot: the tutorial that greets a player on the lot does not greet them.
 TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage) {
     struct Case {
         int answer;
@@ -116,7 +116,7 @@ TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage)
         EXPECT_EQ(opened != std::string::npos, c.written) << out;
         size_t welcomes = 0;
         for (size_t at = out.find(welcome); at != std::string::npos; at = out.find(welcome, at + 1)) ++welcomes;
-        EXPECT_EQ(welcomes, c.written ? 1u : 0u) << out;
+        EXPECT_EQ(welcomes, 0u) << out;
         EXPECT_EQ(fs::exists(pages / "neighborhood.html"), c.written);
         // A housed family's pages need its lot loaded: the second comes
         // straight after the first.

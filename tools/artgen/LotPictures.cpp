@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
 
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/ArtgenOutput.h"
@@ -19,9 +22,9 @@ constexpr float kLotTop = 21.0f;             // the plot's far corner, down the 
 constexpr float kLotSkirt = 0.5f;            // the soil under the plot's near edges, in tiles
 constexpr float kLotOverhang = 0.35f;        // of the roof past the walls
 constexpr float kLotCutHeight = 0.45f;       // of the near walls in the roofless look
-constexpr uint32_t kLotLawn = 0x5AA244, kLotSoil = 0x7A5A3A, kLotPath = 0xCDBFA2, kLotLeaves = 0x2F7A2C;
-constexpr uint32_t kLotTrunk = 0x6A4A2C, kLotGlass = 0x9CC8E8, kLotDoor = 0x6E4628, kLotWallpaper = 0xE8E0CC;
-constexpr uint32_t kLotBrick = 0x9A4634, kLotBed = 0x5A7AB4, kLotTable = 0x9A6A3C;
+constexpr uint32_t kLotLawn = 0x5AA244, kLotSoil = 0x7A5A3A;
+constexpr uint32_t kLotTrunk = 0x6A4A2C, kLotGlass = 0x9CC8E8, kLotDoor = 0x6E4628;
+constexpr uint32_t kLotBrick = 0x9A4634;
 constexpr uint32_t kLotSignRed = 0xC8342C, kLotSignStake = 0xE8D8A8;
 
 struct LotPoint {
@@ -84,91 +87,142 @@ void LotBox(LotCanvas& canvas, float x0, float y0, float x1, float y1, float z0,
   canvas.Fill({{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}, Shade(colour, 1.12f));
 }
 
-// Windows along a wall face, and the door in the middle of the front one.
-void LotOpenings(LotCanvas& canvas, const LotLook& look, LotPoint a, LotPoint b, float shade, bool door) {
-  const float length = std::hypot(b.x - a.x, b.y - a.y);
-  const int32_t storeys = look.height > 3.5f ? 2 : 1;
-  const float storey = look.height / static_cast<float>(storeys);
-  const int32_t windows = std::max(1, static_cast<int32_t>(length / 1.6f));
-  for (int32_t s = 0; s < storeys; ++s)
-    for (int32_t w = 0; w < windows; ++w) {
-      const float centre = length * (static_cast<float>(w) + 0.5f) / static_cast<float>(windows);
-      if (door && s == 0 && std::fabs(centre - length / 2) < 0.8f) continue;
-      const float bottom = static_cast<float>(s) * storey + storey * 0.35f;
-      canvas.Fill(LotFacePatch(a, b, centre - 0.35f, centre + 0.35f, bottom, bottom + storey * 0.4f), Shade(kLotGlass, shade));
-    }
-  if (door) canvas.Fill(LotFacePatch(a, b, length / 2 - 0.35f, length / 2 + 0.35f, 0, std::min(1.6f, storey * 0.75f)), Shade(kLotDoor, shade));
-}
+// The plot in the picture's tiles: the whole lot fits the ten-tile diamond.
+struct LotFrame {
+  float scale;  // picture tiles per lot tile
+  float X(float tile) const { return tile * scale; }
+};
 
-void LotTree(LotCanvas& canvas, float x, float y) {
-  canvas.Fill(LotFacePatch({x - 0.1f, y + 0.1f, 0}, {x + 0.1f, y - 0.1f, 0}, 0, 0.28f, 0, 1.6f), kLotTrunk);
-  const auto [cx, cy] = LotCanvas::Project({x, y, 2.4f});
-  const float radius = 1.3f * kLotStep * kLotSamples;
-  // A round crown lit from the upper left, its leaves a little noise.
-  for (int32_t py = 0; py < canvas.height; ++py)
-    for (int32_t px = 0; px < canvas.width; ++px) {
-      const float dx = (static_cast<float>(px) + 0.5f - cx) / radius, dy = (static_cast<float>(py) + 0.5f - cy) / radius;
-      if (dx * dx + dy * dy >= 1) continue;
-      const size_t i = static_cast<size_t>(py * canvas.width + px);
-      const float lit = 1.15f - 0.45f * (dx + dy);
-      canvas.colour[i] = Shade(kLotLeaves, lit * (0.85f + 0.3f * TileNoise(static_cast<float>(px) / 6, static_cast<float>(py) / 6, 64, 11)));
-      canvas.drawn[i] = true;
-    }
-}
+// A storey's walls, in picture tiles.
+constexpr float kLotStorey = 1.25f;
+constexpr float kLotWallThickness = 0.12f;
+constexpr float kLotObjectSize = 0.32f, kLotObjectHeight = 0.3f;
+constexpr uint32_t kLotPool = 0x3C8CD2, kLotObject = 0xB4783C;
 
-void LotGround(LotCanvas& canvas, const LotLook& look) {
+void LotGround(LotCanvas& canvas) {
   const float s = kLotSize;
   canvas.Fill({{s, 0, 0}, {s, s, 0}, {s, s, -kLotSkirt}, {s, 0, -kLotSkirt}}, Shade(kLotSoil, 0.8f));
   canvas.Fill({{0, s, 0}, {s, s, 0}, {s, s, -kLotSkirt}, {0, s, -kLotSkirt}}, kLotSoil);
   canvas.Fill({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}},
               [](float x, float y) { return Shade(kLotLawn, 0.88f + 0.24f * TileNoise(x / 2, y / 2, 64, 3)); });
-  // The path from the front door to the plot's near edge.
-  const float middle = (look.x0 + look.x1) / 2;
-  canvas.Fill({{middle - 0.5f, look.y1, 0}, {middle + 0.5f, look.y1, 0}, {middle + 0.5f, s, 0}, {middle - 0.5f, s, 0}}, kLotPath);
 }
 
-// The rooms seen from above: floor, the far walls' inner faces, a bed and a
-// table, a partition and the near walls cut low.
-void LotRooms(LotCanvas& canvas, const LotLook& look) {
-  const float t = 0.2f, h = look.height, xm = (look.x0 + look.x1) / 2;
-  canvas.Fill({{look.x0, look.y0, 0}, {look.x1, look.y0, 0}, {look.x1, look.y1, 0}, {look.x0, look.y1, 0}},
-              [&look](float x, float y) { return Shade(look.floor, std::fmod(x + y * 2, 3.0f) < 0.5f ? 0.85f : 1.0f); });
-  canvas.Fill({{look.x0 + t, look.y0 + t, 0}, {look.x1, look.y0 + t, 0}, {look.x1, look.y0 + t, h}, {look.x0 + t, look.y0 + t, h}}, kLotWallpaper);
-  canvas.Fill({{look.x0 + t, look.y0 + t, 0}, {look.x0 + t, look.y1, 0}, {look.x0 + t, look.y1, h}, {look.x0 + t, look.y0 + t, h}},
-              Shade(kLotWallpaper, 0.85f));
-  LotBox(canvas, look.x0, look.y0, look.x1, look.y0 + t, h, h, look.wall);
-  LotBox(canvas, look.x0, look.y0, look.x0 + t, look.y1, h, h, look.wall);
-  LotBox(canvas, look.x0 + 0.6f, look.y0 + 0.6f, look.x0 + 2.0f, look.y0 + 2.4f, 0, 0.5f, kLotBed);
-  LotBox(canvas, xm + 0.6f, look.y0 + 1.0f, xm + 1.6f, look.y0 + 2.0f, 0, 0.7f, kLotTable);
-  LotBox(canvas, xm - t / 2, look.y0, xm + t / 2, look.y1, 0, kLotCutHeight, kLotWallpaper);
-  LotBox(canvas, look.x1 - t, look.y0, look.x1, look.y1, 0, kLotCutHeight, look.wall);
-  LotBox(canvas, look.x0, look.y1 - t, look.x1, look.y1, 0, kLotCutHeight, look.wall);
+// A flat rectangle of tiles X0..X1, Y0..Y1 (both inclusive) on the ground.
+void LotTiles(LotCanvas& canvas, const LotFrame& f, const LotPlan::Run& r, float z, uint32_t colour, bool checked) {
+  const float x0 = f.X(r.x0), y0 = f.X(r.y0), x1 = f.X(r.x1 + 1), y1 = f.X(r.y1 + 1), step = f.scale;
+  canvas.Fill({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, [=](float px, float py) {
+    if (!checked) return colour;
+    return Shade(colour, static_cast<int32_t>((px + py * 2) / (step * 3)) % 2 == 0 ? 0.9f : 1.0f);
+  });
 }
 
-void LotRoofed(LotCanvas& canvas, const LotLook& look) {
-  const float h = look.height, o = kLotOverhang, top = h + look.rise;
-  const float ym = (look.y0 + look.y1) / 2;
-  const LotPoint nearLeft{look.x0, look.y1, 0}, nearRight{look.x1, look.y1, 0}, farRight{look.x1, look.y0, 0};
-  LotBox(canvas, look.x0, look.y0, look.x1, look.y1, 0, h, look.wall);
-  LotOpenings(canvas, look, nearLeft, nearRight, 1.0f, true);
-  LotOpenings(canvas, look, nearRight, farRight, 0.8f, false);
-  const float ex0 = look.x0 - o, ex1 = look.x1 + o, ey0 = look.y0 - o, ey1 = look.y1 + o;
+// A box standing on the ground, drawn far to near with the others.
+struct LotPiece {
+  float x0, y0, x1, y1, z0, z1;
+  uint32_t colour;
+};
+
+void LotDrawPieces(LotCanvas& canvas, std::vector<LotPiece> pieces) {
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const LotPiece& a, const LotPiece& b) { return a.x1 + a.y1 < b.x1 + b.y1; });
+  for (const LotPiece& p : pieces) LotBox(canvas, p.x0, p.y0, p.x1, p.y1, p.z0, p.z1, p.colour);
+}
+
+// A wall run as thin boxes: straight runs as one, diagonal ones a step a tile.
+void LotWallPieces(const LotFrame& f, const LotPlan::Run& w, float height, uint32_t colour, std::vector<LotPiece>& out) {
+  const float t = kLotWallThickness / 2;
+  const float dx = w.x1 - w.x0, dy = w.y1 - w.y0;
+  const int32_t steps = static_cast<int32_t>(std::max(std::fabs(dx), std::fabs(dy)));
+  if (dx == 0 || dy == 0) {
+    out.push_back({f.X(std::min(w.x0, w.x1)) - t, f.X(std::min(w.y0, w.y1)) - t, f.X(std::max(w.x0, w.x1)) + t,
+                   f.X(std::max(w.y0, w.y1)) + t, 0, height, colour});
+    return;
+  }
+  for (int32_t i = 0; i < steps; ++i) {
+    const float cx = w.x0 + dx * (static_cast<float>(i) + 0.5f) / static_cast<float>(steps);
+    const float cy = w.y0 + dy * (static_cast<float>(i) + 0.5f) / static_cast<float>(steps);
+    out.push_back({f.X(cx - 0.5f), f.X(cy - 0.5f), f.X(cx + 0.5f), f.X(cy + 0.5f), 0, height, colour});
+  }
+}
+
+void LotObjectPieces(const LotFrame& f, const LotPlan& plan, std::vector<LotPiece>& out) {
+  const float half = kLotObjectSize / 2;
+  for (const auto& [x, y] : plan.objects)
+    out.push_back({f.X(x + 0.5f) - half, f.X(y + 0.5f) - half, f.X(x + 0.5f) + half, f.X(y + 0.5f) + half, 0,
+                   kLotObjectHeight, kLotObject});
+}
+
+// The ground floor seen from above: floors, pool, objects and the walls cut
+// low, so the rooms show.
+void LotRooms(LotCanvas& canvas, const LotFrame& f, const LotLook& look, const LotPlan& plan) {
+  for (const LotPlan::Run& r : plan.floors)
+    if (r.level == 1) LotTiles(canvas, f, r, 0.01f, look.floor, true);
+  for (const LotPlan::Run& r : plan.pools) LotTiles(canvas, f, r, 0.01f, kLotPool, false);
+  std::vector<LotPiece> pieces;
+  for (const LotPlan::Run& w : plan.walls)
+    if (w.level == 1) LotWallPieces(f, w, kLotCutHeight, look.wall, pieces);
+  LotObjectPieces(f, plan, pieces);
+  LotDrawPieces(canvas, pieces);
+}
+
+// The house under its roof, over the bounds of its ground-floor walls; what
+// stands outside it (pool, objects) shows round it.
+void LotRoofed(LotCanvas& canvas, const LotFrame& f, const LotLook& look, const LotPlan& plan) {
+  float hx0 = 1e9f, hy0 = 1e9f, hx1 = -1e9f, hy1 = -1e9f;
+  for (const LotPlan::Run& w : plan.walls)
+    if (w.level == 1)
+      hx0 = std::min({hx0, w.x0, w.x1}), hy0 = std::min({hy0, w.y0, w.y1}), hx1 = std::max({hx1, w.x0, w.x1}),
+      hy1 = std::max({hy1, w.y0, w.y1});
+  const float x0 = f.X(hx0), y0 = f.X(hy0), x1 = f.X(hx1), y1 = f.X(hy1);
+  for (const LotPlan::Run& r : plan.pools) LotTiles(canvas, f, r, 0.01f, kLotPool, false);
+  std::vector<LotPiece> outside;
+  const float half = kLotObjectSize / 2;
+  for (const auto& [x, y] : plan.objects) {
+    if (x >= hx0 && x < hx1 && y >= hy0 && y < hy1) continue;
+    outside.push_back({f.X(x + 0.5f) - half, f.X(y + 0.5f) - half, f.X(x + 0.5f) + half, f.X(y + 0.5f) + half, 0,
+                       kLotObjectHeight, kLotObject});
+  }
+  std::vector<LotPiece> behind, before;
+  for (const LotPiece& p : outside) (p.x1 + p.y1 <= x1 + y1 ? behind : before).push_back(p);
+  LotDrawPieces(canvas, behind);
+  const float h = kLotStorey * static_cast<float>(plan.storeys), o = kLotOverhang;
+  const float rise = std::min(x1 - x0, y1 - y0) * 0.45f, top = h + rise;
+  const float ym = (y0 + y1) / 2;
+  LotBox(canvas, x0, y0, x1, y1, 0, h, look.wall);
+  // Windows along the two faces the view sees, one row a storey; the door
+  // in the middle of the front.
+  const LotPoint nearLeft{x0, y1, 0}, nearRight{x1, y1, 0}, farRight{x1, y0, 0};
+  for (const auto& [a, b, shade, door] :
+       {std::tuple{nearLeft, nearRight, 1.0f, true}, std::tuple{nearRight, farRight, 0.8f, false}}) {
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    const int32_t windows = std::max(1, static_cast<int32_t>(length / 1.2f));
+    for (int32_t s = 0; s < plan.storeys; ++s)
+      for (int32_t w = 0; w < windows; ++w) {
+        const float centre = length * (static_cast<float>(w) + 0.5f) / static_cast<float>(windows);
+        if (door && s == 0 && std::fabs(centre - length / 2) < 0.5f) continue;
+        const float bottom = static_cast<float>(s) * kLotStorey + kLotStorey * 0.35f;
+        canvas.Fill(LotFacePatch(a, b, centre - 0.22f, centre + 0.22f, bottom, bottom + kLotStorey * 0.4f), Shade(kLotGlass, shade));
+      }
+    if (door) canvas.Fill(LotFacePatch(a, b, length / 2 - 0.25f, length / 2 + 0.25f, 0, kLotStorey * 0.75f), Shade(kLotDoor, shade));
+  }
+  const float ex0 = x0 - o, ex1 = x1 + o, ey0 = y0 - o, ey1 = y1 + o;
   // A hipped roof's ridge stops short of the ends; a gable's runs to them
   // over the end walls.
-  const float inset = look.hipped ? (look.y1 - look.y0) / 2 : 0;
+  const float inset = look.hipped ? (y1 - y0) / 2 : 0;
   const float rx0 = ex0 + inset, rx1 = ex1 - inset;
   const auto shingles = [](uint32_t base) {
-    return [base](float, float y) { return Shade(base, std::fmod(y, 1.5f) < 0.35f ? 0.82f : 1.0f); };
+    return [base](float, float y) { return Shade(base, std::fmod(y, 1.0f) < 0.25f ? 0.82f : 1.0f); };
   };
   canvas.Fill({{ex0, ey0, h}, {ex1, ey0, h}, {rx1, ym, top}, {rx0, ym, top}}, shingles(Shade(look.roof, 1.15f)));
-  if (look.chimney) LotBox(canvas, look.x1 - 1.2f, look.y0 + 0.4f, look.x1 - 0.6f, look.y0 + 1.0f, h, top + 0.6f, kLotBrick);
+  if (look.chimney) LotBox(canvas, x1 - 0.8f, y0 + 0.3f, x1 - 0.4f, y0 + 0.7f, h, top + 0.4f, kLotBrick);
   if (look.hipped) {
     canvas.Fill({{ex1, ey0, h}, {ex1, ey1, h}, {rx1, ym, top}}, shingles(Shade(look.roof, 0.78f)));
   } else {
-    canvas.Fill({{look.x1, look.y0, h}, {look.x1, look.y1, h}, {look.x1, ym, top}}, Shade(look.wall, 0.75f));
-    canvas.Fill({{ex1, ey0, h}, {ex1, ym, top}, {ex1, ym, top - 0.15f}, {ex1, ey0, h - 0.15f}}, Shade(look.roof, 0.6f));
+    canvas.Fill({{x1, y0, h}, {x1, y1, h}, {x1, ym, top}}, Shade(look.wall, 0.75f));
+    canvas.Fill({{ex1, ey0, h}, {ex1, ym, top}, {ex1, ym, top - 0.1f}, {ex1, ey0, h - 0.1f}}, Shade(look.roof, 0.6f));
   }
   canvas.Fill({{ex0, ey1, h}, {ex1, ey1, h}, {rx1, ym, top}, {rx0, ym, top}}, shingles(look.roof));
+  LotDrawPieces(canvas, before);
 }
 
 // A vacant plot's sign: a red board with a white band on two posts, facing
@@ -215,28 +269,95 @@ platform::Image LotResolve(const LotCanvas& canvas) {
 }  // namespace
 
 const std::vector<LotLook>& LotLooks() {
-  // name, wall, roof, floor, house corners, wall height, roof rise, hipped, chimney, trees
+  // name, source, wall, roof, floor, hipped, chimney
   static const std::vector<LotLook> looks = {
-      {"house01", 0xE6DCBE, 0xAA3C32, 0xB08A5A, 3.0f, 2.5f, 7.0f, 6.5f, 2.2f, 1.6f, false, true, {{8.5f, 1.5f}}},
-      {"house02", 0xF2F2F0, 0x3C5A96, 0xC8C0B0, 1.8f, 3.0f, 8.2f, 6.6f, 2.2f, 1.4f, true, false, {{1.2f, 1.2f}, {8.8f, 8.4f}}},
-      {"house03", 0xD2A878, 0x5A783C, 0x8C6A44, 3.5f, 2.0f, 6.5f, 6.5f, 4.2f, 2.0f, false, true, {{1.5f, 8.2f}}},
-      {"house05", 0xDCE6D2, 0x8A4E3A, 0xB89870, 1.5f, 2.6f, 8.5f, 6.4f, 2.2f, 1.5f, false, false, {{8.8f, 8.6f}}},
+      {"house01", "House01.lot", 0xE6DCBE, 0xAA3C32, 0xB08A5A, false, true},
+      {"house02", "House02.lot", 0xF2F2F0, 0x3C5A96, 0xC8C0B0, true, false},
+      {"house03", "House03.lot", 0xD2A878, 0x5A783C, 0x8C6A44, false, true},
+      {"house05", "House05.lot", 0xDCE6D2, 0x8A4E3A, 0xB89870, false, false},
   };
   return looks;
 }
 
-platform::Image DrawLotPicture(const LotLook& look, bool withRoof) {
+std::string LotSourceFolder() { return TOVA_LOT_SOURCES; }
+
+bool ParseLotPlan(const std::string& text, LotPlan& plan, std::string& error) {
+  plan = {};
+  std::istringstream lines(text);
+  std::string line;
+  for (int32_t number = 1; std::getline(lines, line); ++number) {
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    std::vector<float> v;
+    for (float f; words >> f;) v.push_back(f);
+    const auto need = [&](size_t n) {
+      if (v.size() >= n) return true;
+      error = "line " + std::to_string(number) + ": '" + word + "' needs " + std::to_string(n) + " numbers";
+      return false;
+    };
+    const auto level = [&](size_t at) { return v.size() > at ? static_cast<int32_t>(v[at]) : 1; };
+    if (word == "size") {
+      if (!need(1)) return false;
+      plan.size = static_cast<int32_t>(v[0]);
+    } else if (word == "wall" || word == "diagonal") {
+      if (!need(4)) return false;
+      plan.walls.push_back({v[0], v[1], v[2], v[3], level(6)});
+    } else if (word == "box") {
+      if (!need(4)) return false;
+      const int32_t l = level(6);
+      for (const LotPlan::Run& side : {LotPlan::Run{v[0], v[1], v[2], v[1], l}, LotPlan::Run{v[2], v[1], v[2], v[3], l},
+                                       LotPlan::Run{v[0], v[3], v[2], v[3], l}, LotPlan::Run{v[0], v[1], v[0], v[3], l}})
+        plan.walls.push_back(side);
+    } else if (word == "floor") {
+      if (!need(4)) return false;
+      plan.floors.push_back({v[0], v[1], v[2], v[3], level(5)});
+    } else if (word == "pool" || word == "water") {
+      if (!need(4)) return false;
+      plan.pools.push_back({v[0], v[1], v[2], v[3], 1});
+    } else if (word == "object") {
+      // Objects kept off the lot (no tile) are not seen; GUIDs are hex.
+      std::istringstream again(line);
+      std::string guid;
+      float x = 0, y = 0;
+      again >> word >> guid;
+      if (again >> x >> y) plan.objects.emplace_back(x, y);
+    }
+  }
+  if (plan.size < 4 || plan.size > 64) {
+    error = "no 'size' from 4 to 64";
+    return false;
+  }
+  for (const LotPlan::Run& w : plan.walls) plan.storeys = std::max(plan.storeys, w.level);
+  return true;
+}
+
+platform::Image DrawLotPicture(const LotLook& look, const LotPlan& plan, bool withRoof) {
   LotCanvas canvas;
-  LotGround(canvas, look);
-  const float houseDepth = look.x1 + look.y1;
-  for (const auto& [x, y] : look.trees)
-    if (x + y < houseDepth) LotTree(canvas, x, y);
-  if (withRoof) LotRoofed(canvas, look);
-  else LotRooms(canvas, look);
-  for (const auto& [x, y] : look.trees)
-    if (x + y >= houseDepth) LotTree(canvas, x, y);
+  LotGround(canvas);
+  const LotFrame frame{kLotSize / static_cast<float>(std::max(plan.size, 1))};
+  if (withRoof && plan.HasHouse()) LotRoofed(canvas, frame, look, plan);
+  else LotRooms(canvas, frame, look, plan);
   return LotResolve(canvas);
 }
+
+namespace {
+
+bool ReadLotPlan(const std::string& folder, const LotLook& look, LotPlan& plan, std::string& error) {
+  std::ifstream in(std::filesystem::path(folder) / look.source, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + (std::filesystem::path(folder) / look.source).string();
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (ParseLotPlan(text.str(), plan, error)) return true;
+  error = look.source + ": " + error;
+  return false;
+}
+
+}  // namespace
 
 platform::Image DrawForSalePicture() {
   LotCanvas canvas;
@@ -251,28 +372,35 @@ platform::Image DrawForSalePicture() {
   return LotResolve(canvas);
 }
 
-bool WriteLotPictures(const std::string& folder, std::string& error) {
+bool WriteLotPictures(const std::string& folder, std::string& error, const std::string& sources) {
   std::filesystem::create_directories(folder);
-  for (const LotLook& look : LotLooks())
-    if (!platform::WritePngFile(folder + "/" + look.name + "_thumb.png", DrawLotPicture(look, false), &error) ||
-        !platform::WritePngFile(folder + "/" + look.name + "_roof.png", DrawLotPicture(look, true), &error))
+  for (const LotLook& look : LotLooks()) {
+    LotPlan plan;
+    if (!ReadLotPlan(sources, look, plan, error) ||
+        !platform::WritePngFile(folder + "/" + look.name + "_thumb.png", DrawLotPicture(look, plan, false), &error) ||
+        (plan.HasHouse() && !platform::WritePngFile(folder + "/" + look.name + "_roof.png", DrawLotPicture(look, plan, true), &error)))
       return false;
+  }
   return platform::WritePngFile(folder + "/forsale_thumb.png", DrawForSalePicture(), &error);
 }
 
 platform::Image LotSheet() {
   constexpr int32_t kScale = 3, kGap = 8;
   constexpr uint32_t kGrass = 0x6E9E4E;  // the neighbourhood's plots
-  const int32_t count = static_cast<int32_t>(LotLooks().size());
-  platform::Image sheet =
-      MakePicture(kGap + (count * 2 + 1) * (kLotPictureWidth * kScale + kGap), kLotPictureHeight * kScale + 2 * kGap);
+  std::vector<platform::Image> pictures;
+  for (const LotLook& look : LotLooks()) {
+    LotPlan plan;
+    std::string error;
+    if (!ReadLotPlan(LotSourceFolder(), look, plan, error)) continue;
+    pictures.push_back(DrawLotPicture(look, plan, false));
+    if (plan.HasHouse()) pictures.push_back(DrawLotPicture(look, plan, true));
+  }
+  pictures.push_back(DrawForSalePicture());
+  const int32_t count = static_cast<int32_t>(pictures.size());
+  platform::Image sheet = MakePicture(kGap + count * (kLotPictureWidth * kScale + kGap), kLotPictureHeight * kScale + 2 * kGap);
   for (int32_t y = 0; y < sheet.height; ++y)
     for (int32_t x = 0; x < sheet.width; ++x) PutPixel(sheet, x, y, 0x303030);
   int32_t left = kGap;
-  std::vector<platform::Image> pictures;
-  for (const LotLook& look : LotLooks())
-    for (const bool roof : {false, true}) pictures.push_back(DrawLotPicture(look, roof));
-  pictures.push_back(DrawForSalePicture());
   for (const platform::Image& picture : pictures) {
     for (int32_t y = 0; y < kLotPictureHeight * kScale; ++y)
       for (int32_t x = 0; x < kLotPictureWidth * kScale; ++x) {
