@@ -96,7 +96,7 @@ bool cTovaScrollerHost::SelectPersonAt(int32_t x, int32_t y) {
     // The person drawn over the pointer, else whatever stands on the tile.
     int32_t id = 0;
     if (const tova::cXPerson* person = tova::GetPersonUnderCursor()) id = person->GetId();
-    else if (tova::HouseViewer* viewer = Viewer()) id = viewer->Pick(x, y, viewer->GetLevel(), 0);
+    else if (tova::HouseViewer* viewer = Viewer()) id = viewer->PickTile(x, y, viewer->GetLevel(), 0);
     return id > 0 && mState.SelectPersonObject(id);
 }
 
