@@ -37,6 +37,8 @@ void HostWindow::Detach() {
     queue_.reset();
 }
 
+bool HostWindow::IsPointerInside() const { return translator_->PointerInside(); }
+
 bool HostWindow::IsKeyDown(uint32_t vk) const { return translator_->IsKeyDown(vk); }
 
 bool HostWindow::IsKeyToggled(uint32_t vk) const { return translator_->IsToggled(vk); }

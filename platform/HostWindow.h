@@ -77,6 +77,9 @@ public:
     virtual Rect ClientRect() const = 0;
     // The pointer in client (logical) coordinates, and moving it there.
     virtual void CursorPosition(int32_t& x, int32_t& y) const;
+    // Whether the pointer is over the client area (a mouse event came since
+    // it last left); before any mouse event it is not.
+    bool IsPointerInside() const;
     virtual void WarpCursor(int32_t x, int32_t y) = 0;
     // Keeps mouse events coming while a button is held outside the window.
     virtual void SetCapture(bool on) = 0;

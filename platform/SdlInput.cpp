@@ -120,6 +120,7 @@ void InputTranslator::Text(const char* utf8, std::vector<QueuedMessage>& out) {
 void InputTranslator::Mouse(uint32_t message, int32_t x, int32_t y, std::vector<QueuedMessage>& out) {
     mouseX_ = x;
     mouseY_ = y;
+    pointerInside_ = true;
     out.push_back({message, static_cast<intptr_t>(MouseFlags()), PackPoint(x, y)});
 }
 
@@ -227,6 +228,7 @@ std::vector<QueuedMessage> InputTranslator::Translate(const SDL_Event& event) {
                     out.push_back({kMsgMove, 0, PackPoint(originX_, originY_)});
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
+                    pointerInside_ = false;
                     out.push_back({kMsgNcMouseMove, 0, PackPoint(originX_ + mouseX_, originY_ + mouseY_)});
                     break;
                 default:

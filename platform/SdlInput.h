@@ -43,6 +43,9 @@ public:
     bool IsToggled(uint32_t vk) const { return vk < 256 && toggled_[vk]; }
     int32_t MouseX() const { return mouseX_; }
     int32_t MouseY() const { return mouseY_; }
+    // Whether the pointer is over the client area: from the first mouse
+    // event until it leaves the window (and again when a mouse event comes).
+    bool PointerInside() const { return pointerInside_; }
 
 private:
     uint32_t MouseFlags() const;
@@ -57,6 +60,7 @@ private:
     std::array<bool, 256> down_{};
     std::array<bool, 256> toggled_{};
     int32_t mouseX_ = 0, mouseY_ = 0;
+    bool pointerInside_ = false;
     int32_t originX_ = 0, originY_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "world/cFixedWorld.h"
 
 namespace shell {
 
@@ -18,6 +19,16 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         int32_t tiles = 0;
         for (uint64_t row : viewer->GetCutawayMask().Bits()) tiles += std::popcount(row);
         return std::to_string(tiles);
+    }
+    if (name == "viewcentre") {
+        // In world tiles, so a turned view names the same tile.
+        TileLocation view;
+        const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
+        if (world == nullptr ||
+            !viewer->ScreenToTile(viewer->Width() / 2, viewer->Height() / 2, viewer->GetLevel(), view))
+            return std::string("none");
+        const TileLocation at = world->ViewToWorld(view);
+        return std::to_string(at.x) + " " + std::to_string(at.y);
     }
     if (name.rfind("objectrect ", 0) != 0) return std::nullopt;
     tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;

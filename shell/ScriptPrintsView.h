@@ -1,5 +1,5 @@
-// The lot view's values a game script prints: the cutaway mask's size and
-// where an object was last drawn.
+// The lot view's values a game script prints: the cutaway mask's size,
+// where an object was last drawn and the tile the view is centred on.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,8 @@ namespace shell {
 
 // "cutaway": the number of tiles set in the cutaway mask; "objectrect ID":
 // "LEFT TOP RIGHT BOTTOM" of the screen rectangle object ID was last drawn
-// in ("none" when it was not drawn or does not exist). Nothing for other
+// in ("none" when it was not drawn or does not exist); "viewcentre": "X Y"
+// of the world tile under the view's centre ("none" off the lot). Nothing for other
 // names, or without a lot view.
 std::optional<std::string> DescribeViewPrint(const std::string& name);
 

@@ -14,9 +14,11 @@
 #include "shell/CameraAlbum.h"
 #include "shell/EdgeDetectScroller.h"
 #include "houseview/HouseViewer.h"
+#include "platform/HostWindow.h"
 #include "shell/ScrollingStrategy.h"
 #include "shell/iLotView.h"
 #include "simulation/SoundPlayer.h"
+#include "ui/GZHostWindow.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/tools/ToolInput.h"
@@ -78,6 +80,14 @@ private:
     const std::string& mText;
 };
 
+// The window manager makes up moves at the pointer's last point to refresh
+// the cursor; before the pointer has come over the window (or after it
+// left) that point is no edge to scroll from.
+bool TovaViewPointerInWindow() {
+    const platform::HostWindow* host = GZGetHostWindow();
+    return host != nullptr && host->IsPointerInside();
+}
+
 }  // namespace
 
 cDDDTovaView::cDDDTovaView(CPState& state, iMainViewGame& game, bool demo)
@@ -119,7 +129,10 @@ char cDDDTovaView::MapCharacter(char c) const {
     return c;
 }
 
-void cDDDTovaView::SetScroller(std::unique_ptr<ScrollingStrategy> scroller) { mpScroller = std::move(scroller); }
+void cDDDTovaView::SetScroller(std::unique_ptr<ScrollingStrategy> scroller, std::unique_ptr<iScrollerHost> host) {
+    mpScroller = std::move(scroller);
+    mpScrollerHost = std::move(host);
+}
 
 void cDDDTovaView::Step() {
     mGame.StepTool();
@@ -484,6 +497,7 @@ void cDDDTovaView::HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_
 }
 
 bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
+    if (mpScroller && TovaViewPointerInWindow()) mpScroller->MouseMove(x, y, modifiers);
     // Shift and Alt together open the tile information under the mouse.
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);
@@ -494,6 +508,16 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // A move with the button held is a drag.
     ::OnMouseMove(*viewer, ToolMouseEvent{x, y, modifiers}, mbToolButtonDown);
     return true;
+}
+
+bool cDDDTovaView::OnRButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
+    if (mpScroller && mpScroller->RightButtonDown(x, y, modifiers)) return true;
+    return cGZWin::OnRButtonDown(x, y, modifiers);
+}
+
+bool cDDDTovaView::OnRButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
+    if (mpScroller && mpScroller->RightButtonUp(x, y, modifiers)) return true;
+    return cGZWin::OnRButtonUp(x, y, modifiers);
 }
 
 bool cDDDTovaView::OnMouseEnter(int32_t x, int32_t y, cGZWin* previous) {

@@ -37,6 +37,7 @@ namespace shell {
 class CPState;
 class cActionIcon;
 class ScrollingStrategy;
+class iScrollerHost;
 
 class cDDDTovaView : public cGZWin {
 public:
@@ -69,6 +70,10 @@ public:
     bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
+    // The right button belongs to the scroller: a drag scrolls, a click
+    // centres the view or, in live mode, selects the person clicked.
+    bool OnRButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool OnRButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnKeyUp(uint32_t key, uint32_t modifiers) override;
     // The current tool hears the pointer come and go; leaving for a window
     // other than the view and its control panel stops the scroller.
@@ -120,7 +125,8 @@ public:
     const cRZRect& GetBannerArea() const { return mBannerArea; }
     bool IsBannerTimerRunning() const { return mbBannerTimer; }
 
-    void SetScroller(std::unique_ptr<ScrollingStrategy> scroller);
+    // The view keeps the scroller's host too (it outlives the scroller).
+    void SetScroller(std::unique_ptr<ScrollingStrategy> scroller, std::unique_ptr<iScrollerHost> host = nullptr);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
     void SetDialogActive(bool active) { mbDialogUp = active; }
     bool IsDialogActive() const { return mbDialogUp; }
@@ -182,6 +188,7 @@ private:
     bool mbDrawing = false;
     bool mbPainted = false;
     int32_t mnRepeat = 0;
+    std::unique_ptr<iScrollerHost> mpScrollerHost;
     std::unique_ptr<ScrollingStrategy> mpScroller;
     bool mbBannerShown = false;
     bool mbBannerTimer = false;

@@ -47,6 +47,9 @@
 #include "windows/cWinPictureInPicture.h"
 #include "shell/cTutorialObjectSource.h"
 #include "shell/ScrollingStrategy.h"
+#include "shell/cTovaScrollerHost.h"
+#include "shell/EdgeDetectScroller.h"
+#include "ui/GZHostWindow.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/CPState.h"
 #include "shell/cTovaSubPanels.h"
@@ -551,6 +554,7 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
             LoadNeighborhoodOptions();
+            CreateScroller();
             // The pages' house pictures are drawn by the lot view, whichever
             // export loaded the lot: a save, or the neighbourhood's web button.
             SetWebHousePainter([this](const std::string& path, int32_t storey, bool thumb) {
@@ -591,6 +595,20 @@ bool cTovaApp::CreateMainWindows() {
     ReportStartupStep(TovaStepCode("cpnl"), "Adding control panel");
     if (mpGameView && !CreateControlPanel()) return false;
     return loaded;
+}
+
+void cTovaApp::CreateScroller() {
+    // Full screen when the window is, or when there is no desktop around
+    // the screen (headless): edges of 5 pixels over the whole screen.
+    const platform::HostWindow* host = GZGetHostWindow();
+    const bool fullScreen = host == nullptr || host->IsHeadless() || host->IsFullScreen();
+    auto scrollerHost = std::make_unique<shell::cTovaScrollerHost>(*mpGameView, *mpState, [this] {
+        if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
+    });
+    auto scroller = std::make_unique<shell::EdgeDetectScroller>(
+        *scrollerHost, [] { return FrameClock::Global().GetTime(); }, mpGameView->Width(), mpGameView->Height(),
+        fullScreen, tova::GetOptions().GetEdgeScroll());
+    mpGameView->SetScroller(std::move(scroller), std::move(scrollerHost));
 }
 
 bool cTovaApp::CreateControlPanel() {

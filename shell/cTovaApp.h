@@ -124,6 +124,8 @@ public:
     void LoadingThreadMain(bool threaded);
     bool CreateMainWindows();
     bool CreateControlPanel();
+    // The edge scroller of the main view, with its host in the game.
+    void CreateScroller();
     bool MakePanelHost();
     void FinishStartup();
     // The loading music: the music root's "Music/modes/load/loadloop.wav" as

@@ -193,11 +193,16 @@ TEST(InputTranslator, WindowEvents) {
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 7;
     move.motion.y = 8;
+    EXPECT_FALSE(t.PointerInside()) << "no mouse event yet";
     t.Translate(move);
+    EXPECT_TRUE(t.PointerInside());
     auto leave = t.Translate(WindowEvent(SDL_WINDOWEVENT_LEAVE));
     EXPECT_EQ(leave[0].message, kMsgNcMouseMove);
     EXPECT_EQ(PointX(leave[0].lParam), 107) << "desktop coordinates";
     EXPECT_EQ(PointY(leave[0].lParam), 58);
+    EXPECT_FALSE(t.PointerInside()) << "the pointer left";
+    t.Translate(move);
+    EXPECT_TRUE(t.PointerInside()) << "back with the next move";
 }
 
 TEST(InputTranslator, CompositionMarksTheSelectedClause) {
