@@ -8,6 +8,7 @@
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewer.h"
 #include "shell/cOptionsMgr.h"
+#include "simulation/GameShell.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
@@ -274,10 +275,18 @@ bool cTovaConsoleHost::SelectedPersonInterests(int32_t (&values)[10]) {
 bool cTovaConsoleHost::LoadLot(int32_t lot) { return mApp.LoadLot(lot, -1); }
 
 std::string cTovaConsoleHost::Describe(const std::string& word) const {
+    tova::ObjectModule* module = Module();
+    // The switches the lot's objects ask the game shell for.
+    if (module && (word == "move_objects" || word == "auto_reset" || word == "visitor_control")) {
+        const tova::iGameShell& shell = module->GetShell();
+        const bool on = word == "move_objects" ? shell.FreePlacement()
+                        : word == "auto_reset" ? shell.ResetChangedDefinitions()
+                                               : shell.FreeMode();
+        return on ? "on" : "off";
+    }
     if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
     tova::GlobalContext* context = mApp.Context();
     tova::cSimulator* sim = Simulator();
-    tova::ObjectModule* module = Module();
     shell::CPState* state = mApp.State();
     if ((word == "motives" || word == "autonomy") && module) {
         // Each person's frozen-motives word or autonomy level, in the lot's order.

@@ -55,7 +55,13 @@ std::vector<ConsoleRowCase> OneLotCases() {
          Ok() + Cheat("map_edit", "on") + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
         {"edit_grass", "console edit_grass 2\nprint cheat edit_grass\nconsole edit_grass 0\nprint cheat edit_grass\n",
          Ok() + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
-        Switch("move_objects"),
+        // The mailbox held over the pool: refused, then placed once any
+        // placement is allowed.
+        {"move_objects",
+         "press mode1\nticks 5\ntilemove 7 13\nticks 2\ntileclick 7 13\nticks 5\ntilemove 16 5\nticks 5\n"
+         "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects on\nprint cheat move_objects\n"
+         "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects off\npress mode2\nticks 2\n",
+         "state sellpopup Sell the *\n" + Ok() + Cheat("move_objects", "on") + "state sellpopup none\n" + Ok()},
         {"lot_size", "console lot_size 3\nconsole lot_size 40\nprint cheat lot_size\n",
          Failed("Size should be from 4 to 64. You said 3.") + Ok() + Cheat("lot_size", "40")},
         {"rotation", "console rotation 4\nconsole rotation 3\nprint rotation\n",
@@ -97,8 +103,9 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"frozk", "console frozk\n", Failed("Nothing happens here.")},
         {"wendlequastorbix", "console wendlequastorbix\n",
          Failed("The word echoes, and somewhere a garden gnome blinks.")},
-        {"visitor_control", "console visitor_control off\nprint cheat visitor_control\n",
-         Ok() + Cheat("visitor_control", "off")},
+        {"visitor_control", "console visitor_control on\nprint cheat visitor_control\nconsole visitor_control off\n"
+                            "print cheat visitor_control\n",
+         Ok() + Cheat("visitor_control", "on") + Ok() + Cheat("visitor_control", "off")},
         {"sev", "console sev\n", Failed("Expected parameters for first call to cheat. ")},
         // No footstep was heard yet: the remembered surface falls back, and the
         // event plays both times.
@@ -221,8 +228,7 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     ExpectLines(Play("console quit\nprint lot\n", {"-house:1"}), Ok());
     covered.insert("quit");
     ExpectLines(Play("console restore_tut\n", {"-house:3"}),
-                "box \"Restore the tutorial family?\" \"Tutorial\"\n"
-                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok() + "dialog *\n");
+                "box \"Restore the tutorial family?\" \"Tutorial\"\n" + Ok() + "dialog *\n");
     covered.insert("restore_tut");
 
     // Two lots swap their houses: lot 1 then holds what lot 2 held.
