@@ -6,6 +6,7 @@
 #include "framework/cGZCheatCodeManager.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
+#include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "shell/cOptionsMgr.h"
 #include "simulation/GameShell.h"
@@ -135,9 +136,15 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
     tova::cSimulator* sim = Simulator();
     shell::ConsoleSwitches& switches = shell::GetConsoleSwitches();
     // The switches the people, the tools and the save read when they need them.
+    if ((id == kConsoleDrawRoutes || id == kConsoleDrawOrigins) && context && context->houseViewer) {
+        // The lot view draws the dots over its people from the next frame.
+        tova::HouseViewSwitches& view = context->houseViewer->Switches();
+        (id == kConsoleDrawRoutes ? view.routeDots : view.originDots) = on;
+        (id == kConsoleDrawRoutes ? switches.drawRoutes : switches.drawOrigins) = on;
+        context->houseViewer->InvalidateAll();
+        return;
+    }
     static const std::pair<int32_t, bool shell::ConsoleSwitches::*> kKept[] = {
-        {kConsoleDrawRoutes, &shell::ConsoleSwitches::drawRoutes},
-        {kConsoleDrawOrigins, &shell::ConsoleSwitches::drawOrigins},
         {kConsoleWriteRoutes, &shell::ConsoleSwitches::writeRoutes},
         {kConsoleWriteDestList, &shell::ConsoleSwitches::writeDestList},
         {kConsoleMoveObjects, &shell::ConsoleSwitches::moveObjects},
@@ -284,8 +291,17 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
                                                : shell.FreeMode();
         return on ? "on" : "off";
     }
-    if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
     tova::GlobalContext* context = mApp.Context();
+    if ((word == "draw_routes" || word == "draw_origins") && context && context->houseViewer) {
+        // The switch as the lot view has it, and the dots its last frame drew.
+        const tova::HouseViewSwitches& view = context->houseViewer->Switches();
+        const tova::HouseViewPeople* people = context->houseViewer->GetPeople();
+        return std::string((word == "draw_routes" ? view.routeDots : view.originDots) ? "on " : "off ") +
+               std::to_string(!people                 ? 0
+                              : word == "draw_routes" ? people->RouteDotsDrawn()
+                                                      : people->OriginDotsDrawn());
+    }
+    if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
     tova::cSimulator* sim = Simulator();
     shell::CPState* state = mApp.State();
     if ((word == "motives" || word == "autonomy") && module) {

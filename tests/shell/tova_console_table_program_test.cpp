@@ -41,8 +41,14 @@ std::vector<ConsoleRowCase> OneLotCases() {
         "Babies = 0\nBeauty = 0\nSpooky Stuff = 0\" \"Selected Person Interests\"\n";
     return {
         {"interests", "console interests\n", interests + Ok()},
-        Switch("draw_routes"),
-        Switch("draw_origins"),
+        // The selected person walks to a clicked tile: its path's dots, then
+        // a dot where each person stands (how many the last frame drew).
+        {"draw_routes",
+         "console draw_routes on\nticks 5\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\npress pie0\n"
+         "ticks 30\nprint cheat draw_routes\nconsole draw_routes off\nticks 1\nprint cheat draw_routes\n",
+         Ok() + Cheat("draw_routes", "on *") + Ok() + Cheat("draw_routes", "off 0")},
+        {"draw_origins", "console draw_origins on\nticks 1\nprint cheat draw_origins\nconsole draw_origins off\n",
+         Ok() + Cheat("draw_origins", "on *") + Ok()},
         Switch("draw_floorable"),
         Switch("write_routes"),
         Switch("write_destlist"),
@@ -205,7 +211,11 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
         shown += c.shown;
         covered.insert(c.command);
     }
-    ExpectLines(Play(script, {"-house:1"}), shown);
+    const std::string out = Play(script, {"-house:1"});
+    ExpectLines(out, shown);
+    // The dots were drawn.
+    EXPECT_EQ(out.find("state cheat draw_routes on 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
     EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
 
