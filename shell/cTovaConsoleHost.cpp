@@ -315,6 +315,14 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
     }
     cFixedWorld* world = context && context->houseViewer ? context->houseViewer->GetWorld() : nullptr;
     if (word == "lot_size" && world) return std::to_string(world->GetSize());
+    if (word == "lot_border" && world) {
+        // The ground tiles where nothing may be placed.
+        int32_t marked = 0;
+        for (int32_t y = 0; y < world->GetSize(); ++y)
+            for (int32_t x = 0; x < world->GetSize(); ++x)
+                marked += (world->GetTileFlags(tova::TileLocation::At(x, y, 1)) & kTileOutsideArea) != 0;
+        return std::to_string(marked);
+    }
     if (word == "grow_grass" && world) {
         int64_t total = 0;
         for (int32_t y = 0; y < world->GetSize(); ++y)

@@ -87,8 +87,11 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"swap_houses", "console swap_houses 1\nconsole swap_houses 1 x\n",
          Failed("Expected two parameters. Format is \"swap_houses [house#] [house#]\".") +
              Failed("Parameter should be digits only. Format is \"swap_houses [house#] [house#]\".")},
-        {"lot_border", "console lot_border 1 2\nconsole lot_border 1 2 3 4\n",
-         Failed("Expected four parameters. Format is \"lot_border [tl] [tr] [bl] [br]\".") + Ok()},
+        // The tiles where nothing may be placed: more of them afterwards.
+        {"lot_border", "console lot_border 1 2\nprint cheat lot_border\nconsole lot_border 1 2 3 4\n"
+                       "print cheat lot_border\n",
+         Failed("Expected four parameters. Format is \"lot_border [tl] [tr] [bl] [br]\".") + Cheat("lot_border", "*") +
+             Ok() + Cheat("lot_border", "*")},
         {"zaz_speed", "console zaz_speed 300\nprint speed\n", Ok() + "state speed 300\n"},
         {"set_hour", "console set_hour 24\nconsole set_hour 22\nticks 1\nprint clock\n",
          Failed("Hour must be from 0 to 23. Format is \"set_hour [hour]\".") + Ok() + "state clock 0 22:00\n"},
@@ -196,12 +199,15 @@ void ExpectLines(const std::string& out, const std::string& shown) {
     EXPECT_FALSE(std::getline(got, g)) << "more printed than expected: " << g;
 }
 
-// The grass total a script printed as "state cheat grow_grass N" (-1 none).
-int64_t GrassIn(const std::string& out, size_t from = 0) {
-    const std::string key = "state cheat grow_grass ";
+// The number a script printed as "state cheat WORD N" (-1 none).
+int64_t CheatNumberIn(const std::string& out, const std::string& word, size_t from = 0) {
+    const std::string key = "state cheat " + word + " ";
     const size_t at = out.find(key, from);
     return at == std::string::npos ? -1 : std::stoll(out.substr(at + key.size()));
 }
+
+// The grass total a script printed (-1 none).
+int64_t GrassIn(const std::string& out, size_t from = 0) { return CheatNumberIn(out, "grow_grass", from); }
 
 TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     std::string script, shown;
@@ -213,6 +219,10 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     }
     const std::string out = Play(script, {"-house:1"});
     ExpectLines(out, shown);
+    // The border's tiles were marked.
+    const int64_t unmarked = CheatNumberIn(out, "lot_border");
+    ASSERT_GE(unmarked, 0) << out;
+    EXPECT_GT(CheatNumberIn(out, "lot_border", out.find("state cheat lot_border") + 1), unmarked) << out;
     // The dots were drawn.
     EXPECT_EQ(out.find("state cheat draw_routes on 0\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
