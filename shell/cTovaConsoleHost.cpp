@@ -19,6 +19,7 @@
 #include "simulation/people/cXPerson.h"
 #include "gamedata/Family.h"
 #include "gamedata/House.h"
+#include "gamedata/Neighborhood.h"
 #include "sound/cSoundPlayer.h"
 #include "world/tools/cTool.h"
 #include "world/cFixedWorld.h"
@@ -144,6 +145,7 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
         context->houseViewer->InvalidateAll();
         return;
     }
+    if (id == kConsoleTutorial && context && context->neighborhood) context->neighborhood->SetMakesTutorialObject(on);
     static const std::pair<int32_t, bool shell::ConsoleSwitches::*> kKept[] = {
         {kConsoleWriteRoutes, &shell::ConsoleSwitches::writeRoutes},
         {kConsoleWriteDestList, &shell::ConsoleSwitches::writeDestList},
@@ -301,6 +303,8 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
                               : word == "draw_routes" ? people->RouteDotsDrawn()
                                                       : people->OriginDotsDrawn());
     }
+    if (word == "tutorial" && context && context->neighborhood)
+        return context->neighborhood->MakesTutorialObject() ? "on" : "off";
     if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
     tova::cSimulator* sim = Simulator();
     shell::CPState* state = mApp.State();

@@ -88,6 +88,8 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
             return !words.empty() && tova::VuxLog(words[0] == "begin");
         case kConsoleDumpHappy:
             return module && tova::DumpHappy(*module);
+        case kConsoleDumpMc:
+            return module && tova::DumpMotiveContributions(*module);
         case kConsolePrepareLot:
             PrepareLot();
             return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <set>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "shell/ConsoleCommandTable.h"
+#include "support/ScratchDir.h"
 #include "support/TovaScriptTest.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +141,6 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"water_tool", "console water_tool\n", Ok()},
         {"cht", "console cht UserData/absent\n", Failed("File \"UserData/absent.cht\" could not be opened.")},
         {"shrink_text", "console shrink_text 12 hello\n", Ok()},
-        {"tutorial", "console tutorial off\nprint cheat tutorial\n", Ok() + Cheat("tutorial", "off")},
         Switch("html"),
         Switch("browser_failsafe"),
         Switch("auto_level"),
@@ -228,12 +229,21 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
     EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
+    // The selected person's nine curves, a row for each value from -100 to 100.
+    const std::string curves = tova_test::ReadBytes(DataRootInUse() / "ContributionTable.txt");
+    EXPECT_EQ(curves.rfind("Values\t", 0), 0u) << curves;
+    EXPECT_EQ(std::count(curves.begin(), curves.end(), '\n'), 202) << curves;
 
-    // Loading another lot, or none.
-    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
+    // Loading another lot, or none; the tutorial's lot without its
+    // controller (no welcome), then with it.
+    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\nconsole tutorial off\n"
+                     "print cheat tutorial\nconsole house 0\nticks 20\nconsole tutorial on\nconsole house 0\nticks 20\n",
+                     {"-house:1"}),
                 Ok() + "dialog *\nstate lot 2\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
-                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
+                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n" + Ok() + Cheat("tutorial", "off") +
+                    Ok() + Ok() + Ok() + "dialog \"\" buttons 2 message \"Welcome!*\n");
     covered.insert("house");
+    covered.insert("tutorial");
 
     // Grass grows toward its target on a lot that has room for it.
     const std::string grown = Play("print cheat grow_grass\nconsole grow_grass 5\nticks 1\nprint cheat grow_grass\n",
