@@ -700,6 +700,7 @@ void cDDDTovaView::ShowEventLog(bool shown) {
         if (!shown) return;
         mpEventLog = new cEventLog();
         AddChild(mpEventLog);
+        SetGameEventLog(mpEventLog);
     }
     if (shown) {
         mpEventLog->Show();

@@ -31,6 +31,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/FamilyTest.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cEventLog.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
 #include "ui/cGZWinMgrW95.h"
@@ -303,6 +304,11 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
                               : word == "draw_routes" ? people->RouteDotsDrawn()
                                                       : people->OriginDotsDrawn());
     }
+    // The lines the game wrote into the main view's event log: animations,
+    // then the people's problems.
+    if (word == "log_animations")
+        return std::to_string(GameEventLinesWritten(kLogAnimations)) + " " +
+               std::to_string(GameEventLinesWritten(kLogPeopleProblems));
     if (word == "tutorial" && context && context->neighborhood)
         return context->neighborhood->MakesTutorialObject() ? "on" : "off";
     if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;

@@ -261,6 +261,16 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
                 "box \"Restore the tutorial family?\" \"Tutorial\"\n" + Ok() + "dialog *\n");
     covered.insert("restore_tut");
 
+    // The people's animations go into the shown event log, unless the mask
+    // keeps only their problems (the first number counts the animations).
+    // The fastest speed brings the sitting soon.
+    const std::string sit = "console zaz_speed 1000\nticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\n"
+                            "press pie0\nticks 300\nprint cheat log_animations\n";
+    const std::string logged = Play("console log_animations on\n" + sit, {"-house:5"});
+    EXPECT_GT(CheatNumberIn(logged, "log_animations"), 0) << logged;
+    const std::string masked = Play("console log_animations on\nconsole log_mask 2\n" + sit, {"-house:5"});
+    EXPECT_EQ(CheatNumberIn(masked, "log_animations"), 0) << masked;
+
     // Two lots swap their houses: lot 1 then holds what lot 2 held.
     const int64_t second = GrassIn(Play("print cheat grow_grass\n", {"-house:2"}));
     const int64_t first = GrassIn(Play("print cheat grow_grass\n", {"-house:1"}));
