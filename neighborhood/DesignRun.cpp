@@ -111,7 +111,7 @@ void EndDesignPerson(int32_t index, bool save, bool remove) {
     if (save) {
         people->UpdateNeighborRecord(index);
         SaveNeighborhoodNow();
-        people->GeneratePortraits(index);
+        people->RegeneratePortraits(index);
     } else {
         people->SetPersonName(index, gDesignRun.savedName);
     }

@@ -141,6 +141,13 @@ std::vector<std::pair<std::string, cGZWin*>> NamedWindows() {
         add("sex1", character->GetButton(cWinDesignCharacter::kSex1));
         add("age0", character->GetButton(cWinDesignCharacter::kAdult));
         add("age1", character->GetButton(cWinDesignCharacter::kChild));
+        add("skin0", character->GetButton(cWinDesignCharacter::kSkin0));
+        add("skin1", character->GetButton(cWinDesignCharacter::kSkin1));
+        add("skin2", character->GetButton(cWinDesignCharacter::kSkin2));
+        add("bodyprev", character->GetButton(cWinDesignCharacter::kBodyPrevious));
+        add("bodynext", character->GetButton(cWinDesignCharacter::kBodyNext));
+        add("headprev", character->GetButton(cWinDesignCharacter::kHeadPrevious));
+        add("headnext", character->GetButton(cWinDesignCharacter::kHeadNext));
     } else if (auto* family = dynamic_cast<cWinDesignFamily*>(top)) {
         add("new-member", family->GetButton(cWinDesignFamily::kAdd));
         add("done", family->GetButton(cWinDesignFamily::kDone));

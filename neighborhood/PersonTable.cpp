@@ -108,7 +108,9 @@ uint16_t PersonTableScreenColour(uint8_t r, uint8_t g, uint8_t b) {
 cGZBuffer* PersonTableCopyOf(cGZBuffer* image) {
     if (!image) return nullptr;
     cGZBuffer* copy = HeadRenderer::NewPicture(image->Width(), image->Height());
-    if (copy) copy->BlitRaw(*image, {0, 0, image->Width(), image->Height()}, {0, 0, image->Width(), image->Height()});
+    // Interface pictures come as 8-bit run-length pictures: only the
+    // ordinary blit draws those into a 16-bit one.
+    if (copy) copy->Blit(*image, {0, 0, image->Width(), image->Height()}, {0, 0, image->Width(), image->Height()});
     image->Release();
     return copy;
 }
@@ -539,7 +541,7 @@ cGZBuffer* PersonTable::ComposeFaceSheet(cGZBuffer& faces, cGZBuffer* frame) {
     if (frame) {
         const cRZRect whole{0, 0, frame->Width(), frame->Height()};
         for (int32_t i = 0; i < 3; ++i)
-            sheet->BlitRaw(*frame, whole, {0, i * frame->Height(), frame->Width(), (i + 1) * frame->Height()});
+            sheet->Blit(*frame, whole, {0, i * frame->Height(), frame->Width(), (i + 1) * frame->Height()});
     }
     for (int32_t r = 0; r < 3; ++r) {
         const cRZRect third{r * kFaceWidth, 0, (r + 1) * kFaceWidth, std::min(kFaceHeight, faces.Height())};
@@ -621,6 +623,35 @@ bool PersonTable::GeneratePortraits(int32_t index) {
     }
     for (auto& [id, image] : made) image->Release();
     return stored;
+}
+
+bool PersonTable::RegeneratePortraits(int32_t index) {
+    PersonEntry* e = Entry(index);
+    if (!e || !GeneratePortraits(index)) return false;
+    for (auto slot : {&PersonEntry::relImage, &PersonEntry::thumbnail, &PersonEntry::speechMedium,
+                      &PersonEntry::speechLarge, &PersonEntry::webImage})
+        PersonTableRelease(e->*slot);
+    if (cGZBuffer* held = e->faceSheet) {
+        e->faceSheet = nullptr;
+        cGZBuffer* fresh = GetPersonFaceImage(index);
+        if (fresh && fresh != held && held->Width() == fresh->Width() && held->Height() == fresh->Height()) {
+            fresh->ClearColorKey();  // every pixel over, the key colour too
+            held->CopyFrom(*fresh);
+            PersonTableRelease(e->faceSheet);
+            e->faceSheet = held;
+        } else {
+            held->Release();
+        }
+        if (fresh) fresh->Release();
+    }
+    return true;
+}
+
+int32_t PersonTable::RegenerateAllPortraits() {
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (IsUserPerson(i) && platform::FileExists(CharacterFileOf(i)) && RegeneratePortraits(i)) ++drawn;
+    return drawn;
 }
 
 void PersonTable::GetActionIcons(int32_t index, std::vector<ActionIcon>& out) {

@@ -225,6 +225,11 @@ public:
     void CheckPortraitsChanged(int32_t index);
     // Draws the six portraits and stores them in the person's file.
     bool GeneratePortraits(int32_t index);
+    // Draws them anew and forgets the cached pictures; a face sheet others
+    // hold is redrawn in place, so they show the new face.
+    bool RegeneratePortraits(int32_t index);
+    // Every person whose file can be written; how many were drawn.
+    int32_t RegenerateAllPortraits();
     // A portrait resource of the person's file as it is stored (one
     // reference for the caller), null when it is missing.
     cGZBuffer* ReadPortrait(int32_t index, int32_t id) const;

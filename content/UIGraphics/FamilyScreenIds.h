@@ -22,3 +22,10 @@ const Sint32 kFamBinDeleteId = 5105;
 const Sint32 kFamBinMoveInId = 5106;
 const Sint32 kCacPointsBarId = 5203;
 const Sint32 kFamPersonPanelId = 5300;
+// The portraits' frames and the pictures shown where a face cannot be drawn.
+const Sint32 kPortraitFaceFallbackId = 107;
+const Sint32 kPortraitThumbnailFrameId = 108;
+const Sint32 kPortraitRelFallbackId = 1049;
+const Sint32 kPortraitThumbnailFallbackId = 1050;
+const Sint32 kPortraitFaceFrameId = 4600;
+const Sint32 kPortraitWebFrameId = 4602;

@@ -81,10 +81,11 @@ public:
     void EndScene() override {}
     void DrawHeadParts(uint32_t, const Transform& t) override {
         transforms.push_back(t);
-        const uint32_t skin = cGZBuffer::MakeColorFor(cGZBuffer::GetScreenFormat(), 230, 180, 140);
-        work->FillRect4Unclipped(skin, 84, 52, 114, 118);
+        const uint32_t colour = cGZBuffer::MakeColorFor(cGZBuffer::GetScreenFormat(), skin[0], skin[1], skin[2]);
+        work->FillRect4Unclipped(colour, 84, 52, 114, 118);
     }
 
+    uint8_t skin[3] = {230, 180, 140};
     bool hasWork = true;
     cGZBuffer* work;
     std::vector<uint16_t> depth;
@@ -391,6 +392,37 @@ TEST_F(PersonPortraits, ThePortraitsChangedMarkRedrawsThem) {
     cGZBuffer* again = people.ReadPortrait(ada, 2003);
     ASSERT_NE(again, nullptr);
     again->Release();
+}
+
+// Redrawing every face: each user person's file gets the new head, the
+// cached pictures are forgotten, and a face sheet a window holds shows the
+// new face in the same picture.
+TEST_F(PersonPortraits, RegeneratingRedrawsEveryUserFaceAndTheHeldSheetInPlace) {
+    const int32_t ada = Index(0x100), bo = Index(0x200);
+    cGZBuffer* held = people.GetPersonFaceImage(ada);
+    ASSERT_NE(held, nullptr);
+    const cGZBuffer* thumbnail = people.GetPersonThumbnail(ada);
+    ASSERT_NE(thumbnail, nullptr);
+    const int made = lot.made;
+    viewport.skin[0] = 40, viewport.skin[1] = 90, viewport.skin[2] = 200;
+    EXPECT_EQ(people.RegenerateAllPortraits(), 2) << "Ada and Bo; the template's file is not the player's";
+    EXPECT_EQ(lot.made, made + 2);
+    const uint16_t blue = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::GetScreenFormat(), 40, 90, 200));
+    EXPECT_EQ(PixelAt(*held, 5 + 17, 2 + 20), blue) << "the held sheet shows the new face";
+    cGZBuffer* again = people.GetPersonFaceImage(ada);
+    EXPECT_EQ(again, held);
+    again->Release();
+    held->Release();
+    for (const int32_t who : {ada, bo}) {
+        cGZBuffer* faces = people.ReadPortrait(who, kPortraitFaces);
+        ASSERT_NE(faces, nullptr);
+        EXPECT_EQ(PixelAt(*faces, 17, 20), blue) << who;
+        faces->Release();
+    }
+    cGZBuffer* thumb = people.GetPersonThumbnail(ada);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(PixelAt(*thumb, thumb->Width() / 2, thumb->Height() / 2), blue) << "drawn again, not the cached one";
+    EXPECT_FALSE(people.RegeneratePortraits(people.Count())) << "outside the table";
 }
 
 TEST_F(PersonPortraits, ADeletedPersonNoLongerAnswers) {

@@ -58,6 +58,31 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
 }
 
+// A child made in create-a-character moves in with its family and lives on
+// the lot as a child: chosen there, it plays the children's skills, while
+// its grown-up mother plays the grown-ups'.
+TEST_F(TovaFamilyScreens, AChildIsMadeAndMovesInWithItsFamily) {
+    const tova_test::ProgramRun run = Run(
+        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+        "press new-member\nticks 5\nchar Ann\nticks 5\npress age0\nticks 5\npress done\nticks 5\n"
+        "press new-member\nticks 5\nchar Tim\nticks 5\npress age1\nticks 5\npress done\nticks 5\n"
+        "press done\nticks 5\npress bin1\nticks 5\npress move-in\nticks 10\npress lot4\nticks 100\n"
+        "print family\npress face0\nticks 5\nprint person\nprint skill\npress face1\nticks 5\nprint person\n"
+        "print skill\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "family 5 \"Baker\" lot 4 members 2")) << run.out;
+    const std::regex mother("state person 9\nstate skill a2o-[a-z0-9]+\n"), child("state person 10\nstate skill c2o-[a-z0-9]+\n");
+    EXPECT_TRUE(std::regex_search(run.out, mother)) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, child)) << run.out;
+    // The saved neighbourhood keeps the child's age.
+    const fs::path pages = DataRootInUse() / "pages";
+    const tova_test::ProgramRun web = tova_test::RunProgram(
+        "webexport", {"--data", DataRootInUse().string(), "--family", "5", "--out", pages.string()});
+    ASSERT_EQ(web.code, 0) << web.out << web.err;
+    EXPECT_NE(tova_test::ReadBytes(pages / "Baker" / "familymember1.html").find(", Adult</td>"), std::string::npos);
+    EXPECT_NE(tova_test::ReadBytes(pages / "Baker" / "familymember2.html").find(", Child</td>"), std::string::npos);
+}
+
 // Create-a-character stands the new member on the neighbourhood's lot while
 // it is designed, through an age change too, and takes it away at the end.
 TEST_F(TovaFamilyScreens, TheDesignedPersonStandsOnTheLotWhileTheDialogIsOpen) {
@@ -89,6 +114,37 @@ TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
         EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << dump.out;
     }
     EXPECT_EQ(made, 2);
+}
+
+// Each new person's thumbnail and web picture are drawn from its own head:
+// neither is the template's, and a second person with another skin gets
+// other pictures again.
+TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
+    const tova_test::ProgramRun run = Run(
+        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
+        "press new-member\nticks 5\nchar Ann\nticks 5\npress done\nticks 5\n"
+        "press new-member\nticks 5\nchar Bob\nticks 5\npress skin2\nticks 5\npress done\nticks 5\n"
+        "press done\nticks 5\nprint persons\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_TRUE(Has(run.out, "person 10 \"Bob\" family 5")) << run.out;
+    auto portrait = [this](int person, int kind) {
+        const fs::path out = DataRootInUse() / ("portrait" + std::to_string(person) + "_" + std::to_string(kind) + ".png");
+        const tova_test::ProgramRun tool = tova_test::RunProgram(
+            "famtool", {"--data", DataRootInUse().string(), "portrait", std::to_string(person), std::to_string(kind),
+                        out.string()});
+        EXPECT_EQ(tool.code, 0) << tool.out << tool.err;
+        return tova_test::ReadBytes(out);
+    };
+    for (const int kind : {2004, 2007}) {
+        SCOPED_TRACE(kind);
+        const std::string templ = portrait(0, kind), ann = portrait(9, kind), bob = portrait(10, kind);
+        ASSERT_FALSE(templ.empty());
+        ASSERT_FALSE(ann.empty());
+        ASSERT_FALSE(bob.empty());
+        EXPECT_NE(ann, templ);
+        EXPECT_NE(bob, templ);
+        EXPECT_NE(ann, bob);
+    }
 }
 
 // The choices of create-a-character outlive the game: a woman with the

@@ -233,8 +233,81 @@ FamCanvas FamShiftMark() {
   return p;
 }
 
+// A head and shoulders in one colour: the portraits' stand-in where no
+// person's own face could be drawn.
+void FamSilhouette(FamCanvas& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t ink) {
+  const double cx = x0 + w / 2.0, r = std::min(w, h) * 0.24;
+  p.Disc(cx, y0 + h * 0.40, r, ink);
+  p.Poly({{cx - w * 0.42, y0 + static_cast<double>(h)}, {cx - w * 0.30, y0 + h * 0.72}, {cx + w * 0.30, y0 + h * 0.72},
+          {cx + w * 0.42, y0 + static_cast<double>(h)}},
+         ink);
+}
+
+constexpr uint32_t kFamShade = 0x8C96B4;
+constexpr int32_t kFamFaceW = 35, kFamFaceH = 41, kFamCell = 45;
+
+// The face buttons' frame: four 45 x 45 cells (normal, pointer over,
+// selected, disabled), each a plaque round the 35 x 41 face at (5, 2).
+FamCanvas FamFaceFrame() {
+  const uint32_t looks[4] = {kFamPanelLight, 0x6E96E6, kFamGold, 0x5A6482};
+  FamCanvas p(4 * kFamCell, kFamCell);
+  for (int32_t c = 0; c < 4; ++c) {
+    const int32_t x = c * kFamCell;
+    p.Rect(x + 3, 0, x + 42, kFamCell, looks[c]);
+    p.Frame(x + 3, 0, x + 42, kFamCell, kFamDark);
+    p.Rect(x + 5, 2, x + 5 + kFamFaceW, 2 + kFamFaceH, kFamDark);
+  }
+  return p;
+}
+
+// The face sheet of nobody: the frame three times down, a silhouette in
+// every window.
+FamCanvas FamFaceSheetFallback() {
+  const FamCanvas frame = FamFaceFrame();
+  FamCanvas p(4 * kFamCell, 3 * kFamCell);
+  for (int32_t r = 0; r < 3; ++r) {
+    p.Blit(frame, 0, r * kFamCell);
+    for (int32_t c = 0; c < 4; ++c) FamSilhouette(p, 5 + c * kFamCell, 2 + r * kFamCell, kFamFaceW, kFamFaceH, kFamShade);
+  }
+  return p;
+}
+
+// The thumbnail's frame: a one-pixel border round the head.
+FamCanvas FamThumbnailFrame(bool withSilhouette) {
+  FamCanvas p(34, 42, kFamDark);
+  p.Frame(0, 0, 34, 42, kFamGold);
+  if (withSilhouette) FamSilhouette(p, 1, 1, 32, 40, kFamShade);
+  return p;
+}
+
+// Five heads on the relationship colours, from enemy to friend.
+FamCanvas FamRelationshipFallback() {
+  const uint32_t colours[5] = {0xD10000, 0x882E2F, 0x405D5F, 0x20934C, 0x00CA39};
+  FamCanvas p(200, 40);
+  for (int32_t i = 0; i < 5; ++i) {
+    p.Rect(i * 40, 0, i * 40 + 40, 40, colours[i]);
+    FamSilhouette(p, i * 40 + 2, 2, 36, 38, kFamShade);
+  }
+  return p;
+}
+
+// The web pages' frame: the interface blue (its first pixel is the head's
+// background), a thin gold line round the head at (5, 2) and a plate below.
+FamCanvas FamWebFrame() {
+  FamCanvas p(45, 51, 0x000052);
+  p.Frame(3, 0, 42, 45, kFamGold);
+  p.Rect(3, 46, 42, 50, kFamGold);
+  return p;
+}
+
 FamCanvas FamDraw(int32_t id) {
   switch (id) {
+    case 107: return FamFaceSheetFallback();
+    case 108: return FamThumbnailFrame(false);
+    case 1049: return FamRelationshipFallback();
+    case 1050: return FamThumbnailFrame(true);
+    case 4600: return FamFaceFrame();
+    case 4602: return FamWebFrame();
     case 5042:  // the character dialog
       return FamBackground({{275, 52, 530, 77, kFamField}, {22, 425, 783, 521, kFamField}, {580, 130, 760, 380, kFamNavy},
                             {110, 335, 275, 362, kFamDark}, {380, 90, 560, 330, kFamPanelLight}});
@@ -254,7 +327,7 @@ FamCanvas FamDraw(int32_t id) {
 }  // namespace
 
 std::vector<int32_t> FamilyPictureIds() {
-  std::vector<int32_t> ids = {5042, 5022, 5041, 5019, 5021, 5203, 5040, 5300};
+  std::vector<int32_t> ids = {107, 108, 1049, 1050, 4600, 4602, 5042, 5022, 5041, 5019, 5021, 5203, 5040, 5300};
   for (const auto& [id, icon] : FamIcons()) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   return ids;

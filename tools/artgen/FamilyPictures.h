@@ -2,7 +2,8 @@
 // button strips (four looks in a row: normal, pointer over, pressed,
 // disabled; magenta is transparent), the bin's row picture (three rows:
 // normal, pointer over, selected), the personality and points bars and the
-// personality panel. Each is compiled into the 8-bit picture of its id.
+// personality panel; the portraits' frames and the stand-ins for a face
+// that cannot be drawn. Each is compiled into the 8-bit picture of its id.
 #pragma once
 
 #include <cstdint>
