@@ -5,6 +5,7 @@
 // iLotLights and the simulator iLotSimulator; tests use small fakes.
 // Every pointer in LotServices may be null: the reader then skips that part.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@
 class iResFile;
 
 namespace tova {
+
+struct RoomTile;
 
 // A box in sixteenths of a tile.
 struct LotBox {
@@ -65,6 +68,10 @@ class iLotWorld {
   virtual uint8_t GetPoolValue(TileLocation tile) const = 0;
   // The four terrain corner heights, one byte each.
   virtual uint32_t GetCornerHeights(TileLocation tile) const = 0;
+  // Whether each of the tiles has its four corners at one height (tiles
+  // off the grid read as flat), as GetCornerHeights tells it tile by tile;
+  // a world may answer a whole room's tiles in one walk of its terrain.
+  virtual bool AllTilesFlat(const RoomTile* tiles, size_t count) const;
   virtual bool IsTileAlwaysLit(TileLocation tile) const = 0;
   // The id of the object the object layer holds at the tile (0 none).
   virtual int16_t GetObjectIdAt(TileLocation tile) const = 0;

@@ -79,19 +79,19 @@ int32_t Room::CountOccupants() const {
   }));
 }
 
+bool iLotWorld::AllTilesFlat(const RoomTile* tiles, size_t count) const {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t c = GetCornerHeights(tiles[i].Location());
+    const uint32_t first = c & 0xFF;
+    if (((c >> 8) & 0xFF) != first || ((c >> 16) & 0xFF) != first || (c >> 24) != first) return false;
+  }
+  return true;
+}
+
 bool Room::NeedsRoof() {
   if (!flatValid_) {
     flat_ = true;
-    if (const iLotWorld* world = manager_->Services().world) {
-      for (const RoomTile& t : tiles_) {
-        const uint32_t c = world->GetCornerHeights(t.Location());
-        const uint32_t first = c & 0xFF;
-        if (((c >> 8) & 0xFF) != first || ((c >> 16) & 0xFF) != first || (c >> 24) != first) {
-          flat_ = false;
-          break;
-        }
-      }
-    }
+    if (const iLotWorld* world = manager_->Services().world) flat_ = world->AllTilesFlat(tiles_.data(), tiles_.size());
     flatValid_ = true;
   }
   return flat_ && (!IsOutdoors() || valueClass8_);

@@ -13,6 +13,7 @@
 #include "shell/iShellSound.h"
 #include "simulation/XViewer.h"
 #include "simulation/cSimulator.h"
+#include "world/tools/ToolInput.h"
 #include "world/tools/cMoveTool.h"
 #include "world/tools/cToolSet.h"
 
@@ -424,7 +425,7 @@ void CPState::SetBuildCategory(int32_t category) {
                 product(item);
             break;
         case 3: SelectTool(cToolSet::kWallpaper, item != nullptr ? item->wallpaper : 0); break;
-        case 7: SelectTool(cToolSet::kFloor, item != nullptr ? item->floor : 0); break;
+        case 7: SelectTool(cToolSet::kFloor, GetFloorItemArg()); break;
         case 10: SetTool(nullptr, -1); break;
         case 11: SelectTool(cToolSet::kMove, -1); break;
         default: product(item); break;
@@ -520,6 +521,24 @@ bool CPState::SelectPerson(int32_t index) {
     if (mLinks.sound != nullptr) mLinks.sound->PlayUISound("UI_click");
     mChangeFlags |= kCPPerson;
     return true;
+}
+
+bool CPState::SelectPersonObject(int32_t objectId) {
+    const int32_t index = Game().SelectablePersonIndex(objectId);
+    return index >= 0 && SelectPerson(index);
+}
+
+int32_t CPState::GetFloorItemArg() const {
+    const CPBuildItem* item = mBuildItems[7];
+    return item != nullptr ? item->floor : 1;
+}
+
+void CPState::ToolMouseEnter() {
+    if (cTool* tool = GetCurrentTool()) tool->Resume();
+}
+
+void CPState::ToolMouseLeave() {
+    if (cTool* tool = GetCurrentTool()) tool->Suspend();
 }
 
 const std::string& CPState::GetFriendCountText() {

@@ -155,6 +155,10 @@ public:
     cTool* GetToolObject() const { return mpTool; }
     int32_t GetToolArgument() const { return mToolArgument; }
     void NotifyTool();
+    // The pointer entered or left the main view: the current tool resumes
+    // or suspends what it shows under the pointer (a preview, its text).
+    void ToolMouseEnter();
+    void ToolMouseLeave();
     // The move tool's mode when it is the current tool, else 0.
     int32_t GetMoveToolState() const;
     bool CanUndo() const;
@@ -167,6 +171,8 @@ public:
     const CPBuildItem* GetBuildItem() const { return mBuildItems[static_cast<size_t>(mBuildCategory)]; }
     void SetBuildItem(const CPBuildItem* item);
     bool IsBuildCategory8or9() const { return mBuildCategory == 8 || mBuildCategory == 9; }
+    // The floor category's pattern: its item's, 1 (the first floor) without one.
+    int32_t GetFloorItemArg() const;
 
     int32_t GetBuySubMode() const { return mBuySubMode; }
     void SetBuySubMode(int32_t subMode);
@@ -187,6 +193,9 @@ public:
     Catalog* GetCatalog();
 
     bool SelectPerson(int32_t index);
+    // A person object of the lot: selected when the player may (one of the
+    // household); false otherwise.
+    bool SelectPersonObject(int32_t objectId);
     int32_t GetSelectedPerson() const { return mSelectedPerson; }
     const std::string& GetFriendCountText();
     const std::string& GetFamilyNameText();

@@ -496,6 +496,31 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     return true;
 }
 
+bool cDDDTovaView::OnMouseEnter(int32_t x, int32_t y, cGZWin* previous) {
+    mState.ToolMouseEnter();
+    return cGZWin::OnMouseEnter(x, y, previous);
+}
+
+bool cDDDTovaView::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {
+    mState.ToolMouseLeave();
+    cGZWin* panel = mGame.ControlPanel();
+    const bool toPanel = panel != nullptr && next != nullptr && (next == panel || next->IsDescendantOf(panel));
+    if (mpScroller && next != this && !toPanel) mpScroller->Stop();
+    return cGZWin::OnMouseLeave(x, y, next);
+}
+
+bool cDDDTovaView::HitTestPanels(int32_t x, int32_t y) const {
+    // The view fills the screen, so its points are screen points.
+    const auto over = [x, y](cGZWin* window) {
+        return window != nullptr && window->IsVisibleUpward() && window->ContainsGlobalPoint(x, y);
+    };
+    if (over(mpPip)) return true;
+    cGZWin* panel = mGame.ControlPanel();
+    if (over(panel)) return true;
+    // The view control stands beside the panel and takes only its slab.
+    return over(mGame.ViewControl());
+}
+
 bool cDDDTovaView::OnKeyUp(uint32_t key, uint32_t modifiers) {
     mnRepeat = 0;
     if (mpScroller && mpScroller->KeyUp(key, modifiers)) return true;

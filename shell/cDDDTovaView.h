@@ -70,6 +70,13 @@ public:
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnKeyUp(uint32_t key, uint32_t modifiers) override;
+    // The current tool hears the pointer come and go; leaving for a window
+    // other than the view and its control panel stops the scroller.
+    bool OnMouseEnter(int32_t x, int32_t y, cGZWin* previous) override;
+    bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
+    // Whether a point of the view lies on the picture-in-picture inset or
+    // the control panel (its view control included).
+    bool HitTestPanels(int32_t x, int32_t y) const;
     bool OnChar(uint8_t ch) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool OnTimer(intptr_t value) override;

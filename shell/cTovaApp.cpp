@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
@@ -1420,18 +1421,51 @@ int cTovaApp::DoMessageBox(const char* text, const char* caption, int buttonKind
     if (mnNextAnswer >= 0) {
         const int answer = mnNextAnswer;
         mnNextAnswer = -1;
-        if (gTovaDisplay.box) gTovaDisplay.box(t, c, -1 - answer);
+        if (gTovaDisplay.box) {
+            gTovaDisplay.box(t, c, -1 - answer);
+            ShowAnsweredBox(t, c, buttonKind, flag);
+        }
         return answer;
     }
-    if (gTovaDisplay.box) return gTovaDisplay.box(t, c, buttonKind);
+    if (gTovaDisplay.box) {
+        const int answer = gTovaDisplay.box(t, c, buttonKind);
+        ShowAnsweredBox(t, c, buttonKind, flag);
+        return answer;
+    }
     cGZWinMgrW95* mgr = GZWinMgr();
     if (!mgr || !mpRoot) return -1;
-    auto* box = new cGZWinMsgBox(cRZString(t.c_str()), cRZString(c.c_str()), static_cast<uint32_t>(buttonKind),
-                                 flag != 0, 40000);
-    box->SetColours(0, 0, 82);
+    cGZWinMsgBox* box = MakeMessageBox(t, c, buttonKind, flag);
     const int32_t result = mgr->DoModal(mpRoot, box);
     mgr->DestroyWin(box);
     return result;
+}
+
+cGZWinMsgBox* cTovaApp::MakeMessageBox(const std::string& text, const std::string& caption, int buttonKind, int flag) {
+    auto* box = new cGZWinMsgBox(cRZString(text.c_str()), cRZString(caption.c_str()), static_cast<uint32_t>(buttonKind),
+                                 flag != 0, 40000);
+    const MessageBoxStyle style = GetMessageBoxStyle();
+    box->SetColours(style.red, style.green, style.blue);
+    return box;
+}
+
+void cTovaApp::ShowAnsweredBox(const std::string& text, const std::string& caption, int buttonKind, int flag) {
+    DismissAnsweredBox();
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || !mpRoot) return;
+    cGZWinMsgBox* box = MakeMessageBox(text, caption, buttonKind, flag);
+    if (!mpRoot->AddChild(box)) {
+        mgr->DestroyWin(box);
+        return;
+    }
+    box->CenterInRect(mpRoot->GetArea());
+    box->Show();
+    box->BringToFront();
+    mpAnsweredBox = box;
+}
+
+void cTovaApp::DismissAnsweredBox() {
+    cGZWin* box = std::exchange(mpAnsweredBox, nullptr);
+    if (cGZWinMgrW95* mgr = GZWinMgr(); box && mgr && mgr->IsWin(box)) mgr->DestroyWin(box);
 }
 
 int32_t cTovaApp::ShowDialog(cGZWin* dialog, bool modal, int32_t flag) {

@@ -27,6 +27,7 @@ class StringSet;
 class AnimDevice;
 class cGZWin;
 class cGZWinSplashScreen;
+class cGZWinMsgBox;
 class cGZResourceImages;
 class cGZGraphicSystemW95;
 class MoviePlayer;
@@ -104,6 +105,17 @@ public:
     cGZGraphicSystemW95* Graphics() const { return mpGraphics; }
 
     int ShowMessageBox(const char* text, const char* caption, int buttonKind, int flag);
+    // The face colour of the game's message boxes.
+    struct MessageBoxStyle {
+        uint8_t red = 0, green = 0, blue = 82;
+    };
+    static MessageBoxStyle GetMessageBoxStyle() { return {}; }
+    // Without a player (headless) a box is answered at once; it stays drawn
+    // until the script's next input or the next box, so a dumped frame
+    // shows what a player would have seen.
+    void DismissAnsweredBox();
+    cGZWin* AnsweredBox() const { return mpAnsweredBox; }
+    cGZWinMsgBox* MakeMessageBox(const std::string& text, const std::string& caption, int buttonKind, int flag);
     // Shows a dialog; modal runs answer the button that ended them.
     int32_t ShowDialog(cGZWin* dialog, bool modal, int32_t flag);
 
@@ -254,6 +266,7 @@ public:
     bool IsQuickTipPending() const { return mbQuickTipPending; }
 
 private:
+    void ShowAnsweredBox(const std::string& text, const std::string& caption, int buttonKind, int flag);
     // The house viewer of a just-loaded lot, when it can be made.
     void InstallHouseView(int32_t lot);
     void RemoveHouseView();
@@ -358,6 +371,7 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    cGZWin* mpAnsweredBox = nullptr;
     // Frames the 3D device drew in its timing test (-1 before it ran).
     int32_t mn3DSpeed = -1;
     static constexpr uint32_t kHeadlessTimingStepMs = 10;

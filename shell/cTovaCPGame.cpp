@@ -79,6 +79,16 @@ void cTovaCPGame::ScrollToPerson(int32_t index) {
     view->ScrollTo(person->GetPosition(), person->GetTile().level, 0.0f, true);
 }
 
+int32_t cTovaCPGame::SelectablePersonIndex(int32_t objectId) const {
+    tova::ObjectModule* module = mModule ? mModule() : nullptr;
+    if (module == nullptr || mpPeople == nullptr) return -1;
+    for (int32_t i = 0; i < mpPeople->Count(); ++i)
+        if (const tova::cXObject* person = CPGameLotPerson(mpPeople, module, i);
+            person != nullptr && person->GetId() == objectId)
+            return module->IsControllable(*person) ? i : -1;
+    return -1;
+}
+
 bool cTovaCPGame::HasLiveObject(int32_t index) const {
     return CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index) != nullptr;
 }

@@ -45,6 +45,7 @@ public:
     bool HasLiveObject(int32_t index) const override;
     // The lot view scrolls to the person's body on the lot (none: nothing).
     void ScrollToPerson(int32_t index) override;
+    int32_t SelectablePersonIndex(int32_t objectId) const override;
 
     // The lot's simulator hears the mode: outside live mode its clock and
     // its people stand still.

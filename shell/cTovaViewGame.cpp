@@ -74,6 +74,11 @@ cGZWin* cTovaViewGame::ControlPanel() const {
     return host != nullptr ? host->Panel() : nullptr;
 }
 
+cGZWin* cTovaViewGame::ViewControl() const {
+    shell::cControlPanelHost* host = mApp.PanelHost();
+    return host != nullptr ? host->ViewControl() : nullptr;
+}
+
 bool cTovaViewGame::FrameObject(int32_t object) {
     // Framing is for a family at home: without one the request fails.
     tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;

@@ -41,6 +41,7 @@ public:
     bool OpenScrapbook(cGZWin& owner) override;
     void QuickTipsOff() override;
     cGZWin* ControlPanel() const override;
+    cGZWin* ViewControl() const override;
     bool FrameObject(int32_t object) override;
     void SaveOptions() override;
     // Where the queue's pictures come from (null: none).

@@ -60,6 +60,7 @@ public:
     // The control panel window, whose finished fade sets the lot view's
     // visible height.
     virtual cGZWin* ControlPanel() const { return nullptr; }
+    virtual cGZWin* ViewControl() const { return nullptr; }
     virtual void SetViewVisibleHeight(int32_t /*height*/) {}
     // The house viewer frames an object; false when it cannot (no family
     // on the lot, no view).

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@
 #include "shell/cTovaSubPanels.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinBudgetDlg.h"
+#include "windows/cWinHelp.h"
+#include "ui/controls/cGZWinTextList.h"
 #include "windows/cWinScrapbook.h"
 #include "windows/cWinCamPanel.h"
 #include "windows/cWinOptions.h"
@@ -153,6 +156,10 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
     if (cGZWin* icon = app->TutorialIcon()) out.emplace_back("tutorialicon", icon);
     // The budget or help window the view control runs: "dialogok" closes it.
     if (cGZWin* close = app->PanelDialogClose()) out.emplace_back("dialogok", close);
+    // The help window's topics: "helptopic<N>" from 0.
+    if (auto* help = dynamic_cast<windows::cWinHelp*>(app->PanelDialog()); help && help->GetList())
+        for (int32_t i = 0; i < help->GetTopicCount(); ++i)
+            if (cGZWin* item = help->GetList()->GetItem(i)) out.emplace_back("helptopic" + std::to_string(i), item);
     if (shell::cTovaSubPanels* panels = app->SubPanels()) {
         // Buy mode's catalogue: "cat<N>" category buttons, "item<N>" the page's entries.
         if (windows::cWinCatalog* catalog = panels->GetCatalog()) {
@@ -620,6 +627,10 @@ int main(int argc, char** argv) {
         else Say("state " + name + " unknown");
     };
     player.SetPrinter(printState);
+    // A box answered at once stays drawn until the script's next input.
+    player.SetBeforeInput([] {
+        if (cTovaApp* app = cTovaApp::Get()) app->DismissAnsweredBox();
+    });
     player.SetExtraHandler([](const InputStep& s, InputScriptPlayer& p) {
         if (s.text == "ticks") p.AddFrames(std::stoi(s.words[0]));
         else if (s.text == "answer") {
@@ -694,7 +705,7 @@ int main(int argc, char** argv) {
 
     // The script starts once start-up has finished, so the same script meets
     // the same screen however long the loading thread took.
-    bool listed = false;
+    std::set<std::pair<std::string, const cGZWin*>> listed;
     bool arrowClockSet = false;
     std::unique_ptr<platform::Surface> lastFrame;
     std::unique_ptr<platform::Surface> introFrame;
@@ -719,15 +730,15 @@ int main(int argc, char** argv) {
         }
         // The sound engine's timers run on the same scripted clock.
         if (offlineSound) offlineSound->Advance(kTovaFrameMs);
-        if (list && !listed) {
-            listed = true;
+        // Each named window is listed the first frame it shows: sub-panels
+        // and dialogs appear as the script opens them.
+        if (list)
             for (const auto& [named, win] : TovaNamedWindows())
-                if (win->IsVisibleUpward()) {
+                if (win->IsVisibleUpward() && listed.emplace(named, win).second) {
                     const cRZRect& a = win->GetScreenArea();
                     Say("window " + named + " " + std::to_string(a.left) + " " + std::to_string(a.top) + " " +
                         std::to_string(a.right) + " " + std::to_string(a.bottom));
                 }
-        }
         if (leadingPrints > 0) {
             for (size_t i = 0; i < leadingPrints; ++i) printState(steps[i].text);
             leadingPrints = 0;

@@ -227,11 +227,14 @@ cXObject* ObjectModule::ProcessDeletions(bool skip, int32_t tickCount) {
     }
   }
   cXObject* selected = GetSelectedPerson();
-  const bool controllable =
-      selected != nullptr && (GetShell().FreeMode() || std::find(family_.begin(), family_.end(),
-                                                                 selected->GetNeighbourId()) != family_.end());
+  const bool controllable = selected != nullptr && IsControllable(*selected);
   if (!controllable && (selected != nullptr || PersonCount() > 0)) selected = SelectNextPerson();
   return selected;
+}
+
+bool ObjectModule::IsControllable(const cXObject& person) const {
+  return GetShell().FreeMode() ||
+         std::find(family_.begin(), family_.end(), person.GetNeighbourId()) != family_.end();
 }
 
 cXObject* ObjectModule::GetSelectedPerson() const {

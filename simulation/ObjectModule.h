@@ -204,6 +204,8 @@ class ObjectModule : public Commander {
   // The house's family as neighbour ids, in family order; outside free mode
   // only its members' persons are selected.
   void SetFamily(std::vector<int16_t> neighbourIds) { family_ = std::move(neighbourIds); }
+  // A person the player may select: one of the family, or anyone in free mode.
+  bool IsControllable(const cXObject& person) const;
   // Makes the person the selected one (null: none); broadcast 228.
   void SetSelectedPerson(cXObject* person);
   // Free mode: the person after the selected one in list order, wrapping

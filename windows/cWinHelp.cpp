@@ -78,8 +78,14 @@ bool cWinHelp::BuildChildren() {
     mpList->SetArea(kHelpListX, kHelpListY, kHelpListX + listWidth, kHelpListY + kListRows * lineHeight);
     AddChild(mpList);
     mpList->Init();
-    for (size_t i = 0; i < mTitles.size(); ++i)
+    // The chosen topic's title shows in gold, a title under the pointer in
+    // pale blue, so the player sees which topic the text belongs to.
+    const uint32_t captions[4] = {MakeColor(255, 255, 255), MakeColor(248, 208, 72), MakeColor(170, 220, 255),
+                                  MakeColor(150, 150, 150)};
+    for (size_t i = 0; i < mTitles.size(); ++i) {
         mpList->InsertItem(static_cast<int32_t>(i), cRZString(mTitles[i]));
+        if (cGZWinBtn* item = mpList->GetItem(static_cast<int32_t>(i))) item->SetCaptionColours(captions);
+    }
     mpList->Show();
     if (!mTitles.empty()) SetTopic(0);
 

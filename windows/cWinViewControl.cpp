@@ -123,6 +123,13 @@ bool cWinViewControl::BuildChildren() {
         right = std::max(right, button->GetArea().right);
         bottom = std::max(bottom, button->GetArea().bottom);
     }
+    // And every mode's ring round its button.
+    for (int32_t mode = 0; mode < static_cast<int32_t>(mHighlights.size()); ++mode)
+        if (const cGZBuffer* light = mHighlights[static_cast<size_t>(mode)]) {
+            const cRZRect ring = HighlightArea(mode, *light);
+            right = std::max(right, ring.right);
+            bottom = std::max(bottom, ring.bottom);
+        }
     cGZWin::SetArea(mArea.left, mArea.top, mArea.left + right, mArea.top + bottom);
     return true;
 }
@@ -505,6 +512,18 @@ bool cWinViewControl::ContainsLocalPoint(int32_t x, int32_t y) {
 bool cWinViewControl::OnLButtonDown(int32_t, int32_t, uint32_t) { return true; }
 bool cWinViewControl::OnRButtonDown(int32_t, int32_t, uint32_t) { return true; }
 
+cRZRect cWinViewControl::HighlightArea(int32_t mode, const cGZBuffer& light) const {
+    // Centred on the mode's button, so the ring circles it whatever the
+    // picture's size; without the button, at the highlight's own point.
+    int32_t x = kHighlights[static_cast<size_t>(mode)].x, y = kHighlights[static_cast<size_t>(mode)].y;
+    if (const cGZWinBtn* button = GetButton(kViewControlModeButtons[mode])) {
+        const cRZRect& b = button->GetArea();
+        x = (b.left + b.right - light.Width()) / 2;
+        y = (b.top + b.bottom - light.Height()) / 2;
+    }
+    return {x, y, x + light.Width(), y + light.Height()};
+}
+
 bool cWinViewControl::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (buffer == nullptr || !buffer->Lock(cGZBuffer::kLockBlit)) return false;
@@ -517,12 +536,10 @@ bool cWinViewControl::Draw(bool) {
     const int32_t mode = mState.GetMode();
     if (!mbPanelHidden && mode >= 0 && mode < 5) {
         if (cGZBuffer* light = mHighlights[static_cast<size_t>(mode)]) {
-            const Highlight& at = kHighlights[static_cast<size_t>(mode)];
+            const cRZRect at = HighlightArea(mode, *light);
             const cRZRect source{0, 0, light->Width(), light->Height()};
             buffer->Blit(*light, source,
-                         {area.left + at.x, area.top + at.y, area.left + at.x + source.right,
-                          area.top + at.y + source.bottom},
-                         &area);
+                         {area.left + at.left, area.top + at.top, area.left + at.right, area.top + at.bottom}, &area);
         }
     }
     buffer->Unlock(cGZBuffer::kLockBlit);

@@ -46,7 +46,8 @@ public:
     // Caption colours of the funds and friends buttons, one per button state.
     static constexpr std::array<uint32_t, 4> kCaptionColours = {0x29E65E, 0x00FEFF, 0xD5FEF4, 0x1A8B4A};
     // Mode highlight pictures and their points, by mode (build, buy, live,
-    // options, camera).
+    // options, camera); each is drawn centred on its mode's button, the
+    // point serving only a control without that button.
     struct Highlight {
         int32_t bitmap, x, y;
     };
@@ -111,6 +112,8 @@ public:
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool Draw(bool force) override;
     bool Shutdown() override;
+    // Where a mode's ring is drawn, in the control's own coordinates.
+    cRZRect HighlightArea(int32_t mode, const cGZBuffer& light) const;
 
 protected:
     bool BuildChildren() override;

@@ -1,4 +1,5 @@
 #include "world/LotWorld.h"
+#include "gamedata/Room.h"
 
 tova::LotBounds cLotWorld::GetBounds() const {
     const int32_t last = mWorld.GetSize() - 1;
@@ -57,6 +58,17 @@ uint8_t cLotWorld::GetPoolValue(TileLocation tile) const {
 uint32_t cLotWorld::GetCornerHeights(TileLocation tile) const {
     if (!OnGrid(tile)) return 0;
     return mWorld.Altitude().At(tile.x, tile.y).Packed();
+}
+
+bool cLotWorld::AllTilesFlat(const tova::RoomTile* tiles, size_t count) const {
+    const c2DArray<AltitudeCell>& altitude = mWorld.Altitude();
+    for (size_t i = 0; i < count; ++i) {
+        const TileLocation tile = tiles[i].Location();
+        if (!OnGrid(tile)) continue;  // reads as 0: four equal corners
+        const AltitudeCell& c = altitude.At(tile.x, tile.y);
+        if (c.corner[1] != c.corner[0] || c.corner[2] != c.corner[0] || c.corner[3] != c.corner[0]) return false;
+    }
+    return true;
 }
 
 int16_t cLotWorld::GetObjectIdAt(TileLocation tile) const {

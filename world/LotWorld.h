@@ -20,6 +20,7 @@ public:
     tova::LotWallSides GetWallSides(TileLocation tile) const override;
     uint8_t GetPoolValue(TileLocation tile) const override;
     uint32_t GetCornerHeights(TileLocation tile) const override;
+    bool AllTilesFlat(const tova::RoomTile* tiles, size_t count) const override;
     // The world keeps no always-lit mark of its own.
     bool IsTileAlwaysLit(TileLocation) const override { return false; }
     int16_t GetObjectIdAt(TileLocation tile) const override;

@@ -160,28 +160,42 @@ bool LabelRoomHalves(const WallLayer& walls, const RoomKindGrid& kinds, int32_t 
                      RoomHalfOwners& owner, tova::RoomManager* manager) {
     static thread_local RoomHalfSets sets;
     static thread_local std::vector<int32_t> idOfNode, roomStart, roomTiles;
+    static thread_local std::vector<uint8_t> kindOfTile;
     sets.Reset(n * n * 2);
+    // Each tile's kind read once, in row order, rather than twice per tile
+    // through the layers' cell lookups.
+    kindOfTile.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
+    for (int32_t x = 0; x < n; ++x)
+        for (int32_t y = 0; y < n; ++y) kindOfTile[static_cast<size_t>(x * n + y)] = kinds.Of(x, y) ? 1 : 0;
     // Steps 1 (0,+1) and 3 (+1,0) reach every pair of tiles once.
     for (int32_t x = 0; x < n; ++x) {
         const WallCell* row = walls.Row(x);
         const WallCell* nextRow = x + 1 < n ? walls.Row(x + 1) : nullptr;
+        const uint8_t* kindRow = kindOfTile.data() + static_cast<size_t>(x * n);
         for (int32_t y = 0; y < n; ++y) {
             const int32_t mask = row[y].mask;
             const int32_t diagonal = mask & kWallDiagonals;
-            const bool kind = kinds.Of(x, y);
-            for (int32_t step = 1; step <= 3; step += 2) {
-                const int32_t nx = x + kStepX[step], ny = y + kStepY[step];
-                if (nx >= n || ny >= n) continue;
-                const int32_t nmask = (step == 1 ? row[ny] : nextRow[ny]).mask;
-                const bool there = (nmask & kSideBit[kOpposite[step]]) == 0;
-                const bool back = (mask & kSideBit[step]) == 0;
-                if (kinds.Of(nx, ny) != kind) continue;
+            const uint8_t kind = kindRow[y];
+            const int32_t node = (x * n + y) * 2;
+            // Along the row (step 1), then to the next row (step 3).
+            if (y + 1 < n && kindRow[y + 1] == kind) {
+                const int32_t nmask = row[y + 1].mask;
+                const bool there = (nmask & kSideBit[0]) == 0, back = (mask & kSideBit[1]) == 0;
                 if (there != back) return false;
-                if (!there) continue;
-                const int32_t nd = nmask & kWallDiagonals;
-                const int32_t half = diagonal ? HalfHolding(diagonal, step) : 0;
-                const int32_t nh = nd ? HalfHolding(nd, kOpposite[step]) : 0;
-                sets.Join((x * n + y) * 2 + half, (nx * n + ny) * 2 + nh);
+                if (there) {
+                    const int32_t nd = nmask & kWallDiagonals;
+                    sets.Join(node + (diagonal ? HalfHolding(diagonal, 1) : 0), node + 2 + (nd ? HalfHolding(nd, 0) : 0));
+                }
+            }
+            if (nextRow && kindRow[y + n] == kind) {
+                const int32_t nmask = nextRow[y].mask;
+                const bool there = (nmask & kSideBit[2]) == 0, back = (mask & kSideBit[3]) == 0;
+                if (there != back) return false;
+                if (there) {
+                    const int32_t nd = nmask & kWallDiagonals;
+                    sets.Join(node + (diagonal ? HalfHolding(diagonal, 3) : 0),
+                              node + 2 * n + (nd ? HalfHolding(nd, 2) : 0));
+                }
             }
         }
     }

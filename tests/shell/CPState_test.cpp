@@ -112,6 +112,8 @@ public:
         mLog.push_back("lot person " + std::to_string(index));
     }
     void ScrollToPerson(int32_t index) override { mLog.push_back("scroll to " + std::to_string(index)); }
+    // Object 40 is household member 3; any other object is nobody to select.
+    int32_t SelectablePersonIndex(int32_t objectId) const override { return objectId == 40 ? 3 : -1; }
     void LogText(const std::string& text) override { mLog.push_back("text " + text); }
     Catalog* MakeCatalog() override {
         mLog.push_back("make catalog");
@@ -417,13 +419,17 @@ TEST_F(CPStateTest, ReadBackDerivesTheWallModeFromTheView) {
 TEST_F(CPStateTest, BuildCategoriesChooseTheirTools) {
     Start(CPState::kBuild);
     shell::CPBuildItem terrainLevel{2};
+    shell::CPBuildItem floor;
+    floor.floor = 5;
     const struct {
         int32_t category;
         const shell::CPBuildItem* item;
         int32_t tool;  // -1 none
         int32_t argument;
     } cases[] = {{0, &terrainLevel, cToolSet::kLevelTerrain, 0}, {1, nullptr, cToolSet::kPool, 0},
-                 {3, nullptr, cToolSet::kWallpaper, 0},          {7, nullptr, cToolSet::kFloor, 0},
+                 {3, nullptr, cToolSet::kWallpaper, 0},
+                 // Without an item the floor tool lays the first floor, not none.
+                 {7, nullptr, cToolSet::kFloor, 1},              {7, &floor, cToolSet::kFloor, 5},
                  {10, nullptr, -1, -1},                          {11, nullptr, cToolSet::kMove, -1}};
     for (const auto& c : cases) {
         state->SetBuildCategory(c.category);
@@ -521,6 +527,15 @@ TEST_F(CPStateTest, SelectingTheSelectedPersonScrollsToThemInstead) {
     EXPECT_TRUE(state->SelectPerson(2));
     EXPECT_EQ(log, (Log{"scroll to 2", "sound play UI_click -4"}));
     EXPECT_EQ(state->GetChangeFlags() & 0x8, 0x8u);
+}
+
+TEST_F(CPStateTest, APersonObjectIsSelectedOnlyWhenItIsOneOfTheHousehold) {
+    Start(CPState::kLive);
+    EXPECT_FALSE(state->SelectPersonObject(41));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(state->SelectPersonObject(40));
+    EXPECT_EQ(state->GetSelectedPerson(), 3);
+    EXPECT_EQ(log, (Log{"lot person 3", "sound play UI_click -4"}));
 }
 
 TEST_F(CPStateTest, FundsAreCappedAndPauseShowsInFlags) {

@@ -38,9 +38,10 @@ TEST_F(ControlPanel, SubPanelsSitInTheRowRightOfTheViewControl) {
         EXPECT_EQ(tova_test::RectText(w->GetArea()), "220 50 640 150") << slot;
     }
     // The view control stands in the main view, at its bottom-left corner,
-    // in front of the panel.
+    // in front of the panel; it covers its slab, its buttons and the mode
+    // rings round them (the options ring reaches past the slab's right).
     ASSERT_EQ(control->GetParent(), root);
-    EXPECT_EQ(tova_test::RectText(control->GetArea()), "0 300 220 480");
+    EXPECT_EQ(tova_test::RectText(control->GetArea()), "0 300 233 480");
     const auto& children = root->GetChildren();
     EXPECT_LT(std::find(children.begin(), children.end(), control) - children.begin(),
               std::find(children.begin(), children.end(), panel) - children.begin());

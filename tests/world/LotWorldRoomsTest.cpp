@@ -88,3 +88,30 @@ TEST_F(LotWorldRooms, ScoresARoomOfTheWorld) {
 }
 
 }  // namespace
+
+// The world's one-walk flatness answer agrees with reading each tile's
+// corners: flat, one corner raised, a tile raised evenly, a tile off the grid.
+TEST_F(LotWorldRooms, AllTilesFlatAgreesWithTheCornerHeights) {
+  struct Case {
+    const char* what;
+    int x, y;
+    AltitudeCell cell;
+    bool flat;
+  };
+  const Case cases[] = {{"untouched", -1, -1, {}, true},
+                        {"one corner raised", 5, 5, AltitudeCell{{2, 2, 3, 2}}, false},
+                        {"raised evenly", 6, 4, AltitudeCell{{4, 4, 4, 4}}, true},
+                        {"last corner raised", 4, 6, AltitudeCell{{0, 0, 0, 1}}, false}};
+  for (const Case& c : cases) {
+    cFixedWorld fresh{16};
+    cLotWorld freshLot{fresh};
+    if (c.x >= 0) fresh.Altitude().At(c.x, c.y) = c.cell;
+    RoomTiles withOffGrid = tiles;
+    withOffGrid.push_back(RoomTile{40, 3, 1});
+    for (const RoomTile* list : {tiles.data(), withOffGrid.data()}) {
+      const size_t count = list == tiles.data() ? tiles.size() : withOffGrid.size();
+      EXPECT_EQ(freshLot.AllTilesFlat(list, count), c.flat) << c.what;
+      EXPECT_EQ(freshLot.iLotWorld::AllTilesFlat(list, count), c.flat) << c.what << ", tile by tile";
+    }
+  }
+}

@@ -207,9 +207,9 @@ platform::Image UiViewControl() {
   return image;
 }
 
-// A mode's highlight: a soft ring in the interface's gold.
-platform::Image UiHighlight() {
-  const int32_t size = 56;
+// A mode's highlight: a soft ring in the interface's gold, drawn centred on
+// its mode button, a little larger than the button so that it shows round it.
+platform::Image UiHighlightOf(int32_t size) {
   platform::Image image = UiFilled(size, size, kUiKey);
   for (int32_t y = 0; y < size; ++y)
     for (int32_t x = 0; x < size; ++x) {
@@ -220,6 +220,10 @@ platform::Image UiHighlight() {
     }
   return image;
 }
+// Live's button is 48 pixels, buy's and build's 44, options' and camera's 30.
+platform::Image UiLiveHighlight() { return UiHighlightOf(64); }
+platform::Image UiBigHighlight() { return UiHighlightOf(60); }
+platform::Image UiSmallHighlight() { return UiHighlightOf(40); }
 
 // The neighbourhood seen from above: lawns, two streets crossing, a pond
 // and trees, with ten lots along the streets.
@@ -381,11 +385,11 @@ const std::vector<UiPicture>& UiPictures() {
       {2014, "kCpZoomOutId", UiZoomOut},       {2023, "kCpLevelOneId", UiLevelOne},
       {2024, "kCpLevelTwoId", UiLevelTwo},     {2025, "kCpRoofId", UiRoof},
       {2026, "kCpPauseId", UiPause},           {2034, "kCpCameraModeId", UiCamera},
-      {2035, "kCpCameraHighlightId", UiHighlight}, {2036, "kCpBackdropId", UiPanelBackdrop},
+      {2035, "kCpCameraHighlightId", UiSmallHighlight}, {2036, "kCpBackdropId", UiPanelBackdrop},
       {2037, "kCpViewControlId", UiViewControl},   {4705, "kCpSpeedOneId", UiSpeed},
       {4706, "kCpSpeedTwoId", UiSpeedTwo},     {4707, "kCpSpeedThreeId", UiSpeedThree},
-      {4803, "kCpLiveHighlightId", UiHighlight},   {4804, "kCpBuyHighlightId", UiHighlight},
-      {4805, "kCpBuildHighlightId", UiHighlight},  {4806, "kCpOptionsHighlightId", UiHighlight},
+      {4803, "kCpLiveHighlightId", UiLiveHighlight}, {4804, "kCpBuyHighlightId", UiBigHighlight},
+      {4805, "kCpBuildHighlightId", UiBigHighlight}, {4806, "kCpOptionsHighlightId", UiSmallHighlight},
       {4910, "kCpSubPanelId", UiSubPanel},     {4993, "kCpHelpId", UiHelp},
       {5000, "kNhBackdropId", UiNeighbourhood},    {5107, "kNhLotPopupFrameId", UiPopupFrame},
       {5200, "kNhFamilyBinId", UiFamilyBin},   {5201, "kNhBulldozeId", UiBulldoze},

@@ -9,7 +9,7 @@
 #include "platform/MessageQueue.h"
 
 void InputScriptPlayer::AddFrames(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) AddEvent([] {});
+    for (int32_t i = 0; i < frames; ++i) mActions.push_back({[] {}, false, true});
 }
 
 void InputScriptPlayer::AddClickAt(std::function<std::pair<int32_t, int32_t>()> point) {
@@ -68,7 +68,7 @@ void InputScriptPlayer::Add(const InputStep& s) {
             break;
         }
         case InputStep::Wait:
-            for (int32_t t = 0; t < s.ms; t += static_cast<int32_t>(mFrameMs)) AddEvent([] {});
+            AddFrames((s.ms + static_cast<int32_t>(mFrameMs) - 1) / static_cast<int32_t>(mFrameMs));
             break;
         case InputStep::Activate: AddEvent([&host, s] { host.SimulateActivation(s.on); }); break;
         case InputStep::Print:
@@ -91,7 +91,9 @@ void InputScriptPlayer::OnFrame() {
     while (mNext < mActions.size() && mActions[mNext].isPrint) mPendingPrints.push_back(mActions[mNext++].run);
     if (!mPendingPrints.empty()) return;
     if (mNext < mActions.size()) {
-        mActions[mNext++].run();
+        const Step& step = mActions[mNext++];
+        if (!step.idle && mBeforeInput) mBeforeInput();
+        step.run();
         return;
     }
     if (!mbQuitting) platform::MessageQueue::Current()->PostQuit(0);

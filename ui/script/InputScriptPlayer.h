@@ -31,6 +31,9 @@ public:
     void SetExtraHandler(std::function<void(const InputStep& step, InputScriptPlayer& player)> handler) {
         mExtra = std::move(handler);
     }
+    // Runs before each frame that sends something (not before a wait's or
+    // a `ticks`' empty frames, nor before prints).
+    void SetBeforeInput(Action before) { mBeforeInput = std::move(before); }
 
     void Add(const InputStep& step);
     // One frame that runs `event`.
@@ -52,12 +55,14 @@ private:
     struct Step {
         Action run;
         bool isPrint = false;
+        bool idle = false;
     };
 
     platform::HostWindow& mHost;
     uint32_t mFrameMs;
     std::function<void(const std::string&)> mPrinter;
     std::function<void(const InputStep&, InputScriptPlayer&)> mExtra;
+    Action mBeforeInput;
     std::vector<Step> mActions;
     size_t mNext = 0;
     std::vector<Action> mPendingPrints;

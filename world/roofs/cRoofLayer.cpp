@@ -50,21 +50,20 @@ int32_t cRoofLayer::RecomputeRoof(cFixedWorld& world, int32_t level, const cRoof
     mCells = 2 * world.GetSize();
     const int32_t n = mCells;
     Mark(world, level);
-    auto upperTop = [&](int32_t i, int32_t j) {
-        return upperRoof && (upperRoof->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn;
-    };
-    if (upperRoof)
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = 0; j < n; ++j)
-                if (upperTop(i, j)) At(i, j).bits &= static_cast<uint8_t>(~kRoofOn);
     // The rest depends on the marked cells and where the upper roof tops
-    // them alone: settled once for each such picture.
+    // them alone: settled once for each such picture. Where the upper roof
+    // tops a cell, the cell has no roof of its own.
     static thread_local std::vector<uint8_t> picture;
     picture.resize(static_cast<size_t>(n) * n);
     for (int32_t i = 0; i < n; ++i) {
-        const cRoofTile* row = Row(i);
+        cRoofTile* row = Row(i);
+        const cRoofTile* upperRow = upperRoof ? upperRoof->Row(i) : nullptr;
         uint8_t* out = picture.data() + static_cast<size_t>(i) * n;
-        for (int32_t j = 0; j < n; ++j) out[j] = static_cast<uint8_t>(row[j].bits | (upperTop(i, j) ? 0x80 : 0));
+        for (int32_t j = 0; j < n; ++j) {
+            const bool upperTop = upperRow && (upperRow[j].bits & (kRoofOn | kRoofEave)) == kRoofOn;
+            if (upperTop) row[j].bits &= static_cast<uint8_t>(~kRoofOn);
+            out[j] = static_cast<uint8_t>(row[j].bits | (upperTop ? 0x80 : 0));
+        }
     }
     if (picture == mMarkedBefore) {
         for (int32_t i = 0; i < n; ++i)
@@ -131,14 +130,20 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
         }
         return known == 1;
     };
-    // Every cell of a tile is marked alike: each tile is settled once and
-    // its two by two cells written.
+    // Every cell of a tile is marked alike: each tile is settled once, along
+    // the rooms layer's rows, and its two by two cells written after, along
+    // the roof's rows.
     const int32_t tiles = (n + 1) / 2;
     const c2DArray<uint8_t>& upperFloors = *world.Floors(2);
-    for (int32_t ty = 0; ty < tiles; ++ty) {
-        for (int32_t tx = 0; tx < tiles; ++tx) {
+    static thread_local std::vector<uint8_t> tileBitsOfThread;
+    std::vector<uint8_t>& tileBits = tileBitsOfThread;
+    tileBits.resize(static_cast<size_t>(tiles) * static_cast<size_t>(tiles));
+    for (int32_t tx = 0; tx < tiles; ++tx) {
+        const uint16_t* roomRow = rooms.Row(tx);
+        const uint8_t* upperRow = upperFloors.Row(tx);
+        for (int32_t ty = 0; ty < tiles; ++ty) {
             const TileLocation tile = TileLocation::At(tx, ty, level);
-            const uint16_t value = rooms.At(tx, ty);
+            const uint16_t value = roomRow[ty];
             bool roof = false;
             if (value == kFirstMarker) {
                 int16_t a = 0, b = 0;
@@ -148,20 +153,16 @@ void cRoofLayer::Mark(cFixedWorld& world, int32_t level) {
                 roof = needsRoof(static_cast<int16_t>(value));
             }
             bool blocked = false;
-            if (level == 1) {
-                blocked = upperFloors.At(tx, ty) != 0 || (neighbours && neighbours->StandsUnderNoRoof(tile));
-            }
+            if (level == 1) blocked = upperRow[ty] != 0 || (neighbours && neighbours->StandsUnderNoRoof(tile));
             // Each detection starts the cell afresh: an eave or slope left
             // from an earlier roof would mislead the steps below.
-            const uint8_t bits = blocked ? kRoofBlocked : (roof ? kRoofOn : 0);
-            for (int32_t i = 2 * ty; i < std::min(2 * ty + 2, n); ++i) {
-                cRoofTile* row = Row(i);
-                for (int32_t j = 2 * tx; j < std::min(2 * tx + 2, n); ++j) {
-                    row[j].bits = bits;
-                    row[j].height = 0;
-                }
-            }
+            tileBits[static_cast<size_t>(ty) * tiles + tx] = blocked ? kRoofBlocked : (roof ? kRoofOn : 0);
         }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* bitsRow = tileBits.data() + static_cast<size_t>(i / 2) * tiles;
+        cRoofTile* row = Row(i);
+        for (int32_t j = 0; j < n; ++j) row[j] = cRoofTile{bitsRow[j / 2], 0};
     }
     for (uint16_t id : asked) answers[id] = -1;
     asked.clear();
