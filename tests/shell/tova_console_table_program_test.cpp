@@ -234,15 +234,16 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     EXPECT_EQ(curves.rfind("Values\t", 0), 0u) << curves;
     EXPECT_EQ(std::count(curves.begin(), curves.end(), '\n'), 202) << curves;
 
-    // Loading another lot, or none; the tutorial's lot without its
-    // controller (no welcome), then with it.
-    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\nconsole tutorial off\n"
-                     "print cheat tutorial\nconsole house 0\nticks 20\nconsole tutorial on\nconsole house 0\nticks 20\n",
-                     {"-house:1"}),
+    // Loading another lot, or none.
+    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
                 Ok() + "dialog *\nstate lot 2\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
-                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n" + Ok() + Cheat("tutorial", "off") +
-                    Ok() + Ok() + Ok() + "dialog \"\" buttons 2 message \"Welcome!*\n");
+                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
     covered.insert("house");
+    // The tutorial's lot without its controller (no welcome), then with it.
+    ExpectLines(Play("console tutorial off\nprint cheat tutorial\nconsole house 0\nticks 20\nconsole tutorial on\n"
+                     "console house 0\nticks 20\n",
+                     {"-house:1"}),
+                Ok() + Cheat("tutorial", "off") + Ok() + Ok() + Ok() + "dialog \"\" buttons 2 message \"Welcome!*\n");
     covered.insert("tutorial");
 
     // Grass grows toward its target on a lot that has room for it.
