@@ -1,6 +1,5 @@
 #include "houseview/AmbientColor.h"
 
-#include "platform/TextFile.h"
 
 namespace tova {
 
@@ -35,12 +34,6 @@ uint32_t AmbientColor::Parse(std::string_view text) {
     channel = value < 0 || value > 255 ? 255u : static_cast<uint32_t>(value);
   }
   return 0xFF000000u | channels[0] << 16 | channels[1] << 8 | channels[2];
-}
-
-uint32_t AmbientColor::Read(const std::string& dataRoot, bool& missing) {
-  const std::optional<std::string> text = platform::ReadTextFile(dataRoot + "/GameData/Lights/ambient.txt");
-  missing = !text.has_value();
-  return missing ? kFallback : Parse(*text);
 }
 
 }  // namespace tova

@@ -20,8 +20,6 @@ class AmbientColor {
 
   // 0xFF000000 | red << 16 | green << 8 | blue.
   static uint32_t Parse(std::string_view text);
-  // Reads the data root's file; kFallback and `missing` set when it cannot be read.
-  static uint32_t Read(const std::string& dataRoot, bool& missing);
 };
 
 }  // namespace tova

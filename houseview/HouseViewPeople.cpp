@@ -12,7 +12,7 @@
 #include "character/LotDevice3D.h"
 #include "character/PoseDevice.h"
 #include "character/Viewport3D.h"
-#include "houseview/AmbientColor.h"
+#include "houseview/HouseViewer.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewer.h"
@@ -82,7 +82,7 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
     mRig = new LightingRig(*viewport, standard, gLightingSettings);
     mRig->AddRef();
     bool missing = false;
-    mRig->SetViewAmbient(AmbientColor::Read(mRoot, missing));
+    mRig->SetViewAmbient(HouseViewer::ReadAmbientColor(mRoot, missing));
     mRooms = std::make_unique<LightingRigRooms>();
     mRig->SetLot(mRooms.get());
   }

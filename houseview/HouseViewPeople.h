@@ -45,6 +45,9 @@ class PoseDevice;
 
 class HouseViewPeople : public PersonView {
  public:
+  // Puts the device's camera where the view's zoom, scroll and rotation
+  // say (nothing when they are as last placed).
+  void PlaceCamera() const;
   // root: the data root (its "Textures" and "Lights"); the picture is the
   // view's size.
   HouseViewPeople(const std::string& root, int32_t width, int32_t height);
@@ -135,7 +138,6 @@ class HouseViewPeople : public PersonView {
 
  private:
   // The camera of the attached view as it now stands.
-  void PlaceCamera() const;
   void DrawPerson(cXPerson& person);
 
   std::string mRoot;

@@ -8,6 +8,7 @@
 #include "framework/TP.h"
 #include "gamedata/Commander.h"
 #include "gamedata/RoomManager.h"
+#include "houseview/AmbientColor.h"
 #include "houseview/HeadArrow.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
@@ -22,6 +23,7 @@
 #include "simulation/ObjectDrawing.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "platform/TextFile.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/cFixedWorld.h"
 #include "world/walls/WallManager.h"
@@ -197,14 +199,18 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
   zoom = std::clamp(zoom, 1, 3);
   if (zoom == mZoom && !force) return;
   StopAtScrollReached();
+  // The point at the centre stays there; a centre off the lot gives way to
+  // the lot's middle.
+  const bool onLot = GetCenterTile().x >= 0;
   FinePoint centre;
   ScreenToWorld(centre, mWidth / 2, mHeight / 2, 0);
   mZoom = zoom;
   ApplyZoom();
-  if (centre.x < 0 || centre.y < 0)
+  if (!onLot)
     CenterOnLot();
   else
     CenterOn(centre, mLevel);
+  UpdateCamera();
   InvalidateAll();
   Broadcast(cmd::kZoomChanged, zoom);
 }
@@ -218,6 +224,7 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   if (quarter) SwapTurningFloors();
   if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
   CenterOnLot();
+  UpdateCamera();
   InvalidateAll();
   Broadcast(cmd::kRotationChanged, 0);
 }
@@ -305,6 +312,23 @@ void HouseViewer::SetScroll(int32_t x, int32_t y, bool apply) {
   mDirty.Offset(x - mScrollX, y - mScrollY);
   mScrollX = x;
   mScrollY = y;
+  UpdateCamera();
+}
+
+TileLocation HouseViewer::GetCenterTile() const {
+  TileLocation tile;
+  if (!ScreenToTile(mWidth / 2, mHeight / 2, mLevel, tile)) return TileLocation::At(-1, -1, mLevel);
+  return tile;
+}
+
+void HouseViewer::UpdateCamera() {
+  if (HouseViewPeople* people = RoofPeople()) people->PlaceCamera();
+}
+
+uint32_t HouseViewer::ReadAmbientColor(const std::string& dataRoot, bool& missing) {
+  const std::optional<std::string> text = platform::ReadTextFile(dataRoot + "/GameData/Lights/ambient.txt");
+  missing = !text.has_value();
+  return missing ? AmbientColor::kFallback : AmbientColor::Parse(*text);
 }
 
 void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
@@ -313,7 +337,7 @@ void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
   SetScroll(mWidth / 2 + mScrollX - px, mHeight / 2 + mScrollY - py, true);
 }
 
-void HouseViewer::CentreOn(int32_t v, int32_t h, int32_t level) { CenterOn(FinePoint{h, v}, level); }
+void HouseViewer::ScrollTo(int32_t v, int32_t h, int32_t level) { CenterOnSmoothly(FinePoint{h, v}, level); }
 
 bool HouseViewer::SmoothScrollTo(int32_t x, int32_t y, int32_t speed) {
   if (mMotion.IsActive() && mDeferScroll) return false;
@@ -324,9 +348,11 @@ bool HouseViewer::SmoothScrollTo(int32_t x, int32_t y, int32_t speed) {
   mMotion.SetSpeed(speed);
   mMotion.Start(static_cast<float>(fromX), static_cast<float>(std::clamp(x, minX, maxX)), static_cast<float>(fromY),
                 static_cast<float>(std::clamp(y, minY, maxY)), true);
-  mScrollMode = true;
+  BeginScrollMode();
   return true;
 }
+
+void HouseViewer::BeginScrollMode() { mScrollMode = true; }
 
 bool HouseViewer::CenterOnSmoothly(FinePoint fine, int32_t level) {
   int32_t px = 0, py = 0;
@@ -406,7 +432,7 @@ void HouseViewer::InvalidateTile(TileLocation tile) {
                                sx + TileWidth() + e + 1, sy + TileHeight() + 1 + std::min(drop, mHeight)});
 }
 
-int32_t HouseViewer::Pick(int32_t x, int32_t y, int32_t level, int32_t) {
+int32_t HouseViewer::PickTile(int32_t x, int32_t y, int32_t level, int32_t) {
   TileLocation tile;
   if (mParts.world == nullptr || !ScreenToTile(x, y, level, tile)) return 0;
   return mParts.world->GetObjectId(tile);
@@ -640,7 +666,9 @@ void HouseViewer::ScrollPicture(int32_t dx, int32_t dy) {
   };
   move(mStatic);
   move(mStaticDepth);
-  // The strips the move uncovered.
+}
+
+void HouseViewer::ScrollDirty(int32_t dx, int32_t dy) {
   if (dx > 0) InvalidateScreenRect(cRZRect{0, 0, dx, mHeight});
   if (dx < 0) InvalidateScreenRect(cRZRect{mWidth + dx, 0, mWidth, mHeight});
   if (dy > 0) InvalidateScreenRect(cRZRect{0, 0, mWidth, dy});
@@ -750,9 +778,10 @@ void HouseViewer::Draw() {
     // the depths of its old rows: only a sideways move is blitted. Roofs
     // drawn at another scroll rasterise a pixel apart here and there, so
     // with roofs shown the whole view is drawn again.
-    if (dy == 0 && std::abs(dx) < mWidth && !(mRoofsVisible && CanDrawRoofs()))
+    if (dy == 0 && std::abs(dx) < mWidth && !(mRoofsVisible && CanDrawRoofs())) {
+      ScrollDirty(dx, dy);
       ScrollPicture(dx, dy);
-    else
+    } else
       InvalidateAll();
     mPicScrollX = mScrollX;
     mPicScrollY = mScrollY;

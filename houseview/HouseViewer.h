@@ -102,7 +102,7 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetRotation(int32_t rotation, bool force = false);
   void SetLevel(int32_t level, bool force = false);
   int32_t GetZoom() const override { return mZoom; }
-  int32_t GetLevel() const { return mLevel; }
+  int32_t GetLevel() const override { return mLevel; }
   void SetWallsDown(bool on);
   bool GetWallsDown() const { return mWallsDown; }
   // Clamped to the lot's scroll bounds, x to a multiple of 4. Ignored while
@@ -115,6 +115,11 @@ class HouseViewer : public XViewer, public iHouseView {
   void GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const;
   // Puts a fine point (view coordinates) at the view's centre at once.
   void CenterOn(FinePoint fine, int32_t level);
+  // The view tile under the view's centre on the displayed level; x and y
+  // are -1 when the centre lies off the lot.
+  TileLocation GetCenterTile() const;
+  // The people device's camera follows the view's zoom, scroll and rotation.
+  void UpdateCamera();
 
   // ---- smooth scrolling ----
   // The scroll runs in a straight line to its target over `speed`
@@ -131,6 +136,8 @@ class HouseViewer : public XViewer, public iHouseView {
   // view redrawn).
   void ScrollToScreenPoint(int32_t x, int32_t y, bool smooth);
   bool InScrollMode() const { return mScrollMode; }
+  // Enters the scroll mode (nothing when it is on already).
+  void BeginScrollMode();
   // Ends the scroll mode where the scroll stands; the view is redrawn.
   void EndScrollMode();
   // A zoom or turn first ends a running smooth scroll where it has got to.
@@ -143,7 +150,7 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetTimeOfDay(int32_t phase);
 
   // ---- dirty rectangles ----
-  void InvalidateAll();
+  void InvalidateAll() override;
   void InvalidateScreenRect(const cRZRect& rect);  // view coordinates
   const cGZDirtyRegion& Dirty() const { return mDirty; }
 
@@ -180,13 +187,14 @@ class HouseViewer : public XViewer, public iHouseView {
     y = mScrollY;
   }
   int32_t LookUpDepth(int32_t x, int32_t y) const override { return ReadDepthAt(x, y); }
-  int32_t Pick(int32_t x, int32_t y, int32_t level, int32_t flag) override;
+  // The id of the object on the tile under a screen point, 0 for none.
+  int32_t PickTile(int32_t x, int32_t y, int32_t level, int32_t flag) override;
   void NewCurrentTool(XTool*) override {}
   void OldCurrentTool(XTool*) override {}
-  int32_t GetCurrentLevel() const override { return mLevel; }
   void InvalidateTile(TileLocation area) override;
-  void CentreOn(int32_t v, int32_t h, int32_t level) override;
-  void InvalidateView() override { InvalidateAll(); }
+  void ScrollTo(int32_t v, int32_t h, int32_t level) override;
+  // The whole view to redraw (the name the game's mode changes use).
+  void InvalidateView() { InvalidateAll(); }
 
   // ---- iHouseView (the walls draw through it) ----
   int32_t GetViewLevel() const override { return mLevel; }
@@ -212,7 +220,15 @@ class HouseViewer : public XViewer, public iHouseView {
   bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override;
   // The pool tool's preview layer, drawn in place of the world's pool (whose
   // layer the tool empties while it works) until null is given back.
-  void DrawPoolLayer(const cPoolLayer* layer) override { mPoolPreview = layer; }
+  void DrawPoolLayer(const cPoolLayer* layer) override {
+    if (layer != nullptr)
+      SetPoolLayer(layer);
+    else
+      ClearPoolLayer();
+  }
+  void SetPoolLayer(const cPoolLayer* layer) { mPoolPreview = layer; }
+  void ClearPoolLayer() { mPoolPreview = nullptr; }
+  const cPoolLayer* GetPoolLayer() const { return mPoolPreview; }
   int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
 
 
@@ -274,6 +290,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // draws no people makes a people device of its own there when roofs are
   // first shown, which then draws them.
   void SetDataRoot(const std::string& root) { mDataRoot = root; }
+  // The lot's ambient colour from the data root's ambient file
+  // (AmbientColor); its fallback, and `missing` set, when it cannot be read.
+  static uint32_t ReadAmbientColor(const std::string& dataRoot, bool& missing);
   // Readies the roofs' drawing now; false when there is no people device
   // whose roofs' device is the installed one, and roofs then stay undrawn.
   bool SetUpRoofs();
@@ -427,6 +446,8 @@ class HouseViewer : public XViewer, public iHouseView {
   void SwapTurningFloors();
   void ApplyZoom();
   void ScrollPicture(int32_t dx, int32_t dy);
+  // The strips a picture moved by (dx, dy) uncovers become dirty.
+  void ScrollDirty(int32_t dx, int32_t dy);
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
   void DrawLevelRows(const cRZRect& rect, int32_t level);
   void DrawObjects();
@@ -516,6 +537,12 @@ class HouseViewer : public XViewer, public iHouseView {
   // Draws the snapshot frame and the zoom box over the screen picture and
   // takes a requested snapshot.
   void DrawPictureSteps();
+  // The camera's frame XORed over the picture at the pointer (camera mode).
+  void DrawSnapshotFrame();
+  // One step of the running zoom box.
+  void StepZoomBox();
+  // Hands the requested part of the finished picture to the snapshot sink.
+  void TakeRequestedSnapshot();
   void XorOutline(const cRZRect& rect);
   SnapshotRequest mSnapshot;
   std::function<void(const HouseViewPicture&, int32_t, const std::string&)> mSnapshotSink;

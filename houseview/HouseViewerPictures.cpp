@@ -151,54 +151,60 @@ void HouseViewer::StartZoomBox(const cRZRect& target, bool inwards) {
 void HouseViewer::DrawPictureSteps() {
   // The screen picture is the composition again each frame: what was XORed
   // in the last frame is gone, and the areas are redrawn next frame.
-  if (mSnapshotFrameShown && mControlMode == 4) {
-    const cRZRect frame = GetSnapshotFrame();
-    if (!PicturesEmpty(frame)) {
-      XorOutline(frame);
-      InvalidateScreenRect(frame);
-    }
+  if (mSnapshotFrameShown && mControlMode == 4) DrawSnapshotFrame();
+  if (mZoomBox.active) StepZoomBox();
+  TakeRequestedSnapshot();
+}
+
+void HouseViewer::DrawSnapshotFrame() {
+  const cRZRect frame = GetSnapshotFrame();
+  if (PicturesEmpty(frame)) return;
+  XorOutline(frame);
+  InvalidateScreenRect(frame);
+}
+
+void HouseViewer::StepZoomBox() {
+  if (mZoomBox.state < 0) {
+    // The end rectangle was shown last frame; the box is done.
+    mZoomBox.active = false;
+    InvalidateScreenRect(mZoomBox.current);
+    return;
   }
-  if (mZoomBox.active) {
-    if (mZoomBox.state < 0) {
-      // The end rectangle was shown last frame; the box is done.
-      mZoomBox.active = false;
-      InvalidateScreenRect(mZoomBox.current);
-    } else {
-      const cRZRect from = mZoomBox.inwards ? mViewRect : mZoomBox.target;
-      const cRZRect to = mZoomBox.inwards ? mZoomBox.target : mViewRect;
-      const uint32_t elapsed = platform::TimeMs() - mZoomBox.start;
-      if (elapsed >= kZoomBoxMs) {
-        mZoomBox.current = to;
-        mZoomBox.state = -1;
-      } else {
-        const double ramp = static_cast<double>(elapsed) / kZoomBoxMs;
-        const auto mix = [&](int32_t a, int32_t b) { return a + static_cast<int32_t>(std::lround(ramp * (b - a))); };
-        mZoomBox.current = cRZRect{mix(from.left, to.left), mix(from.top, to.top), mix(from.right, to.right),
-                                   mix(from.bottom, to.bottom)};
-        ++mZoomBox.state;
-      }
-      XorOutline(mZoomBox.current);
-      InvalidateScreenRect(mZoomBox.current);
-    }
+  const cRZRect from = mZoomBox.inwards ? mViewRect : mZoomBox.target;
+  const cRZRect to = mZoomBox.inwards ? mZoomBox.target : mViewRect;
+  const uint32_t elapsed = platform::TimeMs() - mZoomBox.start;
+  if (elapsed >= kZoomBoxMs) {
+    mZoomBox.current = to;
+    mZoomBox.state = -1;
+  } else {
+    const double ramp = static_cast<double>(elapsed) / kZoomBoxMs;
+    const auto mix = [&](int32_t a, int32_t b) { return a + static_cast<int32_t>(std::lround(ramp * (b - a))); };
+    mZoomBox.current =
+        cRZRect{mix(from.left, to.left), mix(from.top, to.top), mix(from.right, to.right), mix(from.bottom, to.bottom)};
+    ++mZoomBox.state;
   }
-  if (mSnapshot.requested) {
-    mSnapshot.requested = false;
-    // View to screen at the scroll of this frame, then kept inside the picture.
-    cRZRect r{mSnapshot.rect.left + mScrollX, mSnapshot.rect.top + mScrollY, mSnapshot.rect.right + mScrollX,
-              mSnapshot.rect.bottom + mScrollY};
-    const int32_t w = std::min(r.right - r.left, mWidth), h = std::min(r.bottom - r.top, mHeight);
-    if (w <= 0 || h <= 0) return;
-    r.left = std::clamp(r.left, 0, mWidth - w);
-    r.top = std::clamp(r.top, 0, mHeight - h);
-    HouseViewPicture picture;
-    picture.width = w;
-    picture.height = h;
-    picture.pixels.reserve(static_cast<size_t>(w) * h);
-    for (int32_t y = r.top; y < r.top + h; ++y)
-      picture.pixels.insert(picture.pixels.end(), mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
-                            mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left + w);
-    if (mSnapshotSink) mSnapshotSink(picture, mSnapshot.value, mSnapshot.name);
-  }
+  XorOutline(mZoomBox.current);
+  InvalidateScreenRect(mZoomBox.current);
+}
+
+void HouseViewer::TakeRequestedSnapshot() {
+  if (!mSnapshot.requested) return;
+  mSnapshot.requested = false;
+  // View to screen at the scroll of this frame, then kept inside the picture.
+  cRZRect r{mSnapshot.rect.left + mScrollX, mSnapshot.rect.top + mScrollY, mSnapshot.rect.right + mScrollX,
+            mSnapshot.rect.bottom + mScrollY};
+  const int32_t w = std::min(r.right - r.left, mWidth), h = std::min(r.bottom - r.top, mHeight);
+  if (w <= 0 || h <= 0) return;
+  r.left = std::clamp(r.left, 0, mWidth - w);
+  r.top = std::clamp(r.top, 0, mHeight - h);
+  HouseViewPicture picture;
+  picture.width = w;
+  picture.height = h;
+  picture.pixels.reserve(static_cast<size_t>(w) * h);
+  for (int32_t y = r.top; y < r.top + h; ++y)
+    picture.pixels.insert(picture.pixels.end(), mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
+                          mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left + w);
+  if (mSnapshotSink) mSnapshotSink(picture, mSnapshot.value, mSnapshot.name);
 }
 
 void HouseViewer::ResizeView(int32_t height) {

@@ -79,6 +79,8 @@ public:
         mViewer->SetControlMode(mode);
         mViewer->ShowSnapshotFrame(false);
     }
+    // Leaving camera mode takes the snapshot frame off the view.
+    void SetCameraFlag(bool on) override { mViewer->ShowSnapshotFrame(on); }
     XViewer* GetToolViewer() override { return mViewer; }
     bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
     bool RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) override;

@@ -84,7 +84,7 @@ void NotifyViewersWorldChanged(tova::TileLocation area) {
 }
 
 void RedrawAllViewers() {
-    ViewerWalk::Each([](XViewer& v) { v.InvalidateView(); });
+    ViewerWalk::Each([](XViewer& v) { v.InvalidateAll(); });
 }
 
 void SetCurrentTool(XTool* tool) {

@@ -52,17 +52,18 @@ public:
     virtual void GetScrollOffset(int32_t& x, int32_t& y) const = 0;
     virtual int32_t LookUpDepth(int32_t x, int32_t y) const = 0;
     // The id of the object under a screen point on a level, 0 for none.
-    virtual int32_t Pick(int32_t x, int32_t y, int32_t level, int32_t flag) = 0;
+    virtual int32_t PickTile(int32_t x, int32_t y, int32_t level, int32_t flag) = 0;
     // A tool became current (possibly none), a tool stopped being current.
     virtual void NewCurrentTool(XTool* tool) = 0;
     virtual void OldCurrentTool(XTool* tool) = 0;
     virtual iLightingRig* GetLightingRig() { return nullptr; }
-    virtual int32_t GetCurrentLevel() const { return 1; }
+    virtual int32_t GetLevel() const { return 1; }
     virtual void Draw() = 0;
     // A view tile (or area of tiles) to redraw.
     virtual void InvalidateTile(tova::TileLocation area) = 0;
-    virtual void CentreOn(int32_t v, int32_t h, int32_t level) = 0;
-    virtual void InvalidateView() = 0;
+    // Centres the view on a fine position (v, h) on a level, smoothly.
+    virtual void ScrollTo(int32_t v, int32_t h, int32_t level) = 0;
+    virtual void InvalidateAll() = 0;
 
     // The listed viewers, newest first.
     static XViewer* First();

@@ -28,6 +28,17 @@ cXObject* LeadOf(cXObject* object) {
   return group.empty() ? object : group.front();
 }
 
+// Every seat of the piece (a bed, a toilet) holds someone else: nobody is
+// offered it until one gets up, rather than walking over to find it taken.
+bool SeatsTakenByOthers(ObjectModule& module, const cXObject& target, const cXPerson& me) {
+  if (target.SlotCount() <= 0) return false;
+  for (int32_t n = 0; n < target.SlotCount(); ++n) {
+    const cXObject* held = module.GetObjectById(target.GetSlotObject(n));
+    if (held == nullptr || held == &me || !held->IsPerson()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t EntryAutonomyLevel(const TreeTableEntry& entry) { return entry.tuningMark; }
@@ -74,6 +85,8 @@ uint32_t InteractionList::AddEntry(QueuedAction& action, TreeTableEntry* scratch
   } else if (objectFlags & kObjectNotOffered) {
     available = false;
   } else if (autonomous_ && target->GetData(kDataUseCount) > 0) {
+    available = false;
+  } else if (SeatsTakenByOthers(*module, *target, person_)) {
     available = false;
   } else {
     available = (entry->flags & kEntryVisitorMay) != 0 || !person_.IsVisitor();

@@ -27,6 +27,7 @@ struct PersonDrawContext;
 
 namespace tova {
 
+class cXObject;
 class cXPerson;
 class FootstepWorld;
 struct TreeStackFrame;
@@ -285,6 +286,9 @@ class PersonAnimator {
   // The 3D position and orientation from the grid position (filled from
   // the person object when unset) and the offset, handed to the body.
   void ComputePlacement();
+  // Where a person held in slot `slot` of `seat` is drawn, from the seat's
+  // own place: the slot's point turned with the seat (sixteenths of a tile).
+  static void SeatOffset(const cXObject& seat, int32_t slot, float& x, float& y);
   // The body's box on the screen; with the on-screen test off every body
   // counts as on screen.
   void ComputeScreenBox();

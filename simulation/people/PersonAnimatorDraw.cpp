@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "simulation/ObjectDrawing.h"
 #include "simulation/people/CharacterData.h"
 #include "simulation/people/PersonAnimator.h"
 #include "simulation/people/PersonView.h"
@@ -33,6 +34,17 @@ void PersonAnimator::SetCensorLevel(int32_t n) {
 
 int32_t PersonAnimator::GetCensorLevel() const { return person_ != nullptr ? person_->Word(kCensorWord) : 0; }
 
+void PersonAnimator::SeatOffset(const cXObject& seat, int32_t slot, float& x, float& y) {
+  x = y = 0;
+  const std::vector<ObjectSlotEntry>& entries = seat.Slots();
+  if (slot < 0 || static_cast<size_t>(slot) + 1 >= entries.size()) return;
+  // The slot's point, in sixteenths of a tile, turns with its object as
+  // whatever else sits in a slot does.
+  x = entries[static_cast<size_t>(slot) + 1].x;
+  y = entries[static_cast<size_t>(slot) + 1].y;
+  ObjectDrawer::TurnOffset(seat.GetData(kDataDirection), x, y);
+}
+
 void PersonAnimator::ComputePlacement() {
   if (person_ == nullptr) return;
   if (grid[0] == kNoPosition) {
@@ -40,14 +52,20 @@ void PersonAnimator::ComputePlacement() {
     grid[0] = static_cast<float>(p.x);
     grid[1] = static_cast<float>(p.y);
     grid[2] = static_cast<float>(person_->GetData(kDataDirection));
+    // Placed anew (a snap, a seat): the standing step no longer pulls it
+    // back to where its last walk ended.
+    std::copy(std::begin(grid), std::end(grid), walk.target);
   }
-  const float x = (grid[0] + offset[0]) * kFinePerUnit;
-  const float z = (grid[1] + offset[1]) * kFinePerUnit;
+  float seatX = 0, seatY = 0;
+  const cXObject* seat = person_->GetContainmentPosition() > 0 ? person_->GetContainer() : nullptr;
+  if (seat != nullptr) SeatOffset(*seat, person_->GetContainmentPosition() - 1, seatX, seatY);
+  const float x = (grid[0] + offset[0] + seatX) * kFinePerUnit;
+  const float z = (grid[1] + offset[1] + seatY) * kFinePerUnit;
   PersonView* view = GetPersonView();
   float y = 0;
-  if (person_->GetContainer() == nullptr && view != nullptr) {
-    y = view->AltitudeAt(grid[0] + offset[0], grid[1] + offset[1]) * kAltitudeScale;
-  }
+  // Held in a seat, the person keeps the height of the ground under the
+  // seat's own place; its pose lifts it onto the seat.
+  if (view != nullptr) y = view->AltitudeAt(grid[0] + offset[0], grid[1] + offset[1]) * kAltitudeScale;
   if (view != nullptr) y += static_cast<float>(person_->GetLevel() - 1) * view->LevelHeight();
   const float turn = view != nullptr ? static_cast<float>(view->Rotation()) * kPi * 0.5f : 0.0f;
   const float at[3] = {x, y, z};

@@ -189,6 +189,7 @@ void cXPerson::OnFramePopped() {
     dropped = true;
   }
   if (!dropped) return;
+  LeaveUnusedSeat();
   // The icon passes to the last remaining caller that owns the action.
   for (auto it = withList_.rbegin(); it != withList_.rend(); ++it) {
     if (it->owner) {
@@ -197,6 +198,20 @@ void cXPerson::OnFramePopped() {
     }
   }
   if (withList_.empty()) SetCurrentAction(QueuedAction());
+}
+
+void cXPerson::LeaveUnusedSeat() {
+  // Position 0 is only the stacking of objects on one tile, not a seat.
+  const cXObject* seat = GetContainmentPosition() > 0 ? GetContainer() : nullptr;
+  if (seat == nullptr || cleaningUp_ || keptOut_) return;
+  const int16_t id = seat->GetId();
+  if (std::any_of(withList_.begin(), withList_.end(), [id](const WithRecord& r) { return r.object == id; })) return;
+  // Whatever ended the use (its tree done, interrupted, failed), nobody is
+  // left lying or sitting in the furniture: up onto the nearest free tile.
+  SetWord(kPersonPosture, 0);
+  PutBack();
+  animator_.grid[0] = animator_.grid[1] = animator_.grid[2] = PersonAnimator::kNoPosition;
+  animator_.placementDirty = true;
 }
 
 void cXPerson::PruneWithList() {

@@ -238,6 +238,8 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   void ClearQueue();
   void FullReset(cXObject* object);
   void PutBack();
+  // Out of the furniture that holds it once no running tree uses it.
+  void LeaveUnusedSeat();
   void ApplyMotiveChanges();
   // Drops the with-records whose objects are gone.
   void PruneWithList();

@@ -27,7 +27,7 @@ struct Posed {
 
 constexpr Posed kPosed[] = {
     {"house05_sofa_sitting.png", "4,6", "0,-16", "2", "a2o-sittingloop", "4,5", 290, 120},
-    {"house05_bed_lying.png", "11,4", "35,-5", "4", "a2o-lying", "12,4", 320, 120},
+    {"house05_bed_lying.png", "11,4", "8,-16", "0", "a2o-lying", "12,4", 320, 120},
 };
 constexpr int32_t kPartWidth = 240, kPartHeight = 200;
 

@@ -42,6 +42,9 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1004\tGarden Bench\tobjects\t4\t",  // a group of two parts
       "0x4C3A1005\tGarden Bench - left\tobjects\t4\t4096 4097 0",
       "0x4C3A1006\tGarden Bench - right\tobjects\t4\t4096 4097 0",
+      "0x4C3A1070\tSingle Bed\tobjects\t4\t",  // two tiles long: a head and a foot
+      "0x4C3A107A\tSingle Bed - head\tobjects\t4\t4096 4097 0",
+      "0x4C3A107B\tSingle Bed - foot\tobjects\t4\t4096 4097 0",
       "0x000007C4\tStep Aside Marker\tobjects\t4\t4096 4097 0",
       "0x4C3A1021\tTile Cursor\tobjects\t9\t",
       "0x2F39B7A6\tTerrain Marker\tobjects\t9\t",
@@ -64,7 +67,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("51 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("53 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

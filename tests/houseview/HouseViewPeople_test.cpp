@@ -138,7 +138,7 @@ TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig, people->Rig());
   bool missing = true;
-  EXPECT_EQ(people->Rig()->GetViewAmbient(), AmbientColor::Read(*root, missing)) << "the ambient file's colour";
+  EXPECT_EQ(people->Rig()->GetViewAmbient(), HouseViewer::ReadAmbientColor(*root, missing)) << "the ambient file's colour";
   Viewport3D& viewport = *people->Device().GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
   // The selected person's arrow is drawn in a light and an ambient of its own.

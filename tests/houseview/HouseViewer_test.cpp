@@ -442,7 +442,7 @@ TEST_F(HouseViewerLot, AWallBesideALampIsLitByIt) {
   ASSERT_NO_FATAL_FAILURE(Open(1));
   HouseViewer& view = scene->Viewer();
   view.SetZoom(3);
-  view.CentreOn(3 * 16 + 8, 7 * 16 + 8, 1);
+  view.CenterOn(FinePoint{7 * 16 + 8, 3 * 16 + 8}, 1);
   view.SetTimeOfDay(2);
   view.Draw();
   EXPECT_TRUE(tova_test::MatchesGolden(tova_test::ViewImage(view), "houseview/golden/lamp_lit_wall_z3.png"));
@@ -517,7 +517,7 @@ TEST_F(HouseViewerLot, TheRowsTakeTheCutawayAndTheLevelGrid) {
     }
   // A floor beside the block shows the cells lie as the floor tiles do.
   world.Floors(2)->At(9, 5) = 1;
-  view.CentreOn(6 * 16, 6 * 16, 2);
+  view.CenterOn(FinePoint{6 * 16, 6 * 16}, 2);
   view.Draw();
   const std::vector<uint16_t> plain = view.Picture();
   view.SetLevelGrid(true);
@@ -606,13 +606,13 @@ TEST(AmbientColorFile, NumbersAboveAByteOrNegativeBecome255) {
 TEST(AmbientColorFile, AMissingFileGivesGreyAndTheMessage) {
   tova_test::ScratchDir dir;
   bool missing = false;
-  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFB4B4B4u);
+  EXPECT_EQ(HouseViewer::ReadAmbientColor(dir.Path().string(), missing), 0xFFB4B4B4u);
   EXPECT_TRUE(missing);
   EXPECT_STREQ(AmbientColor::kMissingText, "Could not open ZDVScen/Lights/ambient.txt");
   std::filesystem::create_directories(dir / "GameData" / "Lights");
   ASSERT_TRUE(platform::WriteTextFile((dir / "GameData" / "Lights" / "ambient.txt").string(), "300 -1 20\n",
                                       platform::LineEnd::kLf));
-  EXPECT_EQ(AmbientColor::Read(dir.Path().string(), missing), 0xFFFFFF14u);
+  EXPECT_EQ(HouseViewer::ReadAmbientColor(dir.Path().string(), missing), 0xFFFFFF14u);
   EXPECT_FALSE(missing);
 }
 

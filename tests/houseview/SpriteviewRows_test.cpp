@@ -41,8 +41,8 @@ TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
                                                "--rotation", std::to_string(rotation), "--out", out});
       ASSERT_EQ(run.code, 0) << run.err;
       // The doors and lamps, the furniture, windows and pictures of the
-      // furnished house (a tile for each part), and the mailbox.
-      EXPECT_EQ(run.out, "rows lot 1 level 1: 576 tiles, 31 objects\n") << name;
+      // furnished house (a tile for each part: the two beds two each), and the mailbox.
+      EXPECT_EQ(run.out, "rows lot 1 level 1: 576 tiles, 33 objects\n") << name;
       const auto image = platform::ReadPngFile(out);
       ASSERT_TRUE(image.has_value()) << name;
       EXPECT_TRUE(tova_test::MatchesGolden(*image, "houseview/golden/" + name));

@@ -137,7 +137,7 @@ TEST(HouseViewerLotView, TheFloorableGridShowsInBuildModeOnly) {
     ASSERT_NE(view, nullptr) << error;
     tova::HouseViewer& viewer = view->Viewer();
     viewer.SetLevel(2);
-    viewer.CentreOn(6 * 16, 6 * 16, 2);
+    viewer.CenterOn(tova::FinePoint{6 * 16, 6 * 16}, 2);
     const auto frame = [&viewer] {
         viewer.InvalidateAll();
         viewer.Draw();

@@ -56,10 +56,11 @@ TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
                                "tilemove 10 10\nticks 2\ntileclick 10 10\nticks 60\nprint funds\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
     // The view control shows the new funds after its flash.
-    // Lot 1 holds the Smiths' two people, the 31 parts of their furnished
-    // house and the mailbox; a person who began to step aside before buy mode
-    // keeps its marker while the clock stands still.
-    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 34\nstate objects 36\nstate funds $19,920\nstate objects 35\n");
+    // Lot 1 holds the Smiths' two people, the 33 parts of their furnished
+    // house (each bed a head and a foot) and the mailbox; a person who began
+    // to step aside before buy mode keeps its marker while the clock stands
+    // still.
+    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 36\nstate objects 38\nstate funds $19,920\nstate objects 37\n");
 }
 
 TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
@@ -70,7 +71,7 @@ TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
     ASSERT_EQ(run.code, 0) << run.err;
     // The step-aside marker of the first test stays while the person steps
     // aside, which goes on a while back in live mode.
-    EXPECT_EQ(run.out, "state objects 36\nstate mode 2\nstate objects 34\nstate funds $20,000\nstate objects 34\n");
+    EXPECT_EQ(run.out, "state objects 38\nstate mode 2\nstate objects 36\nstate funds $20,000\nstate objects 36\n");
 }
 
 }  // namespace

@@ -155,18 +155,27 @@ TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
     EXPECT_NE(out.find("state objects " + std::to_string(before) + "\nstate errors 0\n"), std::string::npos) << out;
 }
 
-// Left alone the selected person goes to watch television, which would
-// keep it for an hour; the player's walk across the room chosen meanwhile
-// starts at once and ends on the chosen tile.
+// Left alone the selected person settles into a long stay of its own (the
+// television, which would keep it for an hour, or a snack at the fridge);
+// the player's walk across the room chosen meanwhile starts at once and ends
+// on the chosen tile.
 TEST_F(TovaLiveProgram, APersonWatchingTelevisionTakesThePlayersWalkAtOnce) {
     const std::string out = Play("ticks 2500\nprint action\nprint persontile\ntilemove 6 6\nticks 2\n"
                                  "tileclick 6 6\nticks 2\nprint pie\npress pie0\n" +
-                                 SampleLines(10, 30) + "print errors\n");
+                                 SampleLines(10, 60) + "print errors\n");
     const std::vector<LiveSample> samples = Samples(out);
-    ASSERT_EQ(samples.size(), 31u) << out;
-    // Watching, where the television is watched from.
-    ASSERT_EQ(samples[0].action, "\"Television\" \"Watch\"") << out;
-    EXPECT_EQ(Distance(samples[0], 6, 3), 0) << out;
+    ASSERT_EQ(samples.size(), 61u) << out;
+    // Staying where the piece is used from.
+    struct Stay {
+        const char* action;
+        int x, y;
+    };
+    const Stay stays[] = {{"\"Television\" \"Watch\"", 6, 3}, {"\"Fridge\" \"Have a snack\"", 3, 4}};
+    const Stay* stay = nullptr;
+    for (const Stay& candidate : stays)
+        if (samples[0].action == candidate.action) stay = &candidate;
+    ASSERT_NE(stay, nullptr) << out;
+    EXPECT_EQ(Distance(samples[0], stay->x, stay->y), 0) << out;
     EXPECT_NE(out.find("state pie \"Go here\"\n"), std::string::npos) << out;
     // Within ten frames the walk is the person's action, until it arrives.
     const std::string walk = "\"Step Aside Marker\" \"Go here\"";

@@ -88,12 +88,12 @@ TEST_F(HouseholdRun, TheFamilyRunsOnItsLotWithItsOwnFunds) {
   // They chose what to do on their own.
   EXPECT_GE(CountLines(run.out, std::regex("action [0-9]+ [^\"]+ \"[^\"]+\"")), 2) << run.out;
 
-  // The lot's objects (the lot controller, two doors of two parts, eight
-  // pieces of furniture, the sofa as its two seats, the mailbox) and the
-  // two members, placed at the lot's entry.
+  // The lot's objects (the lot controller, two doors of two parts, two beds
+  // of two halves, six more pieces of furniture, the sofa as its two seats,
+  // the mailbox) and the two members, placed at the lot's entry.
   const ProgramRun first = Simrun({"--family", "1", "--ticks", "0"});
   ASSERT_EQ(first.code, 0) << first.err;
-  EXPECT_EQ(FirstLine(first.out, "objects "), "objects 17");
+  EXPECT_EQ(FirstLine(first.out, "objects "), "objects 20");
 
   const ProgramRun quiet = Simrun({"--family", "1", "--ticks", "3700", "--quiet"});
   ASSERT_EQ(quiet.code, 0) << quiet.err;
@@ -132,7 +132,7 @@ TEST_F(HouseholdRun, ASavedRunWithItsPeopleContinuesFromTheFileAlone) {
        ++it) {
     ++members;
     const std::string name = (*it)[1];
-    EXPECT_EQ(CountLines(listed.out, std::regex("object 1[67] " + name + " \\([0-9]+,[0-9]+\\) L1 dir [0-9] in 0/-1")), 1)
+    EXPECT_EQ(CountLines(listed.out, std::regex("object (19|20) " + name + " \\([0-9]+,[0-9]+\\) L1 dir [0-9] in 0/-1")), 1)
         << name << "\n" << listed.out;
   }
   EXPECT_EQ(members, 2) << neighbors.out;
@@ -146,7 +146,7 @@ TEST_F(HouseholdRun, TheFamilyLooksAfterItselfThroughTheDay) {
   const ProgramRun run = Simrun({"--family", "1", "--ticks", "43200"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out.find("error "), std::string::npos) << run.out;
-  EXPECT_EQ(FirstLine(run.out, "objects "), "objects 17") << "no step-aside marker is left behind";
+  EXPECT_EQ(FirstLine(run.out, "objects "), "objects 20") << "no step-aside marker is left behind";
   const std::regex motives(
       "motives ([0-9]+) hunger (-?[0-9]+) comfort -?[0-9]+ hygiene (-?[0-9]+) bladder (-?[0-9]+) energy (-?[0-9]+) "
       "fun -?[0-9]+ social -?[0-9]+");
@@ -162,7 +162,7 @@ TEST_F(HouseholdRun, TheFamilyLooksAfterItselfThroughTheDay) {
     }
   }
   EXPECT_EQ(lines, 2 * 24);
-  for (const char* object : {"Single Bed", "Fridge", "Toilet", "Shower", "Sofa - (left|right)", "Television",
+  for (const char* object : {"Single Bed - head", "Fridge", "Toilet", "Shower", "Sofa - (left|right)", "Television",
                              "Bookcase", "Telephone"}) {
     EXPECT_GE(CountLines(run.out, std::regex(std::string("action [0-9]+ ") + object + " \"[^\"]+\"")), 1)
         << object << "\n" << run.out;

@@ -27,7 +27,7 @@ namespace {
 
 using namespace tova;
 
-constexpr uint32_t kBedGuid = 0x4C3A1070, kFridgeGuid = 0x4C3A1071, kToiletGuid = 0x4C3A1072,
+constexpr uint32_t kBedGuid = 0x4C3A107A, kFridgeGuid = 0x4C3A1071, kToiletGuid = 0x4C3A1072,
                    kShowerGuid = 0x4C3A1073, kTelevisionGuid = 0x4C3A1075, kBookcaseGuid = 0x4C3A1076,
                    kTelephoneGuid = 0x4C3A1077, kSofaLeftGuid = 0x4C3A1078;
 // What autonomy gives the actions it chooses, and the pie menu the player's.

@@ -38,7 +38,7 @@ class LoggingViewer : public XViewer {
   void InvalidateRect(const tova::ScreenRect&) override {}
   void GetScrollOffset(int32_t&, int32_t&) const override {}
   int32_t LookUpDepth(int32_t, int32_t) const override { return 0; }
-  int32_t Pick(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+  int32_t PickTile(int32_t, int32_t, int32_t, int32_t) override { return 0; }
   void NewCurrentTool(XTool* tool) override { log_.push_back(name_ + " new " + NameOf(tool)); }
   void OldCurrentTool(XTool* tool) override { log_.push_back(name_ + " old " + NameOf(tool)); }
   void Draw() override {}
@@ -46,8 +46,8 @@ class LoggingViewer : public XViewer {
     log_.push_back(name_ + " tile " + std::to_string(t.x) + "," + std::to_string(t.y));
     if (onTile) onTile();
   }
-  void CentreOn(int32_t, int32_t, int32_t) override {}
-  void InvalidateView() override { log_.push_back(name_ + " all"); }
+  void ScrollTo(int32_t, int32_t, int32_t) override {}
+  void InvalidateAll() override { log_.push_back(name_ + " all"); }
   std::function<void()> onTile;
 
  private:

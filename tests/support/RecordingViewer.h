@@ -57,17 +57,17 @@ public:
         y = origin.y;
     }
     int32_t LookUpDepth(int32_t, int32_t) const override { return 0; }
-    int32_t Pick(int32_t, int32_t, int32_t, int32_t) override {
+    int32_t PickTile(int32_t, int32_t, int32_t, int32_t) override {
         ++picks;
         return picked;
     }
     void NewCurrentTool(XTool* tool) override { toolChanges.push_back(tool ? "new" : "new none"); }
     void OldCurrentTool(XTool* tool) override { toolChanges.push_back(tool ? "old" : "old none"); }
-    int32_t GetCurrentLevel() const override { return level; }
+    int32_t GetLevel() const override { return level; }
     void Draw() override {}
     void InvalidateTile(tova::TileLocation t) override { redrawnTiles.push_back(t); }
-    void CentreOn(int32_t, int32_t, int32_t) override {}
-    void InvalidateView() override { ++redrawAll; }
+    void ScrollTo(int32_t, int32_t, int32_t) override {}
+    void InvalidateAll() override { ++redrawAll; }
     int32_t GetViewLevel() const override { return level; }
     ScreenPoint TileToScreen(TileLocation t) const override {
         return {origin.x + (t.x - t.y) * (8 << zoom), origin.y + (t.x + t.y) * (4 << zoom)};

@@ -6,12 +6,12 @@
 namespace {
 
 int32_t LevelOf(const XViewer& viewer) {
-    const int32_t level = viewer.GetCurrentLevel();
+    const int32_t level = viewer.GetLevel();
     return level == 0 ? 1 : level;
 }
 
 int32_t PickFor(cTool& tool, XViewer& viewer, const ToolMouseEvent& event, int32_t level) {
-    return tool.WantsPick() != 0 ? viewer.Pick(event.x, event.y, level, 1) : 0;
+    return tool.WantsPick() != 0 ? viewer.PickTile(event.x, event.y, level, 1) : 0;
 }
 
 tova::FinePoint FineOf(const XViewer& viewer, const ToolMouseEvent& event) {

@@ -57,7 +57,7 @@ void cTool::PlayLimited(uint32_t& last, const char* name) {
 }
 
 int32_t cTool::GetViewLevel() const {
-    const int32_t level = mServices.view != nullptr ? mServices.view->GetCurrentLevel() : 1;
+    const int32_t level = mServices.view != nullptr ? mServices.view->GetLevel() : 1;
     return level == 0 ? 1 : level;
 }
 

@@ -1,0 +1,116 @@
+// People on the furniture in the game, on starter lot 5: chosen from the pie
+// menu, the bed has the person lie in it and the toilet sit on it, placed
+// onto the piece (the person's tile is the piece's own) and playing the
+// piece's pose; once the use ends the person stands on a free tile beside
+// it. The pictures are the frames the player sees, walls down and zoomed in.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+struct PoseSample {
+    std::string action, skill, tile;
+};
+
+struct FurnitureUse {
+    const char* name;
+    const char* tile;         // the tile clicked: the piece's own
+    const char* interaction;  // the pie entry chosen
+    const char* action;       // as `print action` names it while it lasts
+    const char* pose;         // the skill played on the piece
+    const char* pieceTiles[2];
+    int walk;                 // frames for the walk over and settling in
+    int samples;              // then frames of 250 sampled until the use has ended (0: it lasts)
+    const char* golden;
+};
+
+const FurnitureUse kUses[] = {
+    {"bed", "12 3", "Sleep", "\"Single Bed - head\" \"Sleep\"", "-lying-sleep", {"12 3 1", "11 3 1"}, 4500, 0,
+     "shell/golden/tova_person_lying_in_bed.png"},
+    {"toilet", "10 8", "Use", "\"Toilet\" \"Use\"", "-toilet-sit", {"10 8 1", "10 8 1"}, 2600, 16,
+     "shell/golden/tova_person_seated_on_toilet.png"},
+};
+
+class TovaFurniturePoses : public tova_test::TovaScriptTest {
+protected:
+    static std::vector<PoseSample> Samples(const std::string& out) {
+        std::vector<PoseSample> samples;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("state action ", 0) == 0) samples.push_back({line.substr(13), "", ""});
+            else if (line.rfind("state skill ", 0) == 0 && !samples.empty()) samples.back().skill = line.substr(12);
+            else if (line.rfind("state persontile ", 0) == 0 && !samples.empty()) samples.back().tile = line.substr(17);
+        }
+        return samples;
+    }
+
+    // The player's choice of the piece's interaction, and the walk over.
+    static std::string Choose(const FurnitureUse& use) {
+        return "ticks 5\ntilemove " + std::string(use.tile) + "\nticks 2\ntileclick " + use.tile +
+               "\nticks 2\nprint pie\npress pie0\nticks " + std::to_string(use.walk) + "\n";
+    }
+    static constexpr const char* kSample = "print action\nprint skill\nprint persontile\n";
+};
+
+// On the piece, in its pose, as the player sees it.
+TEST_F(TovaFurniturePoses, APersonLiesInTheBedAndSitsOnTheToilet) {
+    for (const FurnitureUse& use : kUses) {
+        SCOPED_TRACE(use.name);
+        const std::string png = (mScratch / (std::string(use.name) + ".png")).string();
+        const std::string script = Choose(use) + kSample +
+                                   "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n"
+                                   "print errors\n";
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:5", "--dump", png});
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_NE(run.out.find(std::string("state pie \"") + use.interaction + "\""), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("state errors 0\n"), std::string::npos) << run.out;
+        const std::vector<PoseSample> samples = Samples(run.out);
+        ASSERT_EQ(samples.size(), 1u) << run.out;
+        EXPECT_EQ(samples[0].action, use.action) << run.out;
+        EXPECT_NE(samples[0].skill.find(use.pose), std::string::npos) << run.out;
+        // Placed onto the piece: the person's tile is one of the piece's.
+        EXPECT_TRUE(samples[0].tile == use.pieceTiles[0] || samples[0].tile == use.pieceTiles[1]) << run.out;
+        std::optional<platform::Image> frame = platform::ReadPngFile(png);
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(tova_test::MatchesGolden(*frame, use.golden));
+    }
+}
+
+// Once the use ends the person is up again and off the piece, on a free
+// tile beside it.
+TEST_F(TovaFurniturePoses, AfterTheUseThePersonStandsOnAFreeTile) {
+    for (const FurnitureUse& use : kUses) {
+        if (use.samples == 0) continue;
+        SCOPED_TRACE(use.name);
+        std::string script = Choose(use) + kSample;
+        for (int i = 0; i < use.samples; ++i) script += std::string("ticks 250\n") + kSample;
+        const tova_test::ProgramRun run = PlayScript(script + "print errors\n", {"-house:5"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find("state errors 0\n"), std::string::npos) << run.out;
+        const std::vector<PoseSample> samples = Samples(run.out);
+        ASSERT_EQ(samples.size(), static_cast<size_t>(use.samples) + 1) << run.out;
+        ASSERT_EQ(samples[0].action, use.action) << run.out;
+        size_t last = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].action != use.action) continue;
+            last = i;
+            EXPECT_NE(samples[i].skill.find(use.pose), std::string::npos) << "in the pose while it lasts " << i;
+        }
+        ASSERT_LT(last + 1, samples.size()) << "the use ends\n" << run.out;
+        const PoseSample& after = samples[last + 1];
+        EXPECT_EQ(after.skill.find(use.pose), std::string::npos) << after.skill;
+        EXPECT_NE(after.tile, use.pieceTiles[0]) << run.out;
+        EXPECT_NE(after.tile, use.pieceTiles[1]) << run.out;
+    }
+}
+
+}  // namespace
