@@ -284,6 +284,8 @@ private:
     void ShowTutorialIcon() override;
     // The main view's inset lets the object go.
     void ForgetObject(int32_t objectId) override;
+    bool IsPeoplesMarker(int32_t objectId, bool removed) override;
+    bool LotIsLivedIn() const override;
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
@@ -353,6 +355,9 @@ private:
     bool mbNeighborhoodOpens = true;
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
+    // The people's step-aside markers on the lot, by id, so their removal is
+    // known for one after they are gone.
+    std::vector<int32_t> mPeoplesMarkers;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
     // The people's clock: installed while the app lives.
