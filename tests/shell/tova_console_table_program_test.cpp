@@ -240,10 +240,13 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
                 "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
     covered.insert("house");
     // The tutorial's lot without its controller (no welcome), then with it.
-    ExpectLines(Play("console tutorial off\nprint cheat tutorial\nconsole house 0\nticks 20\nconsole tutorial on\n"
-                     "console house 0\nticks 20\n",
+    // Lot 0 loaded by number opens the neighbourhood screen over it, which
+    // holds every object dialog back; the screen's `load 0` enters it.
+    ExpectLines(Play("console tutorial off\nprint cheat tutorial\nconsole house 0\nticks 20\nconsole load 0\nticks 20\n"
+                     "console tutorial on\nconsole house 0\nticks 20\nconsole load 0\nticks 20\n",
                      {"-house:1"}),
-                Ok() + Cheat("tutorial", "off") + Ok() + Ok() + Ok() + "dialog \"\" buttons 2 message \"Welcome!*\n");
+                Ok() + Cheat("tutorial", "off") + Ok() + Ok() + Ok() + Ok() + Ok() +
+                    "dialog \"\" buttons 2 message \"Welcome!*\n");
     covered.insert("tutorial");
 
     // Grass grows toward its target on a lot that has room for it.
