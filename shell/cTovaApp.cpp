@@ -1186,6 +1186,10 @@ void cTovaApp::RemoveHouseView() {
 
 bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpContext || !mpContext->neighborhood || !mpState) return false;
+    // An object's question is waiting inside the lot's own step: replacing
+    // the lot now would free the object, its tree and the question beneath
+    // the running call. The load is refused until the question is answered.
+    if (mnObjectQuestions > 0) return false;
     mCommandFlags.lotLoading = true;
     mPeoplesMarkers.clear();
     // The old view draws the world the load replaces.

@@ -118,6 +118,8 @@ public:
     cGZWinMsgBox* MakeMessageBox(const std::string& text, const std::string& caption, int buttonKind, int flag);
     // Shows a dialog; modal runs answer the button that ended them.
     int32_t ShowDialog(cGZWin* dialog, bool modal, int32_t flag);
+    // An object's question runs modally inside the lot's own step.
+    void ObjectQuestionOpen(bool open) { mnObjectQuestions += open ? 1 : -1; }
 
     void ReportStartupStep(uint32_t code, const char* text);
     void StartLoading();
@@ -373,6 +375,8 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    // Object questions open in a modal run: the lot may not be replaced.
+    int32_t mnObjectQuestions = 0;
     cGZWin* mpAnsweredBox = nullptr;
     // Frames the 3D device drew in its timing test (-1 before it ran).
     int32_t mn3DSpeed = -1;

@@ -235,9 +235,9 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     EXPECT_EQ(std::count(curves.begin(), curves.end(), '\n'), 202) << curves;
 
     // Loading another lot, or none.
-    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
-                Ok() + "dialog *\nstate lot 2\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
-                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
+    ExpectLines(Play("console house 3\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
+                Ok() + "state lot 3\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
+                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 3\n");
     covered.insert("house");
     // The tutorial's lot without its controller (no welcome), then with it.
     // Lot 0 loaded by number opens the neighbourhood screen over it, which
@@ -286,6 +286,14 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
 
     for (const ConsoleEntry& row : ConsoleCommandRows()) EXPECT_TRUE(covered.count(row.name)) << row.name;
     EXPECT_EQ(covered.size(), ConsoleCommandRows().size());
+}
+
+// Another lot asked for while an object's question waits inside the lot's
+// own step is refused (replacing the lot would free the object beneath the
+// question); the game goes on where it was.
+TEST_F(TovaConsoleTable, ALotAskedForWhileAQuestionWaitsIsRefused) {
+    ExpectLines(Play("console house 2\nticks 20\nconsole house 1\nticks 20\nprint lot\n", {"-house:1"}),
+                Ok() + "dialog \"The greeter\" *\nbox \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
 }
 
 }  // namespace
