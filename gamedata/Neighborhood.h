@@ -113,6 +113,10 @@ class Neighborhood {
   // memory, with no tutorial lot; 0 or the file's status.
   int SetTutorialState(int32_t n);
   void CancelTutorial();
+  // Off, a lot load makes no tutorial controller, even where the tutorial
+  // is not done (the console's "tutorial off").
+  void SetMakesTutorialObject(bool on) { makesTutorialObject_ = on; }
+  bool MakesTutorialObject() const { return makesTutorialObject_; }
 
   int32_t GetCurrentHouseNumber() const { return currentLot_; }
   void SetCurrentHouseNumber(int32_t lot) { currentLot_ = lot; }
@@ -225,6 +229,7 @@ class Neighborhood {
   FixedPath path_;
   std::vector<std::pair<int32_t, int32_t>> lotPositions_;
   int16_t settings_[kSettingCount] = {};
+  bool makesTutorialObject_ = true;
   std::vector<std::unique_ptr<Neighbor>> neighbors_;
   std::vector<std::unique_ptr<Family>> families_;
   int32_t nextUserCharacter_ = 0;

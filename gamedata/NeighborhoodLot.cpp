@@ -135,7 +135,7 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
   // The neighbourhood view, and the tutorial's lot, get the tutorial's
   // controller while the tutorial is not done.
   const bool tutorialOver = services_.IsApplicationSwitchOn() || settings_[kSettingTutorialState] >= 3;
-  if (!tutorialOver && (lot == 0 || services_.IsTutorialLot()) && !services_.HasObjectOfGuid(kTutorialControllerGuid))
+  if (!tutorialOver && makesTutorialObject_ && (lot == 0 || services_.IsTutorialLot()) && !services_.HasObjectOfGuid(kTutorialControllerGuid))
     services_.CreateObjectOfGuid(kTutorialControllerGuid);
 
   if (lot != 0 && family->number != 0 && (family->flags & Family::kFlagFirstVisit) != 0) {

@@ -101,6 +101,13 @@ class HouseViewPeople : public PersonView {
   // the same place every frame). What lies behind the person is left.
   void DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
                   ObjectModule& module);
+  // The console's debugging dots, over everything: with `routes` a dot at
+  // each of the selected person's path points, red, green and blue in turn;
+  // with `origins` a yellow dot where each person stands. Answers how many.
+  int32_t DrawDebugDots(HouseViewer& viewer, std::vector<uint16_t>& colour, ObjectModule& module, bool routes,
+                        bool origins);
+  int32_t RouteDotsDrawn() const { return mRouteDotsDrawn; }
+  int32_t OriginDotsDrawn() const { return mOriginDotsDrawn; }
   // Depth units behind the person's centre that still count as the person.
   static constexpr int32_t kCensorDepthSlack = 300;
 
@@ -141,6 +148,7 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<chr::LotDevice3D> mLotDevice;
   std::unique_ptr<HouseRoofDevice> mRoofDevice;
   bool mRoofsInstalled = false;
+  int32_t mRouteDotsDrawn = 0, mOriginDotsDrawn = 0;
   LightingRig* mRig = nullptr;
   std::unique_ptr<LightingRigRooms> mRooms;
   HouseViewer* mViewer = nullptr;

@@ -810,6 +810,10 @@ void HouseViewer::Draw() {
   profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr && !mOffscreenPass)
+    RunStep("UW::DebugDots", [&] {
+      mPeople->DrawDebugDots(*this, mScreen, *mParts.module, mSwitches.routeDots, mSwitches.originDots);
+    });
   // The pie menu's head stands in front of everything; what lies behind it
   // is darkened around it.
   if (!mOffscreenPass && mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });

@@ -64,6 +64,9 @@ struct HouseViewSwitches {
   bool objects = true, people = true, staticRows = true, staticPass = true;
   bool fullDraw = false;  // every frame redraws the whole view
   bool oldClear = false;
+  // The console's debugging dots over the people: the selected person's
+  // path points, and each person's origin.
+  bool routeDots = false, originDots = false;
 };
 
 class HouseViewer : public XViewer, public iHouseView {

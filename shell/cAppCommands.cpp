@@ -25,7 +25,7 @@ bool DoAppCommand(int32_t id, intptr_t argument, AppCommandFlags& flags, CPState
             return true;
         case 136:
         case 226:
-            if (!flags.startingUp) flags.unsavedChanges = true;
+            if (!flags.startingUp && !host.IsPeoplesMarker(object, id == 136)) flags.unsavedChanges = true;
             return true;
         case 145:
             if (state != nullptr && state->GetMode() == CPState::kBuild) state->SetChangeFlags(0x100);
@@ -37,18 +37,18 @@ bool DoAppCommand(int32_t id, intptr_t argument, AppCommandFlags& flags, CPState
             return true;
         case 219:
             if (host.SimulatorGlobal(5) == 0) host.HourChanged();
-            if (!flags.lotLoading) flags.unsavedChanges = true;
+            if (!flags.lotLoading && host.LotIsLivedIn()) flags.unsavedChanges = true;
             AppCommandFlagsRefresh(state, 0x2000);
             return true;
         case 220:
-            if (!flags.lotLoading) flags.unsavedChanges = true;
+            if (!flags.lotLoading && host.LotIsLivedIn()) flags.unsavedChanges = true;
             return true;
         case 224:
             host.RefreshPortraits();
             return true;
         case 228:
+            // The panels follow the new selection; the lot itself is unchanged.
             if (flags.lotLoading) return true;
-            flags.unsavedChanges = true;
             AppCommandFlagsRefresh(state, 0x8);
             return true;
         case 232:

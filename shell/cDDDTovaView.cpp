@@ -749,6 +749,7 @@ void cDDDTovaView::ShowEventLog(bool shown) {
         if (!shown) return;
         mpEventLog = new cEventLog();
         AddChild(mpEventLog);
+        SetGameEventLog(mpEventLog);
     }
     if (shown) {
         mpEventLog->Show();

@@ -1,7 +1,9 @@
 #include "shell/cEventLog.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "shell/ConsoleSwitches.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
@@ -10,6 +12,9 @@
 namespace {
 
 cEventLog* gSecondEventLog = nullptr;
+cEventLog* gGameEventLog = nullptr;
+// By kind: animations, the people's problems.
+std::atomic<int64_t> gGameEventLines[2] = {};
 constexpr uint32_t kEventLogEscape = 27;
 
 }  // namespace
@@ -23,6 +28,7 @@ cEventLog::cEventLog() {
 
 cEventLog::~cEventLog() {
     if (gSecondEventLog == this) gSecondEventLog = nullptr;
+    if (gGameEventLog == this) gGameEventLog = nullptr;
     if (mpFont != nullptr) mpFont->Release();
 }
 
@@ -82,6 +88,19 @@ bool cEventLog::OnKeyDown(uint32_t key, uint32_t modifiers) {
 }
 
 void SetSecondEventLog(cEventLog* log) { gSecondEventLog = log; }
+
+void SetGameEventLog(cEventLog* log) { gGameEventLog = log; }
+
+void WriteGameEventLog(int32_t kind, const std::string& text) {
+    const int32_t mask = shell::GetConsoleSwitches().logMask;
+    if (gGameEventLog == nullptr || !gGameEventLog->IsVisibleUpward() || (mask != 0 && (mask & kind) == 0)) return;
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    gGameEventLog->AddLine(text.substr(0, end));
+    ++gGameEventLines[kind == kLogAnimations ? 0 : 1];
+}
+
+int64_t GameEventLinesWritten(int32_t kind) { return gGameEventLines[kind == kLogAnimations ? 0 : 1]; }
 
 void WriteEventLog(const std::string& text) {
     if (gSecondEventLog != nullptr && gSecondEventLog->IsVisibleUpward()) gSecondEventLog->AddLine(text);

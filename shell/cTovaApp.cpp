@@ -87,6 +87,8 @@
 #include "shell/cTovaPeopleHost.h"
 #include "shell/cTovaViewGame.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
+#include "gamedata/ObjectDefinition.h"
 #include "shell/iLotView.h"
 #include "shell/cShellStartupServices.h"
 #include "shell/PlayerShellSound.h"
@@ -1052,6 +1054,25 @@ void cTovaApp::ForgetObject(int32_t objectId) {
     if (mpGameView) mpGameView->ForgetObject(objectId);
 }
 
+bool cTovaApp::LotIsLivedIn() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    return hood && hood->FindFamilyByHouse(hood->GetCurrentHouseNumber()) != nullptr;
+}
+
+bool cTovaApp::IsPeoplesMarker(int32_t objectId, bool removed) {
+    const auto kept = std::find(mPeoplesMarkers.begin(), mPeoplesMarkers.end(), objectId);
+    if (removed) {
+        if (kept == mPeoplesMarkers.end()) return false;
+        mPeoplesMarkers.erase(kept);
+        return true;
+    }
+    tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    const tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
+    if (!object || !object->GetDefinition() || object->GetDefinition()->GetGUID() != tova::kStepAsideGuid) return false;
+    if (kept == mPeoplesMarkers.end()) mPeoplesMarkers.push_back(objectId);
+    return true;
+}
+
 void cTovaApp::RestoreTutorial() {
     // Kind 1 answers 3 to go on.
     if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;
@@ -1165,7 +1186,12 @@ void cTovaApp::RemoveHouseView() {
 
 bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpContext || !mpContext->neighborhood || !mpState) return false;
+    // An object's question is waiting inside the lot's own step: replacing
+    // the lot now would free the object, its tree and the question beneath
+    // the running call. The load is refused until the question is answered.
+    if (mnObjectQuestions > 0) return false;
     mCommandFlags.lotLoading = true;
+    mPeoplesMarkers.clear();
     // The old view draws the world the load replaces.
     RemoveHouseView();
     // People walk, animate and tire by the lot's clock, from the load on: a

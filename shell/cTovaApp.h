@@ -118,6 +118,8 @@ public:
     cGZWinMsgBox* MakeMessageBox(const std::string& text, const std::string& caption, int buttonKind, int flag);
     // Shows a dialog; modal runs answer the button that ended them.
     int32_t ShowDialog(cGZWin* dialog, bool modal, int32_t flag);
+    // An object's question runs modally inside the lot's own step.
+    void ObjectQuestionOpen(bool open) { mnObjectQuestions += open ? 1 : -1; }
 
     void ReportStartupStep(uint32_t code, const char* text);
     void StartLoading();
@@ -284,6 +286,8 @@ private:
     void ShowTutorialIcon() override;
     // The main view's inset lets the object go.
     void ForgetObject(int32_t objectId) override;
+    bool IsPeoplesMarker(int32_t objectId, bool removed) override;
+    bool LotIsLivedIn() const override;
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
     void RunPanelDialog(int32_t dialog);
@@ -353,6 +357,9 @@ private:
     bool mbNeighborhoodOpens = true;
     int32_t mnObjectErrors = 0;
     shell::AppCommandFlags mCommandFlags;
+    // The people's step-aside markers on the lot, by id, so their removal is
+    // known for one after they are gone.
+    std::vector<int32_t> mPeoplesMarkers;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
     // The people's clock: installed while the app lives.
@@ -368,6 +375,8 @@ private:
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
     int32_t mnNextAnswer = -1;
+    // Object questions open in a modal run: the lot may not be replaced.
+    int32_t mnObjectQuestions = 0;
     cGZWin* mpAnsweredBox = nullptr;
     // Frames the 3D device drew in its timing test (-1 before it ran).
     int32_t mn3DSpeed = -1;

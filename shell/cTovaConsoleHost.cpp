@@ -6,8 +6,10 @@
 #include "framework/cGZCheatCodeManager.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
+#include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "shell/cOptionsMgr.h"
+#include "simulation/GameShell.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
@@ -17,6 +19,7 @@
 #include "simulation/people/cXPerson.h"
 #include "gamedata/Family.h"
 #include "gamedata/House.h"
+#include "gamedata/Neighborhood.h"
 #include "sound/cSoundPlayer.h"
 #include "world/tools/cTool.h"
 #include "world/cFixedWorld.h"
@@ -28,6 +31,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/FamilyTest.h"
 #include "shell/cDDDTovaView.h"
+#include "shell/cEventLog.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaViewGame.h"
 #include "ui/cGZWinMgrW95.h"
@@ -134,9 +138,16 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
     tova::cSimulator* sim = Simulator();
     shell::ConsoleSwitches& switches = shell::GetConsoleSwitches();
     // The switches the people, the tools and the save read when they need them.
+    if ((id == kConsoleDrawRoutes || id == kConsoleDrawOrigins) && context && context->houseViewer) {
+        // The lot view draws the dots over its people from the next frame.
+        tova::HouseViewSwitches& view = context->houseViewer->Switches();
+        (id == kConsoleDrawRoutes ? view.routeDots : view.originDots) = on;
+        (id == kConsoleDrawRoutes ? switches.drawRoutes : switches.drawOrigins) = on;
+        context->houseViewer->InvalidateAll();
+        return;
+    }
+    if (id == kConsoleTutorial && context && context->neighborhood) context->neighborhood->SetMakesTutorialObject(on);
     static const std::pair<int32_t, bool shell::ConsoleSwitches::*> kKept[] = {
-        {kConsoleDrawRoutes, &shell::ConsoleSwitches::drawRoutes},
-        {kConsoleDrawOrigins, &shell::ConsoleSwitches::drawOrigins},
         {kConsoleWriteRoutes, &shell::ConsoleSwitches::writeRoutes},
         {kConsoleWriteDestList, &shell::ConsoleSwitches::writeDestList},
         {kConsoleMoveObjects, &shell::ConsoleSwitches::moveObjects},
@@ -274,10 +285,34 @@ bool cTovaConsoleHost::SelectedPersonInterests(int32_t (&values)[10]) {
 bool cTovaConsoleHost::LoadLot(int32_t lot) { return mApp.LoadLot(lot, -1); }
 
 std::string cTovaConsoleHost::Describe(const std::string& word) const {
-    if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
-    tova::GlobalContext* context = mApp.Context();
-    tova::cSimulator* sim = Simulator();
     tova::ObjectModule* module = Module();
+    // The switches the lot's objects ask the game shell for.
+    if (module && (word == "move_objects" || word == "auto_reset" || word == "visitor_control")) {
+        const tova::iGameShell& shell = module->GetShell();
+        const bool on = word == "move_objects" ? shell.FreePlacement()
+                        : word == "auto_reset" ? shell.ResetChangedDefinitions()
+                                               : shell.FreeMode();
+        return on ? "on" : "off";
+    }
+    tova::GlobalContext* context = mApp.Context();
+    if ((word == "draw_routes" || word == "draw_origins") && context && context->houseViewer) {
+        // The switch as the lot view has it, and the dots its last frame drew.
+        const tova::HouseViewSwitches& view = context->houseViewer->Switches();
+        const tova::HouseViewPeople* people = context->houseViewer->GetPeople();
+        return std::string((word == "draw_routes" ? view.routeDots : view.originDots) ? "on " : "off ") +
+               std::to_string(!people                 ? 0
+                              : word == "draw_routes" ? people->RouteDotsDrawn()
+                                                      : people->OriginDotsDrawn());
+    }
+    // The lines the game wrote into the main view's event log: animations,
+    // then the people's problems.
+    if (word == "log_animations")
+        return std::to_string(GameEventLinesWritten(kLogAnimations)) + " " +
+               std::to_string(GameEventLinesWritten(kLogPeopleProblems));
+    if (word == "tutorial" && context && context->neighborhood)
+        return context->neighborhood->MakesTutorialObject() ? "on" : "off";
+    if (std::string kept = shell::DescribeConsoleSwitch(word); !kept.empty()) return kept;
+    tova::cSimulator* sim = Simulator();
     shell::CPState* state = mApp.State();
     if ((word == "motives" || word == "autonomy") && module) {
         // Each person's frozen-motives word or autonomy level, in the lot's order.
@@ -290,6 +325,14 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
     }
     cFixedWorld* world = context && context->houseViewer ? context->houseViewer->GetWorld() : nullptr;
     if (word == "lot_size" && world) return std::to_string(world->GetSize());
+    if (word == "lot_border" && world) {
+        // The ground tiles where nothing may be placed.
+        int32_t marked = 0;
+        for (int32_t y = 0; y < world->GetSize(); ++y)
+            for (int32_t x = 0; x < world->GetSize(); ++x)
+                marked += (world->GetTileFlags(tova::TileLocation::At(x, y, 1)) & kTileOutsideArea) != 0;
+        return std::to_string(marked);
+    }
     if (word == "grow_grass" && world) {
         int64_t total = 0;
         for (int32_t y = 0; y < world->GetSize(); ++y)

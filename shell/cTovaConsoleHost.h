@@ -56,6 +56,8 @@ private:
     bool RunLotCommand(int32_t id, const std::vector<std::string>& words);
     bool RunDataCommand(int32_t id, const std::vector<std::string>& words);
     void PrepareLot();
+    // lot_border: the four sides' widths in tiles marked where nothing is placed.
+    bool MarkLotBorder(int32_t topLeft, int32_t topRight, int32_t bottomLeft, int32_t bottomRight);
     // map_edit and edit_grass: tool 8 as the override tool with an argument.
     void SetOverrideTool(int32_t id, bool on, int16_t argument);
 

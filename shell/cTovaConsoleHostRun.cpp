@@ -23,7 +23,9 @@
 #include "shell/MemoryReports.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaConsoleHost.h"
+#include "houseview/HouseViewer.h"
 #include "simulation/ObjectModule.h"
+#include "world/cFixedWorld.h"
 #include "simulation/people/PeopleConsole.h"
 
 namespace {
@@ -86,6 +88,8 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
             return !words.empty() && tova::VuxLog(words[0] == "begin");
         case kConsoleDumpHappy:
             return module && tova::DumpHappy(*module);
+        case kConsoleDumpMc:
+            return module && tova::DumpMotiveContributions(*module);
         case kConsolePrepareLot:
             PrepareLot();
             return true;
@@ -147,6 +151,9 @@ bool cTovaConsoleHost::RunLotCommand(int32_t id, const std::vector<std::string>&
             tova::Family* family = house ? house->GetCurrentFamily() : nullptr;
             return family && family->GetHistory().WriteReport(words.empty() ? "FamilyHistory.txt" : words[0]);
         }
+        case kConsoleLotBorder:
+            return words.size() == 4 && MarkLotBorder(std::stoi(words[0]), std::stoi(words[1]), std::stoi(words[2]),
+                                                      std::stoi(words[3]));
         case kConsoleNeighborhood: {
             if (!hood || words.empty()) return false;
             const std::string path = words[0];
@@ -161,6 +168,24 @@ bool cTovaConsoleHost::RunLotCommand(int32_t id, const std::vector<std::string>&
         default:
             return RunDataCommand(id, words);
     }
+}
+
+// The tiles within each side's width of the lot's edge, in the view's
+// turn (the command asks for rotation 0, where the view's sides are the
+// lot's): no object may be placed there, as map_edit's tool marks them.
+bool cTovaConsoleHost::MarkLotBorder(int32_t topLeft, int32_t topRight, int32_t bottomLeft, int32_t bottomRight) {
+    tova::GlobalContext* context = mApp.Context();
+    cFixedWorld* world = context && context->houseViewer ? context->houseViewer->GetWorld() : nullptr;
+    if (!world) return false;
+    const int32_t size = world->GetSize();
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+            if (x >= topLeft && y >= topRight && x < size - bottomRight && y < size - bottomLeft) continue;
+            const tova::TileLocation tile = tova::TileLocation::At(x, y, 1);
+            world->SetTileFlags(tile, static_cast<uint8_t>(world->GetTileFlags(tile) | kTileOutsideArea));
+        }
+    context->houseViewer->InvalidateAll();
+    return true;
 }
 
 bool cTovaConsoleHost::RunDataCommand(int32_t id, const std::vector<std::string>& /*words*/) {

@@ -187,7 +187,9 @@ void cTovaDialogShell::RunDialog(tova::iObjectDialogWindow& window, bool modal) 
         return;
     }
     dialog->SetNotModal(!modal);
+    if (modal) mApp.ObjectQuestionOpen(true);
     const int32_t answer = mApp.ShowDialog(dialog, modal, -1);
+    if (modal) mApp.ObjectQuestionOpen(false);
     if (!modal && dialog->GetParent() != nullptr) {
         // Up beside the game: laid out and placed as a modal one would be.
         dialog->BeginModal();

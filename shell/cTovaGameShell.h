@@ -1,6 +1,7 @@
 // The game shell's switches as the live objects ask them: live mode from
-// the control-panel state, the family's funds from the simulator, and the
-// "debug_objects" switch, which writes each object error's report.
+// the control-panel state, the family's funds from the simulator, the
+// "debug_objects" switch, which writes each object error's report, and the
+// console's move_objects, auto_reset and visitor_control.
 #pragma once
 
 #include "simulation/GameShell.h"
@@ -21,6 +22,9 @@ public:
     bool LiveMode() const override;
     int32_t FamilyFunds() const override;
     bool DebugObjects() const override { return mbDebugObjects; }
+    bool FreePlacement() const override;
+    bool ResetChangedDefinitions() const override;
+    bool FreeMode() const override;
 
 private:
     const CPState& mState;

@@ -1,6 +1,8 @@
 #include "shell/cTovaPeopleHost.h"
 
 #include "shell/ConsoleSwitches.h"
+#include "shell/cEventLog.h"
+#include "simulation/people/cXPerson.h"
 #include "simulation/cSimulator.h"
 
 namespace shell {
@@ -24,5 +26,11 @@ bool cTovaPeopleHost::AllMenus() const { return GetConsoleSwitches().allMenus; }
 bool cTovaPeopleHost::AllowInUse() const { return GetConsoleSwitches().allowInUse; }
 bool cTovaPeopleHost::WriteRoutes() const { return GetConsoleSwitches().writeRoutes; }
 bool cTovaPeopleHost::WriteDestList() const { return GetConsoleSwitches().writeDestList; }
+
+void cTovaPeopleHost::DebugLog(const std::string& line) { WriteGameEventLog(kLogPeopleProblems, line); }
+
+void cTovaPeopleHost::AnimationStarted(const tova::cXPerson& person, const std::string& skill) {
+    WriteGameEventLog(kLogAnimations, person.GetName() + ": " + skill);
+}
 
 }  // namespace shell

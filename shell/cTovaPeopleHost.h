@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "simulation/people/PeopleHost.h"
 
@@ -29,6 +30,9 @@ public:
     bool AllowInUse() const override;
     bool WriteRoutes() const override;
     bool WriteDestList() const override;
+    // The people's animations and problems, into the main view's event log.
+    void DebugLog(const std::string& line) override;
+    void AnimationStarted(const tova::cXPerson& person, const std::string& skill) override;
 
 private:
     Simulator mSimulator;

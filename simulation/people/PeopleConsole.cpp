@@ -2,6 +2,7 @@
 
 #include "simulation/ObjectModule.h"
 #include "simulation/people/ActivityLog.h"
+#include "simulation/people/PeopleHost.h"
 #include "simulation/people/cXPerson.h"
 
 namespace tova {
@@ -30,6 +31,11 @@ void SetAutonomyLevel(ObjectModule& module, int16_t level) {
 bool DumpHappy(ObjectModule& module) {
   auto* p = dynamic_cast<cXPerson*>(module.GetSelectedPerson());
   return p != nullptr && p->LogScoredInteractions();
+}
+
+bool DumpMotiveContributions(ObjectModule& module) {
+  auto* p = dynamic_cast<cXPerson*>(module.GetSelectedPerson());
+  return p != nullptr && p->Curves().Dump("ContributionTable.txt", PeopleHost().GlobalFile());
 }
 
 bool VuxLog(bool begin) {

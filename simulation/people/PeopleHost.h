@@ -36,6 +36,9 @@ class iPeopleHost {
   virtual bool WriteDestList() const { return false; }
   virtual void ShowMessage(const std::string& /*text*/, const std::string& /*title*/) {}
   virtual void DebugLog(const std::string& /*line*/) {}
+  // A behaviour started an animation on the person (the main one, or a
+  // background or carry animation).
+  virtual void AnimationStarted(const cXPerson& /*person*/, const std::string& /*skill*/) {}
   // An amount of money shown floating above the person.
   virtual void ShowMoney(cXPerson& /*person*/, int32_t /*amount*/) {}
   // The person the player controls (besides the selected one).

@@ -101,6 +101,7 @@ int32_t PersonAnimator::Animate(TreeStackFrame& frame, const AnimateOperand& op)
                  SkillName(skill) + ", id " + std::to_string(index) + "\n");
         missingAnimation_ = true;
       } else {
+        PeopleHost().AnimationStarted(*person_, SkillName(skill));
         PracticeRef* p = SlotPractice(slot);
         p->hold = 1;
         p->rate = background ? kBackgroundRate : kCarryRate;
@@ -131,6 +132,8 @@ void PersonAnimator::StartMain(TreeStackFrame& frame, const AnimateOperand& op, 
     AssetLog("Could not start animation " + SkillName(skill) + ", id " + std::to_string(index) + "\n");
     missingAnimation_ = true;
     StartPractice(kMainSlot, GetStandardSkill(kPlaceholder), false);
+  } else {
+    PeopleHost().AnimationStarted(*person_, SkillName(skill));
   }
   if (mainPractice != nullptr) mainPractice->interruptible = (op.flags & AnimateOperand::kInterruptible) != 0 ? 1 : 0;
   speedFollowsPerson = (op.flags & AnimateOperand::kFollowSpeed) != 0;

@@ -20,7 +20,11 @@ public:
     int32_t speed = 760;
     int16_t global5 = 0, global26 = 0;
     bool menuObject = false;
+    bool marker = false;
     bool IsMenuObject(int32_t) const override { return menuObject; }
+    bool livedIn = true;
+    bool IsPeoplesMarker(int32_t, bool) override { return marker; }
+    bool LotIsLivedIn() const override { return livedIn; }
     void ForgetObject(int32_t id) override { log.push_back("forget " + std::to_string(id)); }
     int16_t SimulatorGlobal(int32_t index) const override { return index == 5 ? global5 : index == 26 ? global26 : 0; }
     void HourChanged() override { log.push_back("hour"); }
@@ -53,7 +57,10 @@ protected:
         state.SetMode(CPState::kLive, true);
     }
     // The unsaved byte and the change flags one command leaves.
-    std::pair<bool, uint32_t> Run(int32_t id, bool lotLoading, bool startingUp) {
+    std::pair<bool, uint32_t> Run(int32_t id, bool lotLoading, bool startingUp, bool marker = false,
+                                  bool livedIn = true) {
+        host.marker = marker;
+        host.livedIn = livedIn;
         now += 10;
         state.RunTimers(false);  // hands the flags to the panel and clears them
         EXPECT_EQ(state.GetChangeFlags(), 0u);
@@ -71,17 +78,28 @@ TEST_F(AppCommands, EachIdMarksChangesAndFlagsUnlessLoadingOrStartingUp) {
         bool loading, starting;
         bool unsaved;
         uint32_t flags;
+        bool marker = false;
+        bool livedIn = true;
     } rows[] = {
         {136, false, false, true, 0},       {136, true, false, true, 0},     {136, false, true, false, 0},
-        {226, false, true, false, 0},       {218, false, false, true, 0x4000}, {218, true, false, false, 0},
+        {226, false, false, true, 0},       {226, false, true, false, 0},
+        // A person's step-aside marker, made and removed by the people.
+        {226, false, false, false, 0, true}, {136, false, false, false, 0, true},
+        {218, false, false, true, 0x4000}, {218, true, false, false, 0},
         {218, false, true, false, 0},       {219, false, false, true, 0x2000}, {219, true, false, false, 0x2000},
-        {220, false, false, true, 0},       {220, true, false, false, 0},    {228, false, false, true, 0x8},
+        {220, false, false, true, 0},       {220, true, false, false, 0},
+        // The clock of a lot nobody lives on.
+        {219, false, false, false, 0x2000, false, false}, {220, false, false, false, 0, false, false},
+        {226, false, false, true, 0, false, false},
+        // A new selection redraws the panels but changes nothing to save.
+        {228, false, false, false, 0x8},
         {228, true, false, false, 0},       {238, false, false, true, 0x4},  {238, true, false, false, 0},
         {232, false, false, false, 0xFFFFFFFFu}, {264, false, false, false, 0x1000000},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(std::to_string(r.id) + (r.loading ? " loading" : "") + (r.starting ? " starting" : ""));
-        const auto [unsaved, flags] = Run(r.id, r.loading, r.starting);
+        SCOPED_TRACE(std::to_string(r.id) + (r.loading ? " loading" : "") + (r.starting ? " starting" : "") +
+                     (r.marker ? " marker" : "") + (r.livedIn ? "" : " empty lot"));
+        const auto [unsaved, flags] = Run(r.id, r.loading, r.starting, r.marker, r.livedIn);
         EXPECT_EQ(unsaved, r.unsaved);
         EXPECT_EQ(flags & r.flags, r.flags);
         if (r.flags == 0) EXPECT_EQ(flags, 0u) << "no part asked to redraw";

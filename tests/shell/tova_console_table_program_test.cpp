@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <set>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "shell/ConsoleCommandTable.h"
+#include "support/ScratchDir.h"
 #include "support/TovaScriptTest.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +43,14 @@ std::vector<ConsoleRowCase> OneLotCases() {
         "Babies = 0\nBeauty = 0\nSpooky Stuff = 0\" \"Selected Person Interests\"\n";
     return {
         {"interests", "console interests\n", interests + Ok()},
-        Switch("draw_routes"),
-        Switch("draw_origins"),
+        // The selected person walks to a clicked tile: its path's dots, then
+        // a dot where each person stands (how many the last frame drew).
+        {"draw_routes",
+         "console draw_routes on\nticks 5\ntilemove 16 14\nticks 2\ntileclick 16 14\nticks 2\npress pie0\n"
+         "ticks 30\nprint cheat draw_routes\nconsole draw_routes off\nticks 1\nprint cheat draw_routes\n",
+         Ok() + Cheat("draw_routes", "on *") + Ok() + Cheat("draw_routes", "off 0")},
+        {"draw_origins", "console draw_origins on\nticks 1\nprint cheat draw_origins\nconsole draw_origins off\n",
+         Ok() + Cheat("draw_origins", "on *") + Ok()},
         Switch("draw_floorable"),
         Switch("write_routes"),
         Switch("write_destlist"),
@@ -55,7 +63,13 @@ std::vector<ConsoleRowCase> OneLotCases() {
          Ok() + Cheat("map_edit", "on") + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
         {"edit_grass", "console edit_grass 2\nprint cheat edit_grass\nconsole edit_grass 0\nprint cheat edit_grass\n",
          Ok() + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
-        Switch("move_objects"),
+        // The mailbox held over the pool: refused, then placed once any
+        // placement is allowed.
+        {"move_objects",
+         "press mode1\nticks 5\ntilemove 7 13\nticks 2\ntileclick 7 13\nticks 5\ntilemove 16 5\nticks 5\n"
+         "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects on\nprint cheat move_objects\n"
+         "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects off\npress mode2\nticks 2\n",
+         "state sellpopup Sell the *\n" + Ok() + Cheat("move_objects", "on") + "state sellpopup none\n" + Ok()},
         {"lot_size", "console lot_size 3\nconsole lot_size 40\nprint cheat lot_size\n",
          Failed("Size should be from 4 to 64. You said 3.") + Ok() + Cheat("lot_size", "40")},
         {"rotation", "console rotation 4\nconsole rotation 3\nprint rotation\n",
@@ -75,8 +89,11 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"swap_houses", "console swap_houses 1\nconsole swap_houses 1 x\n",
          Failed("Expected two parameters. Format is \"swap_houses [house#] [house#]\".") +
              Failed("Parameter should be digits only. Format is \"swap_houses [house#] [house#]\".")},
-        {"lot_border", "console lot_border 1 2\nconsole lot_border 1 2 3 4\n",
-         Failed("Expected four parameters. Format is \"lot_border [tl] [tr] [bl] [br]\".") + Ok()},
+        // The tiles where nothing may be placed: more of them afterwards.
+        {"lot_border", "console lot_border 1 2\nprint cheat lot_border\nconsole lot_border 1 2 3 4\n"
+                       "print cheat lot_border\n",
+         Failed("Expected four parameters. Format is \"lot_border [tl] [tr] [bl] [br]\".") + Cheat("lot_border", "*") +
+             Ok() + Cheat("lot_border", "*")},
         {"zaz_speed", "console zaz_speed 300\nprint speed\n", Ok() + "state speed 300\n"},
         {"set_hour", "console set_hour 24\nconsole set_hour 22\nticks 1\nprint clock\n",
          Failed("Hour must be from 0 to 23. Format is \"set_hour [hour]\".") + Ok() + "state clock 0 22:00\n"},
@@ -97,8 +114,9 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"frozk", "console frozk\n", Failed("Nothing happens here.")},
         {"wendlequastorbix", "console wendlequastorbix\n",
          Failed("The word echoes, and somewhere a garden gnome blinks.")},
-        {"visitor_control", "console visitor_control off\nprint cheat visitor_control\n",
-         Ok() + Cheat("visitor_control", "off")},
+        {"visitor_control", "console visitor_control on\nprint cheat visitor_control\nconsole visitor_control off\n"
+                            "print cheat visitor_control\n",
+         Ok() + Cheat("visitor_control", "on") + Ok() + Cheat("visitor_control", "off")},
         {"sev", "console sev\n", Failed("Expected parameters for first call to cheat. ")},
         // No footstep was heard yet: the remembered surface falls back, and the
         // event plays both times.
@@ -123,7 +141,6 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"water_tool", "console water_tool\n", Ok()},
         {"cht", "console cht UserData/absent\n", Failed("File \"UserData/absent.cht\" could not be opened.")},
         {"shrink_text", "console shrink_text 12 hello\n", Ok()},
-        {"tutorial", "console tutorial off\nprint cheat tutorial\n", Ok() + Cheat("tutorial", "off")},
         Switch("html"),
         Switch("browser_failsafe"),
         Switch("auto_level"),
@@ -183,12 +200,15 @@ void ExpectLines(const std::string& out, const std::string& shown) {
     EXPECT_FALSE(std::getline(got, g)) << "more printed than expected: " << g;
 }
 
-// The grass total a script printed as "state cheat grow_grass N" (-1 none).
-int64_t GrassIn(const std::string& out, size_t from = 0) {
-    const std::string key = "state cheat grow_grass ";
+// The number a script printed as "state cheat WORD N" (-1 none).
+int64_t CheatNumberIn(const std::string& out, const std::string& word, size_t from = 0) {
+    const std::string key = "state cheat " + word + " ";
     const size_t at = out.find(key, from);
     return at == std::string::npos ? -1 : std::stoll(out.substr(at + key.size()));
 }
+
+// The grass total a script printed (-1 none).
+int64_t GrassIn(const std::string& out, size_t from = 0) { return CheatNumberIn(out, "grow_grass", from); }
 
 TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     std::string script, shown;
@@ -198,15 +218,36 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
         shown += c.shown;
         covered.insert(c.command);
     }
-    ExpectLines(Play(script, {"-house:1"}), shown);
+    const std::string out = Play(script, {"-house:1"});
+    ExpectLines(out, shown);
+    // The border's tiles were marked.
+    const int64_t unmarked = CheatNumberIn(out, "lot_border");
+    ASSERT_GE(unmarked, 0) << out;
+    EXPECT_GT(CheatNumberIn(out, "lot_border", out.find("state cheat lot_border") + 1), unmarked) << out;
+    // The dots were drawn.
+    EXPECT_EQ(out.find("state cheat draw_routes on 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
     EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
+    // The selected person's nine curves, a row for each value from -100 to 100.
+    const std::string curves = tova_test::ReadBytes(DataRootInUse() / "ContributionTable.txt");
+    EXPECT_EQ(curves.rfind("Values\t", 0), 0u) << curves;
+    EXPECT_EQ(std::count(curves.begin(), curves.end(), '\n'), 202) << curves;
 
     // Loading another lot, or none.
-    ExpectLines(Play("console house 2\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
-                Ok() + "dialog *\nstate lot 2\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
-                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
+    ExpectLines(Play("console house 3\nprint lot\nconsole house 999\nprint lot\n", {"-house:1"}),
+                Ok() + "state lot 3\nbox \"The lot could not be loaded.\" \"Loading failed\"\n"
+                "box \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 3\n");
     covered.insert("house");
+    // The tutorial's lot without its controller (no welcome), then with it.
+    // Lot 0 loaded by number opens the neighbourhood screen over it, which
+    // holds every object dialog back; the screen's `load 0` enters it.
+    ExpectLines(Play("console tutorial off\nprint cheat tutorial\nconsole house 0\nticks 20\nconsole load 0\nticks 20\n"
+                     "console tutorial on\nconsole house 0\nticks 20\nconsole load 0\nticks 20\n",
+                     {"-house:1"}),
+                Ok() + Cheat("tutorial", "off") + Ok() + Ok() + Ok() + Ok() + Ok() +
+                    "dialog \"\" buttons 2 message \"Welcome!*\n");
+    covered.insert("tutorial");
 
     // Grass grows toward its target on a lot that has room for it.
     const std::string grown = Play("print cheat grow_grass\nconsole grow_grass 5\nticks 1\nprint cheat grow_grass\n",
@@ -223,9 +264,18 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     // Back on the neighbourhood screen the player is on no lot: the
     // tutorial's lot, loaded behind it, greets nobody.
     ExpectLines(Play("console restore_tut\n", {"-house:3"}),
-                "box \"Restore the tutorial family?\" \"Tutorial\"\n"
-                "box \"Do you want to save the changes to this lot?\" \"Save changes\"\n" + Ok());
+                "box \"Restore the tutorial family?\" \"Tutorial\"\n" + Ok());
     covered.insert("restore_tut");
+
+    // The people's animations go into the shown event log, unless the mask
+    // keeps only their problems (the first number counts the animations).
+    // The fastest speed brings the sitting soon.
+    const std::string sit = "console zaz_speed 1000\nticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\n"
+                            "press pie0\nticks 300\nprint cheat log_animations\n";
+    const std::string logged = Play("console log_animations on\n" + sit, {"-house:5"});
+    EXPECT_GT(CheatNumberIn(logged, "log_animations"), 0) << logged;
+    const std::string masked = Play("console log_animations on\nconsole log_mask 2\n" + sit, {"-house:5"});
+    EXPECT_EQ(CheatNumberIn(masked, "log_animations"), 0) << masked;
 
     // Two lots swap their houses: lot 1 then holds what lot 2 held.
     const int64_t second = GrassIn(Play("print cheat grow_grass\n", {"-house:2"}));
@@ -236,6 +286,14 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
 
     for (const ConsoleEntry& row : ConsoleCommandRows()) EXPECT_TRUE(covered.count(row.name)) << row.name;
     EXPECT_EQ(covered.size(), ConsoleCommandRows().size());
+}
+
+// Another lot asked for while an object's question waits inside the lot's
+// own step is refused (replacing the lot would free the object beneath the
+// question); the game goes on where it was.
+TEST_F(TovaConsoleTable, ALotAskedForWhileAQuestionWaitsIsRefused) {
+    ExpectLines(Play("console house 2\nticks 20\nconsole house 1\nticks 20\nprint lot\n", {"-house:1"}),
+                Ok() + "dialog \"The greeter\" *\nbox \"Couldn't load house\" \"Error\"\n" + Ok() + "state lot 2\n");
 }
 
 }  // namespace

@@ -73,16 +73,41 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
 }
 
 // A lot nobody lives on, its one object made off the lot by the game, comes
-// back as it was saved too.
+// back as it was saved too. (Its clock's minutes are no change of the
+// player's, so the save is asked for.)
 TEST_F(TovaSaveProgram, AnEmptyLotComesBackAsItWasSaved) {
-    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nanswer 4\nclose\n", {"-house:4"});
+    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nconsole save\n", {"-house:4"});
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
-    const std::string question = kTovaQuitQuestion;
-    ASSERT_NE(shown.find(question), std::string::npos) << shown;
+    const std::string saved = "console \"\"\n";
+    ASSERT_EQ(shown.size() - shown.rfind(saved), saved.size()) << shown;
     const ProgramRun second = Play("print objects\nprint hash\n", {"-house:4"});
     ASSERT_EQ(second.code, 0) << second.err;
-    EXPECT_EQ(WithoutStartupSteps(second.out), shown.substr(0, shown.find(question)));
+    EXPECT_EQ(WithoutStartupSteps(second.out), shown.substr(0, shown.rfind(saved)));
+}
+
+// What the game does by itself as a lot starts is no change of the player's:
+// choosing the first person (and the panel choosing it again), a person
+// stepping aside as the family meets, an empty lot's clock running at the
+// fastest speed. Quitting a lot just loaded asks only whether to quit and
+// leaves its file alone; a wall built makes the question ask about saving.
+TEST_F(TovaSaveProgram, OnlyThePlayersChangesMakeQuittingAskAboutSaving) {
+    const std::string plain = "box \"Do you really want to quit?\" \"Quit\"\n";
+    for (int lot = 1; lot <= 11; ++lot) {
+        SCOPED_TRACE("lot " + std::to_string(lot));
+        const fs::path file = DataRootInUse() / "UserData" / "Houses" / (std::string(lot < 10 ? "House0" : "House") + std::to_string(lot) + ".iff");
+        const std::string before = tova_test::ReadBytes(file);
+        const ProgramRun run = Play("ticks 20\nanswer 4\nclose\n", {"-house:" + std::to_string(lot)});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string shown = WithoutStartupSteps(run.out);
+        EXPECT_NE(shown.find(plain), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(kTovaQuitQuestion), std::string::npos) << shown;
+        EXPECT_EQ(tova_test::ReadBytes(file), before);
+    }
+    const ProgramRun wall = Play("ticks 20\npress mode0\nticks 5\npress tool70\nticks 5\npress build0\nticks 5\n"
+                                 "tiledrag 8 12 12 12\nticks 5\nanswer 2\nclose\n");
+    ASSERT_EQ(wall.code, 0) << wall.err;
+    EXPECT_EQ(WithoutStartupSteps(wall.out), kTovaQuitQuestion);
 }
 
 // Quitting without a change asks only whether to quit; No keeps the game.
