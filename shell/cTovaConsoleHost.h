@@ -65,4 +65,6 @@ private:
     cGZCheatCodeManager* mpManager = nullptr;
     cGZCheatHelpDlg* mpHelpDialog = nullptr;
     std::unique_ptr<HelpView> mpHelpView;
+    // refresh_faces: how many people's portraits the last one drew again.
+    int32_t mnFacesRefreshed = 0;
 };

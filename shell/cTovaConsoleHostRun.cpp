@@ -99,6 +99,14 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
         case kConsoleRestoreTutorial:
             mApp.RestoreTutorial();
             return true;
+        case kConsoleRefreshFaces: {
+            // Every person whose file the player may write gets portraits drawn
+            // again from its own head; the cached pictures follow.
+            FamilyContext* families = GetFamilyContext();
+            if (!families || !families->people) return false;
+            mnFacesRefreshed = families->people->RegenerateAllPortraits();
+            return true;
+        }
         case kConsoleRebuildPanel:
             mApp.RebuildControlPanel();
             return true;

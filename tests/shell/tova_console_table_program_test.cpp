@@ -128,7 +128,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
          Ok() + "state events sound_bad played, sound_good played\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
-        {"refresh_faces", "console refresh_faces\n", Ok()},
+        // The eight starter people's files are the player's to write.
+        {"refresh_faces", "console refresh_faces\nprint cheat refresh_faces\n", Ok() + Cheat("refresh_faces", "8")},
         {"edit_char", "console edit_char\n", Ok()},
         Switch("draw_all_frames"),
         {"log_animations", "console log_animations on\nprint eventlog\n", Ok() + "state eventlog 1 0\n"},
