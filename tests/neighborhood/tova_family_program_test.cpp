@@ -171,6 +171,22 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
     EXPECT_GE(right - left + 1, 18) << "the head's width in its 35-pixel cell";
     EXPECT_GE(top, 1) << "the hair stays inside the cell";
     EXPECT_LE(top, 8) << "the head sits at the top, not low in the cell";
+    // The speech pictures are the speech balloons with the face in their
+    // top-left corner: the balloon's white shows right of the face.
+    for (const int kind : {2005, 2006}) {
+        SCOPED_TRACE(kind);
+        ASSERT_FALSE(portrait(9, kind).empty());
+        const std::optional<platform::Image> speech = platform::ReadPngFile(
+            (DataRootInUse() / ("portrait9_" + std::to_string(kind) + ".png")).string());
+        ASSERT_TRUE(speech.has_value());
+        EXPECT_EQ(speech->width, 74);
+        EXPECT_EQ(speech->height, 37);
+        const uint8_t* sky = speech->At(0, speech->height - 1);
+        const int face = kind == 2005 ? 16 : 32;
+        EXPECT_FALSE(std::equal(sky, sky + 3, speech->At(60, 18))) << "the balloon";
+        EXPECT_TRUE(std::equal(sky, sky + 3, speech->At(face + 1, 1))) << "sky between the face and the balloon";
+        EXPECT_FALSE(std::equal(sky, sky + 3, speech->At(face / 2, face / 2))) << "the face";
+    }
 }
 
 // The choices of create-a-character outlive the game: a woman with the
