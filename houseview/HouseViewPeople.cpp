@@ -451,4 +451,19 @@ float HouseViewPeople::AltitudeAt(float x, float y) const {
   return mViewer->GetWorld()->GetAltitudeAt(FinePoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
 }
 
+bool HouseViewPeople::CursorInDevice(int32_t& x, int32_t& y) const {
+  return mViewer != nullptr && mViewer->PointerInView(x, y);
+}
+
+int32_t HouseViewPeople::ObjectIdAt(int32_t x, int32_t y) const {
+  cGZBuffer* depth = mPicture != nullptr ? mPicture->GetDepthBuffer() : nullptr;
+  const platform::Surface* plane = depth != nullptr && depth->GetSurface() != nullptr ? depth->GetSurface()->Surface() : nullptr;
+  if (plane == nullptr || x < 0 || y < 0 || x >= plane->Width() || y >= plane->Height()) return -1;
+  uint16_t value = 0;
+  std::memcpy(&value, plane->Pixels() + static_cast<size_t>(y) * static_cast<size_t>(plane->PitchBytes()) +
+                          static_cast<size_t>(x) * 2,
+              sizeof value);
+  return value;
+}
+
 }  // namespace tova
