@@ -21,6 +21,7 @@
 #include "houseview/LightingSettings.h"
 #include "houseview/ViewTransforms.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/CharacterData.h"
 #include "simulation/people/PersonAnimator.h"
 #include "simulation/people/cXPerson.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -268,6 +269,9 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   int32_t drawn = 0;
   if (viewport.BeginScene(true) == 0) {
     viewport.PushTransform(PeopleToDevice());
+    // Whoever was under the pointer last frame is found again (or not) by
+    // this frame's bodies.
+    if (mainPass) SetPersonUnderCursor(nullptr);
     for (const auto& [key, person] : people) {
       DrawPerson(*person);
       ++drawn;

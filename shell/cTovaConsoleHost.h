@@ -67,4 +67,5 @@ private:
     std::unique_ptr<HelpView> mpHelpView;
     // refresh_faces: how many people's portraits the last one drew again.
     int32_t mnFacesRefreshed = 0;
+    int32_t mnShrunkWritten = 0;
 };

@@ -1,5 +1,4 @@
 // The person animator's draw step: placing the body in the lot, its box on
-#include <cstdio>
 // the screen, fading, picking under the cursor, the selection, the censor
 // box, attached objects and the camera that follows the person.
 #include <algorithm>
