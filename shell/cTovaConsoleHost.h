@@ -67,5 +67,8 @@ private:
     std::unique_ptr<HelpView> mpHelpView;
     // refresh_faces: how many people's portraits the last one drew again.
     int32_t mnFacesRefreshed = 0;
+    // refresh_textures: how many people it dressed again.
+    int32_t mnTexturesRefreshed = 0;
+    // shrink_text: how many pictures the last one wrote (-1 none).
     int32_t mnShrunkWritten = 0;
 };
