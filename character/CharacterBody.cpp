@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "character/BodyMesh.h"
-#include "character/BodyPicture.h"
 #include "character/CharacterLibrary.h"
 #include "character/Material.h"
 #include "character/PoseDevice.h"
@@ -437,10 +436,9 @@ void CharacterBody::SetPlacement(const float position[3], float orientation, int
 }
 
 bool CharacterBody::Bounds(float min[3], float max[3]) const {
-    if (skeleton_ == nullptr) return false;
-    // A skeleton without a stored box is measured by its posed bones.
-    const BoundingBox box = BodyViewBox(*this);
-    if (box.minX > box.maxX) return false;
+    if (skeleton_ == nullptr || skeleton_->box.minX > skeleton_->box.maxX) return false;
+    BoundingBox box = BoundingBox::Empty();
+    box.ExtendByTransformedBox(skeleton_->box, World());
     min[0] = box.minX, min[1] = box.minY, min[2] = box.minZ;
     max[0] = box.maxX, max[1] = box.maxY, max[2] = box.maxZ;
     return true;
