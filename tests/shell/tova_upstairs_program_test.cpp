@@ -14,7 +14,11 @@ namespace {
 class TovaUpstairsProgram : public tova_test::TovaScriptTest {};
 
 TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
-    std::string script = "ticks 5\npress face0\nprint persontile\nkey pageup\nticks 2\nprint level\n"
+    // The other residents choose nothing (console autonomy 0): one of them
+    // walking out of the front door just ahead would stand on its far side
+    // as the walker passes, and that pass fails; the walk the player asked
+    // for is what this test follows.
+    std::string script = "ticks 5\nconsole autonomy 0\npress face0\nprint persontile\nkey pageup\nticks 2\nprint level\n"
                          "tilemove 12 10\nticks 2\ntileclick 12 10\nticks 5\nprint pie\npress pie0\nticks 1\n"
                          "print queue\nticks 20\nprint level\n";
     // Where the person stands every 250 frames, for as long as a walk
@@ -23,7 +27,7 @@ TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
     const tova_test::ProgramRun run = PlayScript(script, {"-house:3"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = WithoutStartupSteps(run.out);
-    ASSERT_EQ(out.rfind("state persontile 12 22 1\nstate level 2\nstate pie \"Go here\"\nstate queue \"Go here\"\n"
+    ASSERT_EQ(out.rfind("console \"\"\nstate persontile 12 22 1\nstate level 2\nstate pie \"Go here\"\nstate queue \"Go here\"\n"
                         "state level 2\n",
                         0),
               0u)
