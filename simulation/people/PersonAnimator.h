@@ -142,6 +142,10 @@ class PersonAnimator {
   float PlaybackSpeed() const;
   // Keeps the posture's loop in the background slot.
   void ChooseBackground();
+  // The age came after the standing or sitting loop was chosen (a person
+  // made and dressed, then given its neighbour's data): the same loop of
+  // the other age gives way to the person's own.
+  void FollowAge();
   // Plays the standard carry while the person holds something in its
   // first slot (UpdateCarry with that answer).
   void CheckCarry();

@@ -126,10 +126,11 @@ std::vector<ConsoleRowCase> OneLotCases() {
         // event plays both times.
         {"soundevent", "print events\nconsole soundevent sound_good\nconsole sev\nprint events\n",
          "state events *\n" + Ok() + Ok() + "state events sound_good played x2\n"},
-        // The starter sounds map both events.
+        // The starter sounds map both events (the people's walks meanwhile
+        // may add theirs after them).
         {"sound_bad", "console sound_bad\n", Ok()},
         {"sound_good", "console sound_good\nprint events\n",
-         Ok() + "state events sound_bad played, sound_good played\n"},
+         Ok() + "state events sound_bad played, sound_good played*\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
         // The eight starter people's files are the player's to write.
