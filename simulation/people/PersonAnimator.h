@@ -293,6 +293,9 @@ class PersonAnimator {
   // counts as on screen.
   void ComputeScreenBox();
   static void SetOnScreenTest(bool on);
+  // The body's box on the screen as the view now shows it (left, top,
+  // right, bottom), whatever the on-screen test; false without a body or view.
+  bool MeasureScreenBox(int32_t box[4]) const;
   // The renderer's draw of the person: dressing, pose, fading, picking,
   // selection and the censor box.
   void Draw(PersonDrawContext& context, bool selected);
