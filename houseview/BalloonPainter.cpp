@@ -68,8 +68,8 @@ DrawnRect BalloonPainter::DrawFitted(SpriteDraw& sprites, int32_t sprite, int32_
   return DrawScaled(sprites, sprite, frame, cx - width / 2, cy - height / 2, width, height, context);
 }
 
-DrawnRect BalloonPainter::Paint(const PixelTarget& picture, int32_t zoom, int32_t rotation, int32_t x, int32_t y,
-                                const BalloonState& balloon, ObjectArt& art) {
+DrawnRect BalloonPainter::Paint(const PixelTarget& picture, const DrawnRect& bounds, int32_t zoom, int32_t rotation,
+                                int32_t x, int32_t y, const BalloonState& balloon, ObjectArt& art) {
   SpriteDraw* shapes = art.IconSprites();
   if (!balloon.showing || shapes == nullptr || picture.pixels == nullptr || balloon.type < 0 || balloon.type > 2)
     return {};
@@ -77,10 +77,13 @@ DrawnRect BalloonPainter::Paint(const PixelTarget& picture, int32_t zoom, int32_
   const int32_t shape = kShapeSprites[balloon.type];
   int32_t width = 0, height = 0, originX = 0, originY = 0;
   if (!shapes->FrameInfo(shape, zoom - 1, width, height, originX, originY)) return {};
-  // Kept on the picture: the shape's box moves in from any edge it crosses
-  // (a picture smaller than the shape keeps its top left).
-  int32_t left = std::clamp(x - originX, 0, std::max(0, picture.width - width));
-  int32_t top = std::clamp(y - originY, 0, std::max(0, picture.height - height));
+  const int32_t boundLeft = std::max(bounds.left, 0), boundTop = std::max(bounds.top, 0);
+  const int32_t boundRight = std::min(bounds.right, picture.width), boundBottom = std::min(bounds.bottom, picture.height);
+  if (x < boundLeft - width || x >= boundRight + width || y < boundTop - height || y >= boundBottom + height) return {};
+  // Kept in the bounds: the shape's box moves in from any edge it crosses
+  // (bounds smaller than the shape keep its top left).
+  const int32_t left = std::clamp(x - originX, boundLeft, std::max(boundLeft, boundRight - width));
+  const int32_t top = std::clamp(y - originY, boundTop, std::max(boundTop, boundBottom - height));
   DrawingContext context;
   context.zoom = zoom;
   context.rotation = rotation;

@@ -26,10 +26,12 @@ class BalloonPainter {
   static constexpr int32_t kShapeSprites[3] = {10, 11, 12};
 
   // Draws the balloon with its tail's tip at (x, y), moved as little as
-  // needed to lie wholly inside the picture. The drawn rectangle; empty
-  // when nothing could be drawn.
-  static DrawnRect Paint(const PixelTarget& picture, int32_t zoom, int32_t rotation, int32_t x, int32_t y,
-                         const BalloonState& balloon, ObjectArt& art);
+  // needed to lie wholly inside `bounds` (the part of the picture the lot
+  // shows in). A point farther outside the bounds than the balloon's size
+  // (its object is off the view) draws nothing. The drawn rectangle; empty
+  // when nothing was drawn.
+  static DrawnRect Paint(const PixelTarget& picture, const DrawnRect& bounds, int32_t zoom, int32_t rotation,
+                         int32_t x, int32_t y, const BalloonState& balloon, ObjectArt& art);
 
   // Where a person's head is on the view's picture, from its body's head
   // bone through the people device's camera. False when the person has no

@@ -11,7 +11,8 @@ namespace shell {
 // LEFT" (type 0 thought, 1 scream, 2 speak; the icon's sprite, followed by
 // "x" when crossed out; the ticks or loops left, -1 until cleared) and then
 // " LEFT TOP RIGHT BOTTOM X Y" (where it was drawn, and the point its tail
-// points at) when the last frame drew it, else " hidden". "balloons": the
+// points at) when the last frame drew it, else " hidden"; "balloon selected"
+// the same of the selected person. "balloons": the
 // ids of the objects showing one, or "none". Nothing for other names.
 std::optional<std::string> DescribeBalloonPrint(const std::string& name);
 

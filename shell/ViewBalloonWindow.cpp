@@ -20,7 +20,7 @@ ViewBalloonWindow* gCurrentBalloonWindow = nullptr;
 
 // Pixels between the top of the head (or of an object) and the balloon's
 // tail, at the closest zoom.
-constexpr int32_t kBalloonHeadroom = 8;
+constexpr int32_t kBalloonHeadroom = 24;
 
 }  // namespace
 
@@ -70,6 +70,9 @@ int32_t ViewBalloonWindow::Draw(cGZBuffer& picture) {
     target.height = std::min(picture.Height(), mViewer.Height());
     target.pitch = picture.GetPitch() / 2;
     target.layout565 = picture.GetPixelFormat().code == cGZBuffer::kFormat565;
+    // Over the lot's part of the view, above the control panel.
+    const cRZRect& view = mViewer.GetViewRect();
+    const DrawnRect bounds{view.left, view.top, view.right, view.bottom};
     for (tova::cXObject* o = module->FirstObject(); o != nullptr; o = o->GetNext()) {
         const tova::BalloonState& balloon = o->Balloon();
         if (!balloon.showing || std::max(o->GetLevel(), 1) > mViewer.GetLevel()) continue;
@@ -77,8 +80,8 @@ int32_t ViewBalloonWindow::Draw(cGZBuffer& picture) {
         if (!active && !balloon.showWhenInactive) continue;
         int32_t x = 0, y = 0;
         if (!Anchor(*o, x, y)) continue;
-        const DrawnRect drawn =
-            tova::BalloonPainter::Paint(target, mViewer.GetZoom(), mViewer.GetRotation(), x, y, balloon, *art);
+        const DrawnRect drawn = tova::BalloonPainter::Paint(target, bounds, mViewer.GetZoom(), mViewer.GetRotation(),
+                                                            x, y, balloon, *art);
         if (drawn.Empty()) continue;
         mDrawn[o->GetId()] = drawn;
         mAnchors[o->GetId()] = {x, y};
