@@ -103,7 +103,9 @@ void BalloonPrimitive::PutUp(BalloonState& balloon, const BalloonRequest& reques
 bool BalloonPrimitive::Show(cXObject& object, const BalloonRequest& request) {
   if (request.type < 0 || request.type > 2 || !object.HasGraphicCycles()) return false;
   BalloonState& balloon = object.Balloon();
-  if (!TakePriority(balloon, request.priority, request.duration, object)) return request.duration == 0;
+  if (balloon.showing && balloon.priority > request.priority) return false;
+  // Past the priority, only a clearing stops here.
+  if (!TakePriority(balloon, request.priority, request.duration, object)) return true;
   const int32_t frames = request.sprite != 0 && art_ != nullptr ? art_->FrameCount(request.sprite) : 0;
   if (frames < 3) return false;
   PutUp(balloon, request, frames, object);
