@@ -134,7 +134,7 @@ constexpr BalloonIcon kBalloonIcons[] = {
 
 // A balloon's shape at a width: its body the square at the top, its tail
 // below, ending at the bottom a third of the way across.
-platform::Image BalloonShape(int32_t type, int32_t w) {
+platform::Image BalloonShapePicture(int32_t type, int32_t w) {
   const int32_t h = w * 3 / 2;
   platform::Image image = MakePicture(w, h);
   const double r = w / 2.0, line = std::max(1.0, w / 28.0);
@@ -229,7 +229,7 @@ std::vector<ContentPicture> BalloonAndWallSprites() {
   constexpr const char* shapes[3] = {"thought", "scream", "speak"};
   for (int32_t type = 0; type < 3; ++type)
     for (int32_t zoom = 0; zoom < 3; ++zoom)
-      add(shapes[type] + std::to_string(zoom), BalloonShape(type, kShapeWidths[zoom]));
+      add(shapes[type] + std::to_string(zoom), BalloonShapePicture(type, kShapeWidths[zoom]));
   for (int32_t zoom = 1; zoom <= 3; ++zoom)
     for (int32_t side = 0; side < 2; ++side) {
       const PlainWall wall{16 << (zoom - 1), 58 << (zoom - 1), side};
