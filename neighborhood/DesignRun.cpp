@@ -70,11 +70,14 @@ cPersonDesigner::~cPersonDesigner() { Detach(false); }
 
 bool cPersonDesigner::Attach(uint32_t guid) {
     tova::ObjectDefinition* definition = mCatalogue.FindByGUID(guid);
-    return definition && !mEditor->IsAttached() && mEditor->Attach(*definition);
+    if (!definition || mEditor->IsAttached() || !mEditor->Attach(*definition)) return false;
+    mGuid = guid;
+    return true;
 }
 
 void cPersonDesigner::Detach(bool save) {
     if (mEditor->IsAttached()) mEditor->Detach(save);
+    mGuid = 0;
 }
 
 void cPersonDesigner::SetChild(bool child) { mEditor->SetAge(child); }
@@ -88,6 +91,7 @@ void cPersonDesigner::SetBody(int32_t n) { mEditor->SetBody(n); }
 int32_t cPersonDesigner::HeadCount() const { return mEditor->IsAttached() ? mEditor->GetHeadCount() : 0; }
 int32_t cPersonDesigner::HeadIndex() const { return mEditor->IsAttached() ? mEditor->FindHeadIndex() : -1; }
 void cPersonDesigner::SetHead(int32_t n) { mEditor->SetHead(n); }
+void cPersonDesigner::Refresh() { mEditor->Rebuild(); }
 
 void SetPersonDesigner(iPersonDesigner* designer) { gPersonDesigner = designer; }
 
@@ -117,6 +121,23 @@ void EndDesignPerson(int32_t index, bool save, bool remove) {
     }
     if (remove) people->Lot().Remove(static_cast<int32_t>(gDesignRun.guid));
     gDesignRun = {};
+}
+
+int32_t RefreshUserPersons() {
+    PersonTable* people = DesignPeople();
+    if (gDesignRun.active || !gPersonDesigner || !people) return 0;
+    // Not a design run: the people on the lot are not posed, stopped or
+    // taken away, so residents go on with their day.
+    int32_t refreshed = 0;
+    for (int32_t i = 0; i < people->Count(); ++i) {
+        if (!people->IsWritablePerson(i) || !gPersonDesigner->Attach(static_cast<uint32_t>(people->GuidAt(i))))
+            continue;
+        gPersonDesigner->Refresh();
+        gPersonDesigner->Detach(true);
+        people->RegeneratePortraits(i);
+        ++refreshed;
+    }
+    return refreshed;
 }
 
 bool IsDesigningPerson(int32_t index) { return DesignerFor(index) != nullptr; }

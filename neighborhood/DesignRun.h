@@ -35,6 +35,8 @@ public:
     virtual int32_t HeadCount() const = 0;
     virtual int32_t HeadIndex() const = 0;
     virtual void SetHead(int32_t n) = 0;
+    // Draws the looks anew from the stored choices (textures matched again).
+    virtual void Refresh() = 0;
 };
 
 // The game's designer: the appearance editor on a definition of the
@@ -56,10 +58,14 @@ public:
     int32_t HeadCount() const override;
     int32_t HeadIndex() const override;
     void SetHead(int32_t n) override;
+    void Refresh() override;
+    // The definition the editor is on, 0 when detached.
+    uint32_t AttachedGuid() const { return mGuid; }
 
 private:
     tova::ObjectFolder& mCatalogue;
     std::unique_ptr<tova::AppearanceEditor> mEditor;
+    uint32_t mGuid = 0;
 };
 
 // The designer the run uses (null uninstalls); kept by pointer.
@@ -73,6 +79,10 @@ bool BeginDesignPerson(int32_t index);
 // the kept name back. `remove` takes the person off the lot again.
 void EndDesignPerson(int32_t index, bool save, bool remove);
 bool IsDesigningPerson(int32_t index);
+// Every person of the player's whose file can be written has its looks
+// drawn anew and saved, and its portraits with them; how many. A person on
+// the lot keeps its place and whatever it was doing.
+int32_t RefreshUserPersons();
 // age 0 adult, 1 child.
 void SetDesignAge(int32_t index, int32_t age);
 // Without a run: whether person data field 65 is 1.

@@ -1,6 +1,7 @@
 #include "neighborhood/FamilyScreenServices.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "character/CharacterLibrary.h"
 #include "framework/CTGFileManager.h"
@@ -25,12 +26,17 @@ namespace {
 // The suits of the loaded character library, by their "suit-" names.
 class LibraryAppearanceHost : public tova::iAppearanceHost {
 public:
+    explicit LibraryAppearanceHost(std::function<void()> changed) : mChanged(std::move(changed)) {}
     void GetSuitNames(std::vector<std::string>& out) const override {
         out.clear();
         if (tova::CharacterLibrary* library = tova::CharacterLibrary::Instance())
             for (const auto& [name, entry] : library->Suits()) out.push_back("suit-" + name);
     }
-    void LooksChanged() override {}
+    // The person on the lot is dressed in the new looks at once.
+    void LooksChanged() override { mChanged(); }
+
+private:
+    std::function<void()> mChanged;
 };
 
 std::vector<cGZWin*>& FamilyOpenDialogs() {
@@ -48,7 +54,11 @@ std::string DescribeFamily(tova::Family& family) {
 }  // namespace
 
 cFamilyScreenServices::cFamilyScreenServices(tova::ObjectFolder& catalogue, const std::string& dataRoot)
-    : mpHost(std::make_unique<LibraryAppearanceHost>()), mCatalogue(catalogue) {
+    : mpHost(std::make_unique<LibraryAppearanceHost>([this] {
+          FamilyContext* context = GetFamilyContext();
+          if (context && context->people && mpDesigner) context->people->RebuildPersonModel(mpDesigner->AttachedGuid());
+      })),
+      mCatalogue(catalogue) {
     std::string root = dataRoot;
     if (!root.empty() && root.back() != '/') root += '/';
     // The editor offers the skin textures the data-file manager knows.

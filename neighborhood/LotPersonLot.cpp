@@ -79,6 +79,21 @@ int16_t* cLotPersonLot::LiveData(int32_t guid) {
     return o ? o->GetPersonData(0) : nullptr;
 }
 
+const float* cLotPersonLot::LiveMotives(int32_t guid) {
+    tova::cXObject* o = LivePerson(guid);
+    return o ? o->GetMotive(0) : nullptr;
+}
+
+bool cLotPersonLot::RebuildModel(int32_t guid) {
+    tova::cXObject* o = LivePerson(guid);
+    if (!o) return false;
+    auto* person = static_cast<tova::cXPerson*>(o);
+    if (person->Animator().GetBody() == nullptr) return false;
+    person->Animator().ResetBody();
+    person->Animator().BuildBody();
+    return true;
+}
+
 int32_t cLotPersonLot::SelectedGuid() {
     cLotHouseParts* parts = mParts ? mParts() : nullptr;
     tova::cXObject* selected = parts ? parts->GetModule().GetSelectedPerson() : nullptr;

@@ -41,6 +41,9 @@ public:
     std::vector<PersonActionView> ActionsOf(int32_t guid) override;
     bool IsOnLot(int32_t guid) override { return LivePerson(guid) != nullptr; }
     int16_t* LiveData(int32_t guid) override;
+    const float* LiveMotives(int32_t guid) override;
+    // A person with a body gets one made anew, dressed in its new looks.
+    bool RebuildModel(int32_t guid) override;
     int32_t SelectedGuid() override;
     void Select(int32_t guid) override;
     // From the middle of the lot outwards, the first place the person fits;

@@ -6,6 +6,7 @@
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/Careers.h"
 #include "gamedata/Family.h"
+#include "gamedata/Motives.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/BitmapFile.h"
@@ -27,8 +28,11 @@ enum : int32_t {
     kPersonFieldJobLevel = 57,
     kPersonFieldAge = 58,
     kPersonFieldPerformance = 63,
+    kPersonFieldAway = 74,
+    kPersonFieldAwayLevel = 77,
 };
 constexpr int32_t kChildAge = 18;
+constexpr int32_t kSchoolCareer = -1;
 constexpr float kSchoolStep = 0.071428575f;
 
 void PersonTableRelease(cGZBuffer*& image) {
@@ -412,31 +416,78 @@ bool PersonTable::UpdateNeighborRecord(int32_t index) {
     return true;
 }
 
+const float* PersonTable::GetPersonMotives(int32_t index) {
+    // Nobody's motives move the neutral set.
+    static const float kNeutralMotives[tova::kMotiveCount] = {};
+    const PersonEntry* e = EntryAt(index);
+    const float* live = e ? mLot->LiveMotives(e->guid) : nullptr;
+    return live ? live : kNeutralMotives;
+}
+
 bool PersonTable::IsPersonChild(int32_t index) {
     const int16_t* data = GetPersonData(index);
     return data && data[kPersonFieldAge] < kChildAge;
 }
 
 namespace {
-const tova::CareerLevel* PersonTableNextLevel(const int16_t* data) {
+// Age 0 is a grown-up whose age was never set: no school for them.
+bool PersonTableAtSchool(const int16_t* data) {
+    return data && data[kPersonFieldAge] > 0 && data[kPersonFieldAge] < kChildAge;
+}
+
+const tova::CareerLevel* PersonTableLevel(const int16_t* data, int32_t step) {
     if (!data) return nullptr;
     const tova::cCareer* career = tova::CareerList::Instance().FindCareer(data[kPersonFieldCareer]);
-    const int32_t next = data[kPersonFieldJobLevel] + 1;
-    if (!career || next < 0 || next >= static_cast<int32_t>(career->levels.size())) return nullptr;
-    return &career->levels[static_cast<size_t>(next)];
+    const int32_t level = data[kPersonFieldJobLevel] + step;
+    if (!career || level < 0 || level >= static_cast<int32_t>(career->levels.size())) return nullptr;
+    return &career->levels[static_cast<size_t>(level)];
+}
+
+// The school every child goes to: the careers file's school when it has
+// one, else a plain one, so a child always has its report card.
+const tova::CareerLevel* PersonTableSchool() {
+    const tova::cCareer* school = tova::CareerList::Instance().FindCareer(kSchoolCareer);
+    if (school && !school->levels.empty()) return &school->levels.front();
+    static const tova::CareerLevel plain = [] {
+        tova::CareerLevel level;
+        level.title = level.alternateTitle = "School";
+        return level;
+    }();
+    return &plain;
 }
 }  // namespace
 
+const tova::CareerLevel* PersonTable::GetPersonJobLevel(int32_t index) {
+    const int16_t* data = GetPersonData(index);
+    return PersonTableAtSchool(data) ? PersonTableSchool() : PersonTableLevel(data, 0);
+}
+
+const tova::CareerLevel* PersonTable::GetPersonNextJobLevel(int32_t index) {
+    return PersonTableLevel(GetPersonData(index), 1);
+}
+
+int32_t PersonTable::GetJobPerformance(int32_t index) {
+    const int16_t* data = GetPersonData(index);
+    if (!data) return 0;
+    return PersonTableAtSchool(data) ? data[kPersonFieldJobLevel] : data[kPersonFieldPerformance];
+}
+
+bool PersonTable::HasPersonStatePair(int32_t index) {
+    const PersonEntry* e = EntryAt(index);
+    const int16_t* live = e ? mLot->LiveData(e->guid) : nullptr;
+    return live && live[kPersonFieldAway] != 0 && live[kPersonFieldAwayLevel] != 0;
+}
+
 int32_t PersonTable::GetPromotionNeed(int32_t index, int32_t field) {
     const int16_t* data = GetPersonData(index);
-    const tova::CareerLevel* level = PersonTableNextLevel(data);
+    const tova::CareerLevel* level = GetPersonNextJobLevel(index);
     if (!level || field < 0 || field >= tova::kPersonDataCount) return 0;
     return ::GetPromotionNeed(field, data[field], level->values, 10);
 }
 
 int32_t PersonTable::GetFriendsNeed(int32_t index) {
     const int16_t* data = GetPersonData(index);
-    const tova::CareerLevel* level = PersonTableNextLevel(data);
+    const tova::CareerLevel* level = GetPersonNextJobLevel(index);
     if (!level || !mHood) return 0;
     const Family* f = mHood->FindFamily(data[tova::kPersonDataFamily]);
     const int32_t friends = f ? f->friendCount : 0;
@@ -447,8 +498,7 @@ float PersonTable::GetJobProgress(int32_t index) {
     const int16_t* data = GetPersonData(index);
     if (!data) return 0;
     float progress = 0;
-    // Age 0 is a grown-up whose age was never set: no school for them.
-    if (data[kPersonFieldAge] > 0 && data[kPersonFieldAge] < kChildAge) {
+    if (PersonTableAtSchool(data)) {
         progress = static_cast<float>(14 - data[kPersonFieldJobLevel]) * kSchoolStep;
     } else {
         const tova::cCareer* career = tova::CareerList::Instance().FindCareer(data[kPersonFieldCareer]);
@@ -456,6 +506,10 @@ float PersonTable::GetJobProgress(int32_t index) {
         progress = static_cast<float>(data[kPersonFieldJobLevel] + 1) / static_cast<float>(career->levels.size());
     }
     return std::clamp(progress, 0.0f, 1.0f);
+}
+
+bool PersonTable::RebuildPersonModel(uint32_t guid) {
+    return guid != 0 && mLot->RebuildModel(static_cast<int32_t>(guid));
 }
 
 // Portraits -------------------------------------------------------------------------
@@ -647,10 +701,14 @@ bool PersonTable::RegeneratePortraits(int32_t index) {
     return true;
 }
 
+bool PersonTable::IsWritablePerson(int32_t index) const {
+    return IsUserPerson(index) && platform::FileExists(CharacterFileOf(index));
+}
+
 int32_t PersonTable::RegenerateAllPortraits() {
     int32_t drawn = 0;
     for (int32_t i = 0; i < Count(); ++i)
-        if (IsUserPerson(i) && platform::FileExists(CharacterFileOf(i)) && RegeneratePortraits(i)) ++drawn;
+        if (IsWritablePerson(i) && RegeneratePortraits(i)) ++drawn;
     return drawn;
 }
 

@@ -27,6 +27,7 @@ class cGZBuffer;
 class iResFile;
 
 namespace tova {
+struct CareerLevel;
 class Neighbor;
 class Neighborhood;
 class NeighborhoodServices;
@@ -100,6 +101,11 @@ public:
     virtual bool IsOnLot(int32_t /*guid*/) { return false; }
     // The live person's data words (kPersonDataCount), null when not on the lot.
     virtual int16_t* LiveData(int32_t /*guid*/) { return nullptr; }
+    // The live person's motives (tova::kMotiveCount), null when not on the lot.
+    virtual const float* LiveMotives(int32_t /*guid*/) { return nullptr; }
+    // Builds the live person's 3D model again from its definition's looks
+    // when the person stands on the lot with its model shown; false otherwise.
+    virtual bool RebuildModel(int32_t /*guid*/) { return false; }
     virtual int32_t SelectedGuid() { return 0; }
     virtual void Select(int32_t /*guid*/) {}
     // Makes the person on the lot; false when no free place was found.
@@ -209,10 +215,26 @@ public:
     // person's kept words when it stands on the lot, else the record's own
     // words, which the edits went into. Family and lot stay the record's.
     bool UpdateNeighborRecord(int32_t index);
+    // The live person's motives, else a neutral set (every motive 0);
+    // tova::kMotiveCount values either way.
+    const float* GetPersonMotives(int32_t index);
     bool IsPersonChild(int32_t index);
+    // The job the person holds: its career's level from the person's data;
+    // for a child the school's first level. Null without one.
+    const tova::CareerLevel* GetPersonJobLevel(int32_t index);
+    // The level a promotion leads to, always from the career and level words
+    // (a child's school plays no part); null when there is none.
+    const tova::CareerLevel* GetPersonNextJobLevel(int32_t index);
+    // Work performance; for a child the school grade.
+    int32_t GetJobPerformance(int32_t index);
+    // The person stands on the lot but the car pool has it away: both its
+    // away word and the level it left from are set.
+    bool HasPersonStatePair(int32_t index);
     int32_t GetPromotionNeed(int32_t index, int32_t field);
     int32_t GetFriendsNeed(int32_t index);
     float GetJobProgress(int32_t index);
+    // After the person's looks changed: its model on the lot follows.
+    bool RebuildPersonModel(uint32_t guid);
 
     // Portraits (each checks the portraits-changed mark first). The face
     // sheet comes with a reference for the caller; the others stay owned by
@@ -230,6 +252,8 @@ public:
     bool RegeneratePortraits(int32_t index);
     // Every person whose file can be written; how many were drawn.
     int32_t RegenerateAllPortraits();
+    // A user's person whose character file exists to be written.
+    bool IsWritablePerson(int32_t index) const;
     // A portrait resource of the person's file as it is stored (one
     // reference for the caller), null when it is missing.
     cGZBuffer* ReadPortrait(int32_t index, int32_t id) const;

@@ -11,7 +11,6 @@
 #include "gamedata/RoomManager.h"
 #include "neighborhood/LotPersonLot.h"
 #include "neighborhood/PersonTable.h"
-#include "simulation/cXObject.h"
 #include "windows/PopupTexts.h"
 #include "windows/cWinMotive.h"
 #include "windows/cWinPeople.h"
@@ -94,30 +93,13 @@ ShellBudgetSource::Hooks LiveBudgetHooks(int32_t language) {
     return hooks;
 }
 
-namespace {
-
-// The live person of a person-table entry, or null when not on the lot.
-tova::cXObject* LivePersonOf(PersonTable& table, int32_t person) {
-    auto* lot = dynamic_cast<cLotPersonLot*>(&table.Lot());
-    const int32_t guid = table.GuidAt(person);
-    return lot != nullptr && guid != 0 ? lot->LivePerson(guid) : nullptr;
-}
-
-}  // namespace
-
 PeoplePanelHost::Sources MakeLivePanelSources(PersonTable& table, int32_t screenWidth, int32_t language) {
     PeoplePanelHost::Sources sources;
     PersonTable* people = &table;
-    sources.motive = [people](int32_t person, int32_t motive) {
-        tova::cXObject* live = LivePersonOf(*people, person);
-        const float* value = live != nullptr && motive >= 0 && motive < tova::kMotiveCount ? live->GetMotive(motive)
-                                                                                             : nullptr;
-        return value != nullptr ? ShownMotive(*value) : 0;
-    };
     // A worker the car pool took is off the lot, not at home.
     sources.atHome = [people](int32_t person) {
-        const tova::cXObject* live = LivePersonOf(*people, person);
-        return live != nullptr && !live->IsAway();
+        const int32_t guid = people->GuidAt(person);
+        return guid != 0 && people->Lot().IsOnLot(guid) && !people->HasPersonStatePair(person);
     };
     sources.house = [] { return LiveHouseFacts(); };
     sources.friendCount = [] {

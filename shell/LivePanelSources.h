@@ -1,4 +1,4 @@
-// What live mode's panels show of the running game: the people's motives and
+// What live mode's panels show of the running game: the people's
 // whereabouts from the lot's object module, the house's facts from its
 // ratings, the family's friends, worth and album from the neighbourhood.
 // Everything is asked of the global context at the moment it is shown, as

@@ -5,10 +5,12 @@
 #include <span>
 
 #include "gamedata/Careers.h"
+#include "gamedata/Motives.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/ZodiacSigns.h"
 #include "neighborhood/PersonTable.h"
 #include "shell/CPState.h"
+#include "shell/LivePanelSources.h"
 #include "shell/cAverageHistory.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -18,9 +20,7 @@ namespace {
 
 // Person-data words the panel's answers come from.
 constexpr int32_t kPanelFieldCareer = 56;
-constexpr int32_t kPanelFieldJobLevel = 57;
 constexpr int32_t kPanelFieldAge = 58;
-constexpr int32_t kPanelFieldPerformance = 63;
 constexpr int32_t kPanelFieldSex = 65;
 constexpr int32_t kPanelChildAge = 18;
 // The tuned number of friends that fills the family's friends bar.
@@ -66,7 +66,8 @@ int32_t PeoplePanelHost::GetFamilyMemberCount() const { return mTable.GetFamilyM
 int32_t PeoplePanelHost::GetFamilyMemberIndex(int32_t member) const { return mTable.GetFamilyMemberIndex(member); }
 
 int32_t PeoplePanelHost::GetPersonMotive(int32_t person, int32_t motive) const {
-    return mSources.motive ? mSources.motive(person, motive) : 0;
+    if (person < 0 || motive < 0 || motive >= tova::kMotiveCount) return 0;
+    return ShownMotive(mTable.GetPersonMotives(person)[motive]);
 }
 
 int32_t PeoplePanelHost::GetPersonAge(int32_t person) const { return GetPersonData(person, kPanelFieldAge); }
@@ -100,21 +101,21 @@ bool PeoplePanelHost::IsPersonAtHome(int32_t person) const { return mSources.atH
 
 windows::PeopleJob PeoplePanelHost::GetPersonJob(int32_t person) const {
     windows::PeopleJob job;
+    bool school = false;
+    GetSchoolGrade(person, school);
+    const tova::CareerLevel* level = school ? nullptr : mTable.GetPersonJobLevel(person);
     const int16_t* data = Data(person);
-    if (data == nullptr) return job;
-    const tova::cCareer* career = tova::CareerList::Instance().FindCareer(data[kPanelFieldCareer]);
-    const int32_t level = data[kPanelFieldJobLevel];
-    if (career == nullptr || level < 0 || level >= static_cast<int32_t>(career->levels.size())) return job;
-    const tova::CareerLevel& l = career->levels[static_cast<size_t>(level)];
+    if (level == nullptr || data == nullptr) return job;
+    const int32_t track = data[kPanelFieldCareer];
     const bool female = data[kPanelFieldSex] != 0;
     job.hasJob = true;
-    job.track = career->id >= 0 && career->id < 12 ? career->id : -1;
-    job.title = l.GetTitle(female);
-    job.description = l.description;
-    job.salary = l.pay;
-    job.performance = data[kPanelFieldPerformance];
-    job.startHour = l.startHour;
-    job.endHour = l.endHour;
+    job.track = track >= 0 && track < 12 ? track : -1;
+    job.title = level->GetTitle(female);
+    job.description = level->description;
+    job.salary = level->pay;
+    job.performance = mTable.GetJobPerformance(person);
+    job.startHour = level->startHour;
+    job.endHour = level->endHour;
     job.friendsNeeded = mTable.GetFriendsNeed(person);
     for (size_t i = 0; i < 6; ++i) job.promotionNeed[i] = mTable.GetPromotionNeed(person, windows::kPeopleSkillFields[i]);
     return job;
@@ -122,8 +123,9 @@ windows::PeopleJob PeoplePanelHost::GetPersonJob(int32_t person) const {
 
 int32_t PeoplePanelHost::GetSchoolGrade(int32_t person, bool& hasSchool) const {
     const int16_t* data = Data(person);
-    hasSchool = data != nullptr && data[kPanelFieldAge] > 0 && data[kPanelFieldAge] < kPanelChildAge;
-    return hasSchool ? data[kPanelFieldJobLevel] : 0;
+    hasSchool = data != nullptr && data[kPanelFieldAge] > 0 && data[kPanelFieldAge] < kPanelChildAge &&
+                mTable.GetPersonJobLevel(person) != nullptr;
+    return hasSchool ? mTable.GetJobPerformance(person) : 0;
 }
 
 std::string PeoplePanelHost::GetGradeName(int32_t grade) const { return tova::CareerList::Instance().GetGradeName(grade); }

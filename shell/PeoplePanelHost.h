@@ -24,7 +24,6 @@ class CPState;
 class PeoplePanelHost : public windows::iPeoplePanelHost {
 public:
     struct Sources {
-        std::function<int32_t(int32_t person, int32_t motive)> motive;
         std::function<bool(int32_t person)> atHome;
         std::function<windows::PeopleHouseFacts()> house;
         std::function<int32_t()> friendCount;

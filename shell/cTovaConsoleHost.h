@@ -67,4 +67,6 @@ private:
     std::unique_ptr<HelpView> mpHelpView;
     // refresh_faces: how many people's portraits the last one drew again.
     int32_t mnFacesRefreshed = 0;
+    // refresh_textures: how many people it dressed again.
+    int32_t mnTexturesRefreshed = 0;
 };

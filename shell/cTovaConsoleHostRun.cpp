@@ -12,6 +12,7 @@
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
+#include "neighborhood/DesignRun.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyRecords.h"
 #include "platform/FileSystem.h"
@@ -107,6 +108,11 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
             mnFacesRefreshed = families->people->RegenerateAllPortraits();
             return true;
         }
+        case kConsoleRefreshTextures:
+            // The player's people are dressed again from their stored looks
+            // (textures matched anew) and their portraits drawn again.
+            mnTexturesRefreshed = RefreshUserPersons();
+            return true;
         case kConsoleRebuildPanel:
             mApp.RebuildControlPanel();
             return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/ControlFonts.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
 #include "ui/graphics/cIGZFontSys.h"
@@ -27,7 +28,9 @@ cDefaultTTWindow::~cDefaultTTWindow() {
     if (mpTextImage) mpTextImage->Release();
     if (mpBackgroundCopy) mpBackgroundCopy->Release();
     if (--gnWindows == 0 && gpFont) {
-        if (cIGZFontSys* fonts = GZGetFontSys()) fonts->ReleaseFont(gpFont);
+        // The last tooltip may go after the font service (at exit): the
+        // reference is then dropped directly rather than kept forever.
+        ReleaseControlFont(gpFont);
         gpFont = nullptr;
     }
 }

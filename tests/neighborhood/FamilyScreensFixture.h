@@ -50,7 +50,7 @@ public:
 class RecordingDesigner : public iPersonDesigner {
 public:
     bool attached = false;
-    int saves = 0, restores = 0;
+    int saves = 0, restores = 0, refreshes = 0;
     bool child = false, female = false;
     std::string skin = "lgt";
     int32_t body = 0, head = 0;
@@ -71,6 +71,7 @@ public:
     int32_t HeadCount() const override { return heads; }
     int32_t HeadIndex() const override { return head; }
     void SetHead(int32_t n) override { head = n; }
+    void Refresh() override { ++refreshes; }
 };
 
 // A window that keeps the commands it is given.

@@ -248,6 +248,96 @@ TEST_F(PersonTableTest, AGrownUpWithoutAJobHasAnEmptyJobBar) {
     }
 }
 
+// The live person answers while on the lot, the neighbour record otherwise.
+struct LiveLot : iPersonLot {
+    bool IsOnLot(int32_t guid) override { return guid == liveGuid; }
+    int16_t* LiveData(int32_t guid) override { return guid == liveGuid ? data : nullptr; }
+    const float* LiveMotives(int32_t guid) override { return guid == liveGuid ? motives : nullptr; }
+    bool RebuildModel(int32_t guid) override {
+        if (guid != liveGuid) return false;
+        ++rebuilt;
+        return true;
+    }
+    int32_t liveGuid = 0;
+    int16_t data[tova::kPersonDataCount] = {};
+    float motives[16] = {};
+    int rebuilt = 0;
+};
+
+TEST_F(PersonTableTest, JobLevelsPerformanceAndTheSchool) {
+    tova::cCareer career;
+    career.id = 3;
+    career.levels.resize(2);
+    career.levels[0].title = "Weeder";
+    career.levels[1].title = "Gardener";
+    tova::CareerList::Instance().Careers().push_back(career);
+    int16_t* data = Record(0x100).personData;
+    const int32_t ada = Index(0x100);
+    data[56] = 3;
+    data[63] = -40;
+    struct Case {
+        int16_t age, level;
+        const char* job;   // nullptr: none
+        const char* next;  // nullptr: none
+        int32_t performance;
+    };
+    const Case cases[] = {
+        {30, 0, "Weeder", "Gardener", -40},
+        {30, 1, "Gardener", nullptr, -40},  // the top: nothing next
+        {30, 5, nullptr, nullptr, -40},     // past the career's levels
+        {0, 0, "Weeder", "Gardener", -40},  // an age never set is a grown-up's
+        // A child goes to school whatever its career words say; the next
+        // level still reads them, and the grade is its performance.
+        {9, 0, "School", "Gardener", 0},
+        {9, 1, "School", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        data[58] = c.age;
+        data[57] = c.level;
+        const tova::CareerLevel* job = people.GetPersonJobLevel(ada);
+        const tova::CareerLevel* next = people.GetPersonNextJobLevel(ada);
+        const std::string what = std::to_string(c.age) + "/" + std::to_string(c.level);
+        EXPECT_EQ(job ? job->title : "(none)", c.job ? c.job : "(none)") << what;
+        EXPECT_EQ(next ? next->title : "(none)", c.next ? c.next : "(none)") << what;
+        EXPECT_EQ(people.GetJobPerformance(ada), c.performance) << what;
+    }
+    data[56] = 99;  // no such career
+    data[58] = 30;
+    EXPECT_EQ(people.GetPersonJobLevel(ada), nullptr);
+    for (int32_t index : {-1, people.Count()}) {
+        EXPECT_EQ(people.GetPersonJobLevel(index), nullptr);
+        EXPECT_EQ(people.GetPersonNextJobLevel(index), nullptr);
+        EXPECT_EQ(people.GetJobPerformance(index), 0);
+    }
+}
+
+TEST_F(PersonTableTest, MotivesStatePairAndModelComeFromThePersonOnTheLot) {
+    LiveLot lot;
+    people.SetLot(&lot);
+    const int32_t ada = Index(0x100);
+    lot.motives[7] = -35.5f;
+    // Away from the lot: neutral motives, no state pair, no model to build.
+    EXPECT_EQ(people.GetPersonMotives(ada)[7], 0.0f);
+    EXPECT_FALSE(people.RebuildPersonModel(0x100));
+    lot.liveGuid = 0x100;
+    EXPECT_EQ(people.GetPersonMotives(ada)[7], -35.5f);
+    EXPECT_EQ(people.GetPersonMotives(-1)[7], 0.0f);
+    EXPECT_TRUE(people.RebuildPersonModel(0x100));
+    EXPECT_FALSE(people.RebuildPersonModel(0));
+    EXPECT_EQ(lot.rebuilt, 1);
+    // The car pool's two words: away, and the level the person left from.
+    const std::pair<int16_t, int16_t> words[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (auto [away, level] : words) {
+        lot.data[74] = away;
+        lot.data[77] = level;
+        EXPECT_EQ(people.HasPersonStatePair(ada), away != 0 && level != 0) << away << level;
+    }
+    Record(0x100).personData[74] = Record(0x100).personData[77] = 1;
+    lot.liveGuid = 0;
+    EXPECT_FALSE(people.HasPersonStatePair(ada)) << "only a person on the lot";
+    people.SetLot(nullptr);
+}
+
 TEST_F(PersonTableTest, WithoutAHeadThePortraitsFallBack) {
     const int32_t ada = Index(0x100);
     cGZBuffer* face = people.GetPersonFaceImage(ada);

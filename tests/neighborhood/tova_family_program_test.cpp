@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gamedata/Neighbor.h"
 #include "gamedata/UIStrings.h"
@@ -34,11 +35,21 @@ protected:
     static bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 };
 
-const char* const kMakeTheBakers =
-    "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
-    "press new-member\nticks 5\nchar Ann\nticks 5\npress done\nticks 5\n"
-    "press new-member\nticks 5\nchar Bob\nticks 5\npress done\nticks 5\n"
-    "press done\nticks 5\nprint families\nprint persons\n";
+struct NewMember {
+    std::string name;
+    std::string steps;  // what create-a-character is given before its Done
+};
+
+// Create-a-family opened from the bin: the family named, each member made in
+// create-a-character, then the family's own Done.
+std::string NewFamilyScript(const std::string& family, const std::vector<NewMember>& members) {
+    std::string script = "press toolbin\nticks 5\npress new-family\nticks 5\nchar " + family + "\nticks 5\n";
+    for (const NewMember& m : members)
+        script += "press new-member\nticks 5\nchar " + m.name + "\nticks 5\n" + m.steps + "press done\nticks 5\n";
+    return script + "press done\nticks 5\n";
+}
+
+const std::string kMakeTheBakers = NewFamilyScript("Baker", {{"Ann", ""}, {"Bob", ""}}) + "print families\nprint persons\n";
 
 TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     const tova_test::ProgramRun run = Run(std::string(kMakeTheBakers) +
@@ -63,10 +74,8 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
 // its grown-up mother plays the grown-ups'.
 TEST_F(TovaFamilyScreens, AChildIsMadeAndMovesInWithItsFamily) {
     const tova_test::ProgramRun run = Run(
-        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
-        "press new-member\nticks 5\nchar Ann\nticks 5\npress age0\nticks 5\npress done\nticks 5\n"
-        "press new-member\nticks 5\nchar Tim\nticks 5\npress age1\nticks 5\npress done\nticks 5\n"
-        "press done\nticks 5\npress bin1\nticks 5\npress move-in\nticks 10\npress lot4\nticks 100\n"
+        NewFamilyScript("Baker", {{"Ann", "press age0\nticks 5\n"}, {"Tim", "press age1\nticks 5\n"}}) +
+        "press bin1\nticks 5\npress move-in\nticks 10\npress lot4\nticks 100\n"
         "print family\npress face0\nticks 5\nprint person\nprint skill\npress face1\nticks 5\nprint person\n"
         "print skill\n");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -120,11 +129,8 @@ TEST_F(TovaFamilyScreens, TheNewCharactersFileKeepsItsPortraitsWhole) {
 // neither is the template's, and a second person with another skin gets
 // other pictures again.
 TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
-    const tova_test::ProgramRun run = Run(
-        "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
-        "press new-member\nticks 5\nchar Ann\nticks 5\npress done\nticks 5\n"
-        "press new-member\nticks 5\nchar Bob\nticks 5\npress skin2\nticks 5\npress done\nticks 5\n"
-        "press done\nticks 5\nprint persons\n");
+    const tova_test::ProgramRun run =
+        Run(NewFamilyScript("Baker", {{"Ann", ""}, {"Bob", "press skin2\nticks 5\n"}}) + "print persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_TRUE(Has(run.out, "person 10 \"Bob\" family 5")) << run.out;
     auto portrait = [this](int person, int kind) {
@@ -155,12 +161,10 @@ TEST_F(TovaFamilyScreens, ANewPersonsTraitsSexAgeAndSignAreSavedAndReadBack) {
     // Each widget's bar starts at x 228, one row every 32 pixels from y 131;
     // a click right of the filled bar adds a point.
     const int traits[5] = {4, 10, 3, 4, 3};
-    std::string script = "press toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 5\n"
-                         "press new-member\nticks 5\nchar Ann\nticks 5\npress sex1\nticks 5\npress age0\nticks 5\n";
+    std::string choices = "press sex1\nticks 5\npress age0\nticks 5\n";
     for (int w = 0; w < 5; ++w)
-        for (int n = 0; n < traits[w]; ++n) script += "click 286 " + std::to_string(140 + 32 * w) + "\nticks 2\n";
-    script += "press done\nticks 5\npress done\nticks 5\nprint families\n";
-    const tova_test::ProgramRun run = Run(script);
+        for (int n = 0; n < traits[w]; ++n) choices += "click 286 " + std::to_string(140 + 32 * w) + "\nticks 2\n";
+    const tova_test::ProgramRun run = Run(NewFamilyScript("Baker", {{"Ann", choices}}) + "print families\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const size_t at = run.out.find("\"Baker\" lot 0 members 1\n");
     ASSERT_NE(at, std::string::npos) << run.out;

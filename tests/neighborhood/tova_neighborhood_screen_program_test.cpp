@@ -42,10 +42,6 @@ TEST_F(TovaNeighborhoodScreen, TheCreditsButtonRunsTheCreditsInEveryLanguage) {
             for (int x = c.x + kSize / 2 - 8; x < c.x + kSize / 2 + 8; ++x) button.insert(button.end(), frame->At(x, y), frame->At(x, y) + 3);
         if (star.empty()) star = button;
         EXPECT_TRUE(button == star) << "the star at " << c.x << "," << c.y;
-        // Not pressed in Japanese: the tool tip's Japanese font outlives the
-        // program (a leak the leak checker reports at exit, still open).
-        if (std::string(c.language) == "-lJapanese") continue;
-
         const tova_test::ProgramRun run =
             PlayScript("ticks 5\npress toolcredits\nticks 50\nprint credits\nkey esc\nticks 3\nprint lot\n", {c.language});
         ASSERT_EQ(run.code, 0) << run.err;

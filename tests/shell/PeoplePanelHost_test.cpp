@@ -120,7 +120,6 @@ TEST_F(PeoplePanelHostTest, RelationshipMarksAndTheSources) {
     ada.relationships.SetValue(bo.id, 0, 60);
     ada.relationships.SetValue(bo.id, 1, 5);
     shell::PeoplePanelHost::Sources sources;
-    sources.motive = [](int32_t, int32_t motive) { return motive * 10; };
     sources.friendCount = [] { return 15; };
     sources.screenWidth = [] { return 1024; };
     shell::PeoplePanelHost host(state, table, sources);
@@ -129,7 +128,7 @@ TEST_F(PeoplePanelHostTest, RelationshipMarksAndTheSources) {
     EXPECT_EQ(value, 60);
     EXPECT_EQ(marks, 0x1) << "the second value: the first mark";
     EXPECT_FALSE(host.GetRelationship(Index(0x100), Index(0x100), value, marks));
-    EXPECT_EQ(host.GetPersonMotive(0, 3), 30);
+    EXPECT_EQ(host.GetPersonMotive(0, 3), 0) << "nobody on the lot: neutral";
     EXPECT_FLOAT_EQ(host.GetFamilyFriendFraction(), 1.0f);
     EXPECT_EQ(host.GetScreenWidth(), 1024);
     auto history = host.MakeHistory();
@@ -139,3 +138,19 @@ TEST_F(PeoplePanelHostTest, RelationshipMarksAndTheSources) {
 }
 
 }  // namespace
+
+TEST_F(PeoplePanelHostTest, MotivesOfThePersonOnTheLotAreRoundedAndBounded) {
+    struct MotiveLot : iPersonLot {
+        const float* LiveMotives(int32_t guid) override { return guid == 0x100 ? motives : nullptr; }
+        float motives[16] = {};
+    } lot;
+    lot.motives[1] = 12.5f;
+    lot.motives[2] = -12.5f;
+    lot.motives[3] = 140.0f;
+    table.SetLot(&lot);
+    shell::PeoplePanelHost host(state, table, {});
+    const std::pair<int32_t, int32_t> shown[] = {{1, 13}, {2, -13}, {3, 100}, {16, 0}, {-1, 0}};
+    for (auto [motive, value] : shown) EXPECT_EQ(host.GetPersonMotive(Index(0x100), motive), value) << motive;
+    EXPECT_EQ(host.GetPersonMotive(Index(0x200), 1), 0) << "not on the lot";
+    table.SetLot(nullptr);
+}

@@ -104,7 +104,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"#export", "console #export\n",
          "box \"This command is no longer supported; tuning constants now live in the object files.\" \"Export\"\n" +
              Ok()},
-        {"refresh_textures", "console refresh_textures\n", Ok()},
+        {"refresh_textures", "console refresh_textures\nprint cheat refresh_textures\n",
+         Ok() + Cheat("refresh_textures", "8")},
         {"obj_comp", "console obj_comp off\nprint cheat obj_comp\n", Ok() + Cheat("obj_comp", "off")},
         {"ngh", "console ngh /no/such/folder\n", Failed("Couldn't open /no/such/folder")},
         {"cam_mode", "console cam_mode on\nprint mode\nconsole cam_mode off\nprint mode\n",
