@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gamedata/BodyStrings.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/StringSet.h"
 #include "support/CopyDataRoot.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
@@ -71,6 +74,10 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann job 1 10\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
         {"family A\nmember Ann job 1\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
         {"family A\nmember Ann job 1 0 job 2 0\n", "s.hood:2: unknown or repeated \"job\""},
+        {"family A\nmember Ann age 17\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
+        {"family A\nmember Ann age 100\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
+        {"family A\nmember Ann age\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
+        {"family A\nmember Ann age 30 age 31\n", "s.hood:2: unknown or repeated \"age\""},
         {"family A members 8\nmember Ann\n", "s.hood:2: a family has at most 8 members"},
         {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 101\n", "s.hood:4: a relationship is -100 to 100"},
         {"family A\nmember Ann\nrelationship Ann Ann 5\n", "s.hood:3: a relationship joins two members"},
@@ -95,7 +102,7 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     NeighborhoodSource source;
     std::string error;
     ASSERT_TRUE(ParseNeighborhoodSource("s.hood",
-                                        "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5 job 3 1\n"
+                                        "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5 job 3 1 age 31\n"
                                         "member \"Bert Jr\"  # no personality given\n"
                                         "family Lark\nmember Cy\nrelationship Ann Cy -40\n",
                                         source, error))
@@ -109,6 +116,8 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     EXPECT_FALSE(source.families[0].named[1].personality.has_value());
     EXPECT_EQ(source.families[0].named[0].job, (std::array<int32_t, 2>{3, 1}));
     EXPECT_FALSE(source.families[0].named[1].job.has_value());
+    EXPECT_EQ(source.families[0].named[0].age.value_or(-1), 31);
+    EXPECT_FALSE(source.families[0].named[1].age.has_value());
     ASSERT_EQ(source.families[1].named.size(), 1u);
     ASSERT_EQ(source.relationships.size(), 1u);
     EXPECT_EQ(source.relationships[0].a, "Ann");
@@ -154,7 +163,7 @@ TEST_F(NeighborhoodSourceRoot, TheStarterSourceMakesTheStarterFamilies) {
 // family screens (famtool's), on the character's definition, and its
 // personality and relationships are the neighbour record's.
 TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard) {
-    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann personality 8 4 3 5 10 job 2 1\nmember Bert\n"
+    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann age 42 personality 8 4 3 5 10 job 2 1\nmember Bert\n"
                                               "relationship Ann Bert 65\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const tova_test::ProgramRun people =
@@ -166,6 +175,16 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
         tova_test::RunProgram("iffdump", {(root.Path() / "UserData" / "Characters" / "User00000.iff").string()});
     ASSERT_EQ(dump.code, 0) << dump.err;
     EXPECT_NE(dump.out.find(" Ann\n"), std::string::npos) << "the definition carries the name\n" << dump.out;
+    {
+        // The live person reads its age from the body strings on its lot.
+        IFFResFile2 character;
+        ASSERT_EQ(character.Open((root.Path() / "UserData" / "Characters" / "User00000.iff").string()), 0);
+        StringSet body;
+        ASSERT_EQ(body.LoadFromFile(&character, 200, false), 0);
+        EXPECT_EQ(tova::BodyStrings::Get(body, tova::kBodyAge), "42");
+        EXPECT_EQ(tova::BodyStrings::Get(body, tova::kBodySex), "female") << "the rest of the body is the template's";
+        character.Close();
+    }
     // The neighbour records, read back as the game reads them.
     struct KeepEveryone : tova::NeighborhoodServices {
         std::optional<tova::PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override {
@@ -193,6 +212,8 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
     EXPECT_EQ(ann->personData[57], 1);
     EXPECT_GE(ann->personDataVersion, 2);
     EXPECT_EQ(bert->personData[56], 0) << "no job given";
+    EXPECT_EQ(ann->personData[58], 42) << "the age in years";
+    EXPECT_EQ(bert->personData[58], 0) << "no age given: the template body's";
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 0), 65);
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 1), 65);
     EXPECT_EQ(bert->relationships.GetValue(ann->id, 0), 65);

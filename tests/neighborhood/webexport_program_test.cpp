@@ -65,6 +65,26 @@ TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
     EXPECT_FALSE(fs::exists(fs::path(root) / "UserData" / "Web Pages"));
 }
 
+// Every starter person is a grown-up with an age of its own: no member page
+// of any starter family shows a child or a school grade.
+TEST_F(WebexportProgram, StarterPeopleArePagedAsGrownUps) {
+    int members = 0;
+    for (const char* family : {"1", "2", "3", "4"}) {
+        SCOPED_TRACE(family);
+        const fs::path pages = out / family;
+        const auto run = Run({"--data", root, "--family", family, "--out", pages.string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(pages)) {
+            if (e.path().filename().string().rfind("familymember", 0) != 0) continue;
+            ++members;
+            const std::string page = tova_test::ReadBytes(e.path());
+            EXPECT_NE(page.find(", Adult</td>"), std::string::npos) << e.path() << "\n" << page;
+            EXPECT_EQ(page.find("School"), std::string::npos) << e.path() << "\n" << page;
+        }
+    }
+    EXPECT_EQ(members, 8) << "the Larks, the Smiths, Nora and the Hollises";
+}
+
 TEST_F(WebexportProgram, TheNeighborhoodPagesListItsFamilies) {
     const auto run = Run({"--data", root, "--neighborhood", "--out", out.string()});
     ASSERT_EQ(run.code, 0) << run.err;

@@ -126,7 +126,7 @@ TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
                    {"-house:5", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_NE(run.out.find("state skill c2o-sittingloop\n"), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find("state skill a2o-sittingloop\n"), std::string::npos) << run.out;
     std::optional<platform::Image> frame = platform::ReadPngFile(png);
     ASSERT_TRUE(frame);
     EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_person_seated_on_sofa.png"));

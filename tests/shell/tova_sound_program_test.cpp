@@ -155,30 +155,36 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
 
 // On lot 5 (the Larks) the player sends a person to watch the television:
 // once there the set plays its own sound, heard where it stands and kept
-// playing while it is watched; before then the lot is quiet.
+// playing while it is watched; before then the lot is quiet. The readings
+// follow the walk, however long it takes, until the set is first heard.
 TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
-    std::string script = "ticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\npress pie0\n"
-                         "ticks 2\nrun 1500\nprint audio\nprint events\n";
+    constexpr size_t kReadings = 16;
+    std::string script = "ticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\npress pie0\nticks 2\n";
     // Heard, not seen: the frames between the readings play undrawn.
-    for (int reading = 0; reading < 8; ++reading) script += "run 250\nprint action\nprint persontile\nprint audio\n";
-    script += "print events\n";
+    for (size_t reading = 0; reading < kReadings; ++reading)
+        script += "run 200\nprint action\nprint persontile\nprint audio\nprint events\n";
     const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Values(run.out, "pie"), std::vector<std::string>{"\"Watch\""}) << run.out;
-    const std::vector<std::string> events = Values(run.out, "events");
-    ASSERT_EQ(events.size(), 2u) << run.out;
-    EXPECT_EQ(events[0].find("television played"), std::string::npos) << "still on the way: " << events[0];
-    EXPECT_NE(events[1].find("television played"), std::string::npos) << events[1];
-    const std::vector<std::string> audio = Values(run.out, "audio"), actions = Values(run.out, "action"),
-                                   tiles = Values(run.out, "persontile");
-    ASSERT_EQ(audio.size(), 9u) << run.out;
-    ASSERT_EQ(actions.size(), 8u) << run.out;
-    EXPECT_LT(Peak(audio[0]), -40) << "nothing plays on the way over: " << audio[0];
-    // The last readings find the person at the set, watching, and the set heard.
-    for (size_t i = 4; i < actions.size(); ++i) {
+    const std::vector<std::string> events = Values(run.out, "events"), audio = Values(run.out, "audio"),
+                                   actions = Values(run.out, "action"), tiles = Values(run.out, "persontile");
+    ASSERT_EQ(events.size(), kReadings) << run.out;
+    ASSERT_EQ(audio.size(), kReadings) << run.out;
+    ASSERT_EQ(actions.size(), kReadings) << run.out;
+    size_t heard = 0;
+    while (heard < kReadings && events[heard].find("television played") == std::string::npos) ++heard;
+    ASSERT_LT(heard, kReadings) << "the set is heard once the person is there\n" << run.out;
+    ASSERT_GE(heard, 1u) << "the walk over takes a while\n" << run.out;
+    for (size_t i = 0; i < heard; ++i)
+        EXPECT_EQ(actions[i], "\"Television\" \"Watch\"") << "on the way " << i << "\n" << run.out;
+    // The live mode's opening music has faded by the end of the walk.
+    EXPECT_LT(Peak(audio[heard - 1]), -40) << "nothing plays on the way over: " << audio[heard - 1];
+    // The readings after it find the person at the set, watching, and the set heard.
+    ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
+    for (size_t i = heard + 1; i < heard + 5; ++i) {
         ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
         EXPECT_EQ(tiles[i], "6 3 1") << run.out;
-        EXPECT_GT(Peak(audio[i + 1]), -40) << "reading " << i << ": " << audio[i + 1];
+        EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "gamedata/BodyStrings.h"
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/Family.h"
 #include "gamedata/GlobalContext.h"
@@ -13,6 +14,7 @@
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
+#include "resfile/StringSet.h"
 #include "resfile/iResFile.h"
 #include "platform/FileSystem.h"
 #include "tools/contentc/KeywordLines.h"
@@ -34,6 +36,12 @@ constexpr int32_t kHoodMostCareer = 10;
 constexpr int32_t kHoodMostJobLevel = 9;
 // The job's words are kept from the record's second data version on.
 constexpr int32_t kHoodJobVersion = 2;
+// Person-data word of the age in years, kept from the first data version;
+// below 18 is a child, whose body the template person does not have.
+constexpr int32_t kHoodAgeWord = 58;
+constexpr int32_t kHoodAgeVersion = 1;
+constexpr int32_t kHoodYoungestAge = 18;
+constexpr int32_t kHoodOldestAge = 99;
 
 bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out) {
     std::string word;
@@ -80,6 +88,13 @@ bool ParseHoodMember(std::istringstream& in, const std::string& file, int number
     std::string word;
     while (in >> word) {
         if (word[0] == '#') break;
+        if (word == "age" && !member.age) {
+            int32_t age = 0;
+            if (!HoodNumber(in, kHoodYoungestAge, kHoodOldestAge, age))
+                return SourceLineFail(error, file, number, "an age is 18 to 99 years (the template body is a grown-up's)");
+            member.age = age;
+            continue;
+        }
         if (word == "job" && !member.job) {
             std::array<int32_t, 2> job{};
             if (!HoodNumber(in, 1, kHoodMostCareer, job[0]) || !HoodNumber(in, 0, kHoodMostJobLevel, job[1]))
@@ -117,7 +132,9 @@ bool ParseHoodRelationship(std::istringstream& in, const std::string& file, int 
 
 // The name a player sees: the character's catalogue strings, its
 // definition's label (what the live person is called on the lot) and the
-// neighbour record; then the member's personality.
+// neighbour record; then the member's age (its body strings, which the live
+// person reads on its lot, and the neighbour record, which the family
+// screens and the web pages read), personality and job.
 bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
                     const NeighborhoodSource::Family::Member& member) {
     tova::ObjectDefinition* d = catalogue.FindByGUID(static_cast<uint32_t>(person.guid));
@@ -128,6 +145,14 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
     strings.name = member.name;
     if (strings.Write(*file, id) != 0 || !d->Rename(member.name)) return false;
     person.name.Assign(member.name.c_str());
+    if (member.age) {
+        StringSet* body = d->GetBodyStrings();
+        if (!body) return false;
+        tova::BodyStrings::SetEntry(*body, tova::kBodyAge, std::to_string(*member.age));
+        if (body->Save() != 0) return false;
+        person.personData[kHoodAgeWord] = static_cast<int16_t>(*member.age);
+        person.personDataVersion = std::max(person.personDataVersion, kHoodAgeVersion);
+    }
     if (member.personality) {
         for (size_t t = 0; t < member.personality->size(); ++t)
             person.personData[kHoodTraitWords[t]] = static_cast<int16_t>((*member.personality)[t] * 100);
