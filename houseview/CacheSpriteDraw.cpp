@@ -59,9 +59,13 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   target.colourPitch = picture.pitch * 2;
   target.depth = picture.depth;
   target.depthPitch = picture.pitch * 2;
-  const int32_t clipTop = std::clamp(context.cutRow, 0, std::min(picture.height, 32767));
-  target.clip = ShortRect{static_cast<int16_t>(clipTop), 0, static_cast<int16_t>(std::min(picture.height, 32767)),
-                          static_cast<int16_t>(std::min(picture.width, 32767))};
+  const int32_t maxY = std::min(picture.height, 32767), maxX = std::min(picture.width, 32767);
+  const int32_t clipTop = std::clamp(std::max(context.cutRow, context.clipTop), 0, maxY);
+  const int32_t clipLeft = std::clamp(context.clipLeft, 0, maxX);
+  const int32_t clipBottom = std::clamp(context.clipBottom, clipTop, maxY);
+  const int32_t clipRight = std::clamp(context.clipRight, clipLeft, maxX);
+  target.clip = ShortRect{static_cast<int16_t>(clipTop), static_cast<int16_t>(clipLeft), static_cast<int16_t>(clipBottom),
+                          static_cast<int16_t>(clipRight)};
   SetSpriteTarget(target);
   SpriteDrawInfo info;
   info.zoom = zoom;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/cRZRect.h"
@@ -150,6 +151,7 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetTimeOfDay(int32_t phase);
 
   // ---- dirty rectangles ----
+  // The whole view, objects included, is drawn again on the next frame.
   void InvalidateAll() override;
   void InvalidateScreenRect(const cRZRect& rect);  // view coordinates
   const cGZDirtyRegion& Dirty() const { return mDirty; }
@@ -161,6 +163,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void DrawStatic(const cRZRect& rect);
   // Pixels the last frame redrew.
   int64_t LastDirtyPixels() const { return mLastDirtyPixels; }
+  // Objects the last frame's object pass drew (changed ones, and those over
+  // a part of the picture that was drawn again).
+  int32_t LastObjectsDrawn() const { return mObjectsDrawn; }
   // The screen picture and its depth, width x height, row after row.
   const std::vector<uint16_t>& Picture() const { return mScreen; }
   const std::vector<uint16_t>& PictureDepth() const { return mScreenDepth; }
@@ -452,7 +457,25 @@ class HouseViewer : public XViewer, public iHouseView {
   void ScrollDirty(int32_t dx, int32_t dy);
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
   void DrawLevelRows(const cRZRect& rect, int32_t level);
-  void DrawObjects();
+  // One object of the frame's draw list: where it stands on the screen and
+  // the digest its draw had (a changed digest draws it again).
+  struct ObjectDraw {
+    cXObject* object = nullptr;
+    int32_t level = 1, x = 0, y = 0, lift = 0, cutRow = 0;
+    uint64_t key = 0;
+  };
+  // What the view last drew of an object: its digest and rectangle.
+  struct ObjectMemo {
+    uint64_t key = 0;
+    cRZRect rect;
+  };
+  // The objects to draw, back to front.
+  std::vector<ObjectDraw> CollectDrawList();
+  void DrawListObject(const ObjectDraw& entry, DrawingContext& context, const cRZRect* clip);
+  // The object pass: every object into the screen picture (off screen), or
+  // only what changed into the kept object picture, over `dirt` (the
+  // static pass's rectangles). True when the kept picture is whole.
+  bool DrawObjects(const std::vector<cRZRect>& dirt);
   // The top row an object set in a lowered or cut wall is drawn down to
   // (INT32_MIN: it stands whole).
   int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);
@@ -478,6 +501,7 @@ class HouseViewer : public XViewer, public iHouseView {
   const cPoolLayer* mPoolPreview = nullptr;
   ViewMotion mMotion;
   bool mScrollMode = false;
+  float mSavedRectCost = cGZDirtyRegion::kDefaultRectCost;
   int32_t mDayPhase = 0;
   int32_t mWidth = 0, mHeight = 0;
   cRZRect mViewRect;
@@ -488,6 +512,12 @@ class HouseViewer : public XViewer, public iHouseView {
   // [screen] what is shown; [composition] the static picture.
   std::vector<uint16_t> mScreen, mScreenDepth, mStatic, mStaticDepth;
   int64_t mLastDirtyPixels = 0;
+  // The static picture with the objects over it, kept between frames: only
+  // what changed is drawn again.
+  std::vector<uint16_t> mObjects, mObjectsDepth;
+  std::unordered_map<const cXObject*, ObjectMemo> mObjectMemos;
+  bool mObjectsAll = true, mObjectsSwitch = true, mFloatingShown = false;
+  int32_t mObjectsDrawn = 0;
   std::function<void(const char*)> mStepFailed;
   std::function<void()> mObjectsProbe;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "houseview/HouseViewer.h"
+#include "houseview/ViewForwarders.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
@@ -24,9 +25,7 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         // In world tiles, so a turned view names the same tile.
         TileLocation view;
         const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
-        if (world == nullptr ||
-            !viewer->ScreenToTile(viewer->Width() / 2, viewer->Height() / 2, viewer->GetLevel(), view))
-            return std::string("none");
+        if (world == nullptr || !tova::ViewGetCenterTile(view)) return std::string("none");
         const TileLocation at = world->ViewToWorld(view);
         return std::to_string(at.x) + " " + std::to_string(at.y);
     }

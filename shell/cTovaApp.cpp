@@ -72,6 +72,7 @@
 #include "shell/cDDDTovaView.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseViewCheats.h"
+#include "houseview/ViewForwarders.h"
 #include "houseview/HouseViewer.h"
 #include "world/tools/cToolSet.h"
 #include "houseview/HouseViewPeople.h"
@@ -770,9 +771,7 @@ void cTovaApp::LoadNeighborhoodOptions() {
 // well, so the engines start with the player's settings.
 tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
     tova::cOptionsMgr::Hooks hooks;
-    hooks.redrawView = [this] {
-        if (mpContext && mpContext->houseViewer) mpContext->houseViewer->InvalidateAll();
-    };
+    hooks.redrawView = [] { tova::ViewInvalidateAll(); };
     hooks.volume = [](int32_t which, int32_t step) {
         if (tova::iShellSound* sound = tova::GetShellSound())
             sound->SetVolume(static_cast<tova::iShellSound::Volume>(which), step);
@@ -1681,7 +1680,7 @@ void cTovaApp::SetActive(bool active) {
     }
     if (active && mpContext) {
         if (shell::ScrollingStrategy* scroller = mpGameView ? mpGameView->GetScroller() : nullptr) scroller->Stop();
-        if (mpContext->houseViewer) mpContext->houseViewer->InvalidateAll();
+        tova::ViewInvalidateAll();
         if (mpRoot) mpRoot->Invalidate();
     }
     // The credits end as their own button ends them.

@@ -8,6 +8,7 @@
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
+#include "houseview/ViewForwarders.h"
 #include "shell/cOptionsMgr.h"
 #include "simulation/GameShell.h"
 #include "simulation/ObjectModule.h"
@@ -209,7 +210,6 @@ void cTovaConsoleHost::SetSwitch(int32_t id, bool on) {
 }
 
 void cTovaConsoleHost::SetOverrideTool(int32_t id, bool on, int16_t argument) {
-    tova::GlobalContext* context = mApp.Context();
     shell::CPState* state = mApp.State();
     cTool* tool = state ? state->GetToolById(kTovaConsoleMapTool) : nullptr;
     if (!tool) return;
@@ -220,7 +220,7 @@ void cTovaConsoleHost::SetOverrideTool(int32_t id, bool on, int16_t argument) {
     }
     if (on) tool->SetParameter(argument);
     state->SetOverrideTool(on ? tool : nullptr);
-    if (context && context->houseViewer) context->houseViewer->InvalidateAll();
+    tova::ViewInvalidateAll();
 }
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {

@@ -1,6 +1,7 @@
 #include "shell/cTovaScrollerHost.h"
 
 #include "houseview/HouseViewer.h"
+#include "houseview/ViewForwarders.h"
 #include "platform/HostWindow.h"
 #include "shell/CPState.h"
 #include "shell/cDDDTovaView.h"
@@ -22,7 +23,7 @@ tova::HouseViewer* cTovaScrollerHost::Viewer() const {
 void cTovaScrollerHost::SetScrollMode(bool on) {
     // A smooth scroll still running would set the scroll back to its ramp
     // every frame: the scroller takes over from where it has got to.
-    if (tova::HouseViewer* viewer = Viewer(); viewer != nullptr && on) viewer->StopAtScrollReached();
+    if (on) tova::ViewEndSmoothScroll();
 }
 
 void cTovaScrollerHost::ScrollBy(int32_t dx, int32_t dy) {
@@ -30,8 +31,7 @@ void cTovaScrollerHost::ScrollBy(int32_t dx, int32_t dy) {
 }
 
 int32_t cTovaScrollerHost::ScrollUnit() const {
-    const tova::HouseViewer* viewer = Viewer();
-    return viewer != nullptr ? viewer->TileWidth() : 0;
+    return tova::ViewGetTileWidth();
 }
 
 std::optional<iScrollerHost::Tile> cTovaScrollerHost::TileAt(int32_t x, int32_t y) const {
@@ -50,12 +50,12 @@ int32_t cTovaScrollerHost::LotSize() const {
 }
 
 void cTovaScrollerHost::CenterOnTile(const Tile& tile) {
-    tova::HouseViewer* viewer = Viewer();
+    const tova::HouseViewer* viewer = Viewer();
     const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
     if (world == nullptr) return;
-    const int32_t level = viewer->GetLevel();
+    const int32_t level = tova::ViewGetLevel();
     const TileLocation view = world->WorldToView(TileLocation::At(tile.x, tile.y, level));
-    viewer->CenterOnSmoothly(view.GetCenterPoint(), level);
+    tova::ViewCenterOn(view.GetCenterPoint(), level, false);
 }
 
 bool cTovaScrollerHost::OverPanel(int32_t x, int32_t y) const { return mView.HitTestPanels(x, y); }
@@ -96,7 +96,7 @@ bool cTovaScrollerHost::SelectPersonAt(int32_t x, int32_t y) {
     // The person drawn over the pointer, else whatever stands on the tile.
     int32_t id = 0;
     if (const tova::cXPerson* person = tova::GetPersonUnderCursor()) id = person->GetId();
-    else if (tova::HouseViewer* viewer = Viewer()) id = viewer->PickTile(x, y, viewer->GetLevel(), 0);
+    else id = tova::ViewPickTile(x, y, 0);
     return id > 0 && mState.SelectPersonObject(id);
 }
 

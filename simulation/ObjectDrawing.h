@@ -50,6 +50,9 @@ struct DrawingContext {
     // An object standing in a lowered wall is drawn lowered with it: no row
     // above this one.
     int32_t cutRow = INT32_MIN;
+    // Sprites change no pixel outside this rectangle (right and bottom
+    // exclusive); they answer their whole rectangle all the same.
+    int32_t clipLeft = INT32_MIN, clipTop = INT32_MIN, clipRight = INT32_MAX, clipBottom = INT32_MAX;
     PixelTarget picture;
     // The viewer's world-to-screen projection (without one: the origin).
     std::function<void(float x, float y, float height, int32_t& sx, int32_t& sy)> project;

@@ -345,6 +345,10 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // Forgets where the object was last drawn: a draw then records only what
   // it draws itself.
   void ResetDrawBounds() { screen_ = ScreenBox{}; }
+  // A digest of everything the object's draw reads of it (place, words,
+  // sprites, slot icons, what its slots hold, redraw marks): equal digests
+  // draw the same pixels at the same screen point.
+  uint64_t DrawKey(int32_t depth = 0) const;
   // The cut-draw flag: raised by the view around the draw of an object set
   // in a wall that is lowered or cut away, so that the object draws lowered
   // with it; an object whose flag is up is left out of the view's draw list.

@@ -1,6 +1,7 @@
 #include "simulation/cXObjectDraw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "gamedata/ObjectDefinition.h"
@@ -167,6 +168,39 @@ std::vector<SlotPointIcons> DrawnLiveObject::SlotPoints() const {
     out.push_back(icons);
   }
   return out;
+}
+
+uint64_t cXObject::DrawKey(int32_t depth) const {
+  uint64_t key = 1469598103934665603ull;
+  const auto mix = [&key](int64_t value) {
+    key ^= static_cast<uint64_t>(value);
+    key *= 1099511628211ull;
+  };
+  mix(position_.x);
+  mix(position_.y);
+  mix(level_);
+  mix(static_cast<int64_t>(GetAltitude() * 256.0f));
+  mix(stateFlags_);
+  mix(cutDraw_);
+  mix(redrawClock_);
+  mix(redrawStamp_ == INT_MAX);
+  for (const int16_t word : data_) mix(word);
+  for (const int16_t sprite : dynamicSprites_) mix(sprite);
+  for (const SlotPoint& p : slotPoints_) {
+    mix(p.iconSprite1);
+    mix(p.iconSprite2);
+    mix(p.cycle.Remaining() != 0);
+    mix(p.cycle.Graphic());
+    mix(p.cycle.Frame());
+  }
+  // What the slots hold is drawn with the holder; a damaged load may chain
+  // slots into a loop, which the depth ends.
+  if (depth < 8 && module_ != nullptr)
+    for (int32_t n = 0; n < SlotCount(); ++n) {
+      const cXObject* held = module_->GetObjectById(GetSlotObject(n));
+      mix(held != nullptr && held != this ? static_cast<int64_t>(held->DrawKey(depth + 1)) : -1);
+    }
+  return key;
 }
 
 DrawnRect cXObject::Draw(ObjectDrawer& drawer, DrawingContext& context) {

@@ -1,6 +1,7 @@
 // Where the baked objects land on a lot and how a floor is lit, at every
 // zoom and rotation: each object's base lies on its own tile's diamond, and
-// a room's floor keeps its colour when the view turns.
+// a room's floor keeps its colour when the view turns; the object pass
+// draws again only what changed and shows what a full redraw shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gamedata/ObjectDefinition.h"
+#include "houseview/LotViewScene.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/ZBufferLookup.h"
 #include "simulation/ObjectModule.h"
@@ -217,6 +221,74 @@ TEST_F(ObjectPlacement, ADoorInALoweredWallDrawsCutAndItsFlagIsPutBack) {
     EXPECT_GT(up, ZBufferLookup::GetStoreyHeight(zoom) / 2) << "a standing door";
     EXPECT_LE(down, (3 << zoom) + (8 << zoom)) << "no door reaches above the lowered walls";
   }
+}
+
+// The object pass keeps its picture between frames: a frame draws again
+// only the objects that changed and those over a part of the picture drawn
+// again, and what it shows is what a second view drawing everything shows.
+// Writing an object's graphic word marks nothing for redraw: the object's
+// digest is what must catch it.
+TEST_F(ObjectPlacement, TheObjectPassDrawsOnlyWhatChanged) {
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House05.iff"));
+  std::string error;
+  auto fresh = std::make_unique<LotViewScene>();
+  ASSERT_TRUE(fresh->Open(*lot, *root + "/UserData/Houses/House05.iff", 800, 600, error)) << error;
+  HouseViewer& full = fresh->Viewer();
+  const auto sameAsFullRedraw = [&](const std::string& what) {
+    full.SetZoom(view().GetZoom());
+    full.SetRotation(view().GetRotation());
+    full.SetWallsDown(view().GetWallsDown());
+    full.SetScroll(view().ScrollX(), view().ScrollY(), true);
+    full.InvalidateAll();
+    full.Draw();
+    // The rotation is the world's, shared by both views: the view under
+    // test draws once more after the full one turned it.
+    view().Draw();
+    EXPECT_TRUE(view().Picture() == full.Picture()) << what << ": colour";
+    EXPECT_TRUE(view().PictureDepth() == full.PictureDepth()) << what << ": depth";
+  };
+  ShowLivingRoom(view(), 2, 0);
+  view().SetWallsDown(true);
+  view().Draw();
+  const int32_t all = view().LastObjectsDrawn();
+  ASSERT_GE(all, 8) << "the furnished house's objects";
+  cXObject* fridge = nullptr;
+  for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext())
+    if ((o->GetPosition().x >> 4) == 3 && (o->GetPosition().y >> 4) == 3) fridge = o;
+  ASSERT_NE(fridge, nullptr);
+  const FinePoint home = fridge->GetPosition();
+  const int16_t graphic = fridge->GetData(kDataGraphic);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int32_t least, most;  // objects drawn
+    bool moves;           // the picture differs from the frame before
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, 0, 0, false},
+      {"the fridge marked for redraw", [&] { fridge->MarkForRedraw(true); }, 1, all / 2, false},
+      {"the fridge's graphic word written", [&] { fridge->SetData(kDataGraphic, static_cast<int16_t>(graphic + 1)); },
+       0, all / 2, true},
+      {"the graphic word back", [&] { fridge->SetData(kDataGraphic, graphic); }, 1, all / 2, true},
+      {"the fridge moved a tile", [&] { fridge->Place(FinePoint{home.x + 16, home.y + 16}, 1, nullptr, 0); }, 1,
+       all / 2, true},
+      {"the fridge back", [&] { fridge->Place(home, 1, nullptr, 0); }, 1, all / 2, true},
+      {"a tile far from every object redrawn", [&] { view().InvalidateTile(TileLocation::At(30, 30, 1)); }, 0, 0,
+       false},
+      {"the whole view", [&] { view().InvalidateAll(); }, all, all, false},
+      {"the walls up", [&] { view().SetWallsDown(false); }, all, all, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint16_t> before = view().Picture();
+    c.change();
+    view().Draw();
+    EXPECT_GE(view().LastObjectsDrawn(), c.least);
+    EXPECT_LE(view().LastObjectsDrawn(), c.most);
+    EXPECT_EQ(view().Picture() != before, c.moves);
+    sameAsFullRedraw(c.what);
+  }
+  fresh.reset();
 }
 
 // The mean colour of the floor patch's middle tiles, objects and people
