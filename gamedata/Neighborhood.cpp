@@ -528,6 +528,7 @@ Neighbor* Neighborhood::BindPerson(NeighborhoodPerson& person) {
   int16_t* data = person.PersonData();
   n->CopyPersonDataTo(data);
   data[kPersonDataFamily] = n->personData[kPersonDataFamily];
+  person.TookNeighborData();
   return n;
 }
 

@@ -42,6 +42,9 @@ class NeighborhoodPerson {
   virtual void SetNeighborId(int16_t id) = 0;
   // kPersonDataCount words.
   virtual int16_t* PersonData() = 0;
+  // The person data was just filled from the neighbour record (its age
+  // among it), after the person was made and dressed.
+  virtual void TookNeighborData() {}
 };
 
 // What the daily statistics row takes from the lot: its persons, the house

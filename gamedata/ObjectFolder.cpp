@@ -1036,6 +1036,15 @@ class ObjectFolder::Tuning : public TuningHost {
     auto* d = static_cast<ObjectDefinition*>(table.owner);
     return d->GetOwnFile() && d->GetOwnFile()->IsWritable();
   }
+  std::vector<DefinitionTable> AllTreeTables() override {
+    std::vector<DefinitionTable> out;
+    std::set<TreeTableData*> seen;
+    for (auto& d : folder_.definitions_) {
+      TreeTableData* t = d->GetTreeTable();
+      if (t != nullptr && seen.insert(t).second) out.push_back({d->GetGUID(), d->GetFileName(), t});
+    }
+    return out;
+  }
 
  private:
   class File : public TuningFile {
@@ -1087,6 +1096,19 @@ class ObjectFolder::Tuning : public TuningHost {
       cached.overrides.clear();
     }
     std::map<int16_t, std::vector<int16_t>> GetConstantOverrides() override { return cached.overrides; }
+    std::vector<int16_t> ConstantIds() override {
+      std::vector<int16_t> ids;
+      iResFile& file = *cached.file;
+      const int count = file.CountResources(kTypeBCON);
+      for (int i = 1; i <= count; ++i) {
+        MemHandle h = file.GetIndexedResource(kTypeBCON, i, SwapConstants);
+        ResId id = 0;
+        if (h != nullptr && file.GetId(h, id) == 0) ids.push_back(static_cast<int16_t>(id));
+        if (h != nullptr) file.ReleaseResource(h);
+      }
+      std::sort(ids.begin(), ids.end());
+      return ids;
+    }
 
     CachedFile& cached;
 
@@ -1097,6 +1119,11 @@ class ObjectFolder::Tuning : public TuningHost {
   ObjectFolder& folder_;
   std::vector<std::unique_ptr<File>> files_;
 };
+
+bool ObjectFolder::ExportTuning(std::string& report) {
+  Tuning host(*this);
+  return tova::ExportTuning(host, basePath_ + "GameData\\Tuning.txt", report);
+}
 
 int ObjectFolder::ImportTuning(std::string& report) {
   Tuning host(*this);

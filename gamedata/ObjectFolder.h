@@ -134,6 +134,8 @@ class ObjectFolder : public BehaviorFinder, public Commander {
 
   // Tuning: "Tuning.txt" of the game-data folder.
   int ImportTuning(std::string& report);
+  // Writes the tunable values as they stand to GameData/Tuning.txt.
+  bool ExportTuning(std::string& report);
   void SaveTuning(std::string& report);
 
   // Copies an object file with fresh GUIDs into `target` (new name, or a

@@ -7,6 +7,7 @@
 
 #include "gamedata/TextTable.h"
 #include "platform/Path.h"
+#include "platform/TextFile.h"
 
 namespace tova {
 
@@ -276,6 +277,72 @@ void SaveTuning(TuningHost& host, std::string& report) {
       }
     }
   }
+}
+
+namespace {
+
+// The import's words and codes read backwards.
+const char* AttenuationWord(int32_t code) {
+  static const char* const kWords[] = {"none", "low", "medium", "high"};
+  return code >= 1 && code <= 4 ? kWords[code - 1] : nullptr;
+}
+
+int ModifierValue(int code) {
+  for (int value = 0; value < 64; ++value)
+    if (TuningModifierCode(value) == code) return value;
+  return -1;
+}
+
+void ExportAds(const TuningHost::DefinitionTable& d, std::string& out) {
+  std::string rows;
+  for (const TreeTableEntry& entry : d.table->entries) {
+    const std::string number = std::to_string(entry.nameIndex);
+    bool any = false;
+    for (int motive = 1; motive <= 9; ++motive) {
+      const int slot = TuningMotiveSlot(motive);
+      if (slot >= static_cast<int>(entry.motives.size())) continue;
+      const MotiveEntry& ad = entry.motives[static_cast<size_t>(slot)];
+      if (ad.base == 0 && ad.range == 0 && ad.modifier == 0) continue;
+      const std::string head = number + "\t" + std::to_string(motive) + "\t";
+      rows += head + "max\t" + std::to_string(ad.base + ad.range) + "\n";
+      if (const int value = ModifierValue(ad.modifier); ad.modifier != 0 && value >= 0)
+        rows += head + "mod\t" + std::to_string(value) + "\n";
+      if (!any)
+        if (const char* word = AttenuationWord(entry.attenuationCode)) rows += head + "att\t" + word + "\n";
+      any = true;
+    }
+  }
+  if (rows.empty()) return;
+  out += d.fileName + "\tads:" + std::to_string(d.guid) + "\n" + rows + "\n";
+}
+
+void ExportConstants(TuningFile& file, std::string& out) {
+  const std::map<int16_t, std::vector<int16_t>> overrides = file.GetConstantOverrides();
+  for (int16_t id : file.ConstantIds()) {
+    std::vector<int16_t> values;
+    bool tunable = false;
+    if (!file.GetConstants(id, values, tunable) || !tunable || values.empty()) continue;
+    // An imported change is what the objects use: {count, values...}.
+    if (auto o = overrides.find(id); o != overrides.end() && o->second.size() > 1)
+      values.assign(o->second.begin() + 1, o->second.end());
+    out += file.GetFileName() + "\t" + std::to_string(id) + ":constants\n";
+    for (size_t i = 0; i < values.size(); ++i) out += std::to_string(i) + "\t" + std::to_string(values[i]) + "\n";
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+bool ExportTuning(TuningHost& host, const std::string& path, std::string& report) {
+  std::string out = "Tuning\tVersion 2\n";
+  for (const TuningHost::DefinitionTable& d : host.AllTreeTables())
+    if (d.table != nullptr) ExportAds(d, out);
+  for (TuningFile* file : host.OpenObjectFiles()) ExportConstants(*file, out);
+  if (!platform::WriteTextFile(path, out, platform::LineEnd::kCrLf)) {
+    report += "Could not write " + path + "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tova

@@ -4,7 +4,8 @@
 // without editing object files. ImportTuning reads it and stores the changes
 // in memory (tree tables marked changed, constant overrides kept by the
 // object files); SaveTuning writes what differs back to files that can be
-// written. Every problem goes into a text report.
+// written; ExportTuning writes the tunable values as they stand into a table
+// the import reads back. Every problem goes into a text report.
 //
 // The catalogue provides the files and definitions through TuningHost.
 
@@ -33,6 +34,8 @@ class TuningFile {
   virtual void SetConstantOverride(int16_t id, const std::vector<int16_t>& list) = 0;
   virtual void DropConstantOverrides() = 0;
   virtual std::map<int16_t, std::vector<int16_t>> GetConstantOverrides() = 0;
+  // The ids of the file's constant tables, ascending.
+  virtual std::vector<int16_t> ConstantIds() { return {}; }
 };
 
 // A tree table that tuning changed, with where it is stored.
@@ -60,6 +63,13 @@ class TuningHost {
   // Writes the table with the label; a status code.
   virtual int WriteTreeTable(const TunedTable& table, const std::string& label) = 0;
   virtual bool IsWritable(const TunedTable& table) = 0;
+  // Every definition's tree table once, with the definition's GUID and file.
+  struct DefinitionTable {
+    uint32_t guid = 0;
+    std::string fileName;
+    const TreeTableData* table = nullptr;
+  };
+  virtual std::vector<DefinitionTable> AllTreeTables() { return {}; }
 };
 
 // Applies the table at `path`. 0, or -1 when the file is missing or its
@@ -68,6 +78,11 @@ int ImportTuning(TuningHost& host, const std::string& path, std::string& report)
 int ImportTuningTable(TuningHost& host, const TextTable& table, std::string& report);
 // Writes tuned tables and constants back where they differ from the stored ones.
 void SaveTuning(TuningHost& host, std::string& report);
+
+// Writes every tree table's advertisements and every tunable constant table
+// (overrides included) to `path` in the import's form; false when the file
+// cannot be written (the report says why).
+bool ExportTuning(TuningHost& host, const std::string& path, std::string& report);
 
 // The advertisement slot that tuning motive 1-9 names; -1 otherwise.
 int TuningMotiveSlot(int motive);

@@ -21,6 +21,7 @@
 #include "houseview/LightingSettings.h"
 #include "houseview/ViewTransforms.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/CharacterData.h"
 #include "simulation/people/PersonAnimator.h"
 #include "simulation/people/cXPerson.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -268,6 +269,9 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   int32_t drawn = 0;
   if (viewport.BeginScene(true) == 0) {
     viewport.PushTransform(PeopleToDevice());
+    // Whoever was under the pointer last frame is found again (or not) by
+    // this frame's bodies.
+    if (mainPass) SetPersonUnderCursor(nullptr);
     for (const auto& [key, person] : people) {
       DrawPerson(*person);
       ++drawn;
@@ -449,6 +453,21 @@ void HouseViewPeople::ScrollTo(float x, float y) {
 float HouseViewPeople::AltitudeAt(float x, float y) const {
   if (mViewer == nullptr || mViewer->GetWorld() == nullptr) return 0;
   return mViewer->GetWorld()->GetAltitudeAt(FinePoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+}
+
+bool HouseViewPeople::CursorInDevice(int32_t& x, int32_t& y) const {
+  return mViewer != nullptr && mViewer->PointerInView(x, y);
+}
+
+int32_t HouseViewPeople::ObjectIdAt(int32_t x, int32_t y) const {
+  cGZBuffer* depth = mPicture != nullptr ? mPicture->GetDepthBuffer() : nullptr;
+  const platform::Surface* plane = depth != nullptr && depth->GetSurface() != nullptr ? depth->GetSurface()->Surface() : nullptr;
+  if (plane == nullptr || x < 0 || y < 0 || x >= plane->Width() || y >= plane->Height()) return -1;
+  uint16_t value = 0;
+  std::memcpy(&value, plane->Pixels() + static_cast<size_t>(y) * static_cast<size_t>(plane->PitchBytes()) +
+                          static_cast<size_t>(x) * 2,
+              sizeof value);
+  return value;
 }
 
 }  // namespace tova

@@ -135,6 +135,10 @@ class HouseViewPeople : public PersonView {
   int32_t ZoomShift() const override;
   void ScrollTo(float x, float y) override;
   float AltitudeAt(float x, float y) const override;
+  bool CursorInDevice(int32_t& x, int32_t& y) const override;
+  // No plane of object ids is kept: the depth under the point stands in for
+  // it, since a body drawn over the point is what changes it.
+  int32_t ObjectIdAt(int32_t x, int32_t y) const override;
 
  private:
   // The camera of the attached view as it now stands.

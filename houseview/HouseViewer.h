@@ -270,6 +270,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetCutawayPointerSource(std::function<bool(int32_t& x, int32_t& y)> source) {
     mCutawayPointer = std::move(source);
   }
+  // The pointer as that source (or the last move) gives it, when it lies
+  // inside the view: the cutaway and the people's picking both follow it.
+  bool PointerInView(int32_t& x, int32_t& y) const;
   // The current tool's own cutaway tiles, or none.
   void SetCutawayToolTiles(std::function<void(CutawayBits& mask)> tiles) { mCutawayToolTiles = std::move(tiles); }
   // The rooms changed (command 240): recomputed on the next frame.

@@ -67,9 +67,8 @@ void HouseViewer::UpdateCutaway(bool rebuild) {
       scene.person = p;
     }
   }
-  int32_t px = mPointerX, py = mPointerY;
-  const bool pointer = mCutawayPointer ? mCutawayPointer(px, py) : mPointerKnown;
-  if (pointer && px >= 0 && py >= 0 && px < mWidth && py < mHeight) {
+  int32_t px = 0, py = 0;
+  if (PointerInView(px, py)) {
     // The pointer is moved down four tile heights: the tiles in front of
     // what it points at are the ones that hide it.
     TileLocation tile;
@@ -87,6 +86,13 @@ void HouseViewer::UpdateCutaway(bool rebuild) {
 void HouseViewer::ClearCutaway() {
   const int32_t level = mLevel;
   mCutawayMask.Clear([&](int32_t x, int32_t y) { InvalidateTile(TileLocation::At(x, y, level)); });
+}
+
+bool HouseViewer::PointerInView(int32_t& x, int32_t& y) const {
+  x = mPointerX;
+  y = mPointerY;
+  const bool pointer = mCutawayPointer ? mCutawayPointer(x, y) : mPointerKnown;
+  return pointer && x >= 0 && y >= 0 && x < mWidth && y < mHeight;
 }
 
 void HouseViewer::OnMouseMove(int32_t x, int32_t y, int32_t buttons) {

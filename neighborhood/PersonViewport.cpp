@@ -23,11 +23,12 @@ constexpr int kPersonViewportSuits[] = {2, 3, 18, 19};
 constexpr uint32_t kPersonViewportLock = cGZBuffer::kLockPixelAccess;
 // The head's pictures were laid out for heads bound with the bone running
 // up the neck along x; ours stand with y up. The head is also turned about
-// a point a little above the neck, its middle, and our heads are smaller
-// than the crop expects. Bodies are in world units, 3.28 to the metre.
+// a point just above the neck, so that the face sits in the upper part of
+// the crop with the hair clear of its top, and our heads are smaller than
+// the crop expects. Bodies are in world units, 3.28 to the metre.
 constexpr float kPersonViewportUnitsPerMetre = 3.28f;
-constexpr float kPersonViewportHeadLift = 0.1f * kPersonViewportUnitsPerMetre;
-constexpr float kPersonViewportHeadScale = 1.5f / kPersonViewportUnitsPerMetre;
+constexpr float kPersonViewportHeadLift = 0.04f * kPersonViewportUnitsPerMetre;
+constexpr float kPersonViewportHeadScale = 2.25f / kPersonViewportUnitsPerMetre;
 
 bool PersonViewportBoundUnderHead(const tova::Bone* bone) {
     for (; bone; bone = bone->Parent())

@@ -213,6 +213,8 @@ inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I ins
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return TexelsOneByOne(bits, pitch, tx, ty); }
+template <bool, bool, bool, bool, bool>
+bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
@@ -237,6 +239,7 @@ namespace soft3d_lanes16 {
 #pragma clang fp contract(off)
 #include "platform/Soft3DDeviceRasterSixteen.h"
 #include "platform/Soft3DDeviceRasterLanes.h"
+#include "platform/Soft3DDeviceRasterNarrow.h"
 #pragma clang attribute pop
 }  // namespace soft3d_lanes16
 #endif

@@ -13,7 +13,9 @@
 //   StoreInside   the lanes of a mask to their 16-bit pixels (others keep
 //                 theirs; `old` holds what they are, where that helps),
 //   Texels        the 16-bit texels at columns tx and rows ty, of at least
-//                 the lanes of a mask.
+//                 the lanes of a mask,
+//   NarrowRaster  a fill of its own for the triangles it takes (true), or
+//                 false to leave the triangle to the blocks below.
 // Every lane runs the reference routine's float operations in its order (no
 // fused multiply-add), so the lanes give the reference's bits.
 
@@ -54,8 +56,74 @@ inline I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty) {
 
 inline F Plane(F rows, float dx, F xf) { return rows + dx * xf; }
 
+// Bit r set for each row r of a tile with a lane set in `bits`.
+inline unsigned RowsWith(int bits) {
+    unsigned rows = 0;
+    for (int r = 0; r < kRows; ++r)
+        if ((static_cast<unsigned>(bits) >> (4 * r)) & 0xF) rows |= 1u << r;
+    return rows;
+}
+
+// Each attribute at column 0 of each lane's row: c + dy * row, as the
+// reference's Row() works it out.
+struct RowPlanes {
+    F z, r, g, b, w, u, v;
+};
+template <bool Textured>
+inline RowPlanes PlanesAtRows(const Soft3DTriangleSetup& t, I rows) {
+    const F ys = __builtin_convertvector(rows, F);
+    RowPlanes p{};
+    p.z = (F{} + t.z.c) + t.z.dy * ys, p.r = (F{} + t.r.c) + t.r.dy * ys;
+    p.g = (F{} + t.g.c) + t.g.dy * ys, p.b = (F{} + t.b.c) + t.b.dy * ys;
+    if constexpr (Textured) {
+        p.w = (F{} + t.w.c) + t.w.dy * ys;
+        p.u = (F{} + t.u.c) + t.u.dy * ys;
+        p.v = (F{} + t.v.c) + t.v.dy * ys;
+    }
+    return p;
+}
+
+// The texture as the lanes read it, in locals: the pixel stores could
+// otherwise alias the state.
+struct TextureLanes {
+    const uint8_t* bits;
+    int32_t pitch, wrapX, wrapY;
+    float width, height;
+    explicit TextureLanes(const Soft3DRasterState& s)
+        : bits(s.texBits), pitch(s.texPitch), wrapX(s.texWidth - 1), wrapY(s.texHeight - 1),
+          width(static_cast<float>(s.texWidth)), height(static_cast<float>(s.texHeight)) {}
+};
+
+// The packed colour of the lanes at columns xf (the lanes of `inside` at
+// least; texels are fetched for those alone).
+template <bool Textured, bool Modulate, bool Is565>
+inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
+    I red = ToInt(Plane(p.r, t.r.dx, xf), 255.0f);
+    I green = ToInt(Plane(p.g, t.g.dx, xf), 255.0f);
+    I blue = ToInt(Plane(p.b, t.b.dx, xf), 255.0f);
+    if constexpr (Textured) {
+        const F w = Plane(p.w, t.w.dx, xf);
+        const F inv = (F)((I)(1.0f / w) & (w != F{}));
+        const I tx = FloorWrap(Plane(p.u, t.u.dx, xf) * inv * tex.width, tex.wrapX);
+        const I ty = FloorWrap(Plane(p.v, t.v.dx, xf) * inv * tex.height, tex.wrapY);
+        const I texel = Texels(tex.bits, tex.pitch, tx, ty, inside);
+        const I r5 = (texel >> 11) & 0x1F, g6 = (texel >> 5) & 0x3F, b5 = texel & 0x1F;
+        const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
+        if constexpr (Modulate) {
+            red = Modulate255(texRed, red);
+            green = Modulate255(texGreen, green);
+            blue = Modulate255(texBlue, blue);
+        } else {
+            red = texRed, green = texGreen, blue = texBlue;
+        }
+    }
+    if constexpr (Is565) return ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
+    return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+}
+
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
 void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
+    if (NarrowRaster<Textured, Modulate, DepthTest, DepthWrite, Is565>(t, s, box)) return;
     int32_t edgeBase[3] = {0, 0, 0};
     // Narrow triangles test each pixel's edges in the lanes; wide ones (or
     // ones too large for 32-bit edges) find each row's run first.
@@ -73,10 +141,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     uint8_t* const colorBits = s.colorBits;
     uint8_t* const depthBits = s.depthBits;
     const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch, targetWidth = s.targetWidth;
-    const uint8_t* const texBits = s.texBits;
-    const int32_t texPitch = s.texPitch;
-    const int32_t texWrapX = s.texWidth - 1, texWrapY = s.texHeight - 1;
-    const float texWidth = static_cast<float>(s.texWidth), texHeight = static_cast<float>(s.texHeight);
+    const TextureLanes tex(s);
     // Each edge's lanes at the first row pair's first column, stepped down a
     // row pair at a time.
     I edgeRows[3];
@@ -117,17 +182,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
         } else {
             rowStart = PerRow(start), rowEnd = PerRow(end);
         }
-        // Each attribute at column 0 of each lane's row: c + dy * row, as the
-        // reference's Row() works it out.
-        const F ys = __builtin_convertvector(laneRow + y, F);
-        const F zRows = (F{} + t.z.c) + t.z.dy * ys, rRows = (F{} + t.r.c) + t.r.dy * ys;
-        const F gRows = (F{} + t.g.c) + t.g.dy * ys, bRows = (F{} + t.b.c) + t.b.dy * ys;
-        F wRows = {}, uRows = {}, vRows = {};
-        if constexpr (Textured) {
-            wRows = (F{} + t.w.c) + t.w.dy * ys;
-            uRows = (F{} + t.u.c) + t.u.dy * ys;
-            vRows = (F{} + t.v.c) + t.v.dy * ys;
-        }
+        const RowPlanes planes = PlanesAtRows<Textured>(t, laneRow + y);
         // Each edge's lanes at the first block, stepped a block at a time.
         for (int i = 0; i < 3; ++i) edgeAt[i] += edgeStepX[i] * (from - t.x0);
         // The written pixels' columns and rows, for the box.
@@ -144,37 +199,14 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             if (Bits(inside) == 0) continue;
             const int counts = std::min(4, targetWidth - x);  // pixels of each row within the target
             const F xf = __builtin_convertvector(xs, F);
-            const I depth = ToInt(Plane(zRows, t.z.dx, xf), 65535.0f);
+            const I depth = ToInt(Plane(planes.z, t.z.dx, xf), 65535.0f);
             I oldDepth = {};
             if constexpr (DepthTest || DepthWrite) oldDepth = LoadTile(depthRow, x, counts);
             if constexpr (DepthTest) {
                 inside &= ~(depth > oldDepth);
                 if (Bits(inside) == 0) continue;
             }
-            I red = ToInt(Plane(rRows, t.r.dx, xf), 255.0f);
-            I green = ToInt(Plane(gRows, t.g.dx, xf), 255.0f);
-            I blue = ToInt(Plane(bRows, t.b.dx, xf), 255.0f);
-            if constexpr (Textured) {
-                const F w = Plane(wRows, t.w.dx, xf);
-                const F inv = (F)((I)(1.0f / w) & (w != F{}));
-                const I tx = FloorWrap(Plane(uRows, t.u.dx, xf) * inv * texWidth, texWrapX);
-                const I ty = FloorWrap(Plane(vRows, t.v.dx, xf) * inv * texHeight, texWrapY);
-                const I p = Texels(texBits, texPitch, tx, ty, inside);
-                const I r5 = (p >> 11) & 0x1F, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
-                const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
-                if constexpr (Modulate) {
-                    red = Modulate255(texRed, red);
-                    green = Modulate255(texGreen, green);
-                    blue = Modulate255(texBlue, blue);
-                } else {
-                    red = texRed, green = texGreen, blue = texBlue;
-                }
-            }
-            I colour;
-            if constexpr (Is565)
-                colour = ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
-            else
-                colour = ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
+            const I colour = ShadeLanes<Textured, Modulate, Is565>(t, planes, tex, xf, inside);
             StoreInside(colorRow, x, counts, colour, inside, nullptr);
             if constexpr (DepthWrite) StoreInside(depthRow, x, counts, depth, inside, &oldDepth);
             const int bits = Bits(inside);
@@ -186,9 +218,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             rowsHit |= bits;
         }
         if (rowsHit != 0) {
-            unsigned rows = 0;
-            for (int r = 0; r < kRows; ++r)
-                if ((static_cast<unsigned>(rowsHit) >> (4 * r)) & 0xF) rows |= 1u << r;
+            const unsigned rows = RowsWith(rowsHit);
             const int32_t top = y + __builtin_ctz(rows), bottom = y + 31 - __builtin_clz(rows);
             GrowBox(box, top, firstColumn, lastColumn);
             box.bottom = bottom + 1;

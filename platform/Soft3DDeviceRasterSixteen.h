@@ -17,14 +17,18 @@ inline F Clamp01(F v) {
     return (F)_mm512_min_ps(_mm512_max_ps((__m512)v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
 }
 inline I MulSmall(I a, I b) { return (I)_mm512_madd_epi16((__m512i)a, (__m512i)b); }
+// Masked loads of the lanes in `bits` alone (others read as 0), each row
+// from its own pointer.
+inline I LoadLanes(uint16_t* const rows[], int32_t x, unsigned bits) {
+    const __m128i low = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(static_cast<__mmask8>(bits & 0xF), rows[0] + x),
+                                           _mm_maskz_loadu_epi16(static_cast<__mmask8>((bits >> 4) & 0xF), rows[1] + x));
+    const __m128i high = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(static_cast<__mmask8>((bits >> 8) & 0xF), rows[2] + x),
+                                            _mm_maskz_loadu_epi16(static_cast<__mmask8>((bits >> 12) & 0xF), rows[3] + x));
+    return (I)_mm512_cvtepu16_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+}
 // Masked loads read only the pixels within the target, without a branch.
 inline I LoadTile(uint16_t* const rows[], int32_t x, int count) {
-    const auto within = static_cast<__mmask8>((1u << count) - 1);
-    const __m128i low = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(within, rows[0] + x),
-                                           _mm_maskz_loadu_epi16(within, rows[1] + x));
-    const __m128i high = _mm_unpacklo_epi64(_mm_maskz_loadu_epi16(within, rows[2] + x),
-                                            _mm_maskz_loadu_epi16(within, rows[3] + x));
-    return (I)_mm512_cvtepu16_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1));
+    return LoadLanes(rows, x, 0x1111u * ((1u << count) - 1));
 }
 // Masked stores write only the lanes inside (and within the target): the
 // rows past the triangle's last, which share the first's memory, have none.
@@ -48,3 +52,6 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I wanted) {
                                                     (__m512i)(at & ~3), bits, 1);
     return (I)_mm512_srlv_epi32((__m512i)words, (__m512i)((at & 2) << 3)) & 0xFFFF;
 }
+// Small triangles are filled row run by row run (Soft3DDeviceRasterNarrow.h).
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);

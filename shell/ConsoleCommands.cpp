@@ -208,6 +208,13 @@ std::string RunFreeCommand(iConsoleHost& host, const cCheatCommandLine& line, co
             return "";
         case 58:
             return RunCheatFileCommand(line, row);
+        case 59: {
+            int32_t size = 0;
+            if (words.size() < 2) return "Expected a font size and text. " + ConsoleUsageReply(row);
+            if (!ParseConsoleNumber(words[0], false, size)) return "Parameter should be digits only. " + ConsoleUsageReply(row);
+            if (!host.Run(row.id, words)) return "No font of size " + words[0] + " to draw with.";
+            return "";
+        }
         case 65:
             if (host.ShowMessageBox("Are you sure you want to dump core?  It could take a while, and generate a huge "
                                     "file.",

@@ -8,6 +8,7 @@
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
 #include "world/cFixedWorld.h"
 
 namespace shell {
@@ -36,6 +37,12 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
     if (module == nullptr || end == nullptr || *end != '\0' || id < 0 || id > 32767) return std::string("none");
     tova::cXObject* object = module->GetObjectById(static_cast<int16_t>(id));
     if (object == nullptr) return std::string("none");
+    // A person is drawn by the 3D layer, not as a sprite: the box its body
+    // covers in the view now.
+    int32_t body[4] = {};
+    if (object->IsPerson() && static_cast<tova::cXPerson*>(object)->Animator().MeasureScreenBox(body))
+        return std::to_string(body[0]) + " " + std::to_string(body[1]) + " " + std::to_string(body[2]) + " " +
+               std::to_string(body[3]);
     const tova::ScreenBox& box = object->ScreenRectangle();
     if (box.right <= box.left || box.bottom <= box.top) return std::string("none");
     return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +

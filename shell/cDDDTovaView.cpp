@@ -466,6 +466,7 @@ bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
+    if (ScrollerMovesView()) return true;
     mbToolButtonDown = true;
     ::OnMouseButton(*viewer, ToolMouseEvent{x, y, modifiers}, 1);
     return true;
@@ -487,8 +488,7 @@ void cDDDTovaView::HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_
     mPointerX = x;
     mPointerY = y;
     viewer.SetCutawayPointerSource([this](int32_t& px, int32_t& py) {
-        const auto* edge = dynamic_cast<const EdgeDetectScroller*>(mpScroller.get());
-        if (mpScroller == nullptr || (edge != nullptr && edge->GetScrolling() != 0)) return false;
+        if (mpScroller == nullptr || ScrollerMovesView()) return false;
         px = mPointerX;
         py = mPointerY;
         return true;
@@ -496,8 +496,16 @@ void cDDDTovaView::HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_
     viewer.OnMouseMove(x, y, mbToolButtonDown ? 1 : 0);
 }
 
+bool cDDDTovaView::ScrollerMovesView() const {
+    const auto* edge = dynamic_cast<const EdgeDetectScroller*>(mpScroller.get());
+    return edge != nullptr && edge->GetScrolling() != 0;
+}
+
 bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     if (mpScroller && TovaViewPointerInWindow()) mpScroller->MouseMove(x, y, modifiers);
+    // While the scroller moves the view the lot under the pointer slides
+    // away: neither the viewer nor the tool hovers until it is still again.
+    if (ScrollerMovesView()) return true;
     // Shift and Alt together open the tile information under the mouse.
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);

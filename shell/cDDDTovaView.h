@@ -128,6 +128,9 @@ public:
     // The view keeps the scroller's host too (it outlives the scroller).
     void SetScroller(std::unique_ptr<ScrollingStrategy> scroller, std::unique_ptr<iScrollerHost> host = nullptr);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
+    // The edge scroller is moving the view (edges, drag, grab) or holds a
+    // right click that picked a person: the pointer is not the tool's then.
+    bool ScrollerMovesView() const;
     void SetDialogActive(bool active) { mbDialogUp = active; }
     bool IsDialogActive() const { return mbDialogUp; }
     void SetPausedBanner(bool shown, bool withTimer);

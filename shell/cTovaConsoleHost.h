@@ -69,4 +69,6 @@ private:
     int32_t mnFacesRefreshed = 0;
     // refresh_textures: how many people it dressed again.
     int32_t mnTexturesRefreshed = 0;
+    // shrink_text: how many pictures the last one wrote (-1 none).
+    int32_t mnShrunkWritten = 0;
 };

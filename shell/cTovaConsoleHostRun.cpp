@@ -2,6 +2,7 @@
 // people, the neighbourhood's files, the catalogue's tuning, the shell's
 // windows and the program itself.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "framework/cGZFrameWork.h"
@@ -22,6 +23,7 @@
 #include "shell/ConsoleCommandIds.h"
 #include "shell/ConsoleSwitches.h"
 #include "shell/MemoryReports.h"
+#include "shell/ShrinkText.h"
 #include "shell/cTovaApp.h"
 #include "shell/cTovaConsoleHost.h"
 #include "houseview/HouseViewer.h"
@@ -107,6 +109,13 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
             if (!families || !families->people) return false;
             mnFacesRefreshed = families->people->RegenerateAllPortraits();
             return true;
+        }
+        case kConsoleShrinkText: {
+            // The size, then the words of the text.
+            std::string text;
+            for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+            mnShrunkWritten = shell::ShrinkText(std::atoi(words[0].c_str()), text, "");
+            return mnShrunkWritten >= 0;
         }
         case kConsoleRefreshTextures:
             // The player's people are dressed again from their stored looks
@@ -211,6 +220,11 @@ bool cTovaConsoleHost::RunDataCommand(int32_t id, const std::vector<std::string>
             if (folder) folder->ImportTuning(report);
             if (!report.empty()) ShowMessageBox(report, "Import", 0);
             return true;
+        }
+        case kConsoleExportTuning: {
+            std::string report;
+            if (folder && !folder->ExportTuning(report)) ShowMessageBox(report, "Export", 0);
+            return folder != nullptr;
         }
         case kConsoleSaveTuning: {
             std::string report;

@@ -142,6 +142,10 @@ class PersonAnimator {
   float PlaybackSpeed() const;
   // Keeps the posture's loop in the background slot.
   void ChooseBackground();
+  // The age came after the standing or sitting loop was chosen (a person
+  // made and dressed, then given its neighbour's data): the same loop of
+  // the other age gives way to the person's own.
+  void FollowAge();
   // Plays the standard carry while the person holds something in its
   // first slot (UpdateCarry with that answer).
   void CheckCarry();
@@ -293,6 +297,9 @@ class PersonAnimator {
   // counts as on screen.
   void ComputeScreenBox();
   static void SetOnScreenTest(bool on);
+  // The body's box on the screen as the view now shows it (left, top,
+  // right, bottom), whatever the on-screen test; false without a body or view.
+  bool MeasureScreenBox(int32_t box[4]) const;
   // The renderer's draw of the person: dressing, pose, fading, picking,
   // selection and the censor box.
   void Draw(PersonDrawContext& context, bool selected);

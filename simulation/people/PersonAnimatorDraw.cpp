@@ -75,13 +75,10 @@ void PersonAnimator::ComputePlacement() {
   if (body_ != nullptr) body_->SetPlacement(placement, placement[3], Clock());
 }
 
-void PersonAnimator::ComputeScreenBox() {
+bool PersonAnimator::MeasureScreenBox(int32_t out[4]) const {
   PersonView* view = GetPersonView();
   float lo[3] = {}, hi[3] = {};
-  if (!gOnScreenTest || view == nullptr || body_ == nullptr || !body_->Bounds(lo, hi)) {
-    onScreen = true;
-    return;
-  }
+  if (view == nullptr || body_ == nullptr || !body_->Bounds(lo, hi)) return false;
   float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
   for (int corner = 0; corner < 8; ++corner) {
     const float at[3] = {(corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1], (corner & 4) ? hi[2] : lo[2]};
@@ -92,11 +89,19 @@ void PersonAnimator::ComputeScreenBox() {
     box[2] = std::max(box[2], s[0]);
     box[3] = std::max(box[3], s[1]);
   }
-  screenBox[0] = static_cast<int32_t>(box[0]);
-  screenBox[1] = static_cast<int32_t>(box[1]);
-  screenBox[2] = static_cast<int32_t>(box[2] + 0.9999f);
-  screenBox[3] = static_cast<int32_t>(box[3] + 0.9999f);
-  const platform::Rect r = view->ViewRect();
+  out[0] = static_cast<int32_t>(box[0]);
+  out[1] = static_cast<int32_t>(box[1]);
+  out[2] = static_cast<int32_t>(box[2] + 0.9999f);
+  out[3] = static_cast<int32_t>(box[3] + 0.9999f);
+  return true;
+}
+
+void PersonAnimator::ComputeScreenBox() {
+  if (!gOnScreenTest || !MeasureScreenBox(screenBox)) {
+    onScreen = true;
+    return;
+  }
+  const platform::Rect r = GetPersonView()->ViewRect();
   onScreen = !(screenBox[2] <= r.left || screenBox[0] >= r.right || screenBox[3] <= r.top || screenBox[1] >= r.bottom);
 }
 

@@ -145,18 +145,43 @@ float PersonAnimator::PlaybackSpeed() const {
   return m >= 0 ? 1.2f + m * 0.2f : 1.2f + m * 0.4f;
 }
 
+namespace {
+
+// The standard loop a person of each posture stands or sits in.
+int32_t PostureLoop(int32_t posture) {
+  constexpr int32_t kLoops[] = {PersonAnimator::kStandingLoop, PersonAnimator::kSittingLoop,
+                                PersonAnimator::kSittingFloorLoop};
+  return kLoops[posture];
+}
+
+}  // namespace
+
 void PersonAnimator::ChooseBackground() {
   if (person_ == nullptr) return;
   const int32_t posture = person_->Word(kPersonPosture);
   if (posture != lastPosture) StopPractice(kBackgroundSlot);
   if (backgroundPractice != nullptr) return;
   lastPosture = posture;
-  const int32_t loops[] = {kStandingLoop, kSittingLoop, kSittingFloorLoop};
   if (posture < 0 || posture > 2) return;
-  if (StartPractice(kBackgroundSlot, GetStandardSkill(loops[posture]), false)) {
+  if (StartPractice(kBackgroundSlot, GetStandardSkill(PostureLoop(posture)), false)) {
     backgroundPractice->hold = 1;
     backgroundPractice->rate = kBackgroundRate;
   }
+}
+
+void PersonAnimator::FollowAge() {
+  if (person_ == nullptr || backgroundPractice == nullptr || backgroundPractice->skill == nullptr) return;
+  const int32_t posture = person_->Word(kPersonPosture);
+  if (posture < 0 || posture > 2) return;
+  const iSkill* own = GetStandardSkill(PostureLoop(posture));
+  if (own == nullptr || own == backgroundPractice->skill) return;
+  // The ages' loops differ only in their first letter; any other loop was
+  // chosen on purpose (a seat's, a bed's) and stays.
+  const std::string have = backgroundPractice->skill->GetName(), want = own->GetName();
+  if (have.size() != want.size() || have.empty() || have.compare(1, std::string::npos, want, 1) != 0) return;
+  StopPractice(kBackgroundSlot);
+  lastPosture = -1;
+  ChooseBackground();
 }
 
 void PersonAnimator::CheckCarry() {

@@ -55,6 +55,10 @@ bool cXPerson::FindBestInteraction(TreeStackFrame& frame) {
 
   ObjectModule* module = GetModule();
   if (module == nullptr) return false;
+  // A person made for a lot takes its first step as it is made, before the
+  // lot places it: standing nowhere, whatever it chose would lead nowhere,
+  // and the failed walk would hold it back once it stands on the lot.
+  if (module->GetWorld() != nullptr && !IsOnLot()) return false;
   for (int32_t id = 1; id <= module->IdCount(); ++id) {
     cXObject* o = module->GetObjectById(static_cast<int16_t>(id));
     if (o == nullptr || o == this || !(module->GetSchedulerWord(o->GetId()) & kOffersInteractions)) continue;

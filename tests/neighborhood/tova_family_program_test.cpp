@@ -4,6 +4,7 @@
 // screens save the neighbourhood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "gamedata/Neighbor.h"
 #include "gamedata/UIStrings.h"
 #include "gamedata/ZodiacSigns.h"
+#include "platform/PngFile.h"
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -150,6 +152,40 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
         EXPECT_NE(ann, templ);
         EXPECT_NE(bob, templ);
         EXPECT_NE(ann, bob);
+    }
+    // The head fills its face cell as the template's painted face does: the
+    // hair just below the top, the head over half the cell's width.
+    ASSERT_FALSE(portrait(9, 2002).empty());
+    const std::optional<platform::Image> strip =
+        platform::ReadPngFile((DataRootInUse() / "portrait9_2002.png").string());
+    ASSERT_TRUE(strip.has_value());
+    const uint8_t* background = strip->At(0, 0);
+    int left = 35, right = -1, top = strip->height;
+    for (int y = 0; y < strip->height; ++y)
+        for (int x = 0; x < 35; ++x)
+            if (!std::equal(background, background + 3, strip->At(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    EXPECT_GE(right - left + 1, 18) << "the head's width in its 35-pixel cell";
+    EXPECT_GE(top, 1) << "the hair stays inside the cell";
+    EXPECT_LE(top, 8) << "the head sits at the top, not low in the cell";
+    // The speech pictures are the speech balloons with the face in their
+    // top-left corner: the balloon's white shows right of the face.
+    for (const int kind : {2005, 2006}) {
+        SCOPED_TRACE(kind);
+        ASSERT_FALSE(portrait(9, kind).empty());
+        const std::optional<platform::Image> speech = platform::ReadPngFile(
+            (DataRootInUse() / ("portrait9_" + std::to_string(kind) + ".png")).string());
+        ASSERT_TRUE(speech.has_value());
+        EXPECT_EQ(speech->width, 74);
+        EXPECT_EQ(speech->height, 37);
+        const uint8_t* sky = speech->At(0, speech->height - 1);
+        const int face = kind == 2005 ? 16 : 32;
+        EXPECT_FALSE(std::equal(sky, sky + 3, speech->At(60, 18))) << "the balloon";
+        EXPECT_TRUE(std::equal(sky, sky + 3, speech->At(face + 1, 1))) << "sky between the face and the balloon";
+        EXPECT_FALSE(std::equal(sky, sky + 3, speech->At(face / 2, face / 2))) << "the face";
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <set>
@@ -101,9 +103,10 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"route_balloons", "console route_balloons on\nprint cheat route_balloons\n", Ok() + Cheat("route_balloons", "1")},
         {"debug_social", "console debug_social on\nprint cheat debug_social\n", Ok() + Cheat("debug_social", "3")},
         {"#import", "console #import\n", Ok()},
-        {"#export", "console #export\n",
+        // The file written reads back with nothing to report.
+        {"#export", "console #export\nconsole #import\n",
          "box \"This command is no longer supported; tuning constants now live in the object files.\" \"Export\"\n" +
-             Ok()},
+             Ok() + Ok()},
         {"refresh_textures", "console refresh_textures\nprint cheat refresh_textures\n",
          Ok() + Cheat("refresh_textures", "8")},
         {"obj_comp", "console obj_comp off\nprint cheat obj_comp\n", Ok() + Cheat("obj_comp", "off")},
@@ -123,10 +126,11 @@ std::vector<ConsoleRowCase> OneLotCases() {
         // event plays both times.
         {"soundevent", "print events\nconsole soundevent sound_good\nconsole sev\nprint events\n",
          "state events *\n" + Ok() + Ok() + "state events sound_good played x2\n"},
-        // The starter sounds map both events.
+        // The starter sounds map both events (the people's walks meanwhile
+        // may add theirs after them).
         {"sound_bad", "console sound_bad\n", Ok()},
         {"sound_good", "console sound_good\nprint events\n",
-         Ok() + "state events sound_bad played, sound_good played\n"},
+         Ok() + "state events sound_bad played, sound_good played*\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
         // The eight starter people's files are the player's to write.
@@ -142,7 +146,11 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"fam_test", "console fam_test 0\n", Ok()},
         {"water_tool", "console water_tool\n", Ok()},
         {"cht", "console cht UserData/absent\n", Failed("File \"UserData/absent.cht\" could not be opened.")},
-        {"shrink_text", "console shrink_text 12 hello\n", Ok()},
+        // The pictures' heights and widths are checked below.
+        {"shrink_text", "console shrink_text 12\nconsole shrink_text 12 hello there\nprint cheat shrink_text\n"
+                        "console shrink_text 40 hi\n",
+         Failed("Expected a font size and text. Format is \"shrink_text [font_size] [text]\".") + Ok() +
+             Cheat("shrink_text", "*") + Failed("No font of size 40 to draw with.")},
         Switch("html"),
         Switch("browser_failsafe"),
         Switch("auto_level"),
@@ -231,6 +239,36 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
     EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
+    // The text shrunk a pixel of height at a time down to 6: one picture per
+    // height, as tall as its name says, never wider than the one before.
+    const int64_t shrunk = CheatNumberIn(out, "shrink_text");
+    ASSERT_GT(shrunk, 2) << out;
+    int32_t wider = INT32_MAX;
+    for (int64_t height = 6 + shrunk - 1; height >= 6; --height) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shrunk_%02d.bmp", static_cast<int>(height));
+        const std::string bmp = tova_test::ReadBytes(DataRootInUse() / name);
+        ASSERT_GE(bmp.size(), 26u) << name;
+        const auto word = [&bmp](size_t at) {
+            return static_cast<int32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                        static_cast<uint8_t>(bmp[at + 2]) << 16 | static_cast<uint8_t>(bmp[at + 3]) << 24);
+        };
+        EXPECT_EQ(std::abs(word(22)), height) << name;
+        EXPECT_LE(word(18), wider) << name;
+        wider = word(18);
+    }
+    EXPECT_FALSE(fs::exists(DataRootInUse() / "shrunk_05.bmp"));
+    EXPECT_FALSE(fs::exists(DataRootInUse() / ("shrunk_" + std::to_string(6 + shrunk) + ".bmp")));
+    // The export holds the chair's tuned constants as the starter table set
+    // them, and advertisements of the catalogue's objects.
+    const std::string tuning = tova_test::ReadBytes(DataRootInUse() / "GameData" / "Tuning.txt");
+    EXPECT_EQ(tuning.rfind("Tuning\tVersion 2\r\n", 0), 0u) << tuning;
+    const size_t chair = tuning.find("Chair.iff\t4096:constants\r\n");
+    ASSERT_NE(chair, std::string::npos) << tuning;
+    const std::string block = tuning.substr(chair, tuning.find("\r\n\r\n", chair) - chair);
+    EXPECT_NE(block.find("\r\n0\t6\r\n"), std::string::npos) << block;
+    EXPECT_NE(block.find("\r\n2\t25"), std::string::npos) << block;
+    EXPECT_NE(tuning.find("\tads:"), std::string::npos) << tuning;
     // The selected person's nine curves, a row for each value from -100 to 100.
     const std::string curves = tova_test::ReadBytes(DataRootInUse() / "ContributionTable.txt");
     EXPECT_EQ(curves.rfind("Values\t", 0), 0u) << curves;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,10 +49,9 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     }
     // On the neighbourhood first; the Bakers are made with two members, then
     // live on lot 9 (a plot for sale) with their two people beside the lot's
-    // one object, and
-    // the marker of the one who steps aside for the other as they arrive
-    // (it stays while the clock stands still); the chair costs 80 and is one
-    // object more; in live mode a day passes with no object error.
+    // one object (a step-aside marker made as they arrive stays while the
+    // clock stands still); the chair costs 80 and is one object more; in
+    // live mode a day passes with no object error.
     EXPECT_EQ(shown.rfind("state lot 0\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("\"Baker\" lot 0 members 2\n"), std::string::npos) << shown;
     const size_t moved = shown.find("state lot 9\n");
@@ -62,22 +62,33 @@ TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const long plot = tova_test::StarterLandPrice(9);
     ASSERT_GT(plot, 0);
     const auto funds = [&](long spent) { return "state funds " + tova_test::Dollars(20000 - plot - spent) + "\n"; };
-    EXPECT_NE(shown.find("state objects 4\n" + funds(0), moved), std::string::npos) << shown;
+    // The lot's object and the two people, and a step-aside marker when one
+    // of them was stepping aside for the other as the clock stopped.
+    const size_t arrived = shown.find("\n" + funds(0), moved);
+    ASSERT_NE(arrived, std::string::npos) << shown;
+    const size_t count = shown.rfind("state objects ", arrived);
+    ASSERT_NE(count, std::string::npos) << shown;
+    const int lived = std::atoi(shown.c_str() + count + std::strlen("state objects "));
+    EXPECT_TRUE(lived == 3 || lived == 4) << shown;
+    const auto objects = [&](int more) { return "state objects " + std::to_string(lived + more) + "\n"; };
     // A six-tile wall from the architecture panel's wall tool costs 60, a
     // door set into it 120 (two objects), the chair 80.
     const size_t built = shown.find(funds(60), moved);
     ASSERT_NE(built, std::string::npos) << shown;
-    const size_t door = shown.find("state objects 6\n" + funds(180), built);
+    const size_t door = shown.find(objects(2) + funds(180), built);
     ASSERT_NE(door, std::string::npos) << shown;
-    EXPECT_NE(shown.find("state objects 7\n" + funds(260), door), std::string::npos) << shown;
+    EXPECT_NE(shown.find(objects(3) + funds(260), door), std::string::npos) << shown;
     // The clock stood still while the family built and bought; live mode
     // runs it: a click on the chair offers "Sit", which waits in the
-    // selected person's queue while it steps aside; half an hour of frames
-    // in which the people start actions of their own, then the rest of the
-    // day.
-    const size_t live = shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue \"Sit\"\n"
-                                   "state clock 0 07:25\nstate actions ",
-                                   door);
+    // selected person's queue while it steps aside (or has begun already when
+    // it was not stepping aside); half an hour of frames in which the people
+    // start actions of their own, then the rest of the day.
+    size_t live = std::string::npos;
+    for (const char* queue : {"\"Sit\"", "none"}) {
+        live = std::min(live, shown.find("state mode 2\nstate clock 0 07:01\nstate pie \"Sit\"\nstate queue " +
+                                             std::string(queue) + "\nstate clock 0 07:25\nstate actions ",
+                                         door));
+    }
     ASSERT_NE(live, std::string::npos) << shown;
     int started = 0;
     ASSERT_EQ(std::sscanf(shown.c_str() + shown.find("state actions ", live), "state actions %d", &started), 1);

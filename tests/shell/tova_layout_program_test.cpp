@@ -141,10 +141,7 @@ TEST_F(TovaLayout, TheFloorPreviewGoesWhenThePointerLeavesForThePanel) {
                                "print hash\ntilemove 20 20\nticks 5\nprint hash\n",
                                {});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::vector<std::string> hashes;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("state hash ", 0) == 0) hashes.push_back(line);
+    const std::vector<std::string> hashes = LinesStartingWith(run.out, "state hash ");
     ASSERT_EQ(hashes.size(), 4u) << run.out;
     EXPECT_NE(hashes[1], hashes[0]);  // the preview floor under the pointer
     EXPECT_EQ(hashes[2], hashes[0]);  // gone over the panel

@@ -91,4 +91,74 @@ TEST_F(TovaScrollProgram, TheOppositeArrowComesBackAndAPointerNeverSeenScrollsNo
     EXPECT_EQ(centres[0], centres[3]) << "a pointer in the middle scrolls nothing\n" << mOut;
 }
 
+// While a right-drag scrolls the view the floor tool's preview stays where
+// it was (the tool gets no hover); once the drag ends the pointer is the
+// tool's again.
+TEST_F(TovaScrollProgram, TheToolDoesNotHoverWhileTheViewScrolls) {
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 5\nkey f3\nticks 2\nchar ++\nticks 3\npress tool69\nticks 5\npress build1\nticks 5\nprint hash\n"
+        "move 300 250\nticks 5\nprint hash\ndown right 300 250\nmove 400 250\nticks 5\nprint hash\n"
+        "up right 400 250\nticks 2\nmove 420 260\nticks 5\nprint hash\n",
+        {"-house:5", "-r800x600"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> hashes = LinesStartingWith(run.out, "state hash ");
+    ASSERT_EQ(hashes.size(), 4u) << run.out;
+    EXPECT_NE(hashes[1], hashes[0]);  // the preview under the pointer
+    EXPECT_EQ(hashes[2], hashes[1]);  // the drag moved the pointer: the preview stayed
+    EXPECT_NE(hashes[3], hashes[2]);  // the drag over: the preview follows again
+}
+
+// A right click on a person in live mode selects that person; in build mode
+// the same click selects no one. The game is paused so the people stand
+// still between the plays.
+class TovaRightClickSelection : public tova_test::TovaScriptTest {
+protected:
+    static constexpr const char* kStart = "press speed0\nticks 5\n";
+    std::string Play(const std::string& script) {
+        const tova_test::ProgramRun run = PlayScript(kStart + script, {"-house:1", "-r800x600"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return run.out;
+    }
+    static int Selected(const std::string& out, size_t from = 0) {
+        int id = -1;
+        const size_t at = out.find("state cheat selected ", from);
+        if (at != std::string::npos) std::sscanf(out.c_str() + at, "state cheat selected %d", &id);
+        return id;
+    }
+};
+
+TEST_F(TovaRightClickSelection, ARightClickOnAPersonSelectsThemInLiveModeOnly) {
+    // The lot's two residents: the one selected at start and the other.
+    const std::string faces = Play("print cheat selected\npress face1\nticks 1\nprint cheat selected\n");
+    const int first = Selected(faces), other = Selected(faces, faces.find("state cheat selected") + 1);
+    ASSERT_GT(first, 0) << faces;
+    ASSERT_GT(other, 0) << faces;
+    ASSERT_NE(first, other) << faces;
+
+    struct Case {
+        const char* name;
+        int target;          // whose body is clicked
+        const char* before;  // lines before the click
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"the other resident, live mode", other, "", other},
+        {"the selected resident, live mode", first, "", first},
+        {"the other resident, build mode", other, "key f3\nticks 2\n", first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string boxOut = Play(std::string(c.before) + "print objectrect " + std::to_string(c.target) + "\n");
+        int l = 0, t = 0, r = 0, b = 0;
+        const size_t at = boxOut.find("state objectrect ");
+        ASSERT_NE(at, std::string::npos) << boxOut;
+        ASSERT_EQ(std::sscanf(boxOut.c_str() + at, "state objectrect %*d %d %d %d %d", &l, &t, &r, &b), 4) << boxOut;
+        // The middle of the body, a third of the way down (the chest).
+        const std::string point = std::to_string((l + r) / 2) + " " + std::to_string(t + (b - t) / 3);
+        const std::string out =
+            Play(std::string(c.before) + "move " + point + "\nticks 2\nrclick " + point + "\nticks 2\nprint cheat selected\n");
+        EXPECT_EQ(Selected(out), c.selectedAfter) << out;
+    }
+}
+
 }  // namespace

@@ -57,6 +57,18 @@ protected:
         return kept;
     }
 
+    // The printed lines that start with the prefix, in order.
+    static std::vector<std::string> LinesStartingWith(const std::string& out, const std::string& prefix) {
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < out.size();) {
+            size_t end = out.find('\n', at);
+            if (end == std::string::npos) end = out.size();
+            if (out.compare(at, prefix.size(), prefix) == 0) lines.push_back(out.substr(at, end - at));
+            at = end + 1;
+        }
+        return lines;
+    }
+
     const std::filesystem::path& DataRootInUse() const { return mRoot; }
 
     ScratchDir mConfig, mScratch;

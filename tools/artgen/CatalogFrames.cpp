@@ -4,31 +4,19 @@
 #include <filesystem>
 
 #include "tools/artgen/ArtPicture.h"
+#include "tools/artgen/SpeechBalloons.h"
 
 namespace artgen {
 
 namespace {
 
-constexpr int32_t kCatalogFrameWidth = 74, kCatalogFrameHeight = 37;
-constexpr int32_t kCatalogFrameRadius = 4;  // of the rounded corners
-constexpr uint32_t kCatalogFrameInside[2] = {0xFFFFFF, 0xD6E8F8}, kCatalogFrameRim[2] = {0x606070, 0x304878};
+constexpr int32_t kCatalogFrameWidth = kSpeechBalloonWidth, kCatalogFrameHeight = kSpeechBalloonHeight;
 
 }  // namespace
 
-platform::Image CatalogFrame(bool lit) {
-  platform::Image image = MakePicture(kCatalogFrameWidth, kCatalogFrameHeight);
-  for (int32_t y = 0; y < kCatalogFrameHeight; ++y)
-    for (int32_t x = 0; x < kCatalogFrameWidth; ++x) {
-      // Outside the rounded corners the rim colour too.
-      const int32_t dx = std::min(x, kCatalogFrameWidth - 1 - x), dy = std::min(y, kCatalogFrameHeight - 1 - y);
-      const int32_t cx = kCatalogFrameRadius - dx, cy = kCatalogFrameRadius - dy;
-      const bool rim = dx == 0 || dy == 0 ||
-                       (dx < kCatalogFrameRadius && dy < kCatalogFrameRadius &&
-                        cx * cx + cy * cy > kCatalogFrameRadius * kCatalogFrameRadius);
-      PutPixel(image, x, y, rim ? kCatalogFrameRim[lit] : kCatalogFrameInside[lit]);
-    }
-  return image;
-}
+// The frames are the interface's speech balloons: an object's catalogue
+// pictures are its icon in the medium and the large balloon.
+platform::Image CatalogFrame(bool lit) { return SpeechBalloon(lit); }
 
 bool WriteCatalogFrames(const std::string& folder, std::string& error) {
   std::filesystem::create_directories(folder);

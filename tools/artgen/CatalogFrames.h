@@ -1,6 +1,6 @@
 // The two frames of the buy catalogue's object pictures, on which the
-// catalogue redraws each object's icon: a light rounded panel with a darker
-// rim, one plain and one lit.
+// catalogue redraws each object's icon: the medium and the large speech
+// balloon (SpeechBalloons.h), which the people's speech portraits use too.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace artgen {
 
+// lit: the second frame, the large balloon.
 platform::Image CatalogFrame(bool lit);
 
 // Writes them as `folder`/SpeechFrame0.png and SpeechFrame1.png (compiled
