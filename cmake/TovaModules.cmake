@@ -138,6 +138,10 @@ const char* tova_test::BinDir() { return "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@"; }
 ]] @ONLY)
   add_library(tova_test_folders OBJECT ${generated})
   target_include_directories(tova_test_folders PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The test programs' main (tests/support/TestMain.cpp).
+  add_library(tova_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_include_directories(tova_test_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(tova_test_main PRIVATE GTest::gtest)
 endfunction()
 
 # A test program for one tests/<dir> folder: every .cpp in it, linked with
@@ -150,8 +154,8 @@ function(tova_test_folder dir)
   endif()
   set(target test_${dir})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE tova_all tova_test_folders
-                        GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE tova_all tova_test_folders tova_test_main
+                        GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # TOVA_SOURCE_DIR and TOVA_BIN_DIR, without putting this checkout's paths on
   # every test object's command line (which would keep the compiler cache from
@@ -182,7 +186,9 @@ function(tova_test_folder dir)
   # GoogleTest filters whose tests each take minutes (TOVA_TEST_ALONE_<dir>):
   # each such filter runs as an entry of its own, started first, and the
   # shards leave its tests out. A filter that no longer matches a test only
-  # costs an empty run; the tests it meant stay in the shards.
+  # costs an empty run; the tests it meant stay in the shards. A program
+  # whose suites compile their fixtures once each (TOVA_TEST_SUITE_SHARDS_<dir>)
+  # deals whole suites to its shards instead (tests/support/SuiteShards.h).
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   set(shards ${TOVA_TEST_SHARDS})
   if(DEFINED TOVA_TEST_SHARDS_${dir})
@@ -203,11 +209,17 @@ function(tova_test_folder dir)
     list(JOIN alone ":" excluded)
     set(rest_filter --gtest_filter=-${excluded})
   endif()
+  set(shard_vars GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX)
+  if(TOVA_TEST_SUITE_SHARDS_${dir})
+    set(shard_vars TOVA_SUITE_SHARDS TOVA_SUITE_SHARD_INDEX)
+  endif()
+  list(GET shard_vars 0 total_var)
+  list(GET shard_vars 1 index_var)
   foreach(shard RANGE 1 ${shards})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_brief=1 ${rest_filter})
     set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir}
-      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "${env};${total_var}=${shards};${index_var}=${index}")
   endforeach()
 endfunction()
 

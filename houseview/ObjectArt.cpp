@@ -20,6 +20,7 @@ ObjectArt::ObjectArt(SpriteCache* icons, FloorShadowMgr* const shadows[3]) : mIc
 
 ObjectArt::~ObjectArt() {
   if (mInstalledBalloons) BalloonPrimitive::SetArt(nullptr);
+  if (sInstalled == this) sInstalled = nullptr;
   for (auto& [cache, draw] : mFiles) {
     draw.reset();
     ReleaseSpriteCacheForFile(cache);
@@ -35,6 +36,7 @@ void ObjectArt::Install(ObjectDrawer& drawer) {
   drawer.SetFloorShadows(this);
   BalloonPrimitive::SetArt(this);
   mInstalledBalloons = true;
+  sInstalled = this;
   HookUpPaletteEnvironment();
 }
 
@@ -95,6 +97,14 @@ int32_t ObjectArt::FrameCount(int32_t sprite) {
   if (mIconCache != nullptr && mIconCache->Find(sprite) != nullptr) return std::max(mIconCache->GetFrameCount(sprite), 0);
   const auto own = mIconFiles.find(sprite);
   return own != mIconFiles.end() ? std::max(own->second->GetFrameCount(sprite), 0) : 0;
+}
+
+SpriteDraw* ObjectArt::BalloonIconSprites(int32_t sprite) {
+  if (mIconCache != nullptr && mIconCache->Find(sprite) != nullptr) return mIcons.get();
+  const auto own = mIconFiles.find(sprite);
+  if (own == mIconFiles.end()) return nullptr;
+  const auto draw = mFiles.find(own->second);
+  return draw != mFiles.end() ? draw->second.get() : nullptr;
 }
 
 int32_t ObjectArt::DefinitionIcon(ObjectDefinition& definition) {

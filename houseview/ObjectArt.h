@@ -56,6 +56,11 @@ class ObjectArt : public FloorShadowDraw, public iBalloonArt {
   // The sprite of the definition's first draw group's first image, when
   // its own file has it.
   int32_t DefinitionIcon(ObjectDefinition& definition) override;
+  // The sprites that draw a balloon's icon: the icon file's, or the file
+  // of the definition icon handed out; null when neither has it.
+  SpriteDraw* BalloonIconSprites(int32_t sprite);
+  // The art the balloon primitive was last given (null before any).
+  static ObjectArt* Installed() { return sInstalled; }
 
  private:
   std::unique_ptr<CacheSpriteDraw> mIcons;
@@ -65,6 +70,7 @@ class ObjectArt : public FloorShadowDraw, public iBalloonArt {
   // The file each definition icon handed out was found in.
   std::map<int32_t, SpriteCache*> mIconFiles;
   bool mInstalledBalloons = false;
+  static inline ObjectArt* sInstalled = nullptr;
 };
 
 }  // namespace tova

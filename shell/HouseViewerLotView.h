@@ -15,6 +15,7 @@
 #include "houseview/LotViewScene.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/Terrain.h"
+#include "shell/ViewBalloonWindow.h"
 #include "shell/cTovaPopupHead.h"
 #include "shell/iLotView.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -57,6 +58,8 @@ public:
     ~HouseViewerLotView() override;
 
     tova::HouseViewer& Viewer() { return *mViewer; }
+    // The balloons drawn over the lot each frame.
+    ViewBalloonWindow& Balloons() { return *mpBalloons; }
 
     // ---- iLotView ----
     void DrawFrame(cGZBuffer& target) override;
@@ -134,6 +137,8 @@ private:
     int64_t mFrames = 0;
     // The pie menu's head, drawn in this view's frames (gone before the viewer).
     std::unique_ptr<cTovaPopupHead> mpPopupHead;
+    // The balloons over the objects (gone before the viewer).
+    std::unique_ptr<ViewBalloonWindow> mpBalloons;
 };
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/cTovaPickerHost.h"
 
+#include "houseview/ViewBalloonForwarders.h"
 #include "platform/HostWindow.h"
 #include "ui/GZHostWindow.h"
 
@@ -14,6 +15,12 @@ constexpr uint32_t kPickerLeftButton = 1;
 
 void cTovaPickerHost::QueueInteraction(uint32_t serial, int32_t, int32_t x, int32_t y) {
     if (mHooks.queued) mHooks.queued(serial, x, y);
+}
+
+void cTovaPickerHost::RefuseInteraction(tova::cXObject& actor) {
+    constexpr int32_t kThought = 0, kStandardGroup = 1, kExclamation = 1, kHighPriority = 2;
+    tova::ViewShowBalloon(&actor, kThought, kStandardGroup, kExclamation, kRefusalTicks, false, true, false, false,
+                          kHighPriority);
 }
 
 bool cTovaPickerHost::GetMouseClient(int32_t& x, int32_t& y) const {

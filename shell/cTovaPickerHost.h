@@ -23,6 +23,12 @@ public:
     explicit cTovaPickerHost(Hooks hooks) : mHooks(std::move(hooks)) {}
 
     void QueueInteraction(uint32_t serial, int32_t personIndex, int32_t x, int32_t y) override;
+    // A thought balloon of the crossed-out exclamation over the person, of
+    // the higher priority, so that what it says or thinks meanwhile does not
+    // hide it.
+    void RefuseInteraction(tova::cXObject& actor) override;
+    // Ticks the refusal's balloon shows.
+    static constexpr int32_t kRefusalTicks = 90;
     bool GetMouseScreen(int32_t& x, int32_t& y) const override;
     bool GetMouseRoot(int32_t& x, int32_t& y) const override;
     bool GetMouseClient(int32_t& x, int32_t& y) const override;

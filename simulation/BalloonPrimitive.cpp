@@ -1,5 +1,7 @@
 #include "simulation/BalloonPrimitive.h"
 
+#include <algorithm>
+
 #include "gamedata/BalloonIconGroup.h"
 #include "gamedata/ObjectDefinition.h"
 #include "simulation/CreationPrimitives.h"
@@ -22,7 +24,30 @@ enum BalloonBits : int32_t {
   kAddTemp0 = 0x1000,
 };
 
+int32_t BalloonLoopTicks(const BalloonState& balloon) { return std::max(balloon.frames, 1) * kBalloonTicksPerFrame; }
+
 }  // namespace
+
+void AdvanceBalloon(BalloonState& balloon) {
+  if (!balloon.showing) return;
+  ++balloon.elapsed;
+  if (balloon.duration < 0) return;
+  const int32_t length = balloon.inLoops ? balloon.duration * BalloonLoopTicks(balloon) : balloon.duration;
+  if (balloon.elapsed >= length) balloon = BalloonState{};
+}
+
+int32_t BalloonTimeLeft(const BalloonState& balloon) {
+  if (!balloon.showing) return 0;
+  if (balloon.duration < 0) return -1;
+  if (!balloon.inLoops) return balloon.duration - balloon.elapsed;
+  return balloon.duration - balloon.elapsed / BalloonLoopTicks(balloon);
+}
+
+int32_t BalloonFrame(const BalloonState& balloon) {
+  const int32_t frames = std::max(balloon.frames, 1);
+  const int32_t step = (balloon.elapsed / kBalloonTicksPerFrame) % frames;
+  return balloon.reversed ? frames - 1 - step : step;
+}
 
 int32_t BalloonPrimitive::IconSprite(cXObject& me, TreeStackFrame& frame, TreeNode node, int32_t source,
                                      int32_t index) {
@@ -51,6 +76,42 @@ int32_t BalloonPrimitive::IconSprite(cXObject& me, TreeStackFrame& frame, TreeNo
   return definition != nullptr && art_ != nullptr ? art_->DefinitionIcon(*definition) : 0;
 }
 
+bool BalloonPrimitive::TakePriority(BalloonState& balloon, int32_t priority, int32_t duration, cXObject& object) {
+  if (balloon.showing && balloon.priority > priority) return false;
+  balloon.priority = priority;
+  if (duration != 0) return true;
+  balloon = BalloonState{};
+  object.MarkForRedraw();
+  return false;
+}
+
+void BalloonPrimitive::PutUp(BalloonState& balloon, const BalloonRequest& request, int32_t frames, cXObject& object) {
+  balloon.showing = true;
+  balloon.sprite = request.sprite;
+  balloon.frames = frames / 3;
+  balloon.reversed = request.reversed;
+  balloon.type = request.type;
+  balloon.crossedOutSprite = request.crossedOut ? BalloonIconGroup(1, nullptr).GetStandardIcon(2) : 0;
+  balloon.showWhenInactive = request.showWhenInactive;
+  balloon.inLoops = request.inLoops && request.duration != -1;
+  balloon.duration = request.duration;
+  balloon.elapsed = 0;
+  object.MarkForRedraw();
+  if (object.GetModule() != nullptr) object.GetModule()->Wake(object.GetId());
+}
+
+bool BalloonPrimitive::Show(cXObject& object, const BalloonRequest& request) {
+  if (request.type < 0 || request.type > 2 || !object.HasGraphicCycles()) return false;
+  BalloonState& balloon = object.Balloon();
+  if (balloon.showing && balloon.priority > request.priority) return false;
+  // Past the priority, only a clearing stops here.
+  if (!TakePriority(balloon, request.priority, request.duration, object)) return true;
+  const int32_t frames = request.sprite != 0 && art_ != nullptr ? art_->FrameCount(request.sprite) : 0;
+  if (frames < 3) return false;
+  PutUp(balloon, request, frames, object);
+  return true;
+}
+
 int32_t BalloonPrimitive::SetBalloon(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   cXObject* o = &me;
   if ((node.Operand(0) & 1) != 0) {
@@ -63,35 +124,24 @@ int32_t BalloonPrimitive::SetBalloon(cXObject& me, TreeStackFrame& frame, TreeNo
   if (type > 2) RaiseObjectError(kErrBadBalloonType);
   auto* holder = dynamic_cast<iBalloonHolder*>(o);
   if (holder == nullptr || !holder->HasGraphicCycles()) return kPrimTrue;
-  BalloonState& balloon = holder->Balloon();
 
   const int32_t source = static_cast<uint16_t>(node.Operand(1)) >> 8;
-  const int32_t priority = source == kPriorityIcons ? 2 : 1;
-  if (balloon.showing && balloon.priority > priority) return kPrimTrue;
-  balloon.priority = priority;
   const int16_t duration = node.Operand(2);
-  if (duration == 0) {
-    balloon = BalloonState{};
-    o->MarkForRedraw();
-    return kPrimTrue;
-  }
+  if (!TakePriority(holder->Balloon(), source == kPriorityIcons ? 2 : 1, duration, *o)) return kPrimTrue;
 
   int32_t index = node.Operand(1) & 0xFF;
   if ((bits & kAddTemp0) != 0) index += me.Temps()[0];
-  const int32_t sprite = IconSprite(me, frame, node, source, index);
-  const int32_t frames = sprite != 0 && art_ != nullptr ? art_->FrameCount(sprite) : 0;
+  BalloonRequest request;
+  request.sprite = IconSprite(me, frame, node, source, index);
+  const int32_t frames = request.sprite != 0 && art_ != nullptr ? art_->FrameCount(request.sprite) : 0;
   if (frames < 3) return kPrimTrue;
-  balloon.showing = true;
-  balloon.sprite = sprite;
-  balloon.frames = frames / 3;
-  balloon.reversed = (bits & kReversed) != 0;
-  balloon.type = type;
-  balloon.crossedOutSprite = (bits & kCrossedOut) != 0 ? BalloonIconGroup(1, nullptr).GetStandardIcon(2) : 0;
-  balloon.showWhenInactive = (bits & kShowWhenInactive) != 0;
-  balloon.inLoops = (bits & kDurationInLoops) != 0 && duration != -1;
-  balloon.duration = duration;
-  o->MarkForRedraw();
-  if (o->GetModule() != nullptr) o->GetModule()->Wake(o->GetId());
+  request.duration = duration;
+  request.type = type;
+  request.reversed = (bits & kReversed) != 0;
+  request.crossedOut = (bits & kCrossedOut) != 0;
+  request.showWhenInactive = (bits & kShowWhenInactive) != 0;
+  request.inLoops = (bits & kDurationInLoops) != 0;
+  PutUp(holder->Balloon(), request, frames, *o);
   return kPrimTrue;
 }
 

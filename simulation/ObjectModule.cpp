@@ -396,7 +396,12 @@ void ObjectModule::Wake(int16_t id) {
   SetCountdown(id, static_cast<uint16_t>(kCountdownWoken));
 }
 
+void ObjectModule::AdvanceBalloons() {
+  for (cXObject* o = first_; o != nullptr; o = o->GetNext()) AdvanceBalloon(o->Balloon());
+}
+
 void ObjectModule::TickObjects() {
+  AdvanceBalloons();
   for (cXObject* o = first_; o != nullptr; o = o->GetNext()) {
     const int16_t id = o->GetId();
     const uint32_t word = GetSchedulerWord(id);

@@ -184,6 +184,9 @@ class ObjectModule : public Commander {
   // Runs every active object once, in list order, skipping those that sleep
   // out a countdown; what the simulator's pass does each tick.
   void TickObjects();
+  // One tick of every showing balloon's time, whether its object runs this
+  // tick or not.
+  void AdvanceBalloons();
 
   // Every object whose Behavior has a tree of that name runs it (argument
   // as its first parameter); the last result.

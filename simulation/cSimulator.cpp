@@ -213,6 +213,8 @@ bool cSimulator::RunObjectPass() {
         return false;
       }
     }
+    // The balloons' time stands still while the game is paused.
+    if (!restricted) module_->AdvanceBalloons();
   }
   resumeIndex_ = 0;
   return !restricted;

@@ -283,6 +283,10 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
     struct Slot {
         cRZCallbackTimer* timer = nullptr;
         std::atomic<uint32_t> dueMs{0};
+        // A one-shot disarms itself before its call, so the worker may arm it
+        // again before that call runs: the call then belongs to the arming
+        // before, whose due time is kept here.
+        std::atomic<uint32_t> previousDueMs{0};
         std::atomic<bool> stopped{true};
         std::atomic<int> early{0};
         std::atomic<int> firedWhileStopped{0};
@@ -299,7 +303,9 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
         Slot* slot = c->slot;
         ++slot->fired;
         if (slot->stopped) ++slot->firedWhileStopped;
-        if (static_cast<int32_t>(c->thread->GetNowMs() - slot->dueMs) < 0) ++slot->early;
+        const uint32_t due = slot->dueMs, previous = slot->previousDueMs;
+        const uint32_t earliest = static_cast<int32_t>(previous - due) < 0 ? previous : due;
+        if (static_cast<int32_t>(c->thread->GetNowMs() - earliest) < 0) ++slot->early;
     };
     for (int i = 0; i < kTimers; ++i) {
         contexts[i] = {&slots[i], &thread};
@@ -318,7 +324,9 @@ TEST(cRZCallbackTimer, StressTwoThreadsArmAndStopTimers) {
                 uint32_t ms = 1 + rng() % 30;
                 s.stopped = false;
                 // Read before arming: the entry's own due time is no earlier.
-                s.dueMs = thread.GetNowMs() + ms;
+                const uint32_t due = thread.GetNowMs() + ms;
+                s.previousDueMs = s.dueMs == 0 ? due : s.dueMs.load();
+                s.dueMs = due;
                 s.timer->StartOnce(ms);
                 ++armings;
             }

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "gamedata/BodyStrings.h"
 #include "gamedata/Neighbor.h"
@@ -78,6 +79,9 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann age 100\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
         {"family A\nmember Ann age\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
         {"family A\nmember Ann age 30 age 31\n", "s.hood:2: unknown or repeated \"age\""},
+        {"family A\nmember Ann sex\n", "s.hood:2: a sex is female or male"},
+        {"family A\nmember Ann sex Female\n", "s.hood:2: a sex is female or male"},
+        {"family A\nmember Ann sex male sex male\n", "s.hood:2: unknown or repeated \"sex\""},
         {"family A members 8\nmember Ann\n", "s.hood:2: a family has at most 8 members"},
         {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 101\n", "s.hood:4: a relationship is -100 to 100"},
         {"family A\nmember Ann\nrelationship Ann Ann 5\n", "s.hood:3: a relationship joins two members"},
@@ -103,7 +107,7 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     std::string error;
     ASSERT_TRUE(ParseNeighborhoodSource("s.hood",
                                         "family Smith lot 1 members 1\nmember Ann personality 8 4 3 5 5 job 3 1 age 31\n"
-                                        "member \"Bert Jr\"  # no personality given\n"
+                                        "member \"Bert Jr\" sex male  # no personality given\n"
                                         "family Lark\nmember Cy\nrelationship Ann Cy -40\n",
                                         source, error))
         << error;
@@ -118,6 +122,8 @@ TEST(NeighborhoodSource, MembersAndRelationshipsAreRead) {
     EXPECT_FALSE(source.families[0].named[1].job.has_value());
     EXPECT_EQ(source.families[0].named[0].age.value_or(-1), 31);
     EXPECT_FALSE(source.families[0].named[1].age.has_value());
+    EXPECT_FALSE(source.families[0].named[0].female.has_value());
+    EXPECT_EQ(source.families[0].named[1].female, std::optional<bool>(false));
     ASSERT_EQ(source.families[1].named.size(), 1u);
     ASSERT_EQ(source.relationships.size(), 1u);
     EXPECT_EQ(source.relationships[0].a, "Ann");
@@ -163,7 +169,7 @@ TEST_F(NeighborhoodSourceRoot, TheStarterSourceMakesTheStarterFamilies) {
 // family screens (famtool's), on the character's definition, and its
 // personality and relationships are the neighbour record's.
 TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard) {
-    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann age 42 personality 8 4 3 5 10 job 2 1\nmember Bert\n"
+    const tova_test::ProgramRun run = Compile("family Smith\nmember Ann age 42 personality 8 4 3 5 10 job 2 1\nmember Bert sex male\n"
                                               "relationship Ann Bert 65\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const tova_test::ProgramRun people =
@@ -183,6 +189,19 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
         ASSERT_EQ(body.LoadFromFile(&character, 200, false), 0);
         EXPECT_EQ(tova::BodyStrings::Get(body, tova::kBodyAge), "42");
         EXPECT_EQ(tova::BodyStrings::Get(body, tova::kBodySex), "female") << "the rest of the body is the template's";
+        character.Close();
+    }
+    {
+        // A man's body: his sex and a man's build for every suit and texture.
+        IFFResFile2 character;
+        ASSERT_EQ(character.Open((root.Path() / "UserData" / "Characters" / "User00001.iff").string()), 0);
+        StringSet body;
+        ASSERT_EQ(body.LoadFromFile(&character, 200, false), 0);
+        EXPECT_EQ(tova::BodyStrings::Get(body, tova::kBodySex), "male");
+        EXPECT_EQ(tova::BodyStrings::Get(body, 2), "b001ma_fit,BODY=b001ma_lgt");
+        EXPECT_EQ(tova::BodyStrings::Get(body, 3), "c001ma_round,HEAD-HEAD=c001ma_lgt");
+        for (int n = 1; n <= body.GetCount(); ++n)
+            EXPECT_EQ(tova::BodyStrings::Get(body, n).find("fa_"), std::string::npos) << n;
         character.Close();
     }
     // The neighbour records, read back as the game reads them.
@@ -214,6 +233,9 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
     EXPECT_EQ(bert->personData[56], 0) << "no job given";
     EXPECT_EQ(ann->personData[58], 42) << "the age in years";
     EXPECT_EQ(bert->personData[58], 0) << "no age given: the template body's";
+    EXPECT_EQ(ann->personData[65], 1) << "no sex given: the template body's, a woman's";
+    EXPECT_EQ(bert->personData[65], 0) << "a man";
+    EXPECT_GE(bert->personDataVersion, tova::Neighbor::KeptFromVersion(65)) << "the record keeps the sex";
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 0), 65);
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 1), 65);
     EXPECT_EQ(bert->relationships.GetValue(ann->id, 0), 65);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,14 @@ TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
     EXPECT_FALSE(fs::exists(fs::path(root) / "UserData" / "Web Pages"));
 }
 
-// Every starter person is a grown-up with an age of its own: no member page
-// of any starter family shows a child or a school grade.
+// Every starter person is a grown-up with an age of its own, of the sex its
+// body is: no member page of any starter family shows a child or a school
+// grade, and each shows the sex the neighbourhood source gives.
+const std::map<std::string, std::string> kStarterSexes = {
+    {"Colin", "Male"},   {"Dora", "Female"}, {"Ann", "Female"}, {"Bert", "Male"},
+    {"Nora", "Female"},  {"Marta", "Female"}, {"Leo", "Male"},  {"Iris", "Female"},
+};
+
 TEST_F(WebexportProgram, StarterPeopleArePagedAsGrownUps) {
     int members = 0;
     for (const char* family : {"1", "2", "3", "4"}) {
@@ -79,6 +86,12 @@ TEST_F(WebexportProgram, StarterPeopleArePagedAsGrownUps) {
             ++members;
             const std::string page = tova_test::ReadBytes(e.path());
             EXPECT_NE(page.find(", Adult</td>"), std::string::npos) << e.path() << "\n" << page;
+            const size_t title = page.find("<title>"), titleEnd = page.find("</title>");
+            ASSERT_NE(titleEnd, std::string::npos) << page;
+            const std::string name = page.substr(title + 7, titleEnd - title - 7);
+            const auto sex = kStarterSexes.find(name);
+            ASSERT_NE(sex, kStarterSexes.end()) << name;
+            EXPECT_NE(page.find("<td>" + sex->second + ", Adult</td>"), std::string::npos) << name << "\n" << page;
             EXPECT_EQ(page.find("School"), std::string::npos) << e.path() << "\n" << page;
         }
     }

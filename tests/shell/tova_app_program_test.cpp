@@ -20,7 +20,7 @@ TEST_F(TovaApp, LosingFocusPausesLiveModeAndFocusBackRestoresThePause) {
     const FocusCase cases[] = {
         {"running game pauses and runs again",
          "print paused\nactivate off\nticks 2\nprint paused\nprint clock\nactivate on\n"
-         "ticks 600\nprint paused\nprint clock\n",
+         "run 600\nprint paused\nprint clock\n",
          "state paused 0\nstate paused 1\nstate clock 0 07:00\nstate paused 0\nstate clock 0 07:04\n"},
         {"a game paused before stays paused",
          "press speed0\nticks 2\nprint paused\nactivate off\nprint paused\nactivate on\nticks 2\nprint paused\n",

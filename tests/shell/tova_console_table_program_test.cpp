@@ -127,10 +127,10 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"soundevent", "print events\nconsole soundevent sound_good\nconsole sev\nprint events\n",
          "state events *\n" + Ok() + Ok() + "state events sound_good played x2\n"},
         // The starter sounds map both events (the people's walks meanwhile
-        // may add theirs after them).
+        // may add theirs between and after them).
         {"sound_bad", "console sound_bad\n", Ok()},
         {"sound_good", "console sound_good\nprint events\n",
-         Ok() + "state events sound_bad played, sound_good played*\n"},
+         Ok() + "~state events sound_bad played|, sound_good played\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
         // The eight starter people's files are the player's to write.
@@ -195,8 +195,26 @@ protected:
     }
 };
 
+// Whether `got` starts with the first '|'-separated piece of `pieces` and
+// holds the others after it, in order.
+bool HoldsInOrder(const std::string& got, const std::string& pieces) {
+    std::size_t from = 0, at = 0;
+    bool first = true;
+    while (from <= pieces.size()) {
+        const std::size_t bar = std::min(pieces.find('|', from), pieces.size());
+        const std::string piece = pieces.substr(from, bar - from);
+        const std::size_t found = got.find(piece, at);
+        if (found == std::string::npos || (first && found != 0)) return false;
+        at = found + piece.size();
+        first = false;
+        from = bar + 1;
+    }
+    return true;
+}
+
 // The printed lines against the expected ones; an expected line ending in
-// '*' matches any line that starts with what comes before the '*'.
+// '*' matches any line that starts with what comes before the '*', and one
+// starting with '~' any line holding its '|'-separated pieces in order.
 void ExpectLines(const std::string& out, const std::string& shown) {
     std::istringstream got(out), want(shown);
     std::string g, w;
@@ -204,7 +222,8 @@ void ExpectLines(const std::string& out, const std::string& shown) {
     while (std::getline(want, w)) {
         ++line;
         ASSERT_TRUE(std::getline(got, g)) << "line " << line << " missing: " << w << "\n" << out;
-        if (!w.empty() && w.back() == '*') EXPECT_EQ(g.rfind(w.substr(0, w.size() - 1), 0), 0u) << line << ": " << g;
+        if (!w.empty() && w.front() == '~') EXPECT_TRUE(HoldsInOrder(g, w.substr(1))) << line << ": " << g;
+        else if (!w.empty() && w.back() == '*') EXPECT_EQ(g.rfind(w.substr(0, w.size() - 1), 0), 0u) << line << ": " << g;
         else EXPECT_EQ(g, w) << "line " << line;
     }
     EXPECT_FALSE(std::getline(got, g)) << "more printed than expected: " << g;

@@ -53,10 +53,13 @@ protected:
         return samples;
     }
 
-    // The player's choice of the piece's interaction, and the walk over.
-    static std::string Choose(const FurnitureUse& use) {
+    // The player's choice of the piece's interaction, and the walk over,
+    // undrawn but for its last `drawn` frames (those a picture is taken
+    // after: undrawn frames leave people's poses and the panels as they were).
+    static std::string Choose(const FurnitureUse& use, int drawn) {
         return "ticks 5\ntilemove " + std::string(use.tile) + "\nticks 2\ntileclick " + use.tile +
-               "\nticks 2\nprint pie\npress pie0\nticks " + std::to_string(use.walk) + "\n";
+               "\nticks 2\nprint pie\npress pie0\nrun " + std::to_string(use.walk - drawn) + "\nticks " +
+               std::to_string(drawn) + "\n";
     }
     static constexpr const char* kSample = "print action\nprint skill\nprint persontile\n";
 };
@@ -66,7 +69,7 @@ TEST_F(TovaFurniturePoses, APersonLiesInTheBedAndSitsOnTheToilet) {
     for (const FurnitureUse& use : kUses) {
         SCOPED_TRACE(use.name);
         const std::string png = (mScratch / (std::string(use.name) + ".png")).string();
-        const std::string script = Choose(use) + kSample +
+        const std::string script = Choose(use, 100) + kSample +
                                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n"
                                    "print errors\n";
         const tova_test::ProgramRun run = PlayScript(script, {"-house:5", "--dump", png});
@@ -91,8 +94,9 @@ TEST_F(TovaFurniturePoses, AfterTheUseThePersonStandsOnAFreeTile) {
     for (const FurnitureUse& use : kUses) {
         if (use.samples == 0) continue;
         SCOPED_TRACE(use.name);
-        std::string script = Choose(use) + kSample;
-        for (int i = 0; i < use.samples; ++i) script += std::string("ticks 250\n") + kSample;
+        // Nothing here looks at the screen: the game plays undrawn.
+        std::string script = Choose(use, 0) + kSample;
+        for (int i = 0; i < use.samples; ++i) script += std::string("run 250\n") + kSample;
         const tova_test::ProgramRun run = PlayScript(script + "print errors\n", {"-house:5"});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.out.find("state errors 0\n"), std::string::npos) << run.out;

@@ -117,11 +117,12 @@ TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 
-// The seated person as the player sees it, walls down and zoomed in.
+// The seated person as the player sees it, walls down and zoomed in. The
+// walk over plays undrawn but for the frames before the picture.
 TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
     const std::string png = (mScratch / "seated.png").string();
     const tova_test::ProgramRun run =
-        PlayScript("ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\nticks 2500\nprint skill\n"
+        PlayScript("ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\nrun 2400\nticks 100\nprint skill\n"
                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
                    {"-house:5", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;

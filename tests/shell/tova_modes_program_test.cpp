@@ -27,12 +27,14 @@ std::vector<std::string> ModesClocks(const std::string& out) {
 
 TEST_F(TovaModesProgram, TheClockStandsStillOutsideLiveModeAndRunsOnInIt) {
     // The view control's mode buttons: 0 build, 1 buy, 3 options, 4 camera;
-    // 2 is live. 300 frames are 3 s of play, two game minutes in live mode.
+    // 2 is live. 300 frames are 3 s of play, two game minutes in live mode;
+    // nothing here looks at the screen, so they play undrawn, each after the
+    // two drawn frames a press takes to act.
     const char* modes[] = {"mode0", "mode1", "mode3", "mode4"};
     std::string script = "ticks 5\n";
     for (const char* mode : modes) {
-        script += std::string("press ") + mode + "\nprint mode\nprint clock\nticks 300\nprint clock\n";
-        script += "press mode2\nticks 300\nprint mode\n";
+        script += std::string("press ") + mode + "\nticks 2\nprint mode\nprint clock\nrun 300\nprint clock\n";
+        script += "press mode2\nticks 2\nrun 300\nprint mode\n";
     }
     script += "print clock\n";
     const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});

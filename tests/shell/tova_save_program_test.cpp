@@ -37,6 +37,9 @@ protected:
     fs::path NeighborhoodFile() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
 };
 
+// Waits that nothing looks at play undrawn (`run`), after the two drawn
+// frames a key takes to act; a play whose people's poses are saved draws.
+
 // The quit question with unsaved changes asks about saving, so Yes and No
 // mean what a player reads into them.
 const std::string kTovaQuitQuestion = "box \"Save the changes to this lot before quitting?\" \"Quit\"\n";
@@ -76,7 +79,7 @@ TEST_F(TovaSaveProgram, AChangeSurvivesSaveQuitAndANewStart) {
 // back as it was saved too. (Its clock's minutes are no change of the
 // player's, so the save is asked for.)
 TEST_F(TovaSaveProgram, AnEmptyLotComesBackAsItWasSaved) {
-    const ProgramRun first = Play("ticks 400\nprint objects\nprint hash\nconsole save\n", {"-house:4"});
+    const ProgramRun first = Play("run 400\nprint objects\nprint hash\nconsole save\n", {"-house:4"});
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string shown = WithoutStartupSteps(first.out);
     const std::string saved = "console \"\"\n";
@@ -123,7 +126,7 @@ TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
 // lot as it was.
 TEST_F(TovaSaveProgram, NoToTheQuitQuestionQuitsWithoutSaving) {
     const std::string before = tova_test::ReadBytes(House1());
-    const ProgramRun run = Play("char 3\nticks 400\nanswer 2\nclose\n");
+    const ProgramRun run = Play("char 3\nticks 2\nrun 398\nanswer 2\nclose\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion);
     EXPECT_EQ(tova_test::ReadBytes(House1()), before);
@@ -160,7 +163,7 @@ TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot)
     // A folder in the temporary file's place that cannot be removed.
     fs::create_directories(DataRootInUse() / "UserData" / "NTemp.iff" / "kept");
     const std::string before = tova_test::ReadBytes(NeighborhoodFile());
-    const ProgramRun run = Play("char 3\nticks 400\nanswer 4\nclose\nticks 2\nprint lot\n");
+    const ProgramRun run = Play("char 3\nticks 2\nrun 398\nanswer 4\nclose\nticks 2\nprint lot\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion +
                                           "box \"The lot could not be saved.\" \"Saving failed\"\n"

@@ -115,3 +115,80 @@ TEST_F(Balloons, TargetsTypesAndDefinitionIcons) {
 }
 
 }  // namespace
+
+// A balloon's time, tick by tick: in ticks, in loops of its icon's frames,
+// or until cleared; its frame runs forwards or backwards.
+TEST_F(Balloons, TimeRunsOutInTicksOrLoopsAndTheFrameFollowsIt) {
+  struct Case {
+    const char* name;
+    int duration, bits;
+    int lastTick;  // the tick after which it still shows, -1: it never goes
+  };
+  // The icon has 7 frames: 2 to a loop, so a loop is 2 * kBalloonTicksPerFrame ticks.
+  const Case cases[] = {
+      {"ticks", 5, 0, 4},
+      {"loops", 3, 0x800, 3 * 2 * kBalloonTicksPerFrame - 1},
+      {"until cleared", -1, 0, -1},
+      {"until cleared, loops asked", -1, 0x800, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* me = Obj<BalloonObject>();
+    ASSERT_EQ(Prim(*me, Balloon(0, 2, 3, c.duration, c.bits), 0), 1);
+    const int ticks = c.lastTick < 0 ? 100 : c.lastTick + 1;
+    for (int tick = 0; tick < ticks; ++tick) {
+      ASSERT_TRUE(me->state.showing) << tick;
+      EXPECT_EQ(BalloonTimeLeft(me->state), c.duration < 0 ? -1
+                                             : (c.bits & 0x800) ? c.duration - tick / (2 * kBalloonTicksPerFrame)
+                                                                : c.duration - tick);
+      AdvanceBalloon(me->state);
+    }
+    EXPECT_EQ(me->state.showing, c.lastTick < 0);
+    if (!me->state.showing) EXPECT_EQ(BalloonTimeLeft(me->state), 0);
+  }
+}
+
+TEST_F(Balloons, TheFrameStepsForwardsOrBackwards) {
+  for (const bool reversed : {false, true}) {
+    auto* me = Obj<BalloonObject>();
+    ASSERT_EQ(Prim(*me, Balloon(0, 2, 3, -1, reversed ? 0x400 : 0), 0), 1);
+    std::vector<int32_t> frames;
+    for (int tick = 0; tick < 4 * kBalloonTicksPerFrame; tick += kBalloonTicksPerFrame) {
+      frames.push_back(BalloonFrame(me->state));
+      for (int i = 0; i < kBalloonTicksPerFrame; ++i) AdvanceBalloon(me->state);
+    }
+    EXPECT_EQ(frames, reversed ? (std::vector<int32_t>{1, 0, 1, 0}) : (std::vector<int32_t>{0, 1, 0, 1}));
+  }
+}
+
+// Asked for by name (the view's forwarder): the primitive's rules.
+TEST_F(Balloons, ABalloonAskedForByNameKeepsThePrimitivesRules) {
+  auto* me = Obj<BalloonObject>();
+  BalloonRequest request;
+  request.sprite = BalloonIconGroup(2, nullptr).GetIconId(3);
+  request.duration = 30;
+  request.crossedOut = true;
+  request.priority = 2;
+  ASSERT_TRUE(BalloonPrimitive::Show(*me, request));
+  EXPECT_EQ(me->state.crossedOutSprite, BalloonIconGroup(1, nullptr).GetStandardIcon(2));
+  // A lower priority does not replace it, in a tree or by name.
+  EXPECT_EQ(Prim(*me, Balloon(0, 2, 3, 40, 2), 0), 1);
+  EXPECT_EQ(me->state.duration, 30);
+  BalloonRequest lower = request;
+  lower.priority = 1;
+  lower.duration = 0;
+  EXPECT_FALSE(BalloonPrimitive::Show(*me, lower));
+  EXPECT_TRUE(me->state.showing);
+  // An icon without frames, or a type outside 0-2, changes nothing.
+  BalloonRequest bad = request;
+  bad.sprite = 12345;
+  EXPECT_FALSE(BalloonPrimitive::Show(*me, bad));
+  bad = request;
+  bad.type = 3;
+  EXPECT_FALSE(BalloonPrimitive::Show(*me, bad));
+  EXPECT_EQ(me->state.duration, 30);
+  // The same priority clears it.
+  request.duration = 0;
+  EXPECT_TRUE(BalloonPrimitive::Show(*me, request));
+  EXPECT_FALSE(me->state.showing);
+}

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -35,7 +34,11 @@ inline std::error_code CopyOneFile(const std::filesystem::path& from, const std:
         return std::filesystem::exists(from, ec) ? std::make_error_code(std::errc::io_error)
                                                  : std::make_error_code(std::errc::no_such_file_or_directory);
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a character at a time cost seconds per data root in
+    // the unoptimised, sanitized test code.
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
     if (in.bad()) return std::make_error_code(std::errc::io_error);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

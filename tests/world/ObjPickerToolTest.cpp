@@ -149,6 +149,7 @@ public:
     void QueueInteraction(uint32_t serial, int32_t person, int32_t x, int32_t y) override {
         queued.push_back({serial, person, x, y});
     }
+    void RefuseInteraction(cXObject& actor) override { refused.push_back(actor.GetId()); }
     bool GetMouseScreen(int32_t& x, int32_t& y) const override { return x = 10, y = 20, true; }
     bool GetMouseRoot(int32_t& x, int32_t& y) const override { return x = 30, y = 40, true; }
     bool GetMouseClient(int32_t& x, int32_t& y) const override { return x = 440, y = 310, true; }
@@ -167,6 +168,7 @@ public:
         int32_t person, x, y;
     };
     std::vector<Queued> queued;
+    std::vector<int16_t> refused;
     std::vector<std::pair<int32_t, int32_t>> moves;
     bool messageBreak = false;
     std::vector<bool> breaks;
@@ -458,6 +460,9 @@ TEST_F(ObjPicker, ShiftKeepsTheMenuOpenWhileQueueing) {
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(person->QueuedCount(), 2);
     EXPECT_EQ(host2.queued.size(), 2u);
+    // The view is told, so the person shows the refusal; the taken ones
+    // were not refused.
+    EXPECT_EQ(host2.refused, (std::vector<int16_t>{person->GetId()}));
 }
 
 // The object is removed while its menu shows: the list under the menu is

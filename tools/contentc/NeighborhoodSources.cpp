@@ -17,6 +17,7 @@
 #include "resfile/StringSet.h"
 #include "resfile/iResFile.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "tools/contentc/KeywordLines.h"
 #include "world/GameStartupServices.h"
 
@@ -42,6 +43,9 @@ constexpr int32_t kHoodAgeWord = 58;
 constexpr int32_t kHoodAgeVersion = 1;
 constexpr int32_t kHoodYoungestAge = 18;
 constexpr int32_t kHoodOldestAge = 99;
+// Person-data word of the sex (1 female), which the family pages read; the
+// live person takes it from its body strings.
+constexpr int32_t kHoodSexWord = 65;
 
 bool HoodNumber(std::istringstream& in, int64_t low, int64_t high, int32_t& out) {
     std::string word;
@@ -95,6 +99,13 @@ bool ParseHoodMember(std::istringstream& in, const std::string& file, int number
             member.age = age;
             continue;
         }
+        if (word == "sex" && !member.female) {
+            std::string sex;
+            if (!(in >> sex) || (sex != "female" && sex != "male"))
+                return SourceLineFail(error, file, number, "a sex is female or male");
+            member.female = sex == "female";
+            continue;
+        }
         if (word == "job" && !member.job) {
             std::array<int32_t, 2> job{};
             if (!HoodNumber(in, 1, kHoodMostCareer, job[0]) || !HoodNumber(in, 0, kHoodMostJobLevel, job[1]))
@@ -130,11 +141,27 @@ bool ParseHoodRelationship(std::istringstream& in, const std::string& file, int 
     return true;
 }
 
+// The body's sex and the suits worn with it: a grown-up's suit and texture
+// names carry "fa_" for a woman's build and "ma_" for a man's.
+void DressHoodMember(StringSet& body, bool female) {
+    const std::string from = female ? "ma_" : "fa_", to = female ? "fa_" : "ma_";
+    for (int n = 1; n <= body.GetCount(); ++n) {
+        std::string entry = tova::BodyStrings::Get(body, n);
+        bool changed = false;
+        for (size_t at = entry.find(from); at != std::string::npos; at = entry.find(from, at + to.size())) {
+            entry.replace(at, from.size(), to);
+            changed = true;
+        }
+        if (changed) tova::BodyStrings::SetEntry(body, n, entry);
+    }
+    tova::BodyStrings::SetEntry(body, tova::kBodySex, female ? "female" : "male");
+}
+
 // The name a player sees: the character's catalogue strings, its
 // definition's label (what the live person is called on the lot) and the
-// neighbour record; then the member's age (its body strings, which the live
-// person reads on its lot, and the neighbour record, which the family
-// screens and the web pages read), personality and job.
+// neighbour record; then the member's age and sex (its body strings, which
+// the live person reads on its lot, and the neighbour record, which the
+// family screens and the web pages read), personality and job.
 bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
                     const NeighborhoodSource::Family::Member& member) {
     tova::ObjectDefinition* d = catalogue.FindByGUID(static_cast<uint32_t>(person.guid));
@@ -145,14 +172,19 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
     strings.name = member.name;
     if (strings.Write(*file, id) != 0 || !d->Rename(member.name)) return false;
     person.name.Assign(member.name.c_str());
+    StringSet* body = d->GetBodyStrings();
+    if (!body) return false;
     if (member.age) {
-        StringSet* body = d->GetBodyStrings();
-        if (!body) return false;
         tova::BodyStrings::SetEntry(*body, tova::kBodyAge, std::to_string(*member.age));
-        if (body->Save() != 0) return false;
         person.personData[kHoodAgeWord] = static_cast<int16_t>(*member.age);
         person.personDataVersion = std::max(person.personDataVersion, kHoodAgeVersion);
     }
+    if (member.female) DressHoodMember(*body, *member.female);
+    if (body->Save() != 0) return false;
+    // The record says what the body is, so the pages show what the lot does.
+    const bool female = !platform::EqualsNoCase(tova::BodyStrings::Get(*body, tova::kBodySex), "male");
+    person.personData[kHoodSexWord] = female ? 1 : 0;
+    person.personDataVersion = std::max(person.personDataVersion, tova::Neighbor::KeptFromVersion(kHoodSexWord));
     if (member.personality) {
         for (size_t t = 0; t < member.personality->size(); ++t)
             person.personData[kHoodTraitWords[t]] = static_cast<int16_t>((*member.personality)[t] * 100);

@@ -3,8 +3,8 @@
 // from the template person:
 //
 //   family "Smith" lot 1
-//   member Ann age 34 personality 7 5 4 6 3 job 1 0
-//   member Bert age 36
+//   member Ann age 34 sex female personality 7 5 4 6 3 job 1 0
+//   member Bert age 36 sex male
 //   family "Newbie" funds 20000 members 1
 //   relationship Ann Bert 60
 //
@@ -15,7 +15,8 @@
 // member line after it adds a named member (the name shown to the player,
 // at most 63 characters), with its age in years (18 to 99: the template's
 // body is a grown-up's, so a member cannot be made a child here; without
-// it the template's age), its personality as neat, outgoing, active,
+// it the template's age), its sex (female or male: the body's build and
+// suits follow it; without it the template's), its personality as neat, outgoing, active,
 // playful and nice points of 0 to 10, and the job it starts with (a career
 // id of the careers file, 1 to 10, and a level index, 0 to 9); a family
 // has at most 8 members in all. A relationship line gives two named members' regard for each other
@@ -44,6 +45,7 @@ struct NeighborhoodSource {
             std::optional<std::array<int32_t, 5>> personality;  // neat, outgoing, active, playful, nice
             std::optional<std::array<int32_t, 2>> job;          // career id, level index
             std::optional<int32_t> age;                          // years
+            std::optional<bool> female;                          // the sex; none: the template's
         };
         std::vector<Member> named;
     };

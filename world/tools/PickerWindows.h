@@ -81,6 +81,9 @@ class iPickerHost {
   virtual ~iPickerHost() = default;
   // The view shows a queued interaction near the pointer ("UI_queued").
   virtual void QueueInteraction(uint32_t serial, int32_t personIndex, int32_t x, int32_t y) = 0;
+  // The person refused the player's choice (its queue would not take it):
+  // the view shows it over the person.
+  virtual void RefuseInteraction(cXObject& actor) = 0;
   // The mouse in screen, root-window and main-window client coordinates;
   // false when it cannot be read.
   virtual bool GetMouseScreen(int32_t& x, int32_t& y) const = 0;

@@ -285,6 +285,7 @@ bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
         return true;
     }
     if (!shift) window.EndWithHighlight();
+    if (actor != nullptr && mPicker.host != nullptr) mPicker.host->RefuseInteraction(*actor);
     PlayError();
     return false;
 }
