@@ -224,9 +224,16 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   mRotation = rotation;
   if (quarter) SwapTurningFloors();
   if (mParts.world != nullptr) mParts.world->SetRotation(rotation, false);
+  // The rooms' masks and the cut are in view tiles: a turn moves them all.
+  if (mCutaway) {
+    mCutawayMask.Clear(nullptr);
+    mCutawayMask.SetLevelsChanged(true);
+    RefreshRoomMasks();
+  }
   CenterOnLot();
   UpdateCamera();
   InvalidateAll();
+  if (mCutaway) UpdateCutaway(true);
   Broadcast(cmd::kRotationChanged, 0);
 }
 

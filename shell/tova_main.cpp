@@ -150,6 +150,7 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             {"mode2", VC::kLive},        {"mode3", VC::kOptions},     {"mode4", VC::kCamera},
             {"rotateleft", VC::kRotateLeft}, {"rotateright", VC::kRotateRight}, {"zoomin", VC::kZoomIn},
             {"zoomout", VC::kZoomOut},       {"funds", VC::kFunds},       {"help", VC::kHelp},
+            {"wallsup", VC::kWallsUp},       {"cutaway", VC::kCutaway},   {"wallsdown", VC::kWallsDown},
         };
         for (const auto& [name, index] : buttons)
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);
