@@ -27,7 +27,7 @@ struct Posed {
 };
 
 constexpr Posed kPosed[] = {
-    {"house05_sofa_sitting.png", "5,4", "0,16", "0", "a2o-sittingloop", "5,5", 270, 120},
+    {"house05_sofa_sitting.png", "5,5", "0,16", "0", "a2o-sittingloop", "5,6", 270, 120},
     {"house05_bed_lying.png", "11,4", "8,-16", "0", "a2o-lying", "12,4", 320, 120},
 };
 constexpr int32_t kPartWidth = 240, kPartHeight = 200;
@@ -77,8 +77,8 @@ TEST(PeopleInTheHouse, APoseNeedsAPersonAndASkillThatPlays) {
     const Case cases[] = {
         {{"--skill", "a2o-lying"}, 2, "usage:"},
         {{"--offset", "4,4"}, 2, "usage:"},
-        {{"--person", "4,6", "--facing", "8"}, 2, "usage:"},
-        {{"--person", "4,6", "--skill", "a2o-no-such-skill"}, 1, "the skill \"a2o-no-such-skill\" cannot be played"},
+        {{"--person", "4,7", "--facing", "8"}, 2, "usage:"},
+        {{"--person", "4,7", "--skill", "a2o-no-such-skill"}, 1, "the skill \"a2o-no-such-skill\" cannot be played"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data", root, "--lot", "5", "--out", out};
