@@ -524,7 +524,13 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     const cGZWin* over = mgr != nullptr ? mgr->GetMouseOver() : nullptr;
     mbPointerOverLot = mgr == nullptr || over == this || dynamic_cast<const cShellFlatView*>(over) != nullptr ||
                        mgr->GetCapture() == this;
-    if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer); house && mbPointerOverLot) HandMoveToViewer(*house, x, y);
+    if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer); house && mbPointerOverLot) {
+        HandMoveToViewer(*house, x, y);
+    } else if (house && house->SnapshotFrameShown()) {
+        // Camera mode's frame leaves the lot with the pointer.
+        house->ShowSnapshotFrame(false);
+        house->InvalidateAll();
+    }
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnMouseMove(x, y, modifiers);
     // A move with the button held is a drag.
     ::OnMouseMove(*viewer, ToolMouseEvent{x, y, modifiers}, mbToolButtonDown);
