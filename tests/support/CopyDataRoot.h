@@ -1,9 +1,10 @@
-// Copies a data root that other test programs may be using at the same time.
-// Games started on the build's own data root save into it (options.iff
-// written to "<name>.~tmp" and renamed over the old file), so an entry listed
-// a moment ago may be gone when it is copied. Those temporaries are skipped
-// and entries that vanish mid-copy are left out; any other failure stops the
-// copy and is returned. Files already at the destination are overwritten.
+// Copies a data root, or makes a test's own root from it cheaply.
+// Games started on a data root save into it (options.iff written to
+// "<name>.~tmp" and renamed over the old file; lots saved on quitting), so an
+// entry listed a moment ago may be gone when it is copied. Those temporaries
+// are skipped and entries that vanish mid-copy are left out; any other failure
+// stops the copy and is returned. Files already at the destination are
+// overwritten.
 #pragma once
 
 #include <filesystem>
@@ -24,29 +25,29 @@ inline bool IsSaveTemporary(const std::filesystem::path& path) {
     return name.size() > 5 && name.ends_with(".~tmp");
 }
 
-// Reads the file through one open handle and writes what it read: a save
-// renamed over the name mid-copy leaves that handle on the whole old file.
-// (A size taken before the copy would not match the file then opened.)
+// Copies through one open handle (the kernel copies, so it costs little in
+// the sanitized test code): a save renamed over the name mid-copy leaves that
+// handle on the whole old file.
 inline std::error_code CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        return std::filesystem::exists(from, ec) ? std::make_error_code(std::errc::io_error)
-                                                 : std::make_error_code(std::errc::no_such_file_or_directory);
-    }
-    // Read in blocks: a character at a time cost seconds per data root in
-    // the unoptimised, sanitized test code.
-    std::string bytes;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::make_error_code(std::errc::io_error);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return out ? std::error_code() : std::make_error_code(std::errc::io_error);
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    return ec;
 }
 
-inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+// A second name for the file, or a copy where the two folders are on
+// different disks.
+inline std::error_code LinkOneFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::remove(to, ec);
+    std::filesystem::create_hard_link(from, to, ec);
+    if (ec == std::errc::cross_device_link || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::too_many_links)
+        return CopyOneFile(from, to);
+    return ec;
+}
+
+// Copies the folder, or links its files when `link` is set.
+inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool link) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -64,7 +65,7 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
             return ec;
         }
         if (fs::is_directory(status)) {
-            if (std::error_code failed = CopyFolder(source, target)) return failed;
+            if (std::error_code failed = CopyFolder(source, target, link)) return failed;
         } else if (fs::is_symlink(status)) {
             const fs::path link = fs::read_symlink(source, ec);
             if (ec) {
@@ -74,7 +75,7 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
             fs::remove(target, ec);
             fs::create_symlink(link, target, ec);
             if (ec) return ec;
-        } else if (std::error_code failed = CopyOneFile(source, target)) {
+        } else if (std::error_code failed = link ? LinkOneFile(source, target) : CopyOneFile(source, target)) {
             if (!Vanished(failed)) return failed;
         }
         ec.clear();
@@ -83,15 +84,57 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
     return {};
 }
 
+// The folders of a data root that the game only ever reads (pictures, sounds,
+// music, skins, animations). Everything else (the player's UserData, GameData
+// that the console's tuning commands write, files the game leaves at the
+// root) may be written in place, and a linked file written in place would
+// change the root it came from.
+inline bool OnlyReadByTheGame(const std::filesystem::path& topFolder) {
+    static const char* const kReadOnly[] = {"Animation", "Music", "Skins", "SoundData", "Textures", "UIGraphics"};
+    const std::string name = topFolder.filename().string();
+    for (const char* folder : kReadOnly)
+        if (name == folder) return true;
+    return false;
+}
+
+inline std::error_code CheckRoot(const std::filesystem::path& from) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(from, ec)) return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
+
 }  // namespace copy_data_root_detail
 
 // The folder `from` copied into `to` (made when missing); an empty code on
 // success. Only entries inside the root may vanish: a missing root fails.
 inline std::error_code CopyDataRoot(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (std::error_code ec = copy_data_root_detail::CheckRoot(from)) return ec;
+    return copy_data_root_detail::CopyFolder(from, to, false);
+}
+
+// A data root of the caller's own at `to`, made from `from` in milliseconds:
+// the folders the game writes are copied, the files of those it only reads
+// are hard links (the game saves by writing a temporary file and renaming it,
+// which replaces a link, never the shared file). A test that writes into a
+// read-only folder itself needs CopyDataRoot instead.
+inline std::error_code MakeOwnDataRoot(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    using namespace copy_data_root_detail;
+    if (std::error_code ec = CheckRoot(from)) return ec;
     std::error_code ec;
-    if (!std::filesystem::is_directory(from, ec))
-        return ec ? ec : std::make_error_code(std::errc::not_a_directory);
-    return copy_data_root_detail::CopyFolder(from, to);
+    fs::create_directories(to, ec);
+    if (ec) return ec;
+    for (fs::directory_iterator it(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path source = it->path();
+        std::error_code failed;
+        const fs::file_status status = fs::symlink_status(source, failed);
+        if (!failed && fs::is_directory(status))
+            failed = CopyFolder(source, to / source.filename(), OnlyReadByTheGame(source));
+        else if (!failed && !IsSaveTemporary(source))
+            failed = CopyOneFile(source, to / source.filename());
+        if (failed && !Vanished(failed)) return failed;
+    }
+    return ec && !Vanished(ec) ? ec : std::error_code();
 }
 
 // The build's own starter data root, build/<config>/data.
