@@ -84,9 +84,9 @@ TEST(CopyDataRoot, ACopyDuringRepeatedAtomicSavesSucceeds) {
 }
 
 // An own root: every entry of the starter root, the folders the game only
-// reads linked (cheap), the others copied; a save into the own root, whether
-// it renames a temporary over a linked file or writes a copied one in place,
-// and a removal, leave the starter root as it was.
+// reads linked (cheap), the others copied, so that what the game writes or
+// removes there, in place or by renaming a temporary over a file, leaves the
+// starter root as it was.
 TEST(MakeOwnDataRoot, LinksWhatTheGameOnlyReadsAndCopiesTheRest) {
     ScratchDir from, to;
     const struct {
@@ -111,9 +111,10 @@ TEST(MakeOwnDataRoot, LinksWhatTheGameOnlyReadsAndCopiesTheRest) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(ReadBytes(own / c.file), std::string("starter ") + c.file);
         EXPECT_EQ(fs::equivalent(own / c.file, from / c.file), c.linked);
-
-        if (c.linked) SaveOptionsAtomically(own / c.file, "saved");
-        else WriteBytes(own / c.file, "saved");
+        if (c.linked) continue;
+        WriteBytes(own / c.file, "written in place");
+        EXPECT_EQ(ReadBytes(from / c.file), std::string("starter ") + c.file);
+        SaveOptionsAtomically(own / c.file, "saved");
         EXPECT_EQ(ReadBytes(own / c.file), "saved");
         EXPECT_EQ(ReadBytes(from / c.file), std::string("starter ") + c.file);
         fs::remove(own / c.file);
@@ -127,19 +128,22 @@ TEST(MakeOwnDataRoot, AMissingRootIsAFailure) {
     EXPECT_FALSE(fs::exists(to / "root"));
 }
 
-// The clean-up of a test's folder leaves the modes of the files its own root
-// links alone: they are the starter root's files.
-TEST(MakeOwnDataRoot, CleaningUpTheOwnRootKeepsTheStarterFilesModes) {
+// The clean-up of a test's folder removes its own root's links, not what they
+// lead to, and leaves the starter root's modes alone.
+TEST(MakeOwnDataRoot, CleaningUpTheOwnRootKeepsTheStarterFilesAndModes) {
     ScratchDir from;
     fs::create_directories(from / "Music");
     WriteBytes(from / "Music" / "tune.wve", "tune");
     fs::permissions(from / "Music" / "tune.wve", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(from / "Music", fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::perms music = fs::status(from / "Music").permissions();
     {
         ScratchDir to;
         ASSERT_FALSE(tova_test::MakeOwnDataRoot(from.Path(), to / "root"));
         ASSERT_TRUE(fs::equivalent(to / "root" / "Music" / "tune.wve", from / "Music" / "tune.wve"));
     }
     EXPECT_EQ(fs::status(from / "Music" / "tune.wve").permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(from / "Music").permissions(), music);
     EXPECT_EQ(ReadBytes(from / "Music" / "tune.wve"), "tune");
 }
 

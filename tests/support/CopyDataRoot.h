@@ -34,20 +34,7 @@ inline std::error_code CopyOneFile(const std::filesystem::path& from, const std:
     return ec;
 }
 
-// A second name for the file, or a copy where the two folders are on
-// different disks.
-inline std::error_code LinkOneFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::remove(to, ec);
-    std::filesystem::create_hard_link(from, to, ec);
-    if (ec == std::errc::cross_device_link || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::too_many_links)
-        return CopyOneFile(from, to);
-    return ec;
-}
-
-// Copies the folder, or links its files when `link` is set.
-inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool link) {
+inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -65,7 +52,7 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
             return ec;
         }
         if (fs::is_directory(status)) {
-            if (std::error_code failed = CopyFolder(source, target, link)) return failed;
+            if (std::error_code failed = CopyFolder(source, target)) return failed;
         } else if (fs::is_symlink(status)) {
             const fs::path link = fs::read_symlink(source, ec);
             if (ec) {
@@ -75,7 +62,7 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
             fs::remove(target, ec);
             fs::create_symlink(link, target, ec);
             if (ec) return ec;
-        } else if (std::error_code failed = link ? LinkOneFile(source, target) : CopyOneFile(source, target)) {
+        } else if (std::error_code failed = CopyOneFile(source, target)) {
             if (!Vanished(failed)) return failed;
         }
         ec.clear();
@@ -85,10 +72,9 @@ inline std::error_code CopyFolder(const std::filesystem::path& from, const std::
 }
 
 // The folders of a data root that the game only ever reads (pictures, sounds,
-// music, skins, animations). Everything else (the player's UserData, GameData
-// that the console's tuning commands write, files the game leaves at the
-// root) may be written in place, and a linked file written in place would
-// change the root it came from.
+// music, skins, animations): most of a root's files. Everything else (the
+// player's UserData, GameData that the console's tuning commands write, files
+// the game leaves at the root) may be written.
 inline bool OnlyReadByTheGame(const std::filesystem::path& topFolder) {
     static const char* const kReadOnly[] = {"Animation", "Music", "Skins", "SoundData", "Textures", "UIGraphics"};
     const std::string name = topFolder.filename().string();
@@ -109,13 +95,14 @@ inline std::error_code CheckRoot(const std::filesystem::path& from) {
 // success. Only entries inside the root may vanish: a missing root fails.
 inline std::error_code CopyDataRoot(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::error_code ec = copy_data_root_detail::CheckRoot(from)) return ec;
-    return copy_data_root_detail::CopyFolder(from, to, false);
+    return copy_data_root_detail::CopyFolder(from, to);
 }
 
-// A data root of the caller's own at `to`, made from `from` in milliseconds:
-// the folders the game writes are copied, the files of those it only reads
-// are hard links (the game saves by writing a temporary file and renaming it,
-// which replaces a link, never the shared file). A test that writes into a
+// A data root of the caller's own at `to`, made from `from` cheaply: the
+// folders the game writes are copied, those it only reads are links to the
+// starter root's. Whatever the game writes lands in the copies; a write into
+// a linked folder would reach the starter root, which the test run's guard
+// (tests/support/DataRootStamp.cmake) reports. A test that writes into a
 // read-only folder itself needs CopyDataRoot instead.
 inline std::error_code MakeOwnDataRoot(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;
@@ -124,14 +111,19 @@ inline std::error_code MakeOwnDataRoot(const std::filesystem::path& from, const 
     std::error_code ec;
     fs::create_directories(to, ec);
     if (ec) return ec;
-    for (fs::directory_iterator it(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path absolute = fs::absolute(from, ec);
+    if (ec) return ec;
+    for (fs::directory_iterator it(absolute, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path source = it->path();
+        const fs::path target = to / source.filename();
         std::error_code failed;
         const fs::file_status status = fs::symlink_status(source, failed);
-        if (!failed && fs::is_directory(status))
-            failed = CopyFolder(source, to / source.filename(), OnlyReadByTheGame(source));
+        if (!failed && fs::is_directory(status) && OnlyReadByTheGame(source))
+            fs::create_directory_symlink(source, target, failed);
+        else if (!failed && fs::is_directory(status))
+            failed = CopyFolder(source, target);
         else if (!failed && !IsSaveTemporary(source))
-            failed = CopyOneFile(source, to / source.filename());
+            failed = CopyOneFile(source, target);
         if (failed && !Vanished(failed)) return failed;
     }
     return ec && !Vanished(ec) ? ec : std::error_code();

@@ -22,10 +22,10 @@ public:
     ~ScratchDir() {
         if (mPath.empty()) return;
         std::error_code ec;
-        // Read-only folders left by a test must not stop the clean-up. Files
-        // keep their modes: a file may be a link to one outside (a test's own
-        // data root links the starter root's), and removing needs only its
-        // folder writable.
+        // Read-only folders left by a test must not stop the clean-up. Links
+        // and files keep their modes: a link may lead outside (a test's own
+        // data root links the starter root's folders), and removing a file
+        // needs only its folder writable.
         std::filesystem::permissions(mPath, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
         for (auto it = std::filesystem::recursive_directory_iterator(mPath, ec);
