@@ -444,11 +444,18 @@ TEST_F(TovaProgram, UndrawnFramesPlayAsDrawnOnesDo) {
 }
 
 // The starter data without the main sound bank: a root of the test's own
-// without SoundData's hit list.
+// whose SoundData (a link to the starter root's in an own root) is a folder
+// of links to every file of the starter's but its hit list.
 void MakeSilentDataRoot(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
     const std::error_code made = tova_test::MakeOwnDataRoot(tova_test::StarterDataRoot(), root);
     ASSERT_FALSE(made) << made.message();
-    ASSERT_TRUE(std::filesystem::remove(root / "SoundData" / "TovaSound.hit"));
+    const fs::path sounds = fs::canonical(tova_test::StarterDataRoot() / "SoundData");
+    fs::remove(root / "SoundData");
+    fs::create_directory(root / "SoundData");
+    for (const fs::directory_entry& entry : fs::directory_iterator(sounds))
+        if (entry.path().filename() != "TovaSound.hit")
+            fs::create_symlink(entry.path(), root / "SoundData" / entry.path().filename());
 }
 
 // Headless, sound plays into an offline sink: the player is up and the
