@@ -125,8 +125,10 @@ class NeighborhoodServices {
   virtual bool ReplaceFile(const std::string& from, const std::string& to);
   virtual bool FileExists(const std::string& path);
 
-  // People: a relationship's first value counts as friendship from here on.
-  virtual int32_t GetFriendshipThreshold() { return 50; }
+  // People: a relationship's first value counts as friendship from here on
+  // (the game reads it from the relationship tuning; 25 is that table's default).
+  static constexpr int32_t kDefaultFriendshipThreshold = 25;
+  virtual int32_t GetFriendshipThreshold() { return kDefaultFriendshipThreshold; }
 
   // The persons standing on the lot and the lot's figures of the day.
   virtual std::vector<LotPersonFacts> GetLotPersons() { return {}; }

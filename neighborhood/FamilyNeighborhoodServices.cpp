@@ -8,6 +8,7 @@
 #include "neighborhood/PersonTable.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
+#include "simulation/people/AutonomyConstants.h"
 
 namespace {
 
@@ -54,6 +55,15 @@ ResId MemberStringsId(iResFile& file) {
 }
 
 }  // namespace
+
+int32_t cFamilyNeighborhoodServices::GetFriendshipThreshold() {
+    // The table is read once the tuning file is known; before that (the
+    // neighbourhood read at start-up) the table's own default stands, and
+    // reading it then would keep the defaults for the whole run.
+    tova::AutonomyConstantsClient& tuning = tova::AutonomyConstantsClient::Instance();
+    if (tuning.GetFile() != nullptr) tuning.LoadOnce();
+    return tuning.friendshipThreshold;
+}
 
 int cFamilyNeighborhoodServices::ExportMemberResources(int32_t guid, iResFile& out, ResId id) {
     return ExportMember(*this, guid, out, id);

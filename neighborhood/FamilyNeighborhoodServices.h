@@ -15,6 +15,9 @@ public:
 
     int ExportMemberResources(int32_t guid, iResFile& out, ResId id) override;
     int ImportMemberResources(iResFile& in, ResId id, int32_t guid, const std::string& name) override;
+    // The relationship tuning's value: people count as friends from it on,
+    // in the family screens as in the live panels.
+    int32_t GetFriendshipThreshold() override;
 
     // The same over any person lookup (tests use their own).
     static int ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id);

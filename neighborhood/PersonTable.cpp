@@ -361,7 +361,8 @@ PersonTable::Relationship PersonTable::GetRelationship(int32_t from, int32_t to)
     if (!a || !b || a->relationships.GetSize(b->id) == 0) return out;
     out.value = a->relationships.GetValue(b->id, 0);
     out.second = a->relationships.GetSize(b->id) > 1 && a->relationships.GetValue(b->id, 1) != 0;
-    const int32_t threshold = mServices ? mServices->GetFriendshipThreshold() : 50;
+    const int32_t threshold = mServices ? mServices->GetFriendshipThreshold()
+                                        : tova::NeighborhoodServices::kDefaultFriendshipThreshold;
     out.mutualFriends = out.value >= threshold && b->relationships.GetSize(a->id) > 0 &&
                         b->relationships.GetValue(a->id, 0) >= threshold;
     return out;

@@ -15,7 +15,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"skill"}, {"actions"},
         // Live mode's panels: what they show of the household.
-        {"motives"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
+        {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.
         {"job"}, {"workers"}, {"budget"}, {"bills"},
         // Windows the game opens over the lot.

@@ -45,6 +45,7 @@
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
 #include "shell/ScriptPrintsBalloon.h"
+#include "shell/ScriptPrintsFriends.h"
 #include "shell/ScriptPrintsView.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
@@ -267,6 +268,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
+    if (std::optional<std::string> friends = shell::DescribeFriendsPrint(name)) return *friends;
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";

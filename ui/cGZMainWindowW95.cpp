@@ -116,6 +116,11 @@ bool cGZMainWindowW95::Init() {
         return false;
     }
     GZSetHostWindow(mpHost);
+    // What the keyboard reports as held now (the mouse buttons among the
+    // keys, Caps Lock's toggle) is the host window's live state.
+    platform::HostWindow* host = mpHost;
+    cRZKeyboard::SetHostState({[host](uint32_t vk) { return host->IsKeyDown(vk); },
+                               [host](uint32_t vk) { return host->IsKeyToggled(vk); }});
     // The system's own composition display stays off unless wide mode is on.
     mpHost->GetTextInput().ShowSystemComposition(GZGetIMEWideMode());
     mpHost->Attach(MessageQueue::Current());
@@ -142,6 +147,7 @@ bool cGZMainWindowW95::Shutdown() {
         mpHost->Show(false);
         mpHost->Detach();
         if (GZGetHostWindow() == mpHost) GZSetHostWindow(nullptr);
+        cRZKeyboard::SetHostState({});
     }
     if (mpOwnHostFallback) mpHost = nullptr;
     mpOwnHostFallback.reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -78,6 +79,26 @@ TEST_F(TovaFamilyImport, NoFileIsOfferedWhileTheFamilyBinIsOpen) {
     ASSERT_NE(closed, std::string::npos) << out;
     EXPECT_EQ(out.find(kQuestion), out.find(kQuestion, closed)) << "asked while the bin was open: " << out;
     EXPECT_EQ(Count(out, kQuestion), 1u) << out;
+}
+
+// The family file carries its members' thumbnails only: the faces of a family
+// that joined are drawn into their new character files at once.
+TEST_F(TovaFamilyImport, AJoinedFamilysFacesAreDrawnAtOnce) {
+    const fs::path characters = UserData() / "Characters";
+    std::set<fs::path> before;
+    for (const auto& e : fs::directory_iterator(characters)) before.insert(e.path());
+    const tova_test::ProgramRun run = PlayScript("ticks 250\nprint families\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.out.find("\"Goodman\" lot 0 members 1\n"), std::string::npos) << run.out;
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(characters)) {
+        if (before.count(e.path())) continue;
+        ++made;
+        const tova_test::ProgramRun dump = tova_test::RunProgram("iffdump", {e.path().string()});
+        EXPECT_EQ(dump.code, 0) << dump.out << dump.err;
+        EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << e.path() << "\n" << dump.out;
+    }
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/cCheatCommandLine.h"
 #include "framework/cGZCheatCodeManager.h"
+#include "framework/cRZKeyboard.h"
 #include "platform/WindowMessages.h"
 #include "ui/GZMessageTypes.h"
 
@@ -83,6 +84,37 @@ TEST_F(GraphicWorld, KeyWhileInactiveReachesNoWindow) {
     ASSERT_EQ(w->messages.size(), 1u);
     EXPECT_EQ(w->messages[0].a, 66);
     EXPECT_EQ(app.activations, (std::vector<bool>{false, true}));
+}
+
+// A key pressed while a mouse button is held carries that button, as the
+// host window holds it; Caps Lock's toggle is the host's too.
+TEST_F(GraphicWorld, KeysCarryTheMouseButtonsTheHostHolds) {
+    ASSERT_TRUE(Start());
+    auto* w = new InputWin;
+    w->SetArea(0, 0, 100, 100);
+    Main().AddChild(w);
+    mgr->SetFocus(w);
+    struct Held {
+        int button;  // the host's mouse button, 0 none
+        uint32_t modifier;
+    };
+    for (const Held& held : {Held{0, 0}, Held{1, kGZModLButton}, Held{2, kGZModRButton}}) {
+        SCOPED_TRACE(held.button);
+        if (held.button) host->SimulateMouseButton(held.button, true, 10, 10);
+        w->messages.clear();
+        Proc(kMsgKeyDown, 'A', 1);
+        if (held.button) host->SimulateMouseButton(held.button, false, 10, 10);
+        ASSERT_EQ(w->messages.size(), 1u);
+        EXPECT_EQ(static_cast<uint32_t>(w->messages[0].b) & (kGZModLButton | kGZModRButton), held.modifier);
+        Proc(kMsgKeyUp, 'A', 1);
+    }
+    cRZKeyboard keyboard;
+    EXPECT_FALSE(keyboard.IsToggled(kVkCapital));
+    host->SimulateKey(kVkCapital, true);
+    host->SimulateKey(kVkCapital, false);
+    EXPECT_TRUE(keyboard.IsToggled(kVkCapital));
+    Main().Shutdown();
+    EXPECT_FALSE(keyboard.IsToggled(kVkCapital)) << "no host window, no live state";
 }
 
 TEST_F(GraphicWorld, CapturedDragOutsideClampsToTheBorder) {
