@@ -25,13 +25,25 @@ inline bool IsSaveTemporary(const std::filesystem::path& path) {
     return name.size() > 5 && name.ends_with(".~tmp");
 }
 
-// Copies through one open handle (the kernel copies, so it costs little in
-// the sanitized test code): a save renamed over the name mid-copy leaves that
-// handle on the whole old file.
+// Reads the file through one open handle and writes each block as it comes:
+// a save renamed over the name mid-copy leaves that handle on the whole old
+// file. (The library's copy_file takes the size from the name, not the
+// handle, and so may copy the new file cut to the old one's size.) Blocks,
+// not characters: those cost seconds per data root in the sanitized tests.
 inline std::error_code CopyOneFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    return ec;
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        return std::filesystem::exists(from, ec) ? std::make_error_code(std::errc::io_error)
+                                                 : std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    static thread_local char block[1 << 16];
+    while (out && (in.read(block, sizeof block) || in.gcount() > 0))
+        out.write(block, static_cast<std::streamsize>(in.gcount()));
+    if (in.bad()) return std::make_error_code(std::errc::io_error);
+    out.close();
+    return out ? std::error_code() : std::make_error_code(std::errc::io_error);
 }
 
 inline std::error_code CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
