@@ -532,12 +532,18 @@ void CharacterLibrary::UpdateSearchList() {
     }
 }
 
-void CharacterLibrary::LoadDataRoot(const std::string& root) {
+void CharacterLibrary::DataRootFolders(const std::string& root, cRZSearchPath& characters, cRZSearchPath& animations) {
     std::vector<std::string> objectFolders;
-    const std::string characters =
-        BuildCharacterSearchPath(root, objectFolders, [](const std::string&) { return false; });
-    SetAnimationFolders(cRZSearchPath(BuildAnimationSearchPath(root, objectFolders).c_str()));
-    SetCharacterFolders(cRZSearchPath(characters.c_str()));
+    characters = cRZSearchPath(
+        BuildCharacterSearchPath(root, objectFolders, [](const std::string&) { return false; }).c_str());
+    animations = cRZSearchPath(BuildAnimationSearchPath(root, objectFolders).c_str());
+}
+
+void CharacterLibrary::LoadDataRoot(const std::string& root) {
+    cRZSearchPath characters, animations;
+    DataRootFolders(root, characters, animations);
+    SetAnimationFolders(animations);
+    SetCharacterFolders(characters);
 }
 
 void CharacterLibrary::SetCharacterFolders(const cRZSearchPath& folders) {

@@ -64,6 +64,8 @@ public:
     // Reads a data root's character and animation folders, as the game's
     // start-up finds them (root ends with '/').
     void LoadDataRoot(const std::string& root);
+    // The character and animation folders LoadDataRoot reads.
+    static void DataRootFolders(const std::string& root, cRZSearchPath& characters, cRZSearchPath& animations);
     void ScanCharacterFiles(const std::vector<std::string>& folders, bool convert = false,
                             const std::string& indexName = {}, const std::string& indexFolder = {});
     void ReadIndexFiles(const std::vector<std::string>& folders);

@@ -18,8 +18,6 @@ struct FamilyScreenHost {
     std::function<void(const std::string& name)> play;
     // How many times the game has been started (the options' run count).
     std::function<int32_t()> runCount;
-    // Whether the Shift key is held now.
-    std::function<bool()> shiftHeld;
     int32_t language = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cRZLanguageManager.h"
+#include "framework/cRZKeyboard.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/MoneyText.h"
 #include "neighborhood/FamilyScreens.h"
@@ -97,8 +98,8 @@ bool cPickFamilyItem::Init() {
     if (!cGZWinBtn::Init()) return false;
     PickFamilyItemShared& shared = PickFamilyShared();
     if (!shared.row) LoadImageByResID(kRowPictureId, shared.row, 0);
-    FamilyScreenHost* host = family_screens::Host();
-    const bool shift = host && host->shiftHeld && host->shiftHeld();
+    // The key as it is held at this moment, not as the last key message left it.
+    const bool shift = cRZKeyboard().IsKeyDownNow(cRZKeyboard::kVKShift);
     if (shift && !shared.shift && LoadImageByResID(kShiftPictureId, shared.shift, 0) && shared.shift)
         shared.shift->SetColorKey(shared.shift->MakeColor(255, 0, 255));
     mbShiftPicture = shift;

@@ -312,7 +312,8 @@ void cWinDesignCharacter::Finish() {
 
 void cWinDesignCharacter::GiveUp() {
     if (mbEnded) return;
-    EndDesignPerson(mnPerson, false, true);
+    // A person edited where they live (the console's edit) stays there.
+    EndDesignPerson(mnPerson, false, !mbKeepOnLot);
     mbEnded = true;
     if (mbNewPerson) DeletePerson(mnPerson);
     Close();

@@ -248,8 +248,26 @@ namespace soft3d_lanes16 {
 
 }  // namespace
 
-bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0, const Soft3DScreenVertex& c0,
-                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
+namespace {
+
+// Attribute planes, set up in double from the snapped positions, four at a
+// time (each lane the same operations as one plane alone).
+__attribute__((always_inline)) inline void SetUpPlanes(double ax, double ay, double e1x, double e1y, double e2x,
+                                                       double e2y, double inverseDet, RasterFloat4 f0,
+                                                       RasterFloat4 f1, RasterFloat4 f2, Soft3DPlane* out[4]) {
+    const RasterDouble4 d1 = __builtin_convertvector(f1 - f0, RasterDouble4);
+    const RasterDouble4 d2 = __builtin_convertvector(f2 - f0, RasterDouble4);
+    const RasterDouble4 dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
+    const RasterDouble4 c = __builtin_convertvector(f0, RasterDouble4) + dx * (0.5 - ax) + dy * (0.5 - ay);
+    const RasterFloat4 cf = __builtin_convertvector(c, RasterFloat4), dxf = __builtin_convertvector(dx, RasterFloat4),
+                       dyf = __builtin_convertvector(dy, RasterFloat4);
+    for (int k = 0; k < 4; ++k)
+        if (out[k]) *out[k] = Soft3DPlane{cf[k], dxf[k], dyf[k]};
+}
+
+__attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0,
+                                                         const Soft3DScreenVertex& c0, const Rect& scissor,
+                                                         bool textured, Soft3DTriangleSetup& t) {
     const Soft3DScreenVertex* v1 = &b0;
     const Soft3DScreenVertex* v2 = &c0;
     const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
@@ -277,32 +295,48 @@ bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
     t.y1 = static_cast<int32_t>(std::min<int64_t>((maxY >> 4) + 1, scissor.bottom));
     if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
 
-    // Attribute planes, set up in double from the snapped positions, four
-    // at a time (each lane the same operations as one plane alone).
     const double ax = a.fx, ay = a.fy;
     const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
     const double inverseDet = 1.0 / (e1x * e2y - e2x * e1y);
-    auto planes = [&](RasterFloat4 f0, RasterFloat4 f1, RasterFloat4 f2, Soft3DPlane* out[4]) {
-        const RasterDouble4 d1 = __builtin_convertvector(f1 - f0, RasterDouble4);
-        const RasterDouble4 d2 = __builtin_convertvector(f2 - f0, RasterDouble4);
-        const RasterDouble4 dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
-        const RasterDouble4 c = __builtin_convertvector(f0, RasterDouble4) + dx * (0.5 - ax) + dy * (0.5 - ay);
-        const RasterFloat4 cf = __builtin_convertvector(c, RasterFloat4), dxf = __builtin_convertvector(dx, RasterFloat4),
-                           dyf = __builtin_convertvector(dy, RasterFloat4);
-        for (int k = 0; k < 4; ++k)
-            if (out[k]) *out[k] = Soft3DPlane{cf[k], dxf[k], dyf[k]};
-    };
     Soft3DPlane* lit[4] = {&t.z, &t.r, &t.g, &t.b};
-    planes(RasterFloat4{a.z, a.r, a.g, a.b}, RasterFloat4{v1->z, v1->r, v1->g, v1->b},
-           RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
+    SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.z, a.r, a.g, a.b},
+                RasterFloat4{v1->z, v1->r, v1->g, v1->b}, RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
     if (textured) {
         Soft3DPlane* mapped[4] = {&t.w, &t.u, &t.v, nullptr};
-        planes(RasterFloat4{a.invW, a.uw, a.vw, 0.0f}, RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f},
-               RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
+        SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.invW, a.uw, a.vw, 0.0f},
+                    RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f}, RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
     } else {
         t.w = t.u = t.v = Soft3DPlane{0.0f, 0.0f, 0.0f};
     }
     return true;
+}
+
+bool SetUpTriangleBaseline(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                           const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
+    return SetUpTriangle(a, b, c, scissor, textured, t);
+}
+
+#if defined(TOVA_HAS_X86_VECTORS)
+// The same operations with the planes' four doubles in one register. AVX2
+// brings no fused multiply-add (that is a feature of its own), so every
+// rounding is the baseline's.
+__attribute__((target("avx2"))) bool SetUpTriangleAvx2(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
+                                                       const Soft3DScreenVertex& c, const Rect& scissor,
+                                                       bool textured, Soft3DTriangleSetup& t) {
+    return SetUpTriangle(a, b, c, scissor, textured, t);
+}
+#endif
+
+}  // namespace
+
+bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, bool widest) {
+#if defined(TOVA_HAS_X86_VECTORS)
+    static const bool avx2 = CpuHasAvx2(Cpu());
+    if (widest && avx2) return SetUpTriangleAvx2(a, b, c, scissor, textured, t);
+#endif
+    (void)widest;
+    return SetUpTriangleBaseline(a, b, c, scissor, textured, t);
 }
 
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {

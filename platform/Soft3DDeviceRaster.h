@@ -47,9 +47,10 @@ struct Soft3DTriangleSetup {
 
 // Edges, box and planes of one triangle, once; false when it has no area or
 // no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
-// when `textured`.
+// when `textured`. In the processor's widest registers unless `widest` is
+// false (the tests hold both to the same bits).
 bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t);
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, bool widest = true);
 
 // What a draw fills with, fixed for the whole draw.
 struct Soft3DRasterState {

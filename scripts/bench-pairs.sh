@@ -9,10 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 core=${1:-0}
 shift || true
 bench="$root/build/release/bin/tova_bench"
-if [ ! -x "$bench" ]; then
-  echo "bench-pairs.sh: build it first: scripts/build.sh release tova_bench" >&2
-  exit 1
-fi
+# The benchmark and the starter data root it reads, brought up to date
+# first: the people benchmarks pose and draw the data root's bodies, and a
+# stale data root (built from older content) is a different workload.
+# Nothing is rebuilt when both are current.
+"$root/scripts/build.sh" release tova_bench content >/dev/null
 pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRotateTranslate|BM_ScalarRotateTranslate'
 pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
 pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'

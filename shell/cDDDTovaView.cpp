@@ -16,6 +16,7 @@
 #include "houseview/HouseViewer.h"
 #include "platform/HostWindow.h"
 #include "shell/ScrollingStrategy.h"
+#include "shell/cScrollAnchor.h"
 #include "shell/iLotView.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/GZHostWindow.h"
@@ -233,6 +234,26 @@ void cDDDTovaView::DrawBanner() {
     mpBanner->Show();
 }
 
+void cDDDTovaView::ShowAnchor(bool shown, int32_t x, int32_t y) {
+    if (!shown) {
+        if (mpAnchor != nullptr) mpAnchor->Hide();
+        return;
+    }
+    if (mpAnchor == nullptr) {
+        mpAnchor = new cScrollAnchor();
+        if (!AddChild(mpAnchor)) {
+            delete mpAnchor;
+            mpAnchor = nullptr;
+            return;
+        }
+    }
+    if (!mpAnchor->PlaceAt(x, y)) return;
+    mpAnchor->Show();
+    mpAnchor->BringToFront();
+}
+
+bool cDDDTovaView::IsAnchorShown() const { return mpAnchor != nullptr && mpAnchor->TestFlag(kGZWinVisible); }
+
 void cDDDTovaView::OnPanelHidden(bool hidden) {
     if (mpScroller) mpScroller->ControlPanelHidden(hidden);
     PlacePictureInPicture(hidden);
@@ -331,6 +352,7 @@ bool cDDDTovaView::Shutdown() {
     SetPausedBanner(false, false);
     mpPip = nullptr;
     mpBanner = nullptr;
+    mpAnchor = nullptr;
     if (!mbOptionsSaved) {
         mbOptionsSaved = true;
         mGame.SaveOptions();

@@ -36,6 +36,7 @@ namespace shell {
 
 class CPState;
 class cActionIcon;
+class cScrollAnchor;
 class ScrollingStrategy;
 class iScrollerHost;
 
@@ -131,6 +132,10 @@ public:
     // The edge scroller is moving the view (edges, drag, grab) or holds a
     // right click that picked a person: the pointer is not the tool's then.
     bool ScrollerMovesView() const;
+    // The scroller's anchor mark, centred on the point a right-drag began
+    // (made on first use).
+    void ShowAnchor(bool shown, int32_t x, int32_t y);
+    bool IsAnchorShown() const;
     void SetDialogActive(bool active) { mbDialogUp = active; }
     bool IsDialogActive() const { return mbDialogUp; }
     void SetPausedBanner(bool shown, bool withTimer);
@@ -221,6 +226,7 @@ private:
     cIGZFont* mpBannerFont = nullptr;
     cGZWin* mpBanner = nullptr;
     cRZRect mBannerArea{};
+    cScrollAnchor* mpAnchor = nullptr;
 };
 
 }  // namespace shell

@@ -28,6 +28,14 @@ void cShellStartupServices::LoadCharacterData(const std::string&) {
     SetCharacterLibrary(mpCharacters.get());
 }
 
+bool cShellStartupServices::ReloadCharacters(iCharacterReloadHost& host) {
+    if (!mpCharacters) return false;
+    cRZSearchPath characters, animations;
+    CharacterLibrary::DataRootFolders(mDataRoot, characters, animations);
+    ReloadCharacterLibrary(*mpCharacters, host, characters, animations);
+    return true;
+}
+
 void cShellStartupServices::SetViewSize(int32_t width, int32_t height) {
     mViewWidth = width;
     mViewHeight = height;

@@ -18,6 +18,7 @@
 namespace tova {
 
 class CharacterLibrary;
+class iCharacterReloadHost;
 class HouseViewPeople;
 
 class cShellStartupServices : public cNeighborhoodStartupServices {
@@ -35,6 +36,10 @@ public:
     // The people device is made with it, so the bodies draw through it.
     void LoadCharacterData(const std::string& folder) override;
     void Release(ContextPart part, GlobalContext& context) override;
+    // The console's total reload: every body on the lot released, the
+    // library read again from the data root and the bodies built anew.
+    // False before the character data.
+    bool ReloadCharacters(iCharacterReloadHost& host);
 
     // The prices the lots' worlds charge (walls by the build catalogue).
     shell::ShellWorldPrices& Prices() { return mPrices; }

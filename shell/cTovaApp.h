@@ -206,6 +206,7 @@ public:
     // The control panel's sub-panel windows (null until the game data loaded).
     shell::cTovaSubPanels* SubPanels() const { return mpSubPanels.get(); }
     tova::GlobalContext* Context() const { return mpContext.get(); }
+    tova::cShellStartupServices* Startup() const { return mpStartup.get(); }
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
     bool LoadLot(int32_t lot, int32_t family);

@@ -308,6 +308,7 @@ std::string cTovaConsoleHost::Describe(const std::string& word) const {
     // then the people's problems.
     if (word == "refresh_faces") return std::to_string(mnFacesRefreshed);
     if (word == "shrink_text") return std::to_string(mnShrunkWritten);
+    if (word == "reload_people") return std::to_string(mnPeopleReloaded);
     if (word == "refresh_textures") return std::to_string(mnTexturesRefreshed);
     if (word == "log_animations")
         return std::to_string(GameEventLinesWritten(kLogAnimations)) + " " +

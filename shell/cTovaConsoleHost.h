@@ -56,6 +56,9 @@ private:
     bool RunLotCommand(int32_t id, const std::vector<std::string>& words);
     bool RunDataCommand(int32_t id, const std::vector<std::string>& words);
     void PrepareLot();
+    // reload_people and edit_char, in cTovaConsoleHostPeople.cpp.
+    bool ReloadPeople();
+    void EditSelectedPerson();
     // lot_border: the four sides' widths in tiles marked where nothing is placed.
     bool MarkLotBorder(int32_t topLeft, int32_t topRight, int32_t bottomLeft, int32_t bottomRight);
     // map_edit and edit_grass: tool 8 as the override tool with an argument.
@@ -69,6 +72,8 @@ private:
     int32_t mnFacesRefreshed = 0;
     // refresh_textures: how many people it dressed again.
     int32_t mnTexturesRefreshed = 0;
+    // reload_people: how many people the last one gave their bodies again.
+    int32_t mnPeopleReloaded = 0;
     // shrink_text: how many pictures the last one wrote (-1 none).
     int32_t mnShrunkWritten = 0;
 };

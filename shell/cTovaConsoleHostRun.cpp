@@ -22,6 +22,7 @@
 #include "shell/CPState.h"
 #include "shell/ConsoleCommandIds.h"
 #include "shell/ConsoleSwitches.h"
+#include "shell/LotRequirements.h"
 #include "shell/MemoryReports.h"
 #include "shell/ShrinkText.h"
 #include "shell/cTovaApp.h"
@@ -58,6 +59,8 @@ bool cTovaConsoleHost::ImportFamily(const std::string& path) {
 }
 
 void cTovaConsoleHost::PrepareLot() {
+    tova::ObjectModule* module = Module();
+    const std::string report = module ? shell::CheckRequiredObjects(*module) : std::string();
     if (shell::CPState* state = mApp.State()) {
         state->SetRotation(0, false);
         state->SetPaused(false);
@@ -70,7 +73,8 @@ void cTovaConsoleHost::PrepareLot() {
         shell::GetConsoleSwitches().mapEdit = false;
         SetSwitch(kConsoleMapEdit, true);
     }
-    if (tova::ObjectModule* module = Module()) tova::SetAutonomyLevel(*module, kPreparedAutonomy);
+    if (module) tova::SetAutonomyLevel(*module, kPreparedAutonomy);
+    if (!report.empty()) ShowMessageBox(report, "Prepare Lot", 0);
 }
 
 bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
@@ -121,6 +125,11 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
             // The player's people are dressed again from their stored looks
             // (textures matched anew) and their portraits drawn again.
             mnTexturesRefreshed = RefreshUserPersons();
+            return true;
+        case kConsoleReloadPeople:
+            return ReloadPeople();
+        case kConsoleEditCharacter:
+            EditSelectedPerson();
             return true;
         case kConsoleRebuildPanel:
             mApp.RebuildControlPanel();

@@ -58,6 +58,8 @@ void cTovaScrollerHost::CenterOnTile(const Tile& tile) {
     tova::ViewCenterOn(view.GetCenterPoint(), level, false);
 }
 
+void cTovaScrollerHost::ShowAnchor(bool shown, int32_t x, int32_t y) { mView.ShowAnchor(shown, x, y); }
+
 bool cTovaScrollerHost::OverPanel(int32_t x, int32_t y) const { return mView.HitTestPanels(x, y); }
 
 void cTovaScrollerHost::SetCursor(int32_t kind) {

@@ -38,6 +38,7 @@ public:
     int32_t OriginOffset() const override { return 0; }
     void CenterOnTile(const Tile& tile) override;
     bool OverPanel(int32_t x, int32_t y) const override;
+    void ShowAnchor(bool shown, int32_t x, int32_t y) override;
     void SetCursor(int32_t kind) override;
     bool LeftButtonHeld() const override;
     bool CursorInDevice() const override;

@@ -272,14 +272,16 @@ void ObjectModule::PlaceAllObjects(int32_t version) {
   SelectNextPerson();
 }
 
+bool ObjectModule::IsAutomatic(const ObjectDefinition& definition) {
+  return definition.GetRecord().ObjectType() == 7 &&
+         definition.GetRecord().Word(ObjectDefinitionRecord::kAutomaticInstance) != 0;
+}
+
 void ObjectModule::CreateAutomaticObjects() {
   if (catalogue_ == nullptr) return;
   for (int i = 0; i < catalogue_->GetDefinitionCount(); ++i) {
     ObjectDefinition* d = catalogue_->GetDefinition(i);
-    if (d == nullptr || d->GetRecord().ObjectType() != 7 ||
-        d->GetRecord().Word(ObjectDefinitionRecord::kAutomaticInstance) == 0) {
-      continue;
-    }
+    if (d == nullptr || !IsAutomatic(*d)) continue;
     std::vector<int16_t> instances;
     for (cXObject* o = first_; o != nullptr; o = o->GetNext()) {
       if (o->GetDefinition() == d) instances.push_back(o->GetId());

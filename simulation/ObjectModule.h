@@ -155,6 +155,8 @@ class ObjectModule : public Commander {
   void PlaceAllObjects(int32_t version);
   // One instance of every automatic definition of the catalogue.
   void CreateAutomaticObjects();
+  // A definition the module keeps exactly one instance of on every lot.
+  static bool IsAutomatic(const ObjectDefinition& definition);
   int16_t GetSpecialObjectId() const { return specialId_; }
   // The grid check's lines: cells and objects that disagree. Nothing is
   // repaired.

@@ -302,6 +302,125 @@ __attribute__((target("avx2"))) void TransformAvx2(const PipelineState& s, const
                                           out + static_cast<size_t>(i) * outStride);
 }
 
+// Where coordinate K of each of sixteen packed vertices lies: float 3i + K,
+// below 32 in the first two loads, from 32 on in the third (index
+// 16 + 3i + K - 32 of the second permute, which keeps the first's lanes).
+template <int K>
+struct TarnSixteenPick {
+    static constexpr std::array<int32_t, 16> Indices(bool second) {
+        std::array<int32_t, 16> at{};
+        for (int i = 0; i < 16; ++i) {
+            const int f = 3 * i + K;
+            at[static_cast<size_t>(i)] = second ? (f < 32 ? i : 16 + f - 32) : (f < 32 ? f : 0);
+        }
+        return at;
+    }
+    alignas(64) static constexpr std::array<int32_t, 16> kFirst = Indices(false);
+    alignas(64) static constexpr std::array<int32_t, 16> kSecond = Indices(true);
+};
+
+template <int K>
+__attribute__((target("avx512f"))) inline __m512 TarnPickSixteen(__m512 a, __m512 b, __m512 c) {
+    const __m512 low = _mm512_permutex2var_ps(a, _mm512_load_si512(TarnSixteenPick<K>::kFirst.data()), b);
+    return _mm512_permutex2var_ps(low, _mm512_load_si512(TarnSixteenPick<K>::kSecond.data()), c);
+}
+
+__attribute__((target("avx512f"))) inline __m512 TarnJoinEights(__m256 low, __m256 high) {
+    return _mm512_castpd_ps(
+        _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(low)), _mm256_castps_pd(high), 1));
+}
+
+// Sixteen vertices' x, y and z, lane k holding vertex k: packed records
+// picked out of three loads by two permutes per coordinate, other strides
+// loaded as two runs of eight.
+__attribute__((target("avx512f"))) inline void TarnLoadSixteen(const uint8_t* in, size_t inStride, __m512& x,
+                                                               __m512& y, __m512& z) {
+    if (inStride == 12) {
+        const float* f = reinterpret_cast<const float*>(in);
+        const __m512 a = _mm512_loadu_ps(f), b = _mm512_loadu_ps(f + 16), c = _mm512_loadu_ps(f + 32);
+        x = TarnPickSixteen<0>(a, b, c), y = TarnPickSixteen<1>(a, b, c), z = TarnPickSixteen<2>(a, b, c);
+        return;
+    }
+    __m256 x0, y0, z0, x1, y1, z1;
+    TarnLoadEight(in, inStride, x0, y0, z0);
+    TarnLoadEight(in + 8 * inStride, inStride, x1, y1, z1);
+    x = TarnJoinEights(x0, x1), y = TarnJoinEights(y0, y1), z = TarnJoinEights(z0, z1);
+}
+
+// One vertex's result from a quarter of a row; without the projection the
+// record's fourth float is not ours to write, so that lane is masked off.
+template <bool Project>
+__attribute__((target("avx512f,avx512vl"))) inline void TarnStoreOne(uint8_t* at, __m128 v) {
+    if constexpr (Project)
+        _mm_storeu_ps(reinterpret_cast<float*>(at), v);
+    else
+        _mm_mask_storeu_ps(reinterpret_cast<float*>(at), 0x7, v);
+}
+
+// Sixteen vertices' results written vertex by vertex: the eight-wide
+// transpose on all four quarters at once, vertex 4j + k in quarter j of row k.
+template <bool Project>
+__attribute__((target("avx512f,avx512vl"))) inline void TarnStoreSixteen(uint8_t* out, size_t outStride, __m512 c0, __m512 c1,
+                                                                __m512 c2, __m512 c3) {
+    const __m512 t0 = _mm512_unpacklo_ps(c0, c1), t1 = _mm512_unpackhi_ps(c0, c1);
+    const __m512 t2 = _mm512_unpacklo_ps(c2, c3), t3 = _mm512_unpackhi_ps(c2, c3);
+    const __m512 rows[4] = {_mm512_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)),
+                            _mm512_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
+                            _mm512_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                            _mm512_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    for (size_t k = 0; k < 4; ++k) {
+        TarnStoreOne<Project>(out + k * outStride, _mm512_castps512_ps128(rows[k]));
+        TarnStoreOne<Project>(out + (k + 4) * outStride, _mm512_extractf32x4_ps(rows[k], 1));
+        TarnStoreOne<Project>(out + (k + 8) * outStride, _mm512_extractf32x4_ps(rows[k], 2));
+        TarnStoreOne<Project>(out + (k + 12) * outStride, _mm512_extractf32x4_ps(rows[k], 3));
+    }
+}
+
+// Sixteen vertices a step: again the scalar loop's operations in its order
+// (no fused multiply-add), so its bits; the rest goes to the eight-wide kernel.
+template <bool Translate, bool Project>
+__attribute__((target("avx512f,avx512vl"))) void TransformAvx512(const PipelineState& s, const TarnProjection& p, int count,
+                                                        const uint8_t* in, uint8_t* out) {
+    const size_t inStride = static_cast<size_t>(s.inputStride);
+    const size_t outStride = static_cast<size_t>(s.outputStride);
+    __m512 m[9];
+    for (int k = 0; k < 9; ++k) m[k] = _mm512_set1_ps(s.matrix[k]);
+    __m512 t[3] = {_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+    if constexpr (Translate)
+        for (int k = 0; k < 3; ++k) t[k] = _mm512_set1_ps(s.translation[k]);
+    const __m512 xScale = _mm512_set1_ps(p.xScale), yScale = _mm512_set1_ps(p.yScale);
+    const __m512 centreX = _mm512_set1_ps(p.centreX), centreY = _mm512_set1_ps(p.centreY);
+    const __m512 nearZ = _mm512_set1_ps(p.nearZ), depthScale = _mm512_set1_ps(p.depthScale);
+    const __m512 one = _mm512_set1_ps(1.0f), zeroRhw = _mm512_set1_ps(10000.0f);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m512 x, y, z;
+        TarnLoadSixteen(in + static_cast<size_t>(i) * inStride, inStride, x, y, z);
+        __m512 rx = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(x, m[0]), _mm512_mul_ps(y, m[3])), _mm512_mul_ps(z, m[6]));
+        __m512 ry = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(x, m[1]), _mm512_mul_ps(y, m[4])), _mm512_mul_ps(z, m[7]));
+        __m512 rz = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(x, m[2]), _mm512_mul_ps(y, m[5])), _mm512_mul_ps(z, m[8]));
+        if constexpr (Translate) {
+            rx = _mm512_add_ps(rx, t[0]);
+            ry = _mm512_add_ps(ry, t[1]);
+            rz = _mm512_add_ps(rz, t[2]);
+        }
+        __m512 c0 = rx, c1 = ry, c2 = rz, c3 = _mm512_setzero_ps();
+        if constexpr (Project) {
+            // A depth of exactly +0 takes the fixed rhw, as in the scalar loop.
+            const __mmask16 zero = _mm512_cmpeq_epi32_mask(_mm512_castps_si512(rz), _mm512_setzero_si512());
+            const __m512 rhw = _mm512_mask_blend_ps(zero, _mm512_div_ps(one, rz), zeroRhw);
+            c0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(rx, xScale), rhw), centreX);
+            c1 = _mm512_sub_ps(centreY, _mm512_mul_ps(_mm512_mul_ps(ry, yScale), rhw));
+            c2 = _mm512_mul_ps(_mm512_sub_ps(rz, nearZ), depthScale);
+            c3 = rhw;
+        }
+        TarnStoreSixteen<Project>(out + static_cast<size_t>(i) * outStride, outStride, c0, c1, c2, c3);
+    }
+    if (i < count)
+        TransformAvx2<Translate, Project>(s, p, count - i, in + static_cast<size_t>(i) * inStride,
+                                          out + static_cast<size_t>(i) * outStride);
+}
+
 // The plain table with the direct rotating entries (2, 6, 10, 14 and their
 // saving-free twins 18, 22) taken by the four-wide kernels.
 constexpr std::array<TransformRoutine, 32> MakeSse2Table() {
@@ -325,6 +444,17 @@ constexpr std::array<TransformRoutine, 32> MakeAvx2Table() {
 }
 constexpr std::array<TransformRoutine, 32> kAvx2TransformTable = MakeAvx2Table();
 
+// And by the sixteen-wide ones.
+constexpr std::array<TransformRoutine, 32> MakeAvx512Table() {
+    std::array<TransformRoutine, 32> table = kTransformTable;
+    table[2] = table[18] = &TransformAvx512<false, false>;
+    table[6] = table[22] = &TransformAvx512<true, false>;
+    table[10] = &TransformAvx512<false, true>;
+    table[14] = &TransformAvx512<true, true>;
+    return table;
+}
+constexpr std::array<TransformRoutine, 32> kAvx512TransformTable = MakeAvx512Table();
+
 #endif
 
 // The kernel set in use: chosen once from the processor's features.
@@ -336,7 +466,9 @@ struct KernelSet {
 KernelSet ChooseKernels(TarnKernelChoice choice) {
 #ifdef TARN_KERNELS_SSE2
     const platform::CpuInfo& cpu = platform::Cpu();
-    if (choice == TarnKernelChoice::kBest && platform::CpuHasAvx2(cpu)) return {&kAvx2TransformTable, "avx2"};
+    if (choice == TarnKernelChoice::kBest && platform::CpuHasAvx512(cpu)) return {&kAvx512TransformTable, "avx512"};
+    if ((choice == TarnKernelChoice::kBest || choice == TarnKernelChoice::kEightWide) && platform::CpuHasAvx2(cpu))
+        return {&kAvx2TransformTable, "avx2"};
     if (choice != TarnKernelChoice::kScalar && (cpu.features & platform::kCpuFeatureSse2) != 0)
         return {&kSse2TransformTable, "sse2"};
 #else

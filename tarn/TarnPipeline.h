@@ -63,9 +63,11 @@ void TarnResetPipeline();
 // Whether the last call reused the cached routines (for tests).
 bool TarnLastCallReusedCache();
 
-// The rotating kernels: the best the processor runs (eight vertices a step
-// where it has AVX2, else four where it has SSE2), chosen at start; the
-// four-wide set even where a wider one runs; or the scalar reference loops.
-enum class TarnKernelChoice { kBest, kScalar, kFourWide };
+// The rotating kernels: the best the processor runs (sixteen vertices a step
+// where it has AVX-512, eight where it has AVX2, else four where it has
+// SSE2), chosen at start; the eight-wide set even where a wider one runs
+// (four-wide without AVX2); the four-wide set even where a wider one runs;
+// or the scalar reference loops.
+enum class TarnKernelChoice { kBest, kScalar, kFourWide, kEightWide };
 void TarnChooseKernels(TarnKernelChoice choice);
 const char* TarnKernelSetName();

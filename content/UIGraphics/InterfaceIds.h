@@ -72,3 +72,5 @@ const Sint32 kNhStreamThreeOtherId = 5311;
 const Sint32 kNhWebProgressId = 5350;
 // The control panel's tab and label plate for the Asian languages.
 const Sint32 kCpAsianStripId = 4918;
+// The mark the main view shows where a right-drag began while it scrolls.
+const Sint32 kViewAnchorId = 4000;

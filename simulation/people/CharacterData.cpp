@@ -121,20 +121,25 @@ const cRZSearchPath& AnimationSearchList() { return State().animationList; }
 void ReloadCharacterData() {
   CharacterDataState& s = State();
   if (!s.loaded || s.host == nullptr) return;
-  s.host->ClearHouseView();
-  const std::vector<cXPerson*> people = s.host->PersonsOnLot();
-  for (cXPerson* p : people) s.host->ReleaseBody(*p);
-  for (const auto& [name, count] : s.library->ActiveSkills()) {
+  ReloadCharacterLibrary(*s.library, *s.host, s.characterList, s.animationList);
+}
+
+void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReloadHost& host,
+                            const cRZSearchPath& characterFolders, const cRZSearchPath& animationFolders) {
+  host.ClearHouseView();
+  const std::vector<cXPerson*> people = host.PersonsOnLot();
+  for (cXPerson* p : people) host.ReleaseBody(*p);
+  for (const auto& [name, count] : library.ActiveSkills()) {
     PeopleHost().DebugLog(std::to_string(count) + " active practice(s) on skill " + name);
   }
-  for (const auto& [name, count] : s.library->ActiveSuits()) {
+  for (const auto& [name, count] : library.ActiveSuits()) {
     PeopleHost().DebugLog(std::to_string(count) + " active dressing(s) on suit " + name);
   }
-  s.host->ClearHouseView();
-  s.library->EmptyCaches();
-  s.library->SetCharacterFolders(s.characterList);
-  s.library->SetAnimationFolders(s.animationList);
-  for (cXPerson* p : people) s.host->BuildBody(*p);
+  host.ClearHouseView();
+  library.EmptyCaches();
+  library.SetCharacterFolders(characterFolders);
+  library.SetAnimationFolders(animationFolders);
+  for (cXPerson* p : people) host.BuildBody(*p);
 }
 
 cXPerson* GetPersonUnderCursor() { return State().underCursor; }

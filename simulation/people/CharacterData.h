@@ -54,21 +54,25 @@ class iPointerTracker {
   virtual PersonAnimator* GetData() const = 0;
 };
 
-// What start-up and the reload need from the layers around the people.
-class iCharacterDataHost {
+// The reload's steps on the house view and the lot's people.
+class iCharacterReloadHost {
  public:
-  virtual ~iCharacterDataHost() = default;
+  virtual ~iCharacterReloadHost() = default;
+  virtual void ClearHouseView() {}
+  virtual std::vector<cXPerson*> PersonsOnLot() const { return {}; }
+  virtual void ReleaseBody(cXPerson& /*person*/) {}
+  virtual void BuildBody(cXPerson& /*person*/) {}
+};
+
+// What start-up and the reload need from the layers around the people.
+class iCharacterDataHost : public iCharacterReloadHost {
+ public:
   // The library on the 3D context; null when it cannot be made.
   virtual std::unique_ptr<iLoadableCharacterLibrary> MakeLibrary(iDevice3D* context) = 0;
   // The object folders of the catalogue, first to last.
   virtual std::vector<std::string> ObjectFolders() const = 0;
   // The file manager the folders are added to.
   virtual CTGFileManager& Files() = 0;
-  // The reload's steps on the house view and the lot's people.
-  virtual void ClearHouseView() {}
-  virtual std::vector<cXPerson*> PersonsOnLot() const { return {}; }
-  virtual void ReleaseBody(cXPerson& /*person*/) {}
-  virtual void BuildBody(cXPerson& /*person*/) {}
   // The start-up log's timing lines.
   virtual void StartupLog(const std::string& /*line*/) {}
 };
@@ -96,6 +100,9 @@ const cRZSearchPath& AnimationSearchList();
 // Every body released, what still plays logged, the caches emptied and
 // every body built again.
 void ReloadCharacterData();
+// The same reload on a library the caller keeps, with its folder lists.
+void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReloadHost& host,
+                            const cRZSearchPath& characterFolders, const cRZSearchPath& animationFolders);
 
 cXPerson* GetPersonUnderCursor();
 void SetPersonUnderCursor(cXPerson* person);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,35 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
             EXPECT_EQ(fastBox.left, referenceBox.left) << bad.what;
             EXPECT_EQ(fastBox.right, referenceBox.right) << bad.what;
         }
+}
+
+// The set-up in the processor's widest registers gives every edge, box and
+// plane bit for bit as the baseline one, on triangles of every size and
+// attributes that are not finite.
+TEST(Soft3DRaster, WidestSetUpMatchesTheBaseline) {
+    RasterRandom rng{0x5e7};
+    const float reaches[] = {2.0f, 30.0f, 4000.0f, 300000.0f};
+    const float odd[] = {0.0f, std::nanf(""), INFINITY, -INFINITY, 1e-30f};
+    int compared = 0;
+    for (float reach : reaches)
+        for (int n = 0; n < 200; ++n) {
+            Soft3DScreenVertex v[3] = {RasterVertex(rng, 20, 20, reach), RasterVertex(rng, 20, 20, reach),
+                                       RasterVertex(rng, 20, 20, reach)};
+            if (n % 10 == 0) v[n % 3].invW = odd[(n / 10) % 5];
+            for (bool textured : {false, true}) {
+                Soft3DTriangleSetup wide, baseline;
+                std::memset(&wide, 0x5A, sizeof wide);
+                std::memset(&baseline, 0x5A, sizeof baseline);
+                const Rect scissor{0, 0, 40, 40};
+                const bool a = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, wide, true);
+                const bool b = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, baseline, false);
+                ASSERT_EQ(a, b) << reach << " " << n;
+                if (!a) continue;
+                EXPECT_EQ(std::memcmp(&wide, &baseline, sizeof wide), 0) << reach << " " << n;
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 // Nothing outside the scissor is touched, not even by a block that reaches

@@ -113,7 +113,6 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"ngh", "console ngh /no/such/folder\n", Failed("Couldn't open /no/such/folder")},
         {"cam_mode", "console cam_mode on\nprint mode\nconsole cam_mode off\nprint mode\n",
          Ok() + "state mode 4\n" + Ok() + "state mode 2\n"},
-        {"reload_people", "console reload_people\n", Ok()},
         {"qwimb", "console qwimb\n", Failed("Nothing happens here.")},
         {"frozk", "console frozk\n", Failed("Nothing happens here.")},
         {"wendlequastorbix", "console wendlequastorbix\n",
@@ -135,7 +134,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
         {"assert", "console assert\n", Ok()},
         // The eight starter people's files are the player's to write.
         {"refresh_faces", "console refresh_faces\nprint cheat refresh_faces\n", Ok() + Cheat("refresh_faces", "8")},
-        {"edit_char", "console edit_char\n", Ok()},
+        // Create-a-character opens over the game; what it does is checked below.
+        {"edit_char", "console edit_char\nticks 2\npress cancel\nticks 2\n", Ok()},
         Switch("draw_all_frames"),
         {"log_animations", "console log_animations on\nprint eventlog\n", Ok() + "state eventlog 1 0\n"},
         {"sound_log", "console sound_log on\nprint eventlog\n", Ok() + "state eventlog 1 1\n"},
@@ -179,6 +179,10 @@ std::vector<ConsoleRowCase> OneLotCases() {
          "box \"Results (also saved in save_tuning.txt):\nWrote constants *\n\" \"save_tuning\"\n" + Ok()},
         {"rebuild_cp", "print panel\nconsole rebuild_cp\nticks 2\nprint panel\n",
          "state panel 0 0\n" + Ok() + "state panel 0 0\n"},
+        // Every person on the lot is given a body again (how many were): last, as
+        // walks begun start again.
+        {"reload_people", "console reload_people\nprint cheat reload_people\n",
+         Ok() + Cheat("reload_people", "*")},
     };
 }
 
@@ -245,6 +249,8 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     }
     const std::string out = Play(script, {"-house:1"});
     ExpectLines(out, shown);
+    // The two residents at least stood on the lot when their bodies were read again.
+    EXPECT_GE(CheatNumberIn(out, "reload_people"), 2) << out;
     // The border's tiles were marked.
     const int64_t unmarked = CheatNumberIn(out, "lot_border");
     ASSERT_GE(unmarked, 0) << out;
@@ -303,6 +309,31 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
                 Ok() + Cheat("tutorial", "off") + Ok() + Ok() + Ok() + Ok() + Ok() +
                     "dialog \"\" buttons 2 message \"Welcome!*\n");
     covered.insert("tutorial");
+
+    // A lot without its mailbox is reported; the lot is prepared all the same.
+    ExpectLines(Play("console prepare_lot\nprint speed\n", {"-house:2"}),
+                "box \"No Mailbox on this lot: the household's bills have nowhere to come.\" \"Prepare Lot\"\n" + Ok() +
+                    "dialog \"The greeter\" *\nstate speed 760\n");
+
+    // The selected person in create-a-character: what is typed into the name
+    // is dropped by cancel and kept by done; the person stays on the lot.
+    const std::string edited = Play("ticks 5\nprint person\nprint persons\nconsole edit_char\nticks 2\nkey end\n"
+                                    "char x\nticks 2\npress cancel\nticks 2\nprint persons\nconsole edit_char\n"
+                                    "ticks 2\nkey end\nchar ie\nticks 2\npress done\nticks 5\nprint persons\n",
+                                    {"-house:1"});
+    const size_t chosenAt = edited.find("state person ");
+    ASSERT_NE(chosenAt, std::string::npos) << edited;
+    const std::string row = "person " + std::to_string(std::stoi(edited.substr(chosenAt + 13))) + " \"";
+    std::vector<std::string> names;
+    for (size_t at = edited.find(row); at != std::string::npos; at = edited.find(row, at + 1)) {
+        const size_t from = at + row.size();
+        names.push_back(edited.substr(from, edited.find('"', from) - from));
+    }
+    ASSERT_EQ(names.size(), 3u) << edited;
+    EXPECT_FALSE(names[0].empty());
+    EXPECT_EQ(names[1], names[0]);
+    EXPECT_EQ(names[2], names[0] + "ie");
+    EXPECT_EQ(std::count(edited.begin(), edited.end(), '\n'), 2 + 3 * 9 + 1) << "a box or reply more:\n" << edited;
 
     // Grass grows toward its target on a lot that has room for it.
     const std::string grown = Play("print cheat grow_grass\nconsole grow_grass 5\nticks 1\nprint cheat grow_grass\n",

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -106,6 +109,31 @@ TEST_F(TovaScrollProgram, TheToolDoesNotHoverWhileTheViewScrolls) {
     EXPECT_NE(hashes[1], hashes[0]);  // the preview under the pointer
     EXPECT_EQ(hashes[2], hashes[1]);  // the drag moved the pointer: the preview stayed
     EXPECT_NE(hashes[3], hashes[2]);  // the drag over: the preview follows again
+}
+
+// While a right-drag scrolls the view its anchor mark stands where the button
+// went down (the frame matches its golden); once the button is up it goes.
+TEST_F(TovaScrollProgram, ARightDragShowsItsAnchorWhereItBeganUntilItEnds) {
+    const std::string start = "ticks 5\nkey f3\nticks 2\nchar ++\nticks 3\nmove 300 250\ndown right 300 250\n"
+                              "move 400 250\nticks 10\n";
+    const std::string during = (mScratch / "during.png").string(), after = (mScratch / "after.png").string();
+    tova_test::ProgramRun run = PlayScript(start, {"-house:5", "-r800x600", "--dump", during});
+    ASSERT_EQ(run.code, 0) << run.err;
+    run = PlayScript(start + "up right 400 250\nticks 5\n", {"-house:5", "-r800x600", "--dump", after});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::optional<platform::Image> shown = platform::ReadPngFile(during), gone = platform::ReadPngFile(after);
+    ASSERT_TRUE(shown && gone);
+    EXPECT_TRUE(tova_test::MatchesGolden(*shown, "shell/golden/tova_scroll_anchor.png"));
+    // The mark's light centre dot, then the ground in its place.
+    const auto light = [](const platform::Image& image, int32_t x, int32_t y) {
+        const uint8_t* p = image.At(x, y);
+        return p[0] > 200 && p[1] > 200 && p[2] > 180;
+    };
+    EXPECT_TRUE(light(*shown, 300, 250));
+    int32_t lit = 0;
+    for (int32_t y = 234; y <= 266; ++y)
+        for (int32_t x = 284; x <= 316; ++x) lit += light(*gone, x, y);
+    EXPECT_EQ(lit, 0);
 }
 
 // A right click on a person in live mode selects that person; in build mode

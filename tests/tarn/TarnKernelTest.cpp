@@ -1,7 +1,7 @@
-// The wide rotating kernels (the best set and the four-wide one) against the
-// scalar reference loops: the same bits for every output, on counts that
-// leave every kind of remainder, both input strides and depths of exactly
-// zero.
+// The wide rotating kernels (the best set, the eight-wide and the four-wide
+// ones) against the scalar reference loops: the same bits for every output,
+// on counts that leave every kind of remainder, both input strides and
+// depths of exactly zero.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,7 +63,8 @@ TEST_P(TarnKernels, SameBitsAsScalar) {
     if (!(c.flags & kTarnTranslate)) matrix[2] = matrix[5] = 0.0f;
     const std::vector<float> in = KernelInput(c.count, c.inputStride / 4);
     const std::vector<uint8_t> reference = KernelRun(TarnKernelChoice::kScalar, c, in, matrix, translation);
-    for (const TarnKernelChoice choice : {TarnKernelChoice::kBest, TarnKernelChoice::kFourWide}) {
+    for (const TarnKernelChoice choice :
+         {TarnKernelChoice::kBest, TarnKernelChoice::kEightWide, TarnKernelChoice::kFourWide}) {
         const std::vector<uint8_t> wide = KernelRun(choice, c, in, matrix, translation);
         EXPECT_EQ(reference, wide) << "kernel set " << TarnKernelSetName();
     }
@@ -75,7 +76,7 @@ std::vector<KernelCase> KernelCases() {
     const uint32_t flagSets[] = {kTarnRotate, kTarnRotate | kTarnTranslate, kTarnRotate | kTarnProject,
                                  kTarnRotate | kTarnTranslate | kTarnProject};
     for (uint32_t flags : flagSets)
-        for (int count : {1, 3, 4, 5, 8, 11, 13, 15, 64})
+        for (int count : {1, 3, 4, 5, 8, 11, 13, 15, 16, 29, 64, 77})
             for (int inputStride : {12, 16})
                 for (int outputStride : {12, 16, 32}) {
                     if ((flags & kTarnProject) && outputStride < 16) continue;
@@ -92,8 +93,11 @@ TEST(TarnKernelChoice, BestIsChosenAtStartAndScalarOnRequest) {
 #if defined(__x86_64__)
     TarnChooseKernels(TarnKernelChoice::kFourWide);
     EXPECT_STREQ(TarnKernelSetName(), "sse2");  // the floor of every x86-64 processor
+    const platform::CpuInfo& cpu = platform::Cpu();
+    TarnChooseKernels(TarnKernelChoice::kEightWide);
+    EXPECT_STREQ(TarnKernelSetName(), platform::CpuHasAvx2(cpu) ? "avx2" : "sse2");
     TarnChooseKernels(TarnKernelChoice::kBest);
-    EXPECT_STREQ(TarnKernelSetName(), platform::CpuHasAvx2(platform::Cpu()) ? "avx2" : "sse2");
+    EXPECT_STREQ(TarnKernelSetName(), platform::CpuHasAvx512(cpu) ? "avx512" : platform::CpuHasAvx2(cpu) ? "avx2" : "sse2");
 #else
     TarnChooseKernels(TarnKernelChoice::kBest);
 #endif

@@ -342,6 +342,39 @@ platform::Image UiWebProgress() {
   return image;
 }
 
+// The scroll anchor: a ring round a dot, with an arrowhead pointing out on
+// each of its four sides, light on a dark rim so it shows over any ground.
+bool AnchorGlyph(float x, float y) {
+  const float dx = x - 0.5f, dy = y - 0.5f;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  if (r < 0.05f || (r > 0.11f && r < 0.17f)) return true;
+  // Along each way out (u) and across it (v).
+  for (const auto& [u, v] : {std::pair{-dy, dx}, {dy, dx}, {-dx, dy}, {dx, dy}})
+    if (u > 0.24f && u < 0.44f && std::fabs(v) < (0.44f - u) * 0.9f) return true;
+  return false;
+}
+
+bool AnchorRim(float x, float y) {
+  constexpr float d = 0.045f;
+  for (const auto& [ox, oy] : {std::pair{0.0f, 0.0f}, {d, 0.0f}, {-d, 0.0f}, {0.0f, d}, {0.0f, -d}, {d, d}, {d, -d},
+                               {-d, d}, {-d, -d}})
+    if (AnchorGlyph(x + ox, y + oy)) return true;
+  return false;
+}
+
+platform::Image UiScrollAnchor() {
+  const int32_t size = 33;
+  platform::Image image = UiFilled(size, size, kUiKey);
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      const float rim = UiCoverage(AnchorRim, x, y, size, size), glyph = UiCoverage(AnchorGlyph, x, y, size, size);
+      // The rim's edge over the key is drawn whole or not at all: never a pink blend.
+      if (rim < 0.5f) continue;
+      PutPixel(image, x, y, Mix(kUiPanelBottom, kUiGlyph, glyph));
+    }
+  return image;
+}
+
 platform::Image UiSpeedTwo();
 platform::Image UiSpeedThree();
 
@@ -398,7 +431,7 @@ const std::vector<UiPicture>& UiPictures() {
       {5302, "kNhStreamOneId", UiStreamOne},   {5303, "kNhStreamTwoId", UiStreamTwo},
       {5304, "kNhStreamThreeId", UiStreamThree},  {5309, "kNhStreamOneOtherId", UiStreamOne},
       {5310, "kNhStreamTwoOtherId", UiStreamTwo},  {5311, "kNhStreamThreeOtherId", UiStreamThree},
-      {5350, "kNhWebProgressId", UiWebProgress},
+      {5350, "kNhWebProgressId", UiWebProgress},   {4000, "kViewAnchorId", UiScrollAnchor},
   };
   return pictures;
 }
