@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-dev      # libFuzzer targets under fuzz/ (the runtime of the default clang)
   libsdl2-dev libpng-dev libjpeg-dev   # the real window, input, cursors; PNG and JPEG files
   libsdl2-mixer-dev          # SDL_mixer as the mixer benchmark's baseline
-  xvfb xauth                 # trying the real window with no display attached
+  xvfb xauth xdotool         # trying the real window with no display attached; moving its real pointer
   libzstd-dev                # the patch-engine stand-in of the update library
   libsdl2-ttf-dev fonts-comic-neue fonts-wqy-microhei fonts-tlwg-loma-ttf  # launcher captions: comic, CJK, Thai faces
   libosmesa6-dev             # llvmpipe off screen: the software 3D device's benchmark baseline

@@ -17,6 +17,7 @@
 #include "platform/HostWindow.h"
 #include "shell/ScrollingStrategy.h"
 #include "shell/cScrollAnchor.h"
+#include "shell/cShellFlatView.h"
 #include "shell/iLotView.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/GZHostWindow.h"
@@ -510,7 +511,7 @@ void cDDDTovaView::HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_
     mPointerX = x;
     mPointerY = y;
     viewer.SetCutawayPointerSource([this](int32_t& px, int32_t& py) {
-        if (mpScroller == nullptr || ScrollerMovesView()) return false;
+        if (mpScroller == nullptr || ScrollerMovesView() || !mbPointerOverLot) return false;
         px = mPointerX;
         py = mPointerY;
         return true;
@@ -528,12 +529,30 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // While the scroller moves the view the lot under the pointer slides
     // away: neither the viewer nor the tool hovers until it is still again.
     if (ScrollerMovesView()) return true;
+    // A release that went to another window (the pie menu a press opened)
+    // never reached the view: with the button up no drag goes on. (The
+    // button's own state: the window manager's cursor refreshes carry none.)
+    if (const platform::HostWindow* host = GZGetHostWindow(); host != nullptr && !host->IsKeyDown(1))
+        mbToolButtonDown = false;
     // Shift and Alt together open the tile information under the mouse.
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
-    if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer)) HandMoveToViewer(*house, x, y);
+    // Moves over the view's own children (the control panel, the people
+    // panel) reach it too: the lot is under the pointer only over the view
+    // itself or the ground window the lot is drawn on.
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    const cGZWin* over = mgr != nullptr ? mgr->GetMouseOver() : nullptr;
+    mbPointerOverLot = mgr == nullptr || over == this || dynamic_cast<const cShellFlatView*>(over) != nullptr ||
+                       mgr->GetCapture() == this;
+    if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer); house && mbPointerOverLot) {
+        HandMoveToViewer(*house, x, y);
+    } else if (house && house->SnapshotFrameShown()) {
+        // Camera mode's frame leaves the lot with the pointer.
+        house->ShowSnapshotFrame(false);
+        house->InvalidateAll();
+    }
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnMouseMove(x, y, modifiers);
     // A move with the button held is a drag.
     ::OnMouseMove(*viewer, ToolMouseEvent{x, y, modifiers}, mbToolButtonDown);

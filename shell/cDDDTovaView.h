@@ -211,6 +211,7 @@ private:
     bool mbToolButtonDown = false;
     // The pointer's last point over the view, for the lot view's cutaway.
     int32_t mPointerX = 0, mPointerY = 0;
+    bool mbPointerOverLot = false;
     void HandMoveToViewer(tova::HouseViewer& viewer, int32_t x, int32_t y);
     std::vector<std::pair<char, char>> mKeyMap;
     cEventLog* mpEventLog = nullptr;

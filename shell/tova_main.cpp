@@ -26,6 +26,7 @@
 #include "framework/FrameworkMain.h"
 #include "framework/cGZFrameWork.h"
 #include "houseview/HouseViewer.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HostWindow.h"
@@ -487,6 +488,11 @@ bool TovaRunUndrawn(int32_t frames, bool untilNewDay, cSoundServiceHost* sound) 
     tova::cSimulator& sim = *app->Context()->simulator;
     const int32_t day = sim.GetDayCount();
     for (int32_t frame = 0; frame < frames; ++frame) {
+        // A request to end comes between frames here as it does in the game's loop.
+        if (const char* request = platform::TakeTerminationSignal()) {
+            app->EndOnRequest(request);
+            return true;
+        }
         platform::AdvanceManualClock(kTovaFrameMs);
         FrameClock::Global().TickAt(platform::TimeMs());
         app->State()->RunTimers(false);

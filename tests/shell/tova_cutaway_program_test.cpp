@@ -2,7 +2,7 @@
 // the selected person walks into the house and the walls before the room it
 // stands in are cut, after half a turn of the view as well (the picture shows
 // the person whole), and after a visit to build mode; with the walls up
-// nothing is cut.
+// nothing is cut. The rooms the pointer rests on are cut as well.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -49,6 +49,31 @@ TEST_F(TovaCutawayProgram, TheWallsBeforeTheSelectedPersonsRoomAreCutAtEveryTurn
     ASSERT_TRUE(frame) << error;
     EXPECT_TRUE(tova_test::MatchesGolden(tova_test::CropImage(*frame, 140, 40, 380, 360),
                                          "shell/golden/tova_cutaway_half_turn.png"));
+}
+
+// The selected person stands in the left room (tiles 3-7 across); the
+// pointer then rests over the right room (8-12), over the lawn, over the
+// view control while the mode goes to build and back. Each room looked at
+// joins the set of recent rooms: the person's room stays cut all along.
+TEST_F(TovaCutawayProgram, ThePointerAddsTheRoomItRestsOnToThePersonsRoom) {
+    std::string script = "ticks 5\npress face0\npress cutaway\nticks 2\ntileclick 5 7\nticks 3\npress pie0\n";
+    for (int i = 0; i < 6; ++i) script += "run 200\n";
+    script += "ticks 3\nprint persontile\nprint cutaway\n"
+              "tilemove 10 6\nticks 3\nprint cutaway\n"
+              "tilemove 14 14\nticks 3\nprint cutaway\n"
+              "press mode0\nticks 3\nprint cutaway\npress mode2\nticks 3\nprint cutaway\n";
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string out = WithoutStartupSteps(run.out);
+    ASSERT_EQ(out.rfind("state persontile 5 7 1\n", 0), 0u) << out;
+    const std::vector<std::string> cut = LinesStartingWith(out, "state cutaway ");
+    ASSERT_EQ(cut.size(), 5u) << out;
+    const int personRoom = CutTiles(cut[0]);
+    EXPECT_GT(personRoom, 30) << "the person's room is cut\n" << out;
+    EXPECT_GT(CutTiles(cut[1]), personRoom + 30) << "the room under the pointer is cut as well\n" << out;
+    EXPECT_GE(CutTiles(cut[2]), CutTiles(cut[1])) << "the lawn under the pointer keeps the rooms looked at\n" << out;
+    EXPECT_GT(CutTiles(cut[3]), personRoom) << "in build mode the rooms looked at stay cut\n" << out;
+    EXPECT_GT(CutTiles(cut[4]), personRoom) << "back in live mode both rooms are cut\n" << out;
 }
 
 }  // namespace

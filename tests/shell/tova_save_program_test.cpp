@@ -129,28 +129,33 @@ TEST_F(TovaSaveProgram, NoToTheQuitQuestionQuitsWithoutSaving) {
 }
 
 // SIGTERM (as SIGINT) ends the game as a forced quit answered Yes: the
-// changes are saved, standard error says so, and the exit is orderly.
+// changes are saved, standard error says so, and the exit is orderly; as
+// well while the script waits drawn as undrawn.
 TEST_F(TovaSaveProgram, TerminationSavesTheChangesAndQuits) {
-    const std::string before = tova_test::ReadBytes(House1());
-    tova_test::WriteBytes(mScratch / "long.txt", "char 3\nticks 400\nprint clock\nticks 1000000\n");
-    const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
-    const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
-    // The signal goes once the game has shown the changed clock (waited for,
-    // not timed); the guard only keeps a broken game from hanging the test.
-    const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
-                                " -house:1 --headless --script " + ShellQuote((mScratch / "long.txt").string()) +
-                                " > " + ShellQuote(out.string()) + " 2> " + ShellQuote(err.string()) +
-                                " & p=$!; n=0; until grep -q 'state clock' " + ShellQuote(out.string()) +
-                                " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; echo $? > " +
-                                ShellQuote(code.string()) + "; }";
-    std::system(command.c_str());
-    EXPECT_EQ(tova_test::ReadBytes(code), "0\n");
-    const std::string error = tova_test::ReadBytes(err);
-    EXPECT_NE(error.find("tova: SIGTERM received: saving the changes to this lot, then quitting\n"), std::string::npos)
-        << error;
-    EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
-    EXPECT_NE(tova_test::ReadBytes(House1()), before);
-    EXPECT_EQ(ParseWithIffdump(House1()), 0);
+    for (const char* wait : {"ticks 1000000", "run 1000000"}) {
+        SCOPED_TRACE(wait);
+        const std::string before = tova_test::ReadBytes(House1());
+        tova_test::WriteBytes(mScratch / "long.txt", "char 3\nticks 400\nprint clock\n" + std::string(wait) + "\n");
+        const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
+        const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
+        // The signal goes once the game has shown the changed clock (waited for,
+        // not timed); the guard only keeps a broken game from hanging the test.
+        const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
+                                    " -house:1 --headless --script " + ShellQuote((mScratch / "long.txt").string()) +
+                                    " > " + ShellQuote(out.string()) + " 2> " + ShellQuote(err.string()) +
+                                    " & p=$!; n=0; until grep -q 'state clock' " + ShellQuote(out.string()) +
+                                    " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
+                                    "echo $? > " + ShellQuote(code.string()) + "; }";
+        std::system(command.c_str());
+        EXPECT_EQ(tova_test::ReadBytes(code), "0\n");
+        const std::string error = tova_test::ReadBytes(err);
+        EXPECT_NE(error.find("tova: SIGTERM received: saving the changes to this lot, then quitting\n"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
+        EXPECT_NE(tova_test::ReadBytes(House1()), before);
+        EXPECT_EQ(ParseWithIffdump(House1()), 0);
+    }
 }
 
 // When the neighbourhood cannot be written the player is told and stays on
