@@ -60,13 +60,13 @@ void ObjectRunState::Reconstitute(ReconStream& s, int32_t version) {
   // highest serial still queued.
   uint32_t serial = QueuedAction::SerialCounter();
   s.SerializeLongs(&serial, 1);
-  if (!TransferObjects(s) || !TransferDialogs(s)) s.Fail();
+  if (!TransferObjects(s, version) || !TransferDialogs(s)) s.Fail();
   // The first layout kept no marker slots: its markers keep their own.
   if (!s.Failed() && version >= kMarkerSlotsVersion && !TransferMarkerSlots(s)) s.Fail();
   if (s.IsReading() && !s.Failed()) QueuedAction::SetSerialCounter(serial);
 }
 
-bool ObjectRunState::TransferObjects(ReconStream& s) {
+bool ObjectRunState::TransferObjects(ReconStream& s, int32_t version) {
   std::vector<cXObject*> kept;
   for (cXObject* o = module_.FirstObject(); o != nullptr; o = o->GetNext()) {
     if (o->HasRunState()) kept.push_back(o);
@@ -81,7 +81,7 @@ bool ObjectRunState::TransferObjects(ReconStream& s) {
     // Run state of an object the record did not make, or of one that keeps
     // none, cannot be read past: its length is its own.
     if (o == nullptr || !o->HasRunState()) return false;
-    if (!o->TransferRunState(s)) return false;
+    if (!o->TransferRunState(s, version)) return false;
   }
   return !s.Failed();
 }

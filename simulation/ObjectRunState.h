@@ -12,7 +12,9 @@
 // unfinished dialogs, then per dialog the asker's id and the dialog; from
 // version 2 the count of step-aside markers, then per marker its id and its
 // routing slots (the slot a step aside makes for its walker is its own and
-// no definition holds it).
+// no definition holds it); from version 3 each person's run state begins,
+// after its decay tick, with three marks: energy, hunger and bladder were
+// at their worst when its current action began (cXPerson::ShouldInterrupt).
 #include <cstdint>
 
 #include "resfile/iResFile.h"
@@ -27,7 +29,8 @@ class ObjectRunState {
  public:
   static constexpr int32_t kFirstVersion = 1;
   static constexpr int32_t kMarkerSlotsVersion = 2;
-  static constexpr int32_t kVersion = 2;
+  static constexpr int32_t kWeighedNeedsVersion = 3;
+  static constexpr int32_t kVersion = 3;
 
   explicit ObjectRunState(ObjectModule& module) : module_(module) {}
 
@@ -41,7 +44,7 @@ class ObjectRunState {
   void Reconstitute(ReconStream& stream, int32_t version);
 
  private:
-  bool TransferObjects(ReconStream& stream);
+  bool TransferObjects(ReconStream& stream, int32_t version);
   bool TransferDialogs(ReconStream& stream);
   bool TransferMarkerSlots(ReconStream& stream);
   ObjectModule& module_;

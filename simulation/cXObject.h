@@ -262,7 +262,7 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // What the record leaves out and later ticks still read, kept beside it
   // in the lot's run state; objects with none answer false and keep none.
   virtual bool HasRunState() const { return false; }
-  virtual bool TransferRunState(ReconStream&) { return true; }
+  virtual bool TransferRunState(ReconStream&, int32_t /*version*/) { return true; }
   // The frame stack alone.
   using TreeZaz::Transfer;
   // The record's first part: footprint box, point, level, the id (lots

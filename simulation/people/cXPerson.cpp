@@ -155,6 +155,8 @@ bool cXPerson::Tick() {
   if (room_ != kNoRoomYet) motives_.current[kMotiveRoom] = host.RoomScore(room_);
   ++personData_[kPersonTreeTicks];
   ApplyMotiveChanges();
+  // A need that rose from its worst and falls there again interrupts anew.
+  weighedWorst_ &= NeedsAtWorst();
   if (tick % kSampleInterval == 0 && !IsVisitor() && !inactive_ && !IsAsleep()) host.CountHouseSample(HasRoute());
   if (const int16_t money = Word(kPersonPendingMoney); money != 0) {
     host.ShowMoney(*this, money);

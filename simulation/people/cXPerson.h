@@ -128,7 +128,7 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   bool Transfer(ReconStream& stream, int32_t version, bool replaced, BehaviorCodec& codec) override;
   using cXObject::Transfer;
   bool HasRunState() const override { return true; }
-  bool TransferRunState(ReconStream& stream) override;
+  bool TransferRunState(ReconStream& stream, int32_t version) override;
 
   // ---- the person ----
   float GetMotiveValue(int32_t n) const;
@@ -177,7 +177,13 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   // ---- the action queue ----
   bool PushAction(const QueuedAction& action);
   bool CancelAction(uint32_t serial);
+  // A need at its worst counts only when it fell there while the running
+  // action ran: one already there was weighed when the action was chosen,
+  // and giving way to it would only choose again what nothing on the lot
+  // can meet (every bed taken), start it and give it up on the next tick.
   bool ShouldInterrupt() const;
+  // Energy (1), hunger (2) and bladder (4) below the worst mark now.
+  uint8_t NeedsAtWorst() const;
   void SetCurrentAction(const QueuedAction& action);
   void PopHeadAction();
   int32_t QueuedCount() const { return static_cast<int32_t>(tail_ - head_); }
@@ -258,6 +264,9 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   uint32_t tail_ = 0;
   QueuedAction current_;
   QueuedAction previous_;
+  // The needs at their worst when the current action began (as
+  // NeedsAtWorst), less those that have risen since.
+  uint8_t weighedWorst_ = 0;
   std::vector<MotiveChange> motiveChanges_;
   PersonAnimator animator_;
   std::vector<PathPoint> pathPoints_;

@@ -149,8 +149,17 @@ bool cXPerson::ShouldInterrupt() const {
     const QueuedAction& head = ring_[head_ % kQueueSize];
     if (head.priority > Word(kPersonActionPriority) || (head.flags & kActionAtHead)) return true;
   }
-  return motives_.current[kMotiveEnergy] < kMotiveDesperate || motives_.current[kMotiveHunger] < kMotiveDesperate ||
-         motives_.current[kMotiveBladder] < kMotiveDesperate;
+  return (NeedsAtWorst() & ~weighedWorst_) != 0;
+}
+
+uint8_t cXPerson::NeedsAtWorst() const {
+  uint8_t worst = 0;
+  uint8_t bit = 1;
+  for (int32_t m : {kMotiveEnergy, kMotiveHunger, kMotiveBladder}) {
+    if (motives_.current[m] < kMotiveDesperate) worst |= bit;
+    bit = static_cast<uint8_t>(bit << 1);
+  }
+  return worst;
 }
 
 void cXPerson::SetCurrentAction(const QueuedAction& action) {
@@ -163,6 +172,7 @@ void cXPerson::SetCurrentAction(const QueuedAction& action) {
     }
   }
   current_ = action;
+  weighedWorst_ = NeedsAtWorst();
   if (current_.HasTarget()) {
     SetWord(38, 0);
     SetWord(39, 0);

@@ -2,6 +2,7 @@
 // later ticks still read (the tick of the last decay, the routes whole with
 // their goals and path, the animator's walk and practices).
 #include "resfile/ReconStream.h"
+#include "simulation/ObjectRunState.h"
 #include "simulation/RoutingSlotRunState.h"
 #include "simulation/RunStateSize.h"
 #include "simulation/people/cXPerson.h"
@@ -63,8 +64,17 @@ bool TransferRouteRunState(ReconStream& s, PersonRoute& r) {
 
 }  // namespace
 
-bool cXPerson::TransferRunState(ReconStream& s) {
+bool cXPerson::TransferRunState(ReconStream& s, int32_t version) {
   s.SerializeLongs(&lastDecay_, 1);
+  if (version >= ObjectRunState::kWeighedNeedsVersion) {
+    bool weighed[3] = {};
+    for (int i = 0; i < 3; ++i) weighed[i] = (weighedWorst_ >> i) & 1;
+    for (bool& w : weighed) s.SerializeBool(&w);
+    if (s.IsReading()) weighedWorst_ = static_cast<uint8_t>(weighed[0] | weighed[1] << 1 | weighed[2] << 2);
+  } else if (s.IsReading()) {
+    // An older file kept no such mark: every need at its worst counts.
+    weighedWorst_ = 0;
+  }
   s.SerializeBool(&inactive_);
   s.SerializeBool(&keptOut_);
   s.SerializeShorts(&menuReason_, 1);

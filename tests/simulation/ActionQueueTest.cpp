@@ -156,6 +156,38 @@ TEST_F(ActionQueue, InterruptTest) {
   }
 }
 
+// A need at its worst when the action began was weighed in choosing it:
+// only one that falls there while the action runs, or falls there again
+// after rising, makes it give way; what waits in the queue always may.
+TEST_F(ActionQueue, ANeedAlreadyAtItsWorstWhenTheActionBeganDoesNotInterruptIt) {
+  struct Case {
+    const char* what;
+    float energyAtStart, energyLater;
+    bool risesBetween;  // energy rises above its worst for a tick first
+    int32_t headPriority;  // 0: nothing waits
+    bool expected;
+  } cases[] = {
+      {"at its worst from the start", -100, -100, false, 0, false},
+      {"fell there while it ran", -50, -100, false, 0, true},
+      {"rose and fell there again", -100, -100, true, 0, true},
+      {"the player's choice waits", -100, -100, false, 60, true},
+      {"never at its worst", -50, -60, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    cXPerson* q = MakePerson();
+    q->MotiveRef(kMotiveEnergy) = c.energyAtStart;
+    q->SetCurrentAction(ActionOn(*q, *things[0], 1, 50));
+    if (c.risesBetween) {
+      q->MotiveRef(kMotiveEnergy) = -90;
+      q->Tick();
+    }
+    q->MotiveRef(kMotiveEnergy) = c.energyLater;
+    q->Tick();
+    if (c.headPriority != 0) ASSERT_TRUE(q->PushAction(ActionOn(*q, *things[1], 1, c.headPriority)));
+    EXPECT_EQ(q->ShouldInterrupt(), c.expected) << c.what;
+  }
+}
+
 TEST_F(ActionQueue, StartingAnActionKeepsThePreviousWithItsResult) {
   p->SetWord(38, 5);
   p->SetWord(kPersonNoInterrupt, 1);

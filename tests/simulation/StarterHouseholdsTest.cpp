@@ -1,9 +1,12 @@
 // Every family of the starter neighbourhood that lives on a lot, run by
 // simrun on a copy of the build's data root: a day broken anywhere by a
 // save and a load ends as the day run through, and over three days the
-// residents talk to each other when lonely and never thrash.
+// residents meet their needs, keep busy, talk to each other when lonely and
+// never thrash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <regex>
 #include <string>
@@ -63,17 +66,22 @@ TEST_F(StarterHouseholds, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
   }
 }
 
-// Per person and game hour the actions started; the hours (from the run's
-// start) in which a resident started a "Talk" with another.
-struct Actions {
-  std::map<std::string, std::map<int, int>> perHour;
+// What simrun's lines tell of each person, hour by hour from the run's
+// start (each person's motives line opens its next hour): the actions it
+// started of its own, the step asides others' walks asked of it, the hours
+// in which it started a "Talk", and its four bodily needs as each hour
+// turned.
+struct Household {
+  std::map<std::string, std::map<int, int>> ownPerHour, asidesPerHour;
+  std::map<std::string, std::vector<std::array<int, 4>>> needs;  // hunger, energy, bladder, hygiene
   std::vector<int> talkHours;
 };
 
-Actions ReadActions(const std::string& out) {
-  Actions a;
-  std::map<std::string, int> hour;  // each person's motives line opens its next hour
-  const std::regex motives("motives ([0-9]+) .*");
+Household ReadHousehold(const std::string& out) {
+  Household h;
+  std::map<std::string, int> hour;
+  const std::regex motives("motives ([0-9]+) hunger (-?[0-9]+) comfort -?[0-9]+ hygiene (-?[0-9]+) bladder (-?[0-9]+) "
+                           "energy (-?[0-9]+) .*");
   const std::regex action("action ([0-9]+) (.*) \"(.*)\"");
   size_t at = 0;
   while (at < out.size()) {
@@ -84,30 +92,69 @@ Actions ReadActions(const std::string& out) {
     std::smatch m;
     if (std::regex_match(line, m, motives)) {
       ++hour[m[1]];
+      h.needs[m[1]].push_back({std::stoi(m[2]), std::stoi(m[5]), std::stoi(m[4]), std::stoi(m[3])});
     } else if (std::regex_match(line, m, action)) {
-      ++a.perHour[m[1]][hour[m[1]]];
-      if (m[3] == "Talk") a.talkHours.push_back(hour[m[1]]);
+      const bool aside = m[3] == "*!Step aside";
+      ++(aside ? h.asidesPerHour : h.ownPerHour)[m[1]][hour[m[1]]];
+      if (m[3] == "Talk") h.talkHours.push_back(hour[m[1]]);
     }
   }
-  return a;
+  return h;
 }
 
-TEST_F(StarterHouseholds, ResidentsTalkWhenLonelyAndNeverThrash) {
+// The longest run of hours in which one of the needs was at or below -80
+// as the hour turned.
+int LongestLowNeed(const std::vector<std::array<int, 4>>& hours) {
+  int longest = 0;
+  std::array<int, 4> run{};
+  for (const std::array<int, 4>& needs : hours) {
+    for (size_t n = 0; n < needs.size(); ++n) {
+      run[n] = needs[n] <= -80 ? run[n] + 1 : 0;
+      longest = std::max(longest, run[n]);
+    }
+  }
+  return longest;
+}
+
+TEST_F(StarterHouseholds, ResidentsLiveThreeDaysMeetingTheirNeedsTalkingAndNeverThrashing) {
   // Three days from 07:00; hour 3 of the second day is 20 hours on.
-  constexpr int kThreeDays = 3 * 43200;
+  constexpr int kDays = 3;
   constexpr int kSecondDayHour3 = 17 + 3;
+  constexpr int kMostAnHour = 10;
+  constexpr int kLeastADay = 15;
+  constexpr int kLongestLowNeed = 4;
   for (const auto& [family, name] : families) {
-    const ProgramRun run = Simrun({"--family", family, "--ticks", std::to_string(kThreeDays)});
+    const ProgramRun run = Simrun({"--family", family, "--ticks", std::to_string(kDays * 43200)});
     ASSERT_EQ(run.code, 0) << name << ": " << run.err;
     EXPECT_EQ(run.out.find("error "), std::string::npos) << name;
-    const Actions a = ReadActions(run.out);
-    for (const auto& [person, hours] : a.perHour) {
-      for (const auto& [hour, count] : hours) {
-        EXPECT_LE(count, 10) << name << ": person " << person << " started " << count << " actions in hour " << hour;
+    const Household h = ReadHousehold(run.out);
+    ASSERT_FALSE(h.needs.empty()) << name << ": nobody lives there\n" << run.out.substr(0, 2000);
+    for (const auto& [person, hours] : h.needs) {
+      std::array<int, kDays> perDay{};
+      const auto own = h.ownPerHour.find(person);
+      if (own != h.ownPerHour.end()) {
+        for (const auto& [hour, count] : own->second) {
+          EXPECT_LE(count, kMostAnHour) << name << ": person " << person << " started " << count << " actions in hour "
+                                        << hour;
+          if (hour / 24 < kDays) perDay[static_cast<size_t>(hour / 24)] += count;
+        }
       }
+      for (int day = 0; day < kDays; ++day) {
+        EXPECT_GE(perDay[static_cast<size_t>(day)], kLeastADay)
+            << name << ": person " << person << " started too few actions on day " << day + 1;
+      }
+      const auto asides = h.asidesPerHour.find(person);
+      if (asides != h.asidesPerHour.end()) {
+        for (const auto& [hour, count] : asides->second) {
+          EXPECT_LE(count, kMostAnHour) << name << ": person " << person << " stepped aside " << count
+                                        << " times in hour " << hour;
+        }
+      }
+      EXPECT_LE(LongestLowNeed(hours), kLongestLowNeed)
+          << name << ": person " << person << " had a need at or below -80 for too many hours";
     }
     bool talkedLater = false;
-    for (int h : a.talkHours) talkedLater |= h > kSecondDayHour3;
+    for (int hour : h.talkHours) talkedLater |= hour > kSecondDayHour3;
     EXPECT_TRUE(talkedLater) << name << ": no talk after the second day's third hour\n" << run.out.substr(0, 4000);
   }
 }
