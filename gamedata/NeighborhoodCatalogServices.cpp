@@ -96,4 +96,9 @@ bool NeighborhoodCatalogServices::UnloadCharacter(int32_t guid) {
   return d != nullptr && catalogue_.UnloadDefinition(d);
 }
 
+bool NeighborhoodCatalogServices::RenameCharacter(int32_t guid, const std::string& name) {
+  ObjectDefinition* d = catalogue_.FindByGUID(static_cast<uint32_t>(guid));
+  return d != nullptr && d->GetRecord().ObjectType() == kDefinitionTypePerson && !name.empty() && d->Rename(name);
+}
+
 }  // namespace tova

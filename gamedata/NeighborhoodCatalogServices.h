@@ -23,6 +23,7 @@ class NeighborhoodCatalogServices : public NeighborhoodServices {
   int CopyCharacterFile(int32_t guid, const std::string& path) override;
   std::vector<int32_t> LoadCharacterFile(const std::string& path) override;
   bool UnloadCharacter(int32_t guid) override;
+  bool RenameCharacter(int32_t guid, const std::string& name) override;
 
  protected:
   ObjectFolder& Catalogue() { return catalogue_; }

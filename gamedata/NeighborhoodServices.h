@@ -100,6 +100,9 @@ class NeighborhoodServices {
 
   // Removes the definition from the catalogue; false when it cannot.
   virtual bool UnloadCharacter(int32_t /*guid*/) { return false; }
+  // Labels the person's definition with the name the player gave it (what
+  // the live person is called on the lot); false when it cannot.
+  virtual bool RenameCharacter(int32_t /*guid*/, const std::string& /*name*/) { return false; }
   // Removes every live object of the person from the lot.
   virtual void RemoveLiveObjectsOf(int32_t /*guid*/) {}
 

@@ -46,6 +46,8 @@ public:
         tova::CatalogStrings strings = d->GetCatalogStrings();
         strings.name = name;
         strings.Write(*file, id);
+        // The live person goes by the definition's label, not the file's name.
+        if (!name.empty()) d->Rename(name);
         if (tova::Neighbor* n = Record()) n->name.Assign(name.c_str());
     }
     // A number another neighbour holds is refused: the record keeps its own.

@@ -344,6 +344,9 @@ bool PersonTable::SetPersonName(int32_t index, const std::string& name) {
     if (!PersonTableWriteStrings(OpenFileOf(index), CharacterFileOf(index), [&](tova::CatalogStrings& s) { s.name = kept; })) return false;
     e->name = kept;
     if (Neighbor* n = GetNeighborRecord(index)) n->name.Assign(kept.c_str());
+    // The live person on the lot goes by its definition's label, which the
+    // copy of the template took from its file ("User00009").
+    if (mServices) mServices->RenameCharacter(e->guid, kept);
     return true;
 }
 

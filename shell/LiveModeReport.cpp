@@ -76,6 +76,12 @@ std::string DescribeSelectedTile(tova::ObjectModule& module) {
     return std::to_string(tile.x) + " " + std::to_string(tile.y) + " " + std::to_string(tile.level);
 }
 
+std::string DescribeSelectedDirection(tova::ObjectModule& module) {
+    tova::cXPerson* person = LiveReportSelected(module);
+    if (person == nullptr || !person->IsOnLot()) return "none";
+    return std::to_string(person->GetData(tova::kDataDirection));
+}
+
 std::string DescribeSelectedSkill(tova::ObjectModule& module) {
     tova::cXPerson* person = LiveReportSelected(module);
     if (person == nullptr) return "none";

@@ -37,6 +37,8 @@ std::string DescribeSelectedAction(tova::ObjectModule& module);
 std::string DescribeSelectedQueue(tova::ObjectModule& module);
 // The selected person's tile as `X Y LEVEL`, "none" when no one is selected.
 std::string DescribeSelectedTile(tova::ObjectModule& module);
+// The way the selected person faces, 0-7 (eighths of a turn, as objects' directions), or "none".
+std::string DescribeSelectedDirection(tova::ObjectModule& module);
 // The name of the skill the selected person's pose plays: the main one, or
 // the background one between main skills; "none" when no one is selected.
 std::string DescribeSelectedSkill(tova::ObjectModule& module);

@@ -13,7 +13,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
         // Live mode: people and their actions.
-        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"skill"}, {"actions"},
+        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"}, {"actions"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.

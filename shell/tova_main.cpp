@@ -388,6 +388,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
             return shell::DescribeSelectedQueue(*module);
         if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "persontile")
             return shell::DescribeSelectedTile(*module);
+        if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "persondir")
+            return shell::DescribeSelectedDirection(*module);
         if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "skill")
             return shell::DescribeSelectedSkill(*module);
     }

@@ -1,5 +1,6 @@
 // People posed on the furniture of the starter lot 5 through lotview: a
-// woman seated on the living room's sofa and lying in the bedroom's bed,
+// woman seated on the living room's sofa (turned to face the television) and
+// lying in the bedroom's bed,
 // each placed as a routing slot would place her (a tile beside the piece,
 // an offset onto it, a direction) and playing the skill, with the walls
 // down. The pictures are the part of the frame round the piece.
@@ -26,7 +27,7 @@ struct Posed {
 };
 
 constexpr Posed kPosed[] = {
-    {"house05_sofa_sitting.png", "4,6", "0,-16", "2", "a2o-sittingloop", "4,5", 290, 120},
+    {"house05_sofa_sitting.png", "5,5", "0,16", "0", "a2o-sittingloop", "5,6", 270, 120},
     {"house05_bed_lying.png", "11,4", "8,-16", "0", "a2o-lying", "12,4", 320, 120},
 };
 constexpr int32_t kPartWidth = 240, kPartHeight = 200;
@@ -76,8 +77,8 @@ TEST(PeopleInTheHouse, APoseNeedsAPersonAndASkillThatPlays) {
     const Case cases[] = {
         {{"--skill", "a2o-lying"}, 2, "usage:"},
         {{"--offset", "4,4"}, 2, "usage:"},
-        {{"--person", "4,6", "--facing", "8"}, 2, "usage:"},
-        {{"--person", "4,6", "--skill", "a2o-no-such-skill"}, 1, "the skill \"a2o-no-such-skill\" cannot be played"},
+        {{"--person", "4,7", "--facing", "8"}, 2, "usage:"},
+        {{"--person", "4,7", "--skill", "a2o-no-such-skill"}, 1, "the skill \"a2o-no-such-skill\" cannot be played"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--data", root, "--lot", "5", "--out", out};

@@ -49,6 +49,13 @@ class FakeNeighborhoodServices : public tova::NeighborhoodServices {
     return out;
   }
   void RegisterCharacterFolder(const std::string& folder) override { registeredFolders.push_back(folder); }
+  // The definition's label: what the live person is called on the lot.
+  bool RenameCharacter(int32_t guid, const std::string& name) override {
+    auto it = persons.find(guid);
+    if (it == persons.end()) return false;
+    it->second.name = name;
+    return true;
+  }
   int CopyCharacterFile(int32_t, const std::string& path) override {
     if (copyAlwaysExists || std::filesystem::exists(path)) return -43;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

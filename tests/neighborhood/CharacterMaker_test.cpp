@@ -12,6 +12,8 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "resfile/IFFResFile2.h"
@@ -65,6 +67,11 @@ TEST_F(StarterRoot, TheCharacterMakerMakesNamesAndDeletesACharacter) {
         if (std::string(context.neighborhood->GetNeighbor(id)->name.c_str()) == "Robin") record = context.neighborhood->GetNeighbor(id);
     ASSERT_NE(record, nullptr);
     const int32_t guid = record->guid;
+    // The definition is labelled with the name, not its file's ("User00009"):
+    // that label is what the person goes by on the lot.
+    const tova::ObjectDefinition* definition = context.objectFolder->FindByGUID(static_cast<uint32_t>(guid));
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->GetName(), "Robin");
     made->Delete();
     EXPECT_EQ(context.neighborhood->FindNeighborByGUID(guid), nullptr);
     EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(characters), fs::directory_iterator())), files - 1);

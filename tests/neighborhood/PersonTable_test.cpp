@@ -179,6 +179,8 @@ TEST_F(PersonTableTest, SetPersonNameIsBoundedAndOnlyForUserFiles) {
     ASSERT_TRUE(people.SetPersonName(ada, std::string(300, 'n')));
     EXPECT_EQ(people.GetPersonFullName(ada), std::string(PersonTable::kLongestName, 'n'));
     EXPECT_EQ(std::string(Record(0x100).name.c_str()), std::string(PersonTable::kLongestName, 'n'));
+    // The definition follows, so the person on the lot goes by the name too.
+    EXPECT_EQ(services.FindPersonDefinition(0x100)->name, std::string(PersonTable::kLongestName, 'n'));
     ASSERT_TRUE(people.SetPersonDescription(ada, "Bakes bread"));
     EXPECT_EQ(people.GetPersonDescription(ada), "Bakes bread");
     EXPECT_FALSE(people.SetPersonName(Index(Neighborhood::kTemplateCharacterGuid), "Nope"));

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
-    const std::string out = Play("ticks 5\nprint persontile\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\nprint pie\n"
+    const std::string out = Play("ticks 5\nprint persontile\ntilemove 5 6\nticks 2\ntileclick 5 6\nticks 2\nprint pie\n"
                                  "press pie0\nticks 1\nprint pie\nprint queue\n" +
                                  SampleLines(100, 20));
     // The person starts at the lot's entry, far from the sofa.
@@ -72,7 +72,7 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
     bool walked = false, sat = false;
     for (const LiveSample& s : Samples(out)) {
         if (s.action != "\"Sofa - left\" \"Sit\"") continue;
-        if (Distance(s, 4, 5) > 2) walked = true;
+        if (Distance(s, 5, 6) > 2) walked = true;
         else sat = walked;
     }
     EXPECT_TRUE(walked) << "the sit starts with a walk across the lot\n" << out;
@@ -82,7 +82,7 @@ TEST_F(TovaLiveProgram, AClickOnTheSofaOffersSitAndThePersonWalksOverAndSits) {
 // Seated on the sofa the person plays the sitting skill, not the standing
 // one; once the sit is over it is on its feet again for what comes next.
 TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
-    std::string script = "ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\n";
+    std::string script = "ticks 5\ntilemove 5 6\nticks 2\ntileclick 5 6\nticks 2\npress pie0\n";
     for (int i = 0; i < 12; ++i) script += "run 1000\nprint action\nprint skill\n";
     const std::string out = Play(script + "print errors\n");
     struct Sample {
@@ -122,7 +122,7 @@ TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
 TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
     const std::string png = (mScratch / "seated.png").string();
     const tova_test::ProgramRun run =
-        PlayScript("ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 2\npress pie0\nrun 2400\nticks 100\nprint skill\n"
+        PlayScript("ticks 5\ntilemove 5 6\nticks 2\ntileclick 5 6\nticks 2\npress pie0\nrun 2400\nticks 100\nprint skill\n"
                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
                    {"-house:5", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;

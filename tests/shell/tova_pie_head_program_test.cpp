@@ -32,7 +32,7 @@ protected:
         return std::abs(p[0] - p[1]) <= 8 && std::abs(p[1] - p[2]) <= 8 && std::abs(p[0] - p[2]) <= 8;
     }
 
-    static constexpr const char* kOpenMenu = "ticks 5\ntilemove 4 5\nticks 2\ntileclick 4 5\nticks 3\nprint pie\nprint popup\n";
+    static constexpr const char* kOpenMenu = "ticks 5\ntilemove 5 6\nticks 2\ntileclick 5 6\nticks 3\nprint pie\nprint popup\n";
 };
 
 TEST_F(TovaPieHeadProgram, TheMenuShowsTheHeadInItsMiddleOverAGreyedScene) {

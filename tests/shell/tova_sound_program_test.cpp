@@ -177,7 +177,7 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
     for (size_t i = heard + 1; i < heard + 5; ++i) {
         ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
-        EXPECT_EQ(tiles[i], "6 3 1") << run.out;
+        EXPECT_EQ(tiles[i], "5 4 1") << "in front of the set" << run.out;
         EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
     }
 }

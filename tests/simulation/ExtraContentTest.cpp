@@ -22,6 +22,7 @@ using tova_test::ScratchDir;
 
 using tova_test::kChair;
 using tova_test::kBench;
+using tova_test::kLamp;
 
 class ExtraContent : public ::testing::Test {
  protected:
@@ -125,7 +126,8 @@ TEST_F(ExtraContent, InteractionsAreQueuedOnTheSpecialObject) {
   Guest* guest = made.get();
   const int16_t person = module.AddObject(std::move(made), 0, true);
   const int16_t stereo = module.CreateObject(folder.FindByName("Stereo"));
-  const int16_t chair = module.CreateObject(folder.FindByGUID(kChair));
+  // The lamp has no animation table: nothing of it can be queued.
+  const int16_t lamp = module.CreateObject(folder.FindByGUID(kLamp));
   EXPECT_FALSE(module.QueueInteraction(person, stereo, 1, 0)) << "no special object yet";
   module.CreateAutomaticObjects();
   struct Case {
@@ -135,7 +137,7 @@ TEST_F(ExtraContent, InteractionsAreQueuedOnTheSpecialObject) {
   const Case cases[] = {
       {person, stereo, 1, true}, {person, stereo, 0, false}, {person, stereo, 2, true},
       {person, stereo, 3, false} /* one past the count less one */,
-      {stereo, stereo, 1, false} /* not a person */, {person, 999, 1, false}, {person, chair, 1, false},
+      {stereo, stereo, 1, false} /* not a person */, {person, 999, 1, false}, {person, lamp, 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(module.QueueInteraction(c.person, c.object, c.index, 7), c.queued) << c.object << " " << c.index;

@@ -41,9 +41,25 @@ TEST_F(TreedumpTool, PrintsTheChairsTreesOneLineANode) {
             "  0: param param 0 := 30 -> 1\n"
             "  1: Sleep (for ticks in param param 0) -> 0\n"
             "tree 4098 \"Chair: sit\"\n"
-            "  0: Go to routing slot (#0) -> 1 false\n"
-            "  1: semi-global Furniture: settle (with param 0=0, param 1=0, param 2=0, param 3=0) -> 2 false\n"
-            "  2: global Stand up (with param 0=0, param 1=0, param 2=0, param 3=0) -> true false\n"
+            "  0: Go to routing slot (#0) -> 1 18\n"
+            "  1: Snap (3 1) -> 2 17\n"
+            "  2: my person data 0 := 1 -> 3\n"
+            "  3: param sitter := 1 -> 4\n"
+            "  4: Sleep (for ticks in param sitter) -> 5\n"
+            "  5: Animate (id 1 from object events:0, name: ???) -> 6 6\n"
+            "  6: Set motive change (my motive social += constant #Chair tuning Comfort per hour per hr, stop at constant #Chair tuning Comfy at) -> 7\n"
+            "  7: local turns := constant #Chair tuning Half-minutes at most -> 8\n"
+            "  8: local 2 := 30 -> 9\n"
+            "  9: Idle for input (for ticks in param 2, do not allow push) -> 10\n"
+            "  10: my data flags flag set? 7 -> 13 11\n"
+            "  11: my motive social >= constant #Chair tuning Comfy at -> 13 12\n"
+            "  12: local turns -- and > 0 -> 8 13\n"
+            "  13: Set motive change (clear all) -> 14\n"
+            "  14: my person data 0 := 0 -> 15\n"
+            "  15: Animate (id 0 from object events:0, name: ???) -> 16 16\n"
+            "  16: global Stand up (with param 0=0, param 1=0, param 2=0, param 3=0) -> true true\n"
+            "  17: semi-global Furniture: settle (with param 0=0, param 1=0, param 2=0, param 3=0) -> false false\n"
+            "  18: semi-global Furniture: settle (with param 0=0, param 1=0, param 2=0, param 3=0) -> false false\n"
             "tree 4099 \"Chair: wobbly?\"\n"
             "  0: constant #Chair tuning Wobble <= 25 -> false true\n");
 }
@@ -78,9 +94,10 @@ TEST_F(TreedumpTool, TheStarterChairHasItsTablesAndNames) {
   EXPECT_EQ(table.Data().entries[1].checkTree, 4099);
   tova::cTreeConstants constants;
   ASSERT_EQ(constants.Load(&file, 4096), 0);
-  ASSERT_EQ(constants.Entries().size(), 3u);
+  ASSERT_EQ(constants.Entries().size(), 6u);
   EXPECT_EQ(constants.Entries()[0].label, "Comfort");
   EXPECT_EQ(constants.Entries()[0].maximum, 100);
   EXPECT_EQ(constants.Entries()[1].value, 10);
+  EXPECT_EQ(constants.Entries()[5].label, "Half-minutes at most");
   file.Close();
 }
