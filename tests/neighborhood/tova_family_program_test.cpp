@@ -29,10 +29,6 @@ namespace fs = std::filesystem;
 
 class TovaFamilyScreens : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
     tova_test::ProgramRun Run(const std::string& script) { return PlayScript(script); }
     static bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 };

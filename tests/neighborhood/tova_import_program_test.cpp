@@ -26,7 +26,6 @@ class TovaFamilyImport : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         // Only the file this test puts there waits in the folder.
         for (const auto& entry : fs::directory_iterator(Import())) fs::remove(entry.path());
         fs::copy_file(UserData() / "Tutorial.FAM", Import() / "Goodman.FAM");

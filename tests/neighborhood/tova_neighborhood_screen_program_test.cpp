@@ -71,7 +71,6 @@ TEST_F(TovaNeighborhoodScreen, TheConsoleWordsLoadALotAndSetTheStreamsRate) {
 // object dialog: the tutorial's welcome greets the player who enters its
 // lot, not one still choosing.
 TEST_F(TovaNeighborhoodScreen, OnlyTheLotThePlayerIsOnRaisesItsObjectsDialogs) {
-    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
     const tova_test::ProgramRun run = PlayScript(
         "ticks 5\nanswer 4\npress toolweb\nticks 200\nprint nhood\nconsole load 0\nticks 50\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;

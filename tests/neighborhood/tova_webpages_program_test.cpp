@@ -37,13 +37,7 @@ std::string Unescaped(const std::string& link) {
     return out;
 }
 
-class TovaWebPages : public tova_test::TovaScriptTest {
-protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
-};
+class TovaWebPages : public tova_test::TovaScriptTest {};
 
 TEST_F(TovaWebPages, EveryLinkOfTheExportedPagesLeadsToAWrittenFile) {
     const fs::path pages = DataRootInUse() / "UserData" / "Web Pages";

@@ -1,4 +1,5 @@
-// The tests' data-root copy while a game saves into the root it copies.
+// The tests' data-root copy while a game saves into the root it copies, and
+// the cheap own root every game test plays on.
 #include "support/CopyDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,70 @@ TEST(CopyDataRoot, ACopyDuringRepeatedAtomicSavesSucceeds) {
     stop = true;
     saver.join();
     EXPECT_EQ(failure, "");
+}
+
+// An own root: every entry of the starter root, the folders the game only
+// reads linked (cheap), the others copied, so that what the game writes or
+// removes there, in place or by renaming a temporary over a file, leaves the
+// starter root as it was.
+TEST(MakeOwnDataRoot, LinksWhatTheGameOnlyReadsAndCopiesTheRest) {
+    ScratchDir from, to;
+    const struct {
+        const char* file;
+        bool linked;
+    } cases[] = {
+        {"Textures/skin.bmp", true},        {"UIGraphics/Fonts/a.fnt", true}, {"SoundData/a.hit", true},
+        {"UserData/Houses/House01.iff", false}, {"UserData/options.iff", false}, {"GameData/Tuning.txt", false},
+        {"root.txt", false},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories((from / c.file).parent_path());
+        WriteBytes(from / c.file, std::string("starter ") + c.file);
+    }
+    WriteBytes(from / "UserData" / "Neighborhood.iff.~tmp", "half a save");
+
+    const fs::path own = to / "root";
+    const std::error_code made = tova_test::MakeOwnDataRoot(from.Path(), own);
+    ASSERT_FALSE(made) << made.message();
+    EXPECT_FALSE(fs::exists(own / "UserData" / "Neighborhood.iff.~tmp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(ReadBytes(own / c.file), std::string("starter ") + c.file);
+        EXPECT_EQ(fs::equivalent(own / c.file, from / c.file), c.linked);
+        if (c.linked) continue;
+        WriteBytes(own / c.file, "written in place");
+        EXPECT_EQ(ReadBytes(from / c.file), std::string("starter ") + c.file);
+        SaveOptionsAtomically(own / c.file, "saved");
+        EXPECT_EQ(ReadBytes(own / c.file), "saved");
+        EXPECT_EQ(ReadBytes(from / c.file), std::string("starter ") + c.file);
+        fs::remove(own / c.file);
+        EXPECT_TRUE(fs::exists(from / c.file));
+    }
+}
+
+TEST(MakeOwnDataRoot, AMissingRootIsAFailure) {
+    ScratchDir to;
+    EXPECT_TRUE(tova_test::MakeOwnDataRoot(to / "nothing-here", to / "root"));
+    EXPECT_FALSE(fs::exists(to / "root"));
+}
+
+// The clean-up of a test's folder removes its own root's links, not what they
+// lead to, and leaves the starter root's modes alone.
+TEST(MakeOwnDataRoot, CleaningUpTheOwnRootKeepsTheStarterFilesAndModes) {
+    ScratchDir from;
+    fs::create_directories(from / "Music");
+    WriteBytes(from / "Music" / "tune.wve", "tune");
+    fs::permissions(from / "Music" / "tune.wve", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(from / "Music", fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::perms music = fs::status(from / "Music").permissions();
+    {
+        ScratchDir to;
+        ASSERT_FALSE(tova_test::MakeOwnDataRoot(from.Path(), to / "root"));
+        ASSERT_TRUE(fs::equivalent(to / "root" / "Music" / "tune.wve", from / "Music" / "tune.wve"));
+    }
+    EXPECT_EQ(fs::status(from / "Music" / "tune.wve").permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(fs::status(from / "Music").permissions(), music);
+    EXPECT_EQ(ReadBytes(from / "Music" / "tune.wve"), "tune");
 }
 
 }  // namespace

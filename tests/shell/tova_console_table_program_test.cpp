@@ -188,10 +188,6 @@ std::vector<ConsoleRowCase> OneLotCases() {
 
 class TovaConsoleTable : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
     std::string Play(const std::string& script, const std::vector<std::string>& switches) {
         const tova_test::ProgramRun run = PlayScript(script, switches);
         EXPECT_EQ(run.code, 0) << run.err;

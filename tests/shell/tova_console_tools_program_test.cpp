@@ -20,10 +20,6 @@ namespace {
 // the working folder and the neighbourhood), with its own settings store.
 class TovaConsoleTools : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
     tova_test::ProgramRun Run(const std::string& script, std::vector<std::string> arguments) {
         return PlayScript(script, std::move(arguments));
     }

@@ -15,14 +15,7 @@
 
 namespace {
 
-class TovaCutawayProgram : public tova_test::TovaScriptTest {
-protected:
-    // Free will switched off is kept with the lot: the shared root stays as it was.
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
-};
+class TovaCutawayProgram : public tova_test::TovaScriptTest {};
 
 int CutTiles(const std::string& line) { return std::stoi(line.substr(std::string("state cutaway ").size())); }
 

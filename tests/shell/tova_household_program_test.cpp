@@ -26,8 +26,6 @@ class TovaHousehold : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
-        // A save writes the lot and the neighbourhood: each play on a copy.
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         ProgramRun listed;
         lived = tova_test::FamiliesOnLots(DataRootInUse().string(), listed);
         ASSERT_EQ(listed.code, 0) << listed.err;

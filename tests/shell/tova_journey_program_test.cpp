@@ -27,14 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TovaJourney : public tova_test::TovaScriptTest {
-protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        // The family screens save the neighbourhood: each run plays on a copy.
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
-};
+class TovaJourney : public tova_test::TovaScriptTest {};
 
 TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const std::string script = std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt";

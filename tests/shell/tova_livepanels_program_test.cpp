@@ -119,7 +119,6 @@ TEST_F(TovaLivePanelsProgram, TheSellPopupNamesTheHeldChairAndAClickSellsItForTh
 }
 
 TEST_F(TovaLivePanelsProgram, ACameraPictureJoinsTheAlbumAndStaysAfterSaveAndRestart) {
-    UseOwnDataRoot();
     const std::string first = Play("print album\nkey f4\nticks 3\ntileclick 8 6\nticks 3\nprint album\n"
                                    "key f5\nticks 3\npress optsave\nticks 5\n");
     EXPECT_EQ(Values(first, "album"), (std::vector<std::string>{"0", "1"})) << first;

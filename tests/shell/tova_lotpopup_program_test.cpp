@@ -29,10 +29,6 @@ class TovaLotPopupProgram : public tova_test::TovaScriptTest {
 protected:
     // The screen offers the family files waiting in the import folder once a
     // second, and taking one in changes the neighbourhood on disk.
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
     // The frame a script ends on, compared with its golden picture.
     void ExpectFrame(const std::string& script, const std::vector<std::string>& switches, const std::string& golden) {
         const std::string png = (mScratch / "frame.png").string();

@@ -42,8 +42,6 @@ const char* const kTovaSteps =
     "step prfn Setting up personfinder\n"
     "step fapp Finished app init\n";
 
-std::string DataRoot() { return std::string(TOVA_BIN_DIR) + "/../data"; }
-
 // Each run gets a settings store of its own through XDG_CONFIG_HOME.
 class TovaProgram : public tova_test::TovaScriptTest {
 protected:
@@ -63,7 +61,10 @@ protected:
         ASSERT_EQ(key.SetString("TOVA_LANGUAGE", name), platform::kRegSuccess);
     }
     // The script run in `folder`, which need not be a data root.
-    ProgramRun Run(const std::string& script, std::vector<std::string> arguments, const std::string& folder = DataRoot()) {
+    ProgramRun Run(const std::string& script, std::vector<std::string> arguments) {
+        return Run(script, std::move(arguments), DataRootInUse().string());
+    }
+    ProgramRun Run(const std::string& script, std::vector<std::string> arguments, const std::string& folder) {
         const std::string path = (mScratch / "script.txt").string();
         tova_test::WriteBytes(path, script);
         arguments.insert(arguments.begin(), {"--headless", "--script", path});
@@ -92,7 +93,7 @@ TEST_F(TovaProgram, ARealWindowUnderXvfbDumpsTheSameFirstScreen) {
     const std::string script = (mScratch / "window.txt").string();
     std::ofstream(script, std::ios::binary) << "print screen\nprint fullscreen\nticks 3\n";
     const std::string png = (mScratch / "window.png").string();
-    const std::string command = "cd " + tova_test::ShellQuote(DataRoot()) +
+    const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
                                 " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " +
                                 tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " -w --script " +
                                 tova_test::ShellQuote(script) + " --dump " + tova_test::ShellQuote(png) +
@@ -169,7 +170,7 @@ TEST_F(TovaProgram, BadScriptLinesAreReportedWithExitTwo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << "nothing starts on a bad script";
     }
-    EXPECT_EQ(RunProgram("tova", {"--bogus"}, DataRoot()).code, 2);
+    EXPECT_EQ(RunProgram("tova", {"--bogus"}, DataRootInUse().string()).code, 2);
 }
 
 }  // namespace
@@ -442,23 +443,19 @@ TEST_F(TovaProgram, UndrawnFramesPlayAsDrawnOnesDo) {
     EXPECT_EQ(undrawn.out, drawn.out);
 }
 
-// The starter data without the main sound bank: the starter data's folders
-// linked, SoundData's files but its hit list.
-std::filesystem::path MakeSilentDataRoot(const std::filesystem::path& root) {
+// The starter data without the main sound bank: a root of the test's own
+// whose SoundData (a link to the starter root's in an own root) is a folder
+// of links to every file of the starter's but its hit list.
+void MakeSilentDataRoot(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::canonical(DataRoot());
-    for (const fs::directory_entry& e : fs::directory_iterator(data)) {
-        const std::string name = e.path().filename().string();
-        if (name == "SoundData") {
-            fs::create_directories(root / name);
-            for (const fs::directory_entry& inner : fs::directory_iterator(e.path()))
-                if (inner.path().filename() != "TovaSound.hit")
-                    fs::create_symlink(inner.path(), root / name / inner.path().filename());
-        } else {
-            fs::create_symlink(e.path(), root / name);
-        }
-    }
-    return root;
+    const std::error_code made = tova_test::MakeOwnDataRoot(tova_test::StarterDataRoot(), root);
+    ASSERT_FALSE(made) << made.message();
+    const fs::path sounds = fs::canonical(tova_test::StarterDataRoot() / "SoundData");
+    fs::remove(root / "SoundData");
+    fs::create_directory(root / "SoundData");
+    for (const fs::directory_entry& entry : fs::directory_iterator(sounds))
+        if (entry.path().filename() != "TovaSound.hit")
+            fs::create_symlink(entry.path(), root / "SoundData" / entry.path().filename());
 }
 
 // Headless, sound plays into an offline sink: the player is up and the
@@ -466,7 +463,7 @@ std::filesystem::path MakeSilentDataRoot(const std::filesystem::path& root) {
 // data, or with sound switched off, there is no player.
 TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
     ScratchDir root;
-    MakeSilentDataRoot(root.Path());
+    ASSERT_NO_FATAL_FAILURE(MakeSilentDataRoot(root.Path()));
     const struct {
         std::vector<std::string> switches;
         bool withSoundData;
@@ -479,7 +476,7 @@ TEST_F(TovaProgram, AHeadlessStartHasASoundPlayerWhoseInterfaceSoundsResolve) {
         {{}, false, "state sound 0 0\n"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? DataRoot() : root.Path().string());
+        const ProgramRun run = Run("ticks 20\nprint sound\n", c.switches, c.withSoundData ? DataRootInUse().string() : root.Path().string());
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, std::string(kTovaSteps) + c.state) << c.withSoundData << " " << testing::PrintToString(c.switches);
     }
@@ -520,17 +517,17 @@ TEST_F(TovaProgram, TheMemoryFiguresMemoryViewAndTileInfoWorkInTheGame) {
 // the working folder's memdiff.log and memreport file.
 TEST_F(TovaProgram, TheMemdiffSwitchTracesTheStartupSteps) {
     namespace fs = std::filesystem;
-    ScratchDir root;
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::canonical(DataRoot())))
-        fs::create_symlink(e.path(), root.Path() / e.path().filename());
-    const ProgramRun run = Run("ticks 2\n", {"-memdiffNT"}, root.Path().string());
+    const fs::path root = DataRootInUse();
+    for (const fs::directory_entry& e : fs::directory_iterator(root))
+        ASSERT_NE(e.path().filename().string().rfind("memreport_", 0), 0u) << "a report before the run";
+    const ProgramRun run = Run("ticks 2\n", {"-memdiffNT"});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::ifstream log(root.Path() / "memdiff.log", std::ios::binary);
+    std::ifstream log(root / "memdiff.log", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("MemDiff @ AllocHookMessage: Finished app init\r\n"), std::string::npos);
     EXPECT_NE(text.find("Memory Difference: "), std::string::npos);
     std::string report;
-    for (const fs::directory_entry& e : fs::directory_iterator(root.Path()))
+    for (const fs::directory_entry& e : fs::directory_iterator(root))
         if (e.path().filename().string().rfind("memreport_", 0) == 0) report = e.path().string();
     ASSERT_FALSE(report.empty());
     std::ifstream in(report, std::ios::binary);

@@ -25,10 +25,6 @@ using tova_test::ShellQuote;
 
 class TovaSaveProgram : public tova_test::TovaScriptTest {
 protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
     ProgramRun Play(const std::string& script, const std::vector<std::string>& switches = {"-house:1"}) {
         return PlayScript(script, switches);
     }

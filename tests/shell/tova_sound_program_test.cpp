@@ -22,13 +22,7 @@ namespace {
 
 // The neighbourhood's new family joins on the box's first answer, which
 // saves: each test plays on its own copy of the starter data.
-class TovaSound : public tova_test::TovaScriptTest {
-protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
-};
+class TovaSound : public tova_test::TovaScriptTest {};
 
 std::vector<std::string> Values(const std::string& out, const std::string& name) {
     return tova_test::StateValues(out, name);

@@ -12,15 +12,7 @@
 
 namespace {
 
-class TovaUpstairsProgram : public tova_test::TovaScriptTest {
-protected:
-    // The lot played for long with free will off is kept on quitting: the
-    // shared root stays as it was.
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-    }
-};
+class TovaUpstairsProgram : public tova_test::TovaScriptTest {};
 
 TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
     std::string script = "ticks 5\npress face0\nprint persontile\nkey pageup\nticks 2\nprint level\n"

@@ -29,8 +29,7 @@ class TovaViewProgram : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        // The shared data root keeps the options of earlier games: start as a new player.
+        // Start as a new player, without saved options.
         std::error_code error;
         fs::remove(Options(), error);
     }

@@ -33,7 +33,6 @@ class TovaWork : public tova_test::TovaScriptTest {
 protected:
     void SetUp() override {
         TovaScriptTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         ProgramRun listed;
         for (const auto& [family, lot] : tova_test::FamiliesOnLots(DataRootInUse().string(), listed))
             lots.push_back(lot);

@@ -22,13 +22,17 @@ public:
     ~ScratchDir() {
         if (mPath.empty()) return;
         std::error_code ec;
-        // Read-only entries left by a test must not stop the clean-up.
+        // Read-only folders left by a test must not stop the clean-up. Links
+        // and files keep their modes: a link may lead outside (a test's own
+        // data root links the starter root's folders), and removing a file
+        // needs only its folder writable.
         std::filesystem::permissions(mPath, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
         for (auto it = std::filesystem::recursive_directory_iterator(mPath, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
         }
         std::filesystem::remove_all(mPath, ec);
     }

@@ -1,6 +1,7 @@
 // The base of tests that play the game program headless on a script. The game
-// keeps its registry under XDG_CONFIG_HOME, so each test gets a folder of its
-// own there; a test whose game saves plays on its own copy of the data root.
+// keeps its registry under XDG_CONFIG_HOME and saves lots, options and the
+// neighbourhood into the data root it runs in, so each test gets a folder of
+// its own there and a data root of its own (MakeOwnDataRoot: milliseconds).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,18 +23,21 @@ protected:
     void SetUp() override {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        const std::error_code made = MakeOwnDataRoot(StarterDataRoot(), mScratch / "root");
+        ASSERT_FALSE(made) << made.message();
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
     }
 
-    // Later plays run on a copy of the starter data root, for games that save.
+    // Later plays run on a new root of the test's own, as the starter data
+    // root is: for the cases of a table that each need one untouched.
     void UseOwnDataRoot() {
-        const std::filesystem::path copy = mScratch / "root";
-        const std::error_code copied = CopyDataRoot(StarterDataRoot(), copy);
-        ASSERT_FALSE(copied) << copied.message();
-        mRoot = copy;
+        const std::filesystem::path fresh = mScratch / ("root" + std::to_string(++mFreshRoots));
+        const std::error_code made = MakeOwnDataRoot(StarterDataRoot(), fresh);
+        ASSERT_FALSE(made) << made.message();
+        mRoot = fresh;
     }
 
     // Runs `tova <switches> --headless --script <script>` in the data root.
@@ -74,8 +78,9 @@ protected:
     ScratchDir mConfig, mScratch;
 
 private:
-    std::filesystem::path mRoot = StarterDataRoot();
+    std::filesystem::path mRoot = mScratch / "root";
     std::optional<std::string> mOldXdg;
+    int mFreshRoots = 0;
 };
 
 }  // namespace tova_test
