@@ -18,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-check}
 case "$mode" in
-  check) budget=${2:-5000} ;;
+  check) budget=${2:-20000} ;;
   explore) budget=${2:-60} ;;
   *) echo "usage: fuzz.sh check [runs] | explore [seconds]" >&2; exit 2 ;;
 esac

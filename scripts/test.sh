@@ -68,7 +68,4 @@ phase "sanitizer build" "$root/scripts/build.sh" dev
 phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout 900 \
   --repeat until-pass:2
 
-# Every checked-in input replays whole; the seeded mutation runs are a fixed
-# 5,000 per target (20,000 made the stage three times as long, about eight
-# minutes on two cores; searching for new failures is `fuzz.sh explore`'s job).
-phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-5000}"
+phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-20000}"

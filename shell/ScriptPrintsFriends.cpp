@@ -5,12 +5,13 @@
 
 namespace shell {
 
-std::optional<std::string> DescribeFriendsPrint(const std::string& name) {
+std::optional<std::string> DescribeFriendsPrint(const std::string& name, const std::string* panelText) {
     if (name != "friends") return std::nullopt;
     tova::Neighborhood* hood = LiveNeighborhood();
     tova::Family* family = LiveFamily();
-    if (hood == nullptr || family == nullptr) return std::string("-");
-    return std::to_string(hood->CountFamilyFriends(*family));
+    std::string out = hood == nullptr || family == nullptr ? "-" : std::to_string(hood->CountFamilyFriends(*family));
+    if (panelText != nullptr) out += " panel " + (panelText->empty() ? std::string("-") : *panelText);
+    return out;
 }
 
 }  // namespace shell

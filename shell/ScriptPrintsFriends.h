@@ -8,8 +8,9 @@
 
 namespace shell {
 
-// "friends": the count, or "-" with no family on the played lot. Nothing for
-// other names.
-std::optional<std::string> DescribeFriendsPrint(const std::string& name);
+// "friends": the count, or "-" with no family on the played lot, then
+// "panel" and what the control panel shows beside its people button when a
+// panel is up. Nothing for other names.
+std::optional<std::string> DescribeFriendsPrint(const std::string& name, const std::string* panelText);
 
 }  // namespace shell

@@ -8,11 +8,13 @@
 #include "neighborhood/PersonTable.h"
 
 #include "gamedata/LotInterfaces.h"
+#include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalog.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
 #include "shell/ConsoleSwitches.h"
+#include "shell/LivePanelSources.h"
 #include "shell/ProductPictures.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -87,6 +89,12 @@ int32_t cTovaCPGame::SelectablePersonIndex(int32_t objectId) const {
             person != nullptr && person->GetId() == objectId)
             return module->IsControllable(*person) ? i : -1;
     return -1;
+}
+
+int32_t cTovaCPGame::FriendCount() const {
+    tova::Neighborhood* hood = LiveNeighborhood();
+    tova::Family* family = LiveFamily();
+    return hood != nullptr && family != nullptr ? hood->CountFamilyFriends(*family) : 0;
 }
 
 bool cTovaCPGame::HasLiveObject(int32_t index) const {

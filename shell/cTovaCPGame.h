@@ -46,6 +46,9 @@ public:
     // The lot view scrolls to the person's body on the lot (none: nothing).
     void ScrollToPerson(int32_t index) override;
     int32_t SelectablePersonIndex(int32_t objectId) const override;
+    // The friend count beside the panel's people button: the same count as
+    // the people panel's friend meter.
+    int32_t FriendCount() const override;
 
     // The lot's simulator hears the mode: outside live mode its clock and
     // its people stand still.

@@ -269,7 +269,10 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
-    if (std::optional<std::string> friends = shell::DescribeFriendsPrint(name)) return *friends;
+    if (name == "friends") {
+        const windows::cWinViewControl* control = app.PanelHost() != nullptr ? app.PanelHost()->ViewControl() : nullptr;
+        return *shell::DescribeFriendsPrint(name, control != nullptr ? &control->GetShownFriends() : nullptr);
+    }
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
     if (name == "loadmusic") return app.IsLoadMusicPlaying() ? "1" : "0";

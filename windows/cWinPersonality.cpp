@@ -120,7 +120,6 @@ bool cWinPersonality::Draw(bool) {
         }
     }
     if (mpFont != nullptr) {
-        const cRZRect label = GetLabelRect();
         const CaptionStyle style(*mpFont, GetCaptionColour(mnFrameColumn), false);
         const int32_t y = oy + (Height() - mpFont->GetLineHeight()) / 2 - (mnLanguage == 19 ? 3 : 0);
         mpFont->DrawText(*buffer, ox + GetCaptionLeft(), y, mCaption.c_str(),

@@ -99,6 +99,7 @@ public:
     // The funds text on the button, the one waiting for the flash's first
     // phase to end, and the flash's phase (0 none, 1, 2).
     const std::string& GetShownFunds() const { return mShownFunds; }
+    const std::string& GetShownFriends() const { return mFriends; }
     const std::string& GetWaitingFunds() const { return mWaitingFunds; }
     int32_t GetFlashPhase() const { return mnFlashPhase; }
     const std::string& GetClockText() const { return mClock; }

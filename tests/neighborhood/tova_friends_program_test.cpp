@@ -26,7 +26,9 @@ TEST_P(TovaFriends, TheFamilyCountsItsFriendsAtTheTuningsThreshold) {
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = WithoutStartupSteps(run.out);
     EXPECT_NE(out.find(std::string("\"") + c.family + "\" lot " + std::to_string(c.lot)), std::string::npos) << out;
-    EXPECT_NE(out.find("state friends " + std::to_string(c.friends) + "\n"), std::string::npos) << out;
+    // The control panel's number beside the people button agrees with the meter.
+    const std::string n = std::to_string(c.friends);
+    EXPECT_NE(out.find("state friends " + n + " panel " + n + "\n"), std::string::npos) << out;
 }
 
 // The Smiths count Colin and Marta; the Hollises Ann; the Larks Bert.
@@ -39,7 +41,7 @@ class TovaNoLot : public tova_test::TovaScriptTest {};
 TEST_F(TovaNoLot, NoFamilyNoFriendsOnTheNeighbourhood) {
     const tova_test::ProgramRun run = PlayScript("print friends\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(WithoutStartupSteps(run.out).find("state friends -\n"), std::string::npos) << run.out;
+    EXPECT_NE(WithoutStartupSteps(run.out).find("state friends -"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ TEST_F(TovaSaveProgram, TerminationSavesTheChangesAndQuits) {
         tova_test::WriteBytes(mScratch / "long.txt", "char 3\nticks 400\nprint clock\n" + std::string(wait) + "\n");
         const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
         const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
+        // The last round's output must not answer this round's wait: the game
+        // may not yet have opened (and emptied) it when the wait first looks.
+        for (const fs::path& file : {out, err, code}) fs::remove(file);
         // The signal goes once the game has shown the changed clock (waited for,
         // not timed); the guard only keeps a broken game from hanging the test.
         const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
