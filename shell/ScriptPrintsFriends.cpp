@@ -5,8 +5,7 @@
 
 namespace shell {
 
-std::optional<std::string> DescribeFriendsPrint(const std::string& name, const std::string* panelText) {
-    if (name != "friends") return std::nullopt;
+std::string DescribeFriendsPrint(const std::string* panelText) {
     tova::Neighborhood* hood = LiveNeighborhood();
     tova::Family* family = LiveFamily();
     std::string out = hood == nullptr || family == nullptr ? "-" : std::to_string(hood->CountFamilyFriends(*family));

@@ -271,7 +271,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
     if (name == "friends") {
         const windows::cWinViewControl* control = app.PanelHost() != nullptr ? app.PanelHost()->ViewControl() : nullptr;
-        return *shell::DescribeFriendsPrint(name, control != nullptr ? &control->GetShownFriends() : nullptr);
+        return shell::DescribeFriendsPrint(control != nullptr ? &control->GetShownFriends() : nullptr);
     }
     if (name == "sound") return TovaSoundState(context);
     if (std::string heard = tova::ScriptSoundPrints::Print(name); !heard.empty()) return heard;
