@@ -191,18 +191,15 @@ UprightWallDepths UprightWallDepthsOf(const uint8_t* shape, int32_t size, int32_
   depths.columns.assign(static_cast<size_t>(width), 0);
   for (int32_t x = 0; x < width; ++x) {
     const int32_t foot = std::max(feet[static_cast<size_t>(x)], 0);
+    // The foot's own ground, as a floor or a person standing there takes it.
     const int32_t ground = top + foot + lift;
-    // A standing piece covers the whole floor tile whose top row is its
-    // foot; a stub only the ground behind its line: the floor tile whose
-    // bottom row is its foot. Placed as the rows place a floor tile.
-    const int32_t floorRow = stub ? ground : ground + (8 << zoom);
     SpriteDrawInfo under = info;
     if (under.zTables != nullptr) {
-      under.screenY = floorRow;
-      under.zTables->PlaceSprite(under, 0);
+      under.screenY = ground;
+      under.zTables->PlaceAtGround(under, 0);
     }
     depths.columns[static_cast<size_t>(x)] =
-        ZLookupBase(under, floorRow) + kFloorSpriteDepth - 1 - rise(height - foot);
+        ZLookupBase(under, ground) + kFloorSpriteDepth - 1 - rise(height - foot);
   }
   return depths;
 }
