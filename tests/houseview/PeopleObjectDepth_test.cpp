@@ -31,12 +31,16 @@ class PeopleObjectDepth : public tova_test::HouseLotTest {
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
     // A wall along x at y = 9 with a door in it (its parts on (5, 8) and
     // (5, 9)), a sofa facing -y on (5, 4) and (4, 4), a table on (10, 4).
-    tova_test::WriteBytes(*dir / "House07.lot",
-                          "lot UserData/Houses/House07.iff\nsize 16\nground 0\nmargin 1\n"
-                          "wall 2 9 14 9 1 0\nobject 0x4C3A1040 5 8 1 0\nobject 0x4C3A1074 5 4 1 4\n"
-                          "object 0x4C3A1002 10 4\nhouse people beside furniture\n");
-    std::vector<std::string> sources = {(*dir / "House07.lot").string(), content + "Skins/adult.chr",
-                                        content + "Lights/stdlight.light", content + "Lights/Lights.light"};
+    // The same on raised ground (as the starter houses stand): the ground's
+    // height must not bring a person nearer than what stands beside it.
+    const std::string things =
+        "margin 1\nwall 2 9 14 9 1 0\nobject 0x4C3A1040 5 8 1 0\nobject 0x4C3A1074 5 4 1 4\n"
+        "object 0x4C3A1002 10 4\nhouse people beside furniture\n";
+    tova_test::WriteBytes(*dir / "House07.lot", "lot UserData/Houses/House07.iff\nsize 16\nground 0\n" + things);
+    tova_test::WriteBytes(*dir / "House08.lot", "lot UserData/Houses/House08.iff\nsize 16\nground 10\n" + things);
+    std::vector<std::string> sources = {(*dir / "House07.lot").string(), (*dir / "House08.lot").string(),
+                                        content + "Skins/adult.chr", content + "Lights/stdlight.light",
+                                        content + "Lights/Lights.light"};
     for (const char* model : {"Door", "Sofa", "Table"}) sources.push_back(content + "Bake/" + model + ".bake");
     tova_test::AddGeneratedWallAndFloorSources(sources);
     tova_test::CompileStarterContent(*root, sources);
@@ -48,7 +52,7 @@ class PeopleObjectDepth : public tova_test::HouseLotTest {
     people.reset();
     library.reset();
   }
-  void OpenWithPerson(int32_t x, int32_t y) {
+  void OpenWithPerson(int32_t x, int32_t y, const std::string& house) {
     TearDown();
     library = std::make_unique<CharacterLibrary>();
     library->LoadDataRoot(*root + "/");
@@ -57,7 +61,7 @@ class PeopleObjectDepth : public tova_test::HouseLotTest {
     people->Serve(*library);
     lot = std::make_unique<HeadlessLot>(*root + "/");
     ASSERT_TRUE(lot->UseCharacterLibrary(*library));
-    const std::string file = *root + "/UserData/Houses/House07.iff";
+    const std::string file = *root + "/UserData/Houses/" + house + ".iff";
     std::string error;
     ASSERT_TRUE(lot->Load(file, error)) << error;
     lot->FindRooms();
@@ -92,22 +96,30 @@ struct DepthCase {
 
 TEST_F(PeopleObjectDepth, APersonBehindSomethingIsHiddenByItAndOneInFrontIsNot) {
   // The sofa's part on (5, 4) and the table on (10, 4) are seen straight
-  // over the person on the tile diagonally behind or before them.
+  // over the person on the tile diagonally behind or before them: along
+  // x + y at rotations 0 and 2, along x - y at rotations 1 and 3 (the view
+  // stands towards growing x + y at 0, x - y at 1, -x - y at 2, y - x at 3).
   const std::vector<DepthCase> cases = {
       {"sofa", 4, 3, 0, true, false},    {"sofa", 4, 3, 2, false, false},   {"sofa", 6, 5, 0, false, false},
-      {"sofa", 6, 5, 2, true, false},    {"table", 9, 3, 0, true, false},   {"table", 9, 3, 2, false, false},
-      {"table", 11, 5, 0, false, false}, {"table", 11, 5, 2, true, false},  {"wall", 9, 8, 0, true, true},
-      {"wall", 9, 8, 2, false, true},    {"wall", 9, 9, 0, false, true},    {"wall", 9, 9, 2, true, true},
-      {"door", 5, 8, 0, true, false},    {"door", 5, 8, 2, false, false},   {"door", 5, 9, 0, false, false},
-      {"door", 5, 9, 2, true, false},
+      {"sofa", 6, 5, 2, true, false},    {"sofa", 6, 3, 1, false, false},   {"sofa", 6, 3, 3, true, false},
+      {"sofa", 4, 5, 1, true, false},    {"sofa", 4, 5, 3, false, false},   {"table", 9, 3, 0, true, false},
+      {"table", 9, 3, 2, false, false},  {"table", 11, 5, 0, false, false}, {"table", 11, 5, 2, true, false},
+      {"table", 11, 3, 1, false, false}, {"table", 11, 3, 3, true, false},  {"table", 9, 5, 1, true, false},
+      {"table", 9, 5, 3, false, false},  {"wall", 9, 8, 0, true, true},     {"wall", 9, 8, 1, false, true},
+      {"wall", 9, 8, 2, false, true},    {"wall", 9, 8, 3, true, true},     {"wall", 9, 9, 0, false, true},
+      {"wall", 9, 9, 1, true, true},     {"wall", 9, 9, 2, true, true},     {"wall", 9, 9, 3, false, true},
+      {"door", 5, 8, 0, true, false},    {"door", 5, 8, 1, false, false},   {"door", 5, 8, 2, false, false},
+      {"door", 5, 8, 3, true, false},    {"door", 5, 9, 0, false, false},   {"door", 5, 9, 1, true, false},
+      {"door", 5, 9, 2, true, false},    {"door", 5, 9, 3, false, false},
   };
   // The objects' floor shadows lie on the ground under a person in front.
   const uint8_t shadows = gObjectShadows;
   gObjectShadows = 0;
+  for (const char* house : {"House07", "House08"})
   for (const DepthCase& c : cases) {
-    SCOPED_TRACE(std::string(c.thing) + ", the person on " + std::to_string(c.x) + "," + std::to_string(c.y) +
-                 " at rotation " + std::to_string(c.rotation));
-    ASSERT_NO_FATAL_FAILURE(OpenWithPerson(c.x, c.y));
+    SCOPED_TRACE(std::string(house) + ": " + c.thing + ", the person on " + std::to_string(c.x) + "," +
+                 std::to_string(c.y) + " at rotation " + std::to_string(c.rotation));
+    ASSERT_NO_FATAL_FAILURE(OpenWithPerson(c.x, c.y, house));
     view().SetZoom(3);
     view().SetRotation(c.rotation);
     view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(c.x, c.y, 1)).GetCenterPoint(), 1);
