@@ -134,6 +134,13 @@
 namespace {
 
 cTovaApp* gTovaApp = nullptr;
+
+// The game view while the window manager still holds it: the tools and the
+// panel state it serves may outlive it at shutdown.
+shell::cDDDTovaView* LiveView(shell::cDDDTovaView* view) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    return view != nullptr && mgr != nullptr && mgr->IsWin(view) ? view : nullptr;
+}
 platform::HostWindow* gTovaHost = nullptr;
 cTovaApp::Display gTovaDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gTovaLinks;
@@ -595,7 +602,7 @@ bool cTovaApp::CreateMainWindows() {
                 if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
             });
             mpCPGame->SetViewCursorHook([this](int32_t kind) {
-                if (mpGameView) mpGameView->SetCursorKind(kind);
+                if (shell::cDDDTovaView* view = LiveView(mpGameView)) view->SetCursorKind(kind);
             });
             if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
             mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
@@ -1241,7 +1248,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         parts.catalogue = mpContext->objectFolder;
         parts.simulator = mpContext->simulator;
         parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
-        parts.mainView = mpGameView;
+        parts.mainView = [this] { return LiveView(mpGameView); };
         parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
             if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
         };

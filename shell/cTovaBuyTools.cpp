@@ -17,7 +17,7 @@
 namespace shell {
 
 cTovaBuyTools::cTovaBuyTools(CPState& state, const Lot& lot)
-    : mState(state), mpSimulator(lot.simulator), mpMainView(lot.mainView), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
+    : mState(state), mpSimulator(lot.simulator), mMainView(lot.mainView), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
     mServices = {lot.world, this, this, nullptr, this, lot.view};
     BuildToolContext& context = GetBuildToolContext();
     context.module = lot.module;
@@ -58,15 +58,15 @@ void cTovaBuyTools::ClearSaleValue() {
 }
 
 void cTovaBuyTools::SetViewCursor(int32_t kind) {
-    if (mpMainView != nullptr) mpMainView->SetCursorKind(kind);
+    if (cDDDTovaView* view = MainView()) view->SetCursorKind(kind);
 }
 
 void cTovaBuyTools::ShowToolTip(int32_t x, int32_t y, const std::string& text) {
-    if (mpMainView != nullptr) mpMainView->ShowToolTipAt(x, y, text);
+    if (cDDDTovaView* view = MainView()) view->ShowToolTipAt(x, y, text);
 }
 
 void cTovaBuyTools::HideToolTip() {
-    if (mpMainView != nullptr) mpMainView->HideToolTip();
+    if (cDDDTovaView* view = MainView()) view->HideToolTip();
 }
 
 bool cTovaBuyTools::GetMousePosition(int32_t& x, int32_t& y) const {

@@ -34,8 +34,8 @@ public:
         tova::ObjectFolder* catalogue = nullptr;
         tova::cSimulator* simulator = nullptr;
         XViewer* view = nullptr;
-        // The main view: the tools' cursor and tool tip.
-        cDDDTovaView* mainView = nullptr;
+        // The main view, while there is one: the tools' cursor and tool tip.
+        std::function<cDDDTovaView*()> mainView;
         // The sell popup: the object the move tool holds, or none.
         std::function<void(int32_t object, bool shown, bool refund, float factor)> showSaleValue;
         std::function<void()> clearSaleValue;
@@ -68,6 +68,7 @@ private:
     // A bought object is down: the hand takes over and the catalogue
     // forgets its choice (Shift keeps buying without coming here).
     void LeaveBuyTool() override;
+    cDDDTovaView* MainView() const { return mMainView ? mMainView() : nullptr; }
     // iHouseholdMoney
     int32_t GetMoney() const override;
     int32_t AddToStatistic(int32_t category, int32_t amount) override;
@@ -76,7 +77,7 @@ private:
 
     CPState& mState;
     tova::cSimulator* mpSimulator;
-    cDDDTovaView* mpMainView;
+    std::function<cDDDTovaView*()> mMainView;
     std::function<void(int32_t, bool, bool, float)> mShowSaleValue;
     std::function<void()> mClearSaleValue;
     ToolServices mServices;
