@@ -12,6 +12,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
+        {"tooltip"}, {"viewcursor"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
         {"actions"}, {"residents"},

@@ -64,6 +64,7 @@
 #include "windows/cWinPeople.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
+#include "shell/DebugChannel.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
 #include "simulation/ObjectErrorReport.h"
@@ -133,6 +134,13 @@
 namespace {
 
 cTovaApp* gTovaApp = nullptr;
+
+// The game view while the window manager still holds it: the tools and the
+// panel state it serves may outlive it at shutdown.
+shell::cDDDTovaView* LiveView(shell::cDDDTovaView* view) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    return view != nullptr && mgr != nullptr && mgr->IsWin(view) ? view : nullptr;
+}
 platform::HostWindow* gTovaHost = nullptr;
 cTovaApp::Display gTovaDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gTovaLinks;
@@ -495,6 +503,7 @@ bool cTovaApp::CreateMainWindows() {
     mpStartup = std::make_unique<tova::cShellStartupServices>(
         [this](uint32_t code, const char* text) { ReportStartupStep(code, text); }, tova::GetDataRoot());
     mpContext->startup = mpStartup.get();
+    shell::InstallDebugChannel();
     mpStartup->SetViewSize(mWidth, mHeight);
     cRZString ngh;
     const std::string userData = Switch("ngh", &ngh) ? std::string(ngh.c_str()) : std::string();
@@ -556,6 +565,9 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            // The plan only draws: the pointer over the lot is the view's, so
+            // the tools' tool tip shows and the tools hear it come and go.
+            flat->SetFlag(kGZWinEnabled, false);
             LoadNeighborhoodOptions();
             CreateScroller();
             // The pages' house pictures are drawn by the lot view, whichever
@@ -588,6 +600,9 @@ bool cTovaApp::CreateMainWindows() {
             });
             mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
                 if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
+            });
+            mpCPGame->SetViewCursorHook([this](int32_t kind) {
+                if (shell::cDDDTovaView* view = LiveView(mpGameView)) view->SetCursorKind(kind);
             });
             if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
             mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
@@ -1233,6 +1248,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         parts.catalogue = mpContext->objectFolder;
         parts.simulator = mpContext->simulator;
         parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        parts.mainView = [this] { return LiveView(mpGameView); };
         parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
             if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
         };

@@ -49,6 +49,7 @@
 #include "shell/ScriptPrintsBalloon.h"
 #include "shell/ScriptPrintsFriends.h"
 #include "shell/ScriptPrintsView.h"
+#include "shell/ScriptPrintsToolTip.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -275,6 +276,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::string live = shell::LiveScriptPrint(app, name); !live.empty()) return live;
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
+    if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
     if (name == "friends") {
         const windows::cWinViewControl* control = app.PanelHost() != nullptr ? app.PanelHost()->ViewControl() : nullptr;
