@@ -14,6 +14,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"cutaway"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"}, {"actions"},
+        {"money"}, {"room"}, {"lights"}, {"layout"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.
