@@ -231,8 +231,11 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Every vertex of the range is transformed and lit once.
     const Soft3DMatrix toClip = Soft3DMatrix::Multiply(Soft3DMatrix::Multiply(world_, view_), projection_);
+    // A texture taken as it stands replaces the lit colour in every fill:
+    // its vertices need no lighting.
+    const bool colourUnused = texture_ != nullptr && textureOp_ == Soft3DTextureOp::Select;
     LightSetup lightSetup;
-    if (lighting_) PrepareLights(world_, lightSetup);
+    if (lighting_ && !colourUnused) PrepareLights(world_, lightSetup);
     std::vector<ClipVertex>& clipped = clipScratch_;
     clipped.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -243,8 +246,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         out.y = in.x * t[0][1] + in.y * t[1][1] + in.z * t[2][1] + t[3][1];
         out.z = in.x * t[0][2] + in.y * t[1][2] + in.z * t[2][2] + t[3][2];
         out.w = in.x * t[0][3] + in.y * t[1][3] + in.z * t[2][3] + t[3][3];
-        float rgb[3];
-        Light(in, world_, lightSetup, rgb);
+        float rgb[3] = {0.0f, 0.0f, 0.0f};
+        if (!colourUnused) Light(in, world_, lightSetup, rgb);
         out.r = rgb[0];
         out.g = rgb[1];
         out.b = rgb[2];

@@ -240,6 +240,7 @@ namespace soft3d_lanes16 {
 #include "platform/Soft3DDeviceRasterSixteen.h"
 #include "platform/Soft3DDeviceRasterLanes.h"
 #include "platform/Soft3DDeviceRasterNarrow.h"
+#undef SOFT3D_LANES_ROUND_DOWN
 #pragma clang attribute pop
 }  // namespace soft3d_lanes16
 #endif

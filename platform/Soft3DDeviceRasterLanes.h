@@ -28,12 +28,16 @@ inline I ToInt(F v, float scale) { return __builtin_convertvector(Clamp01(v) * s
 
 // floor(t) wrapped by mask, or 0 where |t| is not below 1e9 (NaN too).
 inline I FloorWrap(F t, int32_t mask) {
+#if defined(SOFT3D_LANES_ROUND_DOWN)
+    return FloorBelow1e9(t) & mask;
+#else
     const I usable = (F)((I)t & 0x7FFFFFFF) < 1e9f;
     const F safe = (F)((I)t & usable);  // no conversion of what cannot convert
     I i = __builtin_convertvector(safe, I);
     // Truncation rounds negative fractions up: one less there.
     i += __builtin_convertvector(i, F) > safe;
     return i & usable & mask;
+#endif
 }
 
 // (a * b + 127) / 255 for 0..255 lanes, exactly: x / 255 is
@@ -107,6 +111,11 @@ inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const Text
         const I tx = FloorWrap(Plane(p.u, t.u.dx, xf) * inv * tex.width, tex.wrapX);
         const I ty = FloorWrap(Plane(p.v, t.v.dx, xf) * inv * tex.height, tex.wrapY);
         const I texel = Texels(tex.bits, tex.pitch, tx, ty, inside);
+        // A texel taken as it stands: widened to eight bits a channel and
+        // narrowed again it is the texel itself in 565, and in 555 the
+        // texel with green's lowest bit dropped.
+        if constexpr (!Modulate && Is565) return texel;
+        if constexpr (!Modulate && !Is565) return ((texel >> 1) & 0x7FE0) | (texel & 0x1F);
         const I r5 = (texel >> 11) & 0x1F, g6 = (texel >> 5) & 0x3F, b5 = texel & 0x1F;
         const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
         if constexpr (Modulate) {

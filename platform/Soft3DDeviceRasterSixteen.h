@@ -17,6 +17,13 @@ inline F Clamp01(F v) {
     return (F)_mm512_min_ps(_mm512_max_ps((__m512)v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
 }
 inline I MulSmall(I a, I b) { return (I)_mm512_madd_epi16((__m512i)a, (__m512i)b); }
+// floor(t) where |t| is below 1e9, else 0 (NaN too), in one conversion that
+// rounds down: the same integers as floor(), with nothing to correct.
+#define SOFT3D_LANES_ROUND_DOWN 1
+inline I FloorBelow1e9(F t) {
+    const __mmask16 usable = _mm512_cmp_ps_mask((__m512)((I)t & 0x7FFFFFFF), _mm512_set1_ps(1e9f), _CMP_LT_OQ);
+    return (I)_mm512_maskz_cvt_roundps_epi32(usable, (__m512)t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
 // Masked loads of the lanes in `bits` alone (others read as 0), each row
 // from its own pointer.
 inline I LoadLanes(uint16_t* const rows[], int32_t x, unsigned bits) {
