@@ -182,6 +182,16 @@ void cAnimDeviceSub::PlaceCamera(int32_t zoom, int32_t scrollX, int32_t scrollY,
       MakeOrthoProjection(0, static_cast<float>(d), static_cast<float>(data.width * u), aspect), nullptr);
 }
 
+void cAnimDeviceSub::PlaceCameraForView(int32_t zoom, int32_t scrollX, int32_t scrollY, int32_t rotation) {
+  PlaceCamera(zoom, scrollX, scrollY, rotation);
+  if (mViewport == nullptr) return;
+  zoom = std::clamp(zoom, 1, 3);
+  Transform view = mViewport->ViewTransform();
+  const double perRow = 3 * kAnimSubSqrt2 / (8 << zoom) * kAnimSubSqrt3 / 2;
+  view.m[3][2] -= static_cast<float>(scrollY * perRow);
+  mViewport->SetViewTransform(view, nullptr);
+}
+
 bool cAnimDeviceSub::ProjectPoint(const Vector3& world, float& screenX, float& screenY, int32_t& depth) const {
   if (mViewport == nullptr) return false;
   const Transform toClip = MultiplyTransforms(mViewport->ViewTransform(), mViewport->ProjectionTransform());

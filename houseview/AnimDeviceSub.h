@@ -49,6 +49,11 @@ class cAnimDeviceSub : public AnimDevice {
 
   // Aligns the camera with the 2D view of that zoom, scroll and rotation.
   void PlaceCamera(int32_t zoom, int32_t scrollX, int32_t scrollY, int32_t rotation);
+  // As PlaceCamera, with depths on the house view's scale: its sprites read
+  // the depth of their screen row with the scroll included, so the camera
+  // moves along its view by the scroll's rows. Whatever draws into the
+  // view's picture (people, roofs) is placed so.
+  void PlaceCameraForView(int32_t zoom, int32_t scrollX, int32_t scrollY, int32_t rotation);
 
   // The depth centre D and the near value D - 12.5 of a zoom.
   float GetDepthCentre(int32_t zoom) const;

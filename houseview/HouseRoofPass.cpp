@@ -90,7 +90,7 @@ bool HouseRoofPass::Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView
   // The viewport takes the picture's size, so its middle is the picture's;
   // the layer's cells are already turned to the view: the camera is not.
   const bool lent = people.DrawInto(*mColour, *mDepth, [&](cAnimDeviceSub& device) {
-    device.PlaceCamera(zoom, scrollX, scrollY, 0);
+    device.PlaceCameraForView(zoom, scrollX, scrollY, 0);
     Viewport3D& viewport = *device.GetViewport();
     if (viewport.BeginScene(true) != 0) return;
     // Every cell is drawn: a roof stands far above the point that places

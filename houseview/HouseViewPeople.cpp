@@ -190,15 +190,7 @@ void HouseViewPeople::PlaceCamera() const {
   const int32_t placed[4] = {zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation()};
   if (std::equal(placed, placed + 4, mPlaced)) return;
   std::copy(placed, placed + 4, mPlaced);
-  mDevice->PlaceCamera(zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
-  // The view's sprites take their depth from the screen row, the scroll
-  // included; the camera's depth follows the lot. Moving the camera along
-  // its view by the scroll's rows puts both on one scale.
-  Viewport3D& viewport = *mDevice->GetViewport();
-  Transform view = viewport.ViewTransform();
-  const double perRow = 3 * std::sqrt(2.0) / (8 << zoom) * std::sqrt(3.0) / 2;
-  view.m[3][2] -= static_cast<float>(mViewer->ScrollY() * perRow);
-  viewport.SetViewTransform(view, nullptr);
+  mDevice->PlaceCameraForView(zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
 }
 
 void HouseViewPeople::DrawPerson(cXPerson& person) {

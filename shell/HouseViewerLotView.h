@@ -79,6 +79,9 @@ public:
     void SetWallsDown(bool on) override { mViewer->SetWallsDown(on); }
     void SetCutaway(bool on) override { mViewer->SetCutaway(on); }
     bool IsCutaway() const override { return mViewer->GetCutaway(); }
+    // Roof mode: every wall stands and the roofs are drawn over them.
+    void SetRoofVisible(bool on) override { mViewer->SetRoofVisible(on); }
+    bool IsRoofVisible() const override { return mViewer->GetRoofVisible(); }
     // Live mode cuts the followed person's room; camera mode shows the
     // snapshot frame at the pointer.
     void RefreshForMode(int32_t mode) override {

@@ -22,6 +22,8 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         for (uint64_t row : viewer->GetCutawayMask().Bits()) tiles += std::popcount(row);
         return std::to_string(tiles);
     }
+    // Whether the lot view draws the roofs (the roof wall mode reached it).
+    if (name == "roofs") return std::string(viewer != nullptr && viewer->GetRoofVisible() ? "1" : "0");
     if (name == "viewcentre") {
         // In world tiles, so a turned view names the same tile.
         TileLocation view;

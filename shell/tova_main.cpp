@@ -154,6 +154,7 @@ std::vector<std::pair<std::string, cGZWin*>> TovaNamedWindows() {
             {"rotateleft", VC::kRotateLeft}, {"rotateright", VC::kRotateRight}, {"zoomin", VC::kZoomIn},
             {"zoomout", VC::kZoomOut},       {"funds", VC::kFunds},       {"help", VC::kHelp},
             {"wallsup", VC::kWallsUp},       {"cutaway", VC::kCutaway},   {"wallsdown", VC::kWallsDown},
+            {"roof", VC::kRoof},
         };
         for (const auto& [name, index] : buttons)
             if (cGZWin* button = control->GetButton(index)) out.emplace_back(name, button);

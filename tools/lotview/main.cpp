@@ -1,5 +1,5 @@
 // lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2]
-//   [--person X,Y] [--walls up|cutaway|down] [--center X,Y] [--frames K]
+//   [--person X,Y] [--walls up|cutaway|down|roof] [--center X,Y] [--frames K]
 //   [--scroll DX,DY] [--skill NAME] [--facing D] [--offset DX,DY] --out OUT.png
 // Loads lot N headless and draws frames of the house viewer on an 800x600
 // 565 picture with depth, centred on the lot or on the tile (X, Y) of
@@ -68,7 +68,7 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
 
 constexpr const char* kLotviewUsageText =
     "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
-    "[--walls up|cutaway|down] [--center X,Y] [--frames K] [--scroll DX,DY]\n"
+    "[--walls up|cutaway|down|roof] [--center X,Y] [--frames K] [--scroll DX,DY]\n"
     "               [--skill NAME] [--facing 0-7] [--offset DX,DY] --out OUT.png\n"
     "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n";
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       centred = true;
     } else if (std::strcmp(key, "--walls") == 0) {
       walls = value;
-      if (walls != "up" && walls != "cutaway" && walls != "down") return LotviewUsage();
+      if (walls != "up" && walls != "cutaway" && walls != "down" && walls != "roof") return LotviewUsage();
     } else if (std::strcmp(key, "--scroll") == 0) {
       if (!LotviewPair(value, dx, dy)) return LotviewUsage();
     } else {
@@ -188,6 +188,13 @@ int main(int argc, char** argv) {
   viewer.SetLevel(level, true);
   if (walls == "down") viewer.SetWallsDown(true);
   if (walls == "cutaway") viewer.SetCutaway(true);
+  if (walls == "roof") {
+    if (!viewer.SetUpRoofs()) {
+      std::fprintf(stderr, "lotview: the roofs cannot be drawn here\n");
+      return 1;
+    }
+    viewer.SetRoofVisible(true);
+  }
   if (centred) {
     const tova::TileLocation tile = viewer.GetWorld()->WorldToView(tova::TileLocation::At(cx, cy, level));
     viewer.CenterOn(tova::FinePoint{tile.x * 16 + 8, tile.y * 16 + 8}, level);
