@@ -1,35 +1,41 @@
-// The sixteen-lane fill of triangles at most 16 pixels wide (most of a
-// person's): each row's run of inside pixels is found at once from the
-// edges of all 16 columns, and the four rows of a tile each start at their
-// own run, so a tile's lanes go to pixels inside rather than to a box the
-// triangle only partly covers. Included (deliberately without an include
-// guard) after Soft3DDeviceRasterLanes.h into the AVX-512 namespace.
+// The sixteen-lane fill of triangles at most 32 pixels wide (nearly all of
+// a person's): each row's run of inside pixels is found at once from the
+// edges of its columns, sixteen to a register, and the four rows of a tile
+// each start at their own run, so a tile's lanes go to pixels inside rather
+// than to a box the triangle only partly covers. Triangles over 16 pixels
+// wide take a routine of their own, so the narrow ones keep their registers.
+// Included (deliberately without an include guard) after
+// Soft3DDeviceRasterLanes.h into the AVX-512 namespace.
 
-// Whether the edges stay within 32 bits over 16 columns and the box's rows
-// (and the steps past them).
-inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t base[3]) {
-    if (t.x1 - t.x0 > 16) return false;
+// Whether the edges stay within 32 bits over `columns` columns and the
+// box's rows (and the steps past them).
+inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t columns, int32_t base[3]) {
     const int64_t height = t.y1 - t.y0 + 1;
     for (int i = 0; i < 3; ++i) {
         const Soft3DEdge& e = t.edges[i];
         const int64_t at = e.At(t.x0, t.y0);
-        if (std::abs(at) + std::abs(e.stepX) * 16 + std::abs(e.stepY) * height >= (int64_t{1} << 30)) return false;
+        if (std::abs(at) + std::abs(e.stepX) * columns + std::abs(e.stepY) * height >= (int64_t{1} << 30))
+            return false;
         base[i] = static_cast<int32_t>(at);
     }
     return true;
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
-bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
-    int32_t base[3];
-    if (!NarrowEdgesFit(t, base)) return false;
+// Up to 16 columns, or up to 32 when `High`.
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool High>
+void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], Soft3DBox& box) {
     const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     // Columns past the box or the target are never inside.
-    const I within = columns < std::min(t.x1, s.targetWidth) - t.x0;
+    const int32_t usable = std::min(t.x1, s.targetWidth) - t.x0;
+    const I within = columns < usable;
+    [[maybe_unused]] const I withinHigh = columns + 16 < usable;
     I edge[3];
+    [[maybe_unused]] I edgeHigh[3];
     int32_t stepY[3];
     for (int i = 0; i < 3; ++i) {
-        edge[i] = (I{} + base[i]) + columns * static_cast<int32_t>(t.edges[i].stepX);
+        const int32_t stepX = static_cast<int32_t>(t.edges[i].stepX);
+        edge[i] = (I{} + base[i]) + columns * stepX;
+        if constexpr (High) edgeHigh[i] = edge[i] + stepX * 16;
         stepY[i] = static_cast<int32_t>(t.edges[i].stepY);
     }
     uint8_t* const colorBits = s.colorBits;
@@ -51,6 +57,11 @@ bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft
             if (row < t.y1) {
                 run = static_cast<unsigned>(Bits((edge[0] > -1) & (edge[1] > -1) & (edge[2] > -1) & within));
                 for (int i = 0; i < 3; ++i) edge[i] += stepY[i];
+                if constexpr (High) {
+                    const I inside = (edgeHigh[0] > -1) & (edgeHigh[1] > -1) & (edgeHigh[2] > -1) & withinHigh;
+                    run |= static_cast<unsigned>(Bits(inside)) << 16;
+                    for (int i = 0; i < 3; ++i) edgeHigh[i] += stepY[i];
+                }
             }
             const int length = __builtin_popcount(run);
             start[r] = t.x0 + (run != 0 ? __builtin_ctz(run) : 0);
@@ -99,5 +110,16 @@ bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft
         box.top = std::min(box.top, top);
         box.bottom = bottom + 1;
     }
+}
+
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
+    const int32_t width = t.x1 - t.x0;
+    int32_t base[3];
+    if (width > 32 || !NarrowEdgesFit(t, width > 16 ? 32 : 16, base)) return false;
+    if (width > 16)
+        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, true>(t, s, base, box);
+    else
+        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, false>(t, s, base, box);
     return true;
 }
