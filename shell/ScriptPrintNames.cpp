@@ -13,8 +13,8 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
         // Live mode: people and their actions.
-        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"}, {"actions"},
-        {"money"}, {"room"}, {"lights"}, {"layout"},
+        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
+        {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.

@@ -41,6 +41,7 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
 #include "shell/LiveScriptPrints.h"
+#include "shell/ResidentsWatch.h"
 #include "shell/WorkScriptPrints.h"
 #include "shell/ScriptPrintsPeopleHost.h"
 #include "shell/cTovaConsoleHost.h"
@@ -239,9 +240,14 @@ bool gTovaScriptFailed = false;
 // The actions people start, watched frame by frame.
 shell::LiveActionWatch gTovaActions;
 
+// How each of the lot's people lives: its own actions by day and hour, its needs.
+shell::ResidentsWatch gTovaResidents;
+
 void TovaWatchActions(cTovaApp& app) {
     tova::cSimulator* sim = app.Context() != nullptr ? app.Context()->simulator : nullptr;
     gTovaActions.Observe(sim != nullptr ? sim->GetObjectModule() : nullptr);
+    gTovaResidents.Observe(sim != nullptr ? sim->GetObjectModule() : nullptr, sim != nullptr ? sim->GetDayCount() : 0,
+                           sim != nullptr ? sim->GetGlobal(tova::kSimHour) : 0);
 }
 platform::HostWindow* gTovaScriptHost = nullptr;
 
@@ -357,6 +363,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         people && name == "pie")
         return shell::DescribePieMenu(*people);
     if (name == "actions") return gTovaActions.Describe();
+    if (name == "residents") return gTovaResidents.Describe();
     // The people's pop-up (the pie menu's head): "1 X Y" while shown, else "0".
     if (name == "popup") {
         const tova::PersonPopup& popup = tova::GetPersonPopup();
