@@ -15,7 +15,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"tooltip"}, {"viewcursor"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
-        {"actions"}, {"residents"},
+        {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.

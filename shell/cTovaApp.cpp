@@ -79,6 +79,7 @@
 #include "houseview/HouseViewPeople.h"
 #include "houseview/LightingRig.h"
 #include "shell/HouseViewerLotView.h"
+#include "windows/PopupTexts.h"
 #include "shell/cShellFlatView.h"
 #include "world/LotWorld.h"
 #include "shell/MemoryReports.h"
@@ -1213,6 +1214,13 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpPeopleHost) {
         mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
             [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+        mpPeopleHost->SetMoneyShower([this](const tova::cXPerson& person, int32_t amount) {
+            if (mpHouseView)
+                mpHouseView->Money().Show(person.GetId(), amount, windows::FormatMoneyText(amount, GetLanguage()));
+        });
+        mpPeopleHost->SetMessageShower([this](const std::string& text, const std::string& title) {
+            ShowMessageBox(text.c_str(), title.c_str(), 0, 0);
+        });
         tova::SetPeopleHost(mpPeopleHost.get());
     }
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);

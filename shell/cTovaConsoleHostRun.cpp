@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "resfile/FixedString.h"
 #include "resfile/iResFile.h"
+#include "simulation/cSimulator.h"
 #include "shell/CPState.h"
 #include "shell/ConsoleCommandIds.h"
 #include "shell/ConsoleSwitches.h"

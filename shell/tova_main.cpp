@@ -43,6 +43,7 @@
 #include "shell/LiveScriptPrints.h"
 #include "shell/ResidentsWatch.h"
 #include "shell/WorkScriptPrints.h"
+#include "shell/ScriptPrintsPeopleHost.h"
 #include "shell/cTovaConsoleHost.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
@@ -278,6 +279,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
+    if (std::optional<std::string> people = shell::DescribePeopleHostPrint(name)) return *people;
     if (name == "friends") {
         const windows::cWinViewControl* control = app.PanelHost() != nullptr ? app.PanelHost()->ViewControl() : nullptr;
         return shell::DescribeFriendsPrint(control != nullptr ? &control->GetShownFriends() : nullptr);
