@@ -58,7 +58,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
         Switch("write_destlist"),
         {"vux_log", "console vux_log begin\nprint cheat vux_log\nconsole vux_log begin\nconsole vux_log end\n"
                     "print cheat vux_log\nconsole vux_log\n",
-         Ok() + Cheat("vux_log", "on") + Failed("Simulation logging is already begun.\n") + Ok() +
+         Ok() + Cheat("vux_log", "on") + Failed("Simulation logging is already begun.\n") +
+             "box \"Logging completed and written to VuxLog.txt in the Tova directory.\" \"Vux Logging\"\n" + Ok() +
              Cheat("vux_log", "off") + Failed("Format is \"vux_log [begin|end]\".")},
         {"map_edit", "console map_edit on\nprint cheat map_edit\nprint cheat edit_grass\nconsole map_edit off\n"
                      "print cheat edit_grass\n",
