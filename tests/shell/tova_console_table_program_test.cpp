@@ -189,6 +189,12 @@ std::vector<ConsoleRowCase> OneLotCases() {
 
 class TovaConsoleTable : public tova_test::TovaScriptTest {
 protected:
+    // Lot 2 with the greeter that asks at once and no mailbox, lot 4 a bare
+    // plot with room for grass.
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots());
+    }
     std::string Play(const std::string& script, const std::vector<std::string>& switches) {
         const tova_test::ProgramRun run = PlayScript(script, switches);
         EXPECT_EQ(run.code, 0) << run.err;
