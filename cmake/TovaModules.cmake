@@ -289,3 +289,17 @@ function(tova_allow_runtime_symbols_in_shared_libraries dir)
     endif()
   endforeach()
 endfunction()
+
+# Every program of a sanitized build starts with the project's sanitizer
+# options (cmake/SanitizerDefaults.cpp): a program's own definition is the
+# only one the sanitizer runtime linked into it sees.
+function(tova_sanitizer_defaults dir)
+  add_library(tova_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+  tova_targets_under(${dir} targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${t} PRIVATE $<TARGET_OBJECTS:tova_sanitizer_defaults>)
+    endif()
+  endforeach()
+endfunction()

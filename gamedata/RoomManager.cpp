@@ -115,7 +115,12 @@ void RoomManager::ScoreRooms(int32_t level) {
     Room& room = *roomPtr;
     if (!room.used_ || !room.changed_ || !OnLevel(room, level)) continue;
     const float before = room.GetEffectiveLight();
+    // The light switch is the people's (on while someone is in the room),
+    // not a statistic of the scoring: a room rescored while occupied (a
+    // save, a wall built elsewhere) stays lit.
+    const bool switchedOn = room.lightsOn_;
     room.ResetStatistics();
+    room.lightsOn_ = switchedOn;
     room.changed_ = false;
     room.used_ = true;
     if (services_.world != nullptr) {

@@ -292,16 +292,19 @@ void cColorSwatch::ToggleSmallGrass() {
 std::vector<uint8_t> cColorSwatch::ColorTableDump() const {
   std::vector<uint8_t> out;
   if (mColors.empty()) return out;
-  out.reserve(static_cast<size_t>(mParams.fNumShades * 2 * mParams.fNumColors * 12));
+  // Sized once and written in place: the table reaches a megabyte and a half,
+  // byte by byte appends cost most of a swatch's set-up in checked builds.
+  out.resize(static_cast<size_t>(mParams.fNumShades * 2 * mParams.fNumColors * 12));
+  uint8_t* at = out.data();
   for (int32_t i = 0; i < mParams.fNumShades; ++i)
     for (int32_t j = 0; j < 2; ++j)
       for (int32_t c = 0; c < mParams.fNumColors; ++c) {
         const uint16_t* entry = ColorEntry(c, i) + 4 * j;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 4; ++k, at += 3) {
           const uint32_t rgb = ConvertDisplayToRGB(entry[k], mKind);
-          out.push_back(static_cast<uint8_t>(rgb >> 16));
-          out.push_back(static_cast<uint8_t>(rgb >> 8));
-          out.push_back(static_cast<uint8_t>(rgb));
+          at[0] = static_cast<uint8_t>(rgb >> 16);
+          at[1] = static_cast<uint8_t>(rgb >> 8);
+          at[2] = static_cast<uint8_t>(rgb);
         }
       }
   return out;

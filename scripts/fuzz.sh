@@ -29,8 +29,11 @@ if ! command -v clang++ >/dev/null; then
   echo "== fuzz: clang++ not installed, fuzz targets skipped"; exit 0
 fi
 # The targets that take longest start first, so that none of them is left
-# running alone at the end while the other processors idle.
-slow_first=(family_file house_file world_layers neighborhood_file person_records fonts vek_client koral_bmp ini_file)
+# running alone at the end while the other processors idle (measured: CPU
+# time of a seeded run in the sanitizer build, slowest first).
+slow_first=(sound_commands terrain_params sprite_resources score_files lightmap_cache family_file pattern_file
+            image_files movie_stream neighborhood_file person_lot house_file appearance cheat_file person_records
+            hit_banks character_sources character_files fonts vek_client)
 names=()
 for name in "${slow_first[@]}"; do
   if [ -f "$root/fuzz/$name.cpp" ]; then names+=("$name"); fi

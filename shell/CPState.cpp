@@ -528,9 +528,11 @@ bool CPState::SelectPersonObject(int32_t objectId) {
     return index >= 0 && SelectPerson(index);
 }
 
-int32_t CPState::GetFloorItemArg() const {
+int32_t CPState::GetFloorItemArg() const { return mBuildItems[7] != nullptr ? GetFloorPattern() : 1; }
+
+int32_t CPState::GetFloorPattern() const {
     const CPBuildItem* item = mBuildItems[7];
-    return item != nullptr ? item->floor : 1;
+    return item != nullptr ? item->floor : 0;
 }
 
 void CPState::ToolMouseEnter() {

@@ -173,6 +173,8 @@ public:
     bool IsBuildCategory8or9() const { return mBuildCategory == 8 || mBuildCategory == 9; }
     // The floor category's pattern: its item's, 1 (the first floor) without one.
     int32_t GetFloorItemArg() const;
+    // The floor the build panel's floor category has chosen, 0 none.
+    int32_t GetFloorPattern() const;
 
     int32_t GetBuySubMode() const { return mBuySubMode; }
     void SetBuySubMode(int32_t subMode);

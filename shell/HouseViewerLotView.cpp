@@ -39,6 +39,7 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
     view->mViewer->SetLevelGridHidden([buildMode = source.buildMode] { return !buildMode || !buildMode(); });
     view->mpPopupHead = std::make_unique<cTovaPopupHead>(*view->mViewer, source.people, GZKeyboard());
     view->mpBalloons = std::make_unique<ViewBalloonWindow>(*view->mViewer, source.people);
+    view->mpMoney = std::make_unique<FloatingMoneyText>(*view->mViewer, source.people);
     if (!view->mPicture.Init(source.width, source.height, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0)) {
         error = "the view's picture cannot be made";
         return nullptr;
@@ -91,6 +92,7 @@ void HouseViewerLotView::DrawFrame(cGZBuffer& target) {
     mViewer->Draw();
     CopyPicture();
     mpBalloons->Draw(mPicture);
+    mpMoney->Draw(mPicture);
     ++mFrames;
     const cRZRect area{0, 0, mViewer->Width(), mViewer->Height()};
     target.Blit(mPicture, area, area);

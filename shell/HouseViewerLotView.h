@@ -15,6 +15,7 @@
 #include "houseview/LotViewScene.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/Terrain.h"
+#include "shell/FloatingMoneyText.h"
 #include "shell/ViewBalloonWindow.h"
 #include "shell/cTovaPopupHead.h"
 #include "shell/iLotView.h"
@@ -60,6 +61,8 @@ public:
     tova::HouseViewer& Viewer() { return *mViewer; }
     // The balloons drawn over the lot each frame.
     ViewBalloonWindow& Balloons() { return *mpBalloons; }
+    // The money floating over people, drawn over the balloons.
+    FloatingMoneyText& Money() { return *mpMoney; }
 
     // ---- iLotView ----
     void DrawFrame(cGZBuffer& target) override;
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<cTovaPopupHead> mpPopupHead;
     // The balloons over the objects (gone before the viewer).
     std::unique_ptr<ViewBalloonWindow> mpBalloons;
+    std::unique_ptr<FloatingMoneyText> mpMoney;
 };
 
 }  // namespace shell

@@ -12,8 +12,10 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
         {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
+        {"tooltip"}, {"viewcursor"},
         // Live mode: people and their actions.
-        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"}, {"actions"},
+        {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
+        {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},
         // Live mode's panels: what they show of the household.
         {"motives"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.

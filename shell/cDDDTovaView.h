@@ -126,6 +126,21 @@ public:
     const cRZRect& GetBannerArea() const { return mBannerArea; }
     bool IsBannerTimerRunning() const { return mbBannerTimer; }
 
+    // The build tools' cursor: kind 5 keeps the current one; any other puts
+    // the cursor manager's cursor of that kind on the view (none: the
+    // default cursor).
+    void SetCursorKind(int32_t kind);
+    int32_t GetCursorKind() const { return mnCursorKind; }
+    // The tools' tool tip (placement messages, costs) at a root point; the
+    // window manager shows it as the view's tip. Hiding clears it, only
+    // while the pointer is over the view unless forced.
+    void ShowToolTipAt(int32_t x, int32_t y, const std::string& text);
+    void HideToolTip(bool force = false);
+    // The tip's point while one is set, -10000 each otherwise.
+    int32_t GetToolTipX() const { return mnTipX; }
+    int32_t GetToolTipY() const { return mnTipY; }
+    void GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) override;
+
     // The view keeps the scroller's host too (it outlives the scroller).
     void SetScroller(std::unique_ptr<ScrollingStrategy> scroller, std::unique_ptr<iScrollerHost> host = nullptr);
     ScrollingStrategy* GetScroller() const { return mpScroller.get(); }
@@ -203,6 +218,8 @@ private:
     std::string mPausedText = "Paused";
     int32_t mnBannerMs = kBannerMs;
     std::string mToolTipFormat;
+    int32_t mnCursorKind = 5;
+    int32_t mnTipX = -10000, mnTipY = -10000;
     FrameTimer mFpsTimer;
     std::deque<uint32_t> mFrameTimes;
     bool mbFpsShown = false;

@@ -1,4 +1,5 @@
 #include "shell/cShellStartupServices.h"
+#include "shell/DebugChannel.h"
 
 #include "character/CharacterLibrary.h"
 #include "houseview/HouseViewPeople.h"
@@ -18,6 +19,8 @@ cShellStartupServices::~cShellStartupServices() {
 void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
     if (mProgress) mProgress(code, text);
 }
+
+void cShellStartupServices::DebugOutput(const std::string& text) { shell::WriteDebugOutput(text); }
 
 void cShellStartupServices::LoadCharacterData(const std::string&) {
     if (mpCharacters) return;

@@ -30,6 +30,8 @@ public:
     ~cShellStartupServices() override;
 
     void ReportProgress(uint32_t code, const char* text) override;
+    // The start-up's developer lines go to the game's debug output.
+    void DebugOutput(const std::string& text) override;
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
     // The character library of the data root's character and animation
     // folders becomes the people's.

@@ -64,6 +64,7 @@
 #include "windows/cWinPeople.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "shell/cTovaBuyTools.h"
+#include "shell/DebugChannel.h"
 #include "shell/cTovaCPGame.h"
 #include "simulation/ObjectErrorCode.h"
 #include "simulation/ObjectErrorReport.h"
@@ -78,6 +79,7 @@
 #include "houseview/HouseViewPeople.h"
 #include "houseview/LightingRig.h"
 #include "shell/HouseViewerLotView.h"
+#include "windows/PopupTexts.h"
 #include "shell/cShellFlatView.h"
 #include "world/LotWorld.h"
 #include "shell/MemoryReports.h"
@@ -133,6 +135,13 @@
 namespace {
 
 cTovaApp* gTovaApp = nullptr;
+
+// The game view while the window manager still holds it: the tools and the
+// panel state it serves may outlive it at shutdown.
+shell::cDDDTovaView* LiveView(shell::cDDDTovaView* view) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    return view != nullptr && mgr != nullptr && mgr->IsWin(view) ? view : nullptr;
+}
 platform::HostWindow* gTovaHost = nullptr;
 cTovaApp::Display gTovaDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gTovaLinks;
@@ -495,6 +504,7 @@ bool cTovaApp::CreateMainWindows() {
     mpStartup = std::make_unique<tova::cShellStartupServices>(
         [this](uint32_t code, const char* text) { ReportStartupStep(code, text); }, tova::GetDataRoot());
     mpContext->startup = mpStartup.get();
+    shell::InstallDebugChannel();
     mpStartup->SetViewSize(mWidth, mHeight);
     cRZString ngh;
     const std::string userData = Switch("ngh", &ngh) ? std::string(ngh.c_str()) : std::string();
@@ -556,6 +566,9 @@ bool cTovaApp::CreateMainWindows() {
             mpGameView->SetArea(0, 0, mWidth, mHeight);
             mpGameView->LoadTexts();
             mpGameView->AddChild(flat);
+            // The plan only draws: the pointer over the lot is the view's, so
+            // the tools' tool tip shows and the tools hear it come and go.
+            flat->SetFlag(kGZWinEnabled, false);
             LoadNeighborhoodOptions();
             CreateScroller();
             // The pages' house pictures are drawn by the lot view, whichever
@@ -588,6 +601,9 @@ bool cTovaApp::CreateMainWindows() {
             });
             mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
                 if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
+            });
+            mpCPGame->SetViewCursorHook([this](int32_t kind) {
+                if (shell::cDDDTovaView* view = LiveView(mpGameView)) view->SetCursorKind(kind);
             });
             if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
             mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
@@ -1198,6 +1214,13 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (!mpPeopleHost) {
         mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
             [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+        mpPeopleHost->SetMoneyShower([this](const tova::cXPerson& person, int32_t amount) {
+            if (mpHouseView)
+                mpHouseView->Money().Show(person.GetId(), amount, windows::FormatMoneyText(amount, GetLanguage()));
+        });
+        mpPeopleHost->SetMessageShower([this](const std::string& text, const std::string& title) {
+            ShowMessageBox(text.c_str(), title.c_str(), 0, 0);
+        });
         tova::SetPeopleHost(mpPeopleHost.get());
     }
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);
@@ -1233,6 +1256,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         parts.catalogue = mpContext->objectFolder;
         parts.simulator = mpContext->simulator;
         parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        parts.mainView = [this] { return LiveView(mpGameView); };
         parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
             if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
         };

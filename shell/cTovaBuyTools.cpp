@@ -3,6 +3,8 @@
 #include "gamedata/ObjectFolder.h"
 #include "platform/Clock.h"
 #include "shell/CPState.h"
+#include "shell/cDDDTovaView.h"
+#include "ui/cGZWinMgrW95.h"
 #include "simulation/XViewer.h"
 #include "simulation/cSimulator.h"
 #include "world/tools/BuildToolContext.h"
@@ -14,8 +16,8 @@
 
 namespace shell {
 
-cTovaBuyTools::cTovaBuyTools(const CPState& state, const Lot& lot)
-    : mState(state), mpSimulator(lot.simulator), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
+cTovaBuyTools::cTovaBuyTools(CPState& state, const Lot& lot)
+    : mState(state), mpSimulator(lot.simulator), mMainView(lot.mainView), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
     mServices = {lot.world, this, this, nullptr, this, lot.view};
     BuildToolContext& context = GetBuildToolContext();
     context.module = lot.module;
@@ -53,6 +55,33 @@ void cTovaBuyTools::ShowSaleValue(int32_t object, bool shown, bool refund, float
 
 void cTovaBuyTools::ClearSaleValue() {
     if (mClearSaleValue) mClearSaleValue();
+}
+
+void cTovaBuyTools::SetViewCursor(int32_t kind) {
+    if (cDDDTovaView* view = MainView()) view->SetCursorKind(kind);
+}
+
+void cTovaBuyTools::ShowToolTip(int32_t x, int32_t y, const std::string& text) {
+    if (cDDDTovaView* view = MainView()) view->ShowToolTipAt(x, y, text);
+}
+
+void cTovaBuyTools::HideToolTip() {
+    if (cDDDTovaView* view = MainView()) view->HideToolTip();
+}
+
+bool cTovaBuyTools::GetMousePosition(int32_t& x, int32_t& y) const {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr == nullptr) return false;
+    mgr->GetCursorPos(x, y);
+    return true;
+}
+
+int32_t cTovaBuyTools::GetFloorPattern() const { return mState.GetFloorPattern(); }
+
+void cTovaBuyTools::LeaveBuyTool() {
+    mState.ClearBuyProduct();
+    mState.SetChangeFlags(kCPToolRefresh);
+    mState.SelectTool(cToolSet::kMove, -1);
 }
 
 int32_t cTovaBuyTools::GetMoney() const { return mpSimulator != nullptr ? mpSimulator->GetFunds() : 0; }

@@ -24,6 +24,7 @@ class cSimulator;
 namespace shell {
 
 class CPState;
+class cDDDTovaView;
 
 class cTovaBuyTools : private iBuildShell, private iHouseholdMoney, private iMillisecondClock {
 public:
@@ -33,12 +34,14 @@ public:
         tova::ObjectFolder* catalogue = nullptr;
         tova::cSimulator* simulator = nullptr;
         XViewer* view = nullptr;
+        // The main view, while there is one: the tools' cursor and tool tip.
+        std::function<cDDDTovaView*()> mainView;
         // The sell popup: the object the move tool holds, or none.
         std::function<void(int32_t object, bool shown, bool refund, float factor)> showSaleValue;
         std::function<void()> clearSaleValue;
     };
 
-    cTovaBuyTools(const CPState& state, const Lot& lot);
+    cTovaBuyTools(CPState& state, const Lot& lot);
     ~cTovaBuyTools() override;
     cTovaBuyTools(const cTovaBuyTools&) = delete;
     cTovaBuyTools& operator=(const cTovaBuyTools&) = delete;
@@ -54,14 +57,27 @@ private:
     bool GetCarryOffsets(int32_t (&offsets)[4], int32_t& zoom) const override;
     void ShowSaleValue(int32_t object, bool shown, bool refund, float factor) override;
     void ClearSaleValue() override;
+    void SetViewCursor(int32_t kind) override;
+    void ShowToolTip(int32_t x, int32_t y, const std::string& text) override;
+    void HideToolTip() override;
+    // The pointer from the window manager, in root coordinates.
+    bool GetMousePosition(int32_t& x, int32_t& y) const override;
+    // The build panel's chosen floor (0 none): what the move tool lays
+    // under an object bought onto an upper storey without floor.
+    int32_t GetFloorPattern() const override;
+    // A bought object is down: the hand takes over and the catalogue
+    // forgets its choice (Shift keeps buying without coming here).
+    void LeaveBuyTool() override;
+    cDDDTovaView* MainView() const { return mMainView ? mMainView() : nullptr; }
     // iHouseholdMoney
     int32_t GetMoney() const override;
     int32_t AddToStatistic(int32_t category, int32_t amount) override;
     // iMillisecondClock
     uint32_t Milliseconds() const override;
 
-    const CPState& mState;
+    CPState& mState;
     tova::cSimulator* mpSimulator;
+    std::function<cDDDTovaView*()> mMainView;
     std::function<void(int32_t, bool, bool, float)> mShowSaleValue;
     std::function<void()> mClearSaleValue;
     ToolServices mServices;

@@ -72,6 +72,12 @@ public:
         if (mBanner) mBanner(shown, withTimer);
     }
 
+    // The main view's cursor (options and camera mode put the default back).
+    void SetViewCursorHook(std::function<void(int32_t kind)> hook) { mViewCursor = std::move(hook); }
+    void SetViewCursor(int32_t kind) override {
+        if (mViewCursor) mViewCursor(kind);
+    }
+
     // The lot's world answers whether it has an upper storey; on a lot the
     // upper level may be built on.
     void SetLotWorldQuery(std::function<tova::iLotWorld*()> world) { mLotWorld = std::move(world); }
@@ -98,6 +104,7 @@ private:
     int32_t mnSelected = -1;
     std::function<void(bool)> mPanelHidden;
     std::function<void(bool, bool)> mBanner;
+    std::function<void(int32_t)> mViewCursor;
 };
 
 }  // namespace shell

@@ -2,6 +2,9 @@
 
 #include "shell/ConsoleSwitches.h"
 #include "shell/cEventLog.h"
+#include "gamedata/GlobalContext.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "simulation/people/cXPerson.h"
 #include "simulation/cSimulator.h"
 
@@ -31,6 +34,21 @@ void cTovaPeopleHost::DebugLog(const std::string& line) { WriteGameEventLog(kLog
 
 void cTovaPeopleHost::AnimationStarted(const tova::cXPerson& person, const std::string& skill) {
     WriteGameEventLog(kLogAnimations, person.GetName() + ": " + skill);
+}
+
+void cTovaPeopleHost::ShowMoney(tova::cXPerson& person, int32_t amount) {
+    if (mShowMoney) mShowMoney(person, amount);
+}
+
+void cTovaPeopleHost::ShowMessage(const std::string& text, const std::string& title) {
+    if (mShowMessage) mShowMessage(text, title);
+}
+
+std::string cTovaPeopleHost::DefinitionName(uint32_t guid) const {
+    tova::ObjectFolder* catalogue = tova::gGlobalContext != nullptr ? tova::gGlobalContext->objectFolder : nullptr;
+    const tova::ObjectDefinition* definition = catalogue != nullptr ? catalogue->FindByGUID(guid) : nullptr;
+    if (definition == nullptr || definition->GetName().empty()) return iPeopleHost::DefinitionName(guid);
+    return definition->GetName();
 }
 
 }  // namespace shell

@@ -2,7 +2,10 @@
 // lot simulator's tick count (their walks and animations advance with it)
 // and the hour of its game clock (their motives decay by it); residents
 // choose for themselves only while the free-will option, copied into the
-// simulator, is on. The rest is the quiet default.
+// simulator, is on. Money changing hands floats over the person and the
+// people's messages come up as message boxes, through what the game hands
+// in; definitions are named from the catalogue. The rest is the quiet
+// default.
 #pragma once
 
 #include <functional>
@@ -21,6 +24,12 @@ public:
     // The lot's simulator as it is now (null: none, the quiet answers).
     using Simulator = std::function<const tova::cSimulator*()>;
     explicit cTovaPeopleHost(Simulator simulator) : mSimulator(std::move(simulator)) {}
+    // Shows an amount over a person (none: not shown).
+    using MoneyShower = std::function<void(const tova::cXPerson&, int32_t)>;
+    void SetMoneyShower(MoneyShower shower) { mShowMoney = std::move(shower); }
+    // Shows a message box (text, title) (none: not shown).
+    using MessageShower = std::function<void(const std::string&, const std::string&)>;
+    void SetMessageShower(MessageShower shower) { mShowMessage = std::move(shower); }
 
     uint32_t GetTickCount() const override;
     int32_t GetHour() const override;
@@ -33,9 +42,15 @@ public:
     // The people's animations and problems, into the main view's event log.
     void DebugLog(const std::string& line) override;
     void AnimationStarted(const tova::cXPerson& person, const std::string& skill) override;
+    void ShowMoney(tova::cXPerson& person, int32_t amount) override;
+    void ShowMessage(const std::string& text, const std::string& title) override;
+    // The catalogue's name of the definition (the activity log's people).
+    std::string DefinitionName(uint32_t guid) const override;
 
 private:
     Simulator mSimulator;
+    MoneyShower mShowMoney;
+    MessageShower mShowMessage;
 };
 
 }  // namespace shell

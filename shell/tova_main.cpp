@@ -41,13 +41,16 @@
 #include "shell/ConsoleCommands.h"
 #include "shell/LiveModeReport.h"
 #include "shell/LiveScriptPrints.h"
+#include "shell/ResidentsWatch.h"
 #include "shell/WorkScriptPrints.h"
+#include "shell/ScriptPrintsPeopleHost.h"
 #include "shell/cTovaConsoleHost.h"
 #include "shell/MemoryReports.h"
 #include "shell/ScriptPrintNames.h"
 #include "shell/ScriptPrintsBalloon.h"
 #include "shell/ScriptPrintsFriends.h"
 #include "shell/ScriptPrintsView.h"
+#include "shell/ScriptPrintsToolTip.h"
 #include "shell/ShellPaths.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
@@ -238,9 +241,14 @@ bool gTovaScriptFailed = false;
 // The actions people start, watched frame by frame.
 shell::LiveActionWatch gTovaActions;
 
+// How each of the lot's people lives: its own actions by day and hour, its needs.
+shell::ResidentsWatch gTovaResidents;
+
 void TovaWatchActions(cTovaApp& app) {
     tova::cSimulator* sim = app.Context() != nullptr ? app.Context()->simulator : nullptr;
     gTovaActions.Observe(sim != nullptr ? sim->GetObjectModule() : nullptr);
+    gTovaResidents.Observe(sim != nullptr ? sim->GetObjectModule() : nullptr, sim != nullptr ? sim->GetDayCount() : 0,
+                           sim != nullptr ? sim->GetGlobal(tova::kSimHour) : 0);
 }
 platform::HostWindow* gTovaScriptHost = nullptr;
 
@@ -269,7 +277,9 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
     if (std::string live = shell::LiveScriptPrint(app, name); !live.empty()) return live;
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
+    if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
+    if (std::optional<std::string> people = shell::DescribePeopleHostPrint(name)) return *people;
     if (name == "friends") {
         const windows::cWinViewControl* control = app.PanelHost() != nullptr ? app.PanelHost()->ViewControl() : nullptr;
         return shell::DescribeFriendsPrint(control != nullptr ? &control->GetShownFriends() : nullptr);
@@ -355,6 +365,7 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
         people && name == "pie")
         return shell::DescribePieMenu(*people);
     if (name == "actions") return gTovaActions.Describe();
+    if (name == "residents") return gTovaResidents.Describe();
     // The people's pop-up (the pie menu's head): "1 X Y" while shown, else "0".
     if (name == "popup") {
         const tova::PersonPopup& popup = tova::GetPersonPopup();

@@ -2,6 +2,7 @@
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
+#include "simulation/GameServices.h"
 #include "simulation/people/LivePersonMotion.h"
 
 int32_t cHouseLotWorld::GetBuildValue(bool& builtSomething) const {
@@ -85,6 +86,10 @@ WorldServices WithNeighbours(iWorldNeighbours* neighbours, const iWorldPrices* p
     services.neighbours = neighbours;
     services.prices = prices;
     services.patterns = patterns;
+    // The rooms' complaints go to the objects' debug log, when the game has one.
+    services.debugLog = [](const std::string& text) {
+        if (const auto& log = tova::GameServices::Get().debugLog) log(text);
+    };
     return services;
 }
 

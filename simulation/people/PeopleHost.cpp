@@ -1,8 +1,12 @@
 #include "simulation/people/PeopleHost.h"
 
+#include "gamedata/GlobalContext.h"
+#include "gamedata/House.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
+#include "gamedata/Room.h"
+#include "gamedata/RoomManager.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
 #include "simulation/people/AutonomyConstants.h"
@@ -26,6 +30,15 @@ void SetPeopleHost(iPeopleHost* host) { installed = host != nullptr ? host : &qu
 int16_t iPeopleHost::RoomAt(const cXObject& person) const {
   const iLotWorld* world = WorldOf(person);
   return world != nullptr && person.IsOnLot() ? world->GetRoomId(person.GetTile()) : 0;
+}
+
+void iPeopleHost::CountHouseSample(bool routing) {
+  if (gGlobalContext != nullptr && gGlobalContext->house != nullptr) gGlobalContext->house->CountSample(routing);
+}
+
+void iPeopleHost::SetRoomLights(int16_t room, bool on) {
+  RoomManager* rooms = RoomManager::Current();
+  if (Room* found = rooms != nullptr ? rooms->FindRoom(room) : nullptr) found->SetLightSwitch(on);
 }
 
 bool iPeopleHost::IsInsideLot(const cXObject& object) const {

@@ -2,7 +2,8 @@
 // What people ask of the layers above and beside them: the shell's switches
 // and message box, the house's counters, the neighbourhood, the rooms of the
 // lot and the clock. The game installs one host; until then every answer is
-// the quiet default below (tests install a recording one).
+// the quiet default below, or the current house's for the lot's rooms
+// (tests install a recording one).
 
 #include <array>
 #include <cstdint>
@@ -52,8 +53,8 @@ class iPeopleHost {
   // it after a load resets it.
   virtual bool IsHouseMember(const cXPerson& /*person*/) const { return false; }
   // One sample of the house's statistics; routing adds to its routing
-  // counter too.
-  virtual void CountHouseSample(bool /*routing*/) {}
+  // counter too (the current house's layout counters by default).
+  virtual void CountHouseSample(bool routing);
 
   // ---- the clock ----
   virtual uint32_t GetTickCount() const { return 0; }
@@ -69,7 +70,9 @@ class iPeopleHost {
   // The object's tile may be stood on: walkable or floored.
   virtual bool IsStandable(const cXObject& object) const;
   virtual float RoomScore(int16_t /*room*/) const { return 0; }
-  virtual void SetRoomLights(int16_t /*room*/, bool /*on*/) {}
+  // A person entered (on) or left the last one out of (off) the room: the
+  // house's room switches its lights.
+  virtual void SetRoomLights(int16_t room, bool on);
 
   // ---- game data ----
   // The object's interaction table (its definition's by default).

@@ -9,12 +9,6 @@
 
 namespace tova {
 
-namespace {
-
-constexpr int32_t kHalfWall = 1;
-
-}  // namespace
-
 std::vector<RouteRect> BuildRoomRouteRects(const RoomTiles& tiles, const iLotWorld* world) {
   std::set<std::pair<int32_t, int32_t>> in;
   for (const RoomTile& t : tiles) in.insert({t.x, t.y});
@@ -55,10 +49,9 @@ std::vector<RouteRect> BuildRoomRouteRects(const RoomTiles& tiles, const iLotWor
   };
   join(across);
   join(down);
-  for (const auto& [line, from, to] : across)
-    rects.push_back({from * 16 - kHalfWall, line * 16 - kHalfWall, to * 16 + kHalfWall, line * 16 + kHalfWall});
-  for (const auto& [line, from, to] : down)
-    rects.push_back({line * 16 - kHalfWall, from * 16 - kHalfWall, line * 16 + kHalfWall, to * 16 + kHalfWall});
+  constexpr int32_t h = kWallHalfThickness;
+  for (const auto& [line, from, to] : across) rects.push_back({from * 16 - h, line * 16 - h, to * 16 + h, line * 16 + h});
+  for (const auto& [line, from, to] : down) rects.push_back({line * 16 - h, from * 16 - h, line * 16 + h, to * 16 + h});
   return rects;
 }
 

@@ -32,13 +32,31 @@ CostRect CutBackFrom(CostRect r, const CostRect& own, int32_t x, int32_t y) {
   return r;
 }
 
+// own grown by `by` on every side, cut back on the side of point x,y when it
+// would cover it, so a plan from there starts in free space.
+CostRect GrowClearOf(const CostRect& own, int32_t by, int32_t x, int32_t y) {
+  const CostRect r = own.Grown(by);
+  return r.Contains(x, y) ? CutBackFrom(r, own, x, y) : r;
+}
+
+// The walk refuses any step that puts part of the person's box over a wall
+// line, as it refuses one onto an object: so the plan keeps the person's
+// point as far from a wall as from an object. The walls come as strips
+// about their lines and grow by the same clearance less their own half
+// thickness; one the person already stands in stays as it is.
+std::vector<CostRect> WallsKeptClear(const RoutePlanInput& in) {
+  const int32_t by = std::max(static_cast<int32_t>(in.personClearance / 2) - kWallHalfThickness, 0);
+  std::vector<CostRect> walls = in.routeRects;
+  for (CostRect& wall : walls)
+    if (!wall.Contains(in.startX, in.startY)) wall = GrowClearOf(wall, by, in.startX, in.startY);
+  return walls;
+}
+
 void AddObstacles(const RoutePlanInput& in, std::vector<CostRect>& out) {
   const auto u = static_cast<int32_t>(in.personClearance / 2);
   auto add = [&](const CostRect& own, bool grow) {
     if (own.Overlaps(in.personRect) || own.Contains(in.startX, in.startY)) return;
-    CostRect r = grow ? own.Grown(u) : own;
-    if (r.Contains(in.startX, in.startY)) r = CutBackFrom(r, own, in.startX, in.startY);
-    out.push_back(r);
+    out.push_back(grow ? GrowClearOf(own, u, in.startX, in.startY) : own);
   };
   for (const RouteObstacleObject& o : in.objects) {
     CostRect r = o.footprint;
@@ -101,7 +119,7 @@ RouteRequest BuildRouteRequest(const RoutePlanInput& in) {
   RouteRequest r;
   if (!in.ignoreObjects) AddObstacles(in, r.obstacles);
   const bool restricted = in.outdoor && in.roomKind == kOutdoorKind && in.restrict;
-  r.obstacles2 = restricted ? in.tileRects : in.routeRects;
+  r.obstacles2 = restricted ? in.tileRects : WallsKeptClear(in);
   int32_t largest = 0;
   for (const RouteGoalPoint& g : in.goals) largest = std::max(largest, g.weight);
   for (const RouteGoalPoint& g : in.goals) {

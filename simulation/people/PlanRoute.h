@@ -44,7 +44,7 @@ struct RoutePlanInput {
   int32_t targetId = 0;
   // The person's room. `objects` leaves out the person and what the route ignores.
   std::vector<RouteObstacleObject> objects;
-  std::vector<CostRect> routeRects;
+  std::vector<CostRect> routeRects;  // the room's walls, as strips about their lines
   std::vector<CostRect> tileRects;  // the room's tiles, for a restricted outdoor route
   int32_t tileCount = 0;
   float outdoorFraction = 0;
@@ -67,6 +67,9 @@ struct RoutePlanResult {
 constexpr int32_t kRouteFailNoPath = 3;
 constexpr int32_t kRouteFailNoGoals = 7;
 constexpr int32_t kRouteSearchBudget = 1000;
+// A room's route rectangles stand for its walls as strips reaching this far
+// (sixteenths) either side of the wall's line.
+constexpr int32_t kWallHalfThickness = 1;
 
 // The request a plan hands the planner (the options, goals and obstacles).
 RouteRequest BuildRouteRequest(const RoutePlanInput& input);

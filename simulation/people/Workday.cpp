@@ -87,8 +87,13 @@ void Workday::ComeHome(ObjectModule& module, cSimulator& simulator, cXPerson& pe
     const int32_t centre = world != nullptr ? world->GetSize() / 2 * 16 + 8 : 8;
     request.start = {centre, centre};
   }
+  // The room they left from first: the nearest free tile may lie across a
+  // wall, outside the house they went to bed in.
   FinePoint found;
+  request.sameRoom = true;
   bool ok = person.FindFreeLocation(request, found);
+  request.sameRoom = false;
+  if (!ok) ok = person.FindFreeLocation(request, found);
   if (!ok) {
     request.level = 1;
     ok = person.FindFreeLocation(request, found);

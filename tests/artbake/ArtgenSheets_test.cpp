@@ -293,7 +293,6 @@ TEST(ArtgenSplashAndLots, SheetsMatchTheirGoldens) {
 // the art folder, 8-bit); each house lot's two looks have one size, so the
 // roofed one lies exactly over the roofless one, and cover the same plot;
 // the roof hides what the first look shows of the rooms; no two lots alike.
-// Lot 2 holds no house: one look.
 // A vacant lot shows its plot with a red board: the picture gives the lot's
 // button its place and size on the plot (without one the button sits on the
 // lot's anchor corner, and a click in the plot's middle misses it).
@@ -316,7 +315,7 @@ TEST(ArtgenSplashAndLots, VacantLotsCompileWithTheirForSalePicture) {
   std::string error;
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
-  for (const char* lot : {"04", "06", "07", "08", "09", "10"}) {
+  for (const char* lot : {"06", "07", "08", "09", "10"}) {
     const std::string house = std::string("House") + lot;
     IFFResFile2 file;
     ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (house + ".iff")).string(), iResFile::kOpenCreateMissing), 0);
@@ -339,7 +338,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
   std::vector<platform::Image> roofed;
-  for (const char* lot : {"01", "03", "05"}) {
+  for (const char* lot : {"01", "02", "03", "04", "05"}) {
     const std::string house = std::string("House") + lot;
     const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
     IFFResFile2 file;
@@ -377,7 +376,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
     EXPECT_GT(changed, 200) << lot;
     roofed.push_back(*top);
   }
-  ASSERT_EQ(roofed.size(), 3u);
+  ASSERT_EQ(roofed.size(), 5u);
   for (size_t a = 0; a < roofed.size(); ++a)
     for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
 }

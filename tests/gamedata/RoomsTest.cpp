@@ -277,6 +277,27 @@ TEST_F(RoomsTest, LightAtBothHalvesOfADiagonalUnderEveryRotation) {
   EXPECT_FLOAT_EQ(rooms.GetLightAt(FinePoint{5, 5}, 3), 1.0f);
 }
 
+TEST_F(RoomsTest, ARoomLitByItsSwitchStaysLitWhenRescored) {
+  simulator.globals[kSimGlobalTimeOfDay] = 2;  // night: no daylight, no lamp
+  RoomManager rooms(Services());
+  Room& room = MakeRoom(rooms, 3, 10);
+  objects.Add(2, TileLocation::At(3, 2, 1), {}, kDefinitionTypePerson);
+  rooms.ScoreRooms(0);
+  room.SetLightSwitch(true);
+  ASSERT_FLOAT_EQ(room.GetEffectiveLight(), Room::kLitLevel);
+  CommandRecorder recorder;
+  rooms.MarkRoomChanged(3);
+  rooms.UpdateChangedRooms();
+  EXPECT_TRUE(room.GetLightSwitch());
+  EXPECT_FLOAT_EQ(room.GetEffectiveLight(), Room::kLitLevel);
+  EXPECT_EQ(rooms.GetAmbient(1, 4, 2), 204);
+  EXPECT_TRUE(recorder.roomChanges.empty()) << "the light did not change";
+  // The last one out still switches it off.
+  room.SetLightSwitch(false);
+  EXPECT_FLOAT_EQ(room.GetEffectiveLight(), 0.0f);
+  EXPECT_EQ(rooms.GetAmbient(1, 4, 2), 0);
+}
+
 TEST_F(RoomsTest, RoomChangedOnlyWhenEffectiveLightChanges) {
   RoomManager rooms(Services());
   MakeRoom(rooms, 5, 10);

@@ -23,6 +23,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
 #include "simulation/cXObject.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
@@ -316,7 +317,7 @@ class HouseViewerLot : public ::testing::Test {
     dir = new tova_test::ScratchDir;
     root = new std::string((*dir / "data").string());
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House02.lot",
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", tova_test::FixtureLotSource(2),
                                         content + "Sprites/floors.sprite", content + "Sprites/Custom/checks.sprite",
                                         content + "Sprites/Custom/slate.sprite", content + "Skins/adult.chr",
                                         content + "Lights/stdlight.light", content + "Lights/Lights.light",
@@ -551,7 +552,7 @@ TEST_F(HouseViewerLot, TheRowsTakeTheCutawayAndTheLevelGrid) {
   EXPECT_TRUE(view.Picture() == plain) << "the control panel hides the grid";
 }
 
-// lotview: one frame of House01 and House02 at each zoom, rotations 0 and 2,
+// lotview: one frame of House01 and the tests' House02 at each zoom, rotations 0 and 2,
 // with the template person standing in view; and the frames of a scrolled run.
 TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
   const char* const personTile[3] = {"", "12,12", "8,8"};

@@ -22,6 +22,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
 #include "simulation/cXObject.h"
+#include "support/FixtureLots.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
 #include "world/cFixedWorld.h"
@@ -35,7 +36,7 @@ class ObjectPlacement : public tova_test::HouseLotTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House02.lot", content + "UserData/Houses/House05.lot",
+    std::vector<std::string> sources = {tova_test::FixtureLotSource(2), content + "UserData/Houses/House05.lot",
                                         content + "Sprites/floors.sprite", content + "Lights/stdlight.light",
                                         content + "Lights/Lights.light"};
     for (const char* model : {"Door", "Fridge", "Television", "Telephone", "Sofa", "Bookcase", "Bed", "Toilet",

@@ -6,6 +6,7 @@
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
 #include "support/CompileContent.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "tools/contentc/LotSources.h"
@@ -32,7 +33,7 @@ TEST(SpriteviewTerrain, DrawsLotFourWithEachRenderer) {
   tova_test::ScratchDir dir;
   const std::string root = (dir / "data").string();
   ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root));
-  const std::string lot = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House04.lot";
+  const std::string lot = tova_test::FixtureLotSource(4);
   const tova_test::ProgramRun built = tova_test::CompileContent({"--out", root, lot});
   ASSERT_EQ(built.code, 0) << built.err;
   const std::string out = (dir / "terrain.png").string();

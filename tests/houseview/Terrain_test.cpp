@@ -14,6 +14,7 @@
 #include "houseview/GouraudSwatch.h"
 #include "houseview/MapTileSwatch.h"
 #include "houseview/OverlayRenderer.h"
+#include "houseview/PixelFormats.h"
 #include "houseview/PixelPipeline.h"
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
@@ -196,7 +197,21 @@ TEST_F(TerrainTest, SeededBladesAreTheSameWhateverTheGeneratorHeld) {
 TEST_F(TerrainTest, ColourTableDumpAndParameterText) {
   tova::cColorSwatch swatch(&world_);
   ASSERT_TRUE(swatch.Init());
-  EXPECT_EQ(swatch.ColorTableDump().size(), 98304u);
+  const std::vector<uint8_t> table = swatch.ColorTableDump();
+  ASSERT_EQ(table.size(), 98304u);
+  // Shade by shade, each shade's plain then dithered half, colour by colour:
+  // four entries of three bytes, red first.
+  const int32_t colours = swatch.Params().fNumColors;
+  struct Entry { int32_t shade, half, colour, k; };
+  for (const Entry e : {Entry{0, 0, 0, 0}, Entry{0, 1, 0, 3}, Entry{5, 0, colours - 1, 2}, Entry{31, 1, 7, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "shade " << e.shade << " half " << e.half << " colour " << e.colour);
+    const uint32_t rgb = tova::ConvertDisplayToRGB(swatch.ColorEntry(e.colour, e.shade)[4 * e.half + e.k],
+                                                   tova::PixelPipelineKind());
+    const size_t at = static_cast<size_t>(((e.shade * 2 + e.half) * colours + e.colour) * 12 + e.k * 3);
+    EXPECT_EQ(table[at], uint8_t(rgb >> 16));
+    EXPECT_EQ(table[at + 1], uint8_t(rgb >> 8));
+    EXPECT_EQ(table[at + 2], uint8_t(rgb));
+  }
   tova_test::ScratchDir dir;
   std::string error;
   ASSERT_TRUE(swatch.WriteDumps(dir.Path().string(), &error)) << error;

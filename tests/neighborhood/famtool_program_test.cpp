@@ -109,7 +109,7 @@ TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
     EXPECT_EQ(lot.out.rfind("lot 1 house 1 family ", 0), 0u) << lot.out;
     // A lot nobody lives on names no family; an empty plot is worth the
     // land price its source gives, as nothing stands on it.
-    EXPECT_EQ(Run({"lot", "4"}).out, "lot 4 house 1 family -1 value " + std::to_string(tova_test::StarterLandPrice(4)) + "\n");
+    EXPECT_EQ(Run({"lot", "9"}).out, "lot 9 house 1 family -1 value " + std::to_string(tova_test::StarterLandPrice(9)) + "\n");
     // A lot with a house and furniture is worth more than its land.
     const std::string three = Run({"lot", "3"}).out;
     const long price = std::stol(three.substr(three.rfind(' ') + 1));

@@ -1,6 +1,5 @@
-// The program runner the program tests share: a run whose leak check could
-// not run at exit is made once more without it; any other outcome, a leak
-// found included, is the run's own.
+// The program runner the program tests share: one run, whose outcome (a leak
+// found, or a leak check that could not run at exit, included) is the test's.
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +28,7 @@ const RunnerCase kRunnerCases[] = {
      "case \"$ASAN_OPTIONS\" in *detect_leaks=0) echo \"$ASAN_OPTIONS\"; exit 0;; esac\n"
      "echo 'Tracer caught signal 11: addr=0x540 pc=0x1 sp=0x2' >&2\n"
      "echo '==1==LeakSanitizer has encountered a fatal error.' >&2; exit 134",
-     0, "keep=1:detect_leaks=0\n", 2},
-    {"tracer-always",
-     "echo '==1==LeakSanitizer has encountered a fatal error.' >&2; exit 134", 134, "", 2},
+     134, "", 1},
 };
 
 class RunProgramCases : public ::testing::TestWithParam<RunnerCase> {
@@ -47,7 +44,7 @@ protected:
     std::optional<std::string> mOld;
 };
 
-TEST_P(RunProgramCases, KeepsTheRunsOwnOutcomeAndRepeatsOnlyALeakCheckThatCouldNotRun) {
+TEST_P(RunProgramCases, RunsOnceAndKeepsTheRunsOwnOutcome) {
     const RunnerCase& c = GetParam();
     tova_test::ScratchDir dir;
     const std::filesystem::path program = dir / "fake";

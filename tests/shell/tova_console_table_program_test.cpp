@@ -58,7 +58,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
         Switch("write_destlist"),
         {"vux_log", "console vux_log begin\nprint cheat vux_log\nconsole vux_log begin\nconsole vux_log end\n"
                     "print cheat vux_log\nconsole vux_log\n",
-         Ok() + Cheat("vux_log", "on") + Failed("Simulation logging is already begun.\n") + Ok() +
+         Ok() + Cheat("vux_log", "on") + Failed("Simulation logging is already begun.\n") +
+             "box \"Logging completed and written to VuxLog.txt in the Tova directory.\" \"Vux Logging\"\n" + Ok() +
              Cheat("vux_log", "off") + Failed("Format is \"vux_log [begin|end]\".")},
         {"map_edit", "console map_edit on\nprint cheat map_edit\nprint cheat edit_grass\nconsole map_edit off\n"
                      "print cheat edit_grass\n",
@@ -188,6 +189,12 @@ std::vector<ConsoleRowCase> OneLotCases() {
 
 class TovaConsoleTable : public tova_test::TovaScriptTest {
 protected:
+    // Lot 2 with the greeter that asks at once and no mailbox, lot 4 a bare
+    // plot with room for grass.
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots());
+    }
     std::string Play(const std::string& script, const std::vector<std::string>& switches) {
         const tova_test::ProgramRun run = PlayScript(script, switches);
         EXPECT_EQ(run.code, 0) << run.err;

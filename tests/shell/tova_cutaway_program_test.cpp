@@ -51,13 +51,14 @@ TEST_F(TovaCutawayProgram, TheWallsBeforeTheSelectedPersonsRoomAreCutAtEveryTurn
                                          "shell/golden/tova_cutaway_half_turn.png"));
 }
 
-// The selected person stands in the left room (tiles 3-7 across); the
-// pointer then rests over the right room (8-12), over the lawn, over the
+// The selected person walks from the lawn into the left room (tiles 3-7
+// across) and stands in front of the television (the walk takes some 1,300
+// frames); the pointer then rests over the right room (8-12), over the lawn, over the
 // view control while the mode goes to build and back. Each room looked at
 // joins the set of recent rooms: the person's room stays cut all along.
 TEST_F(TovaCutawayProgram, ThePointerAddsTheRoomItRestsOnToThePersonsRoom) {
-    std::string script = "ticks 5\npress face0\npress cutaway\nticks 2\ntileclick 5 8\nticks 3\npress pie0\n";
-    for (int i = 0; i < 6; ++i) script += "run 200\n";
+    std::string script = "ticks 5\npress face0\npress cutaway\nticks 2\ntileclick 5 7\nticks 3\npress pie0\n";
+    for (int i = 0; i < 8; ++i) script += "run 200\n";
     script += "ticks 3\nprint persontile\nprint cutaway\n"
               "tilemove 10 6\nticks 3\nprint cutaway\n"
               "tilemove 14 14\nticks 3\nprint cutaway\n"
@@ -65,7 +66,7 @@ TEST_F(TovaCutawayProgram, ThePointerAddsTheRoomItRestsOnToThePersonsRoom) {
     const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = WithoutStartupSteps(run.out);
-    ASSERT_EQ(out.rfind("state persontile 5 8 1\n", 0), 0u) << out;
+    ASSERT_EQ(out.rfind("state persontile 5 7 1\n", 0), 0u) << out;
     const std::vector<std::string> cut = LinesStartingWith(out, "state cutaway ");
     ASSERT_EQ(cut.size(), 5u) << out;
     const int personRoom = CutTiles(cut[0]);

@@ -72,17 +72,17 @@ TEST_F(TovaLotPopupProgram, EveryLotIsAPlotThePlayerCanClick) {
 // keeps it there.
 TEST_F(TovaLotPopupProgram, AFamilyMovesOntoAVacantLotFromTheNeighbourhood) {
     const ProgramRun run =
-        PlayScript("movein 3\nticks 2\nprint nhood\npress lot4\nticks 100\nprint lot\nanswer 4\nclose\n");
+        PlayScript("movein 3\nticks 2\nprint nhood\npress lot9\nticks 100\nprint lot\nanswer 4\nclose\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = run.out.substr(run.out.find("state nhood"));
     EXPECT_EQ(out, "state nhood mode 1\n"
                    "box \"Move this family onto this empty lot?\" \"Move in\"\n"
-                   "state lot 4\n"
+                   "state lot 9\n"
                    "box \"Save the changes to this lot before quitting?\" \"Quit\"\n");
-    const ProgramRun lot = RunProgram("famtool", {"--data", DataRootInUse().string(), "lot", "4"});
+    const ProgramRun lot = RunProgram("famtool", {"--data", DataRootInUse().string(), "lot", "9"});
     ASSERT_EQ(lot.code, 0) << lot.err;
     // The lot keeps its land's price: nothing stands on it yet.
-    EXPECT_EQ(lot.out, "lot 4 house 1 family 3 value " + std::to_string(tova_test::StarterLandPrice(4)) + "\n");
+    EXPECT_EQ(lot.out, "lot 9 house 1 family 3 value " + std::to_string(tova_test::StarterLandPrice(9)) + "\n");
 }
 
 }  // namespace

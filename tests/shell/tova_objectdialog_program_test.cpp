@@ -1,4 +1,4 @@
-// Objects' questions in the game: the greeter of starter lot 2 asks through
+// Objects' questions in the game: the greeter of the tests' lot 2 asks through
 // picture dialogs; the game waits for each answer, and an answer given by
 // the script reaches the object, which then goes on with its day.
 #include <gtest/gtest.h>
@@ -17,6 +17,11 @@ namespace {
 
 class TovaObjectDialogProgram : public tova_test::TovaScriptTest {
 protected:
+    // Lot 2 with the greeter (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots());
+    }
     // The lines after start-up.
     std::string Play(const std::string& script) {
         const tova_test::ProgramRun run = PlayScript(script, {"-house:2"});

@@ -1,10 +1,12 @@
-// Work and money on each starter family's lot, played in the game: over
-// three days every resident with a job leaves with the car pool and comes
-// back each day, the funds rise by the salaries the job tab shows, the
-// budget counts them as wages, and the bills that come to the mailbox are
-// paid from it.
+// Work, money and the household's days on each starter family's lot, played
+// in the game: over three days every resident with a job leaves with the car
+// pool and comes back each day, the funds rise by the salaries the job tab
+// shows, the budget counts them as wages, and the bills that come to the
+// mailbox are paid from it; every resident keeps busy, meets its needs and
+// never thrashes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
@@ -39,18 +41,26 @@ protected:
         ASSERT_EQ(listed.code, 0) << listed.err;
         ASSERT_GE(lots.size(), 2u) << listed.out;
     }
+    static constexpr int kSamples = 100;  // 50 to 100 game minutes apart at the fastest speed: past three days
+    // Three days on the lot, sampled, played once per run of this program
+    // (the plays are the same on every copy of the data root).
+    const ProgramRun& ThreeDays(const std::string& lot) {
+        static std::map<std::string, ProgramRun> played;
+        if (const auto it = played.find(lot); it != played.end()) return it->second;
+        // The days play undrawn: nothing here looks at the screen.
+        std::string script =
+            "press face0\nprint job\npress face1\nprint job\nprint funds\nprint clock\npress speed3\nticks 2\n";
+        for (int i = 0; i < kSamples; ++i)
+            script += "run 300\nprint clock\nprint workers\nprint funds\nprint residents\n";
+        script += "print budget\nprint errors\n";
+        return played[lot] = PlayScript(script, {"-house:" + lot});
+    }
     std::vector<std::string> lots;
 };
 
 TEST_F(TovaWork, WorkersGoAndComeBackEachDayAndTheFundsRiseByTheirPay) {
-    constexpr int kSamples = 100;  // 50 to 100 game minutes apart at the fastest speed: past three days
     for (const std::string& lot : lots) {
-        // The days play undrawn: nothing here looks at the screen.
-        std::string script =
-            "press face0\nprint job\npress face1\nprint job\nprint funds\nprint clock\npress speed3\nticks 2\n";
-        for (int i = 0; i < kSamples; ++i) script += "run 300\nprint clock\nprint workers\nprint funds\n";
-        script += "print budget\nprint errors\n";
-        const ProgramRun run = PlayScript(script, {"-house:" + lot});
+        const ProgramRun& run = ThreeDays(lot);
         ASSERT_EQ(run.code, 0) << run.err;
 
         // The job tab's salaries of the two first residents; nobody else
@@ -103,6 +113,60 @@ TEST_F(TovaWork, WorkersGoAndComeBackEachDayAndTheFundsRiseByTheirPay) {
         // Each shift paid the worker's salary: three days, three times the sum.
         EXPECT_EQ(Money(fundsAfterThreeDays) - Money(funds.front()), 3 * salaries) << "lot " << lot;
         EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
+    }
+}
+
+// "DAY HH:MM" -> minutes since the first day began.
+int Minutes(const std::string& clock) {
+    int day = 0, hour = 0, minute = 0;
+    return std::sscanf(clock.c_str(), "%d %d:%d", &day, &hour, &minute) == 3 ? (day * 24 + hour) * 60 + minute : -1;
+}
+
+TEST_F(TovaWork, ResidentsKeepBusyMeetTheirNeedsAndNeverThrash) {
+    constexpr int kMostAnHour = 10;
+    constexpr int kLeastADay = 15;
+    constexpr int kLongestLowNeed = 4 * 60;  // minutes
+    for (const std::string& lot : lots) {
+        const ProgramRun& run = ThreeDays(lot);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> clocks = StateValues(run.out, "clock");
+        const std::vector<std::string> residents = StateValues(run.out, "residents");
+        ASSERT_EQ(clocks.size(), static_cast<size_t>(kSamples + 1));
+        ASSERT_EQ(residents.size(), static_cast<size_t>(kSamples));
+        // Per person and need, the sample from which the need has been at
+        // or below -80 at every sample since (-1: it is not).
+        std::map<std::string, std::vector<int>> lowSince;
+        const std::regex person("([0-9]+):([0-9/]+):([0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+)");
+        for (int i = 0; i < kSamples; ++i) {
+            const int now = Minutes(clocks[static_cast<size_t>(i + 1)]);
+            std::istringstream words(residents[static_cast<size_t>(i)]);
+            for (std::string w; words >> w;) {
+                std::smatch m;
+                ASSERT_TRUE(std::regex_match(w, m, person)) << w;
+                std::vector<int>& since = lowSince.try_emplace(m[1], 4, -1).first->second;
+                for (size_t n = 0; n < 4; ++n) {
+                    if (std::stoi(m[4 + n]) > -80) {
+                        since[n] = -1;
+                        continue;
+                    }
+                    if (since[n] < 0) since[n] = now;
+                    EXPECT_LE(now - since[n], kLongestLowNeed)
+                        << "lot " << lot << ": person " << m[1] << "'s need " << n << " low since minute " << since[n];
+                }
+                if (i + 1 < kSamples) continue;
+                // At the end: the most actions in an hour, and those of each
+                // whole day (the first is from the lot's opening, the last
+                // runs on).
+                EXPECT_LE(std::stoi(m[3]), kMostAnHour) << "lot " << lot << ": person " << m[1];
+                std::vector<int> days;
+                std::istringstream counts(m[2]);
+                for (std::string c; std::getline(counts, c, '/');) days.push_back(std::stoi(c));
+                ASSERT_GE(days.size(), 4u) << w;
+                for (size_t d = 1; d + 1 < days.size(); ++d)
+                    EXPECT_GE(days[d], kLeastADay) << "lot " << lot << ": person " << m[1] << " on day " << d;
+            }
+        }
+        ASSERT_FALSE(lowSince.empty()) << "lot " << lot << ": nobody lives there\n" << run.out;
     }
 }
 

@@ -3,6 +3,9 @@
 // after a load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "PersonFixture.h"
 #include "gamedata/RoomManager.h"
 #include "simulation/people/PersonRouting.h"
@@ -132,6 +135,58 @@ TEST(RoutePlanInputFromRoute, GoalsStartObjectsAndRoom) {
 
   facts.room = nullptr;
   EXPECT_FALSE(tova::MakeRoutePlanInput(route, facts).roomKnown);
+}
+
+// Whether the person's box (half a side `half` about x,y) reaches over the
+// line of a thin wall strip, as the walk's placement test sees it.
+bool BoxOverWall(const std::vector<RouteRect>& walls, int32_t x, int32_t y, int32_t half) {
+  for (const RouteRect& w : walls) {
+    const bool across = w.bottom - w.top < w.right - w.left;
+    const int32_t line = across ? w.top + 1 : w.left + 1;
+    const int32_t at = across ? y : x, along = across ? x : y;
+    const int32_t from = (across ? w.left : w.top) + 1, to = (across ? w.right : w.bottom) - 1;
+    if (line > at - half && line < at + half && along + half > from && along - half < to) return true;
+  }
+  return false;
+}
+
+// Round the outside corner of a house, from beside its wall: the plan keeps
+// the whole person off the walls, or the walk stops at the corner and the
+// person stays stuck there.
+TEST(RoutePlanInputFromRoute, APathRoundACornerKeepsThePersonOffTheWalls) {
+  tova::LotServices services;
+  RoomManager rooms(services);
+  Room& room = rooms.GetOrCreateRoom(0);
+  // An L of tiles round a 2x2 block: the block's corner at 64,64.
+  const RoomTiles tiles = {{4, 2, 1}, {4, 3, 1}, {2, 4, 1}, {3, 4, 1}, {4, 4, 1}};
+  room.AssignTiles(tiles);
+  const std::vector<RouteRect> walls = tova::BuildRoomRouteRects(tiles);
+
+  PersonRoute route;
+  route.goals = {{40, 72, 1, 0, 0}};
+  route.startX = 68;  // the box touches the wall beside it
+  route.startY = 58;
+  tova::RoutePlanFacts facts;
+  facts.personId = 5;
+  facts.room = &room;
+  facts.inTargetRoom = true;
+  facts.personRect = {64, 54, 72, 62, 0};
+  facts.personClearance = 10;
+  constexpr int32_t kHalf = 4;
+  ASSERT_FALSE(BoxOverWall(walls, route.startX, route.startY, kHalf));
+
+  tova::RoutePlanResult result;
+  ASSERT_TRUE(tova::PlanRoute(tova::MakeRoutePlanInput(route, facts), result));
+  ASSERT_GE(result.points.size(), 2u);
+  EXPECT_EQ(result.points.back(), (tova::PathPoint{40, 72}));
+  for (size_t i = 0; i + 1 < result.points.size(); ++i) {
+    const tova::PathPoint a = result.points[i], b = result.points[i + 1];
+    const int32_t n = std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
+    for (int32_t s = 0; s <= n; ++s) {
+      const int32_t x = a.x + (b.x - a.x) * s / n, y = a.y + (b.y - a.y) * s / n;
+      EXPECT_FALSE(BoxOverWall(walls, x, y, kHalf)) << "at " << x << "," << y;
+    }
+  }
 }
 
 class PersonRoutes : public tova_test::PersonFixture {};

@@ -54,7 +54,11 @@ TEST(PlanRoute, ObstaclesComeFromTheRoomsObjects) {
       {47, 27, 63, 43, kSolidPlan},
   };
   EXPECT_EQ(r.obstacles, expected);
-  EXPECT_EQ(r.obstacles2, in.routeRects);
+  // The walls grow by the same clearance less their own half thickness (1).
+  const std::vector<CostRect> walls = {
+      {-10, -10, 2, 138, kSolidPlan}, {510, -10, 522, 138, kSolidPlan}, {-2, -10, 514, 2, kSolidPlan},
+      {-2, 126, 514, 138, kSolidPlan}, {252, -2, 260, 50, kSolidPlan},  {252, 78, 260, 130, kSolidPlan}};
+  EXPECT_EQ(r.obstacles2, walls);
 
   in.ignoreObjects = true;
   EXPECT_TRUE(BuildRouteRequest(in).obstacles.empty());

@@ -11,6 +11,7 @@
 
 #include "StarterContent.h"
 #include "support/CompileContent.h"
+#include "support/FixtureLots.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -30,7 +31,7 @@ class Simrun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
-    const std::string lot = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House02.lot";
+    const std::string lot = tova_test::FixtureLotSource(2);
     const ProgramRun built = tova_test::CompileContent({"--out", root(), lot});
     ASSERT_EQ(built.code, 0) << built.err;
   }

@@ -1,6 +1,7 @@
 // Every route routedump walks on the starter house keeps to the room it was
-// planned in: no walked leg crosses a wall or a fence, none leaves the lot,
-// and a route that changes rooms names the door it took.
+// planned in: no walked leg crosses a wall or a fence, none puts any of the
+// person's box over one (the walk would refuse that step), none leaves the
+// lot, and a route that changes rooms names the door it took.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,9 @@ namespace {
 using tova::FinePoint;
 using tova::iLotWorld;
 using tova::TileLocation;
+
+// Half the side of a person's square footprint (the template person's 8), in sixteenths.
+constexpr int32_t kPersonHalf = 4;
 
 struct StarterRouteBlock {
   int room = -1;
@@ -115,6 +119,8 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
       {"4,7", "5,14", 2},    // out through the front door
       {"5,14", "4,7", 2},    // in through it
       {"20,20", "5,7", 2},   // from the far corner of the garden
+      // From beside the east wall round the house's corner to the front door.
+      {"13,10", "5,7", 2},   {"13,10", "11,13", 1},
       // Round the fence to its far side; beside the pool the arrival is not
       // always placed, so only the path is checked.
       {"16,12", "16,7", 1, false},
@@ -152,6 +158,10 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
           const std::string crossed = StarterWallCrossed(*world, px, py, x, y, 1);
           ASSERT_TRUE(crossed.empty()) << "the leg to (" << b2.x << ", " << b2.y << ") crosses the wall of " << crossed
                                        << "\n" << run.out;
+          // The walk places the person at whole sixteenths and tests its box.
+          const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
+          ASSERT_EQ(world->RoutingTest({cx - kPersonHalf, cx + kPersonHalf, cy - kPersonHalf, cy + kPersonHalf}, 1), 0)
+              << "the person's box at (" << cx << ", " << cy << ") reaches over a wall\n" << run.out;
           px = x;
           py = y;
         }

@@ -87,6 +87,27 @@ TEST_F(CarPool, TheCarPoolTakesTheWorkerAndBringsThemBackWithThePay) {
   EXPECT_GT(p->Word(kJobPerformance), 0);
 }
 
+// Someone stands where the worker left: they come back beside it in the
+// room they left from, never onto a nearer tile across a wall (a bed by the
+// outer wall would put them out on the lawn).
+TEST_F(CarPool, AWorkerComesBackIntoTheRoomTheyLeftFrom) {
+  Hour(8);
+  ASSERT_TRUE(p->IsAway());
+  cXPerson* other = MakePerson();
+  other->SetData(kDataSlotKinds, 1);
+  other->SetData(kDataPlacement, kPlaceOnFloor | kPlaceOnGround);
+  other->Place(home, 1, nullptr, 0);
+  // The room of the tile left from goes on below it; the tile after it in
+  // the search lies behind a wall.
+  for (const auto& [x, y, room] : {std::tuple{5, 6, 1}, {5, 7, 1}, {4, 7, 1}, {6, 6, 2}, {6, 7, 2}})
+    world.rooms[Key(TileLocation::At(x, y, 1))] = static_cast<int16_t>(room);
+  for (int16_t h = 9; h <= 15; ++h) Hour(h);
+  ASSERT_FALSE(p->IsAway());
+  const TileLocation back = TileLocation::FromFine(p->GetPosition(), 1);
+  EXPECT_EQ(world.GetRoomId(back), 1) << int{back.x} << "," << int{back.y};
+  EXPECT_NE(p->GetPosition(), home);
+}
+
 TEST_F(CarPool, NobodyElseGoes) {
   struct Case {
     const char* what;

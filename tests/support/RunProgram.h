@@ -37,12 +37,6 @@ struct ProgramRun {
   std::string err;
 };
 
-// What the leak checker prints when it could not look at all: its tracer,
-// which stops the program's threads at exit to scan their memory, failed.
-// It says nothing of the program; on a heavily loaded machine the tracer
-// has been seen to crash at the end of an otherwise clean run.
-inline constexpr const char* kLeakCheckCouldNotRun = "LeakSanitizer has encountered a fatal error";
-
 // One run of a shell command line whose output goes to the capture folder.
 inline ProgramRun RunCommandLine(const std::string& command, const ScratchDir& capture) {
   const std::string line = command + " > " + ShellQuote((capture / "out").string()) + " 2> " +
@@ -58,9 +52,6 @@ inline ProgramRun RunCommandLine(const std::string& command, const ScratchDir& c
 }
 
 // Runs the executable with the arguments, in `workFolder` when given.
-// A sanitizer build's run whose leak check could not run at exit replaced the
-// program's exit code with its own abort: the run is made once more without
-// the leak check, and that run's result stands (memory errors still end it).
 inline ProgramRun RunExecutable(const std::string& executable, const std::vector<std::string>& args,
                                const std::string& workFolder = "") {
   ScratchDir capture;
@@ -68,12 +59,7 @@ inline ProgramRun RunExecutable(const std::string& executable, const std::vector
   if (!workFolder.empty()) command = "cd " + ShellQuote(workFolder) + " && ";
   std::string invocation = ShellQuote(executable);
   for (const std::string& arg : args) invocation += " " + ShellQuote(arg);
-  ProgramRun run = RunCommandLine(command + invocation, capture);
-  if (run.err.find(kLeakCheckCouldNotRun) == std::string::npos) return run;
-  std::cerr << executable << ": the leak check could not run at exit; running it again without it\n" << run.err;
-  const char* options = std::getenv("ASAN_OPTIONS");
-  const std::string without = (options && *options ? std::string(options) + ":" : std::string()) + "detect_leaks=0";
-  return RunCommandLine(command + "ASAN_OPTIONS=" + ShellQuote(without) + " " + invocation, capture);
+  return RunCommandLine(command + invocation, capture);
 }
 
 // Runs TOVA_BIN_DIR/<program> as RunExecutable does.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/CopyDataRoot.h"
+#include "support/FixtureLots.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -38,6 +39,15 @@ protected:
         const std::error_code made = MakeOwnDataRoot(StarterDataRoot(), fresh);
         ASSERT_FALSE(made) << made.message();
         mRoot = fresh;
+        if (mFixtureLots) ASSERT_NO_FATAL_FAILURE(UseFixtureLots());
+    }
+
+    // Lots 2 and 4 of this root and of every later one are the tests' own
+    // (support/FixtureLots.h), not the starter neighbourhood's houses.
+    void UseFixtureLots() {
+        mFixtureLots = true;
+        const ProgramRun built = tova_test::UseFixtureLots(mRoot);
+        ASSERT_EQ(built.code, 0) << built.err;
     }
 
     // Runs `tova <switches> --headless --script <script>` in the data root.
@@ -81,6 +91,7 @@ private:
     std::filesystem::path mRoot = mScratch / "root";
     std::optional<std::string> mOldXdg;
     int mFreshRoots = 0;
+    bool mFixtureLots = false;
 };
 
 }  // namespace tova_test

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,37 +191,45 @@ TEST_F(Splash, MessagesPostedTogetherSlideInOneAfterTheOtherEachOverOneSecond) {
     EXPECT_STREQ(splash->GetStatusText().c_str(), "Done");
 }
 
-TEST_F(Splash, TextsFromASecondThreadAreNeverHalfEntered) {
+TEST_F(Splash, TextsFromASecondThreadAreNeverHalfEnteredNorLostNorReordered) {
     // Texts of one repeated letter: a half-entered one would mix letters or lengths.
-    std::set<std::string> posted;
-    for (char ch = 'a'; ch <= 'z'; ++ch) posted.insert(std::string(static_cast<size_t>(ch - 'a' + 1), ch));
+    std::vector<std::string> alphabet;
+    for (char ch = 'a'; ch <= 'z'; ++ch) alphabet.emplace_back(static_cast<size_t>(ch - 'a' + 1), ch);
+    // What the status line shows in turn: the text set before any draw, then
+    // the loader's in the order posted (no two neighbours alike).
+    std::vector<std::string> entered{"early"};
+    for (int round = 0; round < 20; ++round) entered.insert(entered.end(), alphabet.begin(), alphabet.end());
     cGZWinSplashScreen* splash = Make({0});
-    splash->SetStatusText(cRZString("early"));  // before any draw
-    posted.insert("early");
-    posted.insert("");
+    splash->SetStatusText(cRZString("early"));
     std::atomic<bool> done{false};
     std::thread loader([&] {
-        for (int round = 0; round < 20; ++round)
-            for (const std::string& text : posted)
-                if (!text.empty() && text != "early") splash->SetStatusText(cRZString(text.c_str()));
+        for (size_t i = 1; i < entered.size(); ++i) splash->SetStatusText(cRZString(entered[i].c_str()));
         done = true;
     });
-    int frames = 0;
-    int changes = 0;
-    std::string current = splash->GetStatusText().c_str();
-    while (!done || frames < 300) {
+    // A draw enters at most one text (a slide lasts a second of frame time),
+    // so sampling after each frame sees every text entered, in order, however
+    // the two threads are scheduled; one more look after the loader is done
+    // sees a text it entered after the last frame's look.
+    size_t shown = 0;
+    const auto look = [&] {
+        const std::string now = splash->GetStatusText().c_str();
+        const std::string old = splash->GetOldText().c_str();
+        EXPECT_TRUE(old.empty() || std::find(entered.begin(), entered.end(), old) != entered.end()) << old;
+        if (now == entered[shown]) return;
+        ++shown;
+        ASSERT_LT(shown, entered.size());
+        EXPECT_EQ(now, entered[shown]) << "text " << shown;
+    };
+    for (int frames = 0; !done || frames < 300; ++frames) {
         Advance(7);
         Frame();
-        ++frames;
-        const std::string now = splash->GetStatusText().c_str();
-        EXPECT_EQ(posted.count(now), 1u) << now;
-        EXPECT_EQ(posted.count(splash->GetOldText().c_str()), 1u);
-        if (now != current) ++changes, current = now;
+        look();
     }
     loader.join();
+    look();
     // Nothing lost: every text was entered or waits in the queue.
-    EXPECT_GT(changes, 0);
-    EXPECT_EQ(static_cast<size_t>(changes) + splash->GetPendingCount(), 20u * 26u);
+    EXPECT_GE(shown, 1u);
+    EXPECT_EQ(shown + splash->GetPendingCount(), entered.size() - 1);
 }
 
 TEST_F(Splash, ATextAfterShutdownIsSafe) {

@@ -272,8 +272,9 @@ const std::vector<LotLook>& LotLooks() {
   // name, source, wall, roof, floor, hipped, chimney
   static const std::vector<LotLook> looks = {
       {"house01", "House01.lot", 0xE6DCBE, 0xAA3C32, 0xB08A5A, false, true},
-      {"house02", "House02.lot", 0xF2F2F0, 0x3C5A96, 0xC8C0B0, true, false},
+      {"house02", "House02.lot", 0xC4D2AE, 0x3C5A96, 0xC8A070, true, true},
       {"house03", "House03.lot", 0xD2A878, 0x5A783C, 0x8C6A44, false, true},
+      {"house04", "House04.lot", 0xA8BCD8, 0x6A4A3A, 0x5A3A22, true, true},
       {"house05", "House05.lot", 0xDCE6D2, 0x8A4E3A, 0xB89870, false, false},
   };
   return looks;

@@ -158,6 +158,9 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
 
 bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras& extras, const std::string& root,
                    const std::string& path, std::string& error) {
+    // Every lot starts from the random state of a fresh compiler: a lot
+    // without seeds of its own never takes those the lot before it set.
+    tova::SetRandomSeed(0);
     tova::ObjectFolder catalogue;
     if (!extras.objects.empty() || !extras.people.empty()) catalogue.Init(root + "/");
     cLotHouseParts* parts = nullptr;

@@ -2,8 +2,8 @@
 //          [--cjk-face FILE] [--thai-face FILE]
 //
 // Writes the game's proportional fonts into FOLDER: VariableSans_NN.ffn and
-// VariableSans_NN_B.ffn for each size (8-16 by default) in code page 1252,
-// and the same in FOLDER/Russian (1251) and FOLDER/Polish (1250). Each byte
+// VariableSans_NN_B.ffn for each size (7-16 by default; 7 is the tooltips'
+// font) in code page 1252, and the same in FOLDER/Russian (1251) and FOLDER/Polish (1250). Each byte
 // of the page with a drawable character becomes one glyph image, rendered
 // from the outline face (by file name under the system's font folders;
 // DejaVuSans.ttf and DejaVuSans-Bold.ttf by default) and cut to its inked
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string folder, faceName = "DejaVuSans.ttf", boldName = "DejaVuSans-Bold.ttf";
     std::string cjkName = "wqy-microhei.ttc", thaiName = "Loma.ttf";
-    int first = 8, last = 16;
+    int first = 7, last = 16;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;

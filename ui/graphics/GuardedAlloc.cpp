@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory_resource>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,9 +17,15 @@ constexpr size_t kTrailer = 4;
 constexpr size_t kRememberedReleases = 4096;
 
 struct Blocks {
+    Blocks() : released(&releasedNodes) { released.reserve(kRememberedReleases); }
+
     std::mutex lock;
     std::unordered_map<const void*, int32_t> live;  // with the size asked for
-    std::unordered_set<const void*> released;
+    // Its nodes come from a pool that keeps them when the set is cleared, so
+    // remembering a release takes no memory from the heap once the set has
+    // been full: the heap's own use stays the same from block to block.
+    std::pmr::unsynchronized_pool_resource releasedNodes;
+    std::pmr::unordered_set<const void*> released;
 };
 
 Blocks& GuardState() {

@@ -1,0 +1,57 @@
+// The main view's cursor and tool tip as the build and buy tools set them:
+// the cursor comes from the cursor manager by kind, and the tip rides on
+// the window manager's tool-tip machinery as the view's own tip, placed at
+// the point the tool asked for instead of the view's edge.
+#include "shell/cDDDTovaView.h"
+
+#include "ui/cGZWinMgrW95.h"
+#include "ui/cRZCursorManager.h"
+
+namespace shell {
+
+namespace {
+constexpr int32_t kKeepCursor = 5;
+constexpr int32_t kNoTip = -10000;
+}  // namespace
+
+void cDDDTovaView::SetCursorKind(int32_t kind) {
+    if (kind == kKeepCursor) return;
+    mnCursorKind = kind;
+    cGZWinMgrW95* mgr = GZWinMgr();
+    cRZCursorManager* cursors = mgr != nullptr ? mgr->GetCursorManager() : nullptr;
+    // A kind the manager does not hold gives the window's default cursor.
+    SetCursor(cursors != nullptr ? cursors->GetCursor(kind) : nullptr);
+}
+
+void cDDDTovaView::ShowToolTipAt(int32_t x, int32_t y, const std::string& text) {
+    const bool changed = !TestFlag(kGZWinHasToolTip) || GetToolTipText() != text;
+    mnTipX = x;
+    mnTipY = y;
+    SetToolTipText(cRZString(text.c_str()));
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr == nullptr) return;
+    mgr->FlushInput();
+    // The manager makes a tip only as the pointer comes onto a window: a
+    // new text under a pointer already resting on the view starts it anew.
+    if (changed && mgr->GetMouseOver() == this) mgr->ResetMouseOver(this);
+}
+
+void cDDDTovaView::HideToolTip(bool force) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    const bool over = mgr != nullptr && mgr->GetMouseOver() == this;
+    if (!over && !force) return;
+    SetFlag(kGZWinHasToolTip, false);
+    mnTipX = mnTipY = kNoTip;
+    if (over) mgr->HideToolTip();
+}
+
+void cDDDTovaView::GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) {
+    if (mnTipX == kNoTip) {
+        cGZWin::GetToolTipPos(tooltip, atCursor, x, y);
+        return;
+    }
+    x = mnTipX;
+    y = mnTipY;
+}
+
+}  // namespace shell

@@ -1,0 +1,86 @@
+// The build and buy tools' cursor and tool tip in the game: the move tool
+// sets the lot view's cursor by what it carries, and its messages (a cost,
+// a refusal) show as the view's tool tip beside the pointer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+using tova_test::ProgramRun;
+using tova_test::StateValues;
+
+// Every case plays lot 1, the Smiths' house.
+class TovaToolTip : public tova_test::TovaScriptTest {
+protected:
+    ProgramRun Run(const std::string& script, const std::string& dump = "") {
+        return dump.empty() ? PlayScript(script, {"-house:1"}) : PlayScript(script, {"-house:1", "--dump", dump});
+    }
+};
+
+TEST_F(TovaToolTip, TheMoveToolSetsTheViewsCursorByWhatItCarries) {
+    // Buy mode's hand (10) before a purchase, the place cursor (11) while
+    // the chair rides it, the hand again once it is down, and options mode
+    // gives the view its default cursor back (0).
+    const ProgramRun run = Run("press mode1\nticks 3\ntilemove 10 10\nticks 2\nprint viewcursor\npress item0\nticks 3\n"
+                               "tilemove 10 10\nticks 2\nprint viewcursor\ntileclick 10 10\nticks 3\nprint viewcursor\n"
+                               "press mode3\nticks 3\nprint viewcursor\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(StateValues(run.out, "viewcursor"), (std::vector<std::string>{"10", "11", "10", "0"}));
+}
+
+TEST_F(TovaToolTip, APurchaseLeavesTheBuyToolAndShowsItsCostBesideThePointer) {
+    const std::string png = (mScratch / "cost.png").string();
+    // The chair costs 80: the tip shows the amount once the pointer rests
+    // (the tips' delay), 17 pixels right of the pointer.
+    const ProgramRun run = Run("press mode1\nticks 3\npress item0\nticks 3\ntilemove 10 10\nticks 2\nprint tooltip\n"
+                               "tileclick 10 10\nticks 100\nprint tooltip\nprint funds\n",
+                               png);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> tips = StateValues(run.out, "tooltip");
+    ASSERT_EQ(tips.size(), 2u) << run.out;
+    EXPECT_EQ(tips[0], "none");
+    EXPECT_EQ(tips[1].rfind("\"80\" ", 0), 0u) << tips[1];
+    EXPECT_EQ(StateValues(run.out, "funds"), std::vector<std::string>{"$19,920"});
+
+    // The tip is drawn: its pale box with a dark frame stands where the
+    // print says.
+    int left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(tips[1].c_str(), "\"80\" %d %d", &left, &top), 2);
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    const uint8_t* frame = image->At(left, top);
+    const uint8_t* inside = image->At(left + 2, top + 2);
+    EXPECT_LT(frame[0] + frame[1] + frame[2], 100);
+    EXPECT_GT(inside[0], 230);
+    EXPECT_GT(inside[1], 230);
+}
+
+TEST_F(TovaToolTip, ARefusalShowsTheMessageForItsCodeAndMovingAwayHidesIt) {
+    // A person cannot be picked up by the hand: the placement table's
+    // sentence for that refusal shows, and goes when the pointer moves on.
+    const ProgramRun run = Run("press face0\nticks 2\nprint persontile\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> tile = StateValues(run.out, "persontile");
+    ASSERT_EQ(tile.size(), 1u);
+    int x = 0, y = 0, level = 0;
+    ASSERT_EQ(std::sscanf(tile[0].c_str(), "%d %d %d", &x, &y, &level), 3);
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    const std::string away = std::to_string(x > 5 ? x - 4 : x + 4) + " " + std::to_string(y);
+    const ProgramRun refused = Run("press mode1\nticks 3\ntilemove " + at + "\nticks 2\ntileclick " + at +
+                                   "\nticks 100\nprint tooltip\ntilemove " + away + "\nticks 100\nprint tooltip\n");
+    ASSERT_EQ(refused.code, 0) << refused.err;
+    const std::vector<std::string> tips = StateValues(refused.out, "tooltip");
+    ASSERT_EQ(tips.size(), 2u) << refused.out;
+    EXPECT_EQ(tips[0].rfind("\"That can't be picked up.\" ", 0), 0u) << tips[0];
+    EXPECT_EQ(tips[1], "none");
+}
+
+}  // namespace
