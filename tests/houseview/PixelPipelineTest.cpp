@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gamedata/GlobalContext.h"
 #include "houseview/BlendTables.h"
 #include "houseview/LightMapSet.h"
 #include "houseview/LightingSettings.h"
