@@ -50,6 +50,12 @@ const FurnitureUse kUses[] = {
      "shell/golden/tova_person_seated_on_chair.png"},
     {"other chair", "-house:1", "6 5", "Sit", "\"Dining Chair\" \"Sit\"", "-sittingloop", {"6 5 1", "6 5 1"}, 2500, 10,
      2, nullptr},
+    // The television is watched from a seat of the sofa facing it (the
+    // piece's tiles here are the sofa's), the sitter looking at the set.
+    {"television", "-house:5", "5 3", "Watch", "\"Television\" \"Watch\"", "-sittingloop", {"5 6 1", "4 6 1"}, 2500,
+     0, 0, "shell/golden/tova_person_watching_television.png"},
+    {"television on lot 1", "-house:1", "6 7", "Watch", "\"Television\" \"Watch\"", "-sittingloop", {"6 9 1", "5 9 1"},
+     2500, 0, 0, nullptr},
 };
 
 class TovaFurniturePoses : public tova_test::TovaScriptTest {
