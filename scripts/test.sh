@@ -61,11 +61,6 @@ phase "release tests" ctest --test-dir "$root/build/release" --output-on-failure
 echo "== sanitizer build (with the fuzz targets) and tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "sanitizer build" "$root/scripts/build.sh" dev
-# An entry that fails runs once more: the leak checker's own tracer now and
-# then crashes at a program's exit after every test passed ("Tracer caught
-# signal 11"), which no change of ours has reproduced. A real failure fails
-# both times.
-phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout 900 \
-  --repeat until-pass:2
+phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout 900
 
 phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-20000}"

@@ -171,8 +171,13 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     ASSERT_GE(heard, 1u) << "the walk over takes a while\n" << run.out;
     for (size_t i = 0; i < heard; ++i)
         EXPECT_EQ(actions[i], "\"Television\" \"Watch\"") << "on the way " << i << "\n" << run.out;
-    // The live mode's opening music has faded by the end of the walk.
-    EXPECT_LT(Peak(audio[heard - 1]), -40) << "nothing plays on the way over: " << audio[heard - 1];
+    // The live mode's opening music has faded by the end of the walk: the
+    // last reading on the way in which no sound started (the walk's own
+    // begin and end sounds at a door are heard where they play) is quiet.
+    size_t quiet = heard;
+    while (quiet > 0 && events[quiet - 1] != "none") --quiet;
+    ASSERT_GE(quiet, 1u) << "a reading on the way starts no sound\n" << run.out;
+    EXPECT_LT(Peak(audio[quiet - 1]), -40) << "nothing plays on the way over: " << audio[quiet - 1];
     // The readings after it find the person on the sofa facing the set,
     // watching, and the set heard.
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
