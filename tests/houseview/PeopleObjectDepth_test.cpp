@@ -30,18 +30,20 @@ class PeopleObjectDepth : public tova_test::HouseLotTest {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
     // A wall along x at y = 9 with a door in it (its parts on (5, 8) and
-    // (5, 9)), a sofa facing -y on (5, 4) and (4, 4), a table on (10, 4).
+    // (5, 9)), a sofa facing -y on (5, 4) and (4, 4), a table on (10, 4),
+    // tables against the wall on either side of it, on (12, 8) and (3, 9),
+    // and a television with its cabinet's back to the wall on (8, 9).
     // The same on raised ground (as the starter houses stand): the ground's
     // height must not bring a person nearer than what stands beside it.
     const std::string things =
         "margin 1\nwall 2 9 14 9 1 0\nobject 0x4C3A1040 5 8 1 0\nobject 0x4C3A1074 5 4 1 4\n"
-        "object 0x4C3A1002 10 4\nhouse people beside furniture\n";
+        "object 0x4C3A1002 10 4\nobject 0x4C3A1002 12 8\nobject 0x4C3A1002 3 9\nobject 0x4C3A1075 8 9\nhouse people beside furniture\n";
     tova_test::WriteBytes(*dir / "House07.lot", "lot UserData/Houses/House07.iff\nsize 16\nground 0\n" + things);
     tova_test::WriteBytes(*dir / "House08.lot", "lot UserData/Houses/House08.iff\nsize 16\nground 10\n" + things);
     std::vector<std::string> sources = {(*dir / "House07.lot").string(), (*dir / "House08.lot").string(),
                                         content + "Skins/adult.chr", content + "Lights/stdlight.light",
                                         content + "Lights/Lights.light"};
-    for (const char* model : {"Door", "Sofa", "Table"}) sources.push_back(content + "Bake/" + model + ".bake");
+    for (const char* model : {"Door", "Sofa", "Table", "Television"}) sources.push_back(content + "Bake/" + model + ".bake");
     tova_test::AddGeneratedWallAndFloorSources(sources);
     tova_test::CompileStarterContent(*root, sources);
     tova_test::MakePeopleTextures(*root);
@@ -86,6 +88,19 @@ class PeopleObjectDepth : public tova_test::HouseLotTest {
   std::vector<uint16_t> lastDepth;
 };
 
+// The objects' floor shadows are off while a test looks, and back on after,
+// however it ends.
+class ShadowsOff {
+ public:
+  ShadowsOff() : mWas(gObjectShadows) { gObjectShadows = 0; }
+  ~ShadowsOff() { gObjectShadows = mWas; }
+  ShadowsOff(const ShadowsOff&) = delete;
+  ShadowsOff& operator=(const ShadowsOff&) = delete;
+
+ private:
+  uint8_t mWas;
+};
+
 struct DepthCase {
   const char* thing;
   int32_t x, y;  // the person's tile
@@ -113,8 +128,7 @@ TEST_F(PeopleObjectDepth, APersonBehindSomethingIsHiddenByItAndOneInFrontIsNot) 
       {"door", 5, 9, 2, true, false},    {"door", 5, 9, 3, false, false},
   };
   // The objects' floor shadows lie on the ground under a person in front.
-  const uint8_t shadows = gObjectShadows;
-  gObjectShadows = 0;
+  const ShadowsOff shadows;
   for (const char* house : {"House07", "House08"})
   for (const DepthCase& c : cases) {
     SCOPED_TRACE(std::string(house) + ": " + c.thing + ", the person on " + std::to_string(c.x) + "," +
@@ -150,7 +164,67 @@ TEST_F(PeopleObjectDepth, APersonBehindSomethingIsHiddenByItAndOneInFrontIsNot) 
       EXPECT_GE(shown, overlap - overlap / 100) << "of " << overlap << " pixels where the person meets it, "
                                                 << hidden << " show the " << c.thing;
   }
-  gObjectShadows = shadows;
+}
+
+struct LoweredCase {
+  int32_t x, y;  // the table's tile, against the wall
+  int32_t rotation;
+  bool behind;  // it stands behind the lowered wall as the view sees it
+};
+
+// The wall's front face covers the table behind it up to the wall's lowered
+// height, and a table in front of the wall covers the wall.
+TEST_F(PeopleObjectDepth, ALoweredWallHidesTheLowerPartOfWhatStandsBehindIt) {
+  const std::vector<LoweredCase> cases = {{12, 8, 0, true}, {12, 8, 2, false}, {3, 9, 0, false}, {3, 9, 2, true},
+                                          {12, 8, 1, false}, {12, 8, 3, true}, {3, 9, 1, true},  {3, 9, 3, false},
+                                          {8, 9, 0, false}, {8, 9, 2, true}, {8, 9, 1, true}, {8, 9, 3, false}};
+  const ShadowsOff shadows;
+  for (const char* house : {"House07", "House08"})
+  for (const LoweredCase& c : cases) {
+    SCOPED_TRACE(std::string(house) + ": the table on " + std::to_string(c.x) + "," + std::to_string(c.y) +
+                 " at rotation " + std::to_string(c.rotation));
+    ASSERT_NO_FATAL_FAILURE(OpenWithPerson(2, 2, house));
+    view().SetWallsDown(true);
+    view().SetZoom(3);
+    view().SetRotation(c.rotation);
+    view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(c.x, c.y, 1)).GetCenterPoint(), 1);
+    const std::vector<uint16_t> bare = Frame(false, false, false);
+    const std::vector<uint16_t> table = Frame(false, true, false);
+    // Only the thing on the tile counts, where no other object is drawn.
+    cRZRect box{};
+    std::vector<cRZRect> others;
+    for (cXObject* o = lot->Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+      const TileLocation at = TileLocation::FromFine(o->GetPosition(), 1);
+      const ScreenBox& drawn = o->ScreenRectangle();
+      const cRZRect rect{std::max(drawn.left, 0), std::max(drawn.top, 0), std::min(drawn.right, view().Width()),
+                         std::min(drawn.bottom, view().Height())};
+      (at.x == c.x && at.y == c.y ? box : others.emplace_back()) = rect;
+    }
+    ASSERT_LT(box.left, box.right);
+    const auto alone = [&others](int32_t x, int32_t y) {
+      for (const cRZRect& r : others)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return false;
+      return true;
+    };
+    const std::vector<uint16_t> wall = Frame(true, false, false);
+    const std::vector<uint16_t> both = Frame(true, true, false);
+    // Where both are drawn, the one in front shows; the front one's edge
+    // pixels, blended with what lies behind, may match neither.
+    int overlap = 0, tableShown = 0, wallShown = 0;
+    for (int32_t y = box.top; y < box.bottom; ++y)
+      for (int32_t x = box.left; x < box.right; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(view().Width()) + static_cast<size_t>(x);
+        if (table[i] == bare[i] || wall[i] == bare[i] || !alone(x, y)) continue;
+        ++overlap;
+        tableShown += both[i] == table[i];
+        wallShown += both[i] == wall[i];
+      }
+    ASSERT_GT(overlap, 30) << "the lowered wall and the table meet on the screen";
+    const int front = c.behind ? wallShown : tableShown, back = c.behind ? tableShown : wallShown;
+    EXPECT_LE(back, overlap / 100) << "of " << overlap << " pixels where they meet, " << back << " show the "
+                                   << (c.behind ? "table behind the wall" : "wall behind the table");
+    EXPECT_GE(front, overlap * 9 / 10) << "of " << overlap << " pixels where they meet";
+  }
 }
 
 }  // namespace
