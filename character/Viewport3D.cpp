@@ -302,7 +302,12 @@ uint32_t Viewport3D::SetCurrentCamera(Camera* camera) {
 uint32_t Viewport3D::SetViewTransform(const Transform& transform, const Camera* camera) {
     if (camera && camera != current_) return Result(kDDDOk);
     view_ = General(transform);
-    // Within a scene the device draws with it from the next object on.
+    return Result(kDDDOk);
+}
+
+uint32_t Viewport3D::ShiftViewInScene(const Transform& transform) {
+    view_ = General(transform);
+    // The device draws with it from the next object on.
     if (inScene_ && device_ && device_->IsInitialized())
         device_->Soft3D().SetTransform(platform::Soft3DTransform::View, ToDevice(view_));
     return Result(kDDDOk);
