@@ -57,7 +57,12 @@ std::string DescribeSelectedAction(tova::ObjectModule& module) {
     tova::cXPerson* person = LiveReportSelected(module);
     if (person == nullptr || !person->CurrentAction().HasTarget()) return "none";
     tova::QueuedAction& action = person->CurrentAction();
-    return "\"" + LiveReportObjectName(module, action.target) + "\" \"" + action.GetName(module) + "\"";
+    return "\"" + LiveReportObjectName(module, action.target) + "\" \"" + ShownActionName(action.GetName(module)) + "\"";
+}
+
+std::string ShownActionName(const std::string& name) {
+    const size_t first = name.find_first_not_of("*!");
+    return first == std::string::npos ? std::string() : name.substr(first);
 }
 
 std::string DescribeSelectedQueue(tova::ObjectModule& module) {
@@ -65,7 +70,7 @@ std::string DescribeSelectedQueue(tova::ObjectModule& module) {
     std::string out;
     for (int32_t n = 0; person != nullptr && n < person->QueuedCount(); ++n)
         if (tova::QueuedAction* action = person->GetQueuedAction(n))
-            out += (out.empty() ? "\"" : " \"") + action->GetName(module) + "\"";
+            out += (out.empty() ? "\"" : " \"") + ShownActionName(action->GetName(module)) + "\"";
     return out.empty() ? "none" : out;
 }
 

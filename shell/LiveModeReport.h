@@ -35,6 +35,10 @@ std::string DescribeSelectedAction(tova::ObjectModule& module);
 // The selected person's queued actions' names, each in double quotes
 // ("none" for an empty queue).
 std::string DescribeSelectedQueue(tova::ObjectModule& module);
+
+// An action's name as the player reads it: without the marks the engine
+// puts in front of an entry meant for the person's own use ("*", "!").
+std::string ShownActionName(const std::string& name);
 // The selected person's tile as `X Y LEVEL`, "none" when no one is selected.
 std::string DescribeSelectedTile(tova::ObjectModule& module);
 // The way the selected person faces, 0-7 (eighths of a turn, as objects' directions), or "none".

@@ -19,6 +19,7 @@
 #include "shell/cControlPanelHost.h"
 #include "shell/CPState.h"
 #include "shell/cTovaApp.h"
+#include "shell/LiveModeReport.h"
 #include "shell/cTovaSubPanels.h"
 #include "windows/cWinArch.h"
 #include "shell/iLotView.h"
@@ -110,7 +111,7 @@ std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() cons
         icon.actionId = static_cast<int32_t>(action->serial);
         icon.personId = person->GetId();
         icon.cancelled = (action->flags & tova::kActionCancelled) != 0;
-        icon.title = action->GetName(*module);
+        icon.title = shell::ShownActionName(action->GetName(*module));
         for (const ActionIcon& picture : pictures)
             if (picture.action == action) icon.picture = picture.icon;
         out.push_back(std::move(icon));
