@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <string>
 
 #include "BesideSlot.h"
+#include "IdlePerson.h"
 #include "StarterContent.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectDefinition.h"
@@ -57,23 +56,6 @@ const char* const kTwoRooms =
     "object 0x4C3A1001 7 8 1 0\n"
     "house Two rooms and a door\n";
 
-// The starter template person with a main tree that runs what its queue
-// holds and otherwise calls the global idle tree, instead of choosing what
-// to do.
-std::string IdlePersonSource() {
-  std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/content/GameData/Objects/PersonTemplate.res");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string source = text.str();
-  const size_t from = source.find("tree 4097 \"Person: main\"");
-  const size_t to = from == std::string::npos ? from : source.find("\nend\n", from);
-  if (to == std::string::npos) return source;
-  source.replace(from, to - from,
-                 "tree 4097 \"Person: main\"\n  version 1\n  locals 1\n"
-                 "take: 17 0 1 0 0 -> idle idle\nidle: 256 0 0 0 0 -> take take");
-  return source;
-}
-
 class DoorWalk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,7 +63,7 @@ class DoorWalk : public ::testing::Test {
     tova_test::WriteBytes(dir / "TwoRooms.lot", kTwoRooms);
     // The people here do only what each test tells them: the template
     // person's main tree only idles.
-    tova_test::WriteBytes(dir / "IdlePerson.res", IdlePersonSource());
+    tova_test::WriteBytes(dir / "IdlePerson.res", tova_test::IdlePersonSource());
     const tova_test::ProgramRun built = tova_test::CompileContent(
         {"--out", root(), (dir / "TwoRooms.lot").string(), (dir / "IdlePerson.res").string()});
     ASSERT_EQ(built.code, 0) << built.err;
