@@ -210,11 +210,21 @@ function(tova_test_folder dir)
   # ones spread over the shards. One test alone: bin/test_<dir> --gtest_filter=...
   # A program may ask for more shards (TOVA_TEST_SHARDS_<dir>) and name
   # GoogleTest filters whose tests each take minutes (TOVA_TEST_ALONE_<dir>):
-  # each such filter runs as an entry of its own, started first, and the
-  # shards leave its tests out. A filter that no longer matches a test only
+  # each such filter runs as an entry of its own, and the shards leave its
+  # tests out. A filter that no longer matches a test only
   # costs an empty run; the tests it meant stay in the shards. A program
   # whose suites compile their fixtures once each (TOVA_TEST_SUITE_SHARDS_<dir>)
   # deals whole suites to its shards instead (tests/support/SuiteShards.h).
+  # CTest starts the costliest entries first, so that no long one is left
+  # running alone at the end while the other processors idle: a lone test
+  # counts as a minute, a share of a program as the seconds a share of it
+  # takes under the sanitizers on two cores (TOVA_TEST_SHARD_COST_<dir>, from
+  # the run's slowest-tests list; 0 when not given). CTest keeps the times of
+  # a build's last run and prefers them once it has them.
+  set(shard_cost 0)
+  if(DEFINED TOVA_TEST_SHARD_COST_${dir})
+    set(shard_cost ${TOVA_TEST_SHARD_COST_${dir}})
+  endif()
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   # Each entry's tests' own times, one file an entry (scripts/test.sh lists
   # the slowest of a run from them).
@@ -229,9 +239,8 @@ function(tova_test_folder dir)
     string(REGEX REPLACE "[^A-Za-z0-9_.]+" "_" name "${name}")
     string(REGEX REPLACE "^_+" "" name "${name}")
     add_test(NAME ${target}/${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
-    # Such a test plays days of game time: it starts first, so that it does
-    # not end the run alone. Its bound is everyone's.
-    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} COST 1000
+    # Such a test plays days of game time. Its bound is everyone's.
+    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} COST 60
       ENVIRONMENT "${env};GTEST_OUTPUT=xml:${times}/${target}_${name}.xml")
   endforeach()
   set(rest_filter)
@@ -248,7 +257,7 @@ function(tova_test_folder dir)
   foreach(shard RANGE 1 ${shards})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_brief=1 ${rest_filter})
-    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir}
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir} COST ${shard_cost}
       ENVIRONMENT "${env};${total_var}=${shards};${index_var}=${index};GTEST_OUTPUT=xml:${times}/${target}_${shard}.xml")
   endforeach()
 endfunction()
