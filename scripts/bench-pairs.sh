@@ -17,7 +17,7 @@ bench="$root/build/release/bin/tova_bench"
 pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRotateTranslate|BM_ScalarRotateTranslate'
 pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
 pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'
-pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms'
+pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms|BM_RouteQualityStarterLots'
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "before: $(uptime)"
@@ -52,4 +52,5 @@ awk '
     if ("BM_GameFrame/1024/768" in ms) printf "%-62s %8.3f   goal <= 6\n", "BM_GameFrame/1024/768 (ms)", ms["BM_GameFrame/1024/768"]
     print "BM_SkinnedPeople: its counter ratio (goal >= 4); BM_SpriteAlphaZShadeEachDraw: counter vs_pixman;"
     print "BM_RouteQualityRandomRooms: worst_ratio and mean_ratio of route length to the grid search"
+    print "BM_RouteQualityStarterLots: the same for walks across the starter houses (A* over walls and doors)"
   }' "$out"
