@@ -25,6 +25,8 @@ namespace {
 using namespace tova;
 
 constexpr int32_t kMotiveRoomNeed = 13;
+// A sofa's left part, a seat.
+constexpr uint32_t kSofaPart = 0x4C3A1078;
 
 // On starter lot 5: the living room, the bedroom and the lawn.
 struct Spot {
@@ -56,6 +58,26 @@ TEST(RoomNeed, IsTheScoreOfTheRoomThePersonStandsInAndTheOutdoorScoreOutside) {
   }
   // The need follows the place, not one value everywhere.
   EXPECT_GT(seen.size(), 1u);
+}
+
+// Someone seated or lying down is held in the seat's or bed's slot, off the
+// tile's cell: still in the room, and counted there.
+TEST(RoomScores, APersonHeldInASeatCountsInItsRoom) {
+  tova_test::StarterHouseWithPerson house;
+  ASSERT_NO_FATAL_FAILURE(house.Open("House05", 6, 7, 1));
+  HeadlessLot& lot = *house.lot;
+  cXObject* sofa = nullptr;
+  for (cXObject* o = lot.Module().FirstObject(); o != nullptr && sofa == nullptr; o = o->GetNext())
+    if (o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kSofaPart) sofa = o;
+  ASSERT_NE(sofa, nullptr);
+  ASSERT_GT(sofa->SlotCount(), 0);
+  cXPerson& person = house.Person();
+  person.Place(sofa->GetPosition(), sofa->GetLevel(), sofa, 0);
+  ASSERT_EQ(sofa->GetObjectInSlot(0), &person);
+  lot.Tick();
+  Room* room = RoomManager::Current()->FindRoom(lot.Module().GetWorld()->GetRoomId(sofa->GetTile()));
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->GetPersonCount(), 1);
 }
 
 // Each room's score, light, lit light and people counted, and the outdoor
