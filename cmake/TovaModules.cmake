@@ -142,20 +142,28 @@ const char* tova_test::BinDir() { return "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@"; }
   add_library(tova_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(tova_test_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(tova_test_main PRIVATE GTest::gtest)
+  # The headers every test batch parses (GoogleTest, GoogleMock and the
+  # standard library: some 5 s of processor time a batch under the
+  # sanitizers), parsed once for all test programs. The donor is an object
+  # library compiled exactly as a test program's sources are (a precompiled
+  # header is only taken with the same settings); it has nothing else to build.
+  if(TOVA_TEST_PCH)
+    add_library(tova_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/PrecompiledTestHeaders.cpp)
+    tova_test_compile_settings(tova_test_pch)
+    target_link_libraries(tova_test_pch PRIVATE tova_all GTest::gtest GTest::gmock)
+    # An executable's position-independent setting, not a library's.
+    set_target_properties(tova_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(tova_test_pch PRIVATE -fPIE)
+    target_precompile_headers(tova_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+      <map> <memory> <set> <sstream> <string> <utility> <vector>)
+  endif()
 endfunction()
 
-# A test program for one tests/<dir> folder: every .cpp in it, linked with
-# GoogleTest and the whole project, its tests labelled <dir>.
-function(tova_test_folder dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  set(target test_${dir})
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE tova_all tova_test_folders tova_test_main
-                        GTest::gtest GTest::gmock)
+# How a test program's own sources are compiled (also the precompiled
+# headers' donor above, which must match it).
+function(tova_test_compile_settings target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # TOVA_SOURCE_DIR and TOVA_BIN_DIR, without putting this checkout's paths on
   # every test object's command line (which would keep the compiler cache from
@@ -174,6 +182,24 @@ function(tova_test_folder dir)
   if(TOVA_SANITIZE OR TOVA_FUZZ)
     target_compile_options(${target} PRIVATE -g0)
   endif()
+endfunction()
+
+# A test program for one tests/<dir> folder: every .cpp in it, linked with
+# GoogleTest and the whole project, its tests labelled <dir>.
+function(tova_test_folder dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${dir})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE tova_all tova_test_folders tova_test_main
+                        GTest::gtest GTest::gmock)
+  tova_test_compile_settings(${target})
+  if(TOVA_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM tova_test_pch)
+  endif()
   tova_unity(${target})
   if(TARGET tova_programs)
     add_dependencies(${target} tova_programs)
@@ -184,12 +210,25 @@ function(tova_test_folder dir)
   # ones spread over the shards. One test alone: bin/test_<dir> --gtest_filter=...
   # A program may ask for more shards (TOVA_TEST_SHARDS_<dir>) and name
   # GoogleTest filters whose tests each take minutes (TOVA_TEST_ALONE_<dir>):
-  # each such filter runs as an entry of its own, started first, and the
-  # shards leave its tests out. A filter that no longer matches a test only
+  # each such filter runs as an entry of its own, and the shards leave its
+  # tests out. A filter that no longer matches a test only
   # costs an empty run; the tests it meant stay in the shards. A program
   # whose suites compile their fixtures once each (TOVA_TEST_SUITE_SHARDS_<dir>)
   # deals whole suites to its shards instead (tests/support/SuiteShards.h).
+  # CTest starts the costliest entries first, so that no long one is left
+  # running alone at the end while the other processors idle: a lone test
+  # counts as a minute, a share of a program as the seconds a share of it
+  # takes under the sanitizers on two cores (TOVA_TEST_SHARD_COST_<dir>, from
+  # the run's slowest-tests list; 0 when not given). CTest keeps the times of
+  # a build's last run and prefers them once it has them.
+  set(shard_cost 0)
+  if(DEFINED TOVA_TEST_SHARD_COST_${dir})
+    set(shard_cost ${TOVA_TEST_SHARD_COST_${dir}})
+  endif()
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # Each entry's tests' own times, one file an entry (scripts/test.sh lists
+  # the slowest of a run from them).
+  set(times ${CMAKE_BINARY_DIR}/test-times)
   set(shards ${TOVA_TEST_SHARDS})
   if(DEFINED TOVA_TEST_SHARDS_${dir})
     set(shards ${TOVA_TEST_SHARDS_${dir}})
@@ -200,9 +239,9 @@ function(tova_test_folder dir)
     string(REGEX REPLACE "[^A-Za-z0-9_.]+" "_" name "${name}")
     string(REGEX REPLACE "^_+" "" name "${name}")
     add_test(NAME ${target}/${name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
-    # Such a test plays days of game time: it starts first, so that it does
-    # not end the run alone. Its bound is everyone's.
-    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} ENVIRONMENT "${env}" COST 1000)
+    # Such a test plays days of game time. Its bound is everyone's.
+    set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} COST 60
+      ENVIRONMENT "${env};GTEST_OUTPUT=xml:${times}/${target}_${name}.xml")
   endforeach()
   set(rest_filter)
   if(alone)
@@ -218,8 +257,8 @@ function(tova_test_folder dir)
   foreach(shard RANGE 1 ${shards})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${target}/${shard} COMMAND ${target} --gtest_brief=1 ${rest_filter})
-    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir}
-      ENVIRONMENT "${env};${total_var}=${shards};${index_var}=${index}")
+    set_tests_properties(${target}/${shard} PROPERTIES LABELS ${dir} COST ${shard_cost}
+      ENVIRONMENT "${env};${total_var}=${shards};${index_var}=${index};GTEST_OUTPUT=xml:${times}/${target}_${shard}.xml")
   endforeach()
 endfunction()
 

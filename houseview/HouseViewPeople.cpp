@@ -184,6 +184,12 @@ Transform HouseViewPeople::PeopleToDevice() const {
   return chr::TransformFromPose(PoseMatrix::TurnY(-turn) * PeopleExchangeXZ());
 }
 
+void HouseViewPeople::PlaceCameraApart(int32_t zoom, int32_t rotation) {
+  if (!IsReady()) return;
+  mDevice->PlaceCamera(zoom, 0, 0, rotation);
+  mPlaced[0] = 0;
+}
+
 void HouseViewPeople::PlaceCamera() const {
   if (mViewer == nullptr || mDevice->GetViewport() == nullptr) return;
   const int32_t zoom = mViewer->GetZoom();

@@ -67,6 +67,11 @@ class HouseViewPeople : public PersonView {
   // The roofs' 3D device on this device (null when not ready).
   HouseRoofDevice* RoofDevice() const { return mRoofDevice.get(); }
 
+  // Places the camera at the zoom and turn with no scroll, as pictures
+  // drawn apart from the lot (the portraits' heads) want it, whatever part
+  // of the lot the view shows; the view's next frame places its own again.
+  void PlaceCameraApart(int32_t zoom, int32_t rotation);
+
   // Bodies the library makes from now on draw through this device.
   void Serve(CharacterLibrary& library);
   // Becomes the people's view and pose device, and the roofs' 3D device,

@@ -60,7 +60,7 @@ one() {
   local corpus="$root/fuzz/corpus/$name"
   # Crashing inputs go here, never into the working folder.
   local findings="$root/build/dev/findings/$name"
-  local scratch="$work/$name.scratch" log="$work/$name.log"
+  local scratch="$work/$name.scratch" log="$work/$name.log" start=$SECONDS
   mkdir -p "$findings" "$scratch"
   local fuzz=("$bin" "${common[@]}" -artifact_prefix="$findings/")
   local seeds=()
@@ -81,6 +81,7 @@ one() {
     "${fuzz[@]}" -max_total_time="$budget" "$scratch" "${seeds[@]}" >"$log" 2>&1 || return 1
   fi
   rm -rf "$scratch" "$log"
+  echo $((SECONDS - start)) >"$work/$name.secs"
 }
 
 jobs=${TOVA_JOBS:-$(nproc)}
@@ -92,7 +93,11 @@ reap() {
   wait -n -p pid "${!running[@]}" || status=$?
   local name=${running[$pid]}
   unset "running[$pid]"
-  if [ "$status" -ne 0 ]; then failures+=("$name"); else echo "-- fuzz_$name ok"; fi
+  if [ "$status" -ne 0 ]; then
+    failures+=("$name")
+  else
+    echo "-- fuzz_$name ok ($(cat "$work/$name.secs" 2>/dev/null) s)"
+  fi
 }
 for name in "${names[@]}"; do
   while [ ${#running[@]} -ge "$jobs" ]; do reap; done

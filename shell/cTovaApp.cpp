@@ -1444,9 +1444,9 @@ void cTovaApp::InstallFamilyScreens() {
         cPersonViewport::ViewSource view;
         view.zoom = [people] { return people->Viewer() ? people->Viewer()->GetZoom() : 2; };
         view.rotation = [people] { return people->Viewer() ? people->Viewer()->GetRotation() : 0; };
-        view.aim = [people](int32_t zoom, int32_t rotation) {
-            if (!people->Viewer()) people->Device().PlaceCamera(zoom, 0, 0, rotation);
-        };
+        // Unscrolled wherever the lot view is: a face drawn again is the
+        // face drawn before (and the one the neighbourhood was made with).
+        view.aim = [people](int32_t zoom, int32_t rotation) { people->PlaceCameraApart(zoom, rotation); };
         view.clock = [] { return GZGetFrameTime(); };
         gTovaFamilyServices->UsePeopleViewport(*people->Picture(), *people->Device().GetViewport(), std::move(view));
     }

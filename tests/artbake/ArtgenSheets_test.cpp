@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "support/CompileContent.h"
@@ -172,6 +173,19 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
     read.surface->Unlock();
     EXPECT_GT(colours.size(), 4u) << t.name;
   }
+  // Every head comes in every build and tone; the editor's name of a head
+  // (its first nine letters) belongs to that head alone, so a head chosen
+  // by its word is never taken for another.
+  std::map<std::string, std::set<std::string>> headsByEditorName;
+  std::map<std::string, int> tonesOfHead;
+  for (const std::string& name : names)
+    if (name.starts_with("c") && name.ends_with("_plain")) {
+      headsByEditorName[name.substr(4, 5)].insert(name.substr(0, 4));
+      ++tonesOfHead[name.substr(0, 9)];
+    }
+  EXPECT_GE(tonesOfHead.size() / 4, 5u) << "several heads for each build";
+  for (const auto& [editorName, heads] : headsByEditorName) EXPECT_EQ(heads.size(), 1u) << editorName;
+  for (const auto& [head, tones] : tonesOfHead) EXPECT_EQ(tones, 3) << head;
   for (const char* key : {"lgt", "med", "drk"}) {
     for (const char* build : {"fa", "ma", "fc", "mc"}) {
       EXPECT_EQ(names.count(std::string("c001") + build + "_ro" + key + "_plain"), 1u) << build << key;

@@ -174,6 +174,36 @@ TEST_F(CharacterBodyTest, DeselectedBodyGetsItsOwnMaterialColoursBack) {
     }
 }
 
+// A person's looks name their textures as the body strings keep them,
+// "BODY=", "HEAD-HEAD=" or "HAND=" and the texture: each starter suit's
+// meshes carry the key, so the texture goes on; a texture with another
+// part's key leaves the suit's own.
+TEST_F(CharacterBodyTest, TheLooksTextureGoesOnThePartItsKeyNames) {
+    const struct {
+        const char* skeleton;
+        const char* suit;
+        const char* texture;
+        const char* worn;
+    } cases[] = {
+        {"adult", "b001ma_fit", "BODY=b001ma_drk", "b001ma_drk"},
+        {"adult", "c003ma_dark", "HEAD-HEAD=c003ma_dadrk_plain", "c003ma_dadrk_plain"},
+        {"adult", "c002fa_ginger", "HEAD-HEAD=c002fa_gimed_plain", "c002fa_gimed_plain"},
+        {"adult", "h_l", "HAND=hu_med", "hu_med"},
+        {"child", "b001fc_fit", "BODY=b001fc_drk", "b001fc_drk"},
+        {"adult", "b001ma_fit", "HEAD-HEAD=c001ma_drk", "b001ma_lgt"},
+        {"adult", "c001fa_round", "BODY=b001fa_drk", "c001fa_lgt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.suit) + " " + c.texture);
+        CharacterBody body(library, &fx.device);
+        ASSERT_EQ(body.Init(nullptr, c.skeleton, "", ""), 0);
+        ASSERT_TRUE(body.AddDressing(c.suit, c.texture, 0));
+        const std::vector<RenderMesh*> meshes = BodyMeshes(body);
+        ASSERT_FALSE(meshes.empty());
+        for (RenderMesh* mesh : meshes) EXPECT_EQ(mesh->GetMesh().MaterialNames(), std::vector<std::string>{c.worn});
+    }
+}
+
 // What a body's skins show in each mode, selected and not: the unlit mode
 // lights up to show the glow, the smooth one blends it, and deselecting
 // returns the mode the body was given.

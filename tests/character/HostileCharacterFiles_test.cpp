@@ -105,25 +105,25 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
          {"--list"}, "\"../../secret\" is not a file name", false},
         {"a skin without texture coordinates",
          [](const std::string& root) {
-             DamageMesh(root, "b001fa_fit_l_calf", [](BodyMesh& m) { m.texCoords.clear(); });
+             DamageMesh(root, "b001fa_fit_BODY_l_calf", [](BodyMesh& m) { m.texCoords.clear(); });
          },
-         Pose(), "\"b001fa_fit_l_calf\" could not be read", true},
+         Pose(), "\"b001fa_fit_BODY_l_calf\" could not be read", true},
         {"a face index past the vertices",
          [](const std::string& root) {
-             DamageMesh(root, "b001fa_fit_r_thigh", [](BodyMesh& m) { m.faces[0][1] = 999; });
+             DamageMesh(root, "b001fa_fit_BODY_r_thigh", [](BodyMesh& m) { m.faces[0][1] = 999; });
          },
-         Pose(), "\"b001fa_fit_r_thigh\" could not be read", true},
+         Pose(), "\"b001fa_fit_BODY_r_thigh\" could not be read", true},
         {"a negative face index",
          [](const std::string& root) {
-             DamageMesh(root, "b001fa_fit_r_thigh", [](BodyMesh& m) { m.faces[3][2] = -7; });
+             DamageMesh(root, "b001fa_fit_BODY_r_thigh", [](BodyMesh& m) { m.faces[3][2] = -7; });
          },
-         Pose(), "\"b001fa_fit_r_thigh\" could not be read", true},
+         Pose(), "\"b001fa_fit_BODY_r_thigh\" could not be read", true},
         {"seventy thousand vertices claimed",
-         [](const std::string& root) { ClaimVertices(root, "b001fa_fit_l_foot", "70000"); }, Pose(),
-         "\"b001fa_fit_l_foot\" could not be read", true},
+         [](const std::string& root) { ClaimVertices(root, "b001fa_fit_BODY_l_foot", "70000"); }, Pose(),
+         "\"b001fa_fit_BODY_l_foot\" could not be read", true},
         {"two thousand million vertices claimed",
-         [](const std::string& root) { ClaimVertices(root, "b001fa_fit_l_foot", "2000000000"); }, Pose(),
-         "\"b001fa_fit_l_foot\" could not be read", true},
+         [](const std::string& root) { ClaimVertices(root, "b001fa_fit_BODY_l_foot", "2000000000"); }, Pose(),
+         "\"b001fa_fit_BODY_l_foot\" could not be read", true},
         {"keyframes that are not numbers",
          [](const std::string& root) {
              WriteAll(fs::path(root) / "Animation" / "a2o-wave.cfp", std::string(4096, '\xFF'));

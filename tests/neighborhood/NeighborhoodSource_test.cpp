@@ -88,6 +88,16 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann\nrelationship Ann Cy 5\n",
          "s.hood:3: a relationship names a member no family has"},
         {"family A\nmember Ann\nmember Bo\nrelationship Ann Bo 5 7\n", "s.hood:4: unknown \"7\""},
+        {"family A\nmember Ann\nlooks Cy skin lgt\n", "s.hood:3: looks for a member no family has"},
+        {"looks Ann skin lgt\nfamily A\nmember Ann\n", "s.hood:1: looks for a member no family has"},
+        {"family A\nmember Ann\nlooks Ann\n", "s.hood:3: looks give a skin tone, a head or both"},
+        {"family A\nmember Ann\nlooks Ann skin\n", "s.hood:3: a skin tone is a key of 1 to 3 letters"},
+        {"family A\nmember Ann\nlooks Ann skin dark\n", "s.hood:3: a skin tone is a key of 1 to 3 letters"},
+        {"family A\nmember Ann\nlooks Ann head\n", "s.hood:3: a head is a word of 1 to 20 letters"},
+        {"family A\nmember Ann\nlooks Ann head ../x\n", "s.hood:3: a head is a word of 1 to 20 letters"},
+        {"family A\nmember Ann\nlooks Ann skin lgt skin med\n", "s.hood:3: unknown or repeated \"skin\""},
+        {"family A\nmember Ann\nlooks Ann hair red\n", "s.hood:3: unknown or repeated \"hair\""},
+        {"family A\nmember Ann\nlooks Ann skin lgt\nlooks Ann head dark\n", "s.hood:4: two looks lines for Ann"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -239,6 +249,49 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 0), 65);
     EXPECT_EQ(ann->relationships.GetValue(bert->id, 1), 65);
     EXPECT_EQ(bert->relationships.GetValue(ann->id, 0), 65);
+}
+
+// A looks line dresses the member in a skin tone and a head as
+// create-a-character names them: every texture of the old tone takes the
+// new one, the head is the build's suit of that word in that tone. A head
+// or tone the root has no pictures of is refused with its line.
+TEST_F(NeighborhoodSourceRoot, LooksDressTheMemberInTheSkinToneAndHead) {
+    const tova_test::ProgramRun run = Compile("family Smith lot 1\nmember Ann\nmember Bert sex male\n"
+                                              "looks Bert skin drk head dark\nlooks Ann head ginger\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto body = [&](const char* file) {
+        IFFResFile2 character;
+        StringSet strings;
+        EXPECT_EQ(character.Open((root.Path() / "UserData" / "Characters" / file).string()), 0);
+        EXPECT_EQ(strings.LoadFromFile(&character, 200, false), 0);
+        character.Close();
+        return strings;
+    };
+    const StringSet bert = body("User00001.iff");
+    EXPECT_EQ(tova::BodyStrings::Get(bert, tova::kBodySkinKey), "drk");
+    EXPECT_EQ(tova::BodyStrings::Get(bert, 2), "b001ma_fit,BODY=b001ma_drk");
+    EXPECT_EQ(tova::BodyStrings::Get(bert, 3), "c003ma_dark,HEAD-HEAD=c003ma_dadrk_plain");
+    EXPECT_EQ(tova::BodyStrings::Get(bert, 18), "h_l,HAND=hu_drk");
+    for (int n = 1; n <= bert.GetCount(); ++n)
+        EXPECT_EQ(tova::BodyStrings::Get(bert, n).find("lgt"), std::string::npos) << n;
+    const StringSet ann = body("User00000.iff");
+    EXPECT_EQ(tova::BodyStrings::Get(ann, tova::kBodySkinKey), "lgt") << "no tone given: the template's";
+    EXPECT_EQ(tova::BodyStrings::Get(ann, 2), "b001fa_fit,BODY=b001fa_lgt");
+    EXPECT_EQ(tova::BodyStrings::Get(ann, 3), "c002fa_ginger,HEAD-HEAD=c002fa_gilgt_plain");
+
+    const struct {
+        const char* looks;
+        const char* message;
+    } refused[] = {
+        {"looks Ann head bald", "families.hood:3: no head \"bald\" of the woman's build in the skin tone lgt"},
+        {"looks Ann skin xyz", "families.hood:3: no body texture in the skin tone xyz"},
+        {"looks Ann skin xyz head dark", "families.hood:3: no body texture in the skin tone xyz"},
+    };
+    for (const auto& c : refused) {
+        const tova_test::ProgramRun bad = Compile(std::string("family Smith\nmember Ann\n") + c.looks + "\n");
+        EXPECT_EQ(bad.code, 1) << c.looks;
+        EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+    }
 }
 
 TEST_F(NeighborhoodSourceRoot, FundsAreKeptAndAFamilyThatCannotMoveInIsReported) {

@@ -173,18 +173,22 @@ TEST_F(HouseholdRun, TheFamilyLooksAfterItselfThroughTheDay) {
 
 // A day broken by a save and a load anywhere ends as the day run through:
 // the family's, and lot 2's whose greeter asks questions that are answered
-// (ticks 2 and 3 fall between an answer and the tree reading it).
+// (ticks 2 and 3 fall between an answer and the tree reading it). The day is
+// saved and loaded again at every split in turn, each piece starting from
+// the last one's save, so it is played twice rather than once for each
+// split; each piece starts at the clock the last one ended at.
 TEST_F(HouseholdRun, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
   constexpr int kDay = 43200;
   struct Case {
     const char* name;
     std::vector<std::string> lot;   // what the first run loads
-    std::vector<std::string> more;  // options of both runs
+    std::vector<std::string> more;  // options of every run
   };
   const Case cases[] = {
       {"family", {"--family", "1"}, {}},
       {"lot 2 answered", {"--lot", "2"}, {"--answer", "1"}},
   };
+  const std::vector<int> splits = {1, 2, 3, 100, 5000, kDay - 1};
   for (const Case& c : cases) {
     auto run = [&](std::vector<std::string> args, int ticks) {
       args.insert(args.end(), c.more.begin(), c.more.end());
@@ -195,18 +199,26 @@ TEST_F(HouseholdRun, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
     ASSERT_EQ(whole.code, 0) << c.name << ": " << whole.err;
     const std::string hash = FirstLine(whole.out, "hash ");
     ASSERT_FALSE(hash.empty()) << whole.out;
-    for (const int split : {1, 2, 3, 100, 5000, kDay - 1}) {
+    std::vector<std::string> start = c.lot;
+    int at = 0;
+    ProgramRun last;
+    for (const int split : splits) {
       const std::string saved = (dir / ("split" + std::to_string(split) + ".iff")).string();
-      std::vector<std::string> first = c.lot;
-      first.insert(first.end(), {"--save", saved});
-      const ProgramRun before = run(first, split);
-      ASSERT_EQ(before.code, 0) << c.name << " " << split << ": " << before.err;
-      const ProgramRun after = run({"--load", saved}, kDay - split);
-      ASSERT_EQ(after.code, 0) << c.name << " " << split << ": " << after.err;
-      EXPECT_EQ(FirstLine(after.out, "before "), "before" + FirstLine(before.out, "after ").substr(5));
-      EXPECT_EQ(FirstLine(after.out, "hash "), hash) << c.name << " split at tick " << split;
-      EXPECT_EQ(after.out.find("error "), std::string::npos) << after.out;
+      std::vector<std::string> args = start;
+      args.insert(args.end(), {"--save", saved});
+      const ProgramRun piece = run(args, split - at);
+      ASSERT_EQ(piece.code, 0) << c.name << " " << at << " to " << split << ": " << piece.err;
+      if (at > 0) EXPECT_EQ(FirstLine(piece.out, "before "), "before" + FirstLine(last.out, "after ").substr(5));
+      EXPECT_EQ(piece.out.find("error "), std::string::npos) << piece.out;
+      last = piece;
+      start = {"--load", saved};
+      at = split;
     }
+    const ProgramRun end = run(start, kDay - at);
+    ASSERT_EQ(end.code, 0) << c.name << ": " << end.err;
+    EXPECT_EQ(FirstLine(end.out, "before "), "before" + FirstLine(last.out, "after ").substr(5));
+    EXPECT_EQ(FirstLine(end.out, "hash "), hash) << c.name << " split at ticks 1, 2, 3, 100, 5000 and " << kDay - 1;
+    EXPECT_EQ(end.out.find("error "), std::string::npos) << end.out;
   }
 }
 

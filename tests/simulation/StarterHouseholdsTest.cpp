@@ -48,21 +48,34 @@ class StarterHouseholds : public ::testing::Test {
 
 TEST_F(StarterHouseholds, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
   constexpr int kDay = 43200;
+  // The day is saved and loaded again at every split in turn, each piece
+  // starting from the last one's save: the state must come through each
+  // split whole for the day to end as it does unbroken, and the day is
+  // played twice rather than once for each split.
+  const std::vector<int> splits = {1, 2, 3, 100, 5000, kDay - 1};
   for (const auto& [family, name] : families) {
     const ProgramRun whole = Simrun({"--family", family, "--ticks", std::to_string(kDay), "--quiet"});
     ASSERT_EQ(whole.code, 0) << name << ": " << whole.err;
     const std::string hash = FirstLine(whole.out, "hash ");
     ASSERT_FALSE(hash.empty()) << whole.out;
-    for (const int split : {1, 2, 3, 100, 5000, kDay - 1}) {
+    std::vector<std::string> start = {"--family", family};
+    int at = 0;
+    ProgramRun piece;
+    for (const int split : splits) {
       const std::string saved = (dir / ("split" + family + "_" + std::to_string(split) + ".iff")).string();
-      const ProgramRun before =
-          Simrun({"--family", family, "--ticks", std::to_string(split), "--save", saved, "--quiet"});
-      ASSERT_EQ(before.code, 0) << name << " " << split << ": " << before.err;
-      const ProgramRun after = Simrun({"--load", saved, "--ticks", std::to_string(kDay - split), "--quiet"});
-      ASSERT_EQ(after.code, 0) << name << " " << split << ": " << after.err;
-      EXPECT_EQ(FirstLine(after.out, "hash "), hash) << name << " split at tick " << split;
-      EXPECT_EQ(after.out.find("error "), std::string::npos) << after.out;
+      std::vector<std::string> args = start;
+      args.insert(args.end(), {"--ticks", std::to_string(split - at), "--save", saved, "--quiet"});
+      piece = Simrun(args);
+      ASSERT_EQ(piece.code, 0) << name << " " << at << " to " << split << ": " << piece.err;
+      EXPECT_EQ(piece.out.find("error "), std::string::npos) << piece.out;
+      start = {"--load", saved};
+      at = split;
     }
+    start.insert(start.end(), {"--ticks", std::to_string(kDay - at), "--quiet"});
+    piece = Simrun(start);
+    ASSERT_EQ(piece.code, 0) << name << ": " << piece.err;
+    EXPECT_EQ(FirstLine(piece.out, "hash "), hash) << name << " split at ticks 1, 2, 3, 100, 5000 and " << kDay - 1;
+    EXPECT_EQ(piece.out.find("error "), std::string::npos) << piece.out;
   }
 }
 

@@ -161,12 +161,91 @@ uint32_t PaintBody(const CharacterBuild& b, const CharacterTone& tone, Outfit ou
   return c;
 }
 
+// How hair lies on a head: round the crown always, then by the style.
+enum class Hair { Long, Wavy, Bob, Bun, Short, Cropped, Receding, Curly };
+
+// A head: its number and word in the suit's name (c002fa_ginger), the
+// hair's colour (0: the skin tone's own, shaded by the build, as the first
+// head has it), the styles a woman's and a man's build wear, and the eyes.
+struct HeadLook {
+  int32_t number;
+  const char* word;
+  uint32_t hair;
+  Hair female, male;
+  uint32_t eyes;
+};
+constexpr HeadLook kHeads[] = {
+    {1, "round", 0, Hair::Long, Hair::Short, 0x3A5A30},
+    {2, "ginger", 0xB4561E, Hair::Wavy, Hair::Short, 0x4A6A3A},
+    {3, "dark", 0x17110D, Hair::Long, Hair::Cropped, 0x3A2616},
+    {4, "blond", 0xD8B060, Hair::Bob, Hair::Short, 0x3A6AA8},
+    {5, "grey", 0xA6A49F, Hair::Bun, Hair::Receding, 0x4A5A6A},
+    {6, "curly", 0x5C321A, Hair::Curly, Hair::Curly, 0x4A3020},
+};
+
+// Whether hair covers a point of the head: s round it (0.5 the front), t
+// down from the crown; `front` is how far round from the front (0 to 0.5).
+// The face's features lie within 0.2 of the front between t 0.27 and 0.55,
+// the ears at 0.25.
+bool IsHair(Hair style, bool child, float front, float t, int32_t x, int32_t y) {
+  const bool fringe = front < 0.16f && (x % 5) < 3;
+  switch (style) {
+    case Hair::Long:
+      return t < 0.22f || (fringe && t < 0.25f) || (front > 0.17f && t < (child ? 0.55f : 0.72f)) ||
+             (front > 0.14f && t < 0.44f);
+    case Hair::Wavy: {
+      // Waves down the sides: the edge by the face swings in and out.
+      const float edge = 0.17f + 0.025f * std::sin(t * 38.0f);
+      return t < 0.22f || (front < 0.16f && t < 0.24f + 0.02f * std::sin(static_cast<float>(x) * 1.3f)) ||
+             (front > edge && t < (child ? 0.58f : 0.76f)) || (front > 0.14f && t < 0.4f);
+    }
+    case Hair::Bob:
+      // Straight across the brow, down to the jaw all round.
+      return t < 0.22f || (front < 0.2f && t < 0.262f) || (front > 0.165f && t < 0.52f);
+    case Hair::Bun:
+      // Drawn back from the brow, tight over the ears, gathered at the back.
+      return t < 0.18f || (front > 0.21f && t < 0.33f) || (front > 0.3f && t < 0.42f);
+    case Hair::Short:
+      return t < 0.2f || (fringe && t < 0.23f) || (front > 0.28f && t < 0.44f) || (front > 0.2f && t < 0.28f);
+    case Hair::Cropped:
+      return t < 0.17f || (front > 0.3f && t < 0.4f) || (front > 0.22f && t < 0.24f);
+    case Hair::Receding:
+      // High at the temples, thinner on top.
+      return (t < 0.2f && (front > 0.1f || t < 0.11f)) || (front > 0.27f && t < 0.42f) ||
+             (front > 0.2f && t < 0.26f);
+    case Hair::Curly:
+      return t < 0.24f || (front < 0.18f && t < 0.27f && (x + y) % 3 != 0) || (front > 0.19f && t < (child ? 0.46f : 0.5f));
+  }
+  return false;
+}
+
+// The hair's own light and texture: strands for straight hair, rings for
+// curls, a knot for the bun.
+uint32_t PaintHair(Hair style, uint32_t hair, float front, float t, int32_t x, int32_t y) {
+  if (style == Hair::Curly) {
+    const float cx = std::fmod(static_cast<float>(x) + (y / 3 % 2) * 1.5f, 3.0f) - 1.5f;
+    const float cy = std::fmod(static_cast<float>(y), 3.0f) - 1.5f;
+    const float ring = std::sqrt(cx * cx + cy * cy);
+    return Shade(hair, 0.8f + 0.3f * (1.0f - std::min(1.0f, ring / 1.6f)) + 0.1f * HashUnit(x, y, 303));
+  }
+  if (style == Hair::Bun && front > 0.38f && t > 0.06f && t < 0.2f) {
+    const float d = std::hypot((front - 0.5f) * 2.6f, (t - 0.13f) * 7.0f);
+    if (d < 0.4f) return Shade(hair, 0.72f + 0.4f * std::fabs(std::sin(d * 16.0f + front * 20.0f)));
+  }
+  float light = 0.86f + 0.24f * HashUnit(x / 2, y, 301) + (x % 4 == 0 ? -0.08f : 0.0f);
+  if (style == Hair::Cropped) light = 0.9f + 0.2f * HashUnit(x, y, 305);
+  if (style == Hair::Wavy) light += 0.1f * std::sin(t * 38.0f + static_cast<float>(x) * 0.4f);
+  return Shade(hair, light);
+}
+
 // The head's picture runs from the crown (row 0) down the neck; the face is
 // in the middle columns (the front). Rows by height on the head: eyes at t
 // 0.32, the nose to 0.45, the mouth at 0.52, the chin at 0.59.
-platform::Image PaintHead(const CharacterBuild& b, const CharacterTone& tone) {
+platform::Image PaintHead(const CharacterBuild& b, const CharacterTone& tone, const HeadLook& look) {
   constexpr uint32_t kHairShades[] = {0, 0x101010, 0x402010, 0x504010};
-  const uint32_t hair = b.hairShift == 0 ? tone.hair : Mix(tone.hair, kHairShades[b.hairShift], 0.35f);
+  const uint32_t own = b.hairShift == 0 ? tone.hair : Mix(tone.hair, kHairShades[b.hairShift], 0.35f);
+  const uint32_t hair = look.hair != 0 ? look.hair : own;
+  const Hair style = b.female ? look.female : look.male;
   platform::Image image = MakePicture(kHeadSize, kHeadSize);
   for (int32_t y = 0; y < kHeadSize; ++y)
     for (int32_t x = 0; x < kHeadSize; ++x) {
@@ -178,7 +257,7 @@ platform::Image PaintHead(const CharacterBuild& b, const CharacterTone& tone) {
       for (const float eye : {0.435f, 0.565f}) {
         const float dx = std::fabs(s - eye);
         if (dx < 0.03f && t > 0.275f && t < 0.295f) c = Shade(hair, 0.8f);
-        if (dx < 0.026f && t > 0.31f && t < 0.345f) c = dx < 0.012f ? 0x3A5A30 : 0xF4F0EA;
+        if (dx < 0.026f && t > 0.31f && t < 0.345f) c = dx < 0.012f ? look.eyes : 0xF4F0EA;
       }
       if (front < 0.012f && t > 0.36f && t < 0.45f) c = Shade(tone.skin, 0.84f);
       if (front < 0.03f && t > 0.44f && t < 0.46f) c = Shade(tone.skin, 0.8f);
@@ -186,13 +265,7 @@ platform::Image PaintHead(const CharacterBuild& b, const CharacterTone& tone) {
       if (front < 0.05f && t > 0.5f && t < 0.54f) c = b.female && !b.child ? Shade(tone.lips, 1.05f) : tone.lips;
       // Ears beside the eyes.
       if (std::fabs(front - 0.25f) < 0.025f && t > 0.3f && t < 0.46f) c = Shade(tone.skin, 0.9f);
-      // Hair: the crown everywhere, then by the build: long down the back
-      // and framing the face, or short above the ears.
-      const float crown = b.female ? 0.22f : 0.2f;
-      bool isHair = t < crown || (front < 0.16f && t < crown + 0.03f && (x % 5) < 3);
-      if (b.female) isHair = isHair || (front > 0.17f && t < (b.child ? 0.55f : 0.72f)) || (front > 0.14f && t < 0.44f);
-      else isHair = isHair || (front > 0.28f && t < 0.44f) || (front > 0.2f && t < 0.28f);
-      if (isHair) c = Shade(hair, 0.86f + 0.24f * HashUnit(x / 2, y, 301) + (x % 4 == 0 ? -0.08f : 0.0f));
+      if (IsHair(style, b.child, front, t, x, y)) c = PaintHair(style, hair, front, t, x, y);
       PutPixel(image, x, y, c);
     }
   return image;
@@ -228,7 +301,7 @@ std::vector<CharacterTexture> CharacterTextures() {
       // The game's names (c001fa_lgt) and the looks editor's (the suit's
       // first nine letters, the skin key, "_plain") name the same pictures.
       const std::string head = std::string("c001") + b.id;
-      const platform::Image face = PaintHead(b, tone);
+      const platform::Image face = PaintHead(b, tone, kHeads[0]);
       textures.push_back({head + "_ro" + tone.key + "_plain", face});
       textures.push_back({head + "_" + tone.key, face});
       for (const OutfitName& o : kOutfits) {
@@ -241,6 +314,18 @@ std::vector<CharacterTexture> CharacterTextures() {
     textures.push_back({std::string("hu_") + tone.key, PaintHand(tone.skin, false)});
   }
   textures.push_back({"hu_glove", PaintHand(0xF0F0F0, true)});
+  // The other heads, after the first one's pictures: each build in each
+  // skin tone, named as the first head's are.
+  for (const HeadLook& look : kHeads) {
+    if (look.number == 1) continue;
+    for (const CharacterBuild& b : kBuilds)
+      for (const CharacterTone& tone : kCharacterTones) {
+        const std::string head = "c00" + std::to_string(look.number) + b.id;
+        const platform::Image face = PaintHead(b, tone, look);
+        textures.push_back({head + "_" + std::string(look.word).substr(0, 2) + tone.key + "_plain", face});
+        textures.push_back({head + "_" + tone.key, face});
+      }
+  }
   return textures;
 }
 

@@ -230,9 +230,14 @@ bool WearCharacterFigure(CharacterSource& out, std::istringstream& words, std::s
     for (const auto& b : out.bones) bones.push_back({b.name, b.parent, b.offset});
     CharacterSuitSource& suit = out.suits.back();
     std::string why;
-    std::vector<BodyMesh> meshes = MakeCharacterFigureMeshes(
-        *figure, bones, part->second, part->second == CharacterFigurePart::Head ? suit.name + "_head" : suit.name,
-        hand, texture, why);
+    // Each mesh is named with the key a body string's texture text gives
+    // ("HEAD-HEAD=", "BODY=", "HAND="): a person's looks put their texture
+    // on the meshes whose names hold the key.
+    const char* key = part->second == CharacterFigurePart::Head   ? "_HEAD-HEAD"
+                      : part->second == CharacterFigurePart::Body ? "_BODY"
+                                                                  : "_HAND";
+    std::vector<BodyMesh> meshes =
+        MakeCharacterFigureMeshes(*figure, bones, part->second, suit.name + key, hand, texture, why);
     if (meshes.empty()) {
         error = why;
         return false;

@@ -1,8 +1,11 @@
 #include "tools/contentc/NeighborhoodSources.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <limits>
 #include <map>
+#include <vector>
 #include <sstream>
 
 #include "gamedata/BodyStrings.h"
@@ -141,6 +144,104 @@ bool ParseHoodRelationship(std::istringstream& in, const std::string& file, int 
     return true;
 }
 
+// A looks line: a named member, then "skin KEY" and "head WORD", each at
+// most once and at least one of them.
+bool ParseHoodLooks(std::istringstream& in, const std::string& file, int number, NeighborhoodSource& out,
+                    std::string& error) {
+    NeighborhoodSource::Looks looks;
+    looks.line = number;
+    if (!ReadHoodName(in, looks.name, error, file, number, "member")) return false;
+    if (!FindHoodMember(out, looks.name)) return SourceLineFail(error, file, number, "looks for a member no family has");
+    for (const NeighborhoodSource::Looks& earlier : out.looks)
+        if (earlier.name == looks.name) return SourceLineFail(error, file, number, "two looks lines for " + looks.name);
+    auto plain = [](const std::string& word, size_t longest) {
+        return !word.empty() && word.size() <= longest &&
+               std::all_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    std::string word;
+    while (in >> word) {
+        if (word[0] == '#') break;
+        std::string value;
+        if (word == "skin" && looks.skin.empty()) {
+            if (!(in >> value) || !plain(value, 3))
+                return SourceLineFail(error, file, number, "a skin tone is a key of 1 to 3 letters");
+            looks.skin = value;
+        } else if (word == "head" && looks.head.empty()) {
+            if (!(in >> value) || !plain(value, 20))
+                return SourceLineFail(error, file, number, "a head is a word of 1 to 20 letters");
+            looks.head = value;
+        } else {
+            return SourceLineFail(error, file, number, "unknown or repeated \"" + word + "\"");
+        }
+    }
+    if (looks.skin.empty() && looks.head.empty())
+        return SourceLineFail(error, file, number, "looks give a skin tone, a head or both");
+    out.looks.push_back(std::move(looks));
+    return true;
+}
+
+// The file of the folder named `name` ignoring case, without its
+// extension; empty when there is none.
+std::string FindHoodTexture(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string file = entry.path().filename().string();
+        if (platform::EqualsNoCase(file, name + ".bmp")) return entry.path().stem().string();
+    }
+    return {};
+}
+
+// Dresses a body in the skin tone (every texture named for the old tone
+// takes the new one) and the head of the build named by the word, as the
+// looks editor names its choice (the suit, "HEAD-HEAD=", the suit's first
+// nine letters, the skin key and "_plain"). The textures must be in the
+// folder.
+bool DressHoodLooks(StringSet& body, const NeighborhoodSource::Looks& looks, const std::filesystem::path& textures,
+                    std::string& why) {
+    if (!looks.skin.empty()) {
+        const std::string old = "_" + tova::BodyStrings::Get(body, tova::kBodySkinKey);
+        for (int n = 1; n <= body.GetCount(); ++n) {
+            std::string entry = tova::BodyStrings::Get(body, n);
+            if (entry.find('=') == std::string::npos || old.size() < 2 || !entry.ends_with(old)) continue;
+            entry.replace(entry.size() - old.size(), old.size(), "_" + looks.skin);
+            tova::BodyStrings::SetEntry(body, n, entry);
+        }
+        tova::BodyStrings::SetEntry(body, tova::kBodySkinKey, looks.skin);
+        std::string suit, texture;
+        tova::BodyStrings::SplitEntry(body, tova::kBodyChoice, suit, texture, false);
+        const size_t sign = texture.find('=');
+        if (sign == std::string::npos || FindHoodTexture(textures, texture.substr(sign + 1)).empty()) {
+            why = "no body texture in the skin tone " + looks.skin;
+            return false;
+        }
+    }
+    if (looks.head.empty()) return true;
+    const bool female = !platform::EqualsNoCase(tova::BodyStrings::Get(body, tova::kBodySex), "male");
+    const std::string build = female ? "fa" : "ma";
+    const std::string key = tova::BodyStrings::Get(body, tova::kBodySkinKey);
+    // The head's number is the one its picture carries (c002fa_gi and the
+    // key): the picture names only the word's first two letters, so two
+    // heads sharing them cannot be told apart.
+    const std::string tail = build + "_" + looks.head.substr(0, 2) + key + "_plain";
+    std::vector<std::string> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(textures, failed)) {
+        std::string name = entry.path().stem().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name.size() == 4 + tail.size() && name[0] == 'c' && name.ends_with(tail) &&
+            platform::EqualsNoCase(entry.path().extension().string(), ".bmp"))
+            found.push_back(name);
+    }
+    const std::string what = "head \"" + looks.head + "\" of the " + (female ? "woman's" : "man's") + " build";
+    if (found.size() != 1) {
+        why = found.empty() ? "no " + what + " in the skin tone " + key : "more than one " + what;
+        return false;
+    }
+    tova::BodyStrings::SetEntry(body, tova::kHeadChoice,
+                                found[0].substr(0, 4) + build + "_" + looks.head + ",HEAD-HEAD=" + found[0]);
+    return true;
+}
+
 // The body's sex and the suits worn with it: a grown-up's suit and texture
 // names carry "fa_" for a woman's build and "ma_" for a man's.
 void DressHoodMember(StringSet& body, bool female) {
@@ -227,6 +328,10 @@ bool ParseNeighborhoodSource(const std::string& name, const std::string& text, N
         }
         if (word == "relationship") {
             if (!ParseHoodRelationship(in, name, number, out, error)) return false;
+            continue;
+        }
+        if (word == "looks") {
+            if (!ParseHoodLooks(in, name, number, out, error)) return false;
             continue;
         }
         if (word != "family") return SourceLineFail(error, name, number, "unknown keyword \"" + word + "\"");
@@ -319,6 +424,18 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
                 if (!NameHoodMember(*context.objectFolder, *person, member))
                     return fail("the member " + member.name + " could not be named", -1);
                 madeMembers[member.name] = person->guid;
+                // Dressed before the family moves in: the lot keeps the
+                // people as they are then.
+                for (const NeighborhoodSource::Looks& looks : source.looks) {
+                    if (looks.name != member.name) continue;
+                    tova::ObjectDefinition* d = context.objectFolder->FindByGUID(static_cast<uint32_t>(person->guid));
+                    StringSet* body = d ? d->GetBodyStrings() : nullptr;
+                    std::string why = "the member has no body strings";
+                    if (!body || !DressHoodLooks(*body, looks, base + "Textures", why) || body->Save() != 0) {
+                        error = source.file + ":" + std::to_string(looks.line) + ": " + why;
+                        return false;
+                    }
+                }
             }
             // Making a character may move the families: found again by number.
             family = hood.FindFamily(number);

@@ -7,6 +7,7 @@
 //   member Bert age 36 sex male
 //   family "Newbie" funds 20000 members 1
 //   relationship Ann Bert 60
+//   looks Ann skin lgt head ginger
 //
 // A family line names the family (quoted when it has blanks, at most 63
 // characters) and may give its funds (0 or more; otherwise what a new
@@ -20,7 +21,12 @@
 // playful and nice points of 0 to 10, and the job it starts with (a career
 // id of the careers file, 1 to 10, and a level index, 0 to 9); a family
 // has at most 8 members in all. A relationship line gives two named members' regard for each other
-// (-100 to 100) both ways. The neighbourhood is
+// (-100 to 100) both ways. A looks line dresses a named member in a skin
+// tone (the key the skin textures carry: lgt, med or drk) and a head (the
+// word of a head suit of the member's build, c002fa_ginger's "ginger"),
+// named as create-a-character offers them, so the looks editor finds the
+// choice on its lists; the data root's Textures/ must hold the head's
+// picture in that tone. The neighbourhood is
 // made through the game's own operations on the compiled game data of the
 // root (the catalogue and the lots must be there) and saved with
 // Neighborhood::Save into UserData/Neighborhood.iff.
@@ -54,9 +60,14 @@ struct NeighborhoodSource {
         std::string a, b;
         int32_t value = 0;
     };
+    struct Looks {
+        int line = 0;
+        std::string name, skin, head;
+    };
     std::string file;  // the source, for messages
     std::vector<Family> families;
     std::vector<Relationship> relationships;
+    std::vector<Looks> looks;
 };
 
 bool ParseNeighborhoodSource(const std::string& name, const std::string& text, NeighborhoodSource& out,

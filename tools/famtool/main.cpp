@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
+#include "houseview/AnimDeviceSub.h"
+#include "houseview/HouseViewPeople.h"
 #include "neighborhood/BitmapFile.h"
 #include "neighborhood/DirFileIterator.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/PersonTable.h"
+#include "neighborhood/PersonViewport.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
+#include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "platform/ProgramHelp.h"
@@ -30,10 +37,51 @@ public:
     }
 };
 
+// The heads are drawn from each person's definition, so nobody needs to
+// stand on a lot for them.
+class EveryoneDrawable : public iPersonLot {
+public:
+    bool IsOnLot(int32_t /*guid*/) override { return true; }
+};
+
+// Draws every person's portraits whose file can be written, as the game's
+// refresh_faces does: the people device of the game's 800 x 600 view over
+// the root's characters, at the lot view's first zoom and turn.
+int DrawPortraits(const std::string& root, tova::ObjectFolder& catalogue, PersonTable& people) {
+    tova::CharacterLibrary library;
+    library.LoadDataRoot(root);
+    tova::HouseViewPeople device(root, 800, 600);
+    if (!device.IsReady() || !device.Picture()) return -1;
+    device.Serve(library);
+    cPersonViewport::ViewSource view;
+    view.zoom = [] { return 2; };
+    view.rotation = [] { return 0; };
+    view.aim = [&device](int32_t zoom, int32_t rotation) { device.PlaceCameraApart(zoom, rotation); };
+    cPersonViewport viewport(*device.Picture(), *device.Device().GetViewport(), library,
+                             [&catalogue](uint32_t guid) -> StringSet* {
+                                 tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
+                                 return definition ? definition->GetBodyStrings() : nullptr;
+                             },
+                             std::move(view));
+    // The frames and balloons the portraits are drawn into.
+    cGZResourceImages images(root + "UIGraphics/", [] { return 0; });
+    images.LoadScripts();
+    GZSetResourceImages(&images);
+    EveryoneDrawable lot;
+    people.SetHeadViewport(&viewport);
+    people.SetLot(&lot);
+    const int32_t drawn = people.RegenerateAllPortraits();
+    people.SetLot(nullptr);
+    people.SetHeadViewport(nullptr);
+    GZSetResourceImages(nullptr);
+    return drawn;
+}
+
 constexpr const char* kUsage =
     "usage: famtool --data ROOT COMMAND [ARGS]\n"
     "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
-    "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n";
+    "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n"
+    "  draw-portraits\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -170,6 +218,13 @@ int main(int argc, char** argv) {
         // The portrait as the person's file keeps it.
         if (b < kPortraitFaces || b > kPortraitWeb) return Refused(command);
         return WritePicture(people.ReadPortrait(a, b), rest[2]) ? 0 : Refused(command);
+    }
+    if (command == "draw-portraits" && want(0)) {
+        if (!context.objectFolder) return Refused(command);
+        const int32_t drawn = DrawPortraits(base, *context.objectFolder, people);
+        if (drawn < 0) return Refused(command);
+        std::printf("drew %d\n", drawn);
+        return 0;
     }
     if (command == "move-in" && want(1)) {
         int32_t made = -1;

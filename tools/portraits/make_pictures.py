@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the starter neighbourhood's portraits as PNG sources under
-content/UserData/Pictures: each person's six pictures (faces, relationship
-strip, thumbnail, two speech balloons, web image). Run it again after
-changing a look; the PNGs are checked in and compiled by contentc's .bitmaps
-sources. (The lots' thumbnails are artgen's.)"""
+"""Draws the template person's portraits as PNG sources under
+content/UserData/Pictures: its six pictures (faces, relationship strip,
+thumbnail, two speech balloons, web image), which a new character carries
+until its own are drawn. The starter people's portraits are drawn from their
+bodies when the neighbourhood is made (famtool draw-portraits). Run it again
+after changing the template's look; the PNGs are checked in and compiled by
+contentc's .bitmaps sources. (The lots' thumbnails are artgen's.)"""
 import os
 import struct
 import sys
@@ -14,9 +16,6 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "UserData",
 # name: (skin, hair, shirt, long hair)
 PEOPLE = {
     "template": ((224, 184, 150), (90, 60, 30), (60, 90, 160), False),
-    "ann": ((236, 196, 160), (200, 120, 40), (170, 40, 60), True),
-    "bert": ((150, 100, 70), (30, 20, 20), (40, 130, 70), False),
-    "nora": ((210, 160, 120), (20, 20, 20), (220, 180, 40), True),
 }
 REL_COLOURS = [(209, 0, 0), (136, 46, 47), (64, 93, 95), (32, 147, 76), (0, 202, 57)]
 
