@@ -1,14 +1,16 @@
 // How long the people's walks on the starter lots are next to the shortest
-// walk over the same walls and doors: random pairs of tiles (at least one
-// indoors) on each starter house, the person walked from one to the other
+// walk over the same walls and doors: the route tests' walks on lot 1 and
+// random pairs of tiles (at least one indoors) on each starter house, the person walked from one to the other
 // as "Go here" does (across rooms through doors), the walk's length from
 // its start through every planned point against an 8-connected A* over the
 // lot's tiles from centre to centre, where a wall side may be crossed only
-// where a door's end stands beside it (windows and fences are walls;
-// furniture is left out, so a walk round a table counts against the
-// planner). A figure, not a goal: "worst_ratio" is the longest walk over
-// its A* length, "mean_ratio" the mean over the walks that arrived; the
-// label names the worst walk.
+// where a door's end stands beside it (windows and fences are walls). A
+// figure, not a goal: "worst_ratio" is the longest walk over its A* length,
+// "mean_ratio" the mean over the walks that arrived, with furniture left
+// out of the A* (a walk round a table counts against the planner);
+// "worst_furnished" and "mean_furnished" the same against an A* that also
+// keeps to the tiles a person can stand on. The label names the worst walk
+// of each.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "LotRoute.h"
 #include "gamedata/LotInterfaces.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
 #include "simulation/people/cXPortal.h"
 #include "world/HeadlessLot.h"
 
@@ -32,12 +35,18 @@ using tova::TileLocation;
 // The walls and door sides of level 1 of a lot, tile by tile.
 class LotTileGrid {
  public:
-  explicit LotTileGrid(tova::ObjectModule& lot) : world_(*lot.GetWorld()), size_(world_.GetSize()) {
+  // `person` tells which tiles a person may stand on (its placement test at
+  // the tile's centre).
+  LotTileGrid(tova::ObjectModule& lot, tova::cXObject& person) : world_(*lot.GetWorld()), size_(world_.GetSize()) {
     doorTile_.assign(static_cast<size_t>(size_) * size_, 0);
     for (tova::cXPortal* p : tova::cXPortal::PortalEnds(lot)) {
       const TileLocation t = TileLocation::FromFine(p->GetPosition(), p->GetLevel());
       if (t.level == 1 && t.x >= 0 && t.y >= 0 && t.x < size_ && t.y < size_) doorTile_[Index(t.x, t.y)] = 1;
     }
+    standing_.assign(static_cast<size_t>(size_) * size_, 0);
+    for (int32_t y = 1; y < size_ - 1; ++y)
+      for (int32_t x = 1; x < size_ - 1; ++x)
+        standing_[Index(x, y)] = person.CanPlace(At(x, y).GetCenterPoint(), 1, nullptr, 0) ? 1 : 0;
   }
   int32_t Size() const { return size_; }
   bool Indoors(int32_t x, int32_t y) const {
@@ -46,8 +55,9 @@ class LotTileGrid {
   }
   // Length of the shortest 8-connected walk between two tile centres, in
   // tiles (no corner cut: a diagonal step needs both straight ways round
-  // open), or -1.
-  double Shortest(int32_t sx, int32_t sy, int32_t gx, int32_t gy) const {
+  // open), or -1; `furnished`: only over tiles a person may stand on.
+  double Shortest(int32_t sx, int32_t sy, int32_t gx, int32_t gy, bool furnished) const {
+    furnished_ = furnished;
     std::vector<double> g(static_cast<size_t>(size_) * size_, 1e30);
     using Entry = std::pair<double, size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
@@ -98,12 +108,14 @@ class LotTileGrid {
     const int32_t nx = x + kDx[side], ny = y + kDy[side];
     // The lot's border row and column are no place to stand.
     if (nx < 1 || ny < 1 || nx >= size_ - 1 || ny >= size_ - 1) return false;
+    if (furnished_ && (!standing_[Index(x, y)] || !standing_[Index(nx, ny)])) return false;
     return Leaves(x, y, side, nx, ny) && Leaves(nx, ny, (side + 2) % 4, x, y);
   }
 
   const tova::iLotWorld& world_;
   int32_t size_;
-  std::vector<char> doorTile_;
+  std::vector<char> doorTile_, standing_;
+  mutable bool furnished_ = false;
 };
 
 // The walk's length in tiles from the centre of (x, y) through every point
@@ -127,52 +139,86 @@ double WalkedTiles(const std::string& out, int32_t x, int32_t y) {
   return result == 0 ? length : -1;
 }
 
+// The longest walk against its A* length, and the mean, over the walks
+// measured.
+struct WalkRatios {
+  double worst = 0, sum = 0;
+  std::string worstWalk;
+  void Add(double walked, double shortest, const std::string& walk) {
+    const double ratio = walked / shortest;
+    if (ratio > worst) {
+      worst = ratio;
+      char text[48];
+      std::snprintf(text, sizeof text, ": %.1f tiles, A* %.1f", walked, shortest);
+      worstWalk = walk + text;
+    }
+    sum += ratio;
+  }
+};
+
+// Lot 1's walks the route tests take, and the one from outdoors into the
+// bedroom: from x, y to x, y.
+constexpr int32_t kLotOneWalks[][4] = {
+    {19, 12, 11, 6}, {10, 9, 4, 10}, {4, 3, 10, 9},  {10, 5, 4, 4},   {4, 4, 10, 8},    {10, 4, 11, 9},
+    {4, 7, 5, 14},   {5, 14, 4, 7},  {20, 20, 5, 7}, {13, 10, 5, 7},  {13, 10, 11, 13}, {16, 12, 16, 7},
+};
+
 void BM_RouteQualityStarterLots(benchmark::State& state) {
   const std::string root = TOVA_BENCH_DATA_ROOT;
-  double worst = 0, sum = 0;
+  WalkRatios bare, furnished;
   int32_t compared = 0;
-  std::string worstWalk;
   for (auto _ : state) {
     std::mt19937 random(12);
-    worst = sum = 0;
+    bare = furnished = {};
     compared = 0;
     for (const char* house : {"House01", "House02", "House03", "House04", "House05"}) {
       const std::string lot = root + "/UserData/Houses/" + house + ".iff";
       tova::HeadlessLot headless(root);
       std::string error;
-      if (!headless.Load(lot, error)) {
-        state.SkipWithError(error.c_str());
+      if (!headless.UseHeadlessGait() || !headless.Load(lot, error)) {
+        state.SkipWithError(("cannot load " + lot + ": " + error).c_str());
         return;
       }
-      const LotTileGrid grid(headless.Module());
+      // A person standing somewhere answers where a person may stand.
+      tova::cXPerson* person = nullptr;
+      for (int32_t at = 1; person == nullptr && at < 8; ++at) person = headless.AddPerson(at, at, 1, error);
+      if (person == nullptr) {
+        state.SkipWithError(("no person on " + lot + ": " + error).c_str());
+        return;
+      }
+      const LotTileGrid grid(headless.Module(), *person);
       std::uniform_int_distribution<int32_t> tile(1, grid.Size() - 2);
-      for (int32_t walks = 0, tries = 0; walks < 16 && tries < 400; ++tries) {
-        const int32_t sx = tile(random), sy = tile(random), gx = tile(random), gy = tile(random);
-        if (!grid.Indoors(sx, sy) && !grid.Indoors(gx, gy)) continue;
-        const double shortest = grid.Shortest(sx, sy, gx, gy);
-        if (shortest <= 0) continue;
+      const bool first = std::string(house) == "House01";
+      const size_t fixedWalks = first ? std::size(kLotOneWalks) : 0;
+      for (int32_t walks = 0, tries = 0; walks < 16 + static_cast<int32_t>(fixedWalks) && tries < 400; ++tries) {
+        const bool fixed = static_cast<size_t>(tries) < fixedWalks;
+        const int32_t sx = fixed ? kLotOneWalks[tries][0] : tile(random);
+        const int32_t sy = fixed ? kLotOneWalks[tries][1] : tile(random);
+        const int32_t gx = fixed ? kLotOneWalks[tries][2] : tile(random);
+        const int32_t gy = fixed ? kLotOneWalks[tries][3] : tile(random);
+        if (!fixed && !grid.Indoors(sx, sy) && !grid.Indoors(gx, gy)) continue;
+        const double shortest = grid.Shortest(sx, sy, gx, gy, false);
+        const double around = grid.Shortest(sx, sy, gx, gy, true);
+        if (shortest <= 0 || around <= 0) continue;
         std::string out;
         if (!tova::RunLotRoute(root, lot, {sx, sy, 1}, {gx, gy, 1}, tova::kLotRouteTickLimit, out, error)) continue;
         const double walked = WalkedTiles(out, sx, sy);
         if (walked < 0) continue;
         ++walks;
-        const double ratio = walked / shortest;
-        if (ratio > worst) {
-          char text[160];
-          std::snprintf(text, sizeof text, "worst %s %d,%d to %d,%d: %.1f tiles, A* %.1f", house, sx, sy, gx, gy,
-                        walked, shortest);
-          worstWalk = text;
-        }
-        worst = std::max(worst, ratio);
-        sum += ratio;
         ++compared;
+        char walk[64];
+        std::snprintf(walk, sizeof walk, "%s %d,%d to %d,%d", house, sx, sy, gx, gy);
+        bare.Add(walked, shortest, walk);
+        furnished.Add(walked, around, walk);
       }
     }
   }
   state.counters["walks"] = compared;
-  state.counters["worst_ratio"] = worst;
-  state.counters["mean_ratio"] = compared > 0 ? sum / compared : 0;
-  state.SetLabel(worstWalk);
+  state.counters["worst_ratio"] = bare.worst;
+  state.counters["mean_ratio"] = compared > 0 ? bare.sum / compared : 0;
+  state.counters["worst_furnished"] = furnished.worst;
+  state.counters["mean_furnished"] = compared > 0 ? furnished.sum / compared : 0;
+  state.SetLabel("worst " + bare.worstWalk + "; furnished " + furnished.worstWalk);
 }
 BENCHMARK(BM_RouteQualityStarterLots)->Iterations(1)->Unit(benchmark::kMillisecond);
 
