@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "character/CharacterLibrary.h"
+#include "framework/CTGFileManager.h"
 #include "gamedata/AppearanceEditor.h"
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/GlobalContext.h"
@@ -30,6 +32,50 @@ struct NoSuits : tova::iAppearanceHost {
 };
 
 using StarterRoot = family_test::StarterData;
+
+// The suits of a loaded character library, by their "suit-" names, as the
+// family screens give them to the looks editor.
+struct LibrarySuits : tova::iAppearanceHost {
+    explicit LibrarySuits(const tova::CharacterLibrary& library) : library(library) {}
+    void GetSuitNames(std::vector<std::string>& out) const override {
+        for (const auto& [name, entry] : library.Suits()) out.push_back("suit-" + name);
+    }
+    void LooksChanged() override {}
+    const tova::CharacterLibrary& library;
+};
+
+// Create-a-character opened on a starter person offers the heads of the
+// person's build and tone, its own among them, in each of the three tones.
+TEST_F(StarterRoot, CreateACharacterOffersTheHeadsAndFindsEachStarterPersonsOwn) {
+    tova::CharacterLibrary library;
+    library.LoadDataRoot(root);
+    LibrarySuits host(library);
+    const std::string textures = root + "Textures";
+    CTGFileManager::Global().AddDirectory(textures.c_str(), false, false);
+    tova::AppearanceEditor::ResetCache();
+    int32_t people = 0;
+    for (int32_t lot : {1, 3, 5}) {
+        const tova::Family* family = context.neighborhood->FindFamilyByHouse(lot);
+        ASSERT_NE(family, nullptr) << lot;
+        for (const int32_t guid : family->Members()) {
+            tova::ObjectDefinition* person = context.objectFolder->FindByGUID(static_cast<uint32_t>(guid));
+            ASSERT_NE(person, nullptr);
+            SCOPED_TRACE(person->GetName());
+            tova::AppearanceEditor editor(host, {textures});
+            ASSERT_TRUE(editor.Attach(*person));
+            EXPECT_GE(editor.GetHeadCount(), 6) << "the round head and five more";
+            EXPECT_GE(editor.FindHeadIndex(), 0) << "the person's own head is one of the choices";
+            for (const char* tone : {"lgt", "med", "drk"}) {
+                editor.SetSkinTone(tone);
+                EXPECT_GE(editor.GetHeadCount(), 6) << tone;
+            }
+            editor.Detach(false);
+            ++people;
+        }
+    }
+    EXPECT_EQ(people, 7);
+    tova::AppearanceEditor::ResetCache();
+}
 
 TEST_F(StarterRoot, StartUpInstallsTheNeighbourhoodForTheLayersBelow) {
     tova::iPrimitiveNeighbourhood* seam = tova::GameServices::Get().neighbourhood;
