@@ -30,14 +30,21 @@ void BM_Soft3DPeopleFrame(benchmark::State& state) {
     d.SetAmbient(0xFF303030);
     d.SetTexture(texture.get(), platform::Soft3DTextureOp::Modulate, platform::Soft3DFilter::Point);
 
+    const auto drawFrame = [&] {
+        for (int m = 0; m < 8; ++m)
+            benchmark::DoNotOptimize(d.DrawIndexed(w.meshes[m].data(), 0, static_cast<uint32_t>(w.meshes[m].size()),
+                                                   w.indices[m].data(), w.indices[m].size(), true));
+    };
+    // One frame before the timing, as the baseline draws one to compile its
+    // shaders (here it only sizes the device's vertex scratch).
+    drawFrame();
+
     for (auto _ : state) {
         state.PauseTiming();
         color->Fill(nullptr, 0);
         depth->Fill(nullptr, 0xFFFF);
         state.ResumeTiming();
-        for (int m = 0; m < 8; ++m)
-            benchmark::DoNotOptimize(d.DrawIndexed(w.meshes[m].data(), 0, static_cast<uint32_t>(w.meshes[m].size()),
-                                                   w.indices[m].data(), w.indices[m].size(), true));
+        drawFrame();
     }
     size_t pixels = 0;
     for (int y = 0; y < kHeight; ++y)

@@ -78,11 +78,7 @@ void BM_LlvmpipePeopleFrame(benchmark::State& state) {
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     gl.glClearColor(0, 0, 0, 1);
 
-    for (auto _ : state) {
-        state.PauseTiming();
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gl.glFinish();
-        state.ResumeTiming();
+    const auto drawFrame = [&] {
         for (int m = 0; m < 8; ++m) {
             const Soft3DVertex* v = w.meshes[m].data();
             gl.glVertexPointer(3, GL_FLOAT, sizeof(Soft3DVertex), &v->x);
@@ -92,6 +88,18 @@ void BM_LlvmpipePeopleFrame(benchmark::State& state) {
                               w.indices[m].data());
         }
         gl.glFinish();
+    };
+    // The first frame compiles the pipeline's shaders: drawn once before the
+    // timing, so every timed frame is drawing alone, as for the software device.
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawFrame();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.glFinish();
+        state.ResumeTiming();
+        drawFrame();
     }
     size_t pixels = 0;
     for (uint16_t p : buffer) pixels += p != 0;

@@ -146,8 +146,11 @@ void Soft3DDevice::PrepareLights(const Soft3DMatrix& w, LightSetup& setup) const
     setup.base[0] = m.emissive.r + ambient[0] * m.ambient.r;
     setup.base[1] = m.emissive.g + ambient[1] * m.ambient.g;
     setup.base[2] = m.emissive.b + ambient[2] * m.ambient.b;
+    setup.positional = false;
     for (size_t i = 0; i < lightCount_; ++i) {
         const Soft3DLight& light = lights_[i];
+        setup.positional |=
+            light.kind != Soft3DLightKind::Directional && light.kind != Soft3DLightKind::ParallelPoint;
         float* l = setup.toLight[i];
         if (light.kind == Soft3DLightKind::Directional) {
             l[0] = -light.direction[0];
@@ -176,9 +179,14 @@ void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, const Li
         out[0] = out[1] = out[2] = 1.0f;
         return;
     }
-    const float p[3] = {in.x * w.m[0][0] + in.y * w.m[1][0] + in.z * w.m[2][0] + w.m[3][0],
-                        in.x * w.m[0][1] + in.y * w.m[1][1] + in.z * w.m[2][1] + w.m[3][1],
-                        in.x * w.m[0][2] + in.y * w.m[1][2] + in.z * w.m[2][2] + w.m[3][2]};
+    // Directional and parallel point lights come from one direction for the
+    // whole draw: only point and spot lights need the vertex's position.
+    float p[3] = {0.0f, 0.0f, 0.0f};
+    if (setup.positional) {
+        p[0] = in.x * w.m[0][0] + in.y * w.m[1][0] + in.z * w.m[2][0] + w.m[3][0];
+        p[1] = in.x * w.m[0][1] + in.y * w.m[1][1] + in.z * w.m[2][1] + w.m[3][1];
+        p[2] = in.x * w.m[0][2] + in.y * w.m[1][2] + in.z * w.m[2][2] + w.m[3][2];
+    }
     float n[3] = {in.nx * w.m[0][0] + in.ny * w.m[1][0] + in.nz * w.m[2][0],
                   in.nx * w.m[0][1] + in.ny * w.m[1][1] + in.nz * w.m[2][1],
                   in.nx * w.m[0][2] + in.ny * w.m[1][2] + in.nz * w.m[2][2]};

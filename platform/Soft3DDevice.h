@@ -135,6 +135,7 @@ private:
         float toLight[kMaxLights][3];      // unit direction to a directional or parallel point light
         float axis[kMaxLights][3];         // a spot light's unit axis
         float inner[kMaxLights], outer[kMaxLights];  // cosines of a spot light's half cones
+        bool positional;                   // a light that is neither directional nor parallel: vertices' positions are needed
     };
     void PrepareLights(const Soft3DMatrix& world, LightSetup& setup) const;
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, const LightSetup& setup, float out[3]) const;

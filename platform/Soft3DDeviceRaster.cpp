@@ -290,10 +290,12 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
 
     const int64_t minX = std::min({a.X, v1->X, v2->X}), maxX = std::max({a.X, v1->X, v2->X});
     const int64_t minY = std::min({a.Y, v1->Y, v2->Y}), maxY = std::max({a.Y, v1->Y, v2->Y});
-    t.x0 = static_cast<int32_t>(std::max<int64_t>(minX >> 4, scissor.left));
-    t.x1 = static_cast<int32_t>(std::min<int64_t>((maxX >> 4) + 1, scissor.right));
-    t.y0 = static_cast<int32_t>(std::max<int64_t>(minY >> 4, scissor.top));
-    t.y1 = static_cast<int32_t>(std::min<int64_t>((maxY >> 4) + 1, scissor.bottom));
+    // Only pixels whose centres (16n + 8) lie within the vertices' box can be
+    // inside: the fill visits no row or column that cannot hold one.
+    t.x0 = static_cast<int32_t>(std::max<int64_t>((minX + 7) >> 4, scissor.left));
+    t.x1 = static_cast<int32_t>(std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right));
+    t.y0 = static_cast<int32_t>(std::max<int64_t>((minY + 7) >> 4, scissor.top));
+    t.y1 = static_cast<int32_t>(std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom));
     if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
 
     const double ax = a.fx, ay = a.fy;

@@ -40,7 +40,7 @@ struct Soft3DScreenVertex {
 
 struct Soft3DTriangleSetup {
     Soft3DEdge edges[3];
-    int32_t x0, x1, y0, y1;  // the pixels that may be inside, within the scissor
+    int32_t x0, x1, y0, y1;  // the pixels whose centres lie within the vertices' box, within the scissor
     Soft3DPlane z, r, g, b;
     Soft3DPlane w, u, v;  // 1/w, u/w and v/w; set only when texturing
 };

@@ -133,6 +133,9 @@ void ObjectModule::DeleteObject(int16_t id) {
 void ObjectModule::RemoveObject(int16_t id, bool thisPartOnly) {
   cXObject* o = GetObjectById(id);
   if (o == nullptr) return;
+  // Whatever it was, it counted in its room's statistics (a marker, a plate,
+  // a lamp): the room is scored again.
+  Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(cXObject::CountingRoom(o->GetData(kDataRoom))));
   if (!thisPartOnly && o->IsGroupPart()) {
     std::vector<cXObject*> group;
     o->GetGroup(group);

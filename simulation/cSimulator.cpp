@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/GlobalContext.h"
+#include "gamedata/RoomManager.h"
 #include "gamedata/SimRandom.h"
 #include "platform/Clock.h"
 #include "resfile/ReconObject.h"
@@ -144,6 +145,10 @@ bool cSimulator::Tick() {
       Broadcast(kCmdTimeOfDay, 0);
     }
   }
+  // Every room something changed this tick is scored now, from the state
+  // the tick left: a room's score is always that of the lot as it stands
+  // between ticks, as a load scores it, whatever draws or saves it.
+  if (RoomManager* rooms = RoomManager::Current()) rooms->UpdateChangedRooms();
   if (timing) profiler_->EndTick();
   return completed;
 }

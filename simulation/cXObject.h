@@ -314,9 +314,13 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   cXObject* GetOutermostContainer();
   bool IsOnLot() const { return !position_.IsOffLot(); }
   // Word 29 becomes the room the world gives the object's tile (outdoors
-  // off the lot or where the tile has no room); an object that weighs on
-  // its room's score marks the old and the new room changed.
+  // off the lot or where the tile has no room); when it changes, the old
+  // and the new room are marked changed.
   void TakeRoomOfTile();
+  // The room whose statistics an object with that word 29 counts in: the
+  // word itself, the yard (room 0 of the rooms layer) for outdoors (-5).
+  static int16_t CountingRoom(int16_t roomWord) { return roomWord == kRoomWordOutdoors ? 0 : roomWord; }
+  static constexpr int16_t kRoomWordOutdoors = -5;
   cXObject* GetObjectInSlot(int32_t n) const;
   int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()) - 1; }
   // The slot's kind (1-16), 0 out of range.

@@ -143,15 +143,18 @@ void cXObject::EnterCell(cXObject* container, int32_t slot) {
 void cXObject::TakeRoomOfTile() {
   const int16_t oldRoom = data_[kDataRoom];
   iLotWorld* world = module_ ? module_->GetWorld() : nullptr;
-  int16_t room = -5;
+  int16_t room = kRoomWordOutdoors;
   if (world != nullptr && IsOnLot()) {
     const int16_t r = world->GetRoomId(GetTile());
-    room = r != 0 ? r : static_cast<int16_t>(-5);
+    room = r != 0 ? r : kRoomWordOutdoors;
   }
   data_[kDataRoom] = room;
-  if (room != oldRoom && data_[kDataRoomImpact] != 0 && module_ != nullptr) {
-    Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(oldRoom));
-    Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(room));
+  // Every object counts in its room's statistics (people, lamps, the yard's
+  // good objects), not only one with a room impact, and the yard is a room
+  // too: both rooms are scored again.
+  if (room != oldRoom && module_ != nullptr) {
+    Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(CountingRoom(oldRoom)));
+    Broadcast(cmd::kObjectDeleted, static_cast<uint16_t>(CountingRoom(room)));
   }
 }
 

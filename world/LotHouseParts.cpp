@@ -19,7 +19,7 @@ void cHouseLotObjects::GetObjectsOnTile(TileLocation tile, std::vector<int16_t>&
     mModule.ObjectsInCell(tile, cell);
     for (tova::cXObject* o : cell) {
         out.push_back(o->GetId());
-        for (int32_t n = 1; n <= o->SlotCount(); ++n) {
+        for (int32_t n = 0; n < o->SlotCount(); ++n) {
             if (const int16_t inSlot = o->GetSlotObject(n)) out.push_back(inSlot);
         }
     }

@@ -32,6 +32,13 @@ int16_t iPeopleHost::RoomAt(const cXObject& person) const {
   return world != nullptr && person.IsOnLot() ? world->GetRoomId(person.GetTile()) : 0;
 }
 
+float iPeopleHost::RoomScore(int16_t room) const {
+  RoomManager* rooms = RoomManager::Current();
+  if (rooms == nullptr) return 0;
+  Room* found = rooms->FindRoom(room);
+  return found != nullptr && !found->IsOutdoors() ? found->GetScore() : rooms->GetOutdoorScore();
+}
+
 void iPeopleHost::CountHouseSample(bool routing) {
   if (gGlobalContext != nullptr && gGlobalContext->house != nullptr) gGlobalContext->house->CountSample(routing);
 }

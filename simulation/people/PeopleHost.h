@@ -69,7 +69,9 @@ class iPeopleHost {
   virtual bool IsInsideLot(const cXObject& object) const;
   // The object's tile may be stood on: walkable or floored.
   virtual bool IsStandable(const cXObject& object) const;
-  virtual float RoomScore(int16_t /*room*/) const { return 0; }
+  // The score of the room (as the house last scored it); in the garden, or
+  // where no room is known, the lot's outdoor score.
+  virtual float RoomScore(int16_t room) const;
   // A person entered (on) or left the last one out of (off) the room: the
   // house's room switches its lights.
   virtual void SetRoomLights(int16_t room, bool on);

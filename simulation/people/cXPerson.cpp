@@ -152,6 +152,7 @@ bool cXPerson::Tick() {
     lastDecay_ = tick;
     DecayMotivesIfActive();
   }
+  if (room_ == kNoRoomYet && IsOnLot()) TrackRoom();
   if (room_ != kNoRoomYet) motives_.current[kMotiveRoom] = host.RoomScore(room_);
   ++personData_[kPersonTreeTicks];
   ApplyMotiveChanges();
@@ -260,7 +261,10 @@ void cXPerson::PlaceAtCurrentLocation(int32_t version) {
   PruneWithList();
   UpdateNeighbor();
   cXObject::PlaceAtCurrentLocation(version);
-  TrackRoom();
+  // The lot's rooms are found after its objects load: the person takes its
+  // room (and turns its lights on) at its first tick, as it stood in it
+  // before the save.
+  room_ = kNoRoomYet;
   // Routes read with a lot are planned again when walked on.
   MarkRoutesNotStarted();
   animator_.eventsFired = 0;

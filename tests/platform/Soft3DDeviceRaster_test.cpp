@@ -287,4 +287,61 @@ TEST(Soft3DRaster, KeepsToTheScissorAndSkipsFlatTriangles) {
     EXPECT_FALSE(platform::SetUpSoft3DTriangle(at(1, 1), at(5, 5), at(9, 9), scissor, true, t));
 }
 
+Soft3DScreenVertex RasterAt(float x, float y) {
+    Soft3DScreenVertex v{};
+    v.X = std::lrint(x * 16.0f);
+    v.Y = std::lrint(y * 16.0f);
+    v.fx = static_cast<float>(v.X) / 16.0f, v.fy = static_cast<float>(v.Y) / 16.0f;
+    v.z = 0.5f, v.invW = 1, v.r = v.g = v.b = 1;
+    return v;
+}
+
+// The box a fill visits holds only the pixels whose centres lie within the
+// vertices' box; a triangle whose box holds no centre is refused whole.
+TEST(Soft3DRaster, BoxHoldsOnlyPixelCentresWithinTheVertices) {
+    struct Case {
+        const char* what;
+        float ax, ay, bx, by, cx, cy;
+        bool drawn;
+        int32_t x0, x1, y0, y1;
+    };
+    const Case cases[] = {
+        {"corners between centres", 0.6f, 0.6f, 3.4f, 0.6f, 0.6f, 3.4f, true, 1, 3, 1, 3},
+        {"corners on centres", 0.5f, 0.5f, 2.5f, 0.5f, 0.5f, 2.5f, true, 0, 3, 0, 3},
+        {"within one pixel, off its centre", 0.6f, 0.6f, 0.9f, 0.6f, 0.6f, 0.9f, false, 0, 0, 0, 0},
+        {"between two columns of centres", 3.6f, 1.0f, 4.4f, 1.0f, 4.0f, 9.0f, false, 0, 0, 0, 0},
+        {"negative corners", -3.4f, -2.6f, 2.2f, -2.6f, -3.4f, 4.0f, true, -3, 2, -3, 4},
+        {"cut by the scissor", -20.0f, -20.0f, 60.0f, -20.0f, -20.0f, 60.0f, true, -8, 30, -6, 40},
+    };
+    const Rect scissor{-8, -6, 30, 40};
+    for (const Case& c : cases) {
+        Soft3DTriangleSetup t;
+        const bool drawn =
+            platform::SetUpSoft3DTriangle(RasterAt(c.ax, c.ay), RasterAt(c.bx, c.by), RasterAt(c.cx, c.cy), scissor, true, t);
+        ASSERT_EQ(drawn, c.drawn) << c.what;
+        if (!drawn) continue;
+        EXPECT_EQ(t.x0, c.x0) << c.what;
+        EXPECT_EQ(t.x1, c.x1) << c.what;
+        EXPECT_EQ(t.y0, c.y0) << c.what;
+        EXPECT_EQ(t.y1, c.y1) << c.what;
+    }
+    // No pixel inside a triangle (every edge passing it) lies outside its box.
+    RasterRandom rng{0xb0c5};
+    int inside = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const float reach = n % 2 ? 1.5f : 6.0f;
+        Soft3DTriangleSetup t;
+        if (!platform::SetUpSoft3DTriangle(RasterVertex(rng, 10, 10, reach), RasterVertex(rng, 10, 10, reach),
+                                           RasterVertex(rng, 10, 10, reach), Rect{0, 0, 20, 20}, false, t))
+            continue;
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 20; ++x) {
+                if (t.edges[0].At(x, y) < 0 || t.edges[1].At(x, y) < 0 || t.edges[2].At(x, y) < 0) continue;
+                ++inside;
+                ASSERT_TRUE(x >= t.x0 && x < t.x1 && y >= t.y0 && y < t.y1) << n << " at " << x << "," << y;
+            }
+    }
+    EXPECT_GT(inside, 1000);
+}
+
 }  // namespace

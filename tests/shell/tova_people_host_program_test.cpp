@@ -1,5 +1,6 @@
 // What the people ask of the game, met in the game on the starter lot 1:
-// the lights of a room follow the people in and out, and the house counts
+// the lights of a room follow the people in and out, their "Room" need is
+// the score of where they stand, and the house counts
 // the time they spend walking; a wage
 // brought home floats over the worker as money; the activity log's message
 // comes up as a box and its rows name the people.
@@ -36,7 +37,7 @@ protected:
 TEST_F(TovaPeopleHost, ARoomsLightsFollowThePeopleInAndOut) {
     // Nobody moves by themselves: the selected person walks from the lawn
     // into the left room and out again.
-    const std::string look = "print persontile\nprint room\nprint lights\n";
+    const std::string look = "print persontile\nprint room\nprint lights\nprint motives\n";
     const std::string walk = "ticks 2\npress pie0\nticks 2\nrun 150\n";
     const tova_test::ProgramRun run =
         PlayScript("ticks 10\nconsole autonomy 0\npress speed3\npress face0\nticks 2\n" + look + "tileclick 4 8\n" +
@@ -44,8 +45,9 @@ TEST_F(TovaPeopleHost, ARoomsLightsFollowThePeopleInAndOut) {
                    {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> tiles = States(run.out, "persontile"), rooms = States(run.out, "room"),
-                                   lights = States(run.out, "lights");
+                                   lights = States(run.out, "lights"), motives = States(run.out, "motives");
     ASSERT_EQ(rooms.size(), 3u) << run.out;
+    ASSERT_EQ(motives.size(), 3u) << run.out;
     ASSERT_EQ(lights.size(), 3u) << run.out;
     ASSERT_EQ(tiles.size(), 3u) << run.out;
     EXPECT_EQ(tiles[1], "4 8 1") << run.out;
@@ -63,6 +65,10 @@ TEST_F(TovaPeopleHost, ARoomsLightsFollowThePeopleInAndOut) {
     ASSERT_EQ(inside.size(), 4u) << rooms[1];
     EXPECT_EQ(inside[2], "on");
     EXPECT_EQ(lights[1], inside[0]) << "only the room she stands in is lit";
+    // Her "Room" need (the last bar) is the score of where she stands: the
+    // garden's outdoor score, then the room's.
+    for (size_t n = 0; n < rooms.size(); ++n)
+        EXPECT_EQ(Words(motives[n]).back(), Words(rooms[n])[1]) << rooms[n] << " / " << motives[n];
 
     // The house counted the residents' time, her walks among it.
     const std::vector<std::string> layout = Words(States(run.out, "layout").at(0));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "GoHere.h"
 #include "IdlePerson.h"
 #include "StarterContent.h"
 #include "gamedata/LotInterfaces.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace tova;
 
-constexpr uint32_t kStepAsideMarker = 1988;
 // Giving way, stepping back and walking on take a few hundred ticks; a
 // pair caught meeting again and again never arrives.
 constexpr int32_t kTickBound = 1500;
@@ -85,21 +85,8 @@ class PortalMeeting : public ::testing::TestWithParam<Meeting> {
 
   std::string root() const { return (dir / "data").string(); }
 
-  // Sends the person to the spot as the player's "Go here" does: a marker
-  // there, and the marker's walk run on the person. The marker's id.
   int16_t SendTo(cXPerson& person, const Place& goal) {
-    std::string error;
-    cXObject* marker = lot->AddObject(kStepAsideMarker, goal.x, goal.y, goal.level, error, [](cXObject& m) {
-      m.SetData(kDataPlacement, kPlaceOnGround | kPlaceOnFloor);
-      m.SetData(kDataSlotKinds, 1);
-    });
-    EXPECT_NE(marker, nullptr) << error;
-    if (marker == nullptr) return 0;
-    Behavior* behavior = marker->GetBehavior();
-    const int16_t tree = behavior->LocateTree("Step aside: go here");
-    EXPECT_NE(tree, 0);
-    EXPECT_TRUE(person.PushTreeCall(behavior, tree, marker->GetId(), true));
-    return marker->GetId();
+    return tova_test::SendWithGoHere(*lot, person, goal.x, goal.y, goal.level);
   }
 
   static bool StandsOn(const cXPerson& person, const Place& place) {
