@@ -74,5 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   editor.Detach(false);
+  // What this input cached goes with it: an input that ends holding more
+  // blocks than it started with is run again under the leak check.
+  tova::AppearanceEditor::ResetCache();
   return 0;
 }

@@ -9,10 +9,12 @@ if ! ls "$dir"/*.xml >/dev/null 2>&1; then
   echo "slowest-tests: no test times in $dir" >&2
   exit 0
 fi
-# One line a test: seconds, suite.name, the entry's file.
+# One line a test: seconds, suite.name, the entry's file. awk rather than
+# head takes the first lines: it reads to the end, so nothing upstream dies
+# of a closed pipe (which pipefail would report as a failure).
 for file in "$dir"/*.xml; do
   entry=$(basename "$file" .xml)
   grep -o '<testcase [^>]*>' "$file" |
     sed -n 's/.* name="\([^"]*\)".* time="\([0-9.]*\)".* classname="\([^"]*\)".*/\2 \3.\1/p' |
-    sed "s|\$| ($entry)|"
-done | sort -rn | head -n "$count" | awk '{ printf "  %8.1f s  %s %s\n", $1, $2, $3 }'
+    sed "s|\$| ($entry)|" || true  # an entry whose filter matched no test has none
+done | sort -rn | awk -v n="$count" 'NR <= n { printf "  %8.1f s  %s %s\n", $1, $2, $3 }'

@@ -59,7 +59,7 @@ phase "release build" "$root/scripts/build.sh" release
 rm -rf "$root/build/release/test-times"
 phase "release tests" ctest --test-dir "$root/build/release" --output-on-failure -j "$test_jobs" --timeout 600
 echo "== slowest release tests"
-"$root/scripts/slowest-tests.sh" "$root/build/release"
+"$root/scripts/slowest-tests.sh" "$root/build/release" || true
 
 echo "== sanitizer build (with the fuzz targets) and tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -67,6 +67,6 @@ phase "sanitizer build" "$root/scripts/build.sh" dev
 rm -rf "$root/build/dev/test-times"
 phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout 900
 echo "== slowest sanitizer tests"
-"$root/scripts/slowest-tests.sh" "$root/build/dev"
+"$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
 phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-20000}"
