@@ -305,6 +305,14 @@ uint32_t Viewport3D::SetViewTransform(const Transform& transform, const Camera* 
     return Result(kDDDOk);
 }
 
+uint32_t Viewport3D::ShiftViewInScene(const Transform& transform) {
+    view_ = General(transform);
+    // The device draws with it from the next object on.
+    if (inScene_ && device_ && device_->IsInitialized())
+        device_->Soft3D().SetTransform(platform::Soft3DTransform::View, ToDevice(view_));
+    return Result(kDDDOk);
+}
+
 uint32_t Viewport3D::SetProjectionTransform(const Transform& transform, const Camera* camera) {
     if (camera && camera != current_) return Result(kDDDOk);
     projection_ = General(transform);

@@ -136,6 +136,10 @@ public:
 
     // Ignored (0) when a camera is given that is not the current one.
     uint32_t SetViewTransform(const Transform& transform, const Camera* camera);
+    // The view transform for what the scene draws next, taken by the device
+    // at once (outside a scene, as SetViewTransform): a draw placed at
+    // another depth than its camera's, put back after it.
+    uint32_t ShiftViewInScene(const Transform& transform);
     uint32_t SetProjectionTransform(const Transform& transform, const Camera* camera);
     void SetTransforms(const Transform& view, const Transform& projection, const Transform& world);
     const Transform& ViewTransform() const { return view_; }

@@ -159,10 +159,9 @@ void cAnimDeviceSub::PlaceCamera(int32_t zoom, int32_t scrollX, int32_t scrollY,
   const double halfW = data.width / 2.0, halfH = data.height / 2.0;
   Vector3 centre = AnimSubSum(corner, AnimSubScaled(right, (halfW - scrollX) * u));
   centre = AnimSubSum(centre, AnimSubScaled(up, -(halfH - scrollY) * u));
-  // A point standing on the ground takes the depth a sprite standing there
-  // takes: that of the row half a tile nearer, the tile's front corner.
-  const double halfTileDepth = 3 * kAnimSubSqrt6 / 4;
-  const Vector3 eye = AnimSubSum(centre, AnimSubScaled(forward, -(n - halfTileDepth)));
+  // A point standing on the ground takes the depth of its own screen row,
+  // as every sprite, floor and wall standing there does.
+  const Vector3 eye = AnimSubSum(centre, AnimSubScaled(forward, -n));
 
   Transform view;
   view.kind = kTransformGeneral;

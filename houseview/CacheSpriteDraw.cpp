@@ -72,8 +72,10 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   info.zTables = &mLookup;
   info.viewValue = context.rotation;
   info.screenX = x;
-  info.screenY = y + context.groundLift;
-  mLookup.PlaceSprite(info, 0);
+  // Every sprite of an object stands where the object stands: its depth is
+  // that of the object's place on the ground, whatever the sprite's offset.
+  info.screenY = context.originY + context.groundLift;
+  mLookup.PlaceAtGround(info, 0);
   info.screenY = y;
   info.baseRow = y;
   DrawnRect rect = mCache.DrawSprite(spriteId, frame, left, top, 0, info, picture.depth != nullptr);

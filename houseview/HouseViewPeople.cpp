@@ -34,6 +34,32 @@ namespace tova {
 namespace {
 
 constexpr float kPeoplePi = 3.14159265358979f;
+// The view looks down by 30 degrees: a point raised by a height comes nearer
+// by half of it.
+constexpr float kRaiseDepthPerHeight = 0.5f;
+// Half a tile's depth along the view (3 sqrt(6) / 4 world units).
+constexpr float kApartDepth = 1.8371173f;
+
+// The walls, floors and objects on raised ground take the depth of the
+// ground's unraised screen row; a person drawn in the 3D view would come
+// nearer than them by the raise. The raise is taken back out of the person's
+// depth only (the projection is orthographic: the picture does not move), so
+// a person meets what stands around it as on flat ground.
+class UnraisedDepth {
+ public:
+  UnraisedDepth(Viewport3D& viewport, float height) : mViewport(viewport), mPlaced(viewport.ViewTransform()) {
+    Transform shifted = mPlaced;
+    shifted.m[3][2] += height * kRaiseDepthPerHeight;
+    mViewport.ShiftViewInScene(shifted);
+  }
+  ~UnraisedDepth() { mViewport.ShiftViewInScene(mPlaced); }
+  UnraisedDepth(const UnraisedDepth&) = delete;
+  UnraisedDepth& operator=(const UnraisedDepth&) = delete;
+
+ private:
+  Viewport3D& mViewport;
+  Transform mPlaced;
+};
 
 // Daylight by the view's time of day: day, dusk or dawn, night.
 constexpr float kPeopleDaylight[3] = {1.0f, 0.5f, 0.0f};
@@ -187,6 +213,14 @@ Transform HouseViewPeople::PeopleToDevice() const {
 void HouseViewPeople::PlaceCameraApart(int32_t zoom, int32_t rotation) {
   if (!IsReady()) return;
   mDevice->PlaceCamera(zoom, 0, 0, rotation);
+  // Faces drawn apart from a lot keep the depth they were first drawn at
+  // (half a tile nearer than a lot's ground), so a portrait drawn again is
+  // the portrait the neighbourhood was made with.
+  if (Viewport3D* viewport = mDevice->GetViewport()) {
+    Transform view = viewport->ViewTransform();
+    view.m[3][2] -= kApartDepth;
+    viewport->SetViewTransform(view, nullptr);
+  }
   mPlaced[0] = 0;
 }
 
@@ -213,13 +247,13 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
     animator.grid[0] = animator.grid[1] = animator.grid[2] = PersonAnimator::kNoPosition;
   // The placement is turned with the view, which may have turned since.
   animator.placementDirty = true;
+  const float raise = AltitudeAt(static_cast<float>(stands.x), static_cast<float>(stands.y)) *
+                      PersonAnimator::kAltitudeScale;
   if (mRig != nullptr) {
     // The rig stands where the person stands, in the lot's unturned frame.
     const float level = static_cast<float>(std::max(person.GetLevel(), 1) - 1);
     const float centre[3] = {static_cast<float>(stands.x) * PersonAnimator::kFinePerUnit,
-                             AltitudeAt(static_cast<float>(stands.x), static_cast<float>(stands.y)) *
-                                     PersonAnimator::kAltitudeScale +
-                                 level * LevelHeight(),
+                             raise + level * LevelHeight(),
                              static_cast<float>(stands.y) * PersonAnimator::kFinePerUnit};
     mRig->SetDeviceTransform(chr::TransformFromPose(PeopleExchangeXZ()));
     mRig->SetPosition(centre, std::max(person.GetLevel(), 1));
@@ -228,6 +262,7 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
   }
   PersonDrawContext context;
   const bool selected = person.GetModule() != nullptr && person.GetModule()->GetSelectedPerson() == &person;
+  const UnraisedDepth unraised(viewport, raise);
   animator.Draw(context, selected);
 }
 
@@ -288,11 +323,26 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   return drawn;
 }
 
+int32_t HouseViewPeople::CensorNearestDepth(cXPerson& person) const {
+  Viewport3D* viewport = mDevice->GetViewport();
+  const float* centre = person.Animator().GetCensorCentre();
+  float at[3] = {};
+  if (viewport != nullptr) {
+    // The person was drawn at its ground's unraised depth.
+    PlaceCamera();
+    const UnraisedDepth unraised(*viewport, AltitudeAt(static_cast<float>(person.GetPosition().x),
+                                                       static_cast<float>(person.GetPosition().y)) *
+                                                PersonAnimator::kAltitudeScale);
+    WorldToScreen(centre, at);
+  }
+  return static_cast<int32_t>(at[2]) + kCensorDepthSlack;
+}
+
 void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour,
                                  const std::vector<uint16_t>& depth, ObjectModule& module) {
   const int32_t width = viewer.Width(), height = viewer.Height();
   const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (mViewer != &viewer || colour.size() != size || depth.size() != size) return;
+  if (mViewer != &viewer || mDevice->GetViewport() == nullptr || colour.size() != size || depth.size() != size) return;
   const int32_t zoom = std::clamp(viewer.GetZoom(), 1, 3);
   const int32_t m = 1 << (zoom - 1), t = 3 << (zoom - 1), block = 2 << (zoom - 1);
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
@@ -301,9 +351,7 @@ void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& col
     const int32_t* box = animator.GetCensorBox();
     const float* centre = animator.GetCensorCentre();
     if (box[2] <= box[0] || box[3] <= box[1] || centre[1] >= PersonAnimator::kNoCensorCentre) continue;
-    float at[3] = {};
-    WorldToScreen(centre, at);
-    const int32_t nearest = static_cast<int32_t>(at[2]) + kCensorDepthSlack;
+    const int32_t nearest = CensorNearestDepth(*static_cast<cXPerson*>(o));
     const int32_t left = std::max(box[0] - m, 0), top = std::max(box[1] + t - m, 0);
     const int32_t right = std::min(box[2] + m, width), bottom = std::min(box[3] + t + m, height);
     for (int32_t by = top; by < bottom; by += block)

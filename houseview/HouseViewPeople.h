@@ -115,6 +115,9 @@ class HouseViewPeople : public PersonView {
   int32_t OriginDotsDrawn() const { return mOriginDotsDrawn; }
   // Depth units behind the person's centre that still count as the person.
   static constexpr int32_t kCensorDepthSlack = 300;
+  // The farthest depth the mosaic of a person covers: its censor centre's,
+  // at the depth the person is drawn at, and the slack.
+  int32_t CensorNearestDepth(cXPerson& person) const;
 
   // The frame change between the people's placement and the device.
   Transform PeopleToDevice() const;

@@ -29,7 +29,7 @@ namespace {
 
 void SpriteDepthBase(SpriteDrawInfo& info) {
   if (info.zTables != nullptr) {
-    info.zTables->PlaceSprite(info, 3 * PixelsToAltitude(info.height));
+    info.zTables->PlaceAtGround(info, 3 * PixelsToAltitude(info.height));
   } else {
     info.baseRow = info.groundRow = info.screenY;
     info.depthOffset = 0;

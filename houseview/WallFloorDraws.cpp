@@ -140,11 +140,6 @@ void DrawWallRows(const WallFloorPlace& place, Decompressor& shape, Decompressor
 
 constexpr int32_t kWallFrameLimit = 1024;
 
-// The tallest column a lowered piece has: the stub (3 << zoom rows) over
-// the rise of an edge-on diagonal slab (8 << zoom), with a row to spare; a
-// standing piece's columns are a storey tall.
-constexpr int32_t kLoweredWallReach(int32_t zoom) { return (3 << zoom) + (8 << zoom) + 1; }
-
 // The depths of an upright wall's pixels: each column stands on the ground
 // at its foot (its lowest shape pixel), just nearer than the floor there, as
 // the floors give the ground's depth by screen row; each pixel above the
@@ -161,7 +156,7 @@ struct UprightWallDepths {
 
 UprightWallDepths UprightWallDepthsOf(const uint8_t* shape, int32_t size, int32_t width, int32_t height, int32_t top,
                                       int32_t lift, const SpriteDrawInfo& info) {
-  std::vector<int32_t> feet(static_cast<size_t>(width), -1), tops(static_cast<size_t>(width), -1);
+  std::vector<int32_t> feet(static_cast<size_t>(width), -1);
   RLEDecompressor mask(shape, size, nullptr, width);
   std::vector<uint8_t> buffer(static_cast<size_t>(width));
   for (int32_t r = 0; r < height; ++r) {
@@ -169,40 +164,29 @@ UprightWallDepths UprightWallDepthsOf(const uint8_t* shape, int32_t size, int32_
     const uint8_t* row = buffer.data();
     if (!mask.DecodeRow8(buffer.data(), row)) continue;
     for (int32_t x = 0; x < width; ++x)
-      if (row[x] != 255) {
-        feet[static_cast<size_t>(x)] = r;
-        if (tops[static_cast<size_t>(x)] < 0) tops[static_cast<size_t>(x)] = r;
-      }
+      if (row[x] != 255) feet[static_cast<size_t>(x)] = r;
   }
   const int32_t zoom = std::clamp(info.zoom, 1, 3);
   const ZTableSet* set = info.zTables != nullptr ? &info.zTables->GetSet(zoom) : nullptr;
-  // A lowered piece (every column no taller than a stub, an edge-on slab's
-  // included) stands wholly at its feet' depth: its pixels rise no nearer,
-  // so whatever stands in front of the wall's line covers it.
-  int32_t tallest = 0;
-  for (int32_t x = 0; x < width; ++x)
-    if (feet[static_cast<size_t>(x)] >= 0)
-      tallest = std::max(tallest, feet[static_cast<size_t>(x)] - tops[static_cast<size_t>(x)]);
-  const bool stub = tallest <= kLoweredWallReach(zoom);
-  const auto rise = [set, stub](int32_t pixels) { return set != nullptr && !stub ? set->RiseDepth(pixels) : 0; };
+  // A lowered piece rises as a standing one does: its face in front of
+  // what stands just behind the wall's line is nearer than it at every
+  // height, so it covers that thing's foot as far up as it reaches.
+  const auto rise = [set](int32_t pixels) { return set != nullptr ? set->RiseDepth(pixels) : 0; };
   UprightWallDepths depths;
   depths.rows.resize(static_cast<size_t>(height));
   for (int32_t r = 0; r < height; ++r) depths.rows[static_cast<size_t>(r)] = rise(height - r);
   depths.columns.assign(static_cast<size_t>(width), 0);
   for (int32_t x = 0; x < width; ++x) {
     const int32_t foot = std::max(feet[static_cast<size_t>(x)], 0);
+    // The foot's own ground, as a floor or a person standing there takes it.
     const int32_t ground = top + foot + lift;
-    // A standing piece covers the whole floor tile whose top row is its
-    // foot; a stub only the ground behind its line: the floor tile whose
-    // bottom row is its foot. Placed as the rows place a floor tile.
-    const int32_t floorRow = stub ? ground : ground + (8 << zoom);
     SpriteDrawInfo under = info;
     if (under.zTables != nullptr) {
-      under.screenY = floorRow;
-      under.zTables->PlaceSprite(under, 0);
+      under.screenY = ground;
+      under.zTables->PlaceAtGround(under, 0);
     }
     depths.columns[static_cast<size_t>(x)] =
-        ZLookupBase(under, floorRow) + kFloorSpriteDepth - 1 - rise(height - foot);
+        ZLookupBase(under, ground) - rise(height - foot);
   }
   return depths;
 }

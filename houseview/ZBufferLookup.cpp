@@ -118,10 +118,20 @@ void ZBufferLookup::Build(int32_t zoom, int32_t width, int32_t height, float dep
 }
 
 void ZBufferLookup::PlaceSprite(SpriteDrawInfo& draw, float height) const {
+  const int32_t zoom = std::clamp(draw.zoom, 1, 3);
+  const int32_t screenY = draw.screenY;
+  draw.screenY = screenY + (4 << zoom);
+  PlaceAtGround(draw, height);
+  // The top keeps its own row, raised by the height as the ground point is.
+  draw.screenY -= 4 << zoom;
+  draw.baseRow = draw.screenY;
+}
+
+void ZBufferLookup::PlaceAtGround(SpriteDrawInfo& draw, float height) const {
   const ZTableSet& set = GetSet(draw.zoom);
   const int32_t zoom = std::clamp(draw.zoom, 1, 3);
   const int32_t levels = draw.Level() - 1;
-  const int32_t row = draw.screenY + (4 << zoom) + levels * set.storeyHeight;
+  const int32_t row = draw.screenY + levels * set.storeyHeight;
   draw.groundRow = row;
   draw.depthOffset = 0;
   if (set.HasRow(row)) {

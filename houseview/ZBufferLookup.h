@@ -65,8 +65,13 @@ class ZBufferLookup {
   int32_t GetViewportHeight() const { return mViewportHeight; }
 
   // Gives the draw its depth from its screen row, level and the height above
-  // the ground (screen units), and raises its top by that height.
+  // the ground (screen units), and raises its top by that height. The row is
+  // the top corner of the tile the draw stands on: its ground point lies half
+  // a tile lower.
   void PlaceSprite(SpriteDrawInfo& draw, float height) const;
+  // The same for a draw whose row is its ground point itself (a point of the
+  // lot, an object's place, a wall's foot): the depth is that point's.
+  void PlaceAtGround(SpriteDrawInfo& draw, float height) const;
 
   // 58, 116, 232 screen pixels per level at zooms 1, 2, 3.
   static int32_t GetStoreyHeight(int32_t zoom);

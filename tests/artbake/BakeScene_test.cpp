@@ -137,6 +137,9 @@ class BakeScene : public ::testing::Test {
     context.picture.pitch = picture.width;
     const int32_t originX = 7 * (4 << zoom), originY = 6 * (4 << zoom);
     const int32_t x = originX + (tileX - tileY) * (8 << zoom), y = originY + (tileX + tileY + 1) * (4 << zoom);
+    // The object's place: every sprite of it takes that point's depth.
+    context.originX = x;
+    context.originY = y;
     tova::CacheSpriteDraw sprites(*cache_);
     for (const tova::DrawGroupSprite& s : image->sprites) sprites.DrawFrame(s.spriteId, s.frame, x + s.x, y + s.y, context);
   }

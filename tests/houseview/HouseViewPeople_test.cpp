@@ -240,9 +240,8 @@ TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind
   ASSERT_EQ(people->Render(view, bare, bareDepth, lot->Module()), 1);
   std::vector<uint16_t> mosaic = bare;
   people->DrawCensor(view, mosaic, bareDepth, lot->Module());
-  float centre[3] = {};
-  people->WorldToScreen(person->Animator().GetCensorCentre(), centre);
-  const int32_t nearest = static_cast<int32_t>(centre[2]) + HouseViewPeople::kCensorDepthSlack;
+  // The person stands on raised ground: its depth is its ground's unraised one.
+  const int32_t nearest = people->CensorNearestDepth(*person);
   int32_t changed = 0;
   for (size_t i = 0; i < mosaic.size(); ++i) {
     if (mosaic[i] == bare[i]) continue;
