@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterLibrary.h"
+#include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "platform/PngFile.h"
@@ -76,6 +78,40 @@ class HouseLotTest : public ::testing::Test {
   inline static std::string* root = nullptr;
   std::unique_ptr<tova::HeadlessLot> lot;
   std::unique_ptr<tova::LotViewScene> scene;
+};
+
+// The same with the character set served: a lot opened with one person on it,
+// drawn by the view's people device.
+class HouseLotWithPersonTest : public HouseLotTest {
+ protected:
+  void TearDown() override {
+    scene.reset();
+    lot.reset();
+    people.reset();
+    library.reset();
+  }
+  // UserData/Houses/<house>.iff with one person on tile (x, y).
+  void OpenWithPerson(int32_t x, int32_t y, const std::string& house) {
+    TearDown();
+    library = std::make_unique<tova::CharacterLibrary>();
+    library->LoadDataRoot(*root + "/");
+    people = std::make_unique<tova::HouseViewPeople>(*root + "/", 800, 600);
+    ASSERT_TRUE(people->IsReady());
+    people->Serve(*library);
+    lot = std::make_unique<tova::HeadlessLot>(*root + "/");
+    ASSERT_TRUE(lot->UseCharacterLibrary(*library));
+    const std::string file = *root + "/UserData/Houses/" + house + ".iff";
+    std::string error;
+    ASSERT_TRUE(lot->Load(file, error)) << error;
+    lot->FindRooms();
+    ASSERT_NE(lot->AddPerson(x, y, 1, error), nullptr) << error;
+    scene = std::make_unique<tova::LotViewScene>();
+    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
+    view().SetPeople(people.get());
+  }
+
+  std::unique_ptr<tova::CharacterLibrary> library;
+  std::unique_ptr<tova::HouseViewPeople> people;
 };
 
 }  // namespace tova_test

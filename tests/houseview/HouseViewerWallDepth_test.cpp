@@ -24,7 +24,7 @@ namespace {
 
 using namespace tova;
 
-class HouseViewerWallDepth : public tova_test::HouseLotTest {
+class HouseViewerWallDepth : public tova_test::HouseLotWithPersonTest {
  protected:
   static void SetUpTestSuite() {
     MakeRoot();
@@ -47,30 +47,9 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     tova_test::CompileStarterContent(*root, sources);
     tova_test::MakePeopleTextures(*root);
   }
-  void TearDown() override {
-    scene.reset();
-    lot.reset();
-    people.reset();
-    library.reset();
-  }
-  // The lot with one person on tile (x, y).
+  // The wall lot (raised ground) unless another is named.
   void OpenWithPerson(int32_t x, int32_t y, const std::string& house = "House07") {
-    TearDown();
-    library = std::make_unique<CharacterLibrary>();
-    library->LoadDataRoot(*root + "/");
-    people = std::make_unique<HouseViewPeople>(*root + "/", 800, 600);
-    ASSERT_TRUE(people->IsReady());
-    people->Serve(*library);
-    lot = std::make_unique<HeadlessLot>(*root + "/");
-    ASSERT_TRUE(lot->UseCharacterLibrary(*library));
-    const std::string file = *root + "/UserData/Houses/" + house + ".iff";
-    std::string error;
-    ASSERT_TRUE(lot->Load(file, error)) << error;
-    lot->FindRooms();
-    ASSERT_NE(lot->AddPerson(x, y, 1, error), nullptr) << error;
-    scene = std::make_unique<LotViewScene>();
-    ASSERT_TRUE(scene->Open(*lot, file, 800, 600, error)) << error;
-    view().SetPeople(people.get());
+    HouseLotWithPersonTest::OpenWithPerson(x, y, house);
   }
   std::vector<uint16_t> Frame(bool walls, bool persons, bool ground = true) {
     view().Switches().terrain = ground;
@@ -82,8 +61,6 @@ class HouseViewerWallDepth : public tova_test::HouseLotTest {
     return view().Picture();
   }
 
-  std::unique_ptr<CharacterLibrary> library;
-  std::unique_ptr<HouseViewPeople> people;
 };
 
 // What the four frames of a view show of the person and the wall.
