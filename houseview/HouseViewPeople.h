@@ -71,6 +71,12 @@ class HouseViewPeople : public PersonView {
   // drawn apart from the lot (the portraits' heads) want it, whatever part
   // of the lot the view shows; the view's next frame places its own again.
   void PlaceCameraApart(int32_t zoom, int32_t rotation);
+  // The zoom and turn faces drawn apart from the lot are drawn at, in the
+  // game as when the neighbourhood is made. A face is the same picture at
+  // every zoom and turn but for rounding, which moves a few edge pixels: one
+  // camera for all of them makes a face drawn again the face drawn before.
+  static constexpr int32_t kApartZoom = 2;
+  static constexpr int32_t kApartRotation = 0;
 
   // Bodies the library makes from now on draw through this device.
   void Serve(CharacterLibrary& library);

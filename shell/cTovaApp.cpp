@@ -1442,10 +1442,11 @@ void cTovaApp::InstallFamilyScreens() {
     tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
     if (gTovaFamilyServices && people && people->IsReady() && people->Picture()) {
         cPersonViewport::ViewSource view;
-        view.zoom = [people] { return people->Viewer() ? people->Viewer()->GetZoom() : 2; };
-        view.rotation = [people] { return people->Viewer() ? people->Viewer()->GetRotation() : 0; };
-        // Unscrolled wherever the lot view is: a face drawn again is the
-        // face drawn before (and the one the neighbourhood was made with).
+        // One unscrolled camera at one zoom and turn wherever the lot view
+        // is: a face drawn again is the face drawn before (and the one the
+        // neighbourhood was made with).
+        view.zoom = [] { return tova::HouseViewPeople::kApartZoom; };
+        view.rotation = [] { return tova::HouseViewPeople::kApartRotation; };
         view.aim = [people](int32_t zoom, int32_t rotation) { people->PlaceCameraApart(zoom, rotation); };
         view.clock = [] { return GZGetFrameTime(); };
         gTovaFamilyServices->UsePeopleViewport(*people->Picture(), *people->Device().GetViewport(), std::move(view));
