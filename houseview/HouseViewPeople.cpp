@@ -474,7 +474,9 @@ int32_t HouseViewPeople::ViewLevel() const { return mViewer != nullptr ? mViewer
 float HouseViewPeople::LevelHeight() const { return cAnimDeviceSub::StoreyWorldHeight(); }
 
 void HouseViewPeople::SetViewLevel(int32_t level) {
-  if (mViewer != nullptr) mViewer->SetLevel(level);
+  if (mViewer == nullptr) return;
+  mViewer->SetLevel(level);
+  if (mLevelFollowed) mLevelFollowed(mViewer->GetLevel());
 }
 
 float HouseViewPeople::TileHeight() const { return static_cast<float>(8 << Zoom()); }

@@ -557,6 +557,13 @@ bool cTovaApp::CreateMainWindows() {
                 shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
                                       tova::GetShellSound(), mpCPGame.get()},
                 [] { return FrameClock::Global().GetTime(); });
+            // The view follows a person to another storey: the control
+            // panel's storey goes with it, or a click would land on the
+            // storey the panel still holds rather than the one shown.
+            if (tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr)
+                people->SetLevelFollowed([this](int32_t level) {
+                    if (mpState && mpState->GetLevel() != level) mpState->SetLevel(level, false);
+                });
             mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
             // The queued actions' icons picture their targets.
             mpViewGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr);
