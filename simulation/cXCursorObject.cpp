@@ -161,7 +161,11 @@ void cXCursorObject::Move(FinePoint point, int32_t level) {
     return;
   }
   cXObject* container = targetContainer_ != 0 ? GetModule()->GetObjectById(targetContainer_) : nullptr;
-  bool fits = carried->CanPlaceAt(point, level, container, targetSlot_);
+  // Already standing there: a door or window asked again would find its own
+  // opening in the wall and refuse the spot it holds.
+  const bool standsThere = carried->IsOnLot() && carried->GetPosition() == point && carried->GetLevel() == level &&
+                           carried->GetContainer() == container;
+  bool fits = standsThere || carried->CanPlaceAt(point, level, container, targetSlot_);
   int32_t code = PlaceFailureCode();
   if (!fits && code == kPlaceOverlap && !carried->IsGroupPart()) {
     fits = FindContainerTarget(*carried, point, level);
@@ -178,7 +182,7 @@ void cXCursorObject::Move(FinePoint point, int32_t level) {
     SetPlaceFailureCode(code);
     return;
   }
-  carried->Place(point, level, container, targetSlot_);
+  if (!standsThere) carried->Place(point, level, container, targetSlot_);
   code = kPlaceOk;
   carriedPlaced_ = true;
   if (priceToPay_ && carried->GetData(kDataValue) > GetModule()->GetShell().FamilyFunds()) {
