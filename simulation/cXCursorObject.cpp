@@ -161,11 +161,12 @@ void cXCursorObject::Move(FinePoint point, int32_t level) {
     return;
   }
   cXObject* container = targetContainer_ != 0 ? GetModule()->GetObjectById(targetContainer_) : nullptr;
-  // Already standing there: a door or window asked again would find its own
-  // opening in the wall and refuse the spot it holds.
-  const bool standsThere = carried->IsOnLot() && carried->GetPosition() == point && carried->GetLevel() == level &&
-                           carried->GetContainer() == container;
-  bool fits = standsThere || carried->CanPlaceAt(point, level, container, targetSlot_);
+  // Asked again where it already stands, the object is tested as lifted: a
+  // door or window would meet its own opening in the wall as a side taken.
+  if (carried->IsOnLot() && carried->GetPosition() == point && carried->GetLevel() == level &&
+      carried->GetContainer() == container)
+    carried->RemoveFromWorld();
+  bool fits = carried->CanPlaceAt(point, level, container, targetSlot_);
   int32_t code = PlaceFailureCode();
   if (!fits && code == kPlaceOverlap && !carried->IsGroupPart()) {
     fits = FindContainerTarget(*carried, point, level);
@@ -182,7 +183,7 @@ void cXCursorObject::Move(FinePoint point, int32_t level) {
     SetPlaceFailureCode(code);
     return;
   }
-  if (!standsThere) carried->Place(point, level, container, targetSlot_);
+  carried->Place(point, level, container, targetSlot_);
   code = kPlaceOk;
   carriedPlaced_ = true;
   if (priceToPay_ && carried->GetData(kDataValue) > GetModule()->GetShell().FamilyFunds()) {
