@@ -68,33 +68,21 @@ uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh
 
 }  // namespace
 
-int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const CostRect* container) const {
+int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const int64_t* bound) const {
   const Blockers& b = blockers_[side];
   const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
   const size_t n = b.count;
   int64_t room = 0;
   switch (side) {
-    case 0:
-      room = std::min<int64_t>(int64_t{r.left} - INT32_MIN,
-                               RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left));
-      if (container) room = std::min<int64_t>(room, int64_t{r.left} - container->left);
-      break;
-    case 1:
-      room = std::min<int64_t>(int64_t{r.top} - INT32_MIN,
-                               RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top));
-      if (container) room = std::min<int64_t>(room, int64_t{r.top} - container->top);
-      break;
-    case 2:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.right,
-                               RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right));
-      if (container) room = std::min<int64_t>(room, int64_t{container->right} - r.right);
-      break;
-    default:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.bottom,
-                               RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom));
-      if (container) room = std::min<int64_t>(room, int64_t{container->bottom} - r.bottom);
-      break;
+    case 0: room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left)); break;
+    case 1: room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top)); break;
+    case 2: room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right)); break;
+    default: room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom)); break;
   }
+  return emptyBlockers_.empty() ? room : EmptyBlockersRoom(r, side, room);
+}
+
+int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const {
   // An empty blocker meets the strip when it reaches past the region's edge
   // and the strip's far edge passes its near one: the room may be negative.
   for (const CostRect& o : emptyBlockers_) {
@@ -172,16 +160,17 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       if (o.top >= seed.bottom) reachBottom = std::min<int64_t>(reachBottom, o.top);
     }
   }
-  // A strip added on the left ends at the region's left edge, never right of
-  // the seed's, so a blocker starting there or further right cannot meet it;
-  // likewise on the other sides.
+  // The left side only ever moves left of the seed's left edge, and a
+  // blocker stops it only from wholly beyond that edge: one reaching right of
+  // the seed's left edge never can (the top, right or bottom side meets it
+  // first, if anything does). Likewise on the other sides.
   for (Blockers& b : blockers_) b.Reserve(nearBlockers_.size());
   for (const CostRect& o : nearBlockers_) {
     if (o.right < reachLeft || o.bottom < reachTop || o.left > reachRight || o.top > reachBottom) continue;
-    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
-    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
-    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
-    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
+    if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+    if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+    if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+    if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
   }
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
@@ -189,6 +178,9 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // stays as it is.
   const bool held = !container || (seed.left >= container->left && seed.top >= container->top &&
                                    seed.right <= container->right && seed.bottom <= container->bottom);
+  // No side leaves the container, nor 32 bits.
+  const int64_t bound[4] = {container ? container->left : INT32_MIN, container ? container->top : INT32_MIN,
+                            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX};
   const int32_t first = request_.limitOn ? std::max(1, request_.limit / 4) : kFreeStep;
   int32_t step[4] = {first, first, first, first};
   // Every test a move must pass bounds its step from above, so each side
@@ -205,7 +197,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       // An empty blocker stops blocking once the region's edge sits on it:
       // with one, the room is worked out at every try.
       if (!known[side] || !emptyBlockers_.empty()) {
-        room[side] = Room(r, side, container);
+        room[side] = Room(r, side, bound);
         known[side] = true;
       }
       int64_t fits = room[side];

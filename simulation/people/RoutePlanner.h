@@ -68,9 +68,12 @@ class RoutePlanner {
   int32_t AddNode(int32_t goal, int32_t region, int32_t regionCost);
   int32_t PairNode(int32_t goal, int32_t region);
   // How far side `side` of the growing region `r` may move out before its
-  // strip meets a blocker, leaves the container or 32 bits; the region limit
-  // aside. Negative when no move fits.
-  int64_t Room(const CostRect& r, int32_t side, const CostRect* container) const;
+  // strip meets a blocker or passes `bound` (left, top, right, bottom: the
+  // container's edges, else those of 32 bits); the region limit aside.
+  // Negative when no move fits.
+  int64_t Room(const CostRect& r, int32_t side, const int64_t* bound) const;
+  // The same for the empty blockers alone, at most `room`.
+  int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
