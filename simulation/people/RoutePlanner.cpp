@@ -51,33 +51,46 @@ namespace {
 // is towards larger values. A blocker across the side lies wholly on one side
 // of the growing region (the region never overlaps one), so the distance
 // fits 32 unsigned bits; none in the way gives the largest. Branch-free, so
-// the scan runs over several blockers at a step.
+// the scan runs over several blockers at a step. `entry` receives where the
+// span's ends would have to pass for another blocker to come across it.
 template <bool kUp>
 uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh, const int32_t* near, size_t count,
-                             int32_t low, int32_t high, int32_t edge) {
+                             int32_t low, int32_t high, int32_t edge, RoutePlanner::SpanEntry& entry) {
   uint32_t nearest = UINT32_MAX;
+  int32_t lowEntry = INT32_MIN, highEntry = INT32_MAX;
   for (size_t i = 0; i < count; ++i) {
     const bool beyond = kUp ? near[i] >= edge : near[i] <= edge;
     const bool across = (acrossLow[i] < high) & (low < acrossHigh[i]);
     const uint32_t distance = kUp ? static_cast<uint32_t>(near[i]) - static_cast<uint32_t>(edge)
                                   : static_cast<uint32_t>(edge) - static_cast<uint32_t>(near[i]);
     nearest = std::min(nearest, (beyond & across) ? distance : UINT32_MAX);
+    lowEntry = std::max(lowEntry, acrossHigh[i] <= low ? acrossHigh[i] : INT32_MIN);
+    highEntry = std::min(highEntry, acrossLow[i] >= high ? acrossLow[i] : INT32_MAX);
   }
+  entry = {lowEntry, highEntry};
   return nearest;
 }
 
 }  // namespace
 
-int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const int64_t* bound) const {
+int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const {
   const Blockers& b = blockers_[side];
   const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
   const size_t n = b.count;
   int64_t room = 0;
   switch (side) {
-    case 0: room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left)); break;
-    case 1: room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top)); break;
-    case 2: room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right)); break;
-    default: room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom)); break;
+    case 0:
+      room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left, entry));
+      break;
+    case 1:
+      room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top, entry));
+      break;
+    case 2:
+      room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right, entry));
+      break;
+    default:
+      room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom, entry));
+      break;
   }
   return emptyBlockers_.empty() ? room : EmptyBlockersRoom(r, side, room);
 }
@@ -190,6 +203,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // region limit is applied apart: a move on one side narrows the other's.
   int64_t room[4] = {0, 0, 0, 0};
   bool known[4] = {false, false, false, false};
+  SpanEntry entry[4];
   CostRect r = seed;
   int32_t idle = 0;
   for (int32_t budget = held ? kGrowthBudget : 0, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
@@ -197,7 +211,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       // An empty blocker stops blocking once the region's edge sits on it:
       // with one, the room is worked out at every try.
       if (!known[side] || !emptyBlockers_.empty()) {
-        room[side] = Room(r, side, bound);
+        room[side] = Room(r, side, bound, entry[side]);
         known[side] = true;
       }
       int64_t fits = room[side];
@@ -215,7 +229,17 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
           default: r.bottom += s; break;
         }
         room[side] -= s;
-        known[(side + 1) % 4] = known[(side + 3) % 4] = false;
+        // The two sides across this one now span further: their room holds
+        // unless a blocker has come across them.
+        for (const int32_t across : {(side + 1) % 4, (side + 3) % 4}) {
+          const SpanEntry& e = entry[across];
+          switch (side) {
+            case 0: known[across] = known[across] && r.left >= e.low; break;
+            case 1: known[across] = known[across] && r.top >= e.low; break;
+            case 2: known[across] = known[across] && r.right <= e.high; break;
+            default: known[across] = known[across] && r.bottom <= e.high; break;
+          }
+        }
       }
     }
     idle = step[side] == 0 ? idle + 1 : 0;

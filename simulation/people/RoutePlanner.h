@@ -38,6 +38,11 @@ class RoutePlanner {
   // Far more regions than any lot's room needs; a bound on what a
   // hand-made request can make the planner build.
   static constexpr size_t kMaxRegions = 4096;
+  // Where the span across a side of a growing region must reach for another
+  // blocker to come across it: below `low`, or past `high`.
+  struct SpanEntry {
+    int32_t low = INT32_MIN, high = INT32_MAX;
+  };
 
   // The one planner every plan reuses (main thread only).
   static RoutePlanner& Global();
@@ -71,7 +76,8 @@ class RoutePlanner {
   // strip meets a blocker or passes `bound` (left, top, right, bottom: the
   // container's edges, else those of 32 bits); the region limit aside.
   // Negative when no move fits.
-  int64_t Room(const CostRect& r, int32_t side, const int64_t* bound) const;
+  // `entry` receives where the span across the side must reach for that to change.
+  int64_t Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const;
   // The same for the empty blockers alone, at most `room`.
   int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
