@@ -28,7 +28,7 @@ size_t RectIndex::CellsHeld() const {
 }
 
 RectIndex::Cell& RectIndex::CellAt(int64_t cx, int64_t cy) {
-  if (InWindow(cx, cy)) return window_[static_cast<size_t>(cy * kWindow + cx)];
+  if (InWindow(cx, cy)) return window_[WindowIndex(cx, cy)];
   return cells_[Key(cx, cy)];
 }
 

@@ -83,13 +83,21 @@ class RectIndex {
     return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy);
   }
 
-  // The cells of the first kWindow by kWindow, where a lot's rectangles lie,
-  // are kept in an array; the rest in the map.
+  // The cells of a kWindow by kWindow square from kWindowStart, where a
+  // lot's rectangles lie (its border walls reach a little below 0), are kept
+  // in an array; the rest in the map.
   static constexpr int64_t kWindow = 16;
-  static bool InWindow(int64_t cx, int64_t cy) { return cx >= 0 && cy >= 0 && cx < kWindow && cy < kWindow; }
+  static constexpr int64_t kWindowStart = -1;
+  static bool InWindow(int64_t cx, int64_t cy) {
+    return static_cast<uint64_t>(cx - kWindowStart) < static_cast<uint64_t>(kWindow) &&
+           static_cast<uint64_t>(cy - kWindowStart) < static_cast<uint64_t>(kWindow);
+  }
+  static size_t WindowIndex(int64_t cx, int64_t cy) {
+    return static_cast<size_t>((cy - kWindowStart) * kWindow + (cx - kWindowStart));
+  }
   Cell& CellAt(int64_t cx, int64_t cy);
   const Cell* FindCell(int64_t cx, int64_t cy) const {
-    if (InWindow(cx, cy)) return &window_[static_cast<size_t>(cy * kWindow + cx)];
+    if (InWindow(cx, cy)) return &window_[WindowIndex(cx, cy)];
     return FindFarCell(cx, cy);
   }
   const Cell* FindFarCell(int64_t cx, int64_t cy) const;

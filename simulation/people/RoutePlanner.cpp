@@ -1,6 +1,7 @@
 #include "simulation/people/RoutePlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tova {
@@ -14,6 +15,16 @@ CostRect PointSeed(int64_t x, int64_t y) {
   if (!Fits32(x) || !Fits32(y) || x == INT32_MAX || y == INT32_MAX) return {};
   const auto xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y);
   return {xi, yi, xi + 1, yi + 1, 0};
+}
+
+// `step` halved (rounding down) until it is at most `fits`, which is below it.
+int32_t HalvedUntil(int32_t step, int64_t fits) {
+  if (fits <= 0) return 0;
+  const auto f = static_cast<uint32_t>(fits), s = static_cast<uint32_t>(step);
+  // As many halvings as make the step no longer than `fits`, then one more if it is still greater.
+  int shift = std::bit_width(s) - std::bit_width(f);
+  if ((s >> shift) > f) ++shift;
+  return static_cast<int32_t>(s >> shift);
 }
 
 int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
@@ -219,7 +230,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
         const int64_t size = (side & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
         fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
       }
-      while (step[side] != 0 && step[side] > fits) step[side] /= 2;
+      if (step[side] > fits) step[side] = HalvedUntil(step[side], fits);
       if (step[side] != 0) {
         const int32_t s = step[side];
         switch (side) {
@@ -293,10 +304,18 @@ int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
 }
 
 bool RoutePlanner::Setup(const RouteRequest& request) {
+  // A plan asked again over the same obstacles (a person planning twice
+  // from one place, or once without and once with the region limit) keeps
+  // their index; any change to them builds it anew.
+  const bool sameObstacles = indexed_ && request_.obstacles == request.obstacles &&
+                             request_.obstacles2 == request.obstacles2;
   request_ = request;
-  costRects_ = request.AllObstacles();
-  rectIndex_.Clear();
-  for (const CostRect& r : costRects_) rectIndex_.Add(r);
+  if (!sameObstacles) {
+    costRects_ = request.AllObstacles();
+    rectIndex_.Clear();
+    for (const CostRect& r : costRects_) rectIndex_.Add(r);
+    indexed_ = true;
+  }
   regionIndex_.Clear();
   regions_.clear();
   nodes_.clear();

@@ -98,6 +98,8 @@ class RoutePlanner {
   std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
+  // Whether costRects_ and rectIndex_ hold request_'s obstacles.
+  bool indexed_ = false;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
   // The regions touching the node whose neighbours are being found.

@@ -24,6 +24,7 @@ void RouteSearch::Begin(const RouteRequest& request) {
   nodeSequence_.clear();
   regionSequence_.clear();
   points_.clear();
+  segments_.clear();
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
@@ -91,6 +92,8 @@ void RouteSearch::Assemble() {
     RectCentre(planner_.Request().goals[static_cast<size_t>(reachedGoal_)], centre.x, centre.y);
     points_.push_back(centre);
   }
+  segments_.clear();
+  for (size_t i = 1; i < points_.size(); ++i) segments_.push_back(Distance(points_[i - 1], points_[i]));
 }
 
 int32_t RouteSearch::SmoothingStep() const {
@@ -120,13 +123,17 @@ bool RouteSearch::Smooth() {
     const PathPoint& before = points_[i - 1];
     const PathPoint& after = points_[i + 1];
     PathPoint best = points_[i];
-    double bestLength = Distance(before, best) + Distance(best, after);
+    double bestIn = segments_[i - 1], bestOut = segments_[i];
+    double bestLength = bestIn + bestOut;
     auto consider = [&](int64_t x, int64_t y) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
       const PathPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-      const double length = Distance(before, p) + Distance(p, after);
+      const double in = Distance(before, p), out = Distance(p, after);
+      const double length = in + out;
       if (length < bestLength) {
         bestLength = length;
+        bestIn = in;
+        bestOut = out;
         best = p;
       }
     };
@@ -141,6 +148,8 @@ bool RouteSearch::Smooth() {
     }
     if (best != here) {
       points_[i] = best;
+      segments_[i - 1] = bestIn;
+      segments_[i] = bestOut;
       moved = true;
       settled_[i - 1] = settled_[i + 1] = 0;
     } else {

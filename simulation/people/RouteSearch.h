@@ -44,6 +44,8 @@ class RouteSearch {
   int32_t current_ = -1;
   std::vector<int32_t> nodeSequence_, regionSequence_;
   std::vector<PathPoint> points_;
+  // The length of each leg of the path: segments_[i] from point i to i + 1.
+  std::vector<double> segments_;
   int32_t reachedGoal_ = -1;
   int32_t smoothPass_ = 0;
   // Per path point: tried at this pass's step since it and the points on

@@ -119,3 +119,45 @@ TEST(RoutePlanRecord, TheRequestsCoverWhatPlansMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// One planner serves every plan and keeps the obstacles' index while they
+// stay the same: after any change to them its plan must be a fresh one's.
+TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
+  using tova::CostRect;
+  using tova::RouteRequest;
+  const struct {
+    const char* name;
+    void (*change)(RouteRequest&);
+  } changes[] = {
+      {"nothing", [](RouteRequest&) {}},
+      {"the start moves", [](RouteRequest& r) { r.startX += 37; }},
+      {"an obstacle moves", [](RouteRequest& r) { r.obstacles.back().left -= 40, r.obstacles.back().right -= 40; }},
+      {"an obstacle's cost changes", [](RouteRequest& r) { r.obstacles.back().cost = 10; }},
+      {"a wall is added", [](RouteRequest& r) { r.obstacles.push_back({0, 200, 1024, 202, CostRect::kSolid}); }},
+      {"an obstacle goes", [](RouteRequest& r) { r.obstacles.pop_back(); }},
+      {"the room's own rectangles change", [](RouteRequest& r) { r.obstacles2.push_back({300, 0, 302, 1024, CostRect::kSolid}); }},
+      {"an obstacle moves to the other list", [](RouteRequest& r) {
+         r.obstacles2.insert(r.obstacles2.begin(), r.obstacles.back());
+         r.obstacles.pop_back();
+       }},
+  };
+  tova::test::RouteRequestDice dice(7);
+  tova::RoutePlanner reused;
+  for (int32_t i = 0; i < 60; ++i) {
+    const RouteRequest first = dice.Next();
+    if (first.obstacles.empty()) continue;
+    for (const auto& c : changes) {
+      tova::test::DescribePlan(reused, first, tova::kRouteSearchBudget);
+      RouteRequest next = first;
+      c.change(next);
+      tova::RoutePlanner fresh;
+      ASSERT_EQ(tova::test::DescribePlan(reused, next, tova::kRouteSearchBudget),
+                tova::test::DescribePlan(fresh, next, tova::kRouteSearchBudget))
+          << "request " << i << ", then " << c.name;
+    }
+  }
+}
+
+}  // namespace
