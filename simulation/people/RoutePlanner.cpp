@@ -354,19 +354,17 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   if (!Fits32(fixed) || fixed == INT32_MAX || from >= to) return true;
   const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
   const CostRect line = vertical ? CostRect{f, lo, f + 1, hi, 0} : CostRect{lo, f, hi, f + 1, 0};
-  // What lies on the line, gathered once: regions grown on the way join it.
-  // In any order: regions do not overlap, and whichever solid a point lies
-  // in, skipping solids ends at the first point past them all.
+  // What lies on the line, out of what lies round the region: regions grown
+  // on the way join both. In any order: regions do not overlap, and whichever
+  // solid a point lies in, skipping solids ends at the first point past them all.
   std::vector<int32_t>& solids = lineSolids_;
   std::vector<int32_t>& onLine = lineRegions_;
   solids.clear();
   onLine.clear();
-  rectIndex_.Near(costRects_, line, [&](int32_t i, const CostRect& o) {
-    if (o.IsSolid() && o.Overlaps(line)) solids.push_back(i);
-  });
-  regionIndex_.Near(regions_, line, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(line)) onLine.push_back(i);
-  });
+  for (int32_t i : ringSolids_)
+    if (costRects_[static_cast<size_t>(i)].Overlaps(line)) solids.push_back(i);
+  for (int32_t i : ringRegions_)
+    if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
   auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {
     for (int32_t i : among)
       if (rects[static_cast<size_t>(i)].Contains(x, y)) return i;
@@ -388,6 +386,7 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
       onLine.push_back(found);
+      ringRegions_.push_back(found);
     }
     if (std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
     const CostRect& r = regions_[static_cast<size_t>(found)];
@@ -398,6 +397,16 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
 
 // By value: growing regions moves the region list.
 void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
+  // The solids and regions round the region, gathered once for its four sides.
+  const CostRect ring = a.Grown(1);
+  ringSolids_.clear();
+  ringRegions_.clear();
+  rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
+    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.push_back(i);
+  });
+  regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
+    if (o.Overlaps(ring)) ringRegions_.push_back(i);
+  });
   WalkLine(int64_t{a.top} - 1, a.left, a.right, false, out) && WalkLine(a.right, a.top, a.bottom, true, out) &&
       WalkLine(a.bottom, a.left, a.right, false, out) && WalkLine(int64_t{a.left} - 1, a.top, a.bottom, true, out);
 }

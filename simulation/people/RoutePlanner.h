@@ -26,6 +26,7 @@ struct RouteNode {
   int32_t x = 0, y = 0;  // where the path enters the node
   int32_t parent = -1;
   double f = 0, g = 0, h = 0;
+  uint32_t openOrder = 0;  // when it was last opened
   enum class List : uint8_t { kNone, kOpen, kClosed } list = List::kNone;
 };
 
@@ -102,6 +103,8 @@ class RoutePlanner {
   bool indexed_ = false;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
+  // The solid cost rectangles and the regions round the region whose sides are walked.
+  std::vector<int32_t> ringSolids_, ringRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
   // What a growing region may not overlap: the cost rectangles near its seed
