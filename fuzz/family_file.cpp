@@ -11,6 +11,7 @@
 #include "FuzzScratch.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tova::Neighborhood again(people);
   again.SetPath(path.c_str());
   if (std::filesystem::exists(path) && again.Init() != 0) std::abort();
+  // The folder-name cache grows or shrinks with what the input left in the
+  // folder: emptied, each input frees what it allocated, and libFuzzer does
+  // not take an uneven count for a possible leak and scan the heap for it.
+  platform::ForgetCachedFolders();
   return 0;
 }
 #else

@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::WriteInput("f.fsc", data, size);
     static cSoundServiceHost& host = [] () -> cSoundServiceHost& {
         auto* made = new cSoundServiceHost;
+        // Mixed mono at 8 kHz: what an input plays is decided on the
+        // service's clocks, not by the output rate, and a fifth as many
+        // frames leaves the input's time to the code it exercises.
+        made->service->SetPrimaryFormat(16, 8000, 1);
         made->service->Init();
         made->sink.SetCaptureLimit(2205);
         return *made;

@@ -129,6 +129,23 @@ TEST_F(FamtoolProgram, PortraitsAreTheOnesThePersonsFileKeeps) {
     EXPECT_EQ(Run({"portrait", "99", "2002", out}).out, "refused portrait\n");
 }
 
+// Several triples write each picture as a run of its own would; the first
+// that cannot be written refuses, and an incomplete triple is a usage error.
+TEST_F(FamtoolProgram, SeveralPortraitsInOneRunAreTheSameAsOneByOne) {
+    const std::string alone = (scratch.Path() / "alone.png").string();
+    ASSERT_EQ(Run({"portrait", "1", "2004", alone}).code, 0);
+    const std::string first = (scratch.Path() / "first.png").string();
+    const std::string second = (scratch.Path() / "second.png").string();
+    const auto both = Run({"portrait", "0", "2002", first, "1", "2004", second});
+    ASSERT_EQ(both.code, 0) << both.out << both.err;
+    EXPECT_TRUE(tova_test::ReadBytes(second) == tova_test::ReadBytes(alone));
+    const auto image = platform::ReadPngFile(first);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "neighborhood/golden/famtool_portrait_0_2002.png"));
+    EXPECT_EQ(Run({"portrait", "0", "2002", first, "99", "2002", second}).out, "refused portrait\n");
+    EXPECT_EQ(Run({"portrait", "0", "2002", first, "1", "2004"}).code, 2);
+}
+
 TEST_F(FamtoolProgram, RefusalsSayWhichOperation) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"lot", "12"}, {"lot", "0"}, {"delete-family", "999"}, {"add", "999", "0"}, {"move-in", "/nowhere.FAM"}}) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/TovaScriptTest.h"
 
@@ -18,18 +19,21 @@ constexpr int32_t kFirstPortrait = 2002, kLastPortrait = 2007;
 class TovaPortraits : public tova_test::TovaScriptTest {
 protected:
     // Every kept portrait of the starter people, by (person, kind), as the
-    // person's file holds it.
+    // person's file holds it: one famtool run writes them all.
     std::map<std::pair<int32_t, int32_t>, std::string> Portraits(const std::string& name) {
+        std::vector<std::string> args = {"--data", DataRootInUse().string(), "portrait"};
+        auto png = [&](int32_t person, int32_t kind) {
+            return (mScratch / (name + std::to_string(person) + "_" + std::to_string(kind) + ".png")).string();
+        };
+        for (int32_t person = 0; person <= kStarterPeople; ++person)
+            for (int32_t kind = kFirstPortrait; kind <= kLastPortrait; ++kind)
+                args.insert(args.end(), {std::to_string(person), std::to_string(kind), png(person, kind)});
+        const tova_test::ProgramRun run = tova_test::RunProgram("famtool", args);
+        EXPECT_EQ(run.code, 0) << run.out << run.err;
         std::map<std::pair<int32_t, int32_t>, std::string> out;
         for (int32_t person = 0; person <= kStarterPeople; ++person)
             for (int32_t kind = kFirstPortrait; kind <= kLastPortrait; ++kind) {
-                const std::string png =
-                    (mScratch / (name + std::to_string(person) + "_" + std::to_string(kind) + ".png")).string();
-                const tova_test::ProgramRun run = tova_test::RunProgram(
-                    "famtool", {"--data", DataRootInUse().string(), "portrait", std::to_string(person),
-                                std::to_string(kind), png});
-                EXPECT_EQ(run.code, 0) << "person " << person << " kind " << kind << ": " << run.out << run.err;
-                const std::string bytes = tova_test::ReadBytes(png);
+                const std::string bytes = tova_test::ReadBytes(png(person, kind));
                 EXPECT_FALSE(bytes.empty()) << person << " " << kind;
                 out[std::make_pair(person, kind)] = bytes;
             }

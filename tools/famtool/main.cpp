@@ -80,7 +80,7 @@ int DrawPortraits(const std::string& root, tova::ObjectFolder& catalogue, Person
 constexpr const char* kUsage =
     "usage: famtool --data ROOT COMMAND [ARGS]\n"
     "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
-    "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png | bmp FILE OUT.png\n"
+    "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png... | bmp FILE OUT.png\n"
     "  draw-portraits\n";
 
 int Usage() {
@@ -214,10 +214,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "portrait" && want(3) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
-        // The portrait as the person's file keeps it.
-        if (b < kPortraitFaces || b > kPortraitWeb) return Refused(command);
-        return WritePicture(people.ReadPortrait(a, b), rest[2]) ? 0 : Refused(command);
+    if (command == "portrait" && !rest.empty() && rest.size() % 3 == 0) {
+        // The portraits as the persons' files keep them, one triple each: the
+        // game data is loaded once for all of them. The first that cannot be
+        // written refuses the rest.
+        for (size_t i = 0; i < rest.size(); i += 3) {
+            if (!ToInt(rest[i], a) || !ToInt(rest[i + 1], b)) return Usage();
+            if (b < kPortraitFaces || b > kPortraitWeb) return Refused(command);
+            if (!WritePicture(people.ReadPortrait(a, b), rest[i + 2])) return Refused(command);
+        }
+        return 0;
     }
     if (command == "draw-portraits" && want(0)) {
         if (!context.objectFolder) return Refused(command);
