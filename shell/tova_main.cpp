@@ -134,6 +134,14 @@ bool IsWholeNumber(const std::string& word) {
     return true;
 }
 
+// A tile step's words: its coordinates, then optionally the storey.
+bool TileWords(const std::vector<std::string>& words, size_t coordinates) {
+    if (words.size() != coordinates && words.size() != coordinates + 1) return false;
+    for (const std::string& word : words)
+        if (!IsWholeNumber(word)) return false;
+    return true;
+}
+
 // The windows a script may name: the game view, the view control's
 // "speed<N>" (0 pause, 1 to 3), "mode<N>" (by the state's mode number) and
 // turn and zoom buttons, the tutorial's icon, buy mode's "cat<N>" and
@@ -445,7 +453,9 @@ bool TovaTilePoint(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy
 void AddTileSteps(const InputStep& s, InputScriptPlayer& p) {
     std::vector<int32_t> n;
     for (const std::string& w : s.words) n.push_back(std::stoi(w));
-    const int32_t level = s.text == "tileclick" && n.size() == 3 ? n[2] : 1;
+    // An optional last number names the storey the tiles lie on.
+    const size_t coordinates = s.text == "tiledrag" ? 4 : 2;
+    const int32_t level = n.size() > coordinates ? n[coordinates] : 1;
     auto point = [line = s.line](int32_t x, int32_t y, int32_t lvl, bool& ok) {
         int32_t sx = 0, sy = 0;
         ok = TovaTilePoint(x, y, lvl, sx, sy);
@@ -558,19 +568,10 @@ int main(int argc, char** argv) {
             {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
             {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
             {"movein", [](const std::vector<std::string>& w) { return w.size() == 1 && IsWholeNumber(w[0]) ? "" : "expected FAMILY"; }},
-            {"tileclick", [](const std::vector<std::string>& w) {
-                 return (w.size() == 2 || w.size() == 3) && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) &&
-                                (w.size() == 2 || IsWholeNumber(w[2]))
-                            ? ""
-                            : "expected X Y [LEVEL]";
-             }},
-            {"tilemove", [](const std::vector<std::string>& w) {
-                 return w.size() == 2 && IsWholeNumber(w[0]) && IsWholeNumber(w[1]) ? "" : "expected X Y";
-             }},
+            {"tileclick", [](const std::vector<std::string>& w) { return TileWords(w, 2) ? "" : "expected X Y [LEVEL]"; }},
+            {"tilemove", [](const std::vector<std::string>& w) { return TileWords(w, 2) ? "" : "expected X Y [LEVEL]"; }},
             {"tiledrag", [](const std::vector<std::string>& w) {
-                 bool ok = w.size() == 4;
-                 for (const std::string& word : w) ok = ok && IsWholeNumber(word);
-                 return ok ? "" : "expected X0 Y0 X1 Y1";
+                 return TileWords(w, 4) ? "" : "expected X0 Y0 X1 Y1 [LEVEL]";
              }},
         };
         std::string error;

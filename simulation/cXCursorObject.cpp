@@ -161,6 +161,11 @@ void cXCursorObject::Move(FinePoint point, int32_t level) {
     return;
   }
   cXObject* container = targetContainer_ != 0 ? GetModule()->GetObjectById(targetContainer_) : nullptr;
+  // Asked again where it already stands, the object is tested as lifted: a
+  // door or window would meet its own opening in the wall as a side taken.
+  if (carried->IsOnLot() && carried->GetPosition() == point && carried->GetLevel() == level &&
+      carried->GetContainer() == container)
+    carried->RemoveFromWorld();
   bool fits = carried->CanPlaceAt(point, level, container, targetSlot_);
   int32_t code = PlaceFailureCode();
   if (!fits && code == kPlaceOverlap && !carried->IsGroupPart()) {

@@ -59,10 +59,11 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A10B1\tSash Window - front\tobjects\t8\t4096 4098 0",  // stands in a wall, no way through
       "0x4C3A10BA\tBrick Fireplace\tobjects\t4\t4096 4097 0",
       "0x4C3A10B8\tPotted Fern\tobjects\t4\t4096 4097 0",
-      // The stairs' two ends are portal ends (entry 15), the flight is not.
+      // The stairs' two ends are portal ends (entry 15), the flight is not;
+      // each part has an init tree of its own (the walls each refuses).
       "0x4C3A10B7\tOak Staircase - foot\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
       "0x4C3A10BD\tOak Staircase - flight\tobjects\t8\t4097 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
-      "0x4C3A10BE\tOak Staircase - head\tobjects\t8\t4096 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
+      "0x4C3A10BE\tOak Staircase - head\tobjects\t8\t4100 4098 0 0 0 0 0 0 0 0 0 0 0 0 0 4099 0",
       "career 1\tCulinary\t5 levels\n",
       "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",

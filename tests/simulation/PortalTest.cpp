@@ -14,6 +14,7 @@
 #include "SimFixture.h"
 #include "resfile/ReconStream.h"
 #include "simulation/ObjectDrawing.h"
+#include "simulation/cXCursorObject.h"
 #include "simulation/people/PortalWalls.h"
 #include "simulation/people/cXPortal.h"
 
@@ -193,6 +194,42 @@ TEST_F(Portals, PlacementNeedsAPlainWallAndATileCentre) {
   off.x += 3;
   EXPECT_FALSE(d[0]->CanPlace(off, 1, nullptr, 0));
   EXPECT_EQ(cXObject::PlaceFailureCode(), cXPortal::kCodeNotTileCentre);
+}
+
+// The move tool asks the cursor again at every pointer move: a door that
+// already stands in its wall keeps that spot rather than meeting its own
+// opening there as a side taken.
+TEST_F(Portals, ADoorOnTheCursorKeepsTheSpotItHoldsInTheWall) {
+  PlainWallBetween(5, 4);
+  std::vector<cXPortal*> d = Door();
+  ASSERT_TRUE(d[0]->CanPlace(At(5, 4), 1, nullptr, 0)) << cXObject::PlaceFailureCode();
+  d[0]->Place(At(5, 4), 1, nullptr, 0);
+  ObjectDefinitionRecord r;
+  r.SetGuid(0x7E570009);
+  r.SetWord(ObjectDefinitionRecord::kObjectType, 9);
+  ObjectDefinition cursorDefinition(nullptr, nullptr, r, "Cursor", 0, 128);
+  auto* cursor = static_cast<cXCursorObject*>(
+      module.GetObjectById(module.AttachToCursor(d[0]->GetId(), &cursorDefinition, 1)));
+  ASSERT_NE(cursor, nullptr);
+  struct Step {
+    const char* what;
+    int x;
+    bool placed;
+    int32_t side;  // the wall side under the door's front part afterwards
+  };
+  const Step steps[] = {
+      {"where it stands", 5, true, 3},
+      {"the same spot again", 5, true, 3},
+      {"along the row where no wall stands", 7, false, 0},
+      {"back into its wall", 5, true, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    cursor->Place(At(s.x, 4), 1, nullptr, 0);
+    EXPECT_EQ(cursor->IsCarriedPlaced(), s.placed) << cXObject::PlaceFailureCode();
+    EXPECT_EQ(Side(5, 4, 3), s.placed ? s.side : 1);
+  }
+  module.DeleteObject(cursor->GetId());
 }
 
 TEST_F(Portals, APortalOnTheOutermostRowChangesNoWallCells) {

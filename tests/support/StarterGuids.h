@@ -15,5 +15,8 @@ inline constexpr uint32_t kTicker = 0x4C3A1010;
 inline constexpr uint32_t kDoor = 0x4C3A1040;
 inline constexpr uint32_t kDoorFront = 0x4C3A1041;
 inline constexpr uint32_t kDoorBack = 0x4C3A1042;
+// The build mode's staircase and sash window.
+inline constexpr uint32_t kStaircase = 0x4C3A10B6;
+inline constexpr uint32_t kSashWindow = 0x4C3A10B0;
 
 }  // namespace tova_test
