@@ -1,6 +1,7 @@
 #include "platform/Soft3DDevice.h"
 
 #include "platform/Soft3DDeviceRaster.h"
+#include "platform/Soft3DVertexLanes.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,10 +11,6 @@
 namespace platform {
 
 namespace {
-
-// Screen positions beyond this many pixels are refused rather than risking
-// the fixed-point range (clipped triangles never come near it).
-constexpr float kScreenLimit = 1 << 20;
 
 // NaN counts as 0, so no bad input reaches an integer conversion.
 float Clamp01(float v) { return !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -228,6 +225,49 @@ void Soft3DDevice::Light(const Soft3DVertex& in, const Soft3DMatrix& w, const Li
     for (int i = 0; i < 3; ++i) out[i] = Clamp01(c[i]);
 }
 
+Soft3DDevice::ClipVertex Soft3DDevice::ToClipVertex(const Soft3DVertex& in, const Soft3DMatrix& toClip,
+                                                   const LightSetup& setup, bool colourUnused) const {
+    ClipVertex out;
+    const auto& t = toClip.m;
+    out.x = in.x * t[0][0] + in.y * t[1][0] + in.z * t[2][0] + t[3][0];
+    out.y = in.x * t[0][1] + in.y * t[1][1] + in.z * t[2][1] + t[3][1];
+    out.z = in.x * t[0][2] + in.y * t[1][2] + in.z * t[2][2] + t[3][2];
+    out.w = in.x * t[0][3] + in.y * t[1][3] + in.z * t[2][3] + t[3][3];
+    float rgb[3] = {0.0f, 0.0f, 0.0f};
+    if (!colourUnused) Light(in, world_, setup, rgb);
+    out.r = rgb[0];
+    out.g = rgb[1];
+    out.b = rgb[2];
+    out.u = in.u;
+    out.v = in.v;
+    return out;
+}
+
+Soft3DVertexJob Soft3DDevice::VertexJob(const Soft3DMatrix& toClip, const LightSetup& setup, bool colourUnused,
+                                        bool clip) const {
+    Soft3DVertexJob job;
+    std::copy(&toClip.m[0][0], &toClip.m[0][0] + 16, &job.toClip[0][0]);
+    std::copy(&world_.m[0][0], &world_.m[0][0] + 16, &job.world[0][0]);
+    job.colour = colourUnused ? Soft3DVertexJob::Colour::Unused
+                              : (lighting_ ? Soft3DVertexJob::Colour::Lit : Soft3DVertexJob::Colour::White);
+    if (job.colour == Soft3DVertexJob::Colour::Lit) {
+        std::copy(setup.base, setup.base + 3, job.base);
+        job.lights = lightCount_;
+        for (size_t i = 0; i < lightCount_; ++i) {
+            std::copy(setup.toLight[i], setup.toLight[i] + 3, job.toLight[i]);
+            job.lightColour[i][0] = lights_[i].color.r * material_.diffuse.r;
+            job.lightColour[i][1] = lights_[i].color.g * material_.diffuse.g;
+            job.lightColour[i][2] = lights_[i].color.b * material_.diffuse.b;
+        }
+    }
+    job.left = static_cast<float>(viewport_.left);
+    job.top = static_cast<float>(viewport_.top);
+    job.halfWidth = static_cast<float>(viewport_.right - viewport_.left) * 0.5f;
+    job.halfHeight = static_cast<float>(viewport_.bottom - viewport_.top) * 0.5f;
+    job.outcodes = clip;
+    return job;
+}
+
 Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVertex, uint32_t vertexCount,
                                const uint16_t* indices, size_t indexCount, bool clip) {
     Rect extents = EmptyExtents();
@@ -237,31 +277,13 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
                 std::min(viewport_.bottom, color_->Height())};
     if (scissor_.IsEmpty()) return extents;
 
-    // Every vertex of the range is transformed and lit once.
+    // Every vertex of the range is transformed, lit and projected once.
     const Soft3DMatrix toClip = Soft3DMatrix::Multiply(Soft3DMatrix::Multiply(world_, view_), projection_);
     // A texture taken as it stands replaces the lit colour in every fill:
     // its vertices need no lighting.
     const bool colourUnused = texture_ != nullptr && textureOp_ == Soft3DTextureOp::Select;
     LightSetup lightSetup;
     if (lighting_ && !colourUnused) PrepareLights(world_, lightSetup);
-    std::vector<ClipVertex>& clipped = clipScratch_;
-    clipped.resize(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        const Soft3DVertex& in = vertices[firstVertex + i];
-        ClipVertex& out = clipped[i];
-        const auto& t = toClip.m;
-        out.x = in.x * t[0][0] + in.y * t[1][0] + in.z * t[2][0] + t[3][0];
-        out.y = in.x * t[0][1] + in.y * t[1][1] + in.z * t[2][1] + t[3][1];
-        out.z = in.x * t[0][2] + in.y * t[1][2] + in.z * t[2][2] + t[3][2];
-        out.w = in.x * t[0][3] + in.y * t[1][3] + in.z * t[2][3] + t[3][3];
-        float rgb[3] = {0.0f, 0.0f, 0.0f};
-        if (!colourUnused) Light(in, world_, lightSetup, rgb);
-        out.r = rgb[0];
-        out.g = rgb[1];
-        out.b = rgb[2];
-        out.u = in.u;
-        out.v = in.v;
-    }
 
     // The fill routine is chosen once for the whole draw.
     Soft3DRasterState state;
@@ -286,18 +308,24 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
     state.depthWrite = depth_ != nullptr && depthWrite_;
     const Soft3DRasterRoutine raster = ChooseSoft3DRaster(state);
 
-    // Each vertex's outcode and screen position once too, for the triangles
-    // that need no clipping; kNotOnScreen marks one that cannot be drawn
-    // unclipped.
-    constexpr uint8_t kNotOnScreen = 0x80;
+    // Each vertex's outcode and screen position, for the triangles that need
+    // no clipping; kSoft3DNotOnScreen marks one that cannot be drawn
+    // unclipped. Sixteen at a time where the processor can, but for point
+    // and spot lights.
+    constexpr uint8_t kNotOnScreen = kSoft3DNotOnScreen;
     std::vector<Soft3DScreenVertex>& screen = screenScratch_;
     std::vector<uint8_t>& codes = codeScratch_;
     screen.resize(vertexCount);
     codes.resize(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-        const uint8_t code = clip ? static_cast<uint8_t>(Outcode(clipped[i])) : 0;
-        codes[i] = code | (ToScreen(clipped[i], screen[i]) ? 0 : kNotOnScreen);
-    }
+    const bool positional = lighting_ && !colourUnused && lightSetup.positional;
+    if (!vertexLanes_ || positional ||
+        !Soft3DProjectVertexLanes(vertices + firstVertex, vertexCount,
+                                  VertexJob(toClip, lightSetup, colourUnused, clip), screen.data(), codes.data()))
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            const ClipVertex v = ToClipVertex(vertices[firstVertex + i], toClip, lightSetup, colourUnused);
+            const uint8_t code = clip ? static_cast<uint8_t>(Outcode(v)) : 0;
+            codes[i] = code | (ToScreen(v, screen[i]) ? 0 : kNotOnScreen);
+        }
 
     for (size_t t = 0; t + 3 <= indexCount; t += 3) {
         uint32_t at[3];
@@ -319,7 +347,7 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         if (c0 & c1 & c2 & ~kNotOnScreen) continue;
         const int planes = (c0 | c1 | c2) & ~kNotOnScreen;
         ClipVertex a[16], b[16];
-        for (int k = 0; k < 3; ++k) a[k] = clipped[at[k]];
+        for (int k = 0; k < 3; ++k) a[k] = ToClipVertex(vertices[firstVertex + at[k]], toClip, lightSetup, colourUnused);
         int count = 3;
         for (int plane = 0; plane < 6 && count >= 3; ++plane) {
             if (!(planes & (1 << plane))) continue;
@@ -346,7 +374,7 @@ bool Soft3DDevice::ToScreen(const ClipVertex& v, Soft3DScreenVertex& o) const {
     const float invW = 1.0f / v.w;
     const float sx = static_cast<float>(viewport_.left) + (v.x * invW + 1.0f) * halfW;
     const float sy = static_cast<float>(viewport_.top) + (1.0f - v.y * invW) * halfH;
-    if (!(std::fabs(sx) < kScreenLimit && std::fabs(sy) < kScreenLimit) || !std::isfinite(v.z * invW)) return false;
+    if (!(std::fabs(sx) < kSoft3DScreenLimit && std::fabs(sy) < kSoft3DScreenLimit) || !std::isfinite(v.z * invW)) return false;
     o.X = std::lrint(sx * 16.0f);
     o.Y = std::lrint(sy * 16.0f);
     o.fx = static_cast<float>(o.X) / 16.0f;

@@ -29,6 +29,8 @@
 
 namespace platform {
 
+struct Soft3DVertexJob;
+
 struct Soft3DVertex {
     float x, y, z;
     float nx, ny, nz;
@@ -121,6 +123,10 @@ public:
 
     static Rect EmptyExtents();
 
+    // Vertices worked out sixteen at a time where the processor can (the
+    // default), or one at a time: the tests hold both to the same pixels.
+    void SetVertexLanes(bool on) { vertexLanes_ = on; }
+
     // Clip-space and lit vertex, the rasteriser's input after clipping.
     struct ClipVertex {
         float x, y, z, w;
@@ -138,6 +144,10 @@ private:
         bool positional;                   // a light that is neither directional nor parallel: vertices' positions are needed
     };
     void PrepareLights(const Soft3DMatrix& world, LightSetup& setup) const;
+    ClipVertex ToClipVertex(const Soft3DVertex& in, const Soft3DMatrix& toClip, const LightSetup& setup,
+                            bool colourUnused) const;
+    Soft3DVertexJob VertexJob(const Soft3DMatrix& toClip, const LightSetup& setup, bool colourUnused,
+                                     bool clip) const;
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, const LightSetup& setup, float out[3]) const;
     bool ToScreen(const ClipVertex& v, Soft3DScreenVertex& out) const;
     void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
@@ -161,8 +171,8 @@ private:
     Soft3DBlend blend_ = Soft3DBlend::Off;
     bool depthTest_ = true;
     bool depthWrite_ = true;
+    bool vertexLanes_ = true;
     // Per-draw vertex work, kept between draws so they allocate rarely.
-    std::vector<ClipVertex> clipScratch_;
     std::vector<Soft3DScreenVertex> screenScratch_;
     std::vector<uint8_t> codeScratch_;
 };

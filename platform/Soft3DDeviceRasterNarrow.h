@@ -4,7 +4,9 @@
 // after another into the lanes, across rows, so a tile of sixteen lanes
 // holds sixteen pixels inside but for the triangle's last. A small triangle
 // takes about as many tiles as its pixels fill, not one tile or more for
-// each row and each four rows. Triangles over 16 pixels wide take a routine
+// each row and each four rows. With a depth test, the rows are first read
+// for a pixel that passes it (FirstShownRow): a hidden triangle packs no
+// tile. Triangles over 16 pixels wide take a routine
 // of their own, so the narrow ones keep their registers. Included
 // (deliberately without an include guard) after Soft3DDeviceRasterLanes.h
 // into the AVX-512 namespace.
@@ -48,9 +50,9 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
                                                       PackedBox& written) {
     const I lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     I inside = lane < filled;
-    const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
     const F xf = __builtin_convertvector(xs, F);
-    const I depth = ToInt(Plane(planes.z, t.z.dx, xf), 65535.0f);
+    const F depthRows = (F{} + t.z.c) + t.z.dy * __builtin_convertvector(ys, F);  // as PlanesAtRows works it out
+    const I depth = ToInt(Plane(depthRows, t.z.dx, xf), 65535.0f);
     if constexpr (DepthTest) {
         __m256i stored = _mm256_setzero_si256();
         for (int k = 0; k < count; ++k)
@@ -58,6 +60,7 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
         inside &= ~(depth > (I)_mm512_cvtepu16_epi32(stored));
         if (Bits(inside) == 0) return;
     }
+    const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
     const I colour = ShadeLanes<Textured, Modulate, Is565>(t, planes, tex, xf, inside);
     const __m256i colourBits = _mm512_cvtepi32_epi16((__m512i)colour);
     [[maybe_unused]] const __m256i depthBits = _mm512_cvtepi32_epi16((__m512i)depth);
@@ -75,23 +78,78 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
     written.any = true;
 }
 
+// Each edge over a row's columns (16, and 16 more when `High`), stepped
+// down a row at a time; columns past the box or the target are never inside.
+template <bool High>
+struct NarrowEdgeRows {
+    I edge[3], edgeHigh[3], within, withinHigh;
+    int32_t stepY[3];
+
+    __attribute__((always_inline)) NarrowEdgeRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s,
+                                                   const int32_t base[3], int32_t firstRow) {
+        const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const int32_t usable = std::min(t.x1, s.targetWidth) - t.x0;
+        within = columns < usable;
+        withinHigh = columns + 16 < usable;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t stepX = static_cast<int32_t>(t.edges[i].stepX);
+            stepY[i] = static_cast<int32_t>(t.edges[i].stepY);
+            edge[i] = (I{} + (base[i] + stepY[i] * (firstRow - t.y0))) + columns * stepX;
+            edgeHigh[i] = edge[i] + stepX * 16;
+        }
+    }
+    // The row's inside columns (bit k for column x0 + k), then on to the next row.
+    __attribute__((always_inline)) unsigned Next() {
+        unsigned run = static_cast<unsigned>(Bits((edge[0] > -1) & (edge[1] > -1) & (edge[2] > -1) & within));
+        for (int i = 0; i < 3; ++i) edge[i] += stepY[i];
+        if constexpr (High) {
+            const I inside = (edgeHigh[0] > -1) & (edgeHigh[1] > -1) & (edgeHigh[2] > -1) & withinHigh;
+            run |= static_cast<unsigned>(Bits(inside)) << 16;
+            for (int i = 0; i < 3; ++i) edgeHigh[i] += stepY[i];
+        }
+        return run;
+    }
+};
+
+// The first row with a pixel inside that passes the depth test, found with
+// the tiles' own edge and depth tests, or t.y1 when there is none: a
+// triangle hidden behind what is drawn (a closed mesh's far side after its
+// near one) takes no tiles at all, and the rows above its first shown pixel
+// none either.
+template <bool High>
+int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3]) {
+    NarrowEdgeRows<High> edges(t, s, base, t.y0);
+    const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const F xf = __builtin_convertvector(columns + t.x0, F);
+    [[maybe_unused]] const F xfHigh = __builtin_convertvector(columns + (t.x0 + 16), F);
+    const uint8_t* depthAt = s.depthBits + static_cast<size_t>(t.y0) * s.depthPitch + static_cast<size_t>(t.x0) * 2;
+    for (int32_t y = t.y0; y < t.y1; ++y, depthAt += s.depthPitch) {
+        const unsigned run = edges.Next();
+        if (run == 0) continue;
+        const F depthRow = F{} + (t.z.c + t.z.dy * static_cast<float>(y));  // as PlanesAtRows works it out
+        const auto* depths = reinterpret_cast<const uint16_t*>(depthAt);
+        const auto low = static_cast<__mmask16>(run);
+        const I stored = (I)_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(low, depths));
+        if (Bits(~(ToInt(Plane(depthRow, t.z.dx, xf), 65535.0f) > stored)) & low) return y;
+        if constexpr (High) {
+            const auto high = static_cast<__mmask16>(run >> 16);
+            const I storedHigh = (I)_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(high, depths + 16));
+            if (Bits(~(ToInt(Plane(depthRow, t.z.dx, xfHigh), 65535.0f) > storedHigh)) & high) return y;
+        }
+    }
+    return t.y1;
+}
+
 // Up to 16 columns, or up to 32 when `High`.
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool High>
 void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], Soft3DBox& box) {
-    const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    // Columns past the box or the target are never inside.
-    const int32_t usable = std::min(t.x1, s.targetWidth) - t.x0;
-    const I within = columns < usable;
-    [[maybe_unused]] const I withinHigh = columns + 16 < usable;
-    I edge[3];
-    [[maybe_unused]] I edgeHigh[3];
-    int32_t stepY[3];
-    for (int i = 0; i < 3; ++i) {
-        const int32_t stepX = static_cast<int32_t>(t.edges[i].stepX);
-        edge[i] = (I{} + base[i]) + columns * stepX;
-        if constexpr (High) edgeHigh[i] = edge[i] + stepX * 16;
-        stepY[i] = static_cast<int32_t>(t.edges[i].stepY);
+    int32_t y0 = t.y0;
+    if constexpr (DepthTest) {
+        y0 = FirstShownRow<High>(t, s, base);
+        if (y0 == t.y1) return;
     }
+    const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    NarrowEdgeRows<High> edges(t, s, base, y0);
     uint8_t* const colorBits = s.colorBits;
     uint8_t* const depthBits = s.depthBits;
     const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch;
@@ -101,14 +159,8 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     int filled = 0, count = 0;
     PackedPiece pieces[16];
     PackedBox written;
-    for (int32_t y = t.y0; y < t.y1; ++y) {
-        unsigned run = static_cast<unsigned>(Bits((edge[0] > -1) & (edge[1] > -1) & (edge[2] > -1) & within));
-        for (int i = 0; i < 3; ++i) edge[i] += stepY[i];
-        if constexpr (High) {
-            const I inside = (edgeHigh[0] > -1) & (edgeHigh[1] > -1) & (edgeHigh[2] > -1) & withinHigh;
-            run |= static_cast<unsigned>(Bits(inside)) << 16;
-            for (int i = 0; i < 3; ++i) edgeHigh[i] += stepY[i];
-        }
+    for (int32_t y = y0; y < t.y1; ++y) {
+        const unsigned run = edges.Next();
         if (run == 0) continue;  // a row's inside columns: one run, as a triangle is convex
         int32_t x = t.x0 + __builtin_ctz(run);
         int length = __builtin_popcount(run);

@@ -117,6 +117,27 @@ std::string RasterChoiceName(platform::Soft3DRasterChoice choice) {
     }
 }
 
+// Fills `t` into both targets, with the routine `choice` picks and with the
+// reference, and expects the same pixels, depths and box; the reference's
+// box is returned.
+Soft3DBox ExpectFillMatchesTheReference(const RasterCase& c, platform::Soft3DRasterChoice choice,
+                                        const Soft3DTriangleSetup& t, RasterTarget& fast, RasterTarget& reference,
+                                        const Surface* texture, const std::string& what) {
+    const Soft3DRasterState fastState = RasterStateFor(c, fast, texture);
+    const Soft3DRasterState referenceState = RasterStateFor(c, reference, texture);
+    Soft3DBox fastBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = fastBox;
+    platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
+    platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(t, referenceState,
+                                                                                          referenceBox);
+    ExpectSameSurface(*fast.color, *reference.color, what + " colour");
+    ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
+    EXPECT_EQ(fastBox.left, referenceBox.left) << what;
+    EXPECT_EQ(fastBox.top, referenceBox.top) << what;
+    EXPECT_EQ(fastBox.right, referenceBox.right) << what;
+    EXPECT_EQ(fastBox.bottom, referenceBox.bottom) << what;
+    return referenceBox;
+}
+
 void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
     std::vector<RasterCase> cases;
     for (bool textured : {false, true})
@@ -154,20 +175,9 @@ void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
                                              d = RasterVertex(rng, cx, cy, reach);
                     Soft3DTriangleSetup t;
                     if (!platform::SetUpSoft3DTriangle(a, b, d, scissor, c.textured, t)) continue;
-                    const Soft3DRasterState fastState = RasterStateFor(c, fast, texture.get());
-                    const Soft3DRasterState referenceState = RasterStateFor(c, reference, texture.get());
-                    Soft3DBox fastBox{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = fastBox;
-                    platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
-                    platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(
-                        t, referenceState, referenceBox);
-                    const std::string what = RasterCaseName(c) + " reach " + std::to_string(reach) +
-                                             RasterChoiceName(choice);
-                    ExpectSameSurface(*fast.color, *reference.color, what + " colour");
-                    ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
-                    EXPECT_EQ(fastBox.left, referenceBox.left) << what;
-                    EXPECT_EQ(fastBox.top, referenceBox.top) << what;
-                    EXPECT_EQ(fastBox.right, referenceBox.right) << what;
-                    EXPECT_EQ(fastBox.bottom, referenceBox.bottom) << what;
+                    ExpectFillMatchesTheReference(
+                        c, choice, t, fast, reference, texture.get(),
+                        RasterCaseName(c) + " reach " + std::to_string(reach) + RasterChoiceName(choice));
                     if (::testing::Test::HasFatalFailure()) return;
                 }
     }
@@ -285,6 +295,62 @@ TEST(Soft3DRaster, KeepsToTheScissorAndSkipsFlatTriangles) {
             EXPECT_EQ(target.depth->Pixel16(x, y) != 0xFFFF, inside) << x << "," << y;
         }
     EXPECT_FALSE(platform::SetUpSoft3DTriangle(at(1, 1), at(5, 5), at(9, 9), scissor, true, t));
+}
+
+// Triangles hidden behind what the depth buffer holds, wholly or above or
+// below some row, or level with it (a tie passes): every routine writes the
+// reference's pixels and box, and none where the triangle is hidden.
+TEST(Soft3DRaster, HiddenTrianglesAndRowsMatchTheReference) {
+    struct Hiding {
+        const char* what;
+        int fromRow, toRow;  // rows [fromRow, toRow) hold `stored`, the others the cleared 0xFFFF
+        uint16_t stored;
+        bool flat;           // every vertex at depth 0.5 (32768), else at random depths from 0.1 to 1
+        bool wholly;         // nothing may be drawn
+    };
+    const Hiding hidings[] = {
+        {"wholly hidden", 0, 40, 0, false, true},        {"top rows hidden", 0, 14, 0, false, false},
+        {"bottom rows hidden", 20, 40, 0, false, false}, {"middle band hidden", 12, 22, 0, false, false},
+        {"level with it", 0, 40, 32768, true, false},    {"just behind it", 0, 40, 32767, true, true},
+        {"nothing hidden", 0, 0, 0, false, false},
+    };
+    const RasterCase c{true, true, true, true, PixelLayout::Rgb565, 64, 64};
+    RasterRandom rng{0x41dd};
+    auto texture = Surface::Create(64, 64, PixelLayout::Rgb565);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
+    for (const Hiding& h : hidings) {
+        int written = 0;
+        for (float reach : {3.0f, 9.0f, 17.0f})
+            for (int n = 0; n < 20; ++n) {
+                Soft3DScreenVertex v[3];
+                for (auto& vertex : v) {
+                    vertex = RasterVertex(rng, 20, 17, reach);
+                    vertex.z = h.flat ? 0.5f : rng.Range(0.1f, 1.0f);
+                }
+                Soft3DTriangleSetup t;
+                if (!platform::SetUpSoft3DTriangle(v[0], v[1], v[2], Rect{0, 0, 41, 35}, true, t)) continue;
+                for (auto choice : kRasterFastChoices) {
+                    RasterRandom fill = rng, sameFill = rng;
+                    RasterTarget fast(41, 35, c.layout, fill), reference(41, 35, c.layout, sameFill);
+                    for (RasterTarget* target : {&fast, &reference})
+                        for (int y = 0; y < 35; ++y)
+                            for (int x = 0; x < 41; ++x)
+                                target->depth->SetPixel(x, y, y >= h.fromRow && y < h.toRow ? h.stored : 0xFFFF);
+                    const std::string what = std::string(h.what) + " reach " + std::to_string(reach) +
+                                             RasterChoiceName(choice);
+                    const Soft3DBox referenceBox =
+                        ExpectFillMatchesTheReference(c, choice, t, fast, reference, texture.get(), what);
+                    if (HasFailure()) return;
+                    written += referenceBox.left < referenceBox.right;
+                    if (h.wholly)
+                        ASSERT_GE(referenceBox.left, referenceBox.right) << what << ": drawn where hidden";
+                    if (h.stored == 0 && h.fromRow == 0 && !h.wholly && referenceBox.left < referenceBox.right)
+                        ASSERT_GE(referenceBox.top, h.toRow) << what << ": drawn above the hidden rows' end";
+                }
+            }
+        if (!h.wholly) EXPECT_GT(written, 20) << h.what;
+    }
 }
 
 Soft3DScreenVertex RasterAt(float x, float y) {

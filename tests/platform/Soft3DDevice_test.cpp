@@ -504,3 +504,95 @@ TEST(Soft3DDevice, CutAtEveryEdgeOfTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Vertices worked out sixteen at a time give the pixels and extents of the
+// one-at-a-time work, in every colour mode and light set, clipped or not,
+// with vertices on and behind the eye, far off screen, with normals of no
+// length or not finite, and with ranges that end within a group of sixteen.
+TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
+    using K = platform::Soft3DLightKind;
+    struct Case {
+        const char* what;
+        bool lighting, selectTexture, clip;
+        std::vector<K> lights;
+    };
+    const Case cases[] = {
+        {"unlit", false, false, true, {}},
+        {"texture as it stands", true, true, true, {K::Directional}},
+        {"ambient alone", true, false, true, {}},
+        {"one directional", true, false, true, {K::Directional}},
+        {"three directional, unclipped", true, false, false, {K::Directional, K::Directional, K::Directional}},
+        {"parallel point and directional", true, false, true, {K::ParallelPoint, K::Directional}},
+        {"point and spot (one at a time)", true, false, true, {K::Point, K::Spot, K::Directional}},
+    };
+    uint32_t seed = 0x7e57;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % 100001) / 100000.0f;
+    };
+    auto range = [&unit](float lo, float hi) { return lo + (hi - lo) * unit(); };
+    auto texture = Checker(16, 4, 0xF800, 0x07E0);
+    for (const Case& c : cases)
+        for (uint32_t count : {3u, 17u, 45u, 160u}) {
+            std::vector<Soft3DVertex> v(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                v[i] = {range(-1.5f, 1.5f), range(-1.5f, 1.5f), range(1.5f, 9.0f), range(-1, 1), range(-1, 1),
+                        range(-1, 1),      range(-2, 2),       range(-2, 2)};
+                switch (i % 11) {
+                    case 3: v[i].z = 0.0f; break;                      // on the eye
+                    case 5: v[i].z = -2.0f; break;                     // behind it
+                    case 7: v[i].x = 3e6f; break;                      // far off screen
+                    case 8: v[i].nx = v[i].ny = v[i].nz = 0.0f; break;  // a normal of no length
+                    case 9: v[i].ny = std::nanf(""); break;
+                    default: break;
+                }
+            }
+            std::vector<uint16_t> indices{0, 1, 2};
+            for (uint32_t t = 1; t < count * 2; ++t)
+                for (int k = 0; k < 3; ++k) indices.push_back(static_cast<uint16_t>(unit() * (count - 1) + 0.5f));
+            std::vector<Soft3DLight> lights;
+            for (K kind : c.lights) {
+                Soft3DLight l;
+                l.kind = kind;
+                l.color = {range(0, 1), range(0, 1), range(0, 1), 1};
+                l.position[0] = range(-3, 3), l.position[1] = range(-3, 3), l.position[2] = range(-6, 0);
+                l.direction[0] = range(-1, 1), l.direction[1] = range(-1, 1), l.direction[2] = range(0.2f, 1);
+                lights.push_back(l);
+            }
+            Soft3DMaterial material;
+            material.diffuse = {range(0.5f, 1), range(0.5f, 1), range(0.5f, 1), 1};
+            material.emissive = {range(0, 0.2f), 0, range(0, 0.2f), 0};
+            Soft3DMatrix world = Soft3DMatrix::Identity();
+            world.m[0][0] = 1.3f, world.m[0][1] = 0.4f, world.m[1][0] = -0.3f, world.m[3][2] = 0.5f;
+            Target lanes(61, 47), single(61, 47);
+            Rect extents[2];
+            for (int one = 0; one < 2; ++one) {
+                Target& t = one ? single : lanes;
+                Soft3DDevice d;
+                d.SetTarget(t.color.get(), t.depth.get());
+                d.SetViewport(Rect{3, 2, 58, 45});
+                d.SetVertexLanes(one == 0);
+                d.SetLighting(c.lighting);
+                d.SetLights(lights.data(), lights.size());
+                d.SetAmbient(0xFF203040);
+                d.SetMaterial(material);
+                d.SetTexture(texture.get(), c.selectTexture ? platform::Soft3DTextureOp::Select
+                                                            : platform::Soft3DTextureOp::Modulate);
+                d.SetTransform(Soft3DTransform::World, world);
+                d.SetTransform(Soft3DTransform::Projection, Perspective(1, 10));
+                extents[one] = Draw(d, v, indices, c.clip);
+            }
+            const std::string what = std::string(c.what) + ", " + std::to_string(count) + " vertices";
+            ASSERT_NE(ChangedBox(*lanes.color, *Target(61, 47).color).left, INT_MAX) << what << ": nothing drawn";
+            EXPECT_EQ(ChangedBox(*lanes.color, *single.color).left, INT_MAX) << what << ": colours differ";
+            EXPECT_EQ(ChangedBox(*lanes.depth, *single.depth).left, INT_MAX) << what << ": depths differ";
+            EXPECT_EQ(extents[0].left, extents[1].left) << what;
+            EXPECT_EQ(extents[0].top, extents[1].top) << what;
+            EXPECT_EQ(extents[0].right, extents[1].right) << what;
+            EXPECT_EQ(extents[0].bottom, extents[1].bottom) << what;
+        }
+}
+
+}  // namespace
