@@ -37,8 +37,6 @@ constexpr float kPeoplePi = 3.14159265358979f;
 // The view looks down by 30 degrees: a point raised by a height comes nearer
 // by half of it.
 constexpr float kRaiseDepthPerHeight = 0.5f;
-// Half a tile's depth along the view (3 sqrt(6) / 4 world units).
-constexpr float kApartDepth = 1.8371173f;
 
 // The walls, floors and objects on raised ground take the depth of the
 // ground's unraised screen row; a person drawn in the 3D view would come
@@ -213,14 +211,6 @@ Transform HouseViewPeople::PeopleToDevice() const {
 void HouseViewPeople::PlaceCameraApart(int32_t zoom, int32_t rotation) {
   if (!IsReady()) return;
   mDevice->PlaceCamera(zoom, 0, 0, rotation);
-  // Faces drawn apart from a lot keep the depth they were first drawn at
-  // (half a tile nearer than a lot's ground), so a portrait drawn again is
-  // the portrait the neighbourhood was made with.
-  if (Viewport3D* viewport = mDevice->GetViewport()) {
-    Transform view = viewport->ViewTransform();
-    view.m[3][2] -= kApartDepth;
-    viewport->SetViewTransform(view, nullptr);
-  }
   mPlaced[0] = 0;
 }
 
@@ -484,7 +474,9 @@ int32_t HouseViewPeople::ViewLevel() const { return mViewer != nullptr ? mViewer
 float HouseViewPeople::LevelHeight() const { return cAnimDeviceSub::StoreyWorldHeight(); }
 
 void HouseViewPeople::SetViewLevel(int32_t level) {
-  if (mViewer != nullptr) mViewer->SetLevel(level);
+  if (mViewer == nullptr) return;
+  mViewer->SetLevel(level);
+  if (mLevelFollowed) mLevelFollowed(mViewer->GetLevel());
 }
 
 float HouseViewPeople::TileHeight() const { return static_cast<float>(8 << Zoom()); }

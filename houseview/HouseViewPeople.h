@@ -71,6 +71,12 @@ class HouseViewPeople : public PersonView {
   // drawn apart from the lot (the portraits' heads) want it, whatever part
   // of the lot the view shows; the view's next frame places its own again.
   void PlaceCameraApart(int32_t zoom, int32_t rotation);
+  // The zoom and turn faces drawn apart from the lot are drawn at, in the
+  // game as when the neighbourhood is made. A face is the same picture at
+  // every zoom and turn but for rounding, which moves a few edge pixels: one
+  // camera for all of them makes a face drawn again the face drawn before.
+  static constexpr int32_t kApartZoom = 2;
+  static constexpr int32_t kApartRotation = 0;
 
   // Bodies the library makes from now on draw through this device.
   void Serve(CharacterLibrary& library);
@@ -89,6 +95,11 @@ class HouseViewPeople : public PersonView {
   bool DrawInto(platform::Surface& colour, platform::Surface& depth,
                 const std::function<void(cAnimDeviceSub& device)>& draw);
   HouseViewer* Viewer() const { return mViewer; }
+  // Told the storey the view went to as it followed a person there (up or
+  // down the stairs, or newly selected), so that the storey the control
+  // panel holds (its keys, its buttons, the level the tools click on) is
+  // the one shown.
+  void SetLevelFollowed(std::function<void(int32_t level)> told) { mLevelFollowed = std::move(told); }
   // The rooms' lamps the rig looks up: the current house's rooms unless
   // another source is given (null: none).
   void SetLampSource(const iLightingRigLot* lot);
@@ -165,6 +176,7 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<LightingRigRooms> mRooms;
   HouseViewer* mViewer = nullptr;
   bool mInstalled = false;
+  std::function<void(int32_t)> mLevelFollowed;
   // The zoom, scroll and rotation the camera was last placed for (zoom 0:
   // not placed).
   mutable int32_t mPlaced[4] = {0, 0, 0, 0};

@@ -40,6 +40,8 @@ std::unique_ptr<Commander> MakeHouseViewCommander(HouseViewer& view);
 class HeadArrow;
 class HouseRowDraws;
 class HouseViewPeople;
+class RenderHour;
+class iLotSimulator;
 
 class ObjectModule;
 class PatternCatalogs;
@@ -57,6 +59,9 @@ struct HouseViewerParts {
   PatternCatalogs* patterns = nullptr;
   SpriteCache* walls = nullptr;
   cTerrain* terrain = nullptr;
+  // The lot's clock: off-screen pictures of the lot are taken by day
+  // (RenderHour); none draws the lot at whatever light it has.
+  iLotSimulator* clock = nullptr;
 };
 
 // The layer switches: which passes run.
@@ -401,8 +406,11 @@ class HouseViewer : public XViewer, public iHouseView {
   std::vector<HouseViewPicture> MakeThumbnails(HouseThumbnailValues& values);
   // The default palette the thumbnails are mapped to ("GameData/GlobalCLUT.pal").
   void SetThumbnailPalette(const std::string& path) { mThumbnailPalette = path; }
-  // The hour the thumbnails show (0); restored after each render.
-  void SetHourHook(std::function<int32_t(int32_t hour)> setHour) { mSetHour = std::move(setHour); }
+  // The hour the thumbnails and web pictures show, whatever the clock
+  // says: noon, so a lot saved at night is still seen in its picture.
+  static constexpr int32_t kPictureHour = 12;
+  // The lot by day for one off-screen picture, put back as it ends.
+  RenderHour PictureHour();
   // The lowest lift of the near edge's rows at a zoom (zoom-1 pixels).
   int32_t NearEdgeLift(int32_t zoom) const;
 
@@ -587,7 +595,6 @@ class HouseViewer : public XViewer, public iHouseView {
   ZoomBoxState mZoomBox;
   int32_t mBackgroundOverride = -1;
   std::string mThumbnailPalette;
-  std::function<int32_t(int32_t)> mSetHour;
   std::function<bool(int32_t&, int32_t&)> mWebLotPosition;
   HouseViewPeople* mPeople = nullptr;
 

@@ -15,6 +15,7 @@
 #include "houseview/LightingSettings.h"
 #include "houseview/PalWrap.h"
 #include "houseview/PictureStamp.h"
+#include "houseview/RenderHour.h"
 #include "houseview/ScaleBuffer16.h"
 #include "houseview/Terrain.h"
 #include "houseview/ZBufferLookup.h"
@@ -415,6 +416,11 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   return out;
 }
 
+RenderHour HouseViewer::PictureHour() {
+  return RenderHour(mParts.clock, mParts.terrain, mParts.world != nullptr ? mParts.world->Services().rooms : nullptr,
+                    kPictureHour);
+}
+
 std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level, bool thumb) {
   int32_t lotX = 0, lotY = 0;
   const bool summary = mWebLotPosition && mWebLotPosition(lotX, lotY);
@@ -428,9 +434,8 @@ std::optional<HouseViewPicture> HouseViewer::MakeWebPicture(int32_t level, bool 
   request.key = kKeyPixel;
   std::optional<HouseViewPicture> picture;
   {
-    const int32_t hour = mSetHour ? mSetHour(0) : 0;
+    const RenderHour byDay = PictureHour();
     picture = RenderOffscreen(request);
-    if (mSetHour) mSetHour(hour);
   }
   if (!picture) return std::nullopt;
   int32_t left = 0, top = 0;
@@ -558,9 +563,11 @@ std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& 
     request.roofs = i == 1;
     request.key = kKeyPixel;
     HouseOffscreenPlacement placement;
-    const int32_t hour = mSetHour ? mSetHour(0) : 0;
-    std::optional<HouseViewPicture> picture = RenderOffscreen(request, &placement);
-    if (mSetHour) mSetHour(hour);
+    std::optional<HouseViewPicture> picture;
+    {
+      const RenderHour byDay = PictureHour();
+      picture = RenderOffscreen(request, &placement);
+    }
     if (!picture) break;
     int32_t left = 0, top = 0;
     HouseViewPicture trimmed = TrimPicture(*picture, left, top);

@@ -72,6 +72,7 @@ HouseViewerParts LotViewScene::Parts(cFixedWorld& world, ObjectModule& module) {
   parts.patterns = &mPatterns;
   parts.walls = mWalls && mWalls->IsOpen() ? mWalls.get() : nullptr;
   parts.terrain = mTerrain.get();
+  parts.clock = mClock;
   return parts;
 }
 
@@ -93,9 +94,11 @@ bool LotViewScene::LoadCatalogs(const std::string& root) { return mPatterns.Load
 
 cTerrain* LotViewScene::MakeTerrain(cFixedWorld& world, iLotSimulator* simulator) {
   mTerrain = std::make_unique<cTerrain>(&world, simulator);
+  mClock = simulator;
   if (mViewer) {
     HouseViewerParts parts = mViewer->Parts();
     parts.terrain = mTerrain.get();
+    parts.clock = mClock;
     mViewer->Init(parts, mWidth, mHeight);
   }
   return mTerrain.get();
@@ -127,6 +130,7 @@ void LotViewScene::ReleaseViewer() { mViewer.reset(); }
 void LotViewScene::ReleaseTerrain() {
   ReleaseViewer();
   mTerrain.reset();
+  mClock = nullptr;
 }
 
 void LotViewScene::ReleaseSprites() {

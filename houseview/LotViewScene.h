@@ -48,7 +48,8 @@ class LotViewScene {
   // The floor and wallpaper catalogues of the data root.
   bool LoadCatalogs(const std::string& root);
   // The ground of the world, with the time of day from the simulator; the
-  // viewer draws it from now on.
+  // viewer draws it from now on, and takes its pictures of the lot by day
+  // on that clock.
   cTerrain* MakeTerrain(cFixedWorld& world, iLotSimulator* simulator);
   // A lot loaded into the world the viewer was made over: the view starts
   // over on it at the size (centred, at the world's rotation, on the
@@ -79,6 +80,7 @@ class LotViewScene {
   std::unique_ptr<ObjectDrawer> mDrawer;
   std::unique_ptr<cTerrain> mTerrain;
   std::unique_ptr<HouseViewer> mViewer;
+  iLotSimulator* mClock = nullptr;
   int32_t mWidth = 0, mHeight = 0;
   std::string mRoot;
 };

@@ -557,6 +557,13 @@ bool cTovaApp::CreateMainWindows() {
                 shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
                                       tova::GetShellSound(), mpCPGame.get()},
                 [] { return FrameClock::Global().GetTime(); });
+            // The view follows a person to another storey: the control
+            // panel's storey goes with it, or a click would land on the
+            // storey the panel still holds rather than the one shown.
+            if (tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr)
+                people->SetLevelFollowed([this](int32_t level) {
+                    if (mpState && mpState->GetLevel() != level) mpState->SetLevel(level, false);
+                });
             mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
             // The queued actions' icons picture their targets.
             mpViewGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr);
@@ -1442,10 +1449,11 @@ void cTovaApp::InstallFamilyScreens() {
     tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
     if (gTovaFamilyServices && people && people->IsReady() && people->Picture()) {
         cPersonViewport::ViewSource view;
-        view.zoom = [people] { return people->Viewer() ? people->Viewer()->GetZoom() : 2; };
-        view.rotation = [people] { return people->Viewer() ? people->Viewer()->GetRotation() : 0; };
-        // Unscrolled wherever the lot view is: a face drawn again is the
-        // face drawn before (and the one the neighbourhood was made with).
+        // One unscrolled camera at one zoom and turn wherever the lot view
+        // is: a face drawn again is the face drawn before (and the one the
+        // neighbourhood was made with).
+        view.zoom = [] { return tova::HouseViewPeople::kApartZoom; };
+        view.rotation = [] { return tova::HouseViewPeople::kApartRotation; };
         view.aim = [people](int32_t zoom, int32_t rotation) { people->PlaceCameraApart(zoom, rotation); };
         view.clock = [] { return GZGetFrameTime(); };
         gTovaFamilyServices->UsePeopleViewport(*people->Picture(), *people->Device().GetViewport(), std::move(view));

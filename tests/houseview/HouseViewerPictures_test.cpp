@@ -4,15 +4,19 @@
 // it was, the web picture and the thumbnails, and lotview's picture forms.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gamedata/CommandIds.h"
 #include "gamedata/Commander.h"
+#include "gamedata/House.h"
+#include "gamedata/RoomManager.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "houseview/PalWrap.h"
@@ -25,6 +29,7 @@
 #include "resfile/TypeCode.h"
 #include "simulation/SoundPlayer.h"
 #include "simulation/StarterContent.h"
+#include "simulation/cSimulator.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -292,6 +297,60 @@ TEST_F(HouseViewerPictures, TheViewAnswersItsCommands) {
   v.SetWallsDown(false);
   EXPECT_TRUE(Broadcast(195, 0));
   EXPECT_TRUE(v.GetWallsDown());
+}
+
+// The thumbnails and web pictures show the lot by day whatever the clock
+// says; the clock keeps its hour, minute and time of day through the save,
+// and the rooms and the garden their light.
+TEST_F(HouseViewerPictures, PicturesShowTheLotByDayAndTheClockKeepsItsHour) {
+  cSimulator& clock = lot->Simulator();
+  scene->MakeTerrain(lot->Parts().GetWorld(), &clock);
+  RoomManager* rooms = lot->GetHouse().Rooms();
+  ASSERT_NE(rooms, nullptr);
+  const FinePoint garden{16 * 16 + 8, 16 * 16 + 8};
+  struct Taken {
+    std::vector<uint8_t> plain, roofed;
+    std::vector<uint16_t> web;
+    float light = 0;
+  };
+  const auto takeAt = [&](int16_t hour, int16_t minute) {
+    clock.SetHour(hour);
+    clock.SetGlobal(kSimMinute, minute);
+    rooms->InvalidateAll();
+    rooms->UpdateChangedRooms();
+    const float light = rooms->GetLightAt(garden, 1);
+    const std::array<int16_t, 32> before = [&] {
+      std::array<int16_t, 32> g{};
+      for (int32_t i = 0; i < 32; ++i) g[static_cast<size_t>(i)] = clock.GetGlobal(i);
+      return g;
+    }();
+    MemResFile file;
+    EXPECT_EQ(view().DoCommand(cmd::kHouseSaving, reinterpret_cast<intptr_t>(&file)), 1);
+    Taken taken;
+    EXPECT_TRUE(file.GetStored(TypeCode("BMP_"), 512, taken.plain));
+    EXPECT_TRUE(file.GetStored(TypeCode("BMP_"), 513, taken.roofed));
+    const std::optional<HouseViewPicture> web = view().MakeWebPicture(1);
+    EXPECT_TRUE(web.has_value());
+    if (web) taken.web = web->pixels;
+    for (int32_t i = 0; i < 32; ++i) EXPECT_EQ(clock.GetGlobal(i), before[static_cast<size_t>(i)]) << "global " << i;
+    taken.light = rooms->GetLightAt(garden, 1);
+    EXPECT_EQ(taken.light, light) << "the garden's light is the clock's again";
+    return taken;
+  };
+  const Taken noon = takeAt(12, 30);
+  ASSERT_FALSE(noon.plain.empty());
+  ASSERT_FALSE(noon.web.empty());
+  const struct {
+    int16_t hour, minute;
+  } cases[] = {{23, 45}, {18, 5}, {6, 10}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
+    const Taken other = takeAt(c.hour, c.minute);
+    EXPECT_TRUE(other.plain == noon.plain) << "the thumbnail is the noon one";
+    EXPECT_TRUE(other.roofed == noon.roofed);
+    EXPECT_TRUE(other.web == noon.web) << "the web picture is the noon one";
+    if (c.hour == 23 || c.hour == 0) EXPECT_LT(other.light, noon.light) << "the garden is darker at night";
+  }
 }
 
 TEST_F(HouseViewerPictures, SavingTheHouseWritesTheStateAndTheThumbnails) {

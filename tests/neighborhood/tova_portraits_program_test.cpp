@@ -44,12 +44,14 @@ protected:
 TEST_F(TovaPortraits, TheFacesAFamilyMovesInWithAreTheOnesTheGameDrawsAgain) {
     const auto before = Portraits("before");
     // The Newbies (family 3) move onto the vacant lot 9; there every
-    // writable person's portraits are drawn again from the bodies.
+    // writable person's portraits are drawn again from the bodies, with the
+    // lot view at another zoom and turn than the neighbourhood was made at.
     const tova_test::ProgramRun run =
-        PlayScript("movein 3\nticks 2\npress lot9\nticks 100\nprint lot\nconsole refresh_faces\n"
+        PlayScript("movein 3\nticks 2\npress lot9\nticks 100\nprint lot\npress zoomin\nticks 2\npress zoomin\n"
+                   "ticks 2\npress rotateleft\nticks 2\nprint zoom\nprint rotation\nconsole refresh_faces\n"
                    "print cheat refresh_faces\nticks 2\nanswer 4\nclose\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("state lot 9\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state lot 9\nstate zoom 3\nstate rotation 3\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("state cheat refresh_faces " + std::to_string(kStarterPeople) + "\n"), std::string::npos)
         << run.out;
     const auto after = Portraits("after");

@@ -5,7 +5,8 @@
 // archway into its side wall; downstairs the stairs tool sets a staircase,
 // turned a quarter with '.', against the house below the landing. Back in
 // live mode "Go here" on a tile of the new room takes the selected person
-// up the new stairs, and "Go here" in the garden brings it down again.
+// up the new stairs, and "Go here" in the garden brings it down again. The
+// lot saved so and opened again takes the person up the same way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,13 +49,14 @@ TEST_F(TovaBuildUpstairs, AWindowAndStairsTheBuildToolPlacedTakeAPersonUpstairs)
         "press mode2\nticks 5\nprint funds\n";
     // The household chooses nothing for itself, so that only the player's
     // walks move the selected person; both go before the car pool comes.
-    const std::string walks = "press speed3\nticks 2\npress face0\nticks 2\nprint persontile\n"
-                              "key pageup\nticks 2\nprint level\ntilemove 10 8 2\nticks 2\ntileclick 10 8 2\nticks 5\n"
-                              "print pie\npress pie0\nticks 1\n" +
-                              Track(16) +
+    const std::string goUp = "press speed3\nticks 2\npress face0\nticks 2\nprint persontile\n"
+                             "key pageup\nticks 2\nprint level\ntilemove 10 8 2\nticks 2\ntileclick 10 8 2\nticks 5\n"
+                             "print pie\npress pie0\nticks 1\n" +
+                             Track(16);
+    const std::string walks = goUp +
                               "key pagedown\nticks 2\ntilemove 6 14\nticks 2\ntileclick 6 14\nticks 5\n"
                               "print pie\npress pie0\nticks 1\n" +
-                              Track(16) + "print errors\n";
+                              Track(16) + "print errors\nkey f5\nticks 3\npress optsave\nticks 5\n";
     const tova_test::ProgramRun run = PlayScript(build + walks, {"-house:1", "-freewill", "off"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> out = LinesStartingWith(run.out, "state ");
@@ -88,11 +90,19 @@ TEST_F(TovaBuildUpstairs, AWindowAndStairsTheBuildToolPlacedTakeAPersonUpstairs)
     EXPECT_LE(up, 16) << "before it is sent down\n" << all;
     const int down = FindLine(tiles, "state persontile 6 14 1", static_cast<size_t>(up));
     EXPECT_GT(down, 16) << "the person comes down to the garden\n" << all;
-    // On the way down it stands on the landing or the staircase's head.
+    // On the way down it passes the staircase's head.
     bool landing = false;
     for (int i = 17; i < down; ++i) landing = landing || tiles[static_cast<size_t>(i)] == "state persontile 14 8 2";
     EXPECT_TRUE(landing) << "down by the stairs' head\n" << all;
     EXPECT_EQ(out.back(), "state errors 0") << all;
+
+    // Saved and opened again: the staircase still joins the storeys.
+    const tova_test::ProgramRun again = PlayScript(goUp, {"-house:1", "-freewill", "off"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    const std::vector<std::string> reloaded = LinesStartingWith(again.out, "state persontile ");
+    ASSERT_EQ(reloaded.size(), 17u) << again.out;
+    EXPECT_EQ(reloaded[0], "state persontile 6 14 1") << "where the save left the person\n" << again.out;
+    EXPECT_GT(FindLine(reloaded, "state persontile 10 8 2"), 0) << "up the saved stairs\n" << again.out;
 }
 
 }  // namespace

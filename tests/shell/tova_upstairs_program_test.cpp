@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TovaScriptTest.h"
 
@@ -42,6 +43,62 @@ TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
     }
     EXPECT_TRUE(downstairs) << "the walk starts on the ground floor\n" << out;
     EXPECT_TRUE(arrived) << "the person reaches the clicked tile upstairs\n" << out;
+}
+
+// A click on the upper storey reaches only what stands up there: over the
+// kitchen's fridge, chairs and the fireplace below, and on the floor by the
+// stairs' head, the upper floor's tiles offer the walk; the same tiles with
+// the ground floor in view offer what stands on them.
+TEST_F(TovaUpstairsProgram, AClickUpstairsOffersNothingOfTheFloorBelow) {
+    struct Case {
+        int x, y, level;
+        const char* pie;
+    };
+    const Case cases[] = {
+        {4, 4, 2, "\"Go here\""},  {6, 5, 2, "\"Go here\""},  {8, 5, 2, "\"Go here\""},
+        {4, 7, 2, "\"Go here\""},  {10, 8, 2, "\"Go here\""}, {11, 8, 2, "\"Go here\""},
+        {12, 10, 2, "\"Go here\""}, {8, 5, 1, "\"Sit\""},      {4, 4, 1, "\"Have a snack\" \"Have a meal\""},
+        {4, 7, 1, "\"Light the fire\""},
+    };
+    std::string script = "ticks 5\npress face0\n";
+    int shown = 1;
+    for (const Case& c : cases) {
+        if (c.level != shown) script += c.level == 2 ? "key pageup\nticks 2\n" : "key pagedown\nticks 2\n";
+        shown = c.level;
+        script += "print level\ntileclick " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
+                  std::to_string(c.level) + "\nticks 3\nprint pie\nkey esc\nticks 2\n";
+    }
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "-freewill", "off"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> levels = LinesStartingWith(run.out, "state level ");
+    const std::vector<std::string> pies = LinesStartingWith(run.out, "state pie ");
+    ASSERT_EQ(levels.size(), std::size(cases)) << run.out;
+    ASSERT_EQ(pies.size(), std::size(cases)) << run.out;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "tile " << c.x << "," << c.y << " on level " << c.level);
+        EXPECT_EQ(levels[i], "state level " + std::to_string(c.level));
+        EXPECT_EQ(pies[i], std::string("state pie ") + c.pie);
+    }
+}
+
+// Selecting someone downstairs while the upper storey shows takes the view
+// down to them, and the control panel's storey with it: the storey printed,
+// the one shown and the one clicked on stay one. Upstairs again, the tiles
+// by the stairs' head offer the walk, not the kitchen chair drawn there
+// downstairs.
+TEST_F(TovaUpstairsProgram, TheViewFollowingAPersonDownTakesThePanelsStoreyAlong) {
+    const std::string script = "ticks 5\nkey pageup\nticks 2\nprint level\npress face1\nticks 10\nprint level\n"
+                               "tileclick 8 5 1\nticks 3\nprint pie\nkey esc\nticks 2\n"
+                               "key pageup\nticks 2\nprint level\ntileclick 11 8 2\nticks 3\nprint pie\nkey esc\nticks 2\n"
+                               "tileclick 10 8 2\nticks 3\nprint pie\n";
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "-freewill", "off"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(WithoutStartupSteps(run.out)
+                  .find("state level 2\nstate level 1\nstate pie \"Sit\"\nstate level 2\nstate pie \"Go here\"\n"
+                        "state pie \"Go here\"\n"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

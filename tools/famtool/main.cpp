@@ -46,7 +46,7 @@ public:
 
 // Draws every person's portraits whose file can be written, as the game's
 // refresh_faces does: the people device of the game's 800 x 600 view over
-// the root's characters, at the lot view's first zoom and turn.
+// the root's characters, at the zoom and turn of faces drawn apart.
 int DrawPortraits(const std::string& root, tova::ObjectFolder& catalogue, PersonTable& people) {
     tova::CharacterLibrary library;
     library.LoadDataRoot(root);
@@ -54,8 +54,8 @@ int DrawPortraits(const std::string& root, tova::ObjectFolder& catalogue, Person
     if (!device.IsReady() || !device.Picture()) return -1;
     device.Serve(library);
     cPersonViewport::ViewSource view;
-    view.zoom = [] { return 2; };
-    view.rotation = [] { return 0; };
+    view.zoom = [] { return tova::HouseViewPeople::kApartZoom; };
+    view.rotation = [] { return tova::HouseViewPeople::kApartRotation; };
     view.aim = [&device](int32_t zoom, int32_t rotation) { device.PlaceCameraApart(zoom, rotation); };
     cPersonViewport viewport(*device.Picture(), *device.Device().GetViewport(), library,
                              [&catalogue](uint32_t guid) -> StringSet* {
