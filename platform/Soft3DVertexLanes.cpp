@@ -87,14 +87,23 @@ void ProjectSixteen(const Soft3DVertex* in, __mmask16 live, int count, const Sof
         code |= ((cw - cy) < 0.0f) & 32;
     }
 
+    // Out through memory: a lane read straight from a register costs a
+    // shuffle each.
+    alignas(64) int32_t fixed[2][16], codeOut[16];
+    alignas(64) float out[9][16];
+    _mm512_store_si512(fixed[0], (__m512i)sxFixed);
+    _mm512_store_si512(fixed[1], (__m512i)syFixed);
+    _mm512_store_si512(codeOut, (__m512i)code);
+    const F fields[9] = {fx, fy, sz, invW, uw, vw, r, g, b};
+    for (int f = 0; f < 9; ++f) _mm512_store_ps(out[f], (__m512)fields[f]);
     for (int k = 0; k < count; ++k) {
-        codes[k] = static_cast<uint8_t>(code[k]);
+        codes[k] = static_cast<uint8_t>(codeOut[k]);
         Soft3DScreenVertex& o = screen[k];
-        o.X = sxFixed[k];
-        o.Y = syFixed[k];
-        o.fx = fx[k], o.fy = fy[k];
-        o.z = sz[k], o.invW = invW[k], o.uw = uw[k], o.vw = vw[k];
-        o.r = r[k], o.g = g[k], o.b = b[k];
+        o.X = fixed[0][k];
+        o.Y = fixed[1][k];
+        o.fx = out[0][k], o.fy = out[1][k];
+        o.z = out[2][k], o.invW = out[3][k], o.uw = out[4][k], o.vw = out[5][k];
+        o.r = out[6][k], o.g = out[7][k], o.b = out[8][k];
     }
 }
 
