@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "LotRoute.h"
+#include "world/LotRoute.h"
 #include "gamedata/LotInterfaces.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPerson.h"

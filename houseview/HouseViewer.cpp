@@ -7,6 +7,7 @@
 
 #include "framework/TP.h"
 #include "gamedata/Commander.h"
+#include "gamedata/LotInterfaces.h"
 #include "gamedata/RoomManager.h"
 #include "houseview/AmbientColor.h"
 #include "houseview/HeadArrow.h"
@@ -266,6 +267,13 @@ void HouseViewer::SetWallsDown(bool on) {
 void HouseViewer::SetTimeOfDay(int32_t phase) {
   mDayPhase = std::clamp(phase, 0, 2);
   InvalidateAll();
+}
+
+int32_t HouseViewer::GetTimeOfDay() const {
+  if (mParts.clock == nullptr) return mDayPhase;
+  // The clock's classes: day, dusk, night, dawn.
+  static constexpr int32_t kPhases[4] = {0, 1, 2, 1};
+  return kPhases[mParts.clock->GetGlobal(kSimGlobalTimeOfDay) & 3];
 }
 
 void HouseViewer::GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const {
@@ -559,7 +567,7 @@ void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, 
 uint16_t HouseViewer::BackgroundColour() const {
   if (mBackgroundOverride >= 0) return static_cast<uint16_t>(mBackgroundOverride);
   static const uint8_t kGrey[3] = {0x73, 0x40, 0x1A};
-  const uint8_t g = kGrey[mDayPhase];
+  const uint8_t g = kGrey[GetTimeOfDay()];
   return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, g, g, g));
 }
 

@@ -423,7 +423,9 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetPeople(HouseViewPeople* people);
   HouseViewPeople* GetPeople() const { return mPeople; }
   iLightingRig* GetLightingRig() override;
-  int32_t GetTimeOfDay() const { return mDayPhase; }
+  // Day 0, dusk or dawn 1, night 2: the lot's clock's, or without one
+  // the phase set.
+  int32_t GetTimeOfDay() const;
   cFixedWorld* GetWorld() const { return mParts.world; }
 
   // ---- the head arrow (HouseViewerHeadArrow.cpp) ----

@@ -20,6 +20,9 @@ namespace tova {
 namespace {
 
 constexpr ResType kHouseViewStateType = TypeCode("HOUS");
+// The clock's broadcast of a new time of day: the background and the
+// people's daylight follow it.
+constexpr int16_t kTimeOfDayChanged = 221;
 constexpr ResId kHouseViewStateId = 0;
 
 class HouseViewCommander : public Commander {
@@ -131,6 +134,7 @@ void HouseViewer::RestoreViewState(const HouseViewSnapshot& state) {
 int16_t HouseViewer::DoCommand(int32_t command, intptr_t argument) {
   switch (static_cast<int16_t>(command)) {
     case cmd::kRedrawAll:
+    case kTimeOfDayChanged:
       InvalidateAll();
       return 1;
     case cmd::kTerrainChanged:

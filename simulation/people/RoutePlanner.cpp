@@ -1,6 +1,7 @@
 #include "simulation/people/RoutePlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tova {
@@ -14,6 +15,16 @@ CostRect PointSeed(int64_t x, int64_t y) {
   if (!Fits32(x) || !Fits32(y) || x == INT32_MAX || y == INT32_MAX) return {};
   const auto xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(y);
   return {xi, yi, xi + 1, yi + 1, 0};
+}
+
+// `step` halved (rounding down) until it is at most `fits`, which is below it.
+int32_t HalvedUntil(int32_t step, int64_t fits) {
+  if (fits <= 0) return 0;
+  const auto f = static_cast<uint32_t>(fits), s = static_cast<uint32_t>(step);
+  // As many halvings as make the step no longer than `fits`, then one more if it is still greater.
+  int shift = std::bit_width(s) - std::bit_width(f);
+  if ((s >> shift) > f) ++shift;
+  return static_cast<int32_t>(s >> shift);
 }
 
 int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
@@ -51,50 +62,51 @@ namespace {
 // is towards larger values. A blocker across the side lies wholly on one side
 // of the growing region (the region never overlaps one), so the distance
 // fits 32 unsigned bits; none in the way gives the largest. Branch-free, so
-// the scan runs over several blockers at a step.
+// the scan runs over several blockers at a step. `entry` receives where the
+// span's ends would have to pass for another blocker to come across it.
 template <bool kUp>
 uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh, const int32_t* near, size_t count,
-                             int32_t low, int32_t high, int32_t edge) {
+                             int32_t low, int32_t high, int32_t edge, RoutePlanner::SpanEntry& entry) {
   uint32_t nearest = UINT32_MAX;
+  int32_t lowEntry = INT32_MIN, highEntry = INT32_MAX;
   for (size_t i = 0; i < count; ++i) {
     const bool beyond = kUp ? near[i] >= edge : near[i] <= edge;
     const bool across = (acrossLow[i] < high) & (low < acrossHigh[i]);
     const uint32_t distance = kUp ? static_cast<uint32_t>(near[i]) - static_cast<uint32_t>(edge)
                                   : static_cast<uint32_t>(edge) - static_cast<uint32_t>(near[i]);
     nearest = std::min(nearest, (beyond & across) ? distance : UINT32_MAX);
+    lowEntry = std::max(lowEntry, acrossHigh[i] <= low ? acrossHigh[i] : INT32_MIN);
+    highEntry = std::min(highEntry, acrossLow[i] >= high ? acrossLow[i] : INT32_MAX);
   }
+  entry = {lowEntry, highEntry};
   return nearest;
 }
 
 }  // namespace
 
-int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const CostRect* container) const {
+int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const {
   const Blockers& b = blockers_[side];
   const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
   const size_t n = b.count;
   int64_t room = 0;
   switch (side) {
     case 0:
-      room = std::min<int64_t>(int64_t{r.left} - INT32_MIN,
-                               RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left));
-      if (container) room = std::min<int64_t>(room, int64_t{r.left} - container->left);
+      room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left, entry));
       break;
     case 1:
-      room = std::min<int64_t>(int64_t{r.top} - INT32_MIN,
-                               RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top));
-      if (container) room = std::min<int64_t>(room, int64_t{r.top} - container->top);
+      room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top, entry));
       break;
     case 2:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.right,
-                               RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right));
-      if (container) room = std::min<int64_t>(room, int64_t{container->right} - r.right);
+      room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right, entry));
       break;
     default:
-      room = std::min<int64_t>(int64_t{INT32_MAX} - r.bottom,
-                               RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom));
-      if (container) room = std::min<int64_t>(room, int64_t{container->bottom} - r.bottom);
+      room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom, entry));
       break;
   }
+  return emptyBlockers_.empty() ? room : EmptyBlockersRoom(r, side, room);
+}
+
+int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const {
   // An empty blocker meets the strip when it reaches past the region's edge
   // and the strip's far edge passes its near one: the room may be negative.
   for (const CostRect& o : emptyBlockers_) {
@@ -172,16 +184,17 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       if (o.top >= seed.bottom) reachBottom = std::min<int64_t>(reachBottom, o.top);
     }
   }
-  // A strip added on the left ends at the region's left edge, never right of
-  // the seed's, so a blocker starting there or further right cannot meet it;
-  // likewise on the other sides.
+  // The left side only ever moves left of the seed's left edge, and a
+  // blocker stops it only from wholly beyond that edge: one reaching right of
+  // the seed's left edge never can (the top, right or bottom side meets it
+  // first, if anything does). Likewise on the other sides.
   for (Blockers& b : blockers_) b.Reserve(nearBlockers_.size());
   for (const CostRect& o : nearBlockers_) {
     if (o.right < reachLeft || o.bottom < reachTop || o.left > reachRight || o.top > reachBottom) continue;
-    if (o.left < seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
-    if (o.top < seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
-    if (o.right > seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
-    if (o.bottom > seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
+    if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+    if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+    if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+    if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
   }
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
@@ -189,6 +202,9 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // stays as it is.
   const bool held = !container || (seed.left >= container->left && seed.top >= container->top &&
                                    seed.right <= container->right && seed.bottom <= container->bottom);
+  // No side leaves the container, nor 32 bits.
+  const int64_t bound[4] = {container ? container->left : INT32_MIN, container ? container->top : INT32_MIN,
+                            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX};
   const int32_t first = request_.limitOn ? std::max(1, request_.limit / 4) : kFreeStep;
   int32_t step[4] = {first, first, first, first};
   // Every test a move must pass bounds its step from above, so each side
@@ -198,6 +214,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // region limit is applied apart: a move on one side narrows the other's.
   int64_t room[4] = {0, 0, 0, 0};
   bool known[4] = {false, false, false, false};
+  SpanEntry entry[4];
   CostRect r = seed;
   int32_t idle = 0;
   for (int32_t budget = held ? kGrowthBudget : 0, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
@@ -205,7 +222,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       // An empty blocker stops blocking once the region's edge sits on it:
       // with one, the room is worked out at every try.
       if (!known[side] || !emptyBlockers_.empty()) {
-        room[side] = Room(r, side, container);
+        room[side] = Room(r, side, bound, entry[side]);
         known[side] = true;
       }
       int64_t fits = room[side];
@@ -213,7 +230,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
         const int64_t size = (side & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
         fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
       }
-      while (step[side] != 0 && step[side] > fits) step[side] /= 2;
+      if (step[side] > fits) step[side] = HalvedUntil(step[side], fits);
       if (step[side] != 0) {
         const int32_t s = step[side];
         switch (side) {
@@ -223,7 +240,17 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
           default: r.bottom += s; break;
         }
         room[side] -= s;
-        known[(side + 1) % 4] = known[(side + 3) % 4] = false;
+        // The two sides across this one now span further: their room holds
+        // unless a blocker has come across them.
+        for (const int32_t across : {(side + 1) % 4, (side + 3) % 4}) {
+          const SpanEntry& e = entry[across];
+          switch (side) {
+            case 0: known[across] = known[across] && r.left >= e.low; break;
+            case 1: known[across] = known[across] && r.top >= e.low; break;
+            case 2: known[across] = known[across] && r.right <= e.high; break;
+            default: known[across] = known[across] && r.bottom <= e.high; break;
+          }
+        }
       }
     }
     idle = step[side] == 0 ? idle + 1 : 0;
@@ -277,10 +304,18 @@ int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
 }
 
 bool RoutePlanner::Setup(const RouteRequest& request) {
+  // A plan asked again over the same obstacles (a person planning twice
+  // from one place, or once without and once with the region limit) keeps
+  // their index; any change to them builds it anew.
+  const bool sameObstacles = indexed_ && request_.obstacles == request.obstacles &&
+                             request_.obstacles2 == request.obstacles2;
   request_ = request;
-  costRects_ = request.AllObstacles();
-  rectIndex_.Clear();
-  for (const CostRect& r : costRects_) rectIndex_.Add(r);
+  if (!sameObstacles) {
+    costRects_ = request.AllObstacles();
+    rectIndex_.Clear();
+    for (const CostRect& r : costRects_) rectIndex_.Add(r);
+    indexed_ = true;
+  }
   regionIndex_.Clear();
   regions_.clear();
   nodes_.clear();
@@ -319,19 +354,17 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
   if (!Fits32(fixed) || fixed == INT32_MAX || from >= to) return true;
   const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
   const CostRect line = vertical ? CostRect{f, lo, f + 1, hi, 0} : CostRect{lo, f, hi, f + 1, 0};
-  // What lies on the line, gathered once: regions grown on the way join it.
-  // In any order: regions do not overlap, and whichever solid a point lies
-  // in, skipping solids ends at the first point past them all.
+  // What lies on the line, out of what lies round the region: regions grown
+  // on the way join both. In any order: regions do not overlap, and whichever
+  // solid a point lies in, skipping solids ends at the first point past them all.
   std::vector<int32_t>& solids = lineSolids_;
   std::vector<int32_t>& onLine = lineRegions_;
   solids.clear();
   onLine.clear();
-  rectIndex_.Near(costRects_, line, [&](int32_t i, const CostRect& o) {
-    if (o.IsSolid() && o.Overlaps(line)) solids.push_back(i);
-  });
-  regionIndex_.Near(regions_, line, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(line)) onLine.push_back(i);
-  });
+  for (int32_t i : ringSolids_)
+    if (costRects_[static_cast<size_t>(i)].Overlaps(line)) solids.push_back(i);
+  for (int32_t i : ringRegions_)
+    if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
   auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {
     for (int32_t i : among)
       if (rects[static_cast<size_t>(i)].Contains(x, y)) return i;
@@ -353,6 +386,7 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
       onLine.push_back(found);
+      ringRegions_.push_back(found);
     }
     if (std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
     const CostRect& r = regions_[static_cast<size_t>(found)];
@@ -363,6 +397,16 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
 
 // By value: growing regions moves the region list.
 void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
+  // The solids and regions round the region, gathered once for its four sides.
+  const CostRect ring = a.Grown(1);
+  ringSolids_.clear();
+  ringRegions_.clear();
+  rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
+    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.push_back(i);
+  });
+  regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
+    if (o.Overlaps(ring)) ringRegions_.push_back(i);
+  });
   WalkLine(int64_t{a.top} - 1, a.left, a.right, false, out) && WalkLine(a.right, a.top, a.bottom, true, out) &&
       WalkLine(a.bottom, a.left, a.right, false, out) && WalkLine(int64_t{a.left} - 1, a.top, a.bottom, true, out);
 }

@@ -26,6 +26,7 @@ struct RouteNode {
   int32_t x = 0, y = 0;  // where the path enters the node
   int32_t parent = -1;
   double f = 0, g = 0, h = 0;
+  uint32_t openOrder = 0;  // when it was last opened
   enum class List : uint8_t { kNone, kOpen, kClosed } list = List::kNone;
 };
 
@@ -38,6 +39,11 @@ class RoutePlanner {
   // Far more regions than any lot's room needs; a bound on what a
   // hand-made request can make the planner build.
   static constexpr size_t kMaxRegions = 4096;
+  // Where the span across a side of a growing region must reach for another
+  // blocker to come across it: below `low`, or past `high`.
+  struct SpanEntry {
+    int32_t low = INT32_MIN, high = INT32_MAX;
+  };
 
   // The one planner every plan reuses (main thread only).
   static RoutePlanner& Global();
@@ -68,9 +74,13 @@ class RoutePlanner {
   int32_t AddNode(int32_t goal, int32_t region, int32_t regionCost);
   int32_t PairNode(int32_t goal, int32_t region);
   // How far side `side` of the growing region `r` may move out before its
-  // strip meets a blocker, leaves the container or 32 bits; the region limit
-  // aside. Negative when no move fits.
-  int64_t Room(const CostRect& r, int32_t side, const CostRect* container) const;
+  // strip meets a blocker or passes `bound` (left, top, right, bottom: the
+  // container's edges, else those of 32 bits); the region limit aside.
+  // Negative when no move fits.
+  // `entry` receives where the span across the side must reach for that to change.
+  int64_t Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const;
+  // The same for the empty blockers alone, at most `room`.
+  int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
@@ -89,8 +99,12 @@ class RoutePlanner {
   std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
+  // Whether costRects_ and rectIndex_ hold request_'s obstacles.
+  bool indexed_ = false;
   // The solid cost rectangles and the regions on the line being walked.
   std::vector<int32_t> lineSolids_, lineRegions_;
+  // The solid cost rectangles and the regions round the region whose sides are walked.
+  std::vector<int32_t> ringSolids_, ringRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
   // What a growing region may not overlap: the cost rectangles near its seed

@@ -86,11 +86,6 @@ bool ReadRects(Tokens& in, std::vector<CostRect>& rects, const char* what, std::
 
 }  // namespace
 
-CostRect CostRect::Grown(int32_t by) const {
-  return {Clamp32(int64_t{left} - by), Clamp32(int64_t{top} - by), Clamp32(int64_t{right} + by),
-          Clamp32(int64_t{bottom} + by), cost};
-}
-
 std::vector<CostRect> RouteRequest::AllObstacles() const {
   std::vector<CostRect> all = obstacles;
   all.insert(all.end(), obstacles2.begin(), obstacles2.end());

@@ -28,7 +28,10 @@ struct CostRect {
   }
   bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
   // Every side moved out by `by` (in by a negative amount), kept inside 32 bits.
-  CostRect Grown(int32_t by) const;
+  CostRect Grown(int32_t by) const {
+    return {Clamp32(int64_t{left} - by), Clamp32(int64_t{top} - by), Clamp32(int64_t{right} + by),
+            Clamp32(int64_t{bottom} + by), cost};
+  }
   friend bool operator==(const CostRect&, const CostRect&) = default;
 };
 

@@ -11,19 +11,21 @@ double Distance(const PathPoint& a, const PathPoint& b) {
   return std::hypot(static_cast<double>(int64_t{b.x} - a.x), static_cast<double>(int64_t{b.y} - a.y));
 }
 
-void Remove(std::vector<int32_t>& list, int32_t node) {
-  const auto it = std::find(list.begin(), list.end(), node);
-  if (it != list.end()) list.erase(it);
+// The heap's order: the least f on top, and of equal ones the node opened first.
+bool OpensLater(const RouteSearch::OpenEntry& a, const RouteSearch::OpenEntry& b) {
+  return a.f > b.f || (a.f == b.f && a.order > b.order);
 }
 
 }  // namespace
 
 void RouteSearch::Begin(const RouteRequest& request) {
   open_.clear();
-  closed_.clear();
+  openCount_ = 0;
+  nextOrder_ = 0;
   nodeSequence_.clear();
   regionSequence_.clear();
   points_.clear();
+  segments_.clear();
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
@@ -31,43 +33,57 @@ void RouteSearch::Begin(const RouteRequest& request) {
   found_ = false;
   done_ = !planner_.Setup(request);
   if (done_) return;
-  RouteNode& start = planner_.Nodes()[RoutePlanner::kStartNode];
-  start.list = RouteNode::List::kOpen;
-  open_.push_back(RoutePlanner::kStartNode);
+  Open(RoutePlanner::kStartNode);
+}
+
+void RouteSearch::Open(int32_t node) {
+  RouteNode& n = planner_.Nodes()[static_cast<size_t>(node)];
+  if (n.list != RouteNode::List::kOpen) {
+    n.list = RouteNode::List::kOpen;
+    n.openOrder = nextOrder_++;
+    ++openCount_;
+  }
+  // A node already open keeps its place among equals; an entry its earlier f left behind is passed over.
+  open_.push_back({n.f, n.openOrder, node});
+  std::push_heap(open_.begin(), open_.end(), OpensLater);
 }
 
 bool RouteSearch::Step() {
   if (done_) return true;
-  if (open_.empty()) return done_ = true;
+  if (openCount_ == 0) return done_ = true;
   std::vector<RouteNode>& nodes = planner_.Nodes();
-  size_t best = 0;
-  for (size_t i = 1; i < open_.size(); ++i)
-    if (nodes[static_cast<size_t>(open_[i])].f < nodes[static_cast<size_t>(open_[best])].f) best = i;
-  current_ = open_[best];
+  // The open node of least f, the first opened of equals.
+  for (;;) {
+    const OpenEntry& top = open_.front();
+    const RouteNode& n = nodes[static_cast<size_t>(top.node)];
+    if (n.list == RouteNode::List::kOpen && n.openOrder == top.order && n.f == top.f) break;
+    std::pop_heap(open_.begin(), open_.end(), OpensLater);
+    open_.pop_back();
+  }
+  current_ = open_.front().node;
   if (current_ == RoutePlanner::kGoalNode) {
     Assemble();
     found_ = true;
     return done_ = true;
   }
+  std::pop_heap(open_.begin(), open_.end(), OpensLater);
+  open_.pop_back();
+  nodes[static_cast<size_t>(current_)].list = RouteNode::List::kClosed;
+  --openCount_;
   for (int32_t next : planner_.Neighbours(current_)) {
     int32_t x = 0, y = 0;
     const double g = nodes[static_cast<size_t>(current_)].g + planner_.StepCost(current_, next, x, y);
     RouteNode& n = nodes[static_cast<size_t>(next)];
     if (n.list != RouteNode::List::kNone && g >= n.g) continue;
-    if (n.list == RouteNode::List::kClosed) Remove(closed_, next);
     n.g = g;
     n.x = x;
     n.y = y;
     n.h = planner_.Estimate(next, x, y);
     n.f = n.g + n.h;
     n.parent = current_;
-    if (n.list != RouteNode::List::kOpen) open_.push_back(next);
-    n.list = RouteNode::List::kOpen;
+    Open(next);
   }
-  Remove(open_, current_);
-  closed_.push_back(current_);
-  nodes[static_cast<size_t>(current_)].list = RouteNode::List::kClosed;
-  if (open_.empty()) done_ = true;
+  if (openCount_ == 0) done_ = true;
   return done_;
 }
 
@@ -91,6 +107,8 @@ void RouteSearch::Assemble() {
     RectCentre(planner_.Request().goals[static_cast<size_t>(reachedGoal_)], centre.x, centre.y);
     points_.push_back(centre);
   }
+  segments_.clear();
+  for (size_t i = 1; i < points_.size(); ++i) segments_.push_back(Distance(points_[i - 1], points_[i]));
 }
 
 int32_t RouteSearch::SmoothingStep() const {
@@ -120,13 +138,17 @@ bool RouteSearch::Smooth() {
     const PathPoint& before = points_[i - 1];
     const PathPoint& after = points_[i + 1];
     PathPoint best = points_[i];
-    double bestLength = Distance(before, best) + Distance(best, after);
+    double bestIn = segments_[i - 1], bestOut = segments_[i];
+    double bestLength = bestIn + bestOut;
     auto consider = [&](int64_t x, int64_t y) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
       const PathPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-      const double length = Distance(before, p) + Distance(p, after);
+      const double in = Distance(before, p), out = Distance(p, after);
+      const double length = in + out;
       if (length < bestLength) {
         bestLength = length;
+        bestIn = in;
+        bestOut = out;
         best = p;
       }
     };
@@ -141,6 +163,8 @@ bool RouteSearch::Smooth() {
     }
     if (best != here) {
       points_[i] = best;
+      segments_[i - 1] = bestIn;
+      segments_[i] = bestOut;
       moved = true;
       settled_[i - 1] = settled_[i + 1] = 0;
     } else {

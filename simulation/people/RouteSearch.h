@@ -14,6 +14,12 @@ namespace tova {
 
 class RouteSearch {
  public:
+  struct OpenEntry {
+    double f;
+    uint32_t order;
+    int32_t node;
+  };
+
   explicit RouteSearch(RoutePlanner& planner) : planner_(planner) {}
 
   // Sets the planner up for the request and opens the start node.
@@ -40,10 +46,18 @@ class RouteSearch {
   CostRect Border(size_t i) const;
 
   RoutePlanner& planner_;
-  std::vector<int32_t> open_, closed_;
+  // Opens a node, or moves it up when its f fell.
+  void Open(int32_t node);
+  // The open nodes, a heap of entries; a node's entry is current while its
+  // f and opening match it.
+  std::vector<OpenEntry> open_;
+  int32_t openCount_ = 0;
+  uint32_t nextOrder_ = 0;
   int32_t current_ = -1;
   std::vector<int32_t> nodeSequence_, regionSequence_;
   std::vector<PathPoint> points_;
+  // The length of each leg of the path: segments_[i] from point i to i + 1.
+  std::vector<double> segments_;
   int32_t reachedGoal_ = -1;
   int32_t smoothPass_ = 0;
   // Per path point: tried at this pass's step since it and the points on

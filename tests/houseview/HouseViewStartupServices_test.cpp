@@ -11,6 +11,7 @@
 #include "gamedata/House.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
+#include "houseview/RenderHour.h"
 #include "houseview/PalWrap.h"
 #include "resfile/IFFResFile2.h"
 #include "support/CopyDataRoot.h"
@@ -130,6 +131,8 @@ TEST_F(HouseViewStartup, ALotReadLaterIsDrawnAsAViewOfItsOwnDrawsIt) {
     // The start-up's ground follows the lot's clock, a view of its own has
     // none: both are lit as at noon.
     context->terrain->GetRenderer()->SetHour(kNoon);
+    // Its background and people follow the clock's time of day: by day.
+    const tova::RenderHour day(viewer->Parts().clock, nullptr, nullptr, 12);
     viewer->Draw();
     picture = viewer->Picture();
     depth = viewer->PictureDepth();

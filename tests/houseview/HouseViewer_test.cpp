@@ -22,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/StarterContent.h"
+#include "simulation/cSimulator.h"
 #include "simulation/cXObject.h"
 #include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
@@ -248,6 +249,35 @@ TEST(HouseViewerClear, AnOddWidthClearsItsLastPixel) {
       EXPECT_EQ(viewer.Picture()[static_cast<size_t>(y) * 13 + x], night) << x << "," << y;
       EXPECT_EQ(viewer.PictureDepth()[static_cast<size_t>(y) * 13 + x], HouseViewer::kFarDepth) << x << "," << y;
     }
+}
+
+// With the lot's clock the background is the clock's time of day's: the
+// view hears the clock's new time of day and clears again.
+TEST(HouseViewerClear, TheBackgroundFollowsTheClocksTimeOfDay) {
+  cFixedWorld world{64};
+  cSimulator clock;
+  HouseViewer viewer;
+  HouseViewerParts parts;
+  parts.world = &world;
+  parts.clock = &clock;
+  ASSERT_TRUE(viewer.Init(parts, 13, 7));
+  HouseViewSwitches& on = viewer.Switches();
+  on = HouseViewSwitches{};
+  on.terrain = on.floors = on.walls = on.objects = on.people = on.staticRows = on.staticPass = false;
+  const struct {
+    int32_t hour, phase;
+    uint8_t grey;
+  } cases[] = {{12, 0, 0x73}, {18, 1, 0x40}, {23, 2, 0x1A}, {6, 1, 0x40}, {9, 0, 0x73}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hour);
+    clock.SetHour(c.hour);
+    viewer.DoCommand(221, 0);
+    viewer.Draw();
+    EXPECT_EQ(viewer.GetTimeOfDay(), c.phase);
+    const uint16_t grey = static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, c.grey, c.grey, c.grey));
+    EXPECT_EQ(viewer.Picture()[0], grey);
+    EXPECT_EQ(viewer.Picture()[static_cast<size_t>(6) * 13 + 12], grey);
+  }
 }
 
 TEST_F(HouseViewerPlain, DepthOutsideThePictureIsFar) {

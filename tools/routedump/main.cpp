@@ -32,7 +32,7 @@
 #include "simulation/people/PlanRoute.h"
 #include "simulation/people/RouteRequest.h"
 #include "simulation/people/RouteSearch.h"
-#include "LotRoute.h"
+#include "world/LotRoute.h"
 #include "platform/ProgramHelp.h"
 
 namespace {

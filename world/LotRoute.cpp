@@ -1,4 +1,4 @@
-#include "LotRoute.h"
+#include "world/LotRoute.h"
 
 #include <cstdio>
 #include <vector>
