@@ -34,10 +34,10 @@ TEST_F(TreedumpTool, PrintsTheChairsTreesOneLineANode) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out,
             "tree 4096 \"Chair: init\"\n"
-            "  0: my data allowed height := 1 -> 1\n"
-            "  1: my data 42 := 259 -> 2\n"
-            "  2: my data 43 := 10 -> 3\n"
-            "  3: my data lockout := 2 -> true\n"
+            "  0: my data slot kinds := 1 -> 1\n"
+            "  1: my data placement flags := 259 -> 2\n"
+            "  2: my data movement flags := 10 -> 3\n"
+            "  3: my data rotation step := 2 -> true\n"
             "tree 4097 \"Chair: main\"\n"
             "  0: param param 0 := 30 -> 1\n"
             "  1: Sleep (for ticks in param param 0) -> 0\n"
