@@ -283,6 +283,15 @@ TEST_F(TovaProgram, TheTutorialPageLeavesTheKeysToTheGame) {
         << run.out;
 }
 
+// The tutorial's lot opens in the morning, as a family's first day does:
+// its first lesson is seen by day, and its clock runs on from there.
+TEST_F(TovaProgram, TheTutorialLotOpensInTheMorning) {
+    const ProgramRun run = Run("print clock\nticks 80\nprint clock\n", {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state clock 0 07:00\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state clock 0 07:2"), std::string::npos) << "the clock goes on\n" << run.out;
+}
+
 // The icon flies from its corner onto the first page (drawn as an outline
 // in flight), then the page shows in its place, hung from the icon's corner.
 TEST_F(TovaProgram, TheTutorialIconFliesOntoItsPage) {
