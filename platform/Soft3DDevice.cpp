@@ -91,7 +91,10 @@ Soft3DMatrix Soft3DMatrix::Multiply(const Soft3DMatrix& a, const Soft3DMatrix& b
 }
 
 Soft3DDevice::Soft3DDevice()
-    : world_(Soft3DMatrix::Identity()), view_(Soft3DMatrix::Identity()), projection_(Soft3DMatrix::Identity()) {}
+    : world_(Soft3DMatrix::Identity()),
+      view_(Soft3DMatrix::Identity()),
+      projection_(Soft3DMatrix::Identity()),
+      setUp_(ChooseSoft3DSetUp()) {}
 
 Rect Soft3DDevice::EmptyExtents() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
 
@@ -392,7 +395,7 @@ bool Soft3DDevice::ToScreen(const ClipVertex& v, Soft3DScreenVertex& o) const {
 void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                                 const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents) {
     Soft3DTriangleSetup t;
-    if (!SetUpSoft3DTriangle(a, b, c, scissor_, state.texBits != nullptr, t)) return;
+    if (!setUp_(a, b, c, scissor_, state.texBits != nullptr, t)) return;
     Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     raster(t, state, box);
     if (box.left < box.right) {

@@ -172,6 +172,7 @@ private:
     bool depthTest_ = true;
     bool depthWrite_ = true;
     bool vertexLanes_ = true;
+    Soft3DSetUpRoutine setUp_;
     // Per-draw vertex work, kept between draws so they allocate rarely.
     std::vector<Soft3DScreenVertex> screenScratch_;
     std::vector<uint8_t> codeScratch_;

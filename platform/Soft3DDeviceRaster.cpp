@@ -324,6 +324,7 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
     t.y0 = static_cast<int32_t>(std::max<int64_t>((minY + 7) >> 4, scissor.top));
     t.y1 = static_cast<int32_t>(std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom));
     if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
+    t.small = maxX - minX < 128 * 16 && maxY - minY < 128 * 16;
 
     const double ax = a.fx, ay = a.fy;
     const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
@@ -398,20 +399,24 @@ bool SetUpTriangleAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
 
 }  // namespace
 
-bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, Soft3DRasterChoice choice) {
+Soft3DSetUpRoutine ChooseSoft3DSetUp(Soft3DRasterChoice choice) {
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_SET_UP_EIGHT_PLANES)
     static const bool avx512 = CpuHasAvx512(Cpu());
-    if (choice == Soft3DRasterChoice::kBest && avx512) return SetUpTriangleAvx512(a, b, c, scissor, textured, t);
+    if (choice == Soft3DRasterChoice::kBest && avx512) return &SetUpTriangleAvx512;
 #undef SOFT3D_SET_UP_EIGHT_PLANES
 #endif
     static const bool avx2 = CpuHasAvx2(Cpu());
     if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
-        return SetUpTriangleAvx2(a, b, c, scissor, textured, t);
+        return &SetUpTriangleAvx2;
 #endif
     (void)choice;
-    return SetUpTriangleBaseline(a, b, c, scissor, textured, t);
+    return &SetUpTriangleBaseline;
+}
+
+bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, Soft3DRasterChoice choice) {
+    return ChooseSoft3DSetUp(choice)(a, b, c, scissor, textured, t);
 }
 
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {

@@ -41,6 +41,10 @@ struct Soft3DScreenVertex {
 struct Soft3DTriangleSetup {
     Soft3DEdge edges[3];
     int32_t x0, x1, y0, y1;  // the pixels whose centres lie within the vertices' box, within the scissor
+    // The vertices' box is under 128 pixels each way: every edge value over
+    // the box (and the rows and columns a fill steps past it) is far within
+    // 32 bits.
+    bool small;
     Soft3DPlane z, r, g, b;
     Soft3DPlane w, u, v;  // 1/w, u/w and v/w; set only when texturing
 };
@@ -85,6 +89,12 @@ enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
 bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                          const Rect& scissor, bool textured, Soft3DTriangleSetup& t,
                          Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
+// The set-up SetUpSoft3DTriangle runs for `choice`, for a caller that sets
+// up many triangles.
+using Soft3DSetUpRoutine = bool (*)(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
+                                    const Soft3DScreenVertex& c, const Rect& scissor, bool textured,
+                                    Soft3DTriangleSetup& t);
+Soft3DSetUpRoutine ChooseSoft3DSetUp(Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 

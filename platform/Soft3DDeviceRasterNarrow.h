@@ -14,6 +14,10 @@
 // Whether the edges stay within 32 bits over `columns` columns and the
 // box's rows (and the steps past them).
 inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t columns, int32_t base[3]) {
+    if (t.small) {
+        for (int i = 0; i < 3; ++i) base[i] = static_cast<int32_t>(t.edges[i].At(t.x0, t.y0));
+        return true;
+    }
     const int64_t height = t.y1 - t.y0 + 1;
     for (int i = 0; i < 3; ++i) {
         const Soft3DEdge& e = t.edges[i];
@@ -115,16 +119,17 @@ struct NarrowEdgeRows {
 // the tiles' own edge and depth tests, or t.y1 when there is none: a
 // triangle hidden behind what is drawn (a closed mesh's far side after its
 // near one) takes no tiles at all, and the rows above its first shown pixel
-// none either.
+// none either. `edges` start at the box's first row and are left at the row
+// after the one found, whose inside columns `run` then holds.
 template <bool High>
-int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3]) {
-    NarrowEdgeRows<High> edges(t, s, base, t.y0);
+int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, NarrowEdgeRows<High>& edges,
+                      unsigned& run) {
     const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const F xf = __builtin_convertvector(columns + t.x0, F);
     [[maybe_unused]] const F xfHigh = __builtin_convertvector(columns + (t.x0 + 16), F);
     const uint8_t* depthAt = s.depthBits + static_cast<size_t>(t.y0) * s.depthPitch + static_cast<size_t>(t.x0) * 2;
     for (int32_t y = t.y0; y < t.y1; ++y, depthAt += s.depthPitch) {
-        const unsigned run = edges.Next();
+        run = edges.Next();
         if (run == 0) continue;
         const F depthRow = F{} + (t.z.c + t.z.dy * static_cast<float>(y));  // as PlanesAtRows works it out
         const auto* depths = reinterpret_cast<const uint16_t*>(depthAt);
@@ -143,13 +148,16 @@ int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, 
 // Up to 16 columns, or up to 32 when `High`.
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool High>
 void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], Soft3DBox& box) {
+    NarrowEdgeRows<High> edges(t, s, base, t.y0);
     int32_t y0 = t.y0;
+    unsigned firstRun = 0;
     if constexpr (DepthTest) {
-        y0 = FirstShownRow<High>(t, s, base);
+        y0 = FirstShownRow<High>(t, s, edges, firstRun);
         if (y0 == t.y1) return;
+    } else {
+        firstRun = edges.Next();
     }
     const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    NarrowEdgeRows<High> edges(t, s, base, y0);
     uint8_t* const colorBits = s.colorBits;
     uint8_t* const depthBits = s.depthBits;
     const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch;
@@ -160,7 +168,7 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     PackedPiece pieces[16];
     PackedBox written;
     for (int32_t y = y0; y < t.y1; ++y) {
-        const unsigned run = edges.Next();
+        const unsigned run = y == y0 ? firstRun : edges.Next();
         if (run == 0) continue;  // a row's inside columns: one run, as a triangle is convex
         int32_t x = t.x0 + __builtin_ctz(run);
         int length = __builtin_popcount(run);
