@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -251,6 +252,12 @@ namespace soft3d_lanes16 {
 
 namespace {
 
+// The set-up's doubles round alike in every set it is compiled for: no
+// fused multiply-add where a set brings one.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
+
 // Attribute planes, set up in double from the snapped positions, four at a
 // time (each lane the same operations as one plane alone).
 __attribute__((always_inline)) inline void SetUpPlanes(double ax, double ay, double e1x, double e1y, double e2x,
@@ -266,9 +273,29 @@ __attribute__((always_inline)) inline void SetUpPlanes(double ax, double ay, dou
         if (out[k]) *out[k] = Soft3DPlane{cf[k], dxf[k], dyf[k]};
 }
 
+// The planes of 1/w, u/w and v/w only when textured, else zero.
+__attribute__((always_inline)) inline void SetUpPlanesInHalves(double ax, double ay, double e1x, double e1y,
+                                                               double e2x, double e2y, double inverseDet,
+                                                               const Soft3DScreenVertex& a, const Soft3DScreenVertex* v1,
+                                                               const Soft3DScreenVertex* v2, bool textured,
+                                                               Soft3DTriangleSetup& t) {
+    Soft3DPlane* lit[4] = {&t.z, &t.r, &t.g, &t.b};
+    SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.z, a.r, a.g, a.b},
+                RasterFloat4{v1->z, v1->r, v1->g, v1->b}, RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
+    if (textured) {
+        Soft3DPlane* mapped[4] = {&t.w, &t.u, &t.v, nullptr};
+        SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.invW, a.uw, a.vw, 0.0f},
+                    RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f}, RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
+    } else {
+        t.w = t.u = t.v = Soft3DPlane{0.0f, 0.0f, 0.0f};
+    }
+}
+
+// Edges and box; `planes` then sets up the attribute planes.
+template <typename PlanesSetUp>
 __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0,
                                                          const Soft3DScreenVertex& c0, const Rect& scissor,
-                                                         bool textured, Soft3DTriangleSetup& t) {
+                                                         bool textured, Soft3DTriangleSetup& t, PlanesSetUp planes) {
     const Soft3DScreenVertex* v1 = &b0;
     const Soft3DScreenVertex* v2 = &c0;
     const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
@@ -301,22 +328,13 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
     const double ax = a.fx, ay = a.fy;
     const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;
     const double inverseDet = 1.0 / (e1x * e2y - e2x * e1y);
-    Soft3DPlane* lit[4] = {&t.z, &t.r, &t.g, &t.b};
-    SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.z, a.r, a.g, a.b},
-                RasterFloat4{v1->z, v1->r, v1->g, v1->b}, RasterFloat4{v2->z, v2->r, v2->g, v2->b}, lit);
-    if (textured) {
-        Soft3DPlane* mapped[4] = {&t.w, &t.u, &t.v, nullptr};
-        SetUpPlanes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, RasterFloat4{a.invW, a.uw, a.vw, 0.0f},
-                    RasterFloat4{v1->invW, v1->uw, v1->vw, 0.0f}, RasterFloat4{v2->invW, v2->uw, v2->vw, 0.0f}, mapped);
-    } else {
-        t.w = t.u = t.v = Soft3DPlane{0.0f, 0.0f, 0.0f};
-    }
+    planes(ax, ay, e1x, e1y, e2x, e2y, inverseDet, a, v1, v2, textured, t);
     return true;
 }
 
 bool SetUpTriangleBaseline(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                            const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
-    return SetUpTriangle(a, b, c, scissor, textured, t);
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesInHalves);
 }
 
 #if defined(TOVA_HAS_X86_VECTORS)
@@ -326,19 +344,73 @@ bool SetUpTriangleBaseline(const Soft3DScreenVertex& a, const Soft3DScreenVertex
 __attribute__((target("avx2"))) bool SetUpTriangleAvx2(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
                                                        const Soft3DScreenVertex& c, const Rect& scissor,
                                                        bool textured, Soft3DTriangleSetup& t) {
-    return SetUpTriangle(a, b, c, scissor, textured, t);
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesInHalves);
 }
+#endif
+
+#if defined(TOVA_HAS_X86_VECTORS) && defined(__clang__)
+#define SOFT3D_SET_UP_EIGHT_PLANES 1
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512bw"))), apply_to = function)
+
+typedef float RasterFloat8 __attribute__((vector_size(32)));
+typedef float RasterFloat16 __attribute__((vector_size(64)));
+typedef double RasterDouble8 __attribute__((vector_size(64)));
+
+// The triangle's seven planes at once, each lane of eight doubles the
+// operations of SetUpPlanes on one plane, then laid out as the set-up's
+// planes in one permute and two stores.
+static_assert(offsetof(Soft3DTriangleSetup, r) == offsetof(Soft3DTriangleSetup, z) + 12 &&
+              offsetof(Soft3DTriangleSetup, v) == offsetof(Soft3DTriangleSetup, z) + 72);
+static_assert(offsetof(Soft3DScreenVertex, b) == offsetof(Soft3DScreenVertex, z) + 24);
+__attribute__((always_inline)) inline void SetUpPlanesAtOnce(double ax, double ay, double e1x, double e1y, double e2x,
+                                                             double e2y, double inverseDet, const Soft3DScreenVertex& a,
+                                                             const Soft3DScreenVertex* v1, const Soft3DScreenVertex* v2,
+                                                             bool textured, Soft3DTriangleSetup& t) {
+    // A vertex holds z, 1/w, u/w, v/w, r, g and b one after another.
+    const auto fields = [](const Soft3DScreenVertex& v) { return (RasterFloat8)_mm256_maskz_loadu_ps(0x7F, &v.z); };
+    const RasterFloat8 f0 = fields(a), f1 = fields(*v1), f2 = fields(*v2);
+    const RasterDouble8 d1 = __builtin_convertvector(f1 - f0, RasterDouble8);
+    const RasterDouble8 d2 = __builtin_convertvector(f2 - f0, RasterDouble8);
+    const RasterDouble8 dx = (d1 * e2y - d2 * e1y) * inverseDet, dy = (d2 * e1x - d1 * e2x) * inverseDet;
+    const RasterDouble8 c = __builtin_convertvector(f0, RasterDouble8) + dx * (0.5 - ax) + dy * (0.5 - ay);
+    // Untextured, the planes of 1/w, u/w and v/w are zero.
+    const __mmask8 kept = textured ? 0xFF : 0x71;
+    const RasterFloat8 cf = (RasterFloat8)_mm256_maskz_mov_ps(kept, (__m256)__builtin_convertvector(c, RasterFloat8));
+    const RasterFloat8 dxf = (RasterFloat8)_mm256_maskz_mov_ps(kept, (__m256)__builtin_convertvector(dx, RasterFloat8));
+    const RasterFloat8 dyf = (RasterFloat8)_mm256_maskz_mov_ps(kept, (__m256)__builtin_convertvector(dy, RasterFloat8));
+    // Lanes z 0, w 1, u 2, v 3, r 4, g 5, b 6; the set-up's order is z, r,
+    // g, b, w, u, v, each as c, dx, dy (dx from 8 on, dy from 16 on).
+    const RasterFloat16 cdx = __builtin_shufflevector(cf, dxf, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const RasterFloat16 dy16 = __builtin_shufflevector(dyf, dyf, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const RasterFloat16 first = __builtin_shufflevector(cdx, dy16, 0, 8, 16, 4, 12, 20, 5, 13, 21, 6, 14, 22, 1, 9, 17, 2);
+    const RasterFloat16 rest = __builtin_shufflevector(cdx, dy16, 10, 18, 3, 11, 19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    float* out = &t.z.c;
+    _mm512_storeu_ps(out, (__m512)first);
+    _mm512_mask_storeu_ps(out + 16, 0x1F, (__m512)rest);
+}
+
+bool SetUpTriangleAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesAtOnce);
+}
+#pragma clang attribute pop
 #endif
 
 }  // namespace
 
 bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, bool widest) {
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, Soft3DRasterChoice choice) {
 #if defined(TOVA_HAS_X86_VECTORS)
-    static const bool avx2 = CpuHasAvx2(Cpu());
-    if (widest && avx2) return SetUpTriangleAvx2(a, b, c, scissor, textured, t);
+#if defined(SOFT3D_SET_UP_EIGHT_PLANES)
+    static const bool avx512 = CpuHasAvx512(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx512) return SetUpTriangleAvx512(a, b, c, scissor, textured, t);
+#undef SOFT3D_SET_UP_EIGHT_PLANES
 #endif
-    (void)widest;
+    static const bool avx2 = CpuHasAvx2(Cpu());
+    if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
+        return SetUpTriangleAvx2(a, b, c, scissor, textured, t);
+#endif
+    (void)choice;
     return SetUpTriangleBaseline(a, b, c, scissor, textured, t);
 }
 

@@ -45,12 +45,6 @@ struct Soft3DTriangleSetup {
     Soft3DPlane w, u, v;  // 1/w, u/w and v/w; set only when texturing
 };
 
-// Edges, box and planes of one triangle, once; false when it has no area or
-// no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
-// when `textured`. In the processor's widest registers unless `widest` is
-// false (the tests hold both to the same bits).
-bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t, bool widest = true);
 
 // What a draw fills with, fixed for the whole draw.
 struct Soft3DRasterState {
@@ -83,6 +77,14 @@ using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DR
 // or the pixel-by-pixel reference every state can use and the others are
 // held to.
 enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
+// Edges, box and planes of one triangle, once; false when it has no area or
+// no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
+// when `textured` (else zero). In the processor's widest registers (all
+// seven planes in one where AVX-512 runs), in AVX2's for kEightWide, or in
+// plain code for the others: the tests hold them all to the same bits.
+bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor, bool textured, Soft3DTriangleSetup& t,
+                         Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 

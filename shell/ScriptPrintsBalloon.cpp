@@ -1,8 +1,8 @@
 #include "shell/ScriptPrintsBalloon.h"
 
-#include <cstdlib>
 
 #include "houseview/HouseViewer.h"
+#include "shell/ScriptPrintsView.h"
 #include "shell/ViewBalloonWindow.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
@@ -39,15 +39,7 @@ std::optional<std::string> DescribeBalloonPrint(const std::string& name) {
             if (o->Balloon().showing) ids += (ids.empty() ? "" : " ") + std::to_string(o->GetId());
         return ids.empty() ? std::string("none") : ids;
     }
-    tova::cXObject* object = nullptr;
-    if (name == "balloon selected") {
-        object = module->GetSelectedPerson();
-    } else {
-        char* end = nullptr;
-        const long id = std::strtol(name.c_str() + 8, &end, 10);
-        if (end == nullptr || *end != '\0' || id < 0 || id > 32767) return std::string("none");
-        object = module->GetObjectById(static_cast<int16_t>(id));
-    }
+    tova::cXObject* object = ScriptPrintObject(*module, name.substr(8));
     return object != nullptr ? DescribeBalloon(window, *object) : std::string("none");
 }
 

@@ -13,6 +13,14 @@
 
 namespace shell {
 
+tova::cXObject* ScriptPrintObject(tova::ObjectModule& module, const std::string& word) {
+    if (word == "selected") return module.GetSelectedPerson();
+    char* end = nullptr;
+    const long id = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || end == nullptr || *end != '\0' || id < 0 || id > 32767) return nullptr;
+    return module.GetObjectById(static_cast<int16_t>(id));
+}
+
 std::optional<std::string> DescribeViewPrint(const std::string& name) {
     iLotView* lot = GetLotView();
     auto* viewer = lot != nullptr ? dynamic_cast<tova::HouseViewer*>(lot->GetToolViewer()) : nullptr;
@@ -34,10 +42,7 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
     }
     if (name.rfind("objectrect ", 0) != 0) return std::nullopt;
     tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;
-    char* end = nullptr;
-    const long id = std::strtol(name.c_str() + 11, &end, 10);
-    if (module == nullptr || end == nullptr || *end != '\0' || id < 0 || id > 32767) return std::string("none");
-    tova::cXObject* object = module->GetObjectById(static_cast<int16_t>(id));
+    tova::cXObject* object = module != nullptr ? ScriptPrintObject(*module, name.substr(11)) : nullptr;
     if (object == nullptr) return std::string("none");
     // A person is drawn by the 3D layer, not as a sprite: the box its body
     // covers in the view now.

@@ -10,24 +10,34 @@
 #include "simulation/cSimulator.h"
 #include "simulation/people/Workday.h"
 #include "simulation/people/cXPerson.h"
+#include "windows/cFlashyBtn.h"
 #include "windows/cWinPeople.h"
+#include "windows/cWinSubpanelReportCard.h"
 #include "windows/iPeoplePanelHost.h"
 
 namespace shell {
 
 namespace {
 
-// "TITLE" SALARY START END PERFORMANCE home|away, as the job tab reads them.
+// "TITLE" SALARY START END PERFORMANCE home|away, as the job tab reads them;
+// for a child school "GRADE" home|away, as its report card shows the grade.
 std::string DescribeSelectedJob(cTovaApp& app) {
     windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
     const int32_t selected = app.State() != nullptr ? app.State()->GetSelectedPerson() : -1;
     if (people == nullptr || selected < 0) return "none";
     windows::iPeoplePanelHost& host = people->GetHost();
+    const std::string where = host.IsPersonAtHome(selected) ? " home" : " away";
+    if (people->GetTabPanel(windows::cWinPeople::kTabJob) == people->GetReportCard() && people->GetReportCard()) {
+        windows::cWinSubpanelReportCard& card = *people->GetReportCard();
+        card.SetPerson(selected);
+        card.RefreshGrade();
+        const windows::cFlashyBtn* grade = card.GetGradeButton();
+        return "school \"" + (grade != nullptr ? std::string(grade->GetText().c_str()) : std::string()) + "\"" + where;
+    }
     const windows::PeopleJob job = host.GetPersonJob(selected);
     if (!job.hasJob) return "unemployed";
     return "\"" + job.title + "\" " + std::to_string(job.salary) + " " + std::to_string(job.startHour) + " " +
-           std::to_string(job.endHour) + " " + std::to_string(job.performance) +
-           (host.IsPersonAtHome(selected) ? " home" : " away");
+           std::to_string(job.endHour) + " " + std::to_string(job.performance) + where;
 }
 
 // NAME:CAREER:LEVEL:home|away for every resident with a job, in object order.

@@ -26,6 +26,14 @@ constexpr int32_t kShiftPerformanceBase = 5;
 
 bool WorkdayResident(const cXPerson& p) { return !p.IsVisitor() && !p.IsChild(); }
 
+// A day at school moves the grade one step: better unless the child came
+// in the foul mood that makes a worker slip back, worse in it.
+void TakeReport(cXPerson& child) {
+  const int32_t mood = static_cast<int32_t>(std::lround(child.MotiveRef(kWorkMoodMotive)));
+  const int32_t step = kShiftPerformanceBase + mood / 10 >= 0 ? -1 : 1;
+  child.SetWord(kSchoolGrade, static_cast<int16_t>(std::clamp(child.Word(kSchoolGrade) + step, 0, kGradeWorst)));
+}
+
 bool MeetsSkills(const cXPerson& person, const CareerLevel& next) {
   for (int32_t v = 1; v <= 6; ++v) {
     if (person.Word(kWorkSkillWords[v]) < next.values[v]) return false;
@@ -42,6 +50,17 @@ const CareerLevel* Workday::JobLevel(const cXPerson& person) {
   if (career == nullptr || career->id == 0 || level < 0 || level >= static_cast<int32_t>(career->levels.size()))
     return nullptr;
   return &career->levels[static_cast<size_t>(level)];
+}
+
+const CareerLevel* Workday::SchoolLevel(const cXPerson& person) {
+  if (person.IsVisitor() || !person.IsChild()) return nullptr;
+  const cCareer* school = CareerList::Instance().FindCareer(kSchoolCareer);
+  return school != nullptr && !school->levels.empty() ? &school->levels.front() : nullptr;
+}
+
+const CareerLevel* Workday::DayLevel(const cXPerson& person) {
+  const CareerLevel* school = SchoolLevel(person);
+  return school != nullptr ? school : JobLevel(person);
 }
 
 int32_t Workday::CarHour(const CareerLevel& level) { return (level.startHour + 23) % 24; }
@@ -74,7 +93,7 @@ void Workday::GoToWork(ObjectModule& module, cXPerson& person) {
 }
 
 void Workday::ComeHome(ObjectModule& module, cSimulator& simulator, cXPerson& person) {
-  const CareerLevel* level = JobLevel(person);
+  const CareerLevel* level = DayLevel(person);
   person.SetWord(kPersonAway, 0);
   person.SetKeptOutOfWorld(false);
   // Back where they left, or as near as the lot allows now.
@@ -107,6 +126,10 @@ void Workday::ComeHome(ObjectModule& module, cSimulator& simulator, cXPerson& pe
     float& v = person.MotiveRef(kWorkMotives[m]);
     v = std::clamp(v + static_cast<float>(level->hourly[m] * hours), -100.0f, 100.0f);
   }
+  if (level == SchoolLevel(person)) {
+    TakeReport(person);
+    return;
+  }
   simulator.AddToStatistic(kWagesStatistic, -level->pay);
   person.SetWord(kPersonPendingMoney, static_cast<int16_t>(std::min(level->pay, 32767)));
 
@@ -128,7 +151,7 @@ void Workday::OnHour(ObjectModule& module, cSimulator& simulator) {
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
     if (!o->IsPerson()) continue;
     auto& person = static_cast<cXPerson&>(*o);
-    const CareerLevel* level = JobLevel(person);
+    const CareerLevel* level = DayLevel(person);
     if (person.IsAway()) {
       // Home at the shift's end; a job lost meanwhile sends them home now.
       if (level == nullptr || hour == level->endHour) ComeHome(module, simulator, person);

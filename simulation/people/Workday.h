@@ -3,7 +3,9 @@
 // off the lot an hour before the shift starts and brings them back when it
 // ends, with the level's pay (wages in the day's statistics), the shift's
 // motive changes and a step of job performance; a performance at the top
-// with the next level's skills met is a promotion. Every few days the
+// with the next level's skills met is a promotion. A child goes to school
+// the same way, at the school's hours, and comes back a grade better or
+// worse by its mood instead of with pay. Every few days the
 // household's bills arrive in the mailbox, where a resident pays them.
 // The state lives in the person-data words and the mailbox's data word,
 // so a save keeps it and a reload goes on exactly.
@@ -18,12 +20,18 @@ class cSimulator;
 class cXPerson;
 
 // Person-data words of the job: the career id (0 none), the level index
-// and the performance (-100..100).
+// and the performance (-100..100). A child's school grade is its level
+// word: 0 the best, kGradeWorst the worst.
 enum JobWord : int32_t {
   kJobCareer = 56,
   kJobLevel = 57,
   kJobPerformance = 63,
+  kSchoolGrade = 57,
 };
+
+// The careers file's school, which every child attends.
+constexpr int32_t kSchoolCareer = -1;
+constexpr int32_t kGradeWorst = 14;
 
 // The mailbox: its catalogue GUID and the object-data word holding the
 // unpaid bills (its tree pays them through the budget).
@@ -42,6 +50,11 @@ class Workday {
 
   // The level a person works at, or null without a job (or as a child).
   static const CareerLevel* JobLevel(const cXPerson& person);
+  // The school a resident child goes to, or null (a grown-up, a visitor, a
+  // careers file without a school).
+  static const CareerLevel* SchoolLevel(const cXPerson& person);
+  // What takes the person off the lot by day: the job or the school.
+  static const CareerLevel* DayLevel(const cXPerson& person);
   // The hour the car pool comes: the hour before the shift.
   static int32_t CarHour(const CareerLevel& level);
   static int32_t ShiftHours(const CareerLevel& level);

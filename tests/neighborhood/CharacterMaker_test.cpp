@@ -73,7 +73,7 @@ TEST_F(StarterRoot, CreateACharacterOffersTheHeadsAndFindsEachStarterPersonsOwn)
             ++people;
         }
     }
-    EXPECT_EQ(people, 7);
+    EXPECT_EQ(people, 8);
     tova::AppearanceEditor::ResetCache();
 }
 

@@ -75,10 +75,12 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann job 1 10\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
         {"family A\nmember Ann job 1\n", "s.hood:2: a job is a career id of 1 to 10 and a level of 0 to 9"},
         {"family A\nmember Ann job 1 0 job 2 0\n", "s.hood:2: unknown or repeated \"job\""},
-        {"family A\nmember Ann age 17\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
-        {"family A\nmember Ann age 100\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
-        {"family A\nmember Ann age\n", "s.hood:2: an age is 18 to 99 years (the template body is a grown-up's)"},
+        {"family A\nmember Ann age 0\n", "s.hood:2: an age is 1 to 99 years"},
+        {"family A\nmember Ann age 100\n", "s.hood:2: an age is 1 to 99 years"},
+        {"family A\nmember Ann age\n", "s.hood:2: an age is 1 to 99 years"},
         {"family A\nmember Ann age 30 age 31\n", "s.hood:2: unknown or repeated \"age\""},
+        {"family A\nmember Ann age 9 job 1 0\n", "s.hood:2: a child goes to school, not to a job"},
+        {"family A\nmember Ann job 1 0 age 17\n", "s.hood:2: a child goes to school, not to a job"},
         {"family A\nmember Ann sex\n", "s.hood:2: a sex is female or male"},
         {"family A\nmember Ann sex Female\n", "s.hood:2: a sex is female or male"},
         {"family A\nmember Ann sex male sex male\n", "s.hood:2: unknown or repeated \"sex\""},
@@ -155,6 +157,15 @@ protected:
         const std::string path = (scratch / "families.hood").string();
         std::ofstream(path, std::ios::binary) << text;
         return tova_test::CompileContent({"--out", root.Path().string(), path});
+    }
+    // The body strings of a character file the source made.
+    StringSet Body(const char* file) {
+        IFFResFile2 character;
+        StringSet strings;
+        EXPECT_EQ(character.Open((root.Path() / "UserData" / "Characters" / file).string()), 0);
+        EXPECT_EQ(strings.LoadFromFile(&character, 200, false), 0);
+        character.Close();
+        return strings;
     }
     std::string List(const fs::path& data) {
         const tova_test::ProgramRun run = tova_test::RunProgram("ngh", {"--data", data.string(), "list"});
@@ -259,22 +270,14 @@ TEST_F(NeighborhoodSourceRoot, LooksDressTheMemberInTheSkinToneAndHead) {
     const tova_test::ProgramRun run = Compile("family Smith lot 1\nmember Ann\nmember Bert sex male\n"
                                               "looks Bert skin drk head dark\nlooks Ann head ginger\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    const auto body = [&](const char* file) {
-        IFFResFile2 character;
-        StringSet strings;
-        EXPECT_EQ(character.Open((root.Path() / "UserData" / "Characters" / file).string()), 0);
-        EXPECT_EQ(strings.LoadFromFile(&character, 200, false), 0);
-        character.Close();
-        return strings;
-    };
-    const StringSet bert = body("User00001.iff");
+    const StringSet bert = Body("User00001.iff");
     EXPECT_EQ(tova::BodyStrings::Get(bert, tova::kBodySkinKey), "drk");
     EXPECT_EQ(tova::BodyStrings::Get(bert, 2), "b001ma_fit,BODY=b001ma_drk");
     EXPECT_EQ(tova::BodyStrings::Get(bert, 3), "c003ma_dark,HEAD-HEAD=c003ma_dadrk_plain");
     EXPECT_EQ(tova::BodyStrings::Get(bert, 18), "h_l,HAND=hu_drk");
     for (int n = 1; n <= bert.GetCount(); ++n)
         EXPECT_EQ(tova::BodyStrings::Get(bert, n).find("lgt"), std::string::npos) << n;
-    const StringSet ann = body("User00000.iff");
+    const StringSet ann = Body("User00000.iff");
     EXPECT_EQ(tova::BodyStrings::Get(ann, tova::kBodySkinKey), "lgt") << "no tone given: the template's";
     EXPECT_EQ(tova::BodyStrings::Get(ann, 2), "b001fa_fit,BODY=b001fa_lgt");
     EXPECT_EQ(tova::BodyStrings::Get(ann, 3), "c002fa_ginger,HEAD-HEAD=c002fa_gilgt_plain");
@@ -292,6 +295,49 @@ TEST_F(NeighborhoodSourceRoot, LooksDressTheMemberInTheSkinToneAndHead) {
         EXPECT_EQ(bad.code, 1) << c.looks;
         EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
     }
+}
+
+// A member younger than 18 is a child: the child's skeleton, a girl's or
+// boy's build for every suit and texture, the child's hands, and looks
+// chosen among the child's heads.
+TEST_F(NeighborhoodSourceRoot, AYoungMemberWearsAChildsBody) {
+    const tova_test::ProgramRun run = Compile("family Hollis\nmember Sam age 9 sex male\nmember Pia age 17\n"
+                                              "looks Sam skin med head ginger\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const struct {
+        const char* file;
+        const char* build;
+        const char* other[3];
+        const char* sex;
+        const char* age;
+        const char* body;
+        const char* head;
+        const char* hand;
+    } children[] = {
+        {"User00000.iff", "mc_", {"fa_", "ma_", "fc_"}, "male", "9", "b001mc_fit,BODY=b001mc_med",
+         "c002mc_ginger,HEAD-HEAD=c002mc_gimed_plain", "hc_l,HAND=hu_med"},
+        {"User00001.iff", "fc_", {"fa_", "ma_", "mc_"}, "female", "17", "b001fc_fit,BODY=b001fc_lgt",
+         "c001fc_round,HEAD-HEAD=c001fc_lgt", "hc_l,HAND=hu_lgt"},
+    };
+    for (const auto& c : children) {
+        SCOPED_TRACE(c.file);
+        const StringSet child = Body(c.file);
+        EXPECT_EQ(tova::BodyStrings::Get(child, tova::kBodyAgeClass), "child") << "the child's skeleton";
+        EXPECT_EQ(tova::BodyStrings::Get(child, tova::kBodySex), c.sex);
+        EXPECT_EQ(tova::BodyStrings::Get(child, tova::kBodyAge), c.age);
+        EXPECT_EQ(tova::BodyStrings::Get(child, 2), c.body);
+        EXPECT_EQ(tova::BodyStrings::Get(child, 3), c.head);
+        EXPECT_EQ(tova::BodyStrings::Get(child, 18), c.hand);
+        EXPECT_EQ(tova::BodyStrings::Get(child, 28).find(c.build), 4u) << "the uniform is the child's too";
+        for (int n = 1; n <= child.GetCount(); ++n)
+            for (const char* other : c.other) EXPECT_EQ(tova::BodyStrings::Get(child, n).find(other), std::string::npos) << n;
+    }
+    // A head the child's builds do not have is refused for a child.
+    const tova_test::ProgramRun bald = Compile("family Hollis\nmember Sam age 9 sex male\nlooks Sam head bald\n");
+    EXPECT_EQ(bald.code, 1);
+    EXPECT_NE(bald.err.find("families.hood:3: no head \"bald\" of the boy's build in the skin tone lgt"),
+              std::string::npos)
+        << bald.err;
 }
 
 TEST_F(NeighborhoodSourceRoot, FundsAreKeptAndAFamilyThatCannotMoveInIsReported) {

@@ -99,9 +99,9 @@ TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_NE(list.out.find("\"Smith\" lot 1 worth 20000 members 2\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("\"Newbie\" lot 0 worth 20000 members 1\n"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("\"Hollis\" lot 3 worth 20000 members 3\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\"Hollis\" lot 3 worth 20000 members 4\n"), std::string::npos) << list.out;
     // The people go by the names the neighbourhood's source gives them.
-    for (const char* name : {"Colin", "Dora", "Ann", "Bert", "Nora", "Marta", "Leo", "Iris"})
+    for (const char* name : {"Colin", "Dora", "Ann", "Bert", "Nora", "Marta", "Leo", "Iris", "Sam"})
         EXPECT_NE(list.out.find(std::string(" \"") + name + "\" family "), std::string::npos) << name << "\n" << list.out;
     EXPECT_EQ(list.out.find("Jones"), std::string::npos);  // only its file is here
     EXPECT_TRUE(fs::exists(fs::path(root) / "UserData" / "Tutorial.FAM"));

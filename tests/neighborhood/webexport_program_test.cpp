@@ -66,16 +66,17 @@ TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
     EXPECT_FALSE(fs::exists(fs::path(root) / "UserData" / "Web Pages"));
 }
 
-// Every starter person is a grown-up with an age of its own, of the sex its
-// body is: no member page of any starter family shows a child or a school
-// grade, and each shows the sex the neighbourhood source gives.
+// Every starter person has an age of its own and the sex its body is: each
+// member page shows the sex the neighbourhood source gives, a grown-up's
+// page no school grade, and the Hollises' son's page a child at school
+// with the grade his report card shows.
 const std::map<std::string, std::string> kStarterSexes = {
-    {"Colin", "Male"},   {"Dora", "Female"}, {"Ann", "Female"}, {"Bert", "Male"},
-    {"Nora", "Female"},  {"Marta", "Female"}, {"Leo", "Male"},  {"Iris", "Female"},
+    {"Colin", "Male"},   {"Dora", "Female"}, {"Ann", "Female"}, {"Bert", "Male"},  {"Nora", "Female"},
+    {"Marta", "Female"}, {"Leo", "Male"},    {"Iris", "Female"}, {"Sam", "Male"},
 };
 
-TEST_F(WebexportProgram, StarterPeopleArePagedAsGrownUps) {
-    int members = 0;
+TEST_F(WebexportProgram, StarterPeopleArePagedWithTheirAgesAndSexes) {
+    int members = 0, children = 0;
     for (const char* family : {"1", "2", "3", "4"}) {
         SCOPED_TRACE(family);
         const fs::path pages = out / family;
@@ -85,17 +86,24 @@ TEST_F(WebexportProgram, StarterPeopleArePagedAsGrownUps) {
             if (e.path().filename().string().rfind("familymember", 0) != 0) continue;
             ++members;
             const std::string page = tova_test::ReadBytes(e.path());
-            EXPECT_NE(page.find(", Adult</td>"), std::string::npos) << e.path() << "\n" << page;
             const size_t title = page.find("<title>"), titleEnd = page.find("</title>");
             ASSERT_NE(titleEnd, std::string::npos) << page;
             const std::string name = page.substr(title + 7, titleEnd - title - 7);
             const auto sex = kStarterSexes.find(name);
             ASSERT_NE(sex, kStarterSexes.end()) << name;
+            if (name == "Sam") {
+                ++children;
+                EXPECT_NE(page.find("<td>" + sex->second + ", Child</td>"), std::string::npos) << page;
+                EXPECT_NE(page.find("School"), std::string::npos) << page;
+                EXPECT_NE(page.find(">C<"), std::string::npos) << "the grade a new pupil has\n" << page;
+                continue;
+            }
             EXPECT_NE(page.find("<td>" + sex->second + ", Adult</td>"), std::string::npos) << name << "\n" << page;
             EXPECT_EQ(page.find("School"), std::string::npos) << e.path() << "\n" << page;
         }
     }
-    EXPECT_EQ(members, 8) << "the Larks, the Smiths, Nora and the Hollises";
+    EXPECT_EQ(members, 9) << "the Larks, the Smiths, Nora and the Hollises";
+    EXPECT_EQ(children, 1);
 }
 
 TEST_F(WebexportProgram, TheNeighborhoodPagesListItsFamilies) {

@@ -231,9 +231,9 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
         }
 }
 
-// The set-up in the processor's widest registers gives every edge, box and
-// plane bit for bit as the baseline one, on triangles of every size and
-// attributes that are not finite.
+// The set-up in the processor's widest registers (and in AVX2's) gives every
+// edge, box and plane bit for bit as the baseline one, on triangles of every
+// size and attributes that are not finite.
 TEST(Soft3DRaster, WidestSetUpMatchesTheBaseline) {
     RasterRandom rng{0x5e7};
     const float reaches[] = {2.0f, 30.0f, 4000.0f, 300000.0f};
@@ -244,20 +244,24 @@ TEST(Soft3DRaster, WidestSetUpMatchesTheBaseline) {
             Soft3DScreenVertex v[3] = {RasterVertex(rng, 20, 20, reach), RasterVertex(rng, 20, 20, reach),
                                        RasterVertex(rng, 20, 20, reach)};
             if (n % 10 == 0) v[n % 3].invW = odd[(n / 10) % 5];
-            for (bool textured : {false, true}) {
-                Soft3DTriangleSetup wide, baseline;
-                std::memset(&wide, 0x5A, sizeof wide);
-                std::memset(&baseline, 0x5A, sizeof baseline);
-                const Rect scissor{0, 0, 40, 40};
-                const bool a = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, wide, true);
-                const bool b = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, baseline, false);
-                ASSERT_EQ(a, b) << reach << " " << n;
-                if (!a) continue;
-                EXPECT_EQ(std::memcmp(&wide, &baseline, sizeof wide), 0) << reach << " " << n;
-                ++compared;
-            }
+            if (n % 10 == 5) (n % 20 == 5 ? v[1].r : v[2].uw) = odd[(n / 10) % 5];
+            for (bool textured : {false, true})
+                for (auto choice : {platform::Soft3DRasterChoice::kBest, platform::Soft3DRasterChoice::kEightWide}) {
+                    Soft3DTriangleSetup wide, baseline;
+                    std::memset(&wide, 0x5A, sizeof wide);
+                    std::memset(&baseline, 0x5A, sizeof baseline);
+                    const Rect scissor{0, 0, 40, 40};
+                    const bool a = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, wide, choice);
+                    const bool b = platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, textured, baseline,
+                                                                 platform::Soft3DRasterChoice::kReference);
+                    const std::string what = std::to_string(reach) + " " + std::to_string(n) + RasterChoiceName(choice);
+                    ASSERT_EQ(a, b) << what;
+                    if (!a) continue;
+                    EXPECT_EQ(std::memcmp(&wide, &baseline, sizeof wide), 0) << what;
+                    ++compared;
+                }
         }
-    EXPECT_GT(compared, 1000);
+    EXPECT_GT(compared, 2000);
 }
 
 // Nothing outside the scissor is touched, not even by a block that reaches

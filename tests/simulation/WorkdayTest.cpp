@@ -1,7 +1,9 @@
 // The car pool and the post on the hour: a worker leaves an hour before the
 // shift and comes back at its end with the pay, the shift's motive changes
 // and a step of performance; a promotion waits for the next level's skills;
-// children, visitors and the jobless stay; bills come to the mailbox.
+// children, visitors and the jobless stay, unless the careers have a school,
+// where a child goes by the same bus and comes back a grade better or worse;
+// bills come to the mailbox.
 #include <gtest/gtest.h>
 
 #include "FakeLot.h"
@@ -128,6 +130,49 @@ TEST_F(CarPool, NobodyElseGoes) {
     EXPECT_FALSE(p->IsAway()) << c.what;
     p->SetWord(c.word, kept);
   }
+}
+
+// The careers' school (id -1): a resident child goes to it, even with a
+// job's words set, and comes home unpaid, the day's motive changes made and
+// the grade (the level word, 0 the best) a step better in a fair mood or a
+// step worse in a foul one, never past the best or the worst.
+TEST_F(CarPool, AChildGoesToSchoolAndComesBackAGradeBetterOrWorse) {
+  cCareer school;
+  school.id = tova::kSchoolCareer;
+  CareerLevel lessons;
+  lessons.startHour = 9;
+  lessons.endHour = 15;
+  lessons.hourly[6] = 2;  // social
+  school.levels = {lessons};
+  CareerList::Instance().Careers().push_back(school);
+  p->SetWord(kPersonAge, 9);
+  const int32_t funds = simulator.GetFunds();
+  struct Case {
+    float mood;
+    int16_t grade, after;
+  };
+  for (const Case c : {Case{0, 7, 6}, Case{-100, 7, 8}, Case{50, 0, 0}, Case{-100, tova::kGradeWorst, tova::kGradeWorst}}) {
+    SCOPED_TRACE(c.grade);
+    p->SetWord(kJobLevel, c.grade);
+    p->MotiveRef(kMotiveSocial) = 0;
+    Hour(8);
+    ASSERT_TRUE(p->IsAway()) << "the bus came";
+    EXPECT_EQ(tova::Workday::JobLevel(*p), nullptr) << "a child has no job";
+    for (int16_t h = 9; h < 15; ++h) Hour(h);
+    EXPECT_TRUE(p->IsAway()) << "still at school";
+    p->MotiveRef(3) = c.mood;
+    Hour(15);
+    EXPECT_FALSE(p->IsAway());
+    EXPECT_EQ(p->Word(kJobLevel), c.after);
+    EXPECT_FLOAT_EQ(p->MotiveRef(kMotiveSocial), 2 * 6) << "six hours of the school's company";
+  }
+  EXPECT_EQ(simulator.GetFunds(), funds) << "nobody is paid for school";
+  EXPECT_EQ(p->Word(kPersonPendingMoney), 0);
+  // A grown-up with the same words goes to work, not to school.
+  p->SetWord(kPersonAge, 30);
+  p->SetWord(kJobLevel, 0);
+  EXPECT_EQ(tova::Workday::SchoolLevel(*p), nullptr);
+  EXPECT_EQ(tova::Workday::DayLevel(*p), tova::Workday::JobLevel(*p));
 }
 
 TEST_F(CarPool, ATopPerformanceIsAPromotionOnceTheSkillsAreMet) {

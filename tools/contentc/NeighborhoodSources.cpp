@@ -40,11 +40,15 @@ constexpr int32_t kHoodMostCareer = 10;
 constexpr int32_t kHoodMostJobLevel = 9;
 // The job's words are kept from the record's second data version on.
 constexpr int32_t kHoodJobVersion = 2;
+// A child's level word is its school grade (0 the best, 14 the worst): a
+// new pupil starts at a middling "C".
+constexpr int32_t kHoodFirstGrade = 7;
 // Person-data word of the age in years, kept from the first data version;
-// below 18 is a child, whose body the template person does not have.
+// below 18 is a child, who wears the child's skeleton and builds.
 constexpr int32_t kHoodAgeWord = 58;
 constexpr int32_t kHoodAgeVersion = 1;
-constexpr int32_t kHoodYoungestAge = 18;
+constexpr int32_t kHoodYoungestAge = 1;
+constexpr int32_t kHoodChildBelowAge = 18;
 constexpr int32_t kHoodOldestAge = 99;
 // Person-data word of the sex (1 female), which the family pages read; the
 // live person takes it from its body strings.
@@ -98,7 +102,7 @@ bool ParseHoodMember(std::istringstream& in, const std::string& file, int number
         if (word == "age" && !member.age) {
             int32_t age = 0;
             if (!HoodNumber(in, kHoodYoungestAge, kHoodOldestAge, age))
-                return SourceLineFail(error, file, number, "an age is 18 to 99 years (the template body is a grown-up's)");
+                return SourceLineFail(error, file, number, "an age is 1 to 99 years");
             member.age = age;
             continue;
         }
@@ -124,6 +128,8 @@ bool ParseHoodMember(std::istringstream& in, const std::string& file, int number
                 return SourceLineFail(error, file, number, "a personality is five points of 0 to 10");
         member.personality = points;
     }
+    if (member.job && member.age && *member.age < kHoodChildBelowAge)
+        return SourceLineFail(error, file, number, "a child goes to school, not to a job");
     if (family.members + static_cast<int32_t>(family.named.size()) >= kHoodMostMembers)
         return SourceLineFail(error, file, number, "a family has at most 8 members");
     family.named.push_back(std::move(member));
@@ -217,7 +223,8 @@ bool DressHoodLooks(StringSet& body, const NeighborhoodSource::Looks& looks, con
     }
     if (looks.head.empty()) return true;
     const bool female = !platform::EqualsNoCase(tova::BodyStrings::Get(body, tova::kBodySex), "male");
-    const std::string build = female ? "fa" : "ma";
+    const bool child = platform::EqualsNoCase(tova::BodyStrings::Get(body, tova::kBodyAgeClass), "child");
+    const std::string build = std::string(female ? "f" : "m") + (child ? "c" : "a");
     const std::string key = tova::BodyStrings::Get(body, tova::kBodySkinKey);
     // The head's number is the one its picture carries (c002fa_gi and the
     // key): the picture names only the word's first two letters, so two
@@ -232,7 +239,8 @@ bool DressHoodLooks(StringSet& body, const NeighborhoodSource::Looks& looks, con
             platform::EqualsNoCase(entry.path().extension().string(), ".bmp"))
             found.push_back(name);
     }
-    const std::string what = "head \"" + looks.head + "\" of the " + (female ? "woman's" : "man's") + " build";
+    const std::string what = "head \"" + looks.head + "\" of the " +
+                             (child ? (female ? "girl's" : "boy's") : (female ? "woman's" : "man's")) + " build";
     if (found.size() != 1) {
         why = found.empty() ? "no " + what + " in the skin tone " + key : "more than one " + what;
         return false;
@@ -242,20 +250,35 @@ bool DressHoodLooks(StringSet& body, const NeighborhoodSource::Looks& looks, con
     return true;
 }
 
-// The body's sex and the suits worn with it: a grown-up's suit and texture
-// names carry "fa_" for a woman's build and "ma_" for a man's.
-void DressHoodMember(StringSet& body, bool female) {
-    const std::string from = female ? "ma_" : "fa_", to = female ? "fa_" : "ma_";
+// The body's sex and age and the suits worn with them: suit and texture
+// names carry the build, "fa_" and "ma_" for a woman's and a man's, "fc_"
+// and "mc_" for a girl's and a boy's; a child's hands are the "hc_" suits
+// and its skeleton the child's.
+void DressHoodMember(StringSet& body, bool female, bool child) {
+    const std::string to = std::string(female ? "f" : "m") + (child ? "c_" : "a_");
     for (int n = 1; n <= body.GetCount(); ++n) {
         std::string entry = tova::BodyStrings::Get(body, n);
         bool changed = false;
-        for (size_t at = entry.find(from); at != std::string::npos; at = entry.find(from, at + to.size())) {
-            entry.replace(at, from.size(), to);
+        for (const char* from : {"fa_", "ma_", "fc_", "mc_"}) {
+            if (to == from) continue;
+            for (size_t at = entry.find(from); at != std::string::npos; at = entry.find(from, at + to.size())) {
+                entry.replace(at, to.size(), to);
+                changed = true;
+            }
+        }
+        // The hand suits are "h_l..." for a grown-up and "hc_l..." for a child.
+        const std::string hand = entry.substr(0, entry.find(','));
+        if (child && (hand.starts_with("h_l") || hand.starts_with("h_r"))) {
+            entry.insert(1, "c");
+            changed = true;
+        } else if (!child && (hand.starts_with("hc_l") || hand.starts_with("hc_r"))) {
+            entry.erase(1, 1);
             changed = true;
         }
         if (changed) tova::BodyStrings::SetEntry(body, n, entry);
     }
     tova::BodyStrings::SetEntry(body, tova::kBodySex, female ? "female" : "male");
+    tova::BodyStrings::SetEntry(body, tova::kBodyAgeClass, child ? "child" : "adult");
 }
 
 // The name a player sees: the character's catalogue strings, its
@@ -280,7 +303,12 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
         person.personData[kHoodAgeWord] = static_cast<int16_t>(*member.age);
         person.personDataVersion = std::max(person.personDataVersion, kHoodAgeVersion);
     }
-    if (member.female) DressHoodMember(*body, *member.female);
+    const bool child = member.age && *member.age < kHoodChildBelowAge;
+    if (member.female || child) {
+        const bool female = member.female ? *member.female
+                                          : !platform::EqualsNoCase(tova::BodyStrings::Get(*body, tova::kBodySex), "male");
+        DressHoodMember(*body, female, child);
+    }
     if (body->Save() != 0) return false;
     // The record says what the body is, so the pages show what the lot does.
     const bool female = !platform::EqualsNoCase(tova::BodyStrings::Get(*body, tova::kBodySex), "male");
@@ -296,6 +324,9 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
     if (member.job) {
         person.personData[kHoodCareerWord] = static_cast<int16_t>((*member.job)[0]);
         person.personData[kHoodJobLevelWord] = static_cast<int16_t>((*member.job)[1]);
+        person.personDataVersion = std::max(person.personDataVersion, kHoodJobVersion);
+    } else if (child) {
+        person.personData[kHoodJobLevelWord] = static_cast<int16_t>(kHoodFirstGrade);
         person.personDataVersion = std::max(person.personDataVersion, kHoodJobVersion);
     }
     return true;
