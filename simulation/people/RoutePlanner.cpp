@@ -84,26 +84,21 @@ uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh
 
 }  // namespace
 
-int64_t RoutePlanner::Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const {
-  const Blockers& b = blockers_[side];
+template <int32_t kSide>
+int64_t RoutePlanner::Room(const CostRect& r, const int64_t* bound, SpanEntry& entry) const {
+  const Blockers& b = blockers_[kSide];
   const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
   const size_t n = b.count;
   int64_t room = 0;
-  switch (side) {
-    case 0:
-      room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left, entry));
-      break;
-    case 1:
-      room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top, entry));
-      break;
-    case 2:
-      room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right, entry));
-      break;
-    default:
-      room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom, entry));
-      break;
-  }
-  return emptyBlockers_.empty() ? room : EmptyBlockersRoom(r, side, room);
+  if constexpr (kSide == 0)
+    room = std::min<int64_t>(r.left - bound[0], RoutePlannerNearest<false>(lo, hi, face, n, r.top, r.bottom, r.left, entry));
+  else if constexpr (kSide == 1)
+    room = std::min<int64_t>(r.top - bound[1], RoutePlannerNearest<false>(lo, hi, face, n, r.left, r.right, r.top, entry));
+  else if constexpr (kSide == 2)
+    room = std::min<int64_t>(bound[2] - r.right, RoutePlannerNearest<true>(lo, hi, face, n, r.top, r.bottom, r.right, entry));
+  else
+    room = std::min<int64_t>(bound[3] - r.bottom, RoutePlannerNearest<true>(lo, hi, face, n, r.left, r.right, r.bottom, entry));
+  return emptyBlockers_.empty() ? room : EmptyBlockersRoom(r, kSide, room);
 }
 
 int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const {
@@ -132,24 +127,13 @@ int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t
   return room;
 }
 
-int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
-  if (regions_.size() >= kMaxRegions || seed.IsEmpty() || TooBig(seed)) return -1;
-  // Only what lies within reach of the seed can stop its growth.
-  const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
-                                         : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
-  const CostRect box = seed.Grown(static_cast<int32_t>(reach));
-
-  // A blocker in the seed's own row lies across the left or right side at
-  // every size the region takes, so nothing further out that way can be the
-  // nearest: the blockers are gathered first and those wholly beyond the
-  // nearest row and column blockers dropped before the sides scan them.
+bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& box, int32_t& holder) {
   nearBlockers_.clear();
   emptyBlockers_.clear();
   auto gather = [this](const CostRect& o) { (o.IsEmpty() ? emptyBlockers_ : nearBlockers_).push_back(o); };
+  bool onSomething = false;
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
-  int32_t holder = -1;
-  bool onSomething = false;
   rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
@@ -160,7 +144,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       holder = i;
     }
   });
-  if (onSomething) return -1;
+  if (onSomething) return false;
   regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
@@ -169,10 +153,16 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
       gather(o);
     }
   });
-  if (onSomething) return -1;
+  return !onSomething;
+}
 
-  // No blocker overlaps the seed: one in the seed's row lies wholly left or
-  // right of it, one in its column wholly above or below.
+void RoutePlanner::SortBlockers(const CostRect& seed) {
+  // A blocker in the seed's own row lies across the left or right side at
+  // every size the region takes, so nothing further out that way can be the
+  // nearest: those wholly beyond the nearest row and column blockers are
+  // dropped before the sides scan them. No blocker overlaps the seed: one in
+  // the seed's row lies wholly left or right of it, one in its column wholly
+  // above or below.
   int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
   for (const CostRect& o : nearBlockers_) {
     if (o.top < seed.bottom && seed.top < o.bottom) {
@@ -196,65 +186,88 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
     if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
     if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
   }
+}
+
+template <int32_t kSide>
+void RoutePlanner::GrowSide(Growth& g) const {
+  int32_t& step = g.step[kSide];
+  if (step == 0) return;
+  CostRect& r = g.r;
+  // An empty blocker stops blocking once the region's edge sits on it:
+  // with one, the room is worked out at every try.
+  if (!g.known[kSide] || !emptyBlockers_.empty()) {
+    g.room[kSide] = Room<kSide>(r, g.bound, g.entry[kSide]);
+    g.known[kSide] = true;
+  }
+  int64_t fits = g.room[kSide];
+  if (request_.limitOn) {
+    const int64_t size = (kSide & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
+    fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
+  }
+  if (step > fits) step = HalvedUntil(step, fits);
+  if (step == 0) return;
+  g.room[kSide] -= step;
+  // The two sides across this one now span further: their room holds
+  // unless a blocker has come across them.
+  constexpr int32_t kAfter = (kSide + 1) % 4, kBefore = (kSide + 3) % 4;
+  if constexpr (kSide == 0) {
+    r.left -= step;
+    g.known[kAfter] = g.known[kAfter] && r.left >= g.entry[kAfter].low;
+    g.known[kBefore] = g.known[kBefore] && r.left >= g.entry[kBefore].low;
+  } else if constexpr (kSide == 1) {
+    r.top -= step;
+    g.known[kAfter] = g.known[kAfter] && r.top >= g.entry[kAfter].low;
+    g.known[kBefore] = g.known[kBefore] && r.top >= g.entry[kBefore].low;
+  } else if constexpr (kSide == 2) {
+    r.right += step;
+    g.known[kAfter] = g.known[kAfter] && r.right <= g.entry[kAfter].high;
+    g.known[kBefore] = g.known[kBefore] && r.right <= g.entry[kBefore].high;
+  } else {
+    r.bottom += step;
+    g.known[kAfter] = g.known[kAfter] && r.bottom <= g.entry[kAfter].high;
+    g.known[kBefore] = g.known[kBefore] && r.bottom <= g.entry[kBefore].high;
+  }
+}
+
+int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
+  if (regions_.size() >= kMaxRegions || seed.IsEmpty() || TooBig(seed)) return -1;
+  // Only what lies within reach of the seed can stop its growth.
+  const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
+                                         : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
+  const CostRect box = seed.Grown(static_cast<int32_t>(reach));
+  int32_t holder = -1;
+  if (!GatherNear(seed, box, holder)) return -1;
+  SortBlockers(seed);
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
   // A seed that sticks out of its container cannot move a side at all: it
   // stays as it is.
   const bool held = !container || (seed.left >= container->left && seed.top >= container->top &&
                                    seed.right <= container->right && seed.bottom <= container->bottom);
-  // No side leaves the container, nor 32 bits.
-  const int64_t bound[4] = {container ? container->left : INT32_MIN, container ? container->top : INT32_MIN,
-                            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX};
-  const int32_t first = request_.limitOn ? std::max(1, request_.limit / 4) : kFreeStep;
-  int32_t step[4] = {first, first, first, first};
   // Every test a move must pass bounds its step from above, so each side
   // keeps how far it may still move and halves its step until it fits,
   // with no test per try. That room shrinks by each move the side makes and
   // is worked out again when a side across it moved (its span changed). The
   // region limit is applied apart: a move on one side narrows the other's.
-  int64_t room[4] = {0, 0, 0, 0};
-  bool known[4] = {false, false, false, false};
-  SpanEntry entry[4];
-  CostRect r = seed;
-  int32_t idle = 0;
-  for (int32_t budget = held ? kGrowthBudget : 0, side = 0; budget > 0 && idle < 4; --budget, side = (side + 1) % 4) {
-    if (step[side] != 0) {
-      // An empty blocker stops blocking once the region's edge sits on it:
-      // with one, the room is worked out at every try.
-      if (!known[side] || !emptyBlockers_.empty()) {
-        room[side] = Room(r, side, bound, entry[side]);
-        known[side] = true;
-      }
-      int64_t fits = room[side];
-      if (request_.limitOn) {
-        const int64_t size = (side & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
-        fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
-      }
-      if (step[side] > fits) step[side] = HalvedUntil(step[side], fits);
-      if (step[side] != 0) {
-        const int32_t s = step[side];
-        switch (side) {
-          case 0: r.left -= s; break;
-          case 1: r.top -= s; break;
-          case 2: r.right += s; break;
-          default: r.bottom += s; break;
-        }
-        room[side] -= s;
-        // The two sides across this one now span further: their room holds
-        // unless a blocker has come across them.
-        for (const int32_t across : {(side + 1) % 4, (side + 3) % 4}) {
-          const SpanEntry& e = entry[across];
-          switch (side) {
-            case 0: known[across] = known[across] && r.left >= e.low; break;
-            case 1: known[across] = known[across] && r.top >= e.low; break;
-            case 2: known[across] = known[across] && r.right <= e.high; break;
-            default: known[across] = known[across] && r.bottom <= e.high; break;
-          }
-        }
-      }
-    }
-    idle = step[side] == 0 ? idle + 1 : 0;
+  // No side leaves the container, nor 32 bits.
+  const int32_t first = request_.limitOn ? std::max(1, request_.limit / 4) : kFreeStep;
+  Growth g{seed,
+           {first, first, first, first},
+           {0, 0, 0, 0},
+           {false, false, false, false},
+           {},
+           {container ? container->left : INT32_MIN, container ? container->top : INT32_MIN,
+            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX}};
+  // The sides take turns, each turn spending one of the budget, until it is
+  // spent or no side can move (a side whose step fell to nothing never moves again).
+  for (int32_t budget = held ? kGrowthBudget : 0; budget > 0 && (g.step[0] | g.step[1] | g.step[2] | g.step[3]) != 0;
+       budget -= 4) {
+    GrowSide<0>(g);
+    if (budget > 1) GrowSide<1>(g);
+    if (budget > 2) GrowSide<2>(g);
+    if (budget > 3) GrowSide<3>(g);
   }
+  CostRect& r = g.r;
 
   if (request_.centreOn) {
     // The longer side cut to the shorter times the aspect limit, centred on the seed.

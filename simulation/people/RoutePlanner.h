@@ -73,15 +73,36 @@ class RoutePlanner {
  private:
   int32_t AddNode(int32_t goal, int32_t region, int32_t regionCost);
   int32_t PairNode(int32_t goal, int32_t region);
-  // How far side `side` of the growing region `r` may move out before its
-  // strip meets a blocker or passes `bound` (left, top, right, bottom: the
-  // container's edges, else those of 32 bits); the region limit aside.
+  // How far side kSide (left, top, right, bottom) of the growing region
+  // `r` may move out before its strip meets a blocker or passes `bound`
+  // (the container's edges, else those of 32 bits); the region limit aside.
   // Negative when no move fits.
   // `entry` receives where the span across the side must reach for that to change.
-  int64_t Room(const CostRect& r, int32_t side, const int64_t* bound, SpanEntry& entry) const;
+  template <int32_t kSide>
+  int64_t Room(const CostRect& r, const int64_t* bound, SpanEntry& entry) const;
   // The same for the empty blockers alone, at most `room`.
   int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
+  // Gathers what may stop a region grown from `seed` within `box`: the
+  // non-empty rectangles near it, and the empty ones apart. Sets `holder` to
+  // the first cost rectangle the seed lies in (-1 none); false when the seed
+  // lies on a solid or in a region.
+  bool GatherNear(const CostRect& seed, const CostRect& box, int32_t& holder);
+  // Deals the gathered rectangles out to the sides they may stop.
+  void SortBlockers(const CostRect& seed);
+  // A region while it grows: its sides' steps, their room and whether it is
+  // still known, and the edges no side may pass.
+  struct Growth {
+    CostRect r;
+    int32_t step[4];
+    int64_t room[4];
+    bool known[4];
+    SpanEntry entry[4];
+    int64_t bound[4];
+  };
+  // One turn of side kSide.
+  template <int32_t kSide>
+  void GrowSide(Growth& g) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
   // Walks the line x in [from, to) at row y (or the column, when `vertical`).
