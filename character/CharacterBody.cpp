@@ -308,6 +308,7 @@ void CharacterBody::SyncOut(Record& r) {
     ref.weight = r.weight = p.weight;
     ref.rate = r.rate = p.priority;
     ref.finished = p.finished;
+    ref.clock = p.currentTime;
 }
 
 void CharacterBody::UpdatePractices(int32_t clock) {

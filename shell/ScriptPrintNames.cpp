@@ -10,7 +10,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"families"}, {"persons"}, {"family"}, {"lot"}, {"nhood"},
         // The view and the control panel.
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
-        {"clock"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
+        {"clock"}, {"simticks"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"viewcentre"}, {"balloon", "ID"}, {"balloons"},
         {"tooltip"}, {"viewcursor"},
         // Live mode: people and their actions.

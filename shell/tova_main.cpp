@@ -403,6 +403,8 @@ std::string TovaGameState(cTovaApp& app, const std::string& name) {
                           sim->GetGlobal(tova::kSimMinute));
             return text;
         }
+        // The ticks the lot's clock has run: two game seconds each.
+        if (name == "simticks") return std::to_string(sim->GetTickCount());
         if (name == "objects")
             return std::to_string(sim->GetObjectModule() != nullptr ? sim->GetObjectModule()->ObjectCount() : 0);
         if (tova::ObjectModule* module = sim->GetObjectModule(); module != nullptr && name == "action")

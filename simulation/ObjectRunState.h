@@ -14,7 +14,9 @@
 // routing slots (the slot a step aside makes for its walker is its own and
 // no definition holds it); from version 3 each person's run state begins,
 // after its decay tick, with three marks: energy, hunger and bladder were
-// at their worst when its current action began (cXPerson::ShouldInterrupt).
+// at their worst when its current action began (cXPerson::ShouldInterrupt);
+// from version 4 each practice a person plays ends with the clock it last
+// played to, so a loaded lot's poses go on from where they were.
 #include <cstdint>
 
 #include "resfile/iResFile.h"
@@ -30,7 +32,8 @@ class ObjectRunState {
   static constexpr int32_t kFirstVersion = 1;
   static constexpr int32_t kMarkerSlotsVersion = 2;
   static constexpr int32_t kWeighedNeedsVersion = 3;
-  static constexpr int32_t kVersion = 3;
+  static constexpr int32_t kPracticeClockVersion = 4;
+  static constexpr int32_t kVersion = 4;
 
   explicit ObjectRunState(ObjectModule& module) : module_(module) {}
 

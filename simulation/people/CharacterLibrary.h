@@ -75,6 +75,9 @@ struct PracticeRef {
   float fadeTime = 0;
   int32_t fadeStart = 0;
   bool removeWhenFaded = false;
+  // The clock the practice last played to (the body keeps it): its next
+  // update plays on from there.
+  int32_t clock = 0;
 };
 
 class iCharacterBody {

@@ -47,21 +47,22 @@ class PlainBody : public iCharacterBody {
     p->speed = speed;
     p->weight = weight;
     p->fadeStart = clock;
+    p->clock = clock;
     // Nothing plays that a walk would wait for.
     p->interruptible = 1;
-    practices_.push_back({std::move(p), clock});
-    return practices_.back().practice.get();
+    practices_.push_back(std::move(p));
+    return practices_.back().get();
   }
   void RemovePractice(PracticeRef* practice) override {
-    std::erase_if(practices_, [&](const Playing& p) { return p.practice.get() == practice; });
+    std::erase_if(practices_, [&](const std::unique_ptr<PracticeRef>& p) { return p.get() == practice; });
   }
   bool AddDressing(const std::string&, const std::string&, int) override { return true; }
   void RemoveDressing(const std::string&) override {}
   void UpdatePractices(int32_t clock) override {
-    for (Playing& p : practices_) {
-      PracticeRef& practice = *p.practice;
-      const float step = static_cast<float>(clock - p.clock) * practice.speed / HeadlessGait::kDuration;
-      p.clock = clock;
+    for (const std::unique_ptr<PracticeRef>& p : practices_) {
+      PracticeRef& practice = *p;
+      const float step = static_cast<float>(clock - practice.clock) * practice.speed / HeadlessGait::kDuration;
+      practice.clock = clock;
       if (practice.finished || step == 0 || !std::isfinite(step)) continue;
       float t = practice.time + step;
       if (practice.skill->Loops()) {
@@ -75,12 +76,8 @@ class PlainBody : public iCharacterBody {
   }
 
  private:
-  struct Playing {
-    std::unique_ptr<PracticeRef> practice;
-    int32_t clock = 0;
-  };
   PersonAnimator* animator_;
-  std::vector<Playing> practices_;
+  std::vector<std::unique_ptr<PracticeRef>> practices_;
 };
 
 }  // namespace

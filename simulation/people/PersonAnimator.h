@@ -130,7 +130,7 @@ class PersonAnimator {
   // the four practices whole, the event queue, the posture and carry
   // choices, the fade. Read after the record (and after the person is
   // placed), it replaces what those made. False for damaged values.
-  bool TransferRunState(ReconStream& stream);
+  bool TransferRunState(ReconStream& stream, bool withClocks);
   // Re-creates the slot's practice from its text form; the slot stays
   // empty for a text without all its fields or a skill the library lacks.
   bool RestorePractice(int slot, const std::string& text);
@@ -413,7 +413,8 @@ class PersonAnimator {
   void AssetLog(const std::string& text) const;
   void Footstep(const PracticeRef& practice, int32_t n) const;
   friend class PersonWalker;
-  bool TransferPracticeRunState(ReconStream& stream, int slot);
+  bool TransferPracticeRunState(ReconStream& stream, int slot, bool withClock);
+  void PoseAtSavedClock();
 
   cXPerson* person_ = nullptr;
   iCharacterBody* body_ = nullptr;

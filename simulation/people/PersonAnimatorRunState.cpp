@@ -58,8 +58,10 @@ const SkillTrack* AnimatorMotionAt(const iSkill* skill, int32_t index) {
 
 // A practice of a slot whole: its skill by name and every value that
 // plays it on. Read, it replaces what the slot held; with no body (or no
-// such skill) the values are read and dropped.
-bool PersonAnimator::TransferPracticeRunState(ReconStream& s, int slot) {
+// such skill) the values are read and dropped. Its clock is the one it
+// last played to: the load's clock is a tick on from the pass that played
+// it, and taken instead it would lose that tick's step.
+bool PersonAnimator::TransferPracticeRunState(ReconStream& s, int slot, bool withClock) {
   const bool reading = s.IsReading();
   PracticeRef* live = SlotPractice(slot);
   bool present = live != nullptr && live->skill != nullptr;
@@ -82,12 +84,18 @@ bool PersonAnimator::TransferPracticeRunState(ReconStream& s, int slot) {
   s.SerializeLongs(&values.fadeStart, 1);
   s.SerializeBool(&values.finished);
   s.SerializeBool(&values.removeWhenFaded);
+  // An older file kept no clock: the practice plays on from the load's.
+  const int32_t now = Clock();
+  int32_t clock = reading ? now : values.clock;
+  if (withClock) s.SerializeLongs(&clock, 1);
   if (!reading || s.Failed()) return !s.Failed();
+  // A clock past the lot's own is damage; the practice then starts now.
+  if (clock < 0 || clock > now) clock = now;
   DropPractice(slot);
   iCharacterLibrary* library = GetCharacterLibrary();
   const iSkill* skill = library != nullptr && !name.empty() ? library->GetSkill(name) : nullptr;
   if (skill == nullptr || body_ == nullptr) return true;
-  PracticeRef* p = body_->AddPractice(*skill, words[0], values.speed, values.weight, Clock());
+  PracticeRef* p = body_->AddPractice(*skill, words[0], values.speed, values.weight, clock);
   if (p == nullptr) return true;
   p->time = values.time;
   p->hold = words[1];
@@ -104,13 +112,28 @@ bool PersonAnimator::TransferPracticeRunState(ReconStream& s, int slot) {
   return true;
 }
 
+// The body takes the pose its practices stood in when saved, at the clock
+// they last played to: a draw before the next tick must not play them on
+// (the tick would then find them played already, and the lot would show
+// other than it was saved).
+void PersonAnimator::PoseAtSavedClock() {
+  int32_t posed = -1;
+  for (int slot : {kMainSlot, kLastSlot, kCarrySlot, kBackgroundSlot}) {
+    if (const PracticeRef* p = SlotPractice(slot)) posed = std::max(posed, p->clock);
+  }
+  if (posed < 0 || body_ == nullptr) return;
+  body_->UpdatePractices(posed);
+  practicesDirty_ = false;
+  poseDirty = true;
+}
+
 void PersonAnimator::DropPractice(int slot) {
   PracticeRef*& practice = SlotPractice(slot);
   if (practice != nullptr && body_ != nullptr) body_->RemovePractice(practice);
   practice = nullptr;
 }
 
-bool PersonAnimator::TransferRunState(ReconStream& s) {
+bool PersonAnimator::TransferRunState(ReconStream& s, bool withClocks) {
   const bool reading = s.IsReading();
   s.SerializeFloats(grid, 3);
   s.SerializeLongs(&destination, 1);
@@ -118,7 +141,7 @@ bool PersonAnimator::TransferRunState(ReconStream& s) {
   s.SerializeLongs(&movementState, 1);
   TransferWalkRunState(s, walk);
   for (int slot : {kMainSlot, kLastSlot, kCarrySlot, kBackgroundSlot}) {
-    if (!TransferPracticeRunState(s, slot)) return false;
+    if (!TransferPracticeRunState(s, slot, withClocks)) return false;
   }
   int32_t anchorIndex = AnimatorMotionIndex(mainPractice != nullptr ? mainPractice->skill : nullptr, anchor);
   s.SerializeLongs(&anchorIndex, 1);
@@ -141,6 +164,7 @@ bool PersonAnimator::TransferRunState(ReconStream& s) {
   if (reading && !s.Failed()) {
     anchor = AnimatorMotionAt(mainPractice != nullptr ? mainPractice->skill : nullptr, anchorIndex);
     if (movementState < 0 || movementState > kLastMovementState) movementState = kStateStanding;
+    PoseAtSavedClock();
   }
   return !s.Failed();
 }

@@ -88,7 +88,7 @@ bool cXPerson::TransferRunState(ReconStream& s, int32_t version) {
     s.SerializeLongs(&p.y, 1);
   }
   if (s.Failed()) return false;
-  return animator_.TransferRunState(s);
+  return animator_.TransferRunState(s, version >= ObjectRunState::kPracticeClockVersion);
 }
 
 }  // namespace tova
