@@ -10,6 +10,9 @@ jobs=$(nproc)
 # One test process more than processors: a few tests wait out timers and
 # stalls by design, and the processor would idle meanwhile.
 test_jobs=$((jobs + 1))
+# Each test entry's bound, in seconds. Only a hang may reach it: on a machine
+# loaded several times over, the longest sanitizer entry takes a quarter of it.
+test_bound=${TOVA_TEST_BOUND:-3600}
 
 phases=()
 # phase NAME COMMAND...: runs the command and notes its wall time and, for
@@ -57,7 +60,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release
 rm -rf "$root/build/release/test-times"
-phase "release tests" ctest --test-dir "$root/build/release" --output-on-failure -j "$test_jobs" --timeout 600
+phase "release tests" ctest --test-dir "$root/build/release" --output-on-failure -j "$test_jobs" --timeout "$test_bound"
 echo "== slowest release tests"
 "$root/scripts/slowest-tests.sh" "$root/build/release" || true
 
@@ -65,7 +68,7 @@ echo "== sanitizer build (with the fuzz targets) and tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "sanitizer build" "$root/scripts/build.sh" dev
 rm -rf "$root/build/dev/test-times"
-phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout 900
+phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout "$test_bound"
 echo "== slowest sanitizer tests"
 "$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
