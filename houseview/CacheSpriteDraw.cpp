@@ -75,6 +75,7 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   // Every sprite of an object stands where the object stands: its depth is
   // that of the object's place on the ground, whatever the sprite's offset.
   info.screenY = context.originY + context.groundLift;
+  info.level = std::max(context.level, 1);
   mLookup.PlaceAtGround(info, 0);
   info.screenY = y;
   info.baseRow = y;

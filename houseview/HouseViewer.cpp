@@ -776,6 +776,7 @@ void HouseViewer::DrawListObject(const ObjectDraw& entry, DrawingContext& contex
   context.originX = entry.x;
   context.originY = entry.y;
   context.groundLift = entry.lift;
+  context.level = entry.level;
   context.cutRow = entry.cutRow;
   context.clipLeft = clip != nullptr ? clip->left : INT32_MIN;
   context.clipTop = clip != nullptr ? clip->top : INT32_MIN;

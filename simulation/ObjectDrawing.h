@@ -47,6 +47,9 @@ struct DrawingContext {
     // Pixels the terrain raises the origin above its unraised row: sprites
     // take their ground depth there, as the floors and walls do.
     int32_t groundLift = 0;
+    // The storey the object stands on (1 the ground): its origin is raised by
+    // the storeys below, and its depth is that of its own floor.
+    int32_t level = 1;
     // An object standing in a lowered wall is drawn lowered with it: no row
     // above this one.
     int32_t cutRow = INT32_MIN;
