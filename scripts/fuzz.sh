@@ -44,7 +44,11 @@ for src in "$root"/fuzz/*.cpp; do
 done
 "$root/scripts/build.sh" dev "${names[@]/#/fuzz_}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=0)
+# Exploring hunts slow inputs with a short bound; the check, run with the
+# tests, bounds an input so that only a hang reaches it, as a loaded machine
+# took 15 seconds over an input that needs a few.
+if [ "$mode" = check ]; then input_bound=300; else input_bound=10; fi
+common=(-timeout=$input_bound -rss_limit_mb=2048 -print_final_stats=0)
 if [ "$mode" = check ]; then
   echo "== fuzz targets: corpus replay and ${budget} seeded runs each"
 else

@@ -10,8 +10,8 @@ jobs=$(nproc)
 # One test process more than processors: a few tests wait out timers and
 # stalls by design, and the processor would idle meanwhile.
 test_jobs=$((jobs + 1))
-# Each test entry's bound, in seconds. Only a hang may reach it: on a machine
-# loaded several times over, the longest sanitizer entry takes a quarter of it.
+# Each test entry's bound, in seconds. Only a hang may reach it: with the
+# machine loaded five times over, the longest sanitizer entry took under half.
 test_bound=${TOVA_TEST_BOUND:-3600}
 
 phases=()
