@@ -128,19 +128,9 @@ int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t
 }
 
 bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& box, int32_t& holder) {
-  // Room for every rectangle there is, so that gathering one tests for none.
-  const size_t most = costRects_.size() + regions_.size();
-  if (nearBlockers_.size() < most) nearBlockers_.resize(2 * most);
-  CostRect* near = nearBlockers_.data();
-  size_t count = 0;
+  nearBlockers_.clear();
   emptyBlockers_.clear();
-  auto gather = [&](const CostRect& o) {
-    if (o.IsEmpty()) [[unlikely]] {
-      emptyBlockers_.push_back(o);
-    } else {
-      near[count++] = o;
-    }
-  };
+  auto gather = [this](const CostRect& o) { (o.IsEmpty() ? emptyBlockers_ : nearBlockers_).push_back(o); };
   bool onSomething = false;
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
@@ -163,7 +153,6 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& box, int32_t
       gather(o);
     }
   });
-  nearCount_ = count;
   return !onSomething;
 }
 
@@ -174,9 +163,8 @@ void RoutePlanner::SortBlockers(const CostRect& seed) {
   // dropped before the sides scan them. No blocker overlaps the seed: one in
   // the seed's row lies wholly left or right of it, one in its column wholly
   // above or below.
-  const std::span<const CostRect> near(nearBlockers_.data(), nearCount_);
   int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
-  for (const CostRect& o : near) {
+  for (const CostRect& o : nearBlockers_) {
     if (o.top < seed.bottom && seed.top < o.bottom) {
       if (o.right <= seed.left) reachLeft = std::max<int64_t>(reachLeft, o.right);
       if (o.left >= seed.right) reachRight = std::min<int64_t>(reachRight, o.left);
@@ -190,8 +178,8 @@ void RoutePlanner::SortBlockers(const CostRect& seed) {
   // blocker stops it only from wholly beyond that edge: one reaching right of
   // the seed's left edge never can (the top, right or bottom side meets it
   // first, if anything does). Likewise on the other sides.
-  for (Blockers& b : blockers_) b.Reserve(near.size());
-  for (const CostRect& o : near) {
+  for (Blockers& b : blockers_) b.Reserve(nearBlockers_.size());
+  for (const CostRect& o : nearBlockers_) {
     if (o.right < reachLeft || o.bottom < reachTop || o.left > reachRight || o.top > reachBottom) continue;
     if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
     if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);

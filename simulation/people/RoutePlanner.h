@@ -157,9 +157,8 @@ class RoutePlanner {
   };
   Blockers blockers_[4];
   // The non-empty rectangles near a growing region's seed, before those out
-  // of its reach are dropped: the first nearCount_.
+  // of its reach are dropped.
   std::vector<CostRect> nearBlockers_;
-  size_t nearCount_ = 0;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
