@@ -70,7 +70,7 @@ TEST_F(UpperStoreyObjects, UpstairsFurnitureShowsOverItsOwnFloor) {
       const ScreenBox& r = o->ScreenRectangle();
       if (o->GetLevel() != 2 || o->GetPosition().x < 0) continue;
       if (r.left < 0 || r.top < 0 || r.right > view().Width() || r.bottom > view().Height()) continue;
-      if (r.right - r.left < 4 || r.bottom - r.top < 4) continue;
+      if (int64_t{r.right} - r.left < 4 || int64_t{r.bottom} - r.top < 4) continue;  // an empty box holds the extremes
       upstairs.push_back({o->GetDefinition() != nullptr ? o->GetDefinition()->GetName() : "?", r});
     }
     view().Switches().objects = false;
