@@ -234,7 +234,9 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // Only what lies within reach of the seed can stop its growth.
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
-  const CostRect box = seed.Grown(static_cast<int32_t>(reach));
+  // Nor what lies beyond the nearest obstacle in the seed's row or column:
+  // the region cannot pass that one (see SortBlockers).
+  const CostRect box = obstacleReach_.Cut(seed, seed.Grown(static_cast<int32_t>(reach)));
   int32_t holder = -1;
   if (!GatherNear(seed, box, holder)) return -1;
   SortBlockers(seed);
@@ -328,6 +330,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
     costRects_ = request.AllObstacles();
     rectIndex_.Clear();
     for (const CostRect& r : costRects_) rectIndex_.Add(r);
+    obstacleReach_.Build(costRects_);
     indexed_ = true;
   }
   regionIndex_.Clear();

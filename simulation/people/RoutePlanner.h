@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "simulation/people/RectIndex.h"
+#include "simulation/people/RectReach.h"
 #include "simulation/people/RouteRequest.h"
 
 namespace tova {
@@ -123,6 +124,8 @@ class RoutePlanner {
   std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
+  // The nearest obstacles in a seed's row and column.
+  RectReach obstacleReach_;
   // Whether costRects_ and rectIndex_ hold request_'s obstacles.
   bool indexed_ = false;
   // The solid cost rectangles and the regions on the line being walked.
