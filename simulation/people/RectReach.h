@@ -6,6 +6,7 @@
 // that a region about to grow learns how far it can reach before gathering
 // what lies near it.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,13 +18,28 @@ class RectReach {
  public:
   // The non-empty rectangles of `rects` (empty ones are left out).
   void Build(const std::vector<CostRect>& rects);
-  // `box` cut to what the rectangles in the seed's row and column leave
-  // within reach of it: to the nearest one's facing edge on each side (the
-  // largest right edge at or left of the seed among those across its rows,
-  // and so on), that edge itself kept inside. Uncut where nothing lies that
-  // way, and wholly for a seed more than one band tall or wide or rectangles
-  // spread over more than kMaxBands.
-  CostRect Cut(const CostRect& seed, const CostRect& box) const;
+  // Where the rectangles in the seed's row and column leave it room:
+  // `limit` is tightened to {the largest right edge at or left of the seed
+  // among those across its rows, the largest bottom edge at or above it
+  // among those across its columns, the least left edge at or right of it,
+  // the least top edge at or below it}; the 64-bit extremes stand for no
+  // bound. Left as it is for a seed more than one band tall or wide, or
+  // rectangles spread over more than kMaxBands.
+  void Limits(const CostRect& seed, int64_t limit[4]) const;
+  // The same for one rectangle `o` that does not overlap the seed.
+  static void Tighten(const CostRect& seed, const CostRect& o, int64_t limit[4]) {
+    if (o.top < seed.bottom && seed.top < o.bottom) {
+      if (o.right <= seed.left) limit[0] = std::max<int64_t>(limit[0], o.right);
+      if (o.left >= seed.right) limit[2] = std::min<int64_t>(limit[2], o.left);
+    }
+    if (o.left < seed.right && seed.left < o.right) {
+      if (o.bottom <= seed.top) limit[1] = std::max<int64_t>(limit[1], o.bottom);
+      if (o.top >= seed.bottom) limit[3] = std::min<int64_t>(limit[3], o.top);
+    }
+  }
+  // `box` cut to `limit`, each limiting edge itself kept inside (one past
+  // it), so that a rectangle ending there still overlaps the box.
+  static CostRect Cut(const CostRect& box, const int64_t limit[4]);
 
  private:
   static constexpr int kBandShift = 4;
@@ -45,6 +61,7 @@ class RectReach {
   // of columns; false when they would take more than kMaxBands.
   template <bool kRows>
   static bool Fill(const std::vector<CostRect>& rects, Lists& lists);
+  static const Entry* FirstPast(const Entry* base, size_t n, int32_t at, bool orEqual);
   // The largest high edge at most `at` among band `band`'s entries whose
   // span overlaps [lo, hi), or INT64_MIN.
   static int64_t Below(const Lists& lists, int64_t band, int32_t at, int32_t lo, int32_t hi);

@@ -12,7 +12,14 @@ namespace {
 
 using tova::CostRect;
 
-// The box cut as the scan finds the nearest edges.
+// The box cut at the nearest edges, as found by RectReach.
+CostRect ReachCut(const tova::RectReach& reach, const CostRect& seed, const CostRect& box) {
+  int64_t limit[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
+  reach.Limits(seed, limit);
+  return tova::RectReach::Cut(box, limit);
+}
+
+// The box cut as a scan finds the nearest edges.
 CostRect ScanCut(const std::vector<CostRect>& rects, const CostRect& seed, CostRect box) {
   int64_t left = INT64_MIN, top = INT64_MIN, right = INT64_MAX, bottom = INT64_MAX;
   for (const CostRect& o : rects) {
@@ -52,7 +59,7 @@ TEST(RectReach, CutsWhereAScanFindsTheNearestEdges) {
     const int32_t size = i % 10 == 0 ? 16 - (x & 15) : 1;
     const CostRect seed{x, y, x + size, y + 1, 0};
     const CostRect box = seed.Grown(i % 3 == 0 ? 128 : 2000);
-    EXPECT_EQ(reach.Cut(seed, box), ScanCut(rects, seed, box)) << x << "," << y << " size " << size;
+    EXPECT_EQ(ReachCut(reach, seed, box), ScanCut(rects, seed, box)) << x << "," << y << " size " << size;
   }
 }
 
@@ -62,17 +69,17 @@ TEST(RectReach, LeavesTheBoxWhereItCannotTell) {
   reach.Build(rects);
   const CostRect box{-500, -500, 500, 500, 0};
   // A seed across two bands.
-  EXPECT_EQ(reach.Cut({20, 15, 21, 17, 0}, box), box);
+  EXPECT_EQ(ReachCut(reach, {20, 15, 21, 17, 0}, box), box);
   // An empty seed.
-  EXPECT_EQ(reach.Cut({20, 20, 20, 21, 0}, box), box);
+  EXPECT_EQ(ReachCut(reach, {20, 20, 20, 21, 0}, box), box);
   // One band each way: cut at the walls, their edges kept in.
-  EXPECT_EQ(reach.Cut({20, 20, 21, 21, 0}, box), (CostRect{9, -500, 41, 500, 0}));
+  EXPECT_EQ(ReachCut(reach, {20, 20, 21, 21, 0}, box), (CostRect{9, -500, 41, 500, 0}));
   // Rectangles spread across more bands than are kept.
   reach.Build({{0, 0, 10, 10, CostRect::kSolid}, {0, INT32_MAX - 10, 10, INT32_MAX, CostRect::kSolid}});
-  EXPECT_EQ(reach.Cut({2, 20, 3, 21, 0}, box), box);
+  EXPECT_EQ(ReachCut(reach, {2, 20, 3, 21, 0}, box), box);
   // Nothing at all: nothing to cut at.
   reach.Build({});
-  EXPECT_EQ(reach.Cut({2, 20, 3, 21, 0}, box), box);
+  EXPECT_EQ(ReachCut(reach, {2, 20, 3, 21, 0}, box), box);
 }
 
 TEST(RectReach, AnswersAtThe32BitEdges) {
@@ -82,9 +89,9 @@ TEST(RectReach, AnswersAtThe32BitEdges) {
   reach.Build(rects);
   const CostRect seed{INT32_MIN + 20, INT32_MIN + 3, INT32_MIN + 21, INT32_MIN + 4, 0};
   const CostRect box = seed.Grown(1000);
-  EXPECT_EQ(reach.Cut(seed, box), ScanCut(rects, seed, box));
-  EXPECT_EQ(reach.Cut(seed, box).left, INT32_MIN + 7);
-  EXPECT_EQ(reach.Cut(seed, box).right, INT32_MIN + 31);
+  EXPECT_EQ(ReachCut(reach, seed, box), ScanCut(rects, seed, box));
+  EXPECT_EQ(ReachCut(reach, seed, box).left, INT32_MIN + 7);
+  EXPECT_EQ(ReachCut(reach, seed, box).right, INT32_MIN + 31);
 }
 
 }  // namespace
