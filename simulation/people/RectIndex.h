@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "simulation/people/RectLevels.h"
 #include "simulation/people/RouteRequest.h"
 
 namespace tova {
@@ -25,67 +25,34 @@ class RectIndex {
   // order. For callers that test what they are given; the cheapest walk.
   template <class Visit>
   void Near(const std::vector<CostRect>& rects, const CostRect& query, Visit&& visit) const {
-    const CellRange c = CellsOf(query);
-    if (c.Count() > kMaxCells) {
+    const CellRange c = RectLevels::CellsOf(query, kCellShift);
+    // Asking every rectangle beats walking many cells, while they are few.
+    if (c.Count() > kMaxCells && count_ <= kMaxCells) {
       for (int32_t id = 0; id < count_; ++id) visit(id, rects[static_cast<size_t>(id)]);
       return;
     }
-    for (const Entry& e : wide_) visit(e.id, e.rect);
-    // A rectangle is visited in the first of the query's cells that lists
-    // it: in the cell where it starts, or in the query's first column or
-    // row when it starts left of or above the query.
-    for (int64_t y = c.y0; y <= c.y1; ++y)
-      for (int64_t x = c.x0; x <= c.x1; ++x) {
-        const Cell* cell = FindCell(x, y);
-        if (!cell) continue;
-        const bool firstColumn = x == c.x0, firstRow = y == c.y0;
-        for (const Entry& e : cell->parts[kStartsHere]) visit(e.id, e.rect);
-        if (firstColumn)
-          for (const Entry& e : cell->parts[kStartsLeft]) visit(e.id, e.rect);
-        if (firstRow)
-          for (const Entry& e : cell->parts[kStartsAbove]) visit(e.id, e.rect);
-        if (firstColumn && firstRow)
-          for (const Entry& e : cell->parts[kStartsLeftAndAbove]) visit(e.id, e.rect);
-      }
+    if (!far_.Empty()) far_.Near(query, visit);
+    // The query's cells within the window; a rectangle listed there lies
+    // wholly in it, so it is listed in the first of these cells it meets.
+    const CellRange w{std::max(c.x0, kWindowStart), std::max(c.y0, kWindowStart),
+                      std::min(c.x1, kWindowStart + kWindow - 1), std::min(c.y1, kWindowStart + kWindow - 1)};
+    for (int64_t y = w.y0; y <= w.y1; ++y)
+      for (int64_t x = w.x0; x <= w.x1; ++x)
+        RectLevels::VisitCell(window_[WindowIndex(x, y)], x == w.x0, y == w.y0, visit);
   }
   // Grid cells held, used or kept for reuse.
   size_t CellsHeld() const;
 
  private:
   static constexpr int kCellShift = 7;       // cells of 8 by 8 tiles
-  static constexpr int64_t kMaxCells = 256;  // beyond: listed as wide, or asked of every rectangle
-  struct CellRange {
-    int64_t x0, y0, x1, y1;
-    int64_t Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
-  };
-  static CellRange CellsOf(const CostRect& r) {
-    // Right and bottom are exclusive; an empty rectangle still names a cell.
-    const int64_t right = std::max<int64_t>(r.left, int64_t{r.right} - 1);
-    const int64_t bottom = std::max<int64_t>(r.top, int64_t{r.bottom} - 1);
-    return {int64_t{r.left} >> kCellShift, int64_t{r.top} >> kCellShift, right >> kCellShift, bottom >> kCellShift};
-  }
-  // A cell lists copies of its rectangles, so a walk over it reads them in
-  // a row instead of looking each up; apart by where each starts, so that a
-  // walk over several cells meets each once without testing any.
-  struct Entry {
-    CostRect rect;
-    int32_t id;
-  };
-  enum Part { kStartsHere, kStartsLeft, kStartsAbove, kStartsLeftAndAbove };
-  struct Cell {
-    std::vector<Entry> parts[4];
-    bool Empty() const { return parts[0].empty() && parts[1].empty() && parts[2].empty() && parts[3].empty(); }
-    void Clear() {
-      for (std::vector<Entry>& part : parts) part.clear();
-    }
-  };
-  static uint64_t Key(int64_t cx, int64_t cy) {
-    return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy);
-  }
+  static constexpr int64_t kMaxCells = 256;
+  using CellRange = RectLevels::CellRange;
+  using Cell = RectLevels::Cell;
 
   // The cells of a kWindow by kWindow square from kWindowStart, where a
   // lot's rectangles lie (its border walls reach a little below 0), are kept
-  // in an array; the rest in the map.
+  // in an array and hold the rectangles lying wholly in it; the rest are
+  // listed by size, far from the lot.
   static constexpr int64_t kWindow = 16;
   static constexpr int64_t kWindowStart = -1;
   static bool InWindow(int64_t cx, int64_t cy) {
@@ -95,16 +62,9 @@ class RectIndex {
   static size_t WindowIndex(int64_t cx, int64_t cy) {
     return static_cast<size_t>((cy - kWindowStart) * kWindow + (cx - kWindowStart));
   }
-  Cell& CellAt(int64_t cx, int64_t cy);
-  const Cell* FindCell(int64_t cx, int64_t cy) const {
-    if (InWindow(cx, cy)) return &window_[WindowIndex(cx, cy)];
-    return FindFarCell(cx, cy);
-  }
-  const Cell* FindFarCell(int64_t cx, int64_t cy) const;
 
   std::vector<Cell> window_ = std::vector<Cell>(kWindow * kWindow);
-  std::unordered_map<uint64_t, Cell> cells_;
-  std::vector<Entry> wide_;
+  RectLevels far_;
   int32_t count_ = 0;
 };
 

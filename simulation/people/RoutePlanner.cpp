@@ -288,6 +288,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   if (r.IsEmpty()) return -1;
   r.cost = container ? container->cost : request_.defaultCost;
   regions_.push_back(r);
+  touchMarks_.push_back(0);
   regionIndex_.Add(r);
   return static_cast<int32_t>(regions_.size() - 1);
 }
@@ -331,6 +332,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   }
   regionIndex_.Clear();
   regions_.clear();
+  touchMarks_.clear();
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
@@ -378,30 +380,38 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
     if (costRects_[static_cast<size_t>(i)].Overlaps(line)) solids.push_back(i);
   for (int32_t i : ringRegions_)
     if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
-  auto holding = [](const std::vector<CostRect>& rects, const std::vector<int32_t>& among, int32_t x, int32_t y) {
-    for (int32_t i : among)
-      if (rects[static_cast<size_t>(i)].Contains(x, y)) return i;
-    return -1;
-  };
 
   for (int64_t at = from; at < to;) {
     const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);
-    int32_t found = holding(regions_, onLine, x, y);
+    int32_t found = -1;
+    for (size_t k = 0; k < onLine.size(); ++k)
+      if (regions_[static_cast<size_t>(onLine[k])].Contains(x, y)) {
+        found = onLine[k];
+        // The walk goes on past it: no later point lies in it, so a line
+        // along thousands of regions does not ask each at every point.
+        onLine[k] = onLine.back();
+        onLine.pop_back();
+        break;
+      }
     if (found < 0) {
       // Skip over a solid obstacle at once instead of trying each sixteenth.
-      const int32_t solid = holding(costRects_, solids, x, y);
-      if (solid >= 0) {
-        const CostRect& s = costRects_[static_cast<size_t>(solid)];
+      const auto solid = std::find_if(solids.begin(), solids.end(), [&](int32_t i) {
+        return costRects_[static_cast<size_t>(i)].Contains(x, y);
+      });
+      if (solid != solids.end()) {
+        const CostRect& s = costRects_[static_cast<size_t>(*solid)];
         at = vertical ? s.bottom : s.right;
         continue;
       }
       found = GrowRegion(PointSeed(x, y));
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
-      onLine.push_back(found);
       ringRegions_.push_back(found);
     }
-    if (std::find(out.begin(), out.end(), found) == out.end()) out.push_back(found);
+    if (touchMarks_[static_cast<size_t>(found)] != touchPass_) {
+      touchMarks_[static_cast<size_t>(found)] = touchPass_;
+      out.push_back(found);
+    }
     const CostRect& r = regions_[static_cast<size_t>(found)];
     at = vertical ? r.bottom : r.right;
   }
@@ -412,6 +422,11 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertic
 void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
   // The solids and regions round the region, gathered once for its four sides.
   const CostRect ring = a.Grown(1);
+  // A region met on several sides is listed once.
+  if (++touchPass_ == 0) {
+    std::fill(touchMarks_.begin(), touchMarks_.end(), 0);
+    touchPass_ = 1;
+  }
   ringSolids_.clear();
   ringRegions_.clear();
   rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {

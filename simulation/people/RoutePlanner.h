@@ -67,6 +67,9 @@ class RoutePlanner {
   const std::vector<CostRect>& Regions() const { return regions_; }
   std::vector<RouteNode>& Nodes() { return nodes_; }
   int32_t StartRegion() const { return startRegion_; }
+  // The grid cells its obstacle and region indexes hold: what a plan's
+  // bookkeeping costs beside its regions.
+  size_t IndexCellsHeld() const { return rectIndex_.CellsHeld() + regionIndex_.CellsHeld(); }
   int32_t GoalStartNode(size_t goal) const { return goalStart_[goal]; }
   int32_t GoalRegionNode(size_t goal) const { return goalRegion_[goal]; }
 
@@ -128,6 +131,10 @@ class RoutePlanner {
   std::vector<int32_t> ringSolids_, ringRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
+  // Which regions the walk round a region has listed: those marked with
+  // this walk's pass. One mark a region.
+  std::vector<uint32_t> touchMarks_;
+  uint32_t touchPass_ = 0;
   // What a growing region may not overlap: the cost rectangles near its seed
   // that the seed does not lie in, and the regions near it. One set per side
   // (left, top, right, bottom) of those reaching beyond the seed on that

@@ -86,4 +86,35 @@ TEST(RectIndex, RefillingElsewhereDoesNotKeepEveryPlaceEverUsed) {
   EXPECT_LE(index.CellsHeld(), 18u);
 }
 
+// Rectangles a hundred tiles across far out towards the 32-bit edges, as
+// a plan wandering off the lot grows them: each takes at most 2 by 2 cells,
+// a small query meets a few of them, and a find still answers as a scan.
+TEST(RectIndex, FarRectanglesTakeFewCellsAndQueriesMeetFew) {
+  std::vector<CostRect> rects;
+  tova::RectIndex index;
+  const int32_t side = 1600;
+  for (int32_t row = 0; row < 40; ++row)
+    for (int32_t column = 0; column < 100; ++column) {
+      const int32_t x = INT32_MAX - (column + 1) * side, y = INT32_MAX - (row + 1) * side;
+      rects.push_back({x, y, x + side, y + side, 0});
+      index.Add(rects.back());
+    }
+  rects.push_back({INT32_MIN, INT32_MIN, INT32_MAX - 200 * side, INT32_MAX, 0});
+  index.Add(rects.back());
+  EXPECT_LE(index.CellsHeld(), 4 * rects.size());
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int32_t> at(INT32_MAX - 120 * side, INT32_MAX - 4 * side);
+  std::vector<int32_t> found;
+  for (int i = 0; i < 200; ++i) {
+    const int32_t x = at(rng), y = at(rng);
+    const CostRect q = CostRect{x, y, x + 1, y + 1, 0}.Grown(1632);
+    size_t visited = 0;
+    index.Near(rects, q, [&](int32_t, const CostRect&) { ++visited; });
+    // The 3 by 3 squares round the query's, and those sharing its cells.
+    EXPECT_LE(visited, 40u);
+    index.Find(rects, q, found);
+    EXPECT_EQ(found, Scan(rects, q)) << q.left << "," << q.top;
+  }
+}
+
 }  // namespace

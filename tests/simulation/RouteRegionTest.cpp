@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simulation/people/RoutePlanner.h"
+#include "simulation/people/RouteSearch.h"
 
 namespace {
 
@@ -262,6 +263,26 @@ TEST(RouteGraph, CostsNearTheTopOf32BitsDoNotWrap) {
   const double cost = p.StepCost(p.GoalStartNode(0), p.GoalRegionNode(0), x, y);
   // The start node has not been entered: its point is still (0, 0).
   EXPECT_DOUBLE_EQ(cost, (static_cast<double>(big) + 1.0) * (1.0 + std::hypot(32.0, 16.0)));
+}
+
+// A plan that wanders out towards the 32-bit corner, with a goal almost
+// the size of the plane and nothing in the way: it grows regions by the
+// thousand along the goal's far sides. Each takes a few cells of the
+// planner's indexes, not the hundreds a lot-sized grid would give it.
+TEST(RouteGraph, APlanFarFromTheLotKeepsItsIndexesSmall) {
+  RouteRequest req;
+  req.startX = INT32_MAX - 7;
+  req.startY = INT32_MAX - 7;
+  req.goals = {{INT32_MIN, INT32_MIN + 69000, INT32_MAX - 46773, INT32_MAX, 0}};
+  tova::RoutePlanner planner;
+  tova::RouteSearch search(planner);
+  search.Begin(req);
+  search.Run(60);
+  const size_t regions = planner.Regions().size();
+  ASSERT_GT(regions, 1000u);
+  EXPECT_LE(regions, RoutePlanner::kMaxRegions);
+  // At most 2 by 2 cells a region, and the few the goal and start take.
+  EXPECT_LE(planner.IndexCellsHeld(), 4 * regions + 16);
 }
 
 }  // namespace
