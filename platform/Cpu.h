@@ -31,6 +31,7 @@ inline constexpr uint32_t kCpuFeatureSse2 = 1u << 26;
 // Extended feature-word bits.
 inline constexpr uint32_t kCpuExtendedAvx2 = 1u << 5;
 inline constexpr uint32_t kCpuExtendedAvx512F = 1u << 16;
+inline constexpr uint32_t kCpuExtendedAvx512Dq = 1u << 17;
 inline constexpr uint32_t kCpuExtendedAvx512Bw = 1u << 30;
 inline constexpr uint32_t kCpuExtendedAvx512Vl = 1u << 31;
 

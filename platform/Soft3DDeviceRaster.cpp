@@ -291,18 +291,11 @@ __attribute__((always_inline)) inline void SetUpPlanesInHalves(double ax, double
     }
 }
 
-// Edges and box; `planes` then sets up the attribute planes.
-template <typename PlanesSetUp>
-__attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0,
-                                                         const Soft3DScreenVertex& c0, const Rect& scissor,
-                                                         bool textured, Soft3DTriangleSetup& t, PlanesSetUp planes) {
-    const Soft3DScreenVertex* v1 = &b0;
-    const Soft3DScreenVertex* v2 = &c0;
-    const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
-    if (area == 0) return false;
-    if (area < 0) std::swap(v1, v2);
+// The three edges of a triangle wound a, v1, v2 (edge i runs opposite
+// vertex i), one at a time.
+__attribute__((always_inline)) inline void SetUpEdgesOneByOne(const Soft3DScreenVertex& a, const Soft3DScreenVertex* v1,
+                                                              const Soft3DScreenVertex* v2, Soft3DTriangleSetup& t) {
     const Soft3DScreenVertex* v[3] = {&a, v1, v2};
-
     for (int i = 0; i < 3; ++i) {
         const Soft3DScreenVertex& p = *v[(i + 1) % 3];
         const Soft3DScreenVertex& q = *v[(i + 2) % 3];
@@ -314,6 +307,20 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         t.edges[i].bias = topLeft ? 0 : -1;
     }
+}
+
+// Edges (by `edges`) and box; `planes` then sets up the attribute planes.
+template <typename EdgesSetUp, typename PlanesSetUp>
+__attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0,
+                                                         const Soft3DScreenVertex& c0, const Rect& scissor,
+                                                         bool textured, Soft3DTriangleSetup& t, EdgesSetUp edges,
+                                                         PlanesSetUp planes) {
+    const Soft3DScreenVertex* v1 = &b0;
+    const Soft3DScreenVertex* v2 = &c0;
+    const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
+    if (area == 0) return false;
+    if (area < 0) std::swap(v1, v2);
+    edges(a, v1, v2, t);
 
     const int64_t minX = std::min({a.X, v1->X, v2->X}), maxX = std::max({a.X, v1->X, v2->X});
     const int64_t minY = std::min({a.Y, v1->Y, v2->Y}), maxY = std::max({a.Y, v1->Y, v2->Y});
@@ -335,7 +342,7 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
 
 bool SetUpTriangleBaseline(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                            const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
-    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesInHalves);
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpEdgesOneByOne, SetUpPlanesInHalves);
 }
 
 #if defined(TOVA_HAS_X86_VECTORS)
@@ -345,13 +352,13 @@ bool SetUpTriangleBaseline(const Soft3DScreenVertex& a, const Soft3DScreenVertex
 __attribute__((target("avx2"))) bool SetUpTriangleAvx2(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
                                                        const Soft3DScreenVertex& c, const Rect& scissor,
                                                        bool textured, Soft3DTriangleSetup& t) {
-    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesInHalves);
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpEdgesOneByOne, SetUpPlanesInHalves);
 }
 #endif
 
 #if defined(TOVA_HAS_X86_VECTORS) && defined(__clang__)
 #define SOFT3D_SET_UP_EIGHT_PLANES 1
-#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512bw"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))), apply_to = function)
 
 typedef float RasterFloat8 __attribute__((vector_size(32)));
 typedef float RasterFloat16 __attribute__((vector_size(64)));
@@ -390,9 +397,44 @@ __attribute__((always_inline)) inline void SetUpPlanesAtOnce(double ax, double a
     _mm512_mask_storeu_ps(out + 16, 0x1F, (__m512)rest);
 }
 
+// The three edges at once, each of four 64-bit lanes (the last unused) the
+// integer operations of SetUpEdgesOneByOne on one edge, laid out as the
+// set-up's edges by two permutes and two stores.
+static_assert(sizeof(Soft3DEdge) == 32 && offsetof(Soft3DTriangleSetup, edges) == 0);
+static_assert(offsetof(Soft3DScreenVertex, X) == 0 && offsetof(Soft3DScreenVertex, Y) == 8);
+__attribute__((always_inline)) inline void SetUpEdgesAtOnce(const Soft3DScreenVertex& a, const Soft3DScreenVertex* v1,
+                                                            const Soft3DScreenVertex* v2, Soft3DTriangleSetup& t) {
+    // Positions 0-3: v1's X and Y, then v2's; 4-5: a's.
+    const __m256i first = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(&v2->X),
+                                              reinterpret_cast<const __m128i*>(&v1->X));
+    const __m256i third = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a.X)));
+    // Edge i runs from p = vertex i + 1 to q = vertex i + 2 (of a, v1, v2).
+    const __m256i px = _mm256_permutex2var_epi64(first, _mm256_setr_epi64x(0, 2, 4, 4), third);
+    const __m256i py = _mm256_permutex2var_epi64(first, _mm256_setr_epi64x(1, 3, 5, 5), third);
+    const __m256i qx = _mm256_permutex2var_epi64(first, _mm256_setr_epi64x(2, 4, 0, 0), third);
+    const __m256i qy = _mm256_permutex2var_epi64(first, _mm256_setr_epi64x(3, 5, 1, 1), third);
+    const __m256i dx = _mm256_sub_epi64(qx, px), dy = _mm256_sub_epi64(qy, py);
+    const __m256i eight = _mm256_set1_epi64x(8);
+    const __m256i stepX = _mm256_slli_epi64(_mm256_sub_epi64(_mm256_setzero_si256(), dy), 4);
+    const __m256i stepY = _mm256_slli_epi64(dx, 4);
+    const __m256i origin = _mm256_sub_epi64(_mm256_mullo_epi64(dx, _mm256_sub_epi64(eight, py)),
+                                            _mm256_mullo_epi64(dy, _mm256_sub_epi64(eight, px)));
+    const __mmask8 topLeft = _mm256_cmplt_epi64_mask(dy, _mm256_setzero_si256()) |
+                             (_mm256_cmpeq_epi64_mask(dy, _mm256_setzero_si256()) &
+                              _mm256_cmpgt_epi64_mask(dx, _mm256_setzero_si256()));
+    const __m256i bias = _mm256_maskz_set1_epi64(static_cast<__mmask8>(~topLeft), -1);
+    // Positions 0-3 step x, 4-7 step y; 8-11 origin, 12-15 bias.
+    const __m512i steps = _mm512_inserti64x4(_mm512_castsi256_si512(stepX), stepY, 1);
+    const __m512i rest = _mm512_inserti64x4(_mm512_castsi256_si512(origin), bias, 1);
+    auto* out = reinterpret_cast<int64_t*>(&t.edges[0]);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi64(steps, _mm512_setr_epi64(0, 4, 8, 12, 1, 5, 9, 13), rest));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi64(steps, _mm512_setr_epi64(2, 6, 10, 14, 0, 0, 0, 0), rest)));
+}
+
 bool SetUpTriangleAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                          const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
-    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpPlanesAtOnce);
+    return SetUpTriangle(a, b, c, scissor, textured, t, SetUpEdgesAtOnce, SetUpPlanesAtOnce);
 }
 #pragma clang attribute pop
 #endif
@@ -402,7 +444,8 @@ bool SetUpTriangleAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
 Soft3DSetUpRoutine ChooseSoft3DSetUp(Soft3DRasterChoice choice) {
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_SET_UP_EIGHT_PLANES)
-    static const bool avx512 = CpuHasAvx512(Cpu());
+    // The edges' 64-bit products need AVX-512's doubleword and quadword set.
+    static const bool avx512 = CpuHasAvx512(Cpu()) && (Cpu().extendedFeatures & kCpuExtendedAvx512Dq) != 0;
     if (choice == Soft3DRasterChoice::kBest && avx512) return &SetUpTriangleAvx512;
 #undef SOFT3D_SET_UP_EIGHT_PLANES
 #endif

@@ -84,8 +84,9 @@ enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
 // Edges, box and planes of one triangle, once; false when it has no area or
 // no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
 // when `textured` (else zero). In the processor's widest registers (all
-// seven planes in one where AVX-512 runs), in AVX2's for kEightWide, or in
-// plain code for the others: the tests hold them all to the same bits.
+// seven planes in one and the three edges in another where AVX-512 runs),
+// in AVX2's for kEightWide, or in plain code for the others: the tests hold
+// them all to the same bits.
 bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                          const Rect& scissor, bool textured, Soft3DTriangleSetup& t,
                          Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
