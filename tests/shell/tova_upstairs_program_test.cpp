@@ -109,11 +109,12 @@ TEST_F(TovaUpstairsProgram, TheViewFollowingAPersonDownTakesThePanelsStoreyAlong
 // bedrooms show their four beds, lamps, the bookcase and the plant on the
 // upper floor, the storey below standing under it with its walls up.
 TEST_F(TovaUpstairsProgram, TheUpperStoreyOfLotThreeShowsItsBedrooms) {
+    std::string script = "ticks 5\nkey pageup\npress wallsdown\npress zoomin\n";
+    // The arrow keys bring the house to the middle of the view.
+    for (const char* arrow : {"up", "up", "up", "up", "right"}) script += std::string("key ") + arrow + "\n";
+    script += "ticks 3\nprint level\nprint wallmode\nprint zoom\nprint viewcentre\n";
     const std::string png = (mScratch / "upstairs.png").string();
-    const tova_test::ProgramRun run =
-        PlayScript("ticks 5\nkey pageup\npress wallsdown\npress zoomin\nkey up\nkey up\nkey up\nkey up\n"
-                   "key right\nticks 3\nprint level\nprint wallmode\nprint zoom\nprint viewcentre\n",
-                   {"-house:3", "--dump", png});
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out),
               "state level 2\nstate wallmode 2\nstate zoom 2\nstate viewcentre 13 11\n");
