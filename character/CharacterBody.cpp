@@ -54,6 +54,7 @@ struct CharacterBody::Record {
     float time = 0, speed = 0, weight = 0;
     int rate = 0;
     bool fading = false;
+    bool finished = false;
 };
 
 class CharacterBody::Hooks : public DressingHooks {
@@ -293,6 +294,8 @@ void CharacterBody::SyncIn(Record& r) {
     if (ref.speed != r.speed) p.SetSpeed(ref.speed);
     if (ref.weight != r.weight) p.weight = ref.weight;
     if (ref.time != r.time) p.SetPhase(ref.time);
+    // A practice made again from a saved lot is as finished as it was.
+    if (ref.finished != r.finished) p.finished = ref.finished;
     if (ref.fadeTime > 0 && !r.fading) {
         r.fading = true;
         p.FadeOut(ref.fadeStart, static_cast<int32_t>(ref.fadeTime), p.weight);
@@ -307,7 +310,8 @@ void CharacterBody::SyncOut(Record& r) {
     ref.speed = r.speed = p.speed;
     ref.weight = r.weight = p.weight;
     ref.rate = r.rate = p.priority;
-    ref.finished = p.finished;
+    ref.finished = r.finished = p.finished;
+    ref.fadeFrom = r.fading ? p.fadeFrom : -1.0f;
     ref.clock = p.currentTime;
 }
 

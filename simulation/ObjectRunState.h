@@ -16,7 +16,9 @@
 // after its decay tick, with three marks: energy, hunger and bladder were
 // at their worst when its current action began (cXPerson::ShouldInterrupt);
 // from version 4 each practice a person plays ends with the clock it last
-// played to, so a loaded lot's poses go on from where they were.
+// played to, so a loaded lot's poses go on from where they were. A practice
+// fading out keeps the weight its fade began from, not the weight it has
+// faded to: the fade, begun again from there, gives the same weight.
 #include <cstdint>
 
 #include "resfile/iResFile.h"

@@ -147,7 +147,7 @@ public:
     int16_t GetNeighborId() const override { return mPerson.GetNeighbourId(); }
     void SetNeighborId(int16_t id) override { mPerson.SetNeighbourId(id); }
     int16_t* PersonData() override { return mPerson.GetPersonData(0); }
-    void TookNeighborData() override { mPerson.Animator().FollowAge(); }
+    void TookNeighborData() override { mPerson.FollowAge(); }
 
 private:
     tova::cXPerson& mPerson;

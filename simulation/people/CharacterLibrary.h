@@ -75,6 +75,9 @@ struct PracticeRef {
   float fadeTime = 0;
   int32_t fadeStart = 0;
   bool removeWhenFaded = false;
+  // The weight the fade-out began from once the body began it (the body
+  // keeps it), else -1: with the start and the clock it gives the weight.
+  float fadeFrom = -1.0f;
   // The clock the practice last played to (the body keeps it): its next
   // update plays on from there.
   int32_t clock = 0;

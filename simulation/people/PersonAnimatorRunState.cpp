@@ -71,6 +71,9 @@ bool PersonAnimator::TransferPracticeRunState(ReconStream& s, int slot, bool wit
     return !s.Failed();
   }
   PracticeRef values = present && !reading ? *live : PracticeRef{};
+  // A practice fading out is kept at the weight its fade began from: made
+  // again from there, the fade gives the weight it plays at to the bit.
+  if (!reading && values.fadeFrom >= 0) values.weight = values.fadeFrom;
   std::string name = !reading ? live->skill->GetName() : std::string();
   int32_t anchorIndex = !reading ? AnimatorMotionIndex(live->skill, live->anchor) : -1;
   int32_t words[6] = {values.rate, values.hold, values.interruptible, values.anchorWord, values.mode, anchorIndex};

@@ -107,6 +107,11 @@ void cXPerson::LoadMotiveCurves() {
   }
 }
 
+void cXPerson::FollowAge() {
+  LoadMotiveCurves();
+  animator_.FollowAge();
+}
+
 void cXPerson::ComputeMood() {
   const MoodTables::Table& table = MoodTables::Instance().For(IsChild());
   float weighted = 0;
@@ -446,6 +451,9 @@ bool cXPerson::Transfer(ReconStream& s, int32_t version, bool replaced, Behavior
     if (version == 3) std::fill(std::begin(motives_.current), std::end(motives_.current), 0.0f);
   }
   if (version >= 11) s.SerializeShorts(personData_.data(), version <= 40 ? 64 : kPersonDataWords);
+  // The curves were chosen as the person was made, before the record said
+  // how old the person is.
+  if (reading && version >= 11) LoadMotiveCurves();
   if (version >= 13) {
     int32_t count = static_cast<int32_t>(routes_.size());
     s.SerializeLongs(&count, 1);

@@ -149,7 +149,13 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   void ResetFor(cXObject* object);
   void DecayMotivesIfActive();
   void ComputeMood();
+  // The curves the person weighs needs by: the person's own table, else a
+  // child's or a grown-up's as the age stands now.
   void LoadMotiveCurves();
+  // The age was written from outside (the neighbourhood's record of the
+  // person, a saved lot): the needs are weighed, and the person stands, as
+  // that age does from the next tick on.
+  void FollowAge();
   MotiveCurveSet& Curves() { return curves_; }
   void CheckStandingTile();
   // Room tracking after the person was placed.

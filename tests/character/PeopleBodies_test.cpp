@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "character/CharacterLibrary.h"
+#include "resfile/ReconStream.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
@@ -95,6 +97,75 @@ TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTa
     ASSERT_TRUE(body->AttachmentPosition(PersonAnimator::kHeadFrontPoint, after));
     EXPECT_GT(std::hypot(after[0] - before[0], after[2] - before[2]), 0.01f);
     EXPECT_EQ(LibraryPractices(library), SlotPractices(animator) + SlotPractices(other->Animator()));
+}
+
+// The run state a lot saves of a person's practices, taken from the live
+// animator, and read back into it.
+std::vector<uint8_t> SavedPractices(PersonAnimator& animator) {
+    ReconStream measure;
+    measure.InitMeasure();
+    EXPECT_TRUE(animator.TransferRunState(measure, true));
+    std::vector<uint8_t> bytes(static_cast<size_t>(measure.GetPosition()));
+    ReconStream out;
+    out.InitBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), ReconStream::kWrite, false);
+    EXPECT_TRUE(animator.TransferRunState(out, true));
+    return bytes;
+}
+
+bool OpenPractices(PersonAnimator& animator, std::vector<uint8_t> bytes) {
+    ReconStream in;
+    in.InitBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), ReconStream::kRead, false);
+    return animator.TransferRunState(in, true);
+}
+
+// A practice the person let go of fades out over a few ticks. Saved in the
+// middle of its fade, after it played to its end, it opens as it was (the
+// same weight, still finished: the same run state) and fades on to the
+// weights the unsaved one reached.
+TEST(PeopleOnRealBodies, APracticeSavedWhileItFadesOpensAndFadesOnAsItPlayed) {
+    const std::string& root = chartest::LotRoot();
+    tova::CharacterLibrary library;
+    library.LoadDataRoot(root);
+    tova::HeadlessLot headless(root);
+    ASSERT_TRUE(headless.UseCharacterLibrary(library));
+    std::string error;
+    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
+    headless.FindRooms();
+    cXPerson* person = headless.AddPerson(5, 14, 1, error);
+    ASSERT_NE(person, nullptr) << error;
+    person->SetWord(tova::kPersonAutonomyLevel, 0);
+    PersonAnimator& animator = person->Animator();
+    const tova::iSkill* wave = library.GetSkill("a2o-wave");
+    ASSERT_NE(wave, nullptr);
+    ASSERT_FALSE(wave->Loops());
+    ASSERT_TRUE(animator.StartPractice(PersonAnimator::kMainSlot, wave, false));
+    tova::PracticeRef* waving = animator.mainPractice;
+    for (int i = 0; i < 40 && !waving->finished; ++i) headless.Tick();
+    ASSERT_TRUE(waving->finished) << "the wave played to its end";
+    animator.StopPractice(PersonAnimator::kMainSlot);
+    ASSERT_EQ(animator.lastPractice, waving);
+    headless.Tick();
+    headless.Tick();
+    ASSERT_EQ(animator.lastPractice, waving) << "nothing else took the slots";
+    const float midway = waving->weight;
+    ASSERT_GT(midway, 0.0f);
+    ASSERT_LT(midway, 1.0f) << "the wave is fading";
+
+    const std::vector<uint8_t> saved = SavedPractices(animator);
+    headless.Tick();
+    ASSERT_EQ(animator.lastPractice, waving);
+    const float unsavedNext = waving->weight;
+    const int32_t nextClock = waving->clock;
+    ASSERT_LT(unsavedNext, midway);
+
+    ASSERT_TRUE(OpenPractices(animator, saved));
+    ASSERT_NE(animator.lastPractice, nullptr);
+    EXPECT_EQ(animator.lastPractice->weight, midway);
+    EXPECT_TRUE(animator.lastPractice->finished);
+    EXPECT_TRUE(SavedPractices(animator) == saved) << "the practices open as they were saved";
+    animator.GetBody()->UpdatePractices(nextClock);
+    ASSERT_NE(animator.lastPractice, nullptr);
+    EXPECT_EQ(animator.lastPractice->weight, unsavedNext) << "and fade on as the unsaved ones did";
 }
 
 }  // namespace

@@ -96,9 +96,9 @@ TEST_F(TovaHousehold, ASaveChangesNothingTheLotGoesOnFrom) {
 }
 
 // Opened again, a lot saved in its first frames goes on as the unsaved play
-// too. Off while lot 3, since its schoolboy came, parts from the unsaved play
-// there: the lots without a child keep to it.
-TEST_F(TovaHousehold, DISABLED_ALotSavedInItsFirstFramesGoesOnAsUnsavedWhenOpenedAgain) {
+// too, a child's lot among them: the child weighs his needs as a child from
+// the first tick whether the lot was opened fresh or from the save.
+TEST_F(TovaHousehold, ALotSavedInItsFirstFramesGoesOnAsUnsavedWhenOpenedAgain) {
     for (const auto& [family, lot] : lived)
         for (const int frame : {1, 2, 3, 5}) ASSERT_NO_FATAL_FAILURE(SaveInLiveMode(lot, frame, true));
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "FakeLot.h"
+#include "gamedata/GlobalContext.h"
+#include "resfile/ReconStream.h"
 #include "PersonFixture.h"
 
 namespace tova_test {
@@ -167,6 +169,48 @@ TEST_F(Person, MotiveCurvesComeFromTheResidentOrChildTable) {
   p->SetWord(kPersonAge, 17);
   p->LoadMotiveCurves();
   EXPECT_FLOAT_EQ(p->Curves().Curve(0).Evaluate(0), 7);
+  host.global = nullptr;
+}
+
+// A person made for a lot is reset, which clears his age; the age comes
+// after, from the neighbourhood's record of him on a fresh lot or from the
+// lot's saved record when it opens again. Either way a child weighs his
+// needs by the child's table from then on, and a grown-up by his own.
+TEST_F(Person, TheCurvesFollowTheAgeTheLotGivesAfterTheReset) {
+  MemoryResourceSource tables("Global.iff");
+  tables.SetStrings(501, {"(-100;5)(100;5)"});
+  tables.SetStrings(503, {"(-100;7)(100;7)"});
+  host.global = &tables;
+  cXPerson* fresh = MakePerson();
+  ASSERT_EQ(fresh->Word(kPersonAge), 0) << "the reset cleared the age";
+  EXPECT_FLOAT_EQ(fresh->Curves().Curve(0).Evaluate(0), 5);
+  *fresh->GetPersonData(kPersonAge) = 9;
+  fresh->FollowAge();
+  EXPECT_FLOAT_EQ(fresh->Curves().Curve(0).Evaluate(0), 7) << "the neighbourhood made him nine";
+
+  OneBehaviorCodec codec(personDefinition->GetBehavior());
+  const auto roundTrip = [&](cXPerson& from, cXPerson& to) {
+    ReconStream measure;
+    measure.InitMeasure();
+    ASSERT_TRUE(from.Transfer(measure, kGameSaveVersion, false, codec));
+    std::vector<uint8_t> bytes(static_cast<size_t>(measure.GetPosition()));
+    ReconStream out;
+    out.InitBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), ReconStream::kWrite, false);
+    ASSERT_TRUE(from.Transfer(out, kGameSaveVersion, false, codec));
+    ReconStream in;
+    in.InitBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), ReconStream::kRead, false);
+    ASSERT_TRUE(to.Transfer(in, kGameSaveVersion, false, codec));
+  };
+  cXPerson* reopened = MakePerson();
+  ASSERT_EQ(reopened->Word(kPersonAge), 0);
+  ASSERT_NO_FATAL_FAILURE(roundTrip(*fresh, *reopened));
+  EXPECT_EQ(reopened->Word(kPersonAge), 9);
+  EXPECT_FLOAT_EQ(reopened->Curves().Curve(0).Evaluate(0), 7) << "the saved record made him nine";
+
+  // A grown-up's record puts a grown-up's curves back.
+  *fresh->GetPersonData(kPersonAge) = 30;
+  ASSERT_NO_FATAL_FAILURE(roundTrip(*fresh, *reopened));
+  EXPECT_FLOAT_EQ(reopened->Curves().Curve(0).Evaluate(0), 5);
   host.global = nullptr;
 }
 
