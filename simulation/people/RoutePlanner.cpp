@@ -87,7 +87,7 @@ uint32_t RoutePlannerNearest(const int32_t* acrossLow, const int32_t* acrossHigh
 template <int32_t kSide>
 int64_t RoutePlanner::Room(const CostRect& r, const int64_t* bound, SpanEntry& entry) const {
   const Blockers& b = blockers_[kSide];
-  const int32_t *lo = b.AcrossLow(), *hi = b.AcrossHigh(), *face = b.Facing();
+  const int32_t *lo = b.acrossLow.data(), *hi = b.acrossHigh.data(), *face = b.facing.data();
   const size_t n = b.count;
   int64_t room = 0;
   if constexpr (kSide == 0)
@@ -127,17 +127,59 @@ int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t
   return room;
 }
 
-bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& box, int32_t& holder) {
-  nearBlockers_.clear();
+void RoutePlanner::Blockers::Grow() {
+  const size_t size = std::max<size_t>(16, 2 * facing.size());
+  acrossLow.resize(size);
+  acrossHigh.resize(size);
+  facing.resize(size);
+}
+
+void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
+  // The left side only ever moves left of the seed's left edge, and a
+  // blocker stops it only from wholly beyond that edge: one reaching right of
+  // the seed's left edge never can (the top, right or bottom side meets it
+  // first, if anything does). Likewise on the other sides.
+  if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
+  if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
+  if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
+  if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
+}
+
+bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int32_t& holder) {
+  for (Blockers& b : blockers_) b.Clear();
   emptyBlockers_.clear();
-  auto gather = [this](const CostRect& o) { (o.IsEmpty() ? emptyBlockers_ : nearBlockers_).push_back(o); };
+  nearRegions_.clear();
+  // A blocker in the seed's own row lies across the left or right side at
+  // every size the region takes, so nothing wholly further out that way can
+  // stop it; likewise in its column. No blocker overlaps the seed: one in
+  // the seed's row lies wholly left or right of it, one in its column wholly
+  // above or below. So the box is cut at the nearest obstacles there, then
+  // at the nearest regions, and only what overlaps what is left is dealt.
+  int64_t limit[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
+  obstacleReach_.Limits(seed, limit);
+  CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
+  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
+    if (!o.Overlaps(box)) return;
+    if (o.Overlaps(seed)) {
+      onSomething = true;
+    } else {
+      nearRegions_.push_back(o);
+      RectReach::Tighten(seed, o, limit);
+    }
+  });
+  if (onSomething) return false;
+  box = RectReach::Cut(box, limit);
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
   rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
-      gather(o);
+      if (o.IsEmpty()) {
+        emptyBlockers_.push_back(o);
+      } else {
+        Deal(seed, o);
+      }
     } else if (o.IsSolid()) {
       onSomething = true;
     } else if (holder < 0 || i < holder) {
@@ -145,47 +187,9 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& box, int32_t
     }
   });
   if (onSomething) return false;
-  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
-    if (!o.Overlaps(box)) return;
-    if (o.Overlaps(seed)) {
-      onSomething = true;
-    } else {
-      gather(o);
-    }
-  });
-  return !onSomething;
-}
-
-void RoutePlanner::SortBlockers(const CostRect& seed) {
-  // A blocker in the seed's own row lies across the left or right side at
-  // every size the region takes, so nothing further out that way can be the
-  // nearest: those wholly beyond the nearest row and column blockers are
-  // dropped before the sides scan them. No blocker overlaps the seed: one in
-  // the seed's row lies wholly left or right of it, one in its column wholly
-  // above or below.
-  int64_t reachLeft = INT64_MIN, reachTop = INT64_MIN, reachRight = INT64_MAX, reachBottom = INT64_MAX;
-  for (const CostRect& o : nearBlockers_) {
-    if (o.top < seed.bottom && seed.top < o.bottom) {
-      if (o.right <= seed.left) reachLeft = std::max<int64_t>(reachLeft, o.right);
-      if (o.left >= seed.right) reachRight = std::min<int64_t>(reachRight, o.left);
-    }
-    if (o.left < seed.right && seed.left < o.right) {
-      if (o.bottom <= seed.top) reachTop = std::max<int64_t>(reachTop, o.bottom);
-      if (o.top >= seed.bottom) reachBottom = std::min<int64_t>(reachBottom, o.top);
-    }
-  }
-  // The left side only ever moves left of the seed's left edge, and a
-  // blocker stops it only from wholly beyond that edge: one reaching right of
-  // the seed's left edge never can (the top, right or bottom side meets it
-  // first, if anything does). Likewise on the other sides.
-  for (Blockers& b : blockers_) b.Reserve(nearBlockers_.size());
-  for (const CostRect& o : nearBlockers_) {
-    if (o.right < reachLeft || o.bottom < reachTop || o.left > reachRight || o.top > reachBottom) continue;
-    if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
-    if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
-    if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
-    if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
-  }
+  for (const CostRect& o : nearRegions_)
+    if (o.Overlaps(box)) Deal(seed, o);
+  return true;
 }
 
 template <int32_t kSide>
@@ -234,10 +238,8 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   // Only what lies within reach of the seed can stop its growth.
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
-  const CostRect box = seed.Grown(static_cast<int32_t>(reach));
   int32_t holder = -1;
-  if (!GatherNear(seed, box, holder)) return -1;
-  SortBlockers(seed);
+  if (!GatherNear(seed, seed.Grown(static_cast<int32_t>(reach)), holder)) return -1;
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
   // A seed that sticks out of its container cannot move a side at all: it
@@ -328,6 +330,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
     costRects_ = request.AllObstacles();
     rectIndex_.Clear();
     for (const CostRect& r : costRects_) rectIndex_.Add(r);
+    obstacleReach_.Build(costRects_);
     indexed_ = true;
   }
   regionIndex_.Clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "simulation/people/RectIndex.h"
+#include "simulation/people/RectReach.h"
 #include "simulation/people/RouteRequest.h"
 
 namespace tova {
@@ -86,13 +87,13 @@ class RoutePlanner {
   // The same for the empty blockers alone, at most `room`.
   int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
-  // Gathers what may stop a region grown from `seed` within `box`: the
-  // non-empty rectangles near it, and the empty ones apart. Sets `holder` to
-  // the first cost rectangle the seed lies in (-1 none); false when the seed
-  // lies on a solid or in a region.
-  bool GatherNear(const CostRect& seed, const CostRect& box, int32_t& holder);
-  // Deals the gathered rectangles out to the sides they may stop.
-  void SortBlockers(const CostRect& seed);
+  // Gathers what may stop a region grown from `seed` within `within` and
+  // deals it to the sides it may stop: the non-empty rectangles, and the
+  // empty ones apart. Sets `holder` to the first cost rectangle the seed lies
+  // in (-1 none); false when the seed lies on a solid or in a region.
+  bool GatherNear(const CostRect& seed, const CostRect& within, int32_t& holder);
+  // Deals `o` to the sides of a region grown from `seed` that it may stop.
+  void Deal(const CostRect& seed, const CostRect& o);
   // A region while it grows: its sides' steps, their room and whether it is
   // still known, and the edges no side may pass.
   struct Growth {
@@ -123,6 +124,8 @@ class RoutePlanner {
   std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
   RectIndex rectIndex_, regionIndex_;
+  // The nearest obstacles in a seed's row and column.
+  RectReach obstacleReach_;
   // Whether costRects_ and rectIndex_ hold request_'s obstacles.
   bool indexed_ = false;
   // The solid cost rectangles and the regions on the line being walked.
@@ -141,31 +144,23 @@ class RoutePlanner {
   // side, each edge in an array of its own, so that a scan tests several
   // blockers a step: the two edges across the side and the facing one.
   struct Blockers {
-    std::vector<int32_t> edges;  // acrossLow, acrossHigh, facing: `capacity` each
-    size_t count = 0, capacity = 0;
-    // Room for `n`; clears.
-    void Reserve(size_t n) {
-      count = 0;
-      if (n > capacity) {
-        capacity = n;
-        edges.resize(3 * n);
-      }
+    // The first `count` of each are in use; each grows when full.
+    std::vector<int32_t> acrossLow, acrossHigh, facing;
+    size_t count = 0;
+    void Clear() { count = 0; }
+    void Add(int32_t low, int32_t high, int32_t face) {
+      if (count == facing.size()) Grow();
+      acrossLow[count] = low;
+      acrossHigh[count] = high;
+      facing[count] = face;
+      ++count;
     }
-    // Callers reserve first.
-    void Add(int32_t acrossLow, int32_t acrossHigh, int32_t facing) {
-      int32_t* e = edges.data() + count++;
-      e[0] = acrossLow;
-      e[capacity] = acrossHigh;
-      e[2 * capacity] = facing;
-    }
-    const int32_t* AcrossLow() const { return edges.data(); }
-    const int32_t* AcrossHigh() const { return edges.data() + capacity; }
-    const int32_t* Facing() const { return edges.data() + 2 * capacity; }
+    void Grow();
   };
   Blockers blockers_[4];
-  // The non-empty rectangles near a growing region's seed, before those out
-  // of its reach are dropped.
-  std::vector<CostRect> nearBlockers_;
+  // The regions near a growing region's seed, before those out of its
+  // reach are dropped.
+  std::vector<CostRect> nearRegions_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
