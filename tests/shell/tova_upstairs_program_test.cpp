@@ -5,10 +5,13 @@
 // on the storey chosen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -99,6 +102,25 @@ TEST_F(TovaUpstairsProgram, TheViewFollowingAPersonDownTakesThePanelsStoreyAlong
                         "state pie \"Go here\"\n"),
               std::string::npos)
         << run.out;
+}
+
+// The upper storey of lot 3 as a player first sees it: the view goes up a
+// storey, the walls go down and the view comes closer over the house. The
+// bedrooms show their four beds, lamps, the bookcase and the plant on the
+// upper floor, the storey below standing under it with its walls up.
+TEST_F(TovaUpstairsProgram, TheUpperStoreyOfLotThreeShowsItsBedrooms) {
+    std::string script = "ticks 5\nkey pageup\npress wallsdown\npress zoomin\n";
+    // The arrow keys bring the house to the middle of the view.
+    for (const char* arrow : {"up", "up", "up", "up", "right"}) script += std::string("key ") + arrow + "\n";
+    script += "ticks 3\nprint level\nprint wallmode\nprint zoom\nprint viewcentre\n";
+    const std::string png = (mScratch / "upstairs.png").string();
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(WithoutStartupSteps(run.out),
+              "state level 2\nstate wallmode 2\nstate zoom 2\nstate viewcentre 13 11\n");
+    std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MatchesGolden(*image, "shell/golden/tova_house3_upstairs.png"));
 }
 
 }  // namespace
