@@ -199,15 +199,12 @@ void RoutePlanner::GrowSide(Growth& g) const {
   CostRect& r = g.r;
   // An empty blocker stops blocking once the region's edge sits on it:
   // with one, the room is worked out at every try.
-  if (!g.known[kSide] || !emptyBlockers_.empty()) {
+  if (!g.known[kSide] || g.everyTry) {
     g.room[kSide] = Room<kSide>(r, g.bound, g.entry[kSide]);
     g.known[kSide] = true;
   }
-  int64_t fits = g.room[kSide];
-  if (request_.limitOn) {
-    const int64_t size = (kSide & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
-    fits = std::min<int64_t>(fits, int64_t{request_.limit} - size);
-  }
+  const int64_t size = (kSide & 1) ? int64_t{r.bottom} - r.top : int64_t{r.right} - r.left;
+  const int64_t fits = std::min<int64_t>(g.room[kSide], g.limit - size);
   if (step > fits) step = HalvedUntil(step, fits);
   if (step == 0) return;
   g.room[kSide] -= step;
@@ -259,7 +256,9 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
            {false, false, false, false},
            {},
            {container ? container->left : INT32_MIN, container ? container->top : INT32_MIN,
-            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX}};
+            container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX},
+           request_.limitOn ? int64_t{request_.limit} : INT64_MAX,
+           !emptyBlockers_.empty()};
   // The sides take turns, each turn spending one of the budget, until it is
   // spent or no side can move (a side whose step fell to nothing never moves again).
   for (int32_t budget = held ? kGrowthBudget : 0; budget > 0 && (g.step[0] | g.step[1] | g.step[2] | g.step[3]) != 0;

@@ -103,6 +103,8 @@ class RoutePlanner {
     bool known[4];
     SpanEntry entry[4];
     int64_t bound[4];
+    int64_t limit;  // the region limit, or none (the largest)
+    bool everyTry;  // whether the room is worked out at every try
   };
   // One turn of side kSide.
   template <int32_t kSide>
