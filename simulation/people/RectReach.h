@@ -44,7 +44,7 @@ class RectReach {
  private:
   static constexpr int kBandShift = 4;
   // Bands beyond this many are not kept (an obstacle set spread far wider
-  // than a lot): Limits then answers false.
+  // than a lot): Limits then leaves the limits as they were.
   static constexpr int64_t kMaxBands = 4096;
   struct Entry {
     int32_t edge;    // the edge the list is sorted by

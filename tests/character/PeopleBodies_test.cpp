@@ -45,19 +45,27 @@ size_t LibraryPractices(const tova::CharacterLibrary& library) {
     return count;
 }
 
+// House 1 on the library's bodies with the template person in its garden.
+void OpenHouseOneWithAPerson(const std::string& root, tova::CharacterLibrary& library, tova::HeadlessLot& headless,
+                             cXPerson*& person) {
+    ASSERT_TRUE(headless.UseCharacterLibrary(library));
+    std::string error;
+    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
+    headless.FindRooms();
+    person = headless.AddPerson(5, 14, 1, error);
+    ASSERT_NE(person, nullptr) << error;
+}
+
 TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTarget) {
     const std::string& root = chartest::LotRoot();
     tova::CharacterLibrary library;
     library.LoadDataRoot(root);
     tova::HeadlessLot headless(root);
-    ASSERT_TRUE(headless.UseCharacterLibrary(library));
-    std::string error;
-    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
-    headless.FindRooms();
-    cXPerson* person = headless.AddPerson(5, 14, 1, error);
-    ASSERT_NE(person, nullptr) << error;
+    cXPerson* person = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenHouseOneWithAPerson(root, library, headless, person));
     // Someone to look at, off to its side in the garden: the person stands
     // facing the house, further round than a head turns.
+    std::string error;
     cXPerson* other = headless.AddPerson(12, 14, 1, error);
     ASSERT_NE(other, nullptr) << error;
     // Both stay where they were put: the furnished house would send them
@@ -127,12 +135,8 @@ TEST(PeopleOnRealBodies, APracticeSavedWhileItFadesOpensAndFadesOnAsItPlayed) {
     tova::CharacterLibrary library;
     library.LoadDataRoot(root);
     tova::HeadlessLot headless(root);
-    ASSERT_TRUE(headless.UseCharacterLibrary(library));
-    std::string error;
-    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
-    headless.FindRooms();
-    cXPerson* person = headless.AddPerson(5, 14, 1, error);
-    ASSERT_NE(person, nullptr) << error;
+    cXPerson* person = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenHouseOneWithAPerson(root, library, headless, person));
     person->SetWord(tova::kPersonAutonomyLevel, 0);
     PersonAnimator& animator = person->Animator();
     const tova::iSkill* wave = library.GetSkill("a2o-wave");
