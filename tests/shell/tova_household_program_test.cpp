@@ -5,6 +5,7 @@
 // the lot are those simrun --family starts from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -51,56 +52,127 @@ protected:
         ASSERT_GE(lived.size(), 2u) << listed.out;
     }
     std::vector<std::pair<std::string, std::string>> lived;  // family, lot
+};
+
+// The lots the starter families live on, each played on its own below: the
+// saves' plays are long, and a lot at a time shares one unsaved play.
+const std::vector<std::string> kLivedLots = {"1", "3", "5"};
+
+TEST_F(TovaHousehold, TheSavesBelowArePlayedOnEveryLotAFamilyLivesOn) {
+    std::vector<std::string> lots;
+    for (const auto& [family, lot] : lived) lots.push_back(lot);
+    std::sort(lots.begin(), lots.end());
+    EXPECT_EQ(lots, kLivedLots);
+}
+
+// The frames after the lot opened at which a save is made below.
+const std::vector<int> kSaveFrames = {1, 2, 3, 5, 200};
+
+// A play's tick and hash, printed as the step after them is taken.
+const std::string kPrintTick = "print simticks\nprint hash\n";
+
+// A play of the lot of some 3000 frames: it prints its tick and hash at each
+// save frame and the frame after it, and after the long wait each frame of
+// two windows, wide enough for the ticks the reopened lots below reach. The
+// frame after each save frame is where a saved play saves ("console save"
+// takes the frame "ticks 1" does): the saved plays are the unsaved play with
+// the save in that frame, so they must print exactly what it prints. With
+// `whole` false the play ends a frame after its save.
+std::string HouseholdPlay(int saveAt, bool whole = true) {
+    std::string script;
+    int at = 0;
+    for (const int frame : kSaveFrames) {
+        if (frame > at) script += "ticks " + std::to_string(frame - at) + "\n" + kPrintTick;
+        script += std::string(frame == saveAt ? "console save\n" : "ticks 1\n") + kPrintTick;
+        at = frame + 1;
+        if (frame == saveAt && !whole) return script + "ticks 1\n";
+    }
+    std::string window;
+    for (int i = 0; i < 40; ++i) window += "ticks 1\n" + kPrintTick;
+    return script + "run 2780\n" + window + "run 130\n" + window;
+}
+
+class TovaHouseholdSave : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    const std::string& Lot() const { return GetParam(); }
+
+    struct Unsaved {
+        std::vector<std::string> lines;       // every state line it printed
+        std::map<int, std::string> hashes;  // by tick
+    };
+
+    // The lot played unsaved, once in a test program.
+    const Unsaved& PlayedUnsaved() {
+        static std::map<std::string, Unsaved> played;
+        if (const auto it = played.find(Lot()); it != played.end()) return it->second;
+        Unsaved unsaved;
+        EXPECT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const ProgramRun run = PlayScript(HouseholdPlay(0), {"-house:" + Lot()});
+        EXPECT_EQ(run.code, 0) << run.err;
+        unsaved.lines = LinesStartingWith(run.out, "state ");
+        unsaved.hashes = HashByTick(run.out);
+        EXPECT_EQ(unsaved.lines.size(), 2u * (2 * kSaveFrames.size() - 2 + 80)) << run.out;
+        return played[Lot()] = std::move(unsaved);
+    }
 
     // A save in live mode on the very frame it is asked for (the console's
-    // "save" is the options panel's), `frame` frames after the lot opened,
-    // against the same frames unsaved: the lot goes on as it does unsaved,
-    // frame for frame, and the saved lot opens again as the hash printed
-    // with the save. With `goesOn` the saved lot, opened again, goes on as
-    // the unsaved play does at every tick both reach.
-    void SaveInLiveMode(const std::string& lot, int frame, bool goesOn) {
-        SCOPED_TRACE("lot " + lot + ", the save " + std::to_string(frame) + " frames after the lot opened");
+    // "save" is the options panel's), the frame after `frame`: with `playOn`
+    // the lot goes on some 3000 frames as it does unsaved; the saved lot
+    // opens again at the tick and hash printed with the save, and with
+    // `goesOn` it goes on 3000 frames as the unsaved play does at every tick
+    // it reaches.
+    void SaveInLiveMode(int frame, bool playOn, bool goesOn) {
+        SCOPED_TRACE("lot " + Lot() + ", the save " + std::to_string(frame + 1) + " frames after the lot opened");
+        const Unsaved& unsaved = PlayedUnsaved();
+        ASSERT_FALSE(unsaved.lines.empty());
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        // The hash printed as the save is made: prints wait with the step
-        // after them, so the game does not move between the two.
-        const std::string before = "ticks " + std::to_string(frame) + "\nprint hash\n";
-        const std::string after = "run 3000\n" + TickWindow();
-        const ProgramRun unsaved = PlayScript(before + "ticks 1\n" + after, {"-house:" + lot});
-        ASSERT_EQ(unsaved.code, 0) << unsaved.err;
-        const ProgramRun saved = PlayScript(before + "console save\n" + after, {"-house:" + lot});
+        const ProgramRun saved = PlayScript(HouseholdPlay(frame, playOn), {"-house:" + Lot()});
         ASSERT_EQ(saved.code, 0) << saved.err;
-        const std::vector<std::string> lines = LinesStartingWith(unsaved.out, "state ");
-        ASSERT_EQ(lines.size(), 41u) << unsaved.out;
-        EXPECT_EQ(LinesStartingWith(saved.out, "state "), lines) << "the save changed how the lot went on";
-
-        const ProgramRun reopened = PlayScript("print hash\n" + after, {"-house:" + lot});
-        ASSERT_EQ(reopened.code, 0) << reopened.err;
-        EXPECT_EQ(LinesStartingWith(reopened.out, "state hash ")[0], lines[0]) << "the lot opens as it was saved";
-        if (!goesOn) return;
-        const std::map<int, std::string> went = HashByTick(unsaved.out), goes = HashByTick(reopened.out);
-        int both = 0;
-        for (const auto& [tick, hash] : goes) {
-            if (!went.contains(tick)) continue;
-            ++both;
-            EXPECT_EQ(hash, went.at(tick)) << "tick " << tick << " after opening the saved lot";
+        const std::vector<std::string> lines = LinesStartingWith(saved.out, "state ");
+        if (playOn) {
+            EXPECT_EQ(lines, unsaved.lines) << "the save changed how the lot went on";
+        } else {
+            ASSERT_LE(lines.size(), unsaved.lines.size()) << saved.out;
+            EXPECT_TRUE(std::equal(lines.begin(), lines.end(), unsaved.lines.begin())) << saved.out;
         }
-        EXPECT_GE(both, 3) << unsaved.out << reopened.out;
+        // The tick and hash printed with the save: the last pair before it.
+        const std::string script = HouseholdPlay(frame, false);
+        size_t before = 0;
+        for (size_t at = script.find(kPrintTick); at < script.find("console save"); at = script.find(kPrintTick, at + 1))
+            ++before;
+        ASSERT_GE(before, 1u);
+        ASSERT_GE(lines.size(), 2 * before) << saved.out;
+        const std::vector<std::string> savedAt(lines.begin() + 2 * (before - 1), lines.begin() + 2 * before);
+
+        const ProgramRun reopened =
+            PlayScript(kPrintTick + (goesOn ? "run 3000\n" + TickWindow() : std::string()), {"-house:" + Lot()});
+        ASSERT_EQ(reopened.code, 0) << reopened.err;
+        const std::vector<std::string> opened = LinesStartingWith(reopened.out, "state ");
+        ASSERT_GE(opened.size(), 2u) << reopened.out;
+        EXPECT_EQ(std::vector<std::string>(opened.begin(), opened.begin() + 2), savedAt)
+            << "the lot opens as it was saved";
+        if (!goesOn) return;
+        const std::map<int, std::string> goes = HashByTick(reopened.out);
+        EXPECT_GE(goes.size(), 10u) << reopened.out;
+        for (auto it = std::next(goes.begin()); it != goes.end(); ++it) {
+            const auto went = unsaved.hashes.find(it->first);
+            ASSERT_NE(went, unsaved.hashes.end()) << "tick " << it->first << " lies outside the unsaved play's windows";
+            EXPECT_EQ(it->second, went->second) << "tick " << it->first << " after opening the saved lot";
+        }
     }
 };
 
-// A save 1 to 200 frames after the lot opened changes nothing; the lot
+// A save 2 to 201 frames after the lot opened changes nothing; the lot
 // saved once it has settled, opened again, goes on as the unsaved play.
-TEST_F(TovaHousehold, ASaveChangesNothingTheLotGoesOnFrom) {
-    for (const auto& [family, lot] : lived)
-        for (const int frame : {1, 2, 3, 5, 200}) ASSERT_NO_FATAL_FAILURE(SaveInLiveMode(lot, frame, frame == 200));
+TEST_P(TovaHouseholdSave, ASaveChangesNothingTheLotGoesOnFrom) {
+    for (const int frame : kSaveFrames) ASSERT_NO_FATAL_FAILURE(SaveInLiveMode(frame, true, frame == 200));
 }
 
 // Opened again, a lot saved in its first frames goes on as the unsaved play
 // too, a child's lot among them: the child weighs his needs as a child from
 // the first tick whether the lot was opened fresh or from the save.
-TEST_F(TovaHousehold, ALotSavedInItsFirstFramesGoesOnAsUnsavedWhenOpenedAgain) {
-    for (const auto& [family, lot] : lived)
-        for (const int frame : {1, 2, 3, 5}) ASSERT_NO_FATAL_FAILURE(SaveInLiveMode(lot, frame, true));
+TEST_P(TovaHouseholdSave, ALotSavedInItsFirstFramesGoesOnAsUnsavedWhenOpenedAgain) {
+    for (const int frame : {1, 2, 3, 5}) ASSERT_NO_FATAL_FAILURE(SaveInLiveMode(frame, false, true));
 }
 
 // A save made in the options panel, build mode or buy mode right after the
@@ -109,7 +181,7 @@ TEST_F(TovaHousehold, ALotSavedInItsFirstFramesGoesOnAsUnsavedWhenOpenedAgain) {
 // one a click or the console's "save" where the other waits as long, and
 // reach the same hashes 3000 frames on. A save made on the frame it is
 // asked for opens again as the hash printed with it.
-TEST_F(TovaHousehold, ASaveInAnyModeChangesNothingTheLotGoesOnFrom) {
+TEST_P(TovaHouseholdSave, ASaveInAnyModeChangesNothingTheLotGoesOnFrom) {
     const struct {
         int frame;
         const char* mode;
@@ -123,29 +195,30 @@ TEST_F(TovaHousehold, ASaveInAnyModeChangesNothingTheLotGoesOnFrom) {
         {1, "mode0", "ticks 1\n", "console save\n"},
         {1, "mode1", "ticks 1\n", "console save\n"},
     };
-    for (const auto& [family, lot] : lived) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE("lot " + lot + ", " + c.mode + ", " + std::to_string(c.frame) + " frames after the lot opened");
-            ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-            const std::string before =
-                "ticks " + std::to_string(c.frame) + "\npress " + c.mode + "\nprint mode\nprint hash\n";
-            const std::string after = "press mode2\nticks 5\nrun 3000\n" + TickWindow();
-            const ProgramRun unsaved = PlayScript(before + c.wait + after, {"-house:" + lot});
-            ASSERT_EQ(unsaved.code, 0) << unsaved.err;
-            const ProgramRun saved = PlayScript(before + c.save + after, {"-house:" + lot});
-            ASSERT_EQ(saved.code, 0) << saved.err;
-            const std::vector<std::string> lines = LinesStartingWith(unsaved.out, "state ");
-            ASSERT_EQ(lines.size(), 42u) << unsaved.out;
-            EXPECT_EQ(lines[0], std::string("state mode ") + c.mode[4]) << "the save is made in that mode";
-            EXPECT_EQ(LinesStartingWith(saved.out, "state "), lines) << "the save changed how the lot went on";
-            if (std::string(c.save) != "console save\n") continue;
-            const ProgramRun reopened = PlayScript("print hash\n", {"-house:" + lot});
-            ASSERT_EQ(reopened.code, 0) << reopened.err;
-            EXPECT_EQ(LinesStartingWith(reopened.out, "state hash "), std::vector<std::string>{lines[1]})
-                << "the lot opens as it was saved";
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE("lot " + Lot() + ", " + c.mode + ", " + std::to_string(c.frame) + " frames after the lot opened");
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const std::string before =
+            "ticks " + std::to_string(c.frame) + "\npress " + c.mode + "\nprint mode\nprint hash\n";
+        const std::string after = "press mode2\nticks 5\nrun 3000\n" + TickWindow();
+        const ProgramRun unsaved = PlayScript(before + c.wait + after, {"-house:" + Lot()});
+        ASSERT_EQ(unsaved.code, 0) << unsaved.err;
+        const ProgramRun saved = PlayScript(before + c.save + after, {"-house:" + Lot()});
+        ASSERT_EQ(saved.code, 0) << saved.err;
+        const std::vector<std::string> lines = LinesStartingWith(unsaved.out, "state ");
+        ASSERT_EQ(lines.size(), 42u) << unsaved.out;
+        EXPECT_EQ(lines[0], std::string("state mode ") + c.mode[4]) << "the save is made in that mode";
+        EXPECT_EQ(LinesStartingWith(saved.out, "state "), lines) << "the save changed how the lot went on";
+        if (std::string(c.save) != "console save\n") continue;
+        const ProgramRun reopened = PlayScript("print hash\n", {"-house:" + Lot()});
+        ASSERT_EQ(reopened.code, 0) << reopened.err;
+        EXPECT_EQ(LinesStartingWith(reopened.out, "state hash "), std::vector<std::string>{lines[1]})
+            << "the lot opens as it was saved";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Starter, TovaHouseholdSave, ::testing::ValuesIn(kLivedLots),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return "Lot" + info.param; });
 
 TEST_F(TovaHousehold, TheGameAndSimrunStartFromTheSameFunds) {
     for (const auto& [family, lot] : lived) {

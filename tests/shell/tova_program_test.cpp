@@ -440,11 +440,13 @@ TEST_F(TovaProgram, RunTakesADayOrAFrameCount) {
     }
 }
 
-// Frames played undrawn are the same game as drawn ones: the same clock,
-// the same person on the same tile doing the same thing.
+// Frames played undrawn are the same game as drawn ones: the same ticks and
+// state, the same person on the same tile doing the same thing. The run's
+// line takes a frame of its own before its undrawn ones, as a console line
+// does.
 TEST_F(TovaProgram, UndrawnFramesPlayAsDrawnOnesDo) {
-    const std::string prints = "print clock\nprint persontile\nprint actions\n";
-    const ProgramRun drawn = Run("ticks 5\nticks 2000\n" + prints, {"-house:5"});
+    const std::string prints = "print simticks\nprint hash\nprint clock\nprint persontile\nprint actions\n";
+    const ProgramRun drawn = Run("ticks 5\nticks 2001\n" + prints, {"-house:5"});
     const ProgramRun undrawn = Run("ticks 5\nrun 2000\n" + prints, {"-house:5"});
     ASSERT_EQ(drawn.code, 0) << drawn.err;
     ASSERT_EQ(undrawn.code, 0) << undrawn.err;
