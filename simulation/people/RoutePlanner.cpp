@@ -33,11 +33,6 @@ double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
 }
 
-CostRect Intersection(const CostRect& a, const CostRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
-          0};
-}
-
 uint64_t PairKey(int32_t goal, int32_t region) {
   return (uint64_t{static_cast<uint32_t>(goal)} << 32) | static_cast<uint32_t>(region);
 }
@@ -193,7 +188,7 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
 }
 
 template <int32_t kSide>
-void RoutePlanner::GrowSide(Growth& g) const {
+__attribute__((always_inline)) inline void RoutePlanner::GrowSide(Growth& g) const {
   int32_t& step = g.step[kSide];
   if (step == 0) return;
   CostRect& r = g.r;
@@ -366,56 +361,63 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   return true;
 }
 
-bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertical, std::vector<int32_t>& out) {
+template <bool vertical>
+bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out) {
   // No point lies beyond the 32-bit edge (its square would not fit).
   if (!Fits32(fixed) || fixed == INT32_MAX || from >= to) return true;
   const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
-  const CostRect line = vertical ? CostRect{f, lo, f + 1, hi, 0} : CostRect{lo, f, hi, f + 1, 0};
-  // What lies on the line, out of what lies round the region: regions grown
-  // on the way join both. In any order: regions do not overlap, and whichever
-  // solid a point lies in, skipping solids ends at the first point past them all.
-  std::vector<int32_t>& solids = lineSolids_;
-  std::vector<int32_t>& onLine = lineRegions_;
+  // What lies on the line, out of what lies round the region, as stretches
+  // along it: regions grown on the way join both. In any order: regions do
+  // not overlap, and whichever solid a point lies in, skipping solids ends
+  // at the first point past them all.
+  const auto onLine = [&](const CostRect& o, std::vector<LineSpan>& spans, int32_t id) {
+    if constexpr (vertical) {
+      if (o.left <= f && f < o.right && o.top < hi && lo < o.bottom) spans.push_back({o.top, o.bottom, id});
+    } else if (o.top <= f && f < o.bottom && o.left < hi && lo < o.right) {
+      spans.push_back({o.left, o.right, id});
+    }
+  };
+  std::vector<LineSpan>& solids = lineSolids_;
+  std::vector<LineSpan>& regions = lineRegions_;
   solids.clear();
-  onLine.clear();
-  for (int32_t i : ringSolids_)
-    if (costRects_[static_cast<size_t>(i)].Overlaps(line)) solids.push_back(i);
-  for (int32_t i : ringRegions_)
-    if (regions_[static_cast<size_t>(i)].Overlaps(line)) onLine.push_back(i);
+  regions.clear();
+  for (const RingRect& o : ringSolids_) onLine(o.rect, solids, o.id);
+  for (const RingRect& o : ringRegions_) onLine(o.rect, regions, o.id);
 
   for (int64_t at = from; at < to;) {
-    const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);
     int32_t found = -1;
-    for (size_t k = 0; k < onLine.size(); ++k)
-      if (regions_[static_cast<size_t>(onLine[k])].Contains(x, y)) {
-        found = onLine[k];
+    int64_t next = 0;
+    for (size_t k = 0; k < regions.size(); ++k)
+      if (regions[k].low <= at && at < regions[k].high) {
+        found = regions[k].id;
+        next = regions[k].high;
         // The walk goes on past it: no later point lies in it, so a line
         // along thousands of regions does not ask each at every point.
-        onLine[k] = onLine.back();
-        onLine.pop_back();
+        regions[k] = regions.back();
+        regions.pop_back();
         break;
       }
     if (found < 0) {
       // Skip over a solid obstacle at once instead of trying each sixteenth.
-      const auto solid = std::find_if(solids.begin(), solids.end(), [&](int32_t i) {
-        return costRects_[static_cast<size_t>(i)].Contains(x, y);
-      });
+      const auto solid = std::find_if(solids.begin(), solids.end(),
+                                      [&](const LineSpan& s) { return s.low <= at && at < s.high; });
       if (solid != solids.end()) {
-        const CostRect& s = costRects_[static_cast<size_t>(*solid)];
-        at = vertical ? s.bottom : s.right;
+        at = solid->high;
         continue;
       }
+      const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);
       found = GrowRegion(PointSeed(x, y));
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
-      ringRegions_.push_back(found);
+      const CostRect& r = regions_[static_cast<size_t>(found)];
+      ringRegions_.push_back({r, found});
+      next = vertical ? r.bottom : r.right;
     }
     if (touchMarks_[static_cast<size_t>(found)] != touchPass_) {
       touchMarks_[static_cast<size_t>(found)] = touchPass_;
       out.push_back(found);
     }
-    const CostRect& r = regions_[static_cast<size_t>(found)];
-    at = vertical ? r.bottom : r.right;
+    at = next;
   }
   return true;
 }
@@ -432,13 +434,13 @@ void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
   ringSolids_.clear();
   ringRegions_.clear();
   rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.push_back(i);
+    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.push_back({o, i});
   });
   regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(ring)) ringRegions_.push_back(i);
+    if (o.Overlaps(ring)) ringRegions_.push_back({o, i});
   });
-  WalkLine(int64_t{a.top} - 1, a.left, a.right, false, out) && WalkLine(a.right, a.top, a.bottom, true, out) &&
-      WalkLine(a.bottom, a.left, a.right, false, out) && WalkLine(int64_t{a.left} - 1, a.top, a.bottom, true, out);
+  WalkLine<false>(int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(a.right, a.top, a.bottom, out) &&
+      WalkLine<false>(a.bottom, a.left, a.right, out) && WalkLine<true>(int64_t{a.left} - 1, a.top, a.bottom, out);
 }
 
 std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
@@ -480,8 +482,8 @@ double RoutePlanner::StepCost(int32_t a, int32_t b, int32_t& x, int32_t& y) cons
   y = na.y;
   if (b == kGoalNode) return 0;
   if (na.region != nb.region) {
-    const CostRect border = Intersection(regions_[static_cast<size_t>(na.region)].Grown(1),
-                                         regions_[static_cast<size_t>(nb.region)].Grown(1));
+    const CostRect border =
+        SharedBorder(regions_[static_cast<size_t>(na.region)], regions_[static_cast<size_t>(nb.region)]);
     RectCentre(border, x, y);
   }
   // In 64 bits: the costs of the two regions may each be near the 32-bit top.

@@ -82,8 +82,9 @@ class RoutePlanner {
   // (the container's edges, else those of 32 bits); the region limit aside.
   // Negative when no move fits.
   // `entry` receives where the span across the side must reach for that to change.
+  // Out of line: inlined into the growth's turns it costs them more than the call.
   template <int32_t kSide>
-  int64_t Room(const CostRect& r, const int64_t* bound, SpanEntry& entry) const;
+  __attribute__((noinline)) int64_t Room(const CostRect& r, const int64_t* bound, SpanEntry& entry) const;
   // The same for the empty blockers alone, at most `room`.
   int64_t EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t room) const;
   bool TooBig(const CostRect& r) const;
@@ -108,11 +109,12 @@ class RoutePlanner {
   };
   // One turn of side kSide.
   template <int32_t kSide>
-  void GrowSide(Growth& g) const;
+  __attribute__((always_inline)) void GrowSide(Growth& g) const;
   // Every region touching a side of `around`, growing new ones where there are none.
   void TouchingRegions(CostRect around, std::vector<int32_t>& out);
   // Walks the line x in [from, to) at row y (or the column, when `vertical`).
-  bool WalkLine(int64_t fixed, int64_t from, int64_t to, bool vertical, std::vector<int32_t>& out);
+  template <bool vertical>
+  bool WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
 
   RouteRequest request_;
   std::vector<CostRect> costRects_;
@@ -130,10 +132,20 @@ class RoutePlanner {
   RectReach obstacleReach_;
   // Whether costRects_ and rectIndex_ hold request_'s obstacles.
   bool indexed_ = false;
-  // The solid cost rectangles and the regions on the line being walked.
-  std::vector<int32_t> lineSolids_, lineRegions_;
+  // A rectangle round the region whose sides are walked, copied with its
+  // id so that the walk reads it in a row; and the stretch of the line being
+  // walked that a rectangle covers.
+  struct RingRect {
+    CostRect rect;
+    int32_t id;
+  };
+  struct LineSpan {
+    int32_t low, high, id;
+  };
   // The solid cost rectangles and the regions round the region whose sides are walked.
-  std::vector<int32_t> ringSolids_, ringRegions_;
+  std::vector<RingRect> ringSolids_, ringRegions_;
+  // The stretches of them on the line being walked.
+  std::vector<LineSpan> lineSolids_, lineRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
   // Which regions the walk round a region has listed: those marked with
@@ -168,6 +180,14 @@ class RoutePlanner {
   std::vector<CostRect> emptyBlockers_;
   int32_t startRegion_ = -1;
 };
+
+// Where two regions meet: the overlap of the two grown by one, worked out
+// without growing each (holding to 32 bits commutes with the least and the
+// greatest).
+inline CostRect SharedBorder(const CostRect& a, const CostRect& b) {
+  return {Clamp32(int64_t{std::max(a.left, b.left)} - 1), Clamp32(int64_t{std::max(a.top, b.top)} - 1),
+          Clamp32(int64_t{std::min(a.right, b.right)} + 1), Clamp32(int64_t{std::min(a.bottom, b.bottom)} + 1), 0};
+}
 
 // Centre of a rectangle, rounded down.
 inline void RectCentre(const CostRect& r, int32_t& x, int32_t& y) {

@@ -125,10 +125,8 @@ int32_t RouteSearch::SmoothingStep() const {
 
 CostRect RouteSearch::Border(size_t i) const {
   const std::vector<CostRect>& regions = planner_.Regions();
-  const CostRect a = regions[static_cast<size_t>(regionSequence_[i - 1])].Grown(1);
-  const CostRect b = regions[static_cast<size_t>(regionSequence_[i])].Grown(1);
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
-          0};
+  return SharedBorder(regions[static_cast<size_t>(regionSequence_[i - 1])],
+                      regions[static_cast<size_t>(regionSequence_[i])]);
 }
 
 bool RouteSearch::Smooth() {
@@ -147,7 +145,7 @@ bool RouteSearch::Smooth() {
     PathPoint best = points_[i];
     double bestIn = segments_[i - 1], bestOut = segments_[i];
     double bestLength = bestIn + bestOut;
-    auto consider = [&](int64_t x, int64_t y) {
+    auto consider = [&](int64_t x, int64_t y) __attribute__((always_inline)) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
       const PathPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
       // Square roots come within a few units in the last place of the
