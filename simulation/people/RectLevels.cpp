@@ -36,9 +36,9 @@ void RectLevels::Add(const CostRect& r, int32_t id) {
   while (index + 1 < kLevels && (c.x1 - c.x0 >= kMaxSpan || c.y1 - c.y0 >= kMaxSpan)) c = CellsOf(r, Shift(++index));
   Level& level = levels_[index];
   used_ |= 1u << index;
-  level.all.push_back({r, id});
+  level.all.emplace_back(r, id);
   for (int64_t y = c.y0; y <= c.y1; ++y)
-    for (int64_t x = c.x0; x <= c.x1; ++x) level.cells[Key(x, y)].parts[PartAt(x, y, c)].push_back({r, id});
+    for (int64_t x = c.x0; x <= c.x1; ++x) level.cells[Key(x, y)].parts[PartAt(x, y, c)].emplace_back(r, id);
 }
 
 }  // namespace tova

@@ -21,9 +21,13 @@ class RectLevels {
   // meets each once without testing any: a rectangle is visited in the first
   // of the query's cells that lists it.
   enum Part { kStartsHere, kStartsLeft, kStartsAbove, kStartsLeftAndAbove };
+  // Built in place (emplace_back): a copy assembled on the stack first is
+  // read back wider than it was written, which stalls the processor.
   struct Entry {
+    Entry() = default;
+    Entry(const CostRect& r, int32_t i) : rect(r), id(i) {}
     CostRect rect;
-    int32_t id;
+    int32_t id = 0;
   };
   struct Cell {
     std::vector<Entry> parts[4];

@@ -115,13 +115,4 @@ void RectReach::Limits(const CostRect& seed, int64_t limit[4]) const {
   limit[3] = std::min(limit[3], Above(columns_, column, seed.bottom, seed.left, seed.right));
 }
 
-CostRect RectReach::Cut(const CostRect& box, const int64_t limit[4]) {
-  CostRect cut = box;
-  if (limit[0] != INT64_MIN) cut.left = static_cast<int32_t>(std::max<int64_t>(cut.left, limit[0] - 1));
-  if (limit[1] != INT64_MIN) cut.top = static_cast<int32_t>(std::max<int64_t>(cut.top, limit[1] - 1));
-  if (limit[2] != INT64_MAX) cut.right = static_cast<int32_t>(std::min<int64_t>(cut.right, limit[2] + 1));
-  if (limit[3] != INT64_MAX) cut.bottom = static_cast<int32_t>(std::min<int64_t>(cut.bottom, limit[3] + 1));
-  return cut;
-}
-
 }  // namespace tova

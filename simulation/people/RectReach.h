@@ -38,8 +38,16 @@ class RectReach {
     }
   }
   // `box` cut to `limit`, each limiting edge itself kept inside (one past
-  // it), so that a rectangle ending there still overlaps the box.
-  static CostRect Cut(const CostRect& box, const int64_t limit[4]);
+  // it), so that a rectangle ending there still overlaps the box. Inline:
+  // a rectangle handed back through memory is written narrow and read wide.
+  static CostRect Cut(const CostRect& box, const int64_t limit[4]) {
+    CostRect cut = box;
+    if (limit[0] != INT64_MIN) cut.left = static_cast<int32_t>(std::max<int64_t>(cut.left, limit[0] - 1));
+    if (limit[1] != INT64_MIN) cut.top = static_cast<int32_t>(std::max<int64_t>(cut.top, limit[1] - 1));
+    if (limit[2] != INT64_MAX) cut.right = static_cast<int32_t>(std::min<int64_t>(cut.right, limit[2] + 1));
+    if (limit[3] != INT64_MAX) cut.bottom = static_cast<int32_t>(std::min<int64_t>(cut.bottom, limit[3] + 1));
+    return cut;
+  }
 
  private:
   static constexpr int kBandShift = 4;

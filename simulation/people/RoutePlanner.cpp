@@ -290,11 +290,12 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
 }
 
 int32_t RoutePlanner::AddNode(int32_t goal, int32_t region, int32_t regionCost) {
-  RouteNode node;
+  // Filled in place: a node assembled on the stack and copied in is read
+  // back wider than it was written, which stalls the processor.
+  RouteNode& node = nodes_.emplace_back();
   node.goal = goal;
   node.region = region;
   node.regionCost = regionCost;
-  nodes_.push_back(node);
   return static_cast<int32_t>(nodes_.size() - 1);
 }
 
@@ -372,9 +373,9 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector
   // at the first point past them all.
   const auto onLine = [&](const CostRect& o, std::vector<LineSpan>& spans, int32_t id) {
     if constexpr (vertical) {
-      if (o.left <= f && f < o.right && o.top < hi && lo < o.bottom) spans.push_back({o.top, o.bottom, id});
+      if (o.left <= f && f < o.right && o.top < hi && lo < o.bottom) spans.emplace_back(o.top, o.bottom, id);
     } else if (o.top <= f && f < o.bottom && o.left < hi && lo < o.right) {
-      spans.push_back({o.left, o.right, id});
+      spans.emplace_back(o.left, o.right, id);
     }
   };
   std::vector<LineSpan>& solids = lineSolids_;
@@ -410,7 +411,7 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
       const CostRect& r = regions_[static_cast<size_t>(found)];
-      ringRegions_.push_back({r, found});
+      ringRegions_.emplace_back(r, found);
       next = vertical ? r.bottom : r.right;
     }
     if (touchMarks_[static_cast<size_t>(found)] != touchPass_) {
@@ -434,10 +435,10 @@ void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
   ringSolids_.clear();
   ringRegions_.clear();
   rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.push_back({o, i});
+    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.emplace_back(o, i);
   });
   regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(ring)) ringRegions_.push_back({o, i});
+    if (o.Overlaps(ring)) ringRegions_.emplace_back(o, i);
   });
   WalkLine<false>(int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(a.right, a.top, a.bottom, out) &&
       WalkLine<false>(a.bottom, a.left, a.right, out) && WalkLine<true>(int64_t{a.left} - 1, a.top, a.bottom, out);

@@ -135,11 +135,14 @@ class RoutePlanner {
   // A rectangle round the region whose sides are walked, copied with its
   // id so that the walk reads it in a row; and the stretch of the line being
   // walked that a rectangle covers.
+  // Both built in place, as RectLevels::Entry is.
   struct RingRect {
+    RingRect(const CostRect& r, int32_t i) : rect(r), id(i) {}
     CostRect rect;
     int32_t id;
   };
   struct LineSpan {
+    LineSpan(int32_t l, int32_t h, int32_t i) : low(l), high(h), id(i) {}
     int32_t low, high, id;
   };
   // The solid cost rectangles and the regions round the region whose sides are walked.

@@ -33,6 +33,7 @@ void RouteSearch::Begin(const RouteRequest& request) {
   regionSequence_.clear();
   points_.clear();
   segments_.clear();
+  borders_.clear();
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
@@ -51,7 +52,7 @@ void RouteSearch::Open(int32_t node) {
     ++openCount_;
   }
   // A node already open keeps its place among equals; an entry its earlier f left behind is passed over.
-  open_.push_back({n.f, n.openOrder, node});
+  open_.emplace_back(n.f, n.openOrder, node);
   std::push_heap(open_.begin(), open_.end(), OpensLater);
 }
 
@@ -116,6 +117,8 @@ void RouteSearch::Assemble() {
   }
   segments_.clear();
   for (size_t i = 1; i < points_.size(); ++i) segments_.push_back(Distance(points_[i - 1], points_[i]));
+  borders_.assign(1, CostRect{});
+  for (size_t i = 1; i < regionSequence_.size(); ++i) borders_.push_back(Border(i));
 }
 
 int32_t RouteSearch::SmoothingStep() const {
@@ -139,7 +142,7 @@ bool RouteSearch::Smooth() {
   bool moved = false;
   for (size_t i = 1; i + 1 < points_.size() && i < regionSequence_.size(); ++i) {
     if (settled_[i]) continue;
-    const CostRect border = Border(i);
+    const CostRect& border = borders_[i];
     const PathPoint& before = points_[i - 1];
     const PathPoint& after = points_[i + 1];
     PathPoint best = points_[i];

@@ -14,7 +14,9 @@ namespace tova {
 
 class RouteSearch {
  public:
+  // Built in place, as RectLevels::Entry is.
   struct OpenEntry {
+    OpenEntry(double f_, uint32_t order_, int32_t node_) : f(f_), order(order_), node(node_) {}
     double f;
     uint32_t order;
     int32_t node;
@@ -58,6 +60,9 @@ class RouteSearch {
   std::vector<PathPoint> points_;
   // The length of each leg of the path: segments_[i] from point i to i + 1.
   std::vector<double> segments_;
+  // The border each path point after the first slides along, worked out
+  // once: borders_[i] for point i (from 1; the regions stay as they are).
+  std::vector<CostRect> borders_;
   int32_t reachedGoal_ = -1;
   int32_t smoothPass_ = 0;
   // Per path point: tried at this pass's step since it and the points on
