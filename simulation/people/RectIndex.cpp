@@ -25,7 +25,7 @@ void RectIndex::Add(const CostRect& r) {
   }
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
-      window_[WindowIndex(x, y)].parts[RectLevels::PartAt(x, y, c)].emplace_back(r, id);
+      window_[WindowIndex(x, y)].Add(RectLevels::PartAt(x, y, c), r, id);
     }
 }
 

@@ -26,10 +26,6 @@ size_t RectLevels::CellsHeld() const {
   return held;
 }
 
-int RectLevels::PartAt(int64_t x, int64_t y, const CellRange& c) {
-  return (x > c.x0 ? kStartsLeft : kStartsHere) | (y > c.y0 ? kStartsAbove : kStartsHere);
-}
-
 void RectLevels::Add(const CostRect& r, int32_t id) {
   size_t index = 0;
   CellRange c = CellsOf(r, Shift(index));
@@ -38,7 +34,7 @@ void RectLevels::Add(const CostRect& r, int32_t id) {
   used_ |= 1u << index;
   level.all.emplace_back(r, id);
   for (int64_t y = c.y0; y <= c.y1; ++y)
-    for (int64_t x = c.x0; x <= c.x1; ++x) level.cells[Key(x, y)].parts[PartAt(x, y, c)].emplace_back(r, id);
+    for (int64_t x = c.x0; x <= c.x1; ++x) level.cells[Key(x, y)].Add(PartAt(x, y, c), r, id);
 }
 
 }  // namespace tova

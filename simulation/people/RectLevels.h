@@ -16,11 +16,14 @@ namespace tova {
 class RectLevels {
  public:
   // A cell lists copies of its rectangles, so a walk over it reads them in
-  // a row instead of looking each up; apart by where each starts (in the
-  // cell, left of it, above it, or both), so that a walk over several cells
-  // meets each once without testing any: a rectangle is visited in the first
-  // of the query's cells that lists it.
-  enum Part { kStartsHere, kStartsLeft, kStartsAbove, kStartsLeftAndAbove };
+  // a row instead of looking each up; grouped by where each starts (left
+  // of it, in it, above it, or left and above), so that a walk over several
+  // cells meets each once without testing any: a rectangle is visited in the
+  // first of the query's cells that lists it. The groups lie in one list in
+  // that order, so that what any cell of a walk visits is one stretch of it:
+  // here alone, here with left (the walk's first column), here with above
+  // (its first row), or all (its first cell).
+  enum Part { kStartsLeft, kStartsHere, kStartsAbove, kStartsLeftAndAbove };
   // Built in place (emplace_back): a copy assembled on the stack first is
   // read back wider than it was written, which stalls the processor.
   struct Entry {
@@ -29,30 +32,55 @@ class RectLevels {
     CostRect rect;
     int32_t id = 0;
   };
-  struct Cell {
-    std::vector<Entry> parts[4];
-    bool Empty() const { return parts[0].empty() && parts[1].empty() && parts[2].empty() && parts[3].empty(); }
+  class Cell {
+   public:
+    bool Empty() const { return entries_.empty(); }
     void Clear() {
-      for (std::vector<Entry>& part : parts) part.clear();
+      entries_.clear();
+      start_[0] = start_[1] = start_[2] = 0;
     }
+    // The last group grows by one; each later group than the rectangle's
+    // hands its first entry to its end, and the rectangle takes the place
+    // left at its own group's end.
+    void Add(int part, const CostRect& r, int32_t id) {
+      auto hole = static_cast<uint32_t>(entries_.size());
+      entries_.emplace_back();
+      for (int later = kStartsLeftAndAbove; later > part; --later) {
+        uint32_t& start = start_[later - 1];
+        entries_[hole] = entries_[start];
+        hole = start++;
+      }
+      entries_[hole].rect = r;
+      entries_[hole].id = id;
+    }
+    // The stretch a walk visits here, `firstColumn` and `firstRow` telling
+    // where the cell lies in the walk.
+    const Entry* Begin(bool firstColumn) const { return entries_.data() + (firstColumn ? 0 : start_[0]); }
+    const Entry* End(bool firstColumn, bool firstRow) const {
+      return entries_.data() + (firstRow ? (firstColumn ? entries_.size() : start_[2]) : start_[1]);
+    }
+
+   private:
+    std::vector<Entry> entries_;
+    // Where the groups after the first start (here, above, left and above);
+    // a rectangle's order within its group does not matter.
+    uint32_t start_[3] = {0, 0, 0};
   };
   struct CellRange {
     int64_t x0, y0, x1, y1;
     int64_t Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
   };
-  // Which of cell (x, y)'s lists holds a rectangle lying in cells `c`.
-  static int PartAt(int64_t x, int64_t y, const CellRange& c);
+  // Which of cell (x, y)'s groups holds a rectangle lying in cells `c`.
+  static int PartAt(int64_t x, int64_t y, const CellRange& c) {
+    if (y > c.y0) return x > c.x0 ? kStartsLeftAndAbove : kStartsAbove;
+    return x > c.x0 ? kStartsLeft : kStartsHere;
+  }
   // Visits what a walk over a query's cells meets in `cell`, one of them.
   // Inline: the planner's hottest loop.
   template <class Visit>
   __attribute__((always_inline)) static void VisitCell(const Cell& cell, bool firstColumn, bool firstRow, Visit& visit) {
-    for (const Entry& e : cell.parts[kStartsHere]) visit(e.id, e.rect);
-    if (firstColumn)
-      for (const Entry& e : cell.parts[kStartsLeft]) visit(e.id, e.rect);
-    if (firstRow)
-      for (const Entry& e : cell.parts[kStartsAbove]) visit(e.id, e.rect);
-    if (firstColumn && firstRow)
-      for (const Entry& e : cell.parts[kStartsLeftAndAbove]) visit(e.id, e.rect);
+    for (const Entry *e = cell.Begin(firstColumn), *end = cell.End(firstColumn, firstRow); e != end; ++e)
+      visit(e->id, e->rect);
   }
   // The cells of side 2^shift that `r` lies in. Right and bottom are
   // exclusive; an empty rectangle still names a cell.
