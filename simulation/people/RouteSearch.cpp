@@ -34,6 +34,9 @@ void RouteSearch::Begin(const RouteRequest& request) {
   points_.clear();
   segments_.clear();
   borders_.clear();
+  // Room for a search of the usual size at once, rather than growing through
+  // a run of small lists, each one taken from the heap and dropped.
+  open_.reserve(kUsualOpenEntries);
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
@@ -97,9 +100,19 @@ bool RouteSearch::Step() {
 
 void RouteSearch::Assemble() {
   const std::vector<RouteNode>& nodes = planner_.Nodes();
+  // The chain is counted first, so that each list is taken from the heap
+  // once. A parent chain is never longer than the node list; a loop would
+  // be a fault.
+  size_t length = 0;
+  for (int32_t n = RoutePlanner::kGoalNode; n >= 0 && length <= nodes.size(); n = nodes[static_cast<size_t>(n)].parent)
+    ++length;
+  nodeSequence_.reserve(length);
+  regionSequence_.reserve(length);
+  points_.reserve(length + 1);
+  segments_.reserve(length);
+  borders_.reserve(length);
   for (int32_t n = RoutePlanner::kGoalNode; n >= 0; n = nodes[static_cast<size_t>(n)].parent) {
     nodeSequence_.push_back(n);
-    // A parent chain is never longer than the node list; a loop would be a fault.
     if (nodeSequence_.size() > nodes.size()) break;
   }
   std::reverse(nodeSequence_.begin(), nodeSequence_.end());

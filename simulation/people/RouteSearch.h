@@ -47,6 +47,8 @@ class RouteSearch {
   // The border shared by the regions on each side of path point i.
   CostRect Border(size_t i) const;
 
+  // Open-list entries a plan across a walled lot makes, with room to spare.
+  static constexpr size_t kUsualOpenEntries = 256;
   RoutePlanner& planner_;
   // Opens a node, or moves it up when its f fell.
   void Open(int32_t node);
