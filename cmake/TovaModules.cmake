@@ -105,6 +105,12 @@ function(tova_module dir)
       add_library(${target} SHARED ${sources})
       # libvekpatch.so is the update library's own name.
       set_target_properties(${target} PROPERTIES OUTPUT_NAME tova_${dir})
+      # Calls within a library go straight to its own functions, not through
+      # the procedure linkage table: nothing here replaces a library's
+      # function from outside, and the hot paths (route planning, the
+      # software 3D device) call many small ones.
+      target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+      target_compile_options(${target} PRIVATE -fno-semantic-interposition)
     else()
       add_library(${target} STATIC ${sources})
       set_target_properties(${target} PROPERTIES OUTPUT_NAME ${dir})
