@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace tova {
 
@@ -31,6 +33,12 @@ int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+}
+
+// Compared as bytes: a rectangle is five 32-bit fields with no padding.
+bool SameRects(const std::vector<CostRect>& a, const std::vector<CostRect>& b) {
+  static_assert(std::has_unique_object_representations_v<CostRect>);
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CostRect)) == 0);
 }
 
 uint64_t PairKey(int32_t goal, int32_t region) {
@@ -154,12 +162,12 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   obstacleReach_.Limits(seed, limit);
   CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
-  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
+  regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
       onSomething = true;
     } else {
-      nearRegions_.push_back(o);
+      nearRegions_.emplace_back(o, i);
       RectReach::Tighten(seed, o, limit);
     }
   });
@@ -182,8 +190,8 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
     }
   });
   if (onSomething) return false;
-  for (const CostRect& o : nearRegions_)
-    if (o.Overlaps(box)) Deal(seed, o);
+  for (const RingRect& o : nearRegions_)
+    if (o.rect.Overlaps(box)) Deal(seed, o.rect);
   return true;
 }
 
@@ -283,10 +291,31 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   }
   if (r.IsEmpty()) return -1;
   r.cost = container ? container->cost : request_.defaultCost;
+  const auto id = static_cast<int32_t>(regions_.size());
   regions_.push_back(r);
   touchMarks_.push_back(0);
   regionIndex_.Add(r);
-  return static_cast<int32_t>(regions_.size() - 1);
+  NoteRing(id);
+  return id;
+}
+
+__attribute__((always_inline)) inline void RoutePlanner::LinkRing(int32_t region, int32_t touching) {
+  int32_t& first = ringFirst_[static_cast<size_t>(region)];
+  ringLinks_.push_back({touching, first});
+  first = static_cast<int32_t>(ringLinks_.size() - 1);
+}
+
+void RoutePlanner::NoteRing(int32_t id) {
+  // Every region the ring round the new one overlaps lies in the box its
+  // seed gathered from (the region grew inside it); each region grown later
+  // that overlaps the ring finds this one in its own box likewise.
+  const CostRect ring = regions_[static_cast<size_t>(id)].Grown(1);
+  ringFirst_.push_back(-1);
+  for (const RingRect& o : nearRegions_) {
+    if (!o.rect.Overlaps(ring)) continue;
+    LinkRing(id, o.id);
+    LinkRing(o.id, id);
+  }
 }
 
 int32_t RoutePlanner::AddNode(int32_t goal, int32_t region, int32_t regionCost) {
@@ -318,8 +347,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   // A plan asked again over the same obstacles (a person planning twice
   // from one place, or once without and once with the region limit) keeps
   // their index; any change to them builds it anew.
-  const bool sameObstacles = indexed_ && request_.obstacles == request.obstacles &&
-                             request_.obstacles2 == request.obstacles2;
+  const bool sameObstacles = indexed_ && SameRects(request_.obstacles, request.obstacles) &&
+                             SameRects(request_.obstacles2, request.obstacles2);
   request_ = request;
   if (!sameObstacles) {
     costRects_ = request.AllObstacles();
@@ -331,6 +360,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   regionIndex_.Clear();
   regions_.clear();
   touchMarks_.clear();
+  ringFirst_.clear();
+  ringLinks_.clear();
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
@@ -347,8 +378,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
 
   for (size_t g = 0; g < request.goals.size(); ++g) {
     const CostRect& goal = request.goals[g];
-    const bool blocked = std::any_of(costRects_.begin(), costRects_.end(),
-                                     [&](const CostRect& o) { return o.IsSolid() && o.Overlaps(goal); });
+    bool blocked = false;
+    rectIndex_.Near(costRects_, goal, [&](int32_t, const CostRect& o) { blocked |= o.IsSolid() && o.Overlaps(goal); });
     if (blocked) continue;
     int32_t region = -1;
     for (size_t i = 0; i < regions_.size() && region < 0; ++i)
@@ -423,23 +454,26 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector
   return true;
 }
 
-// By value: growing regions moves the region list.
-void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
-  // The solids and regions round the region, gathered once for its four sides.
-  const CostRect ring = a.Grown(1);
+void RoutePlanner::TouchingRegions(int32_t region, std::vector<int32_t>& out) {
+  // By value: growing regions moves the region list.
+  const CostRect a = regions_[static_cast<size_t>(region)];
   // A region met on several sides is listed once.
   if (++touchPass_ == 0) {
     std::fill(touchMarks_.begin(), touchMarks_.end(), 0);
     touchPass_ = 1;
   }
+  // The solids and regions round the region, gathered once for its four
+  // sides: the regions as they were noted while regions grew.
   ringSolids_.clear();
   ringRegions_.clear();
+  const CostRect ring = a.Grown(1);
   rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
     if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.emplace_back(o, i);
   });
-  regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(ring)) ringRegions_.emplace_back(o, i);
-  });
+  for (int32_t link = ringFirst_[static_cast<size_t>(region)]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next) {
+    const int32_t i = ringLinks_[static_cast<size_t>(link)].region;
+    ringRegions_.emplace_back(regions_[static_cast<size_t>(i)], i);
+  }
   WalkLine<false>(int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(a.right, a.top, a.bottom, out) &&
       WalkLine<false>(a.bottom, a.left, a.right, out) && WalkLine<true>(int64_t{a.left} - 1, a.top, a.bottom, out);
 }
@@ -460,7 +494,7 @@ std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
       if (n == regionNode) neighbours_.push_back(kGoalNode);
       std::vector<int32_t>& touching = touching_;
       touching.clear();
-      TouchingRegions(regions_[static_cast<size_t>(node.region)], touching);
+      TouchingRegions(node.region, touching);
       for (int32_t r : touching) neighbours_.push_back(PairNode(node.goal, r));
     }
     RouteNode& node = nodes_[static_cast<size_t>(n)];

@@ -110,8 +110,12 @@ class RoutePlanner {
   // One turn of side kSide.
   template <int32_t kSide>
   __attribute__((always_inline)) void GrowSide(Growth& g) const;
-  // Every region touching a side of `around`, growing new ones where there are none.
-  void TouchingRegions(CostRect around, std::vector<int32_t>& out);
+  // Every region touching a side of region `region`, growing new ones where there are none.
+  void TouchingRegions(int32_t region, std::vector<int32_t>& out);
+  // Notes the regions the ring round the new region `id` (its rectangle
+  // grown by one) overlaps, each in the other's ring too.
+  void NoteRing(int32_t id);
+  void LinkRing(int32_t region, int32_t touching);
   // Walks the line x in [from, to) at row y (or the column, when `vertical`).
   template <bool vertical>
   bool WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
@@ -132,8 +136,8 @@ class RoutePlanner {
   RectReach obstacleReach_;
   // Whether costRects_ and rectIndex_ hold request_'s obstacles.
   bool indexed_ = false;
-  // A rectangle round the region whose sides are walked, copied with its
-  // id so that the walk reads it in a row; and the stretch of the line being
+  // A rectangle near a region, copied with its id so that a walk reads it
+  // in a row; and the stretch of the line being
   // walked that a rectangle covers.
   // Both built in place, as RectLevels::Entry is.
   struct RingRect {
@@ -175,9 +179,16 @@ class RoutePlanner {
     void Grow();
   };
   Blockers blockers_[4];
-  // The regions near a growing region's seed, before those out of its
-  // reach are dropped.
-  std::vector<CostRect> nearRegions_;
+  // The regions near a growing region's seed, with their ids, before those
+  // out of its reach are dropped.
+  std::vector<RingRect> nearRegions_;
+  // The regions each region's ring overlaps, in no particular order: a chain
+  // through ringLinks_ from ringFirst_[region] (-1 ends it).
+  struct RingLink {
+    int32_t region, next;
+  };
+  std::vector<int32_t> ringFirst_;
+  std::vector<RingLink> ringLinks_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
