@@ -176,7 +176,7 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   box = RectReach::Cut(box, limit);
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too.
-  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
+  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
       if (o.IsEmpty()) {
