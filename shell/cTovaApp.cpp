@@ -20,6 +20,7 @@
 #include "houseview/PatternCatalog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -495,8 +496,18 @@ void cTovaApp::LoadingThreadMain(bool threaded) {
     CreateMainWindows();
     // The one hand-over to the main thread: everything made above is
     // visible to it once it sees the flag.
-    mLoadingFinished.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(mLoadingMutex);
+        mLoadingFinished.store(true, std::memory_order_release);
+    }
+    mLoadingDone.notify_all();
     if (!threaded) FinishStartup();
+}
+
+void cTovaApp::WaitForLoading(uint32_t milliseconds) {
+    if (!mbStartingUp || !mLoadingThread.joinable()) return;
+    std::unique_lock<std::mutex> lock(mLoadingMutex);
+    mLoadingDone.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return LoadingFinished(); });
 }
 
 bool cTovaApp::CreateMainWindows() {

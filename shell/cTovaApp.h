@@ -9,10 +9,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +182,11 @@ public:
     bool IsWindowed() const { return mbWindowed; }
     bool IsStartingUp() const { return mbStartingUp; }
     bool LoadingFinished() const { return mLoadingFinished.load(std::memory_order_acquire); }
+    // Waits until the loading thread finishes or the time passes; returns at
+    // once when no loading thread runs. A headless script's frames during
+    // start-up count for nothing, so they need not take the processor from
+    // the loading they wait for.
+    void WaitForLoading(uint32_t milliseconds);
     const tova::SoundAndMusicData& SoundData() const { return mSound; }
     // The interface text of set 153 entry n ("" when missing).
     std::string Text153(int entry) const;
@@ -315,6 +322,8 @@ private:
     bool mbThreadedLoading = true;
     bool mbReportAssets = false;
     std::atomic<bool> mLoadingFinished{false};
+    std::mutex mLoadingMutex;
+    std::condition_variable mLoadingDone;
     std::thread mLoadingThread;
     std::map<int, std::string> mTexts153;
     std::map<int, std::string> mTexts157;

@@ -103,6 +103,8 @@
 namespace {
 
 constexpr uint32_t kTovaFrameMs = 10;
+// The longest a scripted start-up frame waits for the loading thread.
+constexpr uint32_t kTovaStartupFrameWaitMs = 50;
 // The clock reading at which the script took over from start-up.
 uint32_t gTovaScriptEpoch = 0;
 
@@ -761,6 +763,9 @@ int main(int argc, char** argv) {
         if (!scripted) return;
         if (!app || app->IsStartingUp()) {
             platform::AdvanceManualClock(kTovaFrameMs);
+            // Start-up's frames wait on the loading thread: a splash drawn
+            // as fast as the processor allows only slows the loading down.
+            if (app) app->WaitForLoading(kTovaStartupFrameWaitMs);
             return;
         }
         // Start-up took as many frames as the loading thread needed; the
