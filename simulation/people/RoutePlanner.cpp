@@ -175,7 +175,8 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   if (onSomething) return false;
   box = RectReach::Cut(box, limit);
   // The first cost rectangle the seed lies in holds the region; the others
-  // it lies in may be overlapped too.
+  // it lies in may be overlapped too. Inline: a call for each rectangle
+  // walked costs more than the test it makes.
   rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
