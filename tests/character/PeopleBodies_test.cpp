@@ -46,23 +46,25 @@ size_t LibraryPractices(const tova::CharacterLibrary& library) {
 }
 
 // House 1 on the library's bodies with the template person in its garden.
-void OpenHouseOneWithAPerson(const std::string& root, tova::CharacterLibrary& library, tova::HeadlessLot& headless,
-                             cXPerson*& person) {
-    ASSERT_TRUE(headless.UseCharacterLibrary(library));
-    std::string error;
-    ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
-    headless.FindRooms();
-    person = headless.AddPerson(5, 14, 1, error);
-    ASSERT_NE(person, nullptr) << error;
-}
+class PersonInHouseOne : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library.LoadDataRoot(root);
+        ASSERT_TRUE(headless.UseCharacterLibrary(library));
+        std::string error;
+        ASSERT_TRUE(headless.Load(root + "UserData/Houses/House01.iff", error)) << error;
+        headless.FindRooms();
+        person = headless.AddPerson(5, 14, 1, error);
+        ASSERT_NE(person, nullptr) << error;
+    }
 
-TEST(PeopleOnRealBodies, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTarget) {
     const std::string& root = chartest::LotRoot();
     tova::CharacterLibrary library;
-    library.LoadDataRoot(root);
-    tova::HeadlessLot headless(root);
+    tova::HeadlessLot headless{root};
     cXPerson* person = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenHouseOneWithAPerson(root, library, headless, person));
+};
+
+TEST_F(PersonInHouseOne, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTarget) {
     // Someone to look at, off to its side in the garden: the person stands
     // facing the house, further round than a head turns.
     std::string error;
@@ -130,13 +132,7 @@ bool OpenPractices(PersonAnimator& animator, std::vector<uint8_t> bytes) {
 // middle of its fade, after it played to its end, it opens as it was (the
 // same weight, still finished: the same run state) and fades on to the
 // weights the unsaved one reached.
-TEST(PeopleOnRealBodies, APracticeSavedWhileItFadesOpensAndFadesOnAsItPlayed) {
-    const std::string& root = chartest::LotRoot();
-    tova::CharacterLibrary library;
-    library.LoadDataRoot(root);
-    tova::HeadlessLot headless(root);
-    cXPerson* person = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenHouseOneWithAPerson(root, library, headless, person));
+TEST_F(PersonInHouseOne, APracticeSavedWhileItFadesOpensAndFadesOnAsItPlayed) {
     person->SetWord(tova::kPersonAutonomyLevel, 0);
     PersonAnimator& animator = person->Animator();
     const tova::iSkill* wave = library.GetSkill("a2o-wave");

@@ -78,18 +78,34 @@ const std::string kPrintTick = "print simticks\nprint hash\n";
 // takes the frame "ticks 1" does): the saved plays are the unsaved play with
 // the save in that frame, so they must print exactly what it prints. With
 // `whole` false the play ends a frame after its save.
-std::string HouseholdPlay(int saveAt, bool whole = true) {
+struct HouseholdScript {
     std::string script;
+    size_t pairsBeforeSave = 0;  // tick-and-hash pairs printed before the save
+};
+
+HouseholdScript HouseholdPlay(int saveAt, bool whole = true) {
+    HouseholdScript play;
+    std::string& script = play.script;
     int at = 0;
+    size_t pairs = 0;
     for (const int frame : kSaveFrames) {
-        if (frame > at) script += "ticks " + std::to_string(frame - at) + "\n" + kPrintTick;
+        if (frame > at) {
+            script += "ticks " + std::to_string(frame - at) + "\n" + kPrintTick;
+            ++pairs;
+        }
+        if (frame == saveAt) play.pairsBeforeSave = pairs;
         script += std::string(frame == saveAt ? "console save\n" : "ticks 1\n") + kPrintTick;
+        ++pairs;
         at = frame + 1;
-        if (frame == saveAt && !whole) return script + "ticks 1\n";
+        if (frame == saveAt && !whole) {
+            script += "ticks 1\n";
+            return play;
+        }
     }
     std::string window;
     for (int i = 0; i < 40; ++i) window += "ticks 1\n" + kPrintTick;
-    return script + "run 2780\n" + window + "run 130\n" + window;
+    script += "run 2780\n" + window + "run 130\n" + window;
+    return play;
 }
 
 class TovaHouseholdSave : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<std::string> {
@@ -107,7 +123,7 @@ protected:
         if (const auto it = played.find(Lot()); it != played.end()) return it->second;
         Unsaved unsaved;
         EXPECT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const ProgramRun run = PlayScript(HouseholdPlay(0), {"-house:" + Lot()});
+        const ProgramRun run = PlayScript(HouseholdPlay(0).script, {"-house:" + Lot()});
         EXPECT_EQ(run.code, 0) << run.err;
         unsaved.lines = LinesStartingWith(run.out, "state ");
         unsaved.hashes = HashByTick(run.out);
@@ -126,7 +142,8 @@ protected:
         const Unsaved& unsaved = PlayedUnsaved();
         ASSERT_FALSE(unsaved.lines.empty());
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const ProgramRun saved = PlayScript(HouseholdPlay(frame, playOn), {"-house:" + Lot()});
+        const HouseholdScript play = HouseholdPlay(frame, playOn);
+        const ProgramRun saved = PlayScript(play.script, {"-house:" + Lot()});
         ASSERT_EQ(saved.code, 0) << saved.err;
         const std::vector<std::string> lines = LinesStartingWith(saved.out, "state ");
         if (playOn) {
@@ -136,10 +153,7 @@ protected:
             EXPECT_TRUE(std::equal(lines.begin(), lines.end(), unsaved.lines.begin())) << saved.out;
         }
         // The tick and hash printed with the save: the last pair before it.
-        const std::string script = HouseholdPlay(frame, false);
-        size_t before = 0;
-        for (size_t at = script.find(kPrintTick); at < script.find("console save"); at = script.find(kPrintTick, at + 1))
-            ++before;
+        const size_t before = play.pairsBeforeSave;
         ASSERT_GE(before, 1u);
         ASSERT_GE(lines.size(), 2 * before) << saved.out;
         const std::vector<std::string> savedAt(lines.begin() + 2 * (before - 1), lines.begin() + 2 * before);
