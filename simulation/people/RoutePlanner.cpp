@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace tova {
 
@@ -31,6 +33,12 @@ int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+}
+
+// Compared as bytes: a rectangle is five 32-bit fields with no padding.
+bool SameRects(const std::vector<CostRect>& a, const std::vector<CostRect>& b) {
+  static_assert(std::has_unique_object_representations_v<CostRect>);
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CostRect)) == 0);
 }
 
 uint64_t PairKey(int32_t goal, int32_t region) {
@@ -144,6 +152,7 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   for (Blockers& b : blockers_) b.Clear();
   emptyBlockers_.clear();
   nearRegions_.clear();
+  nearSolids_.clear();
   // A blocker in the seed's own row lies across the left or right side at
   // every size the region takes, so nothing wholly further out that way can
   // stop it; likewise in its column. No blocker overlaps the seed: one in
@@ -154,26 +163,28 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   obstacleReach_.Limits(seed, limit);
   CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
-  regionIndex_.Near(regions_, box, [&](int32_t, const CostRect& o) {
+  regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
       onSomething = true;
     } else {
-      nearRegions_.push_back(o);
+      nearRegions_.emplace_back(o, i);
       RectReach::Tighten(seed, o, limit);
     }
   });
   if (onSomething) return false;
   box = RectReach::Cut(box, limit);
   // The first cost rectangle the seed lies in holds the region; the others
-  // it lies in may be overlapped too.
-  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) {
+  // it lies in may be overlapped too. Inline: a call for each rectangle
+  // walked costs more than the test it makes.
+  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
       if (o.IsEmpty()) {
         emptyBlockers_.push_back(o);
       } else {
         Deal(seed, o);
+        if (o.IsSolid()) nearSolids_.push_back(i);
       }
     } else if (o.IsSolid()) {
       onSomething = true;
@@ -182,8 +193,8 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
     }
   });
   if (onSomething) return false;
-  for (const CostRect& o : nearRegions_)
-    if (o.Overlaps(box)) Deal(seed, o);
+  for (const RingRect& o : nearRegions_)
+    if (o.rect.Overlaps(box)) Deal(seed, o.rect);
   return true;
 }
 
@@ -283,10 +294,66 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   }
   if (r.IsEmpty()) return -1;
   r.cost = container ? container->cost : request_.defaultCost;
+  const auto id = static_cast<int32_t>(regions_.size());
   regions_.push_back(r);
   touchMarks_.push_back(0);
   regionIndex_.Add(r);
-  return static_cast<int32_t>(regions_.size() - 1);
+  NoteRing(id);
+  return id;
+}
+
+__attribute__((always_inline)) inline void RoutePlanner::LinkRing(std::vector<int32_t>& firsts, size_t chain,
+                                                                  int32_t low, int32_t high, int32_t id) {
+  int32_t& first = firsts[chain];
+  ringLinks_.push_back({LineSpan(low, high, id), first});
+  first = static_cast<int32_t>(ringLinks_.size() - 1);
+}
+
+void RoutePlanner::NoteRing(int32_t id) {
+  // Every solid and region on the lines round the new region lies in the
+  // box its seed gathered from (the region grew inside it, one short of each
+  // side); each region grown later on them finds this one in its own box likewise.
+  const CostRect r = regions_[static_cast<size_t>(id)];
+  solidFirst_.insert(solidFirst_.end(), 4, -1);
+  regionFirst_.insert(regionFirst_.end(), 4, -1);
+  const size_t c = static_cast<size_t>(id) * 4;
+  // Neither a region nor a solid overlaps another region: one across the
+  // region's columns lies on the line along its top side when it ends where
+  // the region starts, or on the bottom one likewise; one across its rows on
+  // the left or right one; one that reaches the ring's corners alone, on
+  // none.
+  for (const int32_t i : nearSolids_) {
+    const CostRect& o = costRects_[static_cast<size_t>(i)];
+    if (o.left < r.right && r.left < o.right) {
+      if (o.bottom == r.top) LinkRing(solidFirst_, c, o.left, o.right, i);
+      else if (o.top == r.bottom) LinkRing(solidFirst_, c + 2, o.left, o.right, i);
+    } else if (o.top < r.bottom && r.top < o.bottom) {
+      if (o.left == r.right) LinkRing(solidFirst_, c + 1, o.top, o.bottom, i);
+      else if (o.right == r.left) LinkRing(solidFirst_, c + 3, o.top, o.bottom, i);
+    }
+  }
+  // The region lies on the opposite side's line of each region on its lines.
+  for (const RingRect& near : nearRegions_) {
+    const CostRect& o = near.rect;
+    const size_t n = static_cast<size_t>(near.id) * 4;
+    if (o.left < r.right && r.left < o.right) {
+      if (o.bottom == r.top) {
+        LinkRing(regionFirst_, c, o.left, o.right, near.id);
+        LinkRing(regionFirst_, n + 2, r.left, r.right, id);
+      } else if (o.top == r.bottom) {
+        LinkRing(regionFirst_, c + 2, o.left, o.right, near.id);
+        LinkRing(regionFirst_, n, r.left, r.right, id);
+      }
+    } else if (o.top < r.bottom && r.top < o.bottom) {
+      if (o.left == r.right) {
+        LinkRing(regionFirst_, c + 1, o.top, o.bottom, near.id);
+        LinkRing(regionFirst_, n + 3, r.top, r.bottom, id);
+      } else if (o.right == r.left) {
+        LinkRing(regionFirst_, c + 3, o.top, o.bottom, near.id);
+        LinkRing(regionFirst_, n + 1, r.top, r.bottom, id);
+      }
+    }
+  }
 }
 
 int32_t RoutePlanner::AddNode(int32_t goal, int32_t region, int32_t regionCost) {
@@ -318,8 +385,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   // A plan asked again over the same obstacles (a person planning twice
   // from one place, or once without and once with the region limit) keeps
   // their index; any change to them builds it anew.
-  const bool sameObstacles = indexed_ && request_.obstacles == request.obstacles &&
-                             request_.obstacles2 == request.obstacles2;
+  const bool sameObstacles = indexed_ && SameRects(request_.obstacles, request.obstacles) &&
+                             SameRects(request_.obstacles2, request.obstacles2);
   request_ = request;
   if (!sameObstacles) {
     costRects_ = request.AllObstacles();
@@ -331,6 +398,9 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   regionIndex_.Clear();
   regions_.clear();
   touchMarks_.clear();
+  solidFirst_.clear();
+  regionFirst_.clear();
+  ringLinks_.clear();
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
@@ -347,8 +417,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
 
   for (size_t g = 0; g < request.goals.size(); ++g) {
     const CostRect& goal = request.goals[g];
-    const bool blocked = std::any_of(costRects_.begin(), costRects_.end(),
-                                     [&](const CostRect& o) { return o.IsSolid() && o.Overlaps(goal); });
+    bool blocked = false;
+    rectIndex_.Near(costRects_, goal, [&](int32_t, const CostRect& o) { blocked |= o.IsSolid() && o.Overlaps(goal); });
     if (blocked) continue;
     int32_t region = -1;
     for (size_t i = 0; i < regions_.size() && region < 0; ++i)
@@ -363,27 +433,22 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
 }
 
 template <bool vertical>
-bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out) {
+bool RoutePlanner::WalkLine(size_t chain, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out) {
   // No point lies beyond the 32-bit edge (its square would not fit).
   if (!Fits32(fixed) || fixed == INT32_MAX || from >= to) return true;
-  const auto f = static_cast<int32_t>(fixed), lo = static_cast<int32_t>(from), hi = static_cast<int32_t>(to);
-  // What lies on the line, out of what lies round the region, as stretches
-  // along it: regions grown on the way join both. In any order: regions do
-  // not overlap, and whichever solid a point lies in, skipping solids ends
-  // at the first point past them all.
-  const auto onLine = [&](const CostRect& o, std::vector<LineSpan>& spans, int32_t id) {
-    if constexpr (vertical) {
-      if (o.left <= f && f < o.right && o.top < hi && lo < o.bottom) spans.emplace_back(o.top, o.bottom, id);
-    } else if (o.top <= f && f < o.bottom && o.left < hi && lo < o.right) {
-      spans.emplace_back(o.left, o.right, id);
-    }
-  };
+  // What lies on the line, as stretches along it: the solids and regions
+  // noted on it as regions grew (those grown on the way included, by the
+  // time their side is walked). In any order: regions do not overlap, and
+  // whichever solid a point lies in, skipping solids ends at the first
+  // point past them all.
   std::vector<LineSpan>& solids = lineSolids_;
   std::vector<LineSpan>& regions = lineRegions_;
   solids.clear();
   regions.clear();
-  for (const RingRect& o : ringSolids_) onLine(o.rect, solids, o.id);
-  for (const RingRect& o : ringRegions_) onLine(o.rect, regions, o.id);
+  for (int32_t link = solidFirst_[chain]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
+    solids.push_back(ringLinks_[static_cast<size_t>(link)].span);
+  for (int32_t link = regionFirst_[chain]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
+    regions.push_back(ringLinks_[static_cast<size_t>(link)].span);
 
   for (int64_t at = from; at < to;) {
     int32_t found = -1;
@@ -411,7 +476,6 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
       const CostRect& r = regions_[static_cast<size_t>(found)];
-      ringRegions_.emplace_back(r, found);
       next = vertical ? r.bottom : r.right;
     }
     if (touchMarks_[static_cast<size_t>(found)] != touchPass_) {
@@ -423,25 +487,18 @@ bool RoutePlanner::WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector
   return true;
 }
 
-// By value: growing regions moves the region list.
-void RoutePlanner::TouchingRegions(CostRect a, std::vector<int32_t>& out) {
-  // The solids and regions round the region, gathered once for its four sides.
-  const CostRect ring = a.Grown(1);
+void RoutePlanner::TouchingRegions(int32_t region, std::vector<int32_t>& out) {
+  // By value: growing regions moves the region list.
+  const CostRect a = regions_[static_cast<size_t>(region)];
   // A region met on several sides is listed once.
   if (++touchPass_ == 0) {
     std::fill(touchMarks_.begin(), touchMarks_.end(), 0);
     touchPass_ = 1;
   }
-  ringSolids_.clear();
-  ringRegions_.clear();
-  rectIndex_.Near(costRects_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.IsSolid() && o.Overlaps(ring)) ringSolids_.emplace_back(o, i);
-  });
-  regionIndex_.Near(regions_, ring, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(ring)) ringRegions_.emplace_back(o, i);
-  });
-  WalkLine<false>(int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(a.right, a.top, a.bottom, out) &&
-      WalkLine<false>(a.bottom, a.left, a.right, out) && WalkLine<true>(int64_t{a.left} - 1, a.top, a.bottom, out);
+  const size_t c = static_cast<size_t>(region) * 4;
+  WalkLine<false>(c, int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(c + 1, a.right, a.top, a.bottom, out) &&
+      WalkLine<false>(c + 2, a.bottom, a.left, a.right, out) &&
+      WalkLine<true>(c + 3, int64_t{a.left} - 1, a.top, a.bottom, out);
 }
 
 std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
@@ -460,7 +517,7 @@ std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {
       if (n == regionNode) neighbours_.push_back(kGoalNode);
       std::vector<int32_t>& touching = touching_;
       touching.clear();
-      TouchingRegions(regions_[static_cast<size_t>(node.region)], touching);
+      TouchingRegions(node.region, touching);
       for (int32_t r : touching) neighbours_.push_back(PairNode(node.goal, r));
     }
     RouteNode& node = nodes_[static_cast<size_t>(n)];

@@ -110,11 +110,18 @@ class RoutePlanner {
   // One turn of side kSide.
   template <int32_t kSide>
   __attribute__((always_inline)) void GrowSide(Growth& g) const;
-  // Every region touching a side of `around`, growing new ones where there are none.
-  void TouchingRegions(CostRect around, std::vector<int32_t>& out);
-  // Walks the line x in [from, to) at row y (or the column, when `vertical`).
+  // Every region touching a side of region `region`, growing new ones where there are none.
+  void TouchingRegions(int32_t region, std::vector<int32_t>& out);
+  // Notes the solids and regions on the lines along the sides of the new
+  // region `id` that TouchingRegions walks, and it on the regions' lines.
+  void NoteRing(int32_t id);
+  // Notes rectangle `id`, covering [low, high) of it, on the line of chain
+  // `chain`, whose first link `firsts` holds.
+  void LinkRing(std::vector<int32_t>& firsts, size_t chain, int32_t low, int32_t high, int32_t id);
+  // Walks the line x in [from, to) at row y (or the column, when `vertical`)
+  // along a side of a region: `chain` names the regions noted on it.
   template <bool vertical>
-  bool WalkLine(int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
+  bool WalkLine(size_t chain, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
 
   RouteRequest request_;
   std::vector<CostRect> costRects_;
@@ -132,10 +139,8 @@ class RoutePlanner {
   RectReach obstacleReach_;
   // Whether costRects_ and rectIndex_ hold request_'s obstacles.
   bool indexed_ = false;
-  // A rectangle round the region whose sides are walked, copied with its
-  // id so that the walk reads it in a row; and the stretch of the line being
-  // walked that a rectangle covers.
-  // Both built in place, as RectLevels::Entry is.
+  // A rectangle with its id; and the stretch of a line that a rectangle
+  // covers. Both built in place, as RectLevels::Entry is.
   struct RingRect {
     RingRect(const CostRect& r, int32_t i) : rect(r), id(i) {}
     CostRect rect;
@@ -145,9 +150,7 @@ class RoutePlanner {
     LineSpan(int32_t l, int32_t h, int32_t i) : low(l), high(h), id(i) {}
     int32_t low, high, id;
   };
-  // The solid cost rectangles and the regions round the region whose sides are walked.
-  std::vector<RingRect> ringSolids_, ringRegions_;
-  // The stretches of them on the line being walked.
+  // The stretches of the solids and regions on the line being walked.
   std::vector<LineSpan> lineSolids_, lineRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
@@ -175,9 +178,21 @@ class RoutePlanner {
     void Grow();
   };
   Blockers blockers_[4];
-  // The regions near a growing region's seed, before those out of its
-  // reach are dropped.
-  std::vector<CostRect> nearRegions_;
+  // The regions near a growing region's seed, with their ids, before those
+  // out of its reach are dropped.
+  std::vector<RingRect> nearRegions_;
+  // The solids near it, by id, that may stop it.
+  std::vector<int32_t> nearSolids_;
+  // The solids and the regions on the line along each side (top, right,
+  // bottom, left) of each region, with the stretch of it they cover, in no
+  // particular order: chains through ringLinks_ from solidFirst_ and
+  // regionFirst_[region * 4 + side] (-1 ends one).
+  struct RingLink {
+    LineSpan span;
+    int32_t next;
+  };
+  std::vector<int32_t> solidFirst_, regionFirst_;
+  std::vector<RingLink> ringLinks_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
