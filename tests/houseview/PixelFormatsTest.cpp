@@ -87,6 +87,35 @@ TEST_F(PixelTables, BlendTableAgreesWithADoublePrecisionMean) {
         EXPECT_EQ(BlendTable[j * 1024 + k * 32 + l], ReferenceBlend(j, k, l)) << j << " " << k << " " << l;
 }
 
+// The table's single-precision steps, one sample at a time, as the table was
+// first made: the table must hold exactly these, whatever way it adds them.
+int SingleStepBlend(int j, int k, int l) {
+  float sum = 0.0f;
+  for (int m = 0; m < 8; ++m)
+    for (int a = 0; a < 8; ++a)
+      for (int b = 0; b < 8; ++b) {
+        const int c = 8 * j + m, d = 8 * k + a, v = 8 * l + b;
+        const float sample = static_cast<float>(c) +
+                             static_cast<float>(d - c) * static_cast<float>(v) * 0.003921569f + 0.5f;
+        sum += static_cast<float>(static_cast<uint8_t>(static_cast<int>(sample)));
+      }
+  return static_cast<uint8_t>(static_cast<int>(sum * 0.001953125f + 0.5f) >> 3);
+}
+
+TEST_F(PixelTables, EveryBlendEntryIsTheSingleStepSum) {
+  ASSERT_TRUE(IsBlendTableBuilt());
+  int wrong = 0;
+  for (int l : {0, 1, 2, 7, 15, 16, 24, 29, 30, 31})
+    for (int j = 0; j < 32; ++j)
+      for (int k = 0; k < 32; ++k) {
+        const int expected = SingleStepBlend(j, k, l);
+        if (BlendTable[j * 1024 + k * 32 + l] != expected && ++wrong <= 5)
+          ADD_FAILURE() << j << " " << k << " " << l << ": " << int{BlendTable[j * 1024 + k * 32 + l]}
+                        << " against " << expected;
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PixelTables, ShadeRowsFor555) {
   FillShadeTables(kPixelLayout555);
   EXPECT_EQ(gGreenShift, 3);
