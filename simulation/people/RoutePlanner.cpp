@@ -444,13 +444,12 @@ bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t
   // time their side is walked). In any order: regions do not overlap, and
   // whichever solid a point lies in, skipping solids ends at the first
   // point past them all.
-  std::vector<LineSpan>& solids = lineSolids_;
+  // The regions are copied, to be dropped as the walk passes them; the
+  // solids are read off their chain, which no region grown on the way adds to.
   std::vector<LineSpan>& regions = lineRegions_;
-  solids.clear();
   regions.clear();
   const RingFirsts& firsts = ringFirsts_[static_cast<size_t>(region)];
-  for (int32_t link = firsts.solid[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
-    solids.push_back(ringLinks_[static_cast<size_t>(link)].span);
+  const int32_t solids = firsts.solid[side];
   for (int32_t link = firsts.region[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
     regions.push_back(ringLinks_[static_cast<size_t>(link)].span);
 
@@ -469,10 +468,12 @@ bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t
       }
     if (found < 0) {
       // Skip over a solid obstacle at once instead of trying each sixteenth.
-      const auto solid = std::find_if(solids.begin(), solids.end(),
-                                      [&](const LineSpan& s) { return s.low <= at && at < s.high; });
-      if (solid != solids.end()) {
-        at = solid->high;
+      int32_t solid = solids;
+      while (solid >= 0 && !(ringLinks_[static_cast<size_t>(solid)].span.low <= at &&
+                             at < ringLinks_[static_cast<size_t>(solid)].span.high))
+        solid = ringLinks_[static_cast<size_t>(solid)].next;
+      if (solid >= 0) {
+        at = ringLinks_[static_cast<size_t>(solid)].span.high;
         continue;
       }
       const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);

@@ -150,8 +150,8 @@ class RoutePlanner {
     LineSpan(int32_t l, int32_t h, int32_t i) : low(l), high(h), id(i) {}
     int32_t low, high, id;
   };
-  // The stretches of the solids and regions on the line being walked.
-  std::vector<LineSpan> lineSolids_, lineRegions_;
+  // The stretches of the regions on the line being walked.
+  std::vector<LineSpan> lineRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
   // Which regions the walk round a region has listed: those marked with
