@@ -66,16 +66,24 @@ TEST_F(PixelTables, LevelZeroGivesTheFirstPixel) {
   }
 }
 
-// The same mean of sub-samples in double precision, written apart from the
-// table's code.
-int ReferenceBlend(int j, int k, int l) {
+// The sum over an entry's 8 x 8 x 8 sub-samples of sample(c, d, v), the
+// 8-bit values its first, second and level stand for. Whole numbers below
+// 2^24: exact in either precision.
+template <typename Sample>
+double SubSampleSum(int j, int k, int l, Sample sample) {
   double sum = 0;
   for (int m = 0; m < 8; ++m)
     for (int a = 0; a < 8; ++a)
-      for (int b = 0; b < 8; ++b) {
-        const double c = 8 * j + m, d = 8 * k + a, v = 8 * l + b;
-        sum += std::floor(c + (d - c) * v / 255.0 + 0.5);
-      }
+      for (int b = 0; b < 8; ++b) sum += sample(8 * j + m, 8 * k + a, 8 * l + b);
+  return sum;
+}
+
+// The same mean of sub-samples in double precision, written apart from the
+// table's code.
+int ReferenceBlend(int j, int k, int l) {
+  const double sum = SubSampleSum(j, k, l, [](double c, double d, double v) {
+    return std::floor(c + (d - c) * v / 255.0 + 0.5);
+  });
   return static_cast<int>(std::floor(sum / 512.0 + 0.5)) >> 3;
 }
 
@@ -90,16 +98,11 @@ TEST_F(PixelTables, BlendTableAgreesWithADoublePrecisionMean) {
 // The table's single-precision steps, one sample at a time, as the table was
 // first made: the table must hold exactly these, whatever way it adds them.
 int SingleStepBlend(int j, int k, int l) {
-  float sum = 0.0f;
-  for (int m = 0; m < 8; ++m)
-    for (int a = 0; a < 8; ++a)
-      for (int b = 0; b < 8; ++b) {
-        const int c = 8 * j + m, d = 8 * k + a, v = 8 * l + b;
-        const float sample = static_cast<float>(c) +
-                             static_cast<float>(d - c) * static_cast<float>(v) * 0.003921569f + 0.5f;
-        sum += static_cast<float>(static_cast<uint8_t>(static_cast<int>(sample)));
-      }
-  return static_cast<uint8_t>(static_cast<int>(sum * 0.001953125f + 0.5f) >> 3);
+  const double sum = SubSampleSum(j, k, l, [](int c, int d, int v) {
+    const float sample = static_cast<float>(c) + static_cast<float>(d - c) * static_cast<float>(v) * 0.003921569f + 0.5f;
+    return static_cast<double>(static_cast<uint8_t>(static_cast<int>(sample)));
+  });
+  return static_cast<uint8_t>(static_cast<int>(static_cast<float>(sum) * 0.001953125f + 0.5f) >> 3);
 }
 
 TEST_F(PixelTables, EveryBlendEntryIsTheSingleStepSum) {
