@@ -91,10 +91,8 @@ TEST_F(HouseViewPeopleLot, ThePeoplePassOverAnotherPictureEqualsThePassOverACopy
   HouseViewer& view = scene->Viewer();
   const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
   view.CenterOn(tile.GetCenterPoint(), 1);
-  view.Switches().people = false;
-  view.Draw();
-  const std::vector<uint16_t> plain = view.Picture(), plainDepth = view.PictureDepth();
-  view.Switches().people = true;
+  std::vector<uint16_t> plain, plainDepth;
+  DrawWithoutPeople(view, plain, plainDepth);
   std::vector<uint16_t> copied = plain, copiedDepth = plainDepth;
   ASSERT_EQ(people->Render(view, copied, copiedDepth, lot->Module()), 1);
   ASSERT_FALSE(Changed(plain, copied).empty()) << "the person was drawn";
@@ -261,10 +259,8 @@ TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind
   ASSERT_GT(box[2], box[0]) << "the censored person has a box";
   ASSERT_GT(box[3], box[1]);
   // The people pass alone over the frame without people, then the mosaic.
-  view.Switches().people = false;
-  view.Draw();
-  const std::vector<uint16_t> plain = view.Picture(), plainDepth = view.PictureDepth();
-  view.Switches().people = true;
+  std::vector<uint16_t> plain, plainDepth;
+  DrawWithoutPeople(view, plain, plainDepth);
   std::vector<uint16_t> bare = plain, bareDepth = plainDepth;
   ASSERT_EQ(people->Render(view, bare, bareDepth, lot->Module()), 1);
   std::vector<uint16_t> mosaic = bare;
