@@ -125,6 +125,42 @@ TEST_F(LightMap, StripsAreCutFromTheFalloffTables) {
   EXPECT_EQ(small.bytes[40 * 16 + 3], at((40 - 7) * 4 + 6, 12));
 }
 
+// Every pixel of every strip, for short, default and long ranges, against
+// the cut written pixel by pixel: source row e = (j - c0) * step + lift of
+// the (mirrored) column, black where that lies outside the table.
+TEST_F(LightMap, EveryStripPixelIsItsFalloffTablePixel) {
+  for (const float range : {6.0f, 12.0f, 20.0f}) {
+    LightingSettings ranged = settings;
+    ranged.lightRange = range;
+    auto set = Make(ranged);
+    ASSERT_TRUE(set->MakeTables()) << range;
+    for (int d = 0; d < set->DistanceCount(); ++d) {
+      const WallFalloffTable* table = set->GetFalloffTable(d);
+      ASSERT_NE(table, nullptr);
+      for (int z = 1; z <= 3; ++z)
+        for (int side = 0; side < 2; ++side) {
+          const WallLightStrip* strip = set->GetStrip(d, z, side);
+          ASSERT_NE(strip, nullptr);
+          const int q = 3 - z, step = 1 << q, c0 = side == 0 ? (4 << z) - 1 : 0;
+          int mismatches = 0;
+          for (int o = -strip->reach; o <= strip->reach; ++o)
+            for (int j = 0; j < strip->rows; ++j)
+              for (int k = 0; k < strip->width; ++k) {
+                const int across = k << q;
+                const int column = o >= 0 ? across + 64 * o : 64 * -o + 63 - across;
+                const int lift = side == 0 ? across / 2 : -((across + 1) / 2);
+                const int e = (j - c0) * step + lift;
+                const bool inside = e >= 0 && e < table->height && column >= 0 && column < table->width;
+                const uint8_t want = inside ? table->bytes[static_cast<size_t>(e * table->width + column)] : 0;
+                const size_t at = static_cast<size_t>(((o + strip->reach) * strip->rows + j) * strip->width + k);
+                mismatches += strip->images[at] != want;
+              }
+          EXPECT_EQ(mismatches, 0) << "range " << range << " d " << d << " zoom " << z << " side " << side;
+        }
+    }
+  }
+}
+
 TEST_F(LightMap, KnowsWhichStripsExist) {
   auto set = Make(settings);
   ASSERT_TRUE(set->MakeTables());
