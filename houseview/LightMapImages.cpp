@@ -90,13 +90,17 @@ void FloorLightImage::Compute(double range) {
   for (int32_t i = 0; i < height; ++i) {
     // Rows count double to undo the 2:1 squash.
     const double dy = half - 2.0 * i;
-    for (int32_t j = 0; j < width; ++j) {
+    uint8_t* row = &bytes[static_cast<size_t>(i) * static_cast<size_t>(width)];
+    int32_t j = 0;
+    for (; j <= half && j < width; ++j) {
       const double dx = j - half;
       const double m = std::sqrt(dy * dy + dx * dx) * unitsPerPixel;
       const double h = LightMapGeometry::kLampHeight;
-      bytes[static_cast<size_t>(i) * static_cast<size_t>(width) + static_cast<size_t>(j)] =
-          FalloffByte(std::sqrt(m * m + h * h), h, reach);
+      row[j] = FalloffByte(std::sqrt(m * m + h * h), h, reach);
     }
+    // Right of the middle each pixel mirrors one on the left: column
+    // width - j lies as far from it, and its dx is the same but for sign.
+    for (; j < width; ++j) row[j] = row[width - j];
   }
 }
 

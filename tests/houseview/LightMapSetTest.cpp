@@ -161,6 +161,31 @@ TEST_F(LightMap, EveryStripPixelIsItsFalloffTablePixel) {
   }
 }
 
+// Every pixel of every floor image: the falloff of its distance from the
+// lamp, rows counting double to undo the squash.
+TEST_F(LightMap, EveryFloorPixelIsTheFalloffOfItsDistance) {
+  for (const float range : {6.0f, 12.0f, 20.0f}) {
+    LightingSettings ranged = settings;
+    ranged.lightRange = range;
+    auto set = Make(ranged);
+    ASSERT_TRUE(set->MakeTables()) << range;
+    const double reach = LightMapGeometry::FloorReach(range), h = LightMapGeometry::kLampHeight;
+    for (int z = 1; z <= 3; ++z) {
+      const FloorLightImage* image = set->GetFloorImage(z);
+      ASSERT_NE(image, nullptr);
+      const double unitsPerPixel = 3.0 / ((8 << z) * std::sqrt(2.0)), half = image->width / 2.0;
+      int mismatches = 0;
+      for (int i = 0; i < image->height; ++i)
+        for (int j = 0; j < image->width; ++j) {
+          const double dy = half - 2.0 * i, dx = j - half;
+          const double m = std::sqrt(dy * dy + dx * dx) * unitsPerPixel;
+          mismatches += image->bytes[static_cast<size_t>(i * image->width + j)] != FalloffByte(std::sqrt(m * m + h * h), h, reach);
+        }
+      EXPECT_EQ(mismatches, 0) << "range " << range << " zoom " << z;
+    }
+  }
+}
+
 TEST_F(LightMap, KnowsWhichStripsExist) {
   auto set = Make(settings);
   ASSERT_TRUE(set->MakeTables());
