@@ -77,7 +77,17 @@ void WallLightStrip::Cut(const WallFalloffTable& table) {
       const uint8_t* source = &table.bytes[static_cast<size_t>((first - c0) * step + lift) * static_cast<size_t>(table.width) +
                                            static_cast<size_t>(column)];
       uint8_t* out = image + static_cast<size_t>(first) * static_cast<size_t>(width) + static_cast<size_t>(k);
-      for (int32_t n = end - first; n > 0; --n, source += sourceStride, out += width) *out = *source;
+      const size_t outStride = static_cast<size_t>(width);
+      // Four rows a step: the copy is the whole of a strip's making, and in
+      // checked builds every loop test costs more than the bytes it moves.
+      int32_t n = end - first;
+      for (; n >= 4; n -= 4, source += 4 * sourceStride, out += 4 * outStride) {
+        out[0] = source[0];
+        out[outStride] = source[sourceStride];
+        out[2 * outStride] = source[2 * sourceStride];
+        out[3 * outStride] = source[3 * sourceStride];
+      }
+      for (; n > 0; --n, source += sourceStride, out += outStride) *out = *source;
     }
   }
 }
