@@ -191,7 +191,7 @@ std::optional<int64_t> ParseAssemblyNumber(std::string_view s) {
   return negative ? -v : v;
 }
 
-std::string_view PrimitiveOpcodeName(int opcode) {
+std::string_view AssemblerOpcodeName(int opcode) {
   if (opcode < 0 || opcode >= static_cast<int>(std::size(kPrimitiveNames))) return {};
   return kPrimitiveNames[opcode];
 }
@@ -305,7 +305,7 @@ std::string DisassembleTree(int16_t id, std::string_view label, std::span<const 
     TreeNode node = tree.Node(i);
     std::string line = targeted.count(i) ? "n" + std::to_string(i) + ":" : "";
     line.resize(std::max<size_t>(line.size() + 1, 5), ' ');
-    std::string_view name = PrimitiveOpcodeName(node.Opcode());
+    std::string_view name = AssemblerOpcodeName(node.Opcode());
     line += name.empty() ? std::to_string(node.Opcode()) : std::string(name);
     for (int k = 0; k < 4; ++k) line += " " + std::to_string(node.Operand(k));
     line += " -> " + target(node.TrueTarget()) + " " + target(node.FalseTarget());

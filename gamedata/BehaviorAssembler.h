@@ -48,7 +48,7 @@ struct AssembledTree {
 std::optional<int64_t> ParseAssemblyNumber(std::string_view word);
 
 // Names of the primitives the assembler knows; empty for unnamed opcodes.
-std::string_view PrimitiveOpcodeName(int opcode);
+std::string_view AssemblerOpcodeName(int opcode);
 std::optional<int> PrimitiveOpcodeByName(std::string_view name);
 
 // Every tree of the text; throws AssemblyError "line N: ..." on the first fault.

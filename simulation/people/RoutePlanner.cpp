@@ -302,56 +302,57 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   return id;
 }
 
-__attribute__((always_inline)) inline void RoutePlanner::LinkRing(std::vector<int32_t>& firsts, size_t chain,
-                                                                  int32_t low, int32_t high, int32_t id) {
-  int32_t& first = firsts[chain];
+__attribute__((always_inline)) inline void RoutePlanner::LinkRing(int32_t& first, int32_t low, int32_t high,
+                                                                  int32_t id) {
   ringLinks_.push_back({LineSpan(low, high, id), first});
   first = static_cast<int32_t>(ringLinks_.size() - 1);
 }
+
+namespace {
+
+// Which line round region `r` rectangle `o` lies on: 0 along its top side,
+// 1 its right, 2 its bottom, 3 its left; -1 none. Neither overlaps the other:
+// one across the region's columns lies on the top line when it ends where
+// the region starts, or on the bottom one likewise; one across its rows on
+// the left or right one; one that reaches the ring's corners alone, on none.
+int32_t RingSide(const CostRect& r, const CostRect& o) {
+  if (o.left < r.right && r.left < o.right) {
+    if (o.bottom == r.top) return 0;
+    if (o.top == r.bottom) return 2;
+  } else if (o.top < r.bottom && r.top < o.bottom) {
+    if (o.left == r.right) return 1;
+    if (o.right == r.left) return 3;
+  }
+  return -1;
+}
+
+}  // namespace
 
 void RoutePlanner::NoteRing(int32_t id) {
   // Every solid and region on the lines round the new region lies in the
   // box its seed gathered from (the region grew inside it, one short of each
   // side); each region grown later on them finds this one in its own box likewise.
   const CostRect r = regions_[static_cast<size_t>(id)];
-  solidFirst_.insert(solidFirst_.end(), 4, -1);
-  regionFirst_.insert(regionFirst_.end(), 4, -1);
-  const size_t c = static_cast<size_t>(id) * 4;
-  // Neither a region nor a solid overlaps another region: one across the
-  // region's columns lies on the line along its top side when it ends where
-  // the region starts, or on the bottom one likewise; one across its rows on
-  // the left or right one; one that reaches the ring's corners alone, on
-  // none.
+  RingFirsts& firsts = ringFirsts_.emplace_back();
   for (const int32_t i : nearSolids_) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
-    if (o.left < r.right && r.left < o.right) {
-      if (o.bottom == r.top) LinkRing(solidFirst_, c, o.left, o.right, i);
-      else if (o.top == r.bottom) LinkRing(solidFirst_, c + 2, o.left, o.right, i);
-    } else if (o.top < r.bottom && r.top < o.bottom) {
-      if (o.left == r.right) LinkRing(solidFirst_, c + 1, o.top, o.bottom, i);
-      else if (o.right == r.left) LinkRing(solidFirst_, c + 3, o.top, o.bottom, i);
-    }
+    const int32_t side = RingSide(r, o);
+    if (side < 0) continue;
+    if (side & 1) LinkRing(firsts.solid[side], o.top, o.bottom, i);
+    else LinkRing(firsts.solid[side], o.left, o.right, i);
   }
   // The region lies on the opposite side's line of each region on its lines.
   for (const RingRect& near : nearRegions_) {
     const CostRect& o = near.rect;
-    const size_t n = static_cast<size_t>(near.id) * 4;
-    if (o.left < r.right && r.left < o.right) {
-      if (o.bottom == r.top) {
-        LinkRing(regionFirst_, c, o.left, o.right, near.id);
-        LinkRing(regionFirst_, n + 2, r.left, r.right, id);
-      } else if (o.top == r.bottom) {
-        LinkRing(regionFirst_, c + 2, o.left, o.right, near.id);
-        LinkRing(regionFirst_, n, r.left, r.right, id);
-      }
-    } else if (o.top < r.bottom && r.top < o.bottom) {
-      if (o.left == r.right) {
-        LinkRing(regionFirst_, c + 1, o.top, o.bottom, near.id);
-        LinkRing(regionFirst_, n + 3, r.top, r.bottom, id);
-      } else if (o.right == r.left) {
-        LinkRing(regionFirst_, c + 3, o.top, o.bottom, near.id);
-        LinkRing(regionFirst_, n + 1, r.top, r.bottom, id);
-      }
+    const int32_t side = RingSide(r, o);
+    if (side < 0) continue;
+    int32_t* theirs = ringFirsts_[static_cast<size_t>(near.id)].region;
+    if (side & 1) {
+      LinkRing(firsts.region[side], o.top, o.bottom, near.id);
+      LinkRing(theirs[side ^ 2], r.top, r.bottom, id);
+    } else {
+      LinkRing(firsts.region[side], o.left, o.right, near.id);
+      LinkRing(theirs[side ^ 2], r.left, r.right, id);
     }
   }
 }
@@ -371,7 +372,9 @@ int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
   if (goals <= kPairTableGoals) {
     // A table by region and goal while the goals are few.
     const size_t at = static_cast<size_t>(region) * goals + static_cast<size_t>(goal);
-    if (at >= pairTable_.size()) pairTable_.resize(std::max(at + 1, regions_.size() * goals), -1);
+    // Grown by half at least, so that a plan's regions, made one at a time, resize it a few times only.
+    if (at >= pairTable_.size())
+      pairTable_.resize(std::max({at + 1, regions_.size() * goals, pairTable_.size() + pairTable_.size() / 2}), -1);
     int32_t& node = pairTable_[at];
     if (node < 0) node = AddNode(goal, region, regions_[static_cast<size_t>(region)].cost);
     return node;
@@ -398,8 +401,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   regionIndex_.Clear();
   regions_.clear();
   touchMarks_.clear();
-  solidFirst_.clear();
-  regionFirst_.clear();
+  ringFirsts_.clear();
   ringLinks_.clear();
   nodes_.clear();
   neighbours_.clear();
@@ -433,7 +435,8 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
 }
 
 template <bool vertical>
-bool RoutePlanner::WalkLine(size_t chain, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out) {
+bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t from, int64_t to,
+                            std::vector<int32_t>& out) {
   // No point lies beyond the 32-bit edge (its square would not fit).
   if (!Fits32(fixed) || fixed == INT32_MAX || from >= to) return true;
   // What lies on the line, as stretches along it: the solids and regions
@@ -445,9 +448,10 @@ bool RoutePlanner::WalkLine(size_t chain, int64_t fixed, int64_t from, int64_t t
   std::vector<LineSpan>& regions = lineRegions_;
   solids.clear();
   regions.clear();
-  for (int32_t link = solidFirst_[chain]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
+  const RingFirsts& firsts = ringFirsts_[static_cast<size_t>(region)];
+  for (int32_t link = firsts.solid[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
     solids.push_back(ringLinks_[static_cast<size_t>(link)].span);
-  for (int32_t link = regionFirst_[chain]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
+  for (int32_t link = firsts.region[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
     regions.push_back(ringLinks_[static_cast<size_t>(link)].span);
 
   for (int64_t at = from; at < to;) {
@@ -495,10 +499,10 @@ void RoutePlanner::TouchingRegions(int32_t region, std::vector<int32_t>& out) {
     std::fill(touchMarks_.begin(), touchMarks_.end(), 0);
     touchPass_ = 1;
   }
-  const size_t c = static_cast<size_t>(region) * 4;
-  WalkLine<false>(c, int64_t{a.top} - 1, a.left, a.right, out) && WalkLine<true>(c + 1, a.right, a.top, a.bottom, out) &&
-      WalkLine<false>(c + 2, a.bottom, a.left, a.right, out) &&
-      WalkLine<true>(c + 3, int64_t{a.left} - 1, a.top, a.bottom, out);
+  WalkLine<false>(region, 0, int64_t{a.top} - 1, a.left, a.right, out) &&
+      WalkLine<true>(region, 1, a.right, a.top, a.bottom, out) &&
+      WalkLine<false>(region, 2, a.bottom, a.left, a.right, out) &&
+      WalkLine<true>(region, 3, int64_t{a.left} - 1, a.top, a.bottom, out);
 }
 
 std::span<const int32_t> RoutePlanner::Neighbours(int32_t n) {

@@ -115,13 +115,13 @@ class RoutePlanner {
   // Notes the solids and regions on the lines along the sides of the new
   // region `id` that TouchingRegions walks, and it on the regions' lines.
   void NoteRing(int32_t id);
-  // Notes rectangle `id`, covering [low, high) of it, on the line of chain
-  // `chain`, whose first link `firsts` holds.
-  void LinkRing(std::vector<int32_t>& firsts, size_t chain, int32_t low, int32_t high, int32_t id);
+  // Notes rectangle `id`, covering [low, high) of it, on the line whose
+  // chain starts at `first`.
+  void LinkRing(int32_t& first, int32_t low, int32_t high, int32_t id);
   // Walks the line x in [from, to) at row y (or the column, when `vertical`)
-  // along a side of a region: `chain` names the regions noted on it.
+  // along side `side` of region `region`, whose notes name what lies on it.
   template <bool vertical>
-  bool WalkLine(size_t chain, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
+  bool WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
 
   RouteRequest request_;
   std::vector<CostRect> costRects_;
@@ -185,13 +185,17 @@ class RoutePlanner {
   std::vector<int32_t> nearSolids_;
   // The solids and the regions on the line along each side (top, right,
   // bottom, left) of each region, with the stretch of it they cover, in no
-  // particular order: chains through ringLinks_ from solidFirst_ and
-  // regionFirst_[region * 4 + side] (-1 ends one).
+  // particular order: chains through ringLinks_ from a region's `solid` and
+  // `region` firsts by side (-1 ends one). A region's firsts share a cache line.
   struct RingLink {
     LineSpan span;
     int32_t next;
   };
-  std::vector<int32_t> solidFirst_, regionFirst_;
+  struct RingFirsts {
+    int32_t solid[4] = {-1, -1, -1, -1};
+    int32_t region[4] = {-1, -1, -1, -1};
+  };
+  std::vector<RingFirsts> ringFirsts_;
   std::vector<RingLink> ringLinks_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
