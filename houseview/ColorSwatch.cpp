@@ -18,15 +18,6 @@ namespace tova {
 
 namespace {
 
-uint32_t SwatchLerp(uint32_t a, uint32_t b, float t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
-    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
-  }
-  return out;
-}
-
 // Puts the generator back whatever happens in between.
 struct SwatchSeedScope {
   uint32_t saved;
@@ -40,6 +31,15 @@ struct SwatchParamInt {
 };
 
 }  // namespace
+
+uint32_t SwatchLerp(uint32_t a, uint32_t b, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
+    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
+  }
+  return out;
+}
 
 std::string ColorSwatchParams::Text() const {
   std::string out;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -25,10 +26,22 @@ class LightMap : public ::testing::Test {
     return set;
   }
   int64_t CacheSize() const { return static_cast<int64_t>(std::filesystem::file_size(Cache())); }
+  // A set of the range with its tables made (null when they could not be).
+  std::unique_ptr<LightMapSet> MakeBuilt(float range) {
+    LightingSettings ranged = settings;
+    ranged.lightRange = range;
+    ranges.push_back(ranged);  // the set keeps a reference to its settings
+    auto set = Make(ranges.back());
+    return set->MakeTables() ? std::move(set) : nullptr;
+  }
 
   tova_test::ScratchDir dir;
   LightingSettings settings;
+  std::deque<LightingSettings> ranges;
 };
+
+// Short, default and long lamp ranges.
+constexpr float kPixelCheckRanges[] = {6.0f, 12.0f, 20.0f};
 
 // The sizes the tables take with R = 12, summed apart from the set's code.
 int64_t ExpectedTotalFor12() {
@@ -129,11 +142,9 @@ TEST_F(LightMap, StripsAreCutFromTheFalloffTables) {
 // the cut written pixel by pixel: source row e = (j - c0) * step + lift of
 // the (mirrored) column, black where that lies outside the table.
 TEST_F(LightMap, EveryStripPixelIsItsFalloffTablePixel) {
-  for (const float range : {6.0f, 12.0f, 20.0f}) {
-    LightingSettings ranged = settings;
-    ranged.lightRange = range;
-    auto set = Make(ranged);
-    ASSERT_TRUE(set->MakeTables()) << range;
+  for (const float range : kPixelCheckRanges) {
+    auto set = MakeBuilt(range);
+    ASSERT_NE(set, nullptr) << range;
     for (int d = 0; d < set->DistanceCount(); ++d) {
       const WallFalloffTable* table = set->GetFalloffTable(d);
       ASSERT_NE(table, nullptr);
@@ -164,11 +175,9 @@ TEST_F(LightMap, EveryStripPixelIsItsFalloffTablePixel) {
 // Every pixel of every floor image: the falloff of its distance from the
 // lamp, rows counting double to undo the squash.
 TEST_F(LightMap, EveryFloorPixelIsTheFalloffOfItsDistance) {
-  for (const float range : {6.0f, 12.0f, 20.0f}) {
-    LightingSettings ranged = settings;
-    ranged.lightRange = range;
-    auto set = Make(ranged);
-    ASSERT_TRUE(set->MakeTables()) << range;
+  for (const float range : kPixelCheckRanges) {
+    auto set = MakeBuilt(range);
+    ASSERT_NE(set, nullptr) << range;
     const double reach = LightMapGeometry::FloorReach(range), h = LightMapGeometry::kLampHeight;
     for (int z = 1; z <= 3; ++z) {
       const FloorLightImage* image = set->GetFloorImage(z);

@@ -241,20 +241,9 @@ TEST_F(TerrainTest, ColourTableDumpAndParameterText) {
   EXPECT_EQ(entry[1], first[0]) << "a shade below 0 takes the first colour";
 }
 
-// The colour between two others a fraction t of the way, channel by
-// channel, cut to 0..255 (t may lie outside 0..1).
-uint32_t TerrainLerp(uint32_t a, uint32_t b, float t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
-    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
-  }
-  return out;
-}
-
 // Every pixel of both highlight gradients, for shade counts and dither
 // offsets that reach past either end of the gradient: pixel k and 7 - k of
-// shade i take the colour of shade i - offset[k].
+// shade i take the colour at shade i - offset[k] of the gradient.
 TEST_F(TerrainTest, GradientPixelsTakeTheShadeTheirDitherOffsetNames) {
   struct Case {
     int32_t shades;
@@ -275,7 +264,7 @@ TEST_F(TerrainTest, GradientPixelsTakeTheShadeTheirDitherOffsetNames) {
         for (int k = 0; k < 8; ++k) {
           const int32_t offset = c.offsets[k < 4 ? k : 7 - k];
           const float t = static_cast<float>(i - offset) / c.shades;
-          const uint16_t want = tova::ConvertRGBToDisplay(TerrainLerp(ends[row][0], ends[row][1], t),
+          const uint16_t want = tova::ConvertRGBToDisplay(tova::SwatchLerp(ends[row][0], ends[row][1], t),
                                                           tova::PixelPipelineKind());
           mismatches += entry[k] != want;
         }
