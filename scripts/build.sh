@@ -15,7 +15,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # program's batch takes a gigabyte or more to compile, and faulting that in
 # 4 KiB at a time cost a tenth of its compile time. (An older C library
 # ignores the setting.)
-export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
+case "${GLIBC_TUNABLES:-}" in
+  *glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 config=${1:-release}
 shift || true
 case "$config" in
