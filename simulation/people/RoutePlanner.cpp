@@ -130,11 +130,13 @@ int64_t RoutePlanner::EmptyBlockersRoom(const CostRect& r, int32_t side, int64_t
   return room;
 }
 
-void RoutePlanner::Blockers::Grow() {
-  const size_t size = std::max<size_t>(16, 2 * facing.size());
-  acrossLow.resize(size);
-  acrossHigh.resize(size);
-  facing.resize(size);
+void RoutePlanner::GrowBlockers() {
+  blockerRoom_ = std::max<size_t>(16, 2 * blockerRoom_);
+  for (Blockers& b : blockers_) {
+    b.acrossLow.resize(blockerRoom_);
+    b.acrossHigh.resize(blockerRoom_);
+    b.facing.resize(blockerRoom_);
+  }
 }
 
 void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
@@ -142,6 +144,7 @@ void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
   // blocker stops it only from wholly beyond that edge: one reaching right of
   // the seed's left edge never can (the top, right or bottom side meets it
   // first, if anything does). Likewise on the other sides.
+  if (dealt_++ == blockerRoom_) GrowBlockers();
   if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
   if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
   if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
@@ -150,6 +153,7 @@ void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
 
 bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int32_t& holder) {
   for (Blockers& b : blockers_) b.Clear();
+  dealt_ = 0;
   emptyBlockers_.clear();
   nearRegions_.clear();
   nearSolids_.clear();
@@ -304,8 +308,12 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
 
 __attribute__((always_inline)) inline void RoutePlanner::LinkRing(int32_t& first, int32_t low, int32_t high,
                                                                   int32_t id) {
-  ringLinks_.push_back({LineSpan(low, high, id), first});
-  first = static_cast<int32_t>(ringLinks_.size() - 1);
+  // Written field by field where it is kept: a link assembled whole and
+  // copied in is read back wider than it was written, which stalls the processor.
+  RingLink& link = ringLinks_[ringCount_];
+  link.span = LineSpan(low, high, id);
+  link.next = first;
+  first = static_cast<int32_t>(ringCount_++);
 }
 
 namespace {
@@ -334,6 +342,8 @@ void RoutePlanner::NoteRing(int32_t id) {
   // side); each region grown later on them finds this one in its own box likewise.
   const CostRect r = regions_[static_cast<size_t>(id)];
   RingFirsts& firsts = ringFirsts_.emplace_back();
+  const size_t most = ringCount_ + nearSolids_.size() + 2 * nearRegions_.size();
+  if (ringLinks_.size() < most) ringLinks_.resize(std::max(most, 2 * ringLinks_.size()));
   for (const int32_t i : nearSolids_) {
     const CostRect& o = costRects_[static_cast<size_t>(i)];
     const int32_t side = RingSide(r, o);
@@ -402,7 +412,7 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   regions_.clear();
   touchMarks_.clear();
   ringFirsts_.clear();
-  ringLinks_.clear();
+  ringCount_ = 0;
   nodes_.clear();
   neighbours_.clear();
   pairs_.clear();
@@ -444,13 +454,12 @@ bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t
   // time their side is walked). In any order: regions do not overlap, and
   // whichever solid a point lies in, skipping solids ends at the first
   // point past them all.
-  std::vector<LineSpan>& solids = lineSolids_;
+  // The regions are copied, to be dropped as the walk passes them; the
+  // solids are read off their chain, which no region grown on the way adds to.
   std::vector<LineSpan>& regions = lineRegions_;
-  solids.clear();
   regions.clear();
   const RingFirsts& firsts = ringFirsts_[static_cast<size_t>(region)];
-  for (int32_t link = firsts.solid[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
-    solids.push_back(ringLinks_[static_cast<size_t>(link)].span);
+  const int32_t solids = firsts.solid[side];
   for (int32_t link = firsts.region[side]; link >= 0; link = ringLinks_[static_cast<size_t>(link)].next)
     regions.push_back(ringLinks_[static_cast<size_t>(link)].span);
 
@@ -469,10 +478,12 @@ bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t
       }
     if (found < 0) {
       // Skip over a solid obstacle at once instead of trying each sixteenth.
-      const auto solid = std::find_if(solids.begin(), solids.end(),
-                                      [&](const LineSpan& s) { return s.low <= at && at < s.high; });
-      if (solid != solids.end()) {
-        at = solid->high;
+      int32_t solid = solids;
+      while (solid >= 0 && !(ringLinks_[static_cast<size_t>(solid)].span.low <= at &&
+                             at < ringLinks_[static_cast<size_t>(solid)].span.high))
+        solid = ringLinks_[static_cast<size_t>(solid)].next;
+      if (solid >= 0) {
+        at = ringLinks_[static_cast<size_t>(solid)].span.high;
         continue;
       }
       const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);

@@ -147,11 +147,12 @@ class RoutePlanner {
     int32_t id;
   };
   struct LineSpan {
+    LineSpan() = default;
     LineSpan(int32_t l, int32_t h, int32_t i) : low(l), high(h), id(i) {}
-    int32_t low, high, id;
+    int32_t low = 0, high = 0, id = 0;
   };
-  // The stretches of the solids and regions on the line being walked.
-  std::vector<LineSpan> lineSolids_, lineRegions_;
+  // The stretches of the regions on the line being walked.
+  std::vector<LineSpan> lineRegions_;
   // The regions touching the node whose neighbours are being found.
   std::vector<int32_t> touching_;
   // Which regions the walk round a region has listed: those marked with
@@ -164,20 +165,23 @@ class RoutePlanner {
   // side, each edge in an array of its own, so that a scan tests several
   // blockers a step: the two edges across the side and the facing one.
   struct Blockers {
-    // The first `count` of each are in use; each grows when full.
+    // The first `count` of each are in use; the planner keeps room for one
+    // more in every set before each rectangle it deals.
     std::vector<int32_t> acrossLow, acrossHigh, facing;
     size_t count = 0;
     void Clear() { count = 0; }
     void Add(int32_t low, int32_t high, int32_t face) {
-      if (count == facing.size()) Grow();
       acrossLow[count] = low;
       acrossHigh[count] = high;
       facing[count] = face;
       ++count;
     }
-    void Grow();
   };
   Blockers blockers_[4];
+  // Rectangles dealt since the sets were cleared, and the room each set has:
+  // no set holds more than were dealt.
+  size_t dealt_ = 0, blockerRoom_ = 0;
+  void GrowBlockers();
   // The regions near a growing region's seed, with their ids, before those
   // out of its reach are dropped.
   std::vector<RingRect> nearRegions_;
@@ -189,14 +193,17 @@ class RoutePlanner {
   // `region` firsts by side (-1 ends one). A region's firsts share a cache line.
   struct RingLink {
     LineSpan span;
-    int32_t next;
+    int32_t next = -1;
   };
   struct RingFirsts {
     int32_t solid[4] = {-1, -1, -1, -1};
     int32_t region[4] = {-1, -1, -1, -1};
   };
   std::vector<RingFirsts> ringFirsts_;
+  // This plan's are the first ringCount_; the list only grows, and each
+  // region makes room first for every note it may write.
   std::vector<RingLink> ringLinks_;
+  size_t ringCount_ = 0;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
