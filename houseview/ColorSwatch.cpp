@@ -18,15 +18,6 @@ namespace tova {
 
 namespace {
 
-uint32_t SwatchLerp(uint32_t a, uint32_t b, float t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
-    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
-  }
-  return out;
-}
-
 // Puts the generator back whatever happens in between.
 struct SwatchSeedScope {
   uint32_t saved;
@@ -40,6 +31,15 @@ struct SwatchParamInt {
 };
 
 }  // namespace
+
+uint32_t SwatchLerp(uint32_t a, uint32_t b, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float ca = static_cast<float>((a >> shift) & 255), cb = static_cast<float>((b >> shift) & 255);
+    out |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(ca + t * (cb - ca)), 0, 255)) << shift;
+  }
+  return out;
+}
 
 std::string ColorSwatchParams::Text() const {
   std::string out;
@@ -207,14 +207,22 @@ void cColorSwatch::Rebuild() {
 
 void cColorSwatch::Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const {
   const int32_t n = mParams.fNumShades;
+  const auto colourAt = [&](int32_t shade) {
+    return ConvertRGBToDisplay(SwatchLerp(from, to, static_cast<float>(shade) / n), mKind);
+  };
+  // Every shade's plain colour first: a dithered pixel that falls on another
+  // shade of the gradient is that shade's plain colour, and only those
+  // beyond either end are worked out on their own.
+  std::vector<uint16_t> plain(static_cast<size_t>(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i) plain[static_cast<size_t>(i)] = colourAt(i);
   for (int32_t i = 0; i < n; ++i) {
     uint16_t* entry = &table[at + static_cast<size_t>(8 * i)];
-    const uint16_t plain = ConvertRGBToDisplay(SwatchLerp(from, to, static_cast<float>(i) / n), mKind);
-    for (int k = 0; k < 8; ++k) entry[k] = plain;
+    for (int k = 0; k < 8; ++k) entry[k] = plain[static_cast<size_t>(i)];
     for (int k = 0; k < 4; ++k) {
       const int32_t f = mParams.fDitherOffsets[k];
       if (f == 0) continue;
-      const uint16_t dithered = ConvertRGBToDisplay(SwatchLerp(from, to, static_cast<float>(i - f) / n), mKind);
+      const int32_t shade = i - f;
+      const uint16_t dithered = shade >= 0 && shade < n ? plain[static_cast<size_t>(shade)] : colourAt(shade);
       entry[k] = dithered;
       entry[7 - k] = dithered;
     }
@@ -296,10 +304,12 @@ std::vector<uint8_t> cColorSwatch::ColorTableDump() const {
   // byte by byte appends cost most of a swatch's set-up in checked builds.
   out.resize(static_cast<size_t>(mParams.fNumShades * 2 * mParams.fNumColors * 12));
   uint8_t* at = out.data();
-  for (int32_t i = 0; i < mParams.fNumShades; ++i)
+  const int32_t shades = mParams.fNumShades;
+  for (int32_t i = 0; i < shades; ++i)
     for (int32_t j = 0; j < 2; ++j)
       for (int32_t c = 0; c < mParams.fNumColors; ++c) {
-        const uint16_t* entry = ColorEntry(c, i) + 4 * j;
+        // Entry [c][i], both inside the table: ColorEntry's clamps are not needed.
+        const uint16_t* entry = &mColors[static_cast<size_t>((c * shades + i) * 8 + 4 * j)];
         for (int k = 0; k < 4; ++k, at += 3) {
           const uint32_t rgb = ConvertDisplayToRGB(entry[k], mKind);
           at[0] = static_cast<uint8_t>(rgb >> 16);

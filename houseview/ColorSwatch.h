@@ -17,6 +17,10 @@
 
 namespace tova {
 
+// The colour a fraction t of the way from a to b (t may lie outside 0..1),
+// channel by channel, each cut to 0..255: every table entry's colour.
+uint32_t SwatchLerp(uint32_t a, uint32_t b, float t);
+
 struct ColorSwatchParams {
   int32_t fDitherOffsets[4] = {0, 8, 0, 6};
   int32_t fJitterEnvelope = 3;

@@ -10,9 +10,10 @@ namespace tova {
 void GrassBladeColumn::Assign(const std::vector<GrassBlade>& blades) {
   const size_t n = blades.size();
   k.resize(n);
-  fraction.resize(n);
-  displacement.resize(n);
-  xOffset.resize(n);
+  // Seven zero blades past the last: sized once here, not grown past n.
+  fraction.assign(n + 7, 0.0f);
+  displacement.assign(n + 7, 0);
+  xOffset.assign(n + 7, 0);
   length.resize(n);
   lowLength.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -23,11 +24,6 @@ void GrassBladeColumn::Assign(const std::vector<GrassBlade>& blades) {
     xOffset[i] = b.xOffset;
     length[i] = b.length;
     lowLength[i] = std::max(1, b.length - 1);
-  }
-  for (int pad = 0; pad < 7; ++pad) {
-    fraction.push_back(0.0f);
-    displacement.push_back(0);
-    xOffset.push_back(0);
   }
   allOne = std::all_of(length.begin(), length.end(), [](int32_t l) { return l == 1; });
   allLowOne = std::all_of(lowLength.begin(), lowLength.end(), [](int32_t l) { return l == 1; });

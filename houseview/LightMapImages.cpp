@@ -6,6 +6,13 @@
 
 namespace tova {
 
+namespace {
+
+// a / b rounded up, for a positive b and an a of either sign.
+int32_t LightStripCeilDiv(int32_t a, int32_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+}  // namespace
+
 uint8_t FalloffByte(double distance, double nearDistance, double farDistance) {
   const double c = 1.0 / (farDistance * farDistance);
   const double s = 255.0 / (1.0 / (nearDistance * nearDistance) - c);
@@ -51,6 +58,7 @@ void WallLightStrip::Cut(const WallFalloffTable& table) {
   const int32_t q = 3 - zoom;
   const int32_t step = 1 << q;
   const int32_t c0 = side == 0 ? (4 << zoom) - 1 : 0;
+  const size_t sourceStride = static_cast<size_t>(step) * static_cast<size_t>(table.width);
   for (int32_t o = -reach; o <= reach; ++o) {
     uint8_t* image = &images[static_cast<size_t>((o + reach) * ImageSize())];
     for (int32_t k = 0; k < width; ++k) {
@@ -59,18 +67,27 @@ void WallLightStrip::Cut(const WallFalloffTable& table) {
       const int32_t column = o >= 0 ? across + 64 * o : 64 * std::abs(o) + 63 - across;
       if (column < 0 || column >= table.width) continue;
       // Source row e = (j - c0) * step + lift climbs by step per image row;
-      // only the rows whose source lies in the table are taken.
+      // only the rows whose source lies in the table are taken: from the
+      // first with e >= 0 to the last with e < the table's height, worked
+      // out once per column rather than tested per pixel.
       const int32_t lift = side == 0 ? across / 2 : -((across + 1) / 2);
-      const int32_t below = -lift;  // rows j < c0 + ceil(below / step) lie above the table
-      const int32_t climb = below >= 0 ? (below + step - 1) / step : -(-below / step);
-      const int32_t first = std::max(0, c0 + climb);
-      for (int32_t j = first; j < rows; ++j) {
-        const int32_t e = (j - c0) * step + lift;
-        if (e < 0) continue;
-        if (e >= table.height) break;
-        image[j * width + k] =
-            table.bytes[static_cast<size_t>(e) * static_cast<size_t>(table.width) + static_cast<size_t>(column)];
+      const int32_t first = std::max(0, c0 + LightStripCeilDiv(-lift, step));
+      const int32_t end = std::min(rows, c0 + LightStripCeilDiv(table.height - lift, step));
+      if (first >= end) continue;
+      const uint8_t* source = &table.bytes[static_cast<size_t>((first - c0) * step + lift) * static_cast<size_t>(table.width) +
+                                           static_cast<size_t>(column)];
+      uint8_t* out = image + static_cast<size_t>(first) * static_cast<size_t>(width) + static_cast<size_t>(k);
+      const size_t outStride = static_cast<size_t>(width);
+      // Four rows a step: the copy is the whole of a strip's making, and in
+      // checked builds every loop test costs more than the bytes it moves.
+      int32_t n = end - first;
+      for (; n >= 4; n -= 4, source += 4 * sourceStride, out += 4 * outStride) {
+        out[0] = source[0];
+        out[outStride] = source[sourceStride];
+        out[2 * outStride] = source[2 * sourceStride];
+        out[3 * outStride] = source[3 * sourceStride];
       }
+      for (; n > 0; --n, source += sourceStride, out += outStride) *out = *source;
     }
   }
 }
@@ -83,13 +100,17 @@ void FloorLightImage::Compute(double range) {
   for (int32_t i = 0; i < height; ++i) {
     // Rows count double to undo the 2:1 squash.
     const double dy = half - 2.0 * i;
-    for (int32_t j = 0; j < width; ++j) {
+    uint8_t* row = &bytes[static_cast<size_t>(i) * static_cast<size_t>(width)];
+    int32_t j = 0;
+    for (; j <= half && j < width; ++j) {
       const double dx = j - half;
       const double m = std::sqrt(dy * dy + dx * dx) * unitsPerPixel;
       const double h = LightMapGeometry::kLampHeight;
-      bytes[static_cast<size_t>(i) * static_cast<size_t>(width) + static_cast<size_t>(j)] =
-          FalloffByte(std::sqrt(m * m + h * h), h, reach);
+      row[j] = FalloffByte(std::sqrt(m * m + h * h), h, reach);
     }
+    // Right of the middle each pixel mirrors one on the left: column
+    // width - j lies as far from it, and its dx is the same but for sign.
+    for (; j < width; ++j) row[j] = row[width - j];
   }
 }
 

@@ -1,6 +1,7 @@
 #include "houseview/SpriteMask.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "houseview/Sprite2Walk.h"
 
@@ -9,6 +10,30 @@ namespace tova {
 namespace {
 
 constexpr int32_t kSpriteMaskLargest = 4096;
+
+// How many bytes equal to `value` the row starts with (or ends with), eight
+// at a time: a frame's header may ask for rows thousands of bytes wide.
+size_t SpriteMaskLeadingRun(const uint8_t* bytes, size_t count, uint8_t value) {
+  const uint64_t pattern = 0x0101010101010101ull * value;
+  size_t n = 0;
+  for (uint64_t word = 0; n + 8 <= count; n += 8) {
+    std::memcpy(&word, bytes + n, 8);
+    if (word != pattern) break;
+  }
+  while (n < count && bytes[n] == value) ++n;
+  return n;
+}
+
+size_t SpriteMaskTrailingRun(const uint8_t* bytes, size_t count, uint8_t value) {
+  const uint64_t pattern = 0x0101010101010101ull * value;
+  size_t n = 0;
+  for (uint64_t word = 0; n + 8 <= count; n += 8) {
+    std::memcpy(&word, bytes + count - n - 8, 8);
+    if (word != pattern) break;
+  }
+  while (n < count && bytes[count - n - 1] == value) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -25,9 +50,13 @@ void DecodeSpriteMask(const uint8_t* frame, int32_t frameSize, uint8_t* pixels, 
   // Writes what lands inside the image.
   const auto put = [&](int32_t row, int32_t column, int32_t count, const uint8_t* bytes) {
     if (row < 0 || row >= height || column >= width) return;
-    uint8_t* out = pixels + static_cast<int64_t>(row) * width;
-    for (int32_t x = column; x < std::min(column + count, width); ++x)
-      out[x] = bytes != nullptr ? bytes[x - column] : transparent;
+    const int32_t end = std::min(column + count, width);
+    if (end <= column) return;
+    uint8_t* out = pixels + static_cast<int64_t>(row) * width + column;
+    if (bytes != nullptr)
+      std::memcpy(out, bytes, static_cast<size_t>(end - column));
+    else
+      std::memset(out, transparent, static_cast<size_t>(end - column));
   };
   ForEachSprite2FrameRun<kSprite2Indices>(
       frame, frameSize, [&](const Sprite2Run& r) { put(r.row, r.column, r.count, r.payload); },
@@ -43,11 +72,13 @@ MaskImage DecodeTrimmedSpriteMask(const uint8_t* frame, int32_t frameSize) {
   image.height = height;
   image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), transparent);
   DecodeSpriteMask(frame, frameSize, image.pixels.data(), width, height);
+  const size_t rowBytes = static_cast<size_t>(width);
   for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * width;
-    int32_t first = 0;
-    for (; first < width && row[first] == transparent; ++first) row[first] = 255;
-    for (int32_t x = width - 1; x >= first && row[x] == transparent; --x) row[x] = 255;
+    uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
+    const size_t leading = SpriteMaskLeadingRun(row, rowBytes, transparent);
+    std::memset(row, 255, leading);
+    const size_t trailing = SpriteMaskTrailingRun(row + leading, rowBytes - leading, transparent);
+    std::memset(row + rowBytes - trailing, 255, trailing);
   }
   return image;
 }

@@ -11,6 +11,14 @@
 # A build folder configured with other settings (an older layout) is made again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The compilers' heaps on huge pages where the kernel allows them: a test
+# program's batch takes a gigabyte or more to compile, and faulting that in
+# 4 KiB at a time cost a tenth of its compile time. (An older C library
+# ignores the setting.)
+case "${GLIBC_TUNABLES:-}" in
+  *glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 config=${1:-release}
 shift || true
 case "$config" in

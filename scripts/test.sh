@@ -56,6 +56,13 @@ trap report EXIT
 phase "set-up" "$root/scripts/setup.sh"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The release programs' heaps on huge pages too (as the builds' compilers'):
+# a game start faults in a fifth fewer pages and takes a sixth less time. The
+# sanitizer build's programs keep their own allocator and ignore it.
+case "${GLIBC_TUNABLES:-}" in
+  *glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release

@@ -46,7 +46,7 @@ cFreshCellPlayer* cFreshPlayer::CellPlayer(int32_t row, int32_t column) {
 
 const cFreshCellPlayer* cFreshPlayer::CellPlayerAt(int32_t row, int32_t column) const {
     if (!mpCells || row < 0 || row >= mRows || column < 0 || column >= mColumns) return nullptr;
-    return &(*mpCells)[static_cast<size_t>(row) * kMaxSide + static_cast<size_t>(column)];
+    return &mpCells[static_cast<size_t>(row) * static_cast<size_t>(mColumns) + static_cast<size_t>(column)];
 }
 
 // --- loading -----------------------------------------------------------------
@@ -82,7 +82,9 @@ bool cFreshPlayer::Bind(cFreshScore* score, const std::string& folder, cFreshDri
     mColumns = std::clamp(h.columns, 1, kMaxSide);
     mRow = std::min(1, mRows - 1);
     mColumn = std::min(1, mColumns - 1);
-    mpCells = std::make_unique<std::array<cFreshCellPlayer, kMaxSide * kMaxSide>>();
+    // Only the score's own cells: a full grid is a quarter megabyte of
+    // players, fresh for every score loaded.
+    mpCells = std::make_unique<cFreshCellPlayer[]>(static_cast<size_t>(mRows) * static_cast<size_t>(mColumns));
     for (int32_t r = 0; r < mRows; ++r)
         for (int32_t c = 0; c < mColumns; ++c) CellPlayer(r, c)->Bind(this, r, c);
     mbLoaded = true;
@@ -268,7 +270,7 @@ int32_t cFreshPlayer::BusyCount() const {
     int32_t n = 0;
     if (mpCells)
         for (int32_t r = 0; r < mRows; ++r)
-            for (int32_t c = 0; c < mColumns; ++c) n += (*mpCells)[size_t(r) * kMaxSide + size_t(c)].IsBusy();
+            for (int32_t c = 0; c < mColumns; ++c) n += CellPlayerAt(r, c)->IsBusy();
     return n;
 }
 
@@ -277,7 +279,7 @@ int32_t cFreshPlayer::FinishingCount() const {
     int32_t n = 0;
     if (mpCells)
         for (int32_t r = 0; r < mRows; ++r)
-            for (int32_t c = 0; c < mColumns; ++c) n += (*mpCells)[size_t(r) * kMaxSide + size_t(c)].IsFinishing();
+            for (int32_t c = 0; c < mColumns; ++c) n += CellPlayerAt(r, c)->IsFinishing();
     return n;
 }
 
@@ -287,7 +289,7 @@ int32_t cFreshPlayer::PlayingCount() const {
     if (mpCells)
         for (int32_t r = 0; r < mRows; ++r)
             for (int32_t c = 0; c < mColumns; ++c)
-                n += (*mpCells)[size_t(r) * kMaxSide + size_t(c)].GetState() == cFreshCellPlayer::kPlaying;
+                n += CellPlayerAt(r, c)->GetState() == cFreshCellPlayer::kPlaying;
     return n;
 }
 

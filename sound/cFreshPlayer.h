@@ -142,7 +142,7 @@ private:
     int32_t mEligibleCount = 0;
     int32_t mLastPlayedRow = -1, mLastPlayedColumn = -1;
     int32_t mLastFinishedRow = -1, mLastFinishedColumn = -1;
-    std::unique_ptr<std::array<cFreshCellPlayer, kMaxSide * kMaxSide>> mpCells;
+    std::unique_ptr<cFreshCellPlayer[]> mpCells;  // mRows x mColumns, row by row
     cRZCallbackTimer* mpFader = nullptr;
     int32_t mFadeTarget = 0;
     int32_t mFadeStep = 0;

@@ -161,6 +161,40 @@ TEST(SpriteMask, DecodesRowsSkipsAndJumps) {
   EXPECT_EQ(trimmed.pixels, trimmedExpected);
 }
 
+// Wide rows: the edges trimmed to 255 are exactly the transparent bytes
+// before the first and after the last other byte of each row (index runs
+// holding the transparent index included).
+TEST(SpriteMask, TrimsEveryRowOfAWideFrameAtItsOuterTransparentBytes) {
+  const uint8_t clear = 9;
+  const std::vector<uint8_t> f = DecoderMaskFrame(
+      300, 5, clear,
+      {0x0000, 0x6000 | 100, 0xC003, 0x6000 | 50, 0xC001,  // row 0: inner transparent bytes kept
+       0x0000,                                             // row 1: nothing but transparent
+       0x0000, 0xC001, 0x6000 | 299,                       // row 2: one byte at the left edge
+       0x0000, 0x6000 | 292, 0xC001,                       // row 3: one byte, seven after it
+       0x0000, 0xC002, 0x6000 | 200, 0xC002, 0xA000},      // row 4: edge runs of their own index
+      {{clear, 7, clear}, {5}, {1}, {4}, {clear, 3}, {6, clear}});
+  std::vector<uint8_t> expected(300 * 5, clear);
+  tova::DecodeSpriteMask(f.data(), static_cast<int32_t>(f.size()), expected.data(), 300, 5);
+  for (int y = 0; y < 5; ++y) {
+    uint8_t* row = &expected[static_cast<size_t>(y) * 300];
+    int first = 0;
+    for (; first < 300 && row[first] == clear; ++first) row[first] = 255;
+    for (int x = 299; x >= first && row[x] == clear; --x) row[x] = 255;
+  }
+  EXPECT_EQ(expected[100], 255) << "the run's own transparent byte at the row's start";
+  EXPECT_EQ(expected[102], clear) << "the run's own transparent byte inside the row";
+  EXPECT_EQ(expected[2 * 300], 1);
+  EXPECT_EQ(expected[2 * 300 + 1], 255);
+  EXPECT_EQ(expected[3 * 300 + 291], 255);
+  EXPECT_EQ(expected[3 * 300 + 293], 255);
+
+  const tova::MaskImage trimmed = tova::DecodeTrimmedSpriteMask(f.data(), static_cast<int32_t>(f.size()));
+  EXPECT_EQ(trimmed.width, 300);
+  EXPECT_EQ(trimmed.height, 5);
+  EXPECT_EQ(trimmed.pixels, expected);
+}
+
 TEST(SpriteMask, RunsAndRowMovesStayInsideTheImage) {
   // Wider runs than the image, jumps below it and a run past the frame's end.
   const std::vector<uint8_t> f =

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -25,10 +26,22 @@ class LightMap : public ::testing::Test {
     return set;
   }
   int64_t CacheSize() const { return static_cast<int64_t>(std::filesystem::file_size(Cache())); }
+  // A set of the range with its tables made (null when they could not be).
+  std::unique_ptr<LightMapSet> MakeBuilt(float range) {
+    LightingSettings ranged = settings;
+    ranged.lightRange = range;
+    ranges.push_back(ranged);  // the set keeps a reference to its settings
+    auto set = Make(ranges.back());
+    return set->MakeTables() ? std::move(set) : nullptr;
+  }
 
   tova_test::ScratchDir dir;
   LightingSettings settings;
+  std::deque<LightingSettings> ranges;
 };
+
+// Short, default and long lamp ranges.
+constexpr float kPixelCheckRanges[] = {6.0f, 12.0f, 20.0f};
 
 // The sizes the tables take with R = 12, summed apart from the set's code.
 int64_t ExpectedTotalFor12() {
@@ -123,6 +136,63 @@ TEST_F(LightMap, StripsAreCutFromTheFalloffTables) {
   EXPECT_EQ(small.width, 16);
   EXPECT_EQ(small.rows, 74);
   EXPECT_EQ(small.bytes[40 * 16 + 3], at((40 - 7) * 4 + 6, 12));
+}
+
+// Every pixel of every strip, for short, default and long ranges, against
+// the cut written pixel by pixel: source row e = (j - c0) * step + lift of
+// the (mirrored) column, black where that lies outside the table.
+TEST_F(LightMap, EveryStripPixelIsItsFalloffTablePixel) {
+  for (const float range : kPixelCheckRanges) {
+    auto set = MakeBuilt(range);
+    ASSERT_NE(set, nullptr) << range;
+    for (int d = 0; d < set->DistanceCount(); ++d) {
+      const WallFalloffTable* table = set->GetFalloffTable(d);
+      ASSERT_NE(table, nullptr);
+      for (int z = 1; z <= 3; ++z)
+        for (int side = 0; side < 2; ++side) {
+          const WallLightStrip* strip = set->GetStrip(d, z, side);
+          ASSERT_NE(strip, nullptr);
+          const int q = 3 - z, step = 1 << q, c0 = side == 0 ? (4 << z) - 1 : 0;
+          int mismatches = 0;
+          for (int o = -strip->reach; o <= strip->reach; ++o)
+            for (int j = 0; j < strip->rows; ++j)
+              for (int k = 0; k < strip->width; ++k) {
+                const int across = k << q;
+                const int column = o >= 0 ? across + 64 * o : 64 * -o + 63 - across;
+                const int lift = side == 0 ? across / 2 : -((across + 1) / 2);
+                const int e = (j - c0) * step + lift;
+                const bool inside = e >= 0 && e < table->height && column >= 0 && column < table->width;
+                const uint8_t want = inside ? table->bytes[static_cast<size_t>(e * table->width + column)] : 0;
+                const size_t at = static_cast<size_t>(((o + strip->reach) * strip->rows + j) * strip->width + k);
+                mismatches += strip->images[at] != want;
+              }
+          EXPECT_EQ(mismatches, 0) << "range " << range << " d " << d << " zoom " << z << " side " << side;
+        }
+    }
+  }
+}
+
+// Every pixel of every floor image: the falloff of its distance from the
+// lamp, rows counting double to undo the squash.
+TEST_F(LightMap, EveryFloorPixelIsTheFalloffOfItsDistance) {
+  for (const float range : kPixelCheckRanges) {
+    auto set = MakeBuilt(range);
+    ASSERT_NE(set, nullptr) << range;
+    const double reach = LightMapGeometry::FloorReach(range), h = LightMapGeometry::kLampHeight;
+    for (int z = 1; z <= 3; ++z) {
+      const FloorLightImage* image = set->GetFloorImage(z);
+      ASSERT_NE(image, nullptr);
+      const double unitsPerPixel = 3.0 / ((8 << z) * std::sqrt(2.0)), half = image->width / 2.0;
+      int mismatches = 0;
+      for (int i = 0; i < image->height; ++i)
+        for (int j = 0; j < image->width; ++j) {
+          const double dy = half - 2.0 * i, dx = j - half;
+          const double m = std::sqrt(dy * dy + dx * dx) * unitsPerPixel;
+          mismatches += image->bytes[static_cast<size_t>(i * image->width + j)] != FalloffByte(std::sqrt(m * m + h * h), h, reach);
+        }
+      EXPECT_EQ(mismatches, 0) << "range " << range << " zoom " << z;
+    }
+  }
 }
 
 TEST_F(LightMap, KnowsWhichStripsExist) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -237,6 +239,38 @@ TEST_F(TerrainTest, ColourTableDumpAndParameterText) {
   EXPECT_EQ(entry[1], entry[6]);
   EXPECT_EQ(entry[3], entry[4]);
   EXPECT_EQ(entry[1], first[0]) << "a shade below 0 takes the first colour";
+}
+
+// Every pixel of both highlight gradients, for shade counts and dither
+// offsets that reach past either end of the gradient: pixel k and 7 - k of
+// shade i take the colour at shade i - offset[k] of the gradient.
+TEST_F(TerrainTest, GradientPixelsTakeTheShadeTheirDitherOffsetNames) {
+  struct Case {
+    int32_t shades;
+    int32_t offsets[4];
+  };
+  for (const Case& c : {Case{128, {0, 8, 0, 6}}, Case{7, {-3, 2, 9, 0}}, Case{256, {256, -256, 1, -1}}, Case{2, {1, 1, -1, 0}}}) {
+    tova::cColorSwatch swatch(&world_);
+    tova::ColorSwatchParams& params = swatch.Params();
+    params.fNumShades = c.shades;
+    std::copy(std::begin(c.offsets), std::end(c.offsets), params.fDitherOffsets);
+    ASSERT_TRUE(swatch.Init());
+    const uint32_t ends[2][2] = {{params.fHiliteLightGreen, params.fHiliteDarkGreen},
+                                 {params.fHiliteLightRed, params.fHiliteDarkRed}};
+    int mismatches = 0;
+    for (int row = 0; row < 2; ++row)
+      for (int32_t i = 0; i < c.shades; ++i) {
+        const uint16_t* entry = swatch.HiliteEntry(row, i);
+        for (int k = 0; k < 8; ++k) {
+          const int32_t offset = c.offsets[k < 4 ? k : 7 - k];
+          const float t = static_cast<float>(i - offset) / c.shades;
+          const uint16_t want = tova::ConvertRGBToDisplay(tova::SwatchLerp(ends[row][0], ends[row][1], t),
+                                                          tova::PixelPipelineKind());
+          mismatches += entry[k] != want;
+        }
+      }
+    EXPECT_EQ(mismatches, 0) << c.shades << " shades";
+  }
 }
 
 TEST_F(TerrainTest, BladeWindowIsZeroWhenATileWantsTheWholePool) {
