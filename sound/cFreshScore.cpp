@@ -83,7 +83,7 @@ bool cFreshScore::Read(const char* path) {
 }
 
 bool cFreshScore::ReadText(std::string_view text) {
-    for (auto& cell : mCells) cell.reset();
+    mCells.clear();
     const std::vector<std::string_view> lines = FscLines(text);
     if (lines.empty() || !lines[0].starts_with("version")) return false;
     FscCursor versionLine{lines[0], 7};
@@ -159,12 +159,13 @@ void cFreshScore::ReadCell(std::string_view line, int32_t row, int32_t column) {
         if (!cursor.Number(c)) continue;
         if (r >= 0 && r < header.rows && c >= 0 && c < header.columns) cell->conflicts.emplace_back(r, c);
     }
-    mCells[static_cast<size_t>(row) * kMaxSide + static_cast<size_t>(column)] = std::move(cell);
+    mCells[row * kMaxSide + column] = std::move(cell);
 }
 
 const cFreshCell* cFreshScore::Cell(int32_t row, int32_t column) const {
     if (row < 0 || row >= kMaxSide || column < 0 || column >= kMaxSide) return nullptr;
-    return mCells[static_cast<size_t>(row) * kMaxSide + static_cast<size_t>(column)].get();
+    const auto found = mCells.find(row * kMaxSide + column);
+    return found == mCells.end() ? nullptr : found->second.get();
 }
 
 cFreshCell* cFreshScore::Cell(int32_t row, int32_t column) {
@@ -173,13 +174,14 @@ cFreshCell* cFreshScore::Cell(int32_t row, int32_t column) {
 
 bool cFreshScore::SetCell(int32_t row, int32_t column, std::unique_ptr<cFreshCell> cell) {
     if (row < 0 || row >= kMaxSide || column < 0 || column >= kMaxSide) return false;
-    mCells[static_cast<size_t>(row) * kMaxSide + static_cast<size_t>(column)] = std::move(cell);
+    if (cell)
+        mCells[row * kMaxSide + column] = std::move(cell);
+    else
+        mCells.erase(row * kMaxSide + column);
     return true;
 }
 
-size_t cFreshScore::CellCount() const {
-    return static_cast<size_t>(std::count_if(mCells.begin(), mCells.end(), [](const auto& c) { return c != nullptr; }));
-}
+size_t cFreshScore::CellCount() const { return mCells.size(); }
 
 std::string WriteFreshScore(const cFreshScore& score, int32_t version) {
     const cFreshScoreHeader& h = score.header;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +92,9 @@ public:
 private:
     void ReadCell(std::string_view line, int32_t row, int32_t column);
 
-    std::array<std::unique_ptr<cFreshCell>, kMaxSide * kMaxSide> mCells;
+    // The places that hold a cell, by row * kMaxSide + column: a score fills
+    // a few of the grid's 4096 places.
+    std::map<int32_t, std::unique_ptr<cFreshCell>> mCells;
 };
 
 // The ".fsc" text of a score in version 6 or 7 (empty places are written as
