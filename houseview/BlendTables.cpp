@@ -23,21 +23,29 @@ bool gBlendTableBuilt = false;
 constexpr float kBlendInv255 = 0.003921569f;
 constexpr float kBlendInv512 = 0.001953125f;
 
+// The eight sub-samples of one level side by side, one lane each.
+typedef float BlendLanes __attribute__((vector_size(32)));
+typedef int32_t BlendLaneInts __attribute__((vector_size(32)));
+
 uint8_t BlendEntry(int32_t first, int32_t second, int32_t level) {
   // The mean of 8 x 8 x 8 sub-samples over the 8-bit values that each 5-bit
-  // index stands for.
-  float sum = 0.0f;
+  // index stands for. Each lane makes its samples with the same single-
+  // precision steps in the same order as one sample at a time would; the
+  // samples are whole numbers and every sum stays below 2^24, so the sums
+  // are exact and the order of the additions changes nothing.
+  const BlendLanes v = BlendLanes{0, 1, 2, 3, 4, 5, 6, 7} + static_cast<float>(8 * level);
+  BlendLanes lanes = {};
   for (int32_t m = 0; m < 8; ++m) {
     const int32_t c = 8 * first + m;
     for (int32_t a = 0; a < 8; ++a) {
       const int32_t d = 8 * second + a;
-      for (int32_t b = 0; b < 8; ++b) {
-        const int32_t v = 8 * level + b;
-        const float sample = static_cast<float>(c) + static_cast<float>(d - c) * static_cast<float>(v) * kBlendInv255 + 0.5f;
-        sum += static_cast<float>(static_cast<uint8_t>(static_cast<int32_t>(sample)));
-      }
+      const BlendLanes sample = static_cast<float>(c) + static_cast<float>(d - c) * v * kBlendInv255 + 0.5f;
+      const BlendLaneInts whole = __builtin_convertvector(sample, BlendLaneInts) & 0xFF;
+      lanes += __builtin_convertvector(whole, BlendLanes);
     }
   }
+  float sum = 0.0f;
+  for (int32_t b = 0; b < 8; ++b) sum += lanes[b];
   return static_cast<uint8_t>(static_cast<int32_t>(sum * kBlendInv512 + 0.5f) >> 3);
 }
 

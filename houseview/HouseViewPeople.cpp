@@ -258,13 +258,23 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
 
 int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
                                 ObjectModule& module, bool mainPass) {
-  if (!IsReady()) return 0;
+  int32_t drawn = 0;
+  RenderOver(viewer, colour, depth, colour, depth, module, mainPass, drawn);
+  return drawn;
+}
+
+bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
+                                 const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
+                                 std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn) {
+  drawn = 0;
+  if (!IsReady()) return false;
   // The people follow whichever view draws them.
   if (mViewer != &viewer) Attach(&viewer);
   // The device's picture is the view's size, row for row.
   const size_t size = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
-  if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size)
-    return 0;
+  if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size ||
+      fromColour.size() != size || fromDepth.size() != size)
+    return false;
   const int32_t level = mViewer->GetLevel();
   std::vector<std::pair<int32_t, cXPerson*>> people;
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
@@ -273,7 +283,7 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
     if (person->Animator().GetBody() == nullptr || o->GetPosition().x < 0 || o->GetPosition().y < 0) continue;
     people.emplace_back(o->GetPosition().x + o->GetPosition().y, person);
   }
-  if (people.empty()) return 0;
+  if (people.empty()) return false;
   std::stable_sort(people.begin(), people.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   // The device draws into its own picture: the view's rows above the panel
@@ -283,13 +293,12 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   const int32_t rows = std::min(mHeight, mDevice->GetViewport()->ScreenRect().bottom);
   auto* targetBits = reinterpret_cast<uint16_t*>(target.Pixels());
   auto* depthBits = reinterpret_cast<uint16_t*>(zbuffer.Pixels());
-  PeopleCopyRows(colour.data(), mWidth, targetBits, target.PitchBytes() / 2, mWidth, rows);
-  PeopleCopyRows(depth.data(), mWidth, depthBits, zbuffer.PitchBytes() / 2, mWidth, rows);
+  PeopleCopyRows(fromColour.data(), mWidth, targetBits, target.PitchBytes() / 2, mWidth, rows);
+  PeopleCopyRows(fromDepth.data(), mWidth, depthBits, zbuffer.PitchBytes() / 2, mWidth, rows);
 
   PlaceCamera();
   Viewport3D& viewport = *mDevice->GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
-  int32_t drawn = 0;
   if (viewport.BeginScene(true) == 0) {
     viewport.PushTransform(PeopleToDevice());
     // Whoever was under the pointer last frame is found again (or not) by
@@ -310,7 +319,11 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
   viewport.SetAmbientRGBA(ambient);
   PeopleCopyRows(targetBits, target.PitchBytes() / 2, colour.data(), mWidth, mWidth, rows);
   PeopleCopyRows(depthBits, zbuffer.PitchBytes() / 2, depth.data(), mWidth, mWidth, rows);
-  return drawn;
+  // The rows under the device's (behind the panel) are the picture's own.
+  const auto below = static_cast<ptrdiff_t>(std::max(rows, 0)) * mWidth;
+  if (&fromColour != &colour) std::copy(fromColour.begin() + below, fromColour.end(), colour.begin() + below);
+  if (&fromDepth != &depth) std::copy(fromDepth.begin() + below, fromDepth.end(), depth.begin() + below);
+  return true;
 }
 
 int32_t HouseViewPeople::CensorNearestDepth(cXPerson& person) const {

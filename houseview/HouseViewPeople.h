@@ -111,6 +111,13 @@ class HouseViewPeople : public PersonView {
   // arrow. Answers how many were drawn.
   int32_t Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
                  ObjectModule& module, bool mainPass = false);
+  // The same pass made over another picture: when anyone is to be drawn,
+  // colour and depth become fromColour and fromDepth with the people over
+  // them (true, `drawn` how many); otherwise nothing is written (false).
+  // Saves the view copying its picture twice in a frame with people.
+  bool RenderOver(HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
+                  const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
+                  std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn);
   // The censor mosaic over a view's picture: each censored person's box,
   // widened by the zoom, in square blocks whose pixels at or nearer than
   // the person are averaged with a little noise (the same for a block at

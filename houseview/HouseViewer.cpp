@@ -979,6 +979,10 @@ void HouseViewer::Draw() {
   // anything changed; off screen drawn whole over the static picture.
   profiler.AddSample("UW::ClearComposition");
   profiler.AddSample("UW::Dynamic");
+  // The picture the people go over: on the screen the kept one, which the
+  // people pass copies once (or, with no one drawn, the screen takes it).
+  const std::vector<uint16_t>* from = &mScreen;
+  const std::vector<uint16_t>* fromDepth = &mScreenDepth;
   if (mOffscreenPass) {
     mScreen = mStatic;
     mScreenDepth = mStaticDepth;
@@ -986,14 +990,22 @@ void HouseViewer::Draw() {
   } else {
     bool kept = false;
     RunStep("UW::Dynamic", [&] { kept = DrawObjects(dirt); });
-    mScreen = kept ? mObjects : mStatic;
-    mScreenDepth = kept ? mObjectsDepth : mStaticDepth;
+    from = kept ? &mObjects : &mStatic;
+    fromDepth = kept ? &mObjectsDepth : &mStaticDepth;
   }
   profiler.AddSample("UW::RenderPeople");
   mHeadArrowRect = cRZRect{};
+  bool composed = false;
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
-    RunStep("UW::RenderPeople",
-            [&] { mPeople->Render(*this, mScreen, mScreenDepth, *mParts.module, !mOffscreenPass); });
+    RunStep("UW::RenderPeople", [&] {
+      int32_t drawn = 0;
+      composed = mPeople->RenderOver(*this, *from, *fromDepth, mScreen, mScreenDepth, *mParts.module,
+                                     !mOffscreenPass, drawn);
+    });
+  if (!composed && from != &mScreen) {
+    mScreen = *from;
+    mScreenDepth = *fromDepth;
+  }
   profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
     RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });

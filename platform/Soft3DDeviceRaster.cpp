@@ -322,8 +322,10 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
     if (area < 0) std::swap(v1, v2);
     edges(a, v1, v2, t);
 
-    const int64_t minX = std::min({a.X, v1->X, v2->X}), maxX = std::max({a.X, v1->X, v2->X});
-    const int64_t minY = std::min({a.Y, v1->Y, v2->Y}), maxY = std::max({a.Y, v1->Y, v2->Y});
+    // Pairwise rather than over a list: the list form is a call per triangle
+    // where the build does not inline.
+    const int64_t minX = std::min(a.X, std::min(v1->X, v2->X)), maxX = std::max(a.X, std::max(v1->X, v2->X));
+    const int64_t minY = std::min(a.Y, std::min(v1->Y, v2->Y)), maxY = std::max(a.Y, std::max(v1->Y, v2->Y));
     // Only pixels whose centres (16n + 8) lie within the vertices' box can be
     // inside: the fill visits no row or column that cannot hold one.
     t.x0 = static_cast<int32_t>(std::max<int64_t>((minX + 7) >> 4, scissor.left));

@@ -75,6 +75,16 @@ class HouseViewPeopleLot : public ::testing::Test {
     people.reset();
     library.reset();
   }
+  // A frame of the view drawn without its people: the picture and depth the
+  // people pass goes over. The view draws its people again afterwards.
+  static void DrawWithoutPeople(tova::HouseViewer& view, std::vector<uint16_t>& colour,
+                                std::vector<uint16_t>& depth) {
+    view.Switches().people = false;
+    view.Draw();
+    colour = view.Picture();
+    depth = view.PictureDepth();
+    view.Switches().people = true;
+  }
   // The pixels where two pictures differ.
   static std::vector<size_t> Changed(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
     std::vector<size_t> out;

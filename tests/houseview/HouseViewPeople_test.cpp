@@ -86,6 +86,33 @@ TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
     }
 }
 
+TEST_F(HouseViewPeopleLot, ThePeoplePassOverAnotherPictureEqualsThePassOverACopyOfIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  HouseViewer& view = scene->Viewer();
+  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
+  view.CenterOn(tile.GetCenterPoint(), 1);
+  std::vector<uint16_t> plain, plainDepth;
+  DrawWithoutPeople(view, plain, plainDepth);
+  std::vector<uint16_t> copied = plain, copiedDepth = plainDepth;
+  ASSERT_EQ(people->Render(view, copied, copiedDepth, lot->Module()), 1);
+  ASSERT_FALSE(Changed(plain, copied).empty()) << "the person was drawn";
+  // Whatever the target held before, it ends as the copy's pass left it,
+  // the panel's rows included.
+  std::vector<uint16_t> over(plain.size(), 0x1234), overDepth(plain.size(), 7);
+  int32_t drawn = 0;
+  ASSERT_TRUE(people->RenderOver(view, plain, plainDepth, over, overDepth, lot->Module(), false, drawn));
+  EXPECT_EQ(drawn, 1);
+  EXPECT_TRUE(over == copied);
+  EXPECT_TRUE(overDepth == copiedDepth);
+  // A picture of another size is refused and nothing is written.
+  const std::vector<uint16_t> small(16, 0), smallDepth(16, 0);
+  std::vector<uint16_t> untouched(plain.size(), 0x4321), untouchedDepth(plain.size(), 9);
+  EXPECT_FALSE(people->RenderOver(view, small, smallDepth, untouched, untouchedDepth, lot->Module(), false, drawn));
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0x4321), static_cast<ptrdiff_t>(untouched.size()));
+  EXPECT_EQ(std::count(untouchedDepth.begin(), untouchedDepth.end(), 9), static_cast<ptrdiff_t>(untouchedDepth.size()));
+}
+
 // The frames' own millisecond clock, which the head arrow spins by.
 uint32_t gPeopleFramesNow = 0;
 
@@ -232,10 +259,8 @@ TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind
   ASSERT_GT(box[2], box[0]) << "the censored person has a box";
   ASSERT_GT(box[3], box[1]);
   // The people pass alone over the frame without people, then the mosaic.
-  view.Switches().people = false;
-  view.Draw();
-  const std::vector<uint16_t> plain = view.Picture(), plainDepth = view.PictureDepth();
-  view.Switches().people = true;
+  std::vector<uint16_t> plain, plainDepth;
+  DrawWithoutPeople(view, plain, plainDepth);
   std::vector<uint16_t> bare = plain, bareDepth = plainDepth;
   ASSERT_EQ(people->Render(view, bare, bareDepth, lot->Module()), 1);
   std::vector<uint16_t> mosaic = bare;

@@ -66,16 +66,24 @@ TEST_F(PixelTables, LevelZeroGivesTheFirstPixel) {
   }
 }
 
-// The same mean of sub-samples in double precision, written apart from the
-// table's code.
-int ReferenceBlend(int j, int k, int l) {
+// The sum over an entry's 8 x 8 x 8 sub-samples of sample(c, d, v), the
+// 8-bit values its first, second and level stand for. Whole numbers below
+// 2^24: exact in either precision.
+template <typename Sample>
+double SubSampleSum(int j, int k, int l, Sample sample) {
   double sum = 0;
   for (int m = 0; m < 8; ++m)
     for (int a = 0; a < 8; ++a)
-      for (int b = 0; b < 8; ++b) {
-        const double c = 8 * j + m, d = 8 * k + a, v = 8 * l + b;
-        sum += std::floor(c + (d - c) * v / 255.0 + 0.5);
-      }
+      for (int b = 0; b < 8; ++b) sum += sample(8 * j + m, 8 * k + a, 8 * l + b);
+  return sum;
+}
+
+// The same mean of sub-samples in double precision, written apart from the
+// table's code.
+int ReferenceBlend(int j, int k, int l) {
+  const double sum = SubSampleSum(j, k, l, [](double c, double d, double v) {
+    return std::floor(c + (d - c) * v / 255.0 + 0.5);
+  });
   return static_cast<int>(std::floor(sum / 512.0 + 0.5)) >> 3;
 }
 
@@ -85,6 +93,30 @@ TEST_F(PixelTables, BlendTableAgreesWithADoublePrecisionMean) {
     for (int k : {0, 1, 15, 16, 30, 31})
       for (int l : {0, 1, 15, 16, 30, 31})
         EXPECT_EQ(BlendTable[j * 1024 + k * 32 + l], ReferenceBlend(j, k, l)) << j << " " << k << " " << l;
+}
+
+// The table's single-precision steps, one sample at a time, as the table was
+// first made: the table must hold exactly these, whatever way it adds them.
+int SingleStepBlend(int j, int k, int l) {
+  const double sum = SubSampleSum(j, k, l, [](int c, int d, int v) {
+    const float sample = static_cast<float>(c) + static_cast<float>(d - c) * static_cast<float>(v) * 0.003921569f + 0.5f;
+    return static_cast<double>(static_cast<uint8_t>(static_cast<int>(sample)));
+  });
+  return static_cast<uint8_t>(static_cast<int>(static_cast<float>(sum) * 0.001953125f + 0.5f) >> 3);
+}
+
+TEST_F(PixelTables, EveryBlendEntryIsTheSingleStepSum) {
+  ASSERT_TRUE(IsBlendTableBuilt());
+  int wrong = 0;
+  for (int l : {0, 1, 2, 7, 15, 16, 24, 29, 30, 31})
+    for (int j = 0; j < 32; ++j)
+      for (int k = 0; k < 32; ++k) {
+        const int expected = SingleStepBlend(j, k, l);
+        if (BlendTable[j * 1024 + k * 32 + l] != expected && ++wrong <= 5)
+          ADD_FAILURE() << j << " " << k << " " << l << ": " << int{BlendTable[j * 1024 + k * 32 + l]}
+                        << " against " << expected;
+      }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PixelTables, ShadeRowsFor555) {

@@ -4,6 +4,7 @@
 #include "ui/graphics/cGZBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -57,7 +58,7 @@ void WalkRle8Runs(const std::string& file, int32_t width, int32_t height, Put pu
 
 bool cGZBufferBMPProxy::Fail(std::string why) {
     mFile.clear();
-    mDecoded.clear();
+    DropDecoded();
     mPalette.clear();
     mTransparent = -1;
     mError = std::move(why);
@@ -66,7 +67,7 @@ bool cGZBufferBMPProxy::Fail(std::string why) {
 
 bool cGZBufferBMPProxy::Load() {
     mFile.clear();
-    mDecoded.clear();
+    DropDecoded();
     mPalette.clear();
     cRZFile file(mName.c_str());
     if (!file.Open(cRZFile::kRead, cRZFile::kOpenExisting, 1)) return Fail("cannot open " + mName);
@@ -81,7 +82,7 @@ bool cGZBufferBMPProxy::Load() {
 
 bool cGZBufferBMPProxy::LoadBytes(std::string bytes) {
     mFile.clear();
-    mDecoded.clear();
+    DropDecoded();
     mPalette.clear();
     mTransparent = -1;
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return Fail("not a bitmap file");
@@ -116,6 +117,38 @@ bool cGZBufferBMPProxy::LoadBytes(std::string bytes) {
     return true;
 }
 
+void cGZBufferBMPProxy::DecodeOnce(int32_t width, int32_t height, bool bottomUp) {
+    const int32_t count = static_cast<int32_t>(mPalette.size());
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // Palette index per pixel first, -1 where nothing is drawn (not set,
+    // transparent or outside the palette); then the colours, and each row's
+    // drawn pixels as spans that a draw copies whole.
+    std::vector<int16_t> indexes(pixels, -1);
+    WalkRle8Runs(mFile, width, height, [&](int32_t x, int32_t line, uint8_t index) {
+        const int32_t y = bottomUp ? height - 1 - line : line;
+        indexes[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+            static_cast<int16_t>(index < count && index != mTransparent ? index : -1);
+    });
+    mColours.assign(pixels, 0);
+    mSpans.clear();
+    mRowSpans.assign(static_cast<size_t>(height) + 1, 0);
+    for (int32_t y = 0; y < height; ++y) {
+        const size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = 0; x < width;) {
+            if (indexes[start + static_cast<size_t>(x)] < 0) {
+                ++x;
+                continue;
+            }
+            const int32_t from = x;
+            for (; x < width && indexes[start + static_cast<size_t>(x)] >= 0; ++x)
+                mColours[start + static_cast<size_t>(x)] =
+                    static_cast<uint16_t>(mPalette[static_cast<size_t>(indexes[start + static_cast<size_t>(x)])]);
+            mSpans.emplace_back(from, x);
+        }
+        mRowSpans[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(mSpans.size());
+    }
+}
+
 bool cGZBufferBMPProxy::DrawTo(cGZBuffer& dest, int32_t destX, int32_t destY, const cRZRect& sourceRect) {
     if (!IsLoaded() && !Load()) return false;
     if (U16(mFile, 26) != 1 || U16(mFile, 28) != 8 || U32(mFile, 30) != 1) {
@@ -146,18 +179,15 @@ bool cGZBufferBMPProxy::DrawTo(cGZBuffer& dest, int32_t destX, int32_t destY, co
     if (pixels <= kMaxDecodedPixels) {
         // Decoded once: a strip drawn a few columns at a time (a button's
         // middle) would otherwise be decoded whole for every piece.
-        if (mDecoded.empty()) {
-            mDecoded.assign(pixels, -1);
-            WalkRle8Runs(mFile, width, height, [&](int32_t x, int32_t line, uint8_t index) {
-                mDecoded[static_cast<size_t>(rowOf(line)) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                    static_cast<int16_t>(shown(index));
-            });
-        }
+        if (mColours.empty()) DecodeOnce(width, height, bottomUp);
         for (int32_t y = top; y < bottom; ++y) {
-            const int16_t* row = mDecoded.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            const uint16_t* row = mColours.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
             uint16_t* out = bits + (destY + y - sourceRect.top) * pitch + (destX - sourceRect.left);
-            for (int32_t x = left; x < right; ++x)
-                if (row[x] >= 0) out[x] = static_cast<uint16_t>(mPalette[static_cast<size_t>(row[x])]);
+            for (uint32_t i = mRowSpans[static_cast<size_t>(y)]; i < mRowSpans[static_cast<size_t>(y) + 1]; ++i) {
+                const int32_t from = std::max(mSpans[i].first, left), to = std::min(mSpans[i].second, right);
+                if (from < to)
+                    std::memcpy(out + from, row + from, static_cast<size_t>(to - from) * sizeof(uint16_t));
+            }
         }
     } else {
         WalkRle8Runs(mFile, width, height, [&](int32_t x, int32_t line, uint8_t index) {

@@ -1,9 +1,10 @@
 // Stands in for a surface when a buffer was loaded from an 8-bit run-length
 // bitmap: keeps the file in memory with its palette converted to the screen
-// format; the first draw decodes it into palette indexes that every draw
-// copies from (an image of more than kMaxDecodedPixels is decoded straight
-// into the destination at each draw instead). Palette entries of pure
-// magenta are transparent (the last such entry counts).
+// format; the first draw decodes it into colours and each row's spans of
+// drawn pixels, which every draw copies from (an image of more than
+// kMaxDecodedPixels is decoded straight into the destination at each draw
+// instead). Palette entries of pure magenta are transparent (the last such
+// entry counts).
 //
 // Everything in the file is checked before use: header fields, the palette
 // and pixel offsets, and every run, move and literal while decoding, which
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cGZBuffer;
@@ -46,9 +48,20 @@ public:
 
 private:
     bool Fail(std::string why);
+    void DecodeOnce(int32_t width, int32_t height, bool bottomUp);
+    void DropDecoded() {
+        mColours.clear();
+        mSpans.clear();
+        mRowSpans.clear();
+    }
 
     std::string mFile;
-    std::vector<int16_t> mDecoded;  // palette index per pixel, -1 where nothing is drawn
+    // The decoded image: a colour per pixel, and each row's drawn pixels as
+    // [first, last) spans, row y's being mSpans[mRowSpans[y]] up to
+    // mSpans[mRowSpans[y + 1]].
+    std::vector<uint16_t> mColours;
+    std::vector<std::pair<int32_t, int32_t>> mSpans;
+    std::vector<uint32_t> mRowSpans;
     std::vector<uint32_t> mPalette;
     std::string mName;
     cRZRect mRect{};
