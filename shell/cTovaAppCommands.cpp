@@ -1,0 +1,370 @@
+// The game's commands and the tick: the neighbourhood screen, loading and
+// leaving a lot with its house viewer, and what the broadcast commands reach.
+#include "shell/cTovaApp.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/cGZFrameWork.h"
+#include "gamedata/GlobalContext.h"
+#include "gamedata/House.h"
+#include "gamedata/Neighborhood.h"
+#include "houseview/HouseViewCheats.h"
+#include "neighborhood/FamilyScreens.h"
+#include "neighborhood/cWinNeighborhood.h"
+#include "platform/FileSystem.h"
+#include "platform/Spawner.h"
+#include "platform/TerminationSignal.h"
+#include "shell/CPState.h"
+#include "shell/CameraAlbum.h"
+#include "shell/HouseViewerLotView.h"
+#include "shell/MemoryReports.h"
+#include "shell/cControlPanelHost.h"
+#include "shell/cDDDTovaView.h"
+#include "shell/cOptionsMgr.h"
+#include "shell/cShellStartupServices.h"
+#include "shell/cTovaAppShared.h"
+#include "shell/cTovaBuyTools.h"
+#include "shell/cTovaCPGame.h"
+#include "shell/cTovaGameShell.h"
+#include "shell/cTovaPeopleHost.h"
+#include "shell/cTovaSubPanels.h"
+#include "shell/iLotView.h"
+#include "shell/iShellSound.h"
+#include "simulation/ObjectErrorCode.h"
+#include "simulation/ObjectErrorReport.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
+#include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
+#include "ui/GZMessageTypes.h"
+#include "ui/cGZWinMgrW95.h"
+#include "windows/PopupTexts.h"
+#include "world/LotWorld.h"
+#include "world/tools/cToolSet.h"
+
+// The neighbourhood screen covers the game view until it ends with a lot to
+// enter or the quit result.
+void cTovaApp::OpenNeighborhoodScreen() {
+    if (mpNeighborhood || !mpRoot) return;
+    shell::MemoryTrace("Neighborhood");
+    NeighborhoodHost host;
+    host.box = [this](const std::string& text, const std::string& caption, int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    };
+    host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
+    host.credits = [this] { RunCredits(); };
+    // The screen's music and sounds are music tracks of the sound player.
+    host.play = [](const std::string& name) {
+        if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic(name);
+    };
+    host.openPage = [](const std::string& page) {
+        if (tova_app::gDisplay.open) tova_app::gDisplay.open(page);
+        else platform::Spawner::System().Open(page);
+    };
+    mpNeighborhood = new cWinNeighborhood(host, mLanguage);
+    mpNeighborhood->SetArea(0, 0, mWidth, mHeight);
+    mpRoot->AddChild(mpNeighborhood);
+    if (!mpNeighborhood->Init()) {
+        // Without its pictures the screen cannot show: the game view stays.
+        mbNeighborhoodOpens = false;
+        mpRoot->DestroyWin(mpNeighborhood);
+        mpNeighborhood = nullptr;
+        return;
+    }
+    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, false);
+    mpNeighborhood->Show();
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
+}
+
+void cTovaApp::EndNeighborhoodScreen() {
+    const int32_t result = mpNeighborhood->GetResult();
+    const int32_t family = mpNeighborhood->GetResultFamily();
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+    mpNeighborhood = nullptr;
+    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
+    if (result == cWinNeighborhood::kQuitResult) {
+        mbNeighborhoodOpens = false;
+        RZGetFramework()->Quit(0);
+        return;
+    }
+    if (!LoadLot(result, family)) {
+        OpenNeighborhoodScreen();
+        return;
+    }
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr && mpGameView) mgr->SetFocus(mpGameView);
+    // The fifth run's quick tip: the main view asks about turning them off.
+    if (mbQuickTipPending && tova::GetOptions().GetQuickTips() && mgr && mpGameView) {
+        mbQuickTipPending = false;
+        mgr->QueueMessage(mpGameView, kGZMsgCommand, shell::cDDDTovaView::kCmdQuickTipsOff);
+    }
+}
+
+void cTovaApp::SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook) {
+    tova_app::gObjectErrorHook = std::move(hook);
+}
+
+int16_t cTovaApp::DoCommand(int32_t command, intptr_t argument) {
+    mCommandFlags.startingUp = mbStartingUp;
+    return shell::DoAppCommand(command, argument, mCommandFlags, mpState.get(), *this) ? 1 : 0;
+}
+
+int16_t cTovaApp::SimulatorGlobal(int32_t index) const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetGlobal(index) : 0;
+}
+
+int32_t cTovaApp::SimulatorSpeed() const {
+    return mpContext && mpContext->simulator ? mpContext->simulator->GetSpeed() : 0;
+}
+
+void cTovaApp::SetSimulatorSpeed(int32_t speed) {
+    if (mpContext && mpContext->simulator) mpContext->simulator->SetSpeed(speed);
+}
+
+void cTovaApp::ForgetObject(int32_t objectId) {
+    if (mpGameView) mpGameView->ForgetObject(objectId);
+}
+
+bool cTovaApp::LotIsLivedIn() const {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    return hood && hood->FindFamilyByHouse(hood->GetCurrentHouseNumber()) != nullptr;
+}
+
+bool cTovaApp::IsPeoplesMarker(int32_t objectId, bool removed) {
+    const auto kept = std::find(mPeoplesMarkers.begin(), mPeoplesMarkers.end(), objectId);
+    if (removed) {
+        if (kept == mPeoplesMarkers.end()) return false;
+        mPeoplesMarkers.erase(kept);
+        return true;
+    }
+    tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    const tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
+    if (!object || !object->GetDefinition() || object->GetDefinition()->GetGUID() != tova::kStepAsideGuid) return false;
+    if (kept == mPeoplesMarkers.end()) mPeoplesMarkers.push_back(objectId);
+    return true;
+}
+
+void cTovaApp::RestoreTutorial() {
+    // Kind 1 answers 3 to go on.
+    if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;
+    if (!ConfirmSaveChanges()) return;
+    const std::string folder = NeighborhoodFolder();
+    const std::string copy = folder + "Import/Tutorial.FAM";
+    platform::CreateDirectories(folder + "Import");
+    if (folder.empty() || !platform::CopyFile(folder + "Tutorial.FAM", copy, true) ||
+        !platform::SetReadOnly(copy, false)) {
+        ShowMessageBox(Text153(10).c_str(), Text153(8).c_str(), 0, 0);
+        return;
+    }
+    RequestNeighborhoodScreen(true);
+}
+
+void cTovaApp::RequestNeighborhoodScreen(bool again) {
+    if (mnLot > 0 && mpContext && mpContext->neighborhood) {
+        // The changes were asked about already.
+        if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
+            mnLot = 0;
+            RemoveHouseView();
+        }
+        return;
+    }
+    if (again && mpNeighborhood != nullptr) {
+        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+        mpNeighborhood = nullptr;
+        if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
+    }
+}
+
+// Leaving a lot saves it first; when the save fails the player stays on the
+// lot with the changes kept (the failure was shown).
+void cTovaApp::LeaveLot() {
+    if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
+    if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
+    if (!SaveLot()) return;
+    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
+        mnLot = 0;
+        RemoveHouseView();
+    }
+}
+
+void cTovaApp::InstallHouseView(int32_t lot) {
+    mpHouseView = MakeHouseView(lot);
+    // Without the viewer the flat plan stays.
+    if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    tova::House* house = mpContext->house;
+    auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
+    tova::cSimulator* sim = mpContext->simulator;
+    // The house view's console commands act on this lot.
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        mpHouseViewCheats->world = lotWorld ? &lotWorld->World() : nullptr;
+        mpHouseViewCheats->terrain = mpContext->terrain;
+        mpHouseViewCheats->module = sim ? sim->GetObjectModule() : nullptr;
+        mpHouseViewCheats->setFunds = [sim](int32_t funds) {
+            if (sim) sim->SetFunds(funds);
+        };
+    }
+}
+
+bool cTovaApp::DrawWebHousePicture(const std::string& path, int32_t storey, bool thumb) {
+    if (!mpContext || !mpContext->neighborhood) return false;
+    const int32_t lot = mpContext->neighborhood->GetCurrentHouseNumber();
+    if (lot <= 0) return false;
+    if (mpHouseView && lot == mnLot) return mpHouseView->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
+    const std::unique_ptr<shell::HouseViewerLotView> view = MakeHouseView(lot);
+    return view && view->Viewer().RenderWebPicture(path, storey, nullptr, thumb);
+}
+
+std::unique_ptr<shell::HouseViewerLotView> cTovaApp::MakeHouseView(int32_t lot) {
+    tova::House* house = mpContext->house;
+    auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
+    tova::cSimulator* sim = mpContext->simulator;
+    shell::HouseViewerLotView::Source source;
+    source.dataRoot = mpContext->dataRoot;
+    FixedPath file;
+    mpContext->neighborhood->GetHouseFileName(lot, file);
+    source.lotFile = file.c_str();
+    source.world = lotWorld ? &lotWorld->World() : nullptr;
+    source.module = sim ? sim->GetObjectModule() : nullptr;
+    source.width = mWidth;
+    source.height = mHeight;
+    source.people = mpStartup ? mpStartup->PeopleDevice() : nullptr;
+    // The start-up load's viewer draws every lot, with its terrain and
+    // catalogues.
+    source.startup = mpStartup && mpStartup->Scene().HasViewer() ? &mpStartup->Scene() : nullptr;
+    source.buildMode = [this] { return mpState && mpState->GetMode() == shell::CPState::kBuild; };
+    std::string error;
+    return shell::HouseViewerLotView::Create(source, error);
+}
+
+void cTovaApp::RemoveHouseView() {
+    if (mpState && mpBuyTools) {
+        mpState->SetLinks({mpContext->simulator, nullptr, nullptr, tova::GetShellSound(), mpCPGame.get()});
+        mpState->SetTool(nullptr, -1);
+    }
+    mpBuyTools.reset();
+    if (mpSubPanels) mpSubPanels->ForgetLot();
+    if (mpHouseViewCheats) {
+        mpHouseViewCheats->viewer = nullptr;
+        mpHouseViewCheats->world = nullptr;
+        mpHouseViewCheats->module = nullptr;
+        mpHouseViewCheats->setFunds = nullptr;
+    }
+    if (!mpHouseView) return;
+    if (shell::GetLotView() == mpHouseView.get()) shell::SetLotView(nullptr);
+    // The viewer stays for the next lot; the lot's tools do not.
+    mpHouseView->Viewer().SetUndoManager(nullptr);
+    mpHouseView.reset();
+}
+
+bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
+    if (!mpContext || !mpContext->neighborhood || !mpState) return false;
+    // An object's question is waiting inside the lot's own step: replacing
+    // the lot now would free the object, its tree and the question beneath
+    // the running call. The load is refused until the question is answered.
+    if (mnObjectQuestions > 0) return false;
+    mCommandFlags.lotLoading = true;
+    mPeoplesMarkers.clear();
+    // The old view draws the world the load replaces.
+    RemoveHouseView();
+    // People walk, animate and tire by the lot's clock, from the load on: a
+    // busy person's pose read from the lot is timed by the clock read with it.
+    if (!mpPeopleHost) {
+        mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
+            [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+        mpPeopleHost->SetMoneyShower([this](const tova::cXPerson& person, int32_t amount) {
+            if (mpHouseView)
+                mpHouseView->Money().Show(person.GetId(), amount, windows::FormatMoneyText(amount, GetLanguage()));
+        });
+        mpPeopleHost->SetMessageShower([this](const std::string& text, const std::string& title) {
+            ShowMessageBox(text.c_str(), title.c_str(), 0, 0);
+        });
+        tova::SetPeopleHost(mpPeopleHost.get());
+    }
+    const int loaded = mpContext->neighborhood->LoadLot(lot, family);
+    mCommandFlags.lotLoading = false;
+    if (loaded != 0) {
+        ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
+        return false;
+    }
+    mnLot = lot;
+    if (tova::cSimulator* sim = mpContext->simulator) {
+        mpErrorReport = std::make_unique<tova::ObjectErrorReport>();
+        mpErrorReport->SetHouseNumber(lot);
+        mpErrorReport->SetTickSource([sim] { return sim->GetTickCount(); });
+        mpErrorReport->SetObserver([this](tova::cXObject& o) {
+            ++mnObjectErrors;
+            if (tova_app::gObjectErrorHook) tova_app::gObjectErrorHook(o.GetId(), tova::ObjectErrorMessage(o.GetErrorCode()));
+        });
+        sim->SetErrorReport(mpErrorReport.get());
+        // The objects ask the shell for live mode, the funds and "debug_objects".
+        mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
+        if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
+    }
+    InstallHouseView(lot);
+    // The build and buy tools work on the lot just loaded.
+    cToolSet* tools = mpContext->toolSet;
+    if (!tools) {
+        shell::cTovaBuyTools::Lot parts;
+        auto* lotWorld = mpContext->house && mpContext->house->HasWorld()
+                             ? dynamic_cast<cLotWorld*>(&mpContext->house->World())
+                             : nullptr;
+        parts.world = lotWorld ? &lotWorld->World() : nullptr;
+        parts.module = mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+        parts.catalogue = mpContext->objectFolder;
+        parts.simulator = mpContext->simulator;
+        parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+        parts.mainView = [this] { return tova_app::LiveView(mpGameView); };
+        parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
+            if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
+        };
+        parts.clearSaleValue = [this] {
+            if (mpSubPanels) mpSubPanels->ClearSaleValue();
+        };
+        mpBuyTools = std::make_unique<shell::cTovaBuyTools>(*mpState, parts);
+        tools = &mpBuyTools->GetToolSet();
+    }
+    mpState->SetLinks({mpContext->simulator, tools, shell::GetLotView(), tova::GetShellSound(), mpCPGame.get()});
+    if (mpHouseView) {
+        // Roofs draw through the people's 3D device when the game has one;
+        // the view's undo commands reach the tools' history.
+        mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
+        mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
+        shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); });
+    }
+    // A new lot starts with nobody selected.
+    if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);
+    mpState->ResetToLive();
+    // The panel shows with the lot, and the tutorial's icon while an object
+    // runs the tutorial.
+    mpState->SetPanelHidden(false, true);
+    ShowTutorialIcon();
+    // A family that just moved in is a change the lot's save must keep.
+    mCommandFlags.unsavedChanges = family > 0;
+    return true;
+}
+
+bool cTovaApp::Tick() {
+    if (const char* request = platform::TakeTerminationSignal()) {
+        EndOnRequest(request);
+        return true;
+    }
+    if (mbStartingUp && mbThreadedLoading && LoadingFinished()) {
+        if (mLoadingThread.joinable()) mLoadingThread.join();
+        FinishStartup();
+        // The game runs from the next frame: a lot loaded at start-up shows
+        // as its file left it first.
+        return true;
+    }
+    if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
+    // Leaving a lot returns to the neighbourhood.
+    else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
+    if (mbStartingUp || !mpGameView) return true;
+    mpState->RunTimers(false);
+    if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
+    mpGameView->Step();
+    if (tova::iShellSound* sound = tova::GetShellSound(); sound && mpContext && mpContext->houseViewer)
+        sound->NotifyScroll(mpContext->houseViewer->ScrollX(), mpContext->houseViewer->ScrollY());
+    return true;
+}
