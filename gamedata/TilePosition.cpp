@@ -10,12 +10,12 @@ struct RotationTable {
   int8_t yx[3][kLotGridSize][kLotGridSize][2];
 
   RotationTable() {
-    constexpr int32_t m = kLotGridSize - 1;
     for (int32_t y = 0; y < kLotGridSize; ++y) {
       for (int32_t x = 0; x < kLotGridSize; ++x) {
-        Set(0, y, x, m - x, y);
-        Set(1, y, x, m - y, m - x);
-        Set(2, y, x, x, m - y);
+        for (int32_t q = 1; q <= 3; ++q) {
+          const TurnedPoint t = TurnQuarters(x, y, q, kLotGridSize);
+          Set(q - 1, y, x, t.y, t.x);
+        }
       }
     }
   }
@@ -60,20 +60,9 @@ TileLocation TileLocation::Rotate(int32_t quarterTurns) const {
     const int8_t* r = Rotations().yx[q - 1][y][x];
     return {r[0], r[1], level};
   }
-  // Outside the table (off-lot tiles): the same formulas, worked out.
-  constexpr int32_t m = kLotGridSize - 1;
-  int32_t ny = y, nx = x;
-  if (q == 1) {
-    ny = m - x;
-    nx = y;
-  } else if (q == 2) {
-    ny = m - y;
-    nx = m - x;
-  } else {
-    ny = x;
-    nx = m - y;
-  }
-  return {static_cast<int8_t>(ny), static_cast<int8_t>(nx), level};
+  // Outside the table (off-lot tiles): the same turn, worked out.
+  const TurnedPoint t = TurnQuarters(x, y, q, kLotGridSize);
+  return {static_cast<int8_t>(t.y), static_cast<int8_t>(t.x), level};
 }
 
 // Points far off the lot have tiles beyond a byte: test them as they are.

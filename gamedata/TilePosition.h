@@ -11,6 +11,25 @@ namespace tova {
 // Every per-tile grid holds 64 by 64 tiles; a lot uses the leading part.
 constexpr int32_t kLotGridSize = 64;
 
+// The one quarter turn of the lot: the world's layers, the walls, the rooms'
+// masks and light, the redraw lists, the tools and the view all turn a point
+// of a gridSize square by it. With m = gridSize - 1, one quarter turn takes
+// (x, y) to (m - y, x), two to (m - x, m - y), three to (y, m - x); the
+// turns are taken modulo 4, so -q undoes q.
+struct TurnedPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+constexpr TurnedPoint TurnQuarters(int32_t x, int32_t y, int32_t quarterTurns, int32_t gridSize) {
+  const int32_t m = gridSize - 1;
+  switch (quarterTurns & 3) {
+    case 1: return {m - y, x};
+    case 2: return {m - x, m - y};
+    case 3: return {y, m - x};
+    default: return {x, y};
+  }
+}
+
 // A point in sixteenths of a tile; (-16, -16) is "not on the lot".
 struct FinePoint {
   int32_t x = 0;
@@ -59,9 +78,8 @@ struct TileLocation {
   // Outside the bounds narrowed by one tile on each side.
   bool IsOutsideBounds(const LotBounds& bounds) const;
 
-  // Turned by quarter turns (0..3, taken modulo 4) inside the 64-tile grid,
-  // as (y, x): 1 -> (63-x, y), 2 -> (63-y, 63-x), 3 -> (x, 63-y). The level
-  // stays.
+  // Turned by quarter turns (taken modulo 4) inside the 64-tile grid by
+  // TurnQuarters: one turn takes (x, y) to (63-y, x). The level stays.
   TileLocation Rotate(int32_t quarterTurns) const;
 
   // Sums y and x; the level of this tile stays.

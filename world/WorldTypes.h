@@ -21,16 +21,11 @@ struct GridPoint {
     friend bool operator==(const GridPoint&, const GridPoint&) = default;
 };
 
-// Turns (x, y) by quarter turns inside a gridSize square:
-// 1 -> (m-y, x), 2 -> (m-x, m-y), 3 -> (y, m-x) with m = gridSize-1.
+// Turns (x, y) by quarter turns inside a gridSize square: the lot's one
+// quarter turn (tova::TurnQuarters), which TileLocation::Rotate shares.
 inline GridPoint RotateGridCoords(int32_t x, int32_t y, int32_t quarterTurns, int32_t gridSize) {
-    const int32_t m = gridSize - 1;
-    switch (quarterTurns & 3) {
-        case 1: return {m - y, x};
-        case 2: return {m - x, m - y};
-        case 3: return {y, m - x};
-        default: return {x, y};
-    }
+    const tova::TurnedPoint t = tova::TurnQuarters(x, y, quarterTurns, gridSize);
+    return {t.x, t.y};
 }
 
 struct DirectionOffset {

@@ -31,10 +31,12 @@ TEST(TilePosition, StepsInEveryDirection) {
 TEST(TilePosition, RotationInsideAndOutsideTheTable) {
   const TileLocation t = TileLocation::At(5, 3, 2);  // (y 3, x 5)
   EXPECT_EQ(t.Rotate(0), t);
-  EXPECT_EQ(t.Rotate(1), (TileLocation{58, 3, 2}));
+  // One quarter turn takes (x, y) to (63 - y, x), as the world turns its
+  // layers and the view its tiles.
+  EXPECT_EQ(t.Rotate(1), (TileLocation{5, 60, 2}));
   EXPECT_EQ(t.Rotate(2), (TileLocation{60, 58, 2}));
-  EXPECT_EQ(t.Rotate(3), (TileLocation{5, 60, 2}));
-  EXPECT_EQ((TileLocation{-1, 5, 1}).Rotate(1), (TileLocation{58, -1, 1}));
+  EXPECT_EQ(t.Rotate(3), (TileLocation{58, 3, 2}));
+  EXPECT_EQ((TileLocation{-1, 5, 1}).Rotate(1), (TileLocation{5, 64, 1}));
   for (int y = -2; y < 66; ++y) {
     for (int x = -2; x < 66; ++x) {
       const TileLocation start = TileLocation::At(x, y, 1);
@@ -43,6 +45,10 @@ TEST(TilePosition, RotationInsideAndOutsideTheTable) {
       ASSERT_EQ(turned, start) << x << "," << y;
       ASSERT_EQ(start.Rotate(1).Rotate(3), start);
       ASSERT_EQ(start.Rotate(2), start.Rotate(1).Rotate(1));
+      for (int q = 0; q < 4; ++q) {
+        const tova::TurnedPoint p = tova::TurnQuarters(x, y, q, 64);
+        ASSERT_EQ(start.Rotate(q), TileLocation::At(p.x, p.y, 1)) << x << "," << y << " by " << q;
+      }
     }
   }
 }

@@ -78,6 +78,25 @@ TEST_F(LotviewWallModes, CutawayWithAPersonInsideAndWallsDown) {
         }
 }
 
+// A quarter turn either way: the walls before the person's room are cut as
+// at the half turns.
+TEST_F(LotviewWallModes, CutawayWithAPersonInsideAtTheQuarterTurns) {
+  for (const char* lot : {"1", "5"})
+    for (int rotation : {1, 3}) {
+      const std::string name = std::string("lotview_cutaway_h") + lot + "_z2_r" + std::to_string(rotation) + ".png";
+      SCOPED_TRACE(name);
+      const std::string out = (*dir / name).string();
+      const tova_test::ProgramRun run =
+          tova_test::RunProgram("lotview", {"--data", *root, "--lot", lot, "--zoom", "2", "--rotation",
+                                            std::to_string(rotation), "--walls", "cutaway", "--person",
+                                            lot[0] == '1' ? "5,6" : "4,7", "--center", "6,6", "--out", out});
+      ASSERT_EQ(run.code, 0) << run.err;
+      const auto image = platform::ReadPngFile(out);
+      ASSERT_TRUE(image.has_value());
+      EXPECT_TRUE(tova_test::MatchesGolden(Middle(*image, 560, 420), "houseview/golden/" + name));
+    }
+}
+
 // A grown person stands about as tall as a door: the adult's skeleton
 // under the people device's projection reaches the height of the doorway it
 // walks through, at every zoom. House05's person stands outside, beside the

@@ -281,10 +281,10 @@ TEST_F(ModuleLot, DrawOrderRunsBackToFrontForTheRotation) {
   Make();  // off the lot: never drawn
   EXPECT_EQ(module.GetDrawOrder(), (std::vector<cXObject*>{far, right, left, near}));
   world.rotation = 1;
-  // A quarter turn takes (y, x) to (63 - x, y).
-  EXPECT_EQ(module.GetDrawOrder(), (std::vector<cXObject*>{right, near, far, left}));
+  // A quarter turn takes (x, y) to (63 - y, x), as the view turns.
+  EXPECT_EQ(module.GetDrawOrder(), (std::vector<cXObject*>{left, far, near, right}));
   // A move makes it stale.
-  near->Place(TileLocation::At(13, 1, 1).GetCenterPoint(), 1, nullptr, 0);
+  near->Place(TileLocation::At(1, 13, 1).GetCenterPoint(), 1, nullptr, 0);
   EXPECT_EQ(module.GetDrawOrder().front(), near);
   module.DeleteObject(near->GetId());
   EXPECT_EQ(module.GetDrawOrder().size(), 3u);
