@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/cRZRect.h"
+#include "gamedata/Commander.h"
 #include "houseview/CutawayMask.h"
 #include "houseview/CutawaySet.h"
 #include "houseview/HouseViewPictures.h"

@@ -1,0 +1,426 @@
+// The house viewer's frame pass: the dirty rectangles, the walls' sprites
+// through the view, the static picture of each storey's rows, scrolling the
+// picture, and the frame that puts the objects and people over it.
+#include "houseview/HouseViewer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "framework/TP.h"
+#include "gamedata/RoomManager.h"
+#include "houseview/HouseRowDraws.h"
+#include "houseview/HouseViewPeople.h"
+#include "houseview/PatternCatalogs.h"
+#include "houseview/SpriteCache.h"
+#include "houseview/SpriteDrawInfo.h"
+#include "houseview/SpriteTarget.h"
+#include "houseview/StoreyRows.h"
+#include "houseview/WallFloorDraws.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "world/cFixedWorld.h"
+#include "world/walls/WallManager.h"
+
+namespace tova {
+
+namespace {
+// Draws read their buffers through the sprite target; the view restores
+// whatever was there before it drew.
+class HouseViewerTargetScope {
+ public:
+  HouseViewerTargetScope() : mPrevious(GetSpriteTarget()) {}
+  ~HouseViewerTargetScope() { SetSpriteTarget(mPrevious); }
+
+ private:
+  SpriteTarget mPrevious;
+};
+
+bool HouseViewerEmpty(const cRZRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+// ---- dirty rectangles ----
+
+void HouseViewer::InvalidateAll() {
+  mDirty.AddRect(mViewRect);
+  mObjectsAll = true;
+}
+
+void HouseViewer::InvalidateScreenRect(const cRZRect& rect) {
+  cRZRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, mWidth), std::min(rect.bottom, mHeight)};
+  if (HouseViewerEmpty(r)) return;
+  mDirty.AddRect(r);
+}
+
+void HouseViewer::InvalidateRect(const ScreenRect& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  InvalidateScreenRect(cRZRect{rect.left + mScrollX, rect.top + mScrollY, rect.right + mScrollX, rect.bottom + mScrollY});
+}
+
+void HouseViewer::InvalidateTile(TileLocation tile) {
+  if (mParts.world == nullptr) return;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
+    return;
+  int32_t sx = 0, sy = 0;
+  GroundTileToScreen(sx, sy, tile);
+  const int32_t e = 3 << (mZoom - 1);
+  // The tile's lowest corner may lie well below the raised top corner.
+  const int32_t drop = 255 << (mZoom + 1);
+  InvalidateScreenRect(cRZRect{sx - TileWidth() - e - 1, sy - TileHeight() - ZBufferLookup::GetStoreyHeight(mZoom),
+                               sx + TileWidth() + e + 1, sy + TileHeight() + 1 + std::min(drop, mHeight)});
+}
+
+int32_t HouseViewer::PickTile(int32_t x, int32_t y, int32_t level, int32_t) {
+  TileLocation tile;
+  if (mParts.world == nullptr || !ScreenToTile(x, y, level, tile)) return 0;
+  return mParts.world->GetObjectId(tile);
+}
+
+uint16_t HouseViewer::ReadDepthAt(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return kFarDepth;
+  return mScreenDepth[static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)];
+}
+
+// ---- walls through the view ----
+
+int32_t HouseViewer::StandingHeight(int32_t zoom) const { return ZBufferLookup::GetStoreyHeight(zoom); }
+
+int32_t HouseViewer::LoweredHeight(int32_t zoom) const { return 3 << std::clamp(zoom, 1, 3); }
+
+bool HouseViewer::LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const {
+  return mParts.patterns != nullptr && mParts.patterns->LookUpWallSprite(pattern, zoom, sprite);
+}
+
+void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth,
+                             float shade, int32_t extraOffset) {
+  if (mParts.walls == nullptr) return;
+  SpriteCache& walls = *mParts.walls;
+  WallDrawArgs wall;
+  wall.shapeCache = &walls;
+  wall.shapeId = group;
+  wall.colourCache = &walls;
+  wall.colourId = pattern != 0 ? pattern : group;
+  wall.frame = frame;
+  // Each piece carries its anchor: the point the wall manager names (a
+  // tile's front corner, a post's corner) lands on it.
+  wall.x = x + extraOffset;
+  wall.y = y;
+  wall.extraDepth = depth;
+  // Every piece stands upright on its ground: a pixel takes the depth of
+  // the ground at its column's foot, as if unraised.
+  wall.upright = true;
+  wall.groundLift = std::clamp(mWallGround, 0, 255) << (mZoom + 1);
+  // The lamps of the tile in front light a side wall's face.
+  if (mWallFaceSide == kWallSide1 || mWallFaceSide == kWallSide2 || mWallFaceSide == kWallSide4 ||
+      mWallFaceSide == kWallSide8) {
+    wall.lights = mParts.world != nullptr ? mParts.world->GetTileLights(mWallFaceTile) : kNoTileLight;
+    wall.side = mWallFaceSide;
+    // A face looking into a room is as dark as that room's floor; one
+    // looking outdoors keeps the walls' own shade, as the ground there.
+    RoomManager* rooms = mParts.world != nullptr ? mParts.world->Services().rooms : nullptr;
+    const uint16_t id = mParts.world != nullptr ? mParts.world->GetRoomId(mWallFaceTile) : 0;
+    Room* room = rooms != nullptr && id > 0 && id <= 0x7FFF ? rooms->FindRoom(static_cast<int16_t>(id)) : nullptr;
+    if (room != nullptr && !room->IsOutdoors())
+      shade = rooms->GetLightAt(mParts.world->ViewToWorld(mWallFaceTile).GetCenterPoint(), mWallFaceTile.level);
+  }
+  int32_t standRow = y - StepY();
+  if (mPlainWalls) {
+    // A walls file with only the plain wall of each zoom (its shape id z,
+    // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
+    // along its upper-left one) stands in for every straight piece; the other
+    // pieces (posts, diagonals, caps) are left out.
+    const int32_t piece = group - 512 * (mZoom - 1);
+    if (frame > 1 || piece < 2 || piece > 12 || (piece & 1) != 0) return;
+    wall.shapeId = mZoom;
+    // The walls' frame 1 runs along view x, frame 0 along view y.
+    wall.frame = 1 - frame;
+    wall.x = frame == 1 ? x : x - StepX();
+    wall.y = y - TileHeight() - StandingHeight(mZoom);
+  }
+  // A custom wallpaper is drawn from its own file.
+  if (mParts.patterns != nullptr) {
+    int32_t id = 0;
+    SpriteCache* source = mParts.patterns->WallSpriteSource(wall.colourId, &walls, id);
+    if (source != nullptr && source->Find(id) != nullptr) {
+      wall.colourCache = source;
+      wall.colourId = id;
+    }
+  }
+  // A wallpaper the file lacks: the fallback pattern, else the plain paper.
+  if (wall.colourCache == &walls && walls.Find(wall.colourId) == nullptr) wall.colourId = 256 * mZoom + 1535;
+  if (wall.colourCache == &walls && walls.Find(wall.colourId) == nullptr) wall.colourId = 100 + mZoom;
+  SpriteDrawInfo info;
+  info.zTables = &mLookup;
+  info.zoom = mZoom;
+  info.level = mDrawingLevel;
+  info.screenY = standRow;
+  mLookup.PlaceSprite(info, 0);
+  info.SetShade(shade);
+  DrawWall(wall, info);
+}
+
+void HouseViewer::SetClip(const ScreenRect& clip) {
+  mClip = clip;
+  SpriteTarget target = GetSpriteTarget();
+  if (target.colour == nullptr) return;
+  // Never wider than the picture.
+  const auto edge = [](int32_t v, int32_t limit) { return static_cast<int16_t>(std::clamp(v, 0, limit)); };
+  target.clip = ShortRect{edge(clip.top, mHeight), edge(clip.left, mWidth), edge(clip.bottom, mHeight),
+                          edge(clip.right, mWidth)};
+  SetSpriteTarget(target);
+}
+
+void HouseViewer::DrawLoweredCorner(int32_t pieceGroup, int32_t, int32_t frame, int32_t x, int32_t y) {
+  DrawSprite(pieceGroup, frame, 0, x, y, 0, 1.0f, 0);
+}
+
+// ---- the frame ----
+
+uint16_t HouseViewer::BackgroundColour() const {
+  if (mBackgroundOverride >= 0) return static_cast<uint16_t>(mBackgroundOverride);
+  static const uint8_t kGrey[3] = {0x73, 0x40, 0x1A};
+  const uint8_t g = kGrey[GetTimeOfDay()];
+  return static_cast<uint16_t>(cGZBuffer::MakeColorFor(cGZBuffer::kFormat565, g, g, g));
+}
+
+void HouseViewer::UseTarget(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const ScreenRect& clip) {
+  mClip = clip;
+  SpriteTarget target{colour.data(), mWidth * 2, depth.data(), mWidth * 2,
+                      ShortRect{static_cast<int16_t>(clip.top), static_cast<int16_t>(clip.left),
+                                static_cast<int16_t>(clip.bottom), static_cast<int16_t>(clip.right)}};
+  SetSpriteTarget(target);
+}
+
+void HouseViewer::ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect) {
+  // Every pixel of the rectangle, the last of an odd-width row included.
+  const uint16_t fill = BackgroundColour();
+  for (int32_t y = rect.top; y < rect.bottom; ++y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+    std::fill(colour.begin() + static_cast<std::ptrdiff_t>(row + rect.left),
+              colour.begin() + static_cast<std::ptrdiff_t>(row + rect.right), fill);
+    std::fill(depth.begin() + static_cast<std::ptrdiff_t>(row + rect.left),
+              depth.begin() + static_cast<std::ptrdiff_t>(row + rect.right), kFarDepth);
+  }
+}
+
+void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
+  cFixedWorld& world = *mParts.world;
+  RowContext context;
+  context.world = &world;
+  context.rooms = world.Services().rooms;
+  context.floorCatalog = mParts.patterns != nullptr ? &mParts.patterns->Floors() : nullptr;
+  context.draws = mRowDraws.get();
+  context.objects = mRowDraws.get();
+  context.pool = mPoolPreview;
+  context.settings.zoom = mZoom;
+  context.settings.rotation = mRotation;
+  context.settings.viewLevel = mLevel;
+  context.settings.floors = mSwitches.floors;
+  context.settings.terrain = mSwitches.terrain;
+  context.settings.objects = false;
+  context.settings.wallsDown = mWallsDown;
+  context.cutaway = &mCutawayMask;
+  context.settings.cutaway = mCutaway;
+  context.settings.wallsCut = mCutaway;
+  context.settings.roofShown = mRoofsVisible;
+  context.settings.levelGrid = mLevelGrid;
+  context.settings.gridHidden = mLevelGridHidden && mLevelGridHidden();
+  const ViewBounds& b = world.GetViewBounds();
+  const int32_t s = mZoom + 1, hw = StepX();
+  for (int32_t y = b.minY; y <= b.maxY; ++y)
+    for (int32_t x = b.minX; x <= b.maxX; ++x) {
+      const TileLocation tile = TileLocation::At(x, y, level);
+      int32_t sx = 0, sy = 0;
+      TileToScreen(sx, sy, tile);
+      const uint32_t packed = world.GetAltitudeCorners(tile);
+      int32_t high = 0, low = 255;
+      for (int32_t i = 0; i < 4; ++i) {
+        high = std::max<int32_t>(high, (packed >> (8 * i)) & 0xFF);
+        low = std::min<int32_t>(low, (packed >> (8 * i)) & 0xFF);
+      }
+      // Tiles whose box (with a margin for sprites' overhang) misses the rectangle are skipped.
+      const int32_t margin = 8 << mZoom;
+      if (sx + hw + margin <= rect.left || sx - hw - margin >= rect.right) continue;
+      if (sy - (high << s) - margin >= rect.bottom || sy + TileHeight() - (low << s) + margin <= rect.top) continue;
+      RowRequest row;
+      row.first = tile;
+      row.count = 1;
+      row.level = level;
+      row.screenX = sx - hw;
+      row.screenY = sy;
+      row.screenStepX = hw;
+      row.screenStepY = StepY();
+      if (level == 1 && (mSwitches.terrain || mSwitches.floors)) GroundRowDrawer(context).DrawRow(row);
+      if (mSwitches.staticRows) StoreyRowDrawer(context).DrawRow(row);
+    }
+}
+
+void HouseViewer::SetLevelGrid(bool on) {
+  if (on == mLevelGrid) return;
+  mLevelGrid = on;
+  InvalidateAll();
+}
+
+void HouseViewer::DrawStatic(const cRZRect& given) {
+  if (mParts.world == nullptr) return;
+  HouseViewerTargetScope scope;
+  // The ground's columns are 4 pixels wide: the rectangle is widened to them.
+  cRZRect rect{std::max(given.left & ~3, 0), std::max(given.top, 0), std::min((given.right + 3) & ~3, mWidth),
+               std::min(given.bottom, mHeight)};
+  if (HouseViewerEmpty(rect)) return;
+  UseTarget(mStatic, mStaticDepth, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
+  if (mSwitches.clear) ClearRect(mStatic, mStaticDepth, rect);
+  if (!mSwitches.staticPass) return;
+  // The walls draw through whichever view draws now.
+  WallManager& wallManager = mParts.world->GetWallManager();
+  iHouseView* wallView = wallManager.GetView();
+  wallManager.SetView(this);
+  for (int32_t level = 1; level <= mLevel; ++level) {
+    mDrawingLevel = level;
+    DrawLevelRows(rect, level);
+    if (mSwitches.walls) wallManager.DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
+  }
+  wallManager.SetView(wallView);
+  mDrawingLevel = 1;
+  DrawRoofs(rect);
+  mLastDirtyPixels += static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
+void HouseViewer::ScrollPicture(int32_t dx, int32_t dy) {
+  // Each buffer is moved onto itself row by row in the order that never
+  // reads a row already overwritten.
+  const auto move = [&](std::vector<uint16_t>& buffer) {
+    const int32_t width = mWidth - std::abs(dx);
+    const int32_t srcX = std::max(-dx, 0), dstX = std::max(dx, 0);
+    if (dy > 0) {
+      for (int32_t y = mHeight - 1; y >= dy; --y)
+        std::memmove(&buffer[static_cast<size_t>(y) * mWidth + dstX], &buffer[static_cast<size_t>(y - dy) * mWidth + srcX],
+                     static_cast<size_t>(width) * 2);
+    } else {
+      for (int32_t y = 0; y < mHeight + dy; ++y)
+        std::memmove(&buffer[static_cast<size_t>(y) * mWidth + dstX], &buffer[static_cast<size_t>(y - dy) * mWidth + srcX],
+                     static_cast<size_t>(width) * 2);
+    }
+  };
+  move(mStatic);
+  move(mStaticDepth);
+}
+
+void HouseViewer::ScrollDirty(int32_t dx, int32_t dy) {
+  if (dx > 0) InvalidateScreenRect(cRZRect{0, 0, dx, mHeight});
+  if (dx < 0) InvalidateScreenRect(cRZRect{mWidth + dx, 0, mWidth, mHeight});
+  if (dy > 0) InvalidateScreenRect(cRZRect{0, 0, mWidth, dy});
+  if (dy < 0) InvalidateScreenRect(cRZRect{0, mHeight + dy, mWidth, mHeight});
+}
+
+void HouseViewer::RunStep(const char* step, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception&) {
+    if (mStepFailed) mStepFailed(step);
+  }
+}
+
+void HouseViewer::Draw() {
+  if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
+  mLastDirtyPixels = 0;
+  if (mSwitches.fullDraw) InvalidateAll();
+  // Each pass is a sample of the tick profiler as it begins.
+  TP& profiler = TP::Get();
+  profiler.AddSample("UW::Setup");
+  // A smooth scroll takes its step; one that is over ends the scroll mode.
+  if (mMotion.IsActive()) {
+    const int32_t x = mMotion.CurrentX(), y = mMotion.CurrentY();
+    SetScroll(x, y, true);
+  } else if (mScrollMode) {
+    EndScrollMode();
+  }
+  if (mPendingX != 0 || mPendingY != 0) {
+    const bool defer = mDeferScroll;
+    mDeferScroll = false;
+    SetScroll(mScrollX + mPendingX, mScrollY + mPendingY, true);
+    mPendingX = mPendingY = 0;
+    mDeferScroll = defer;
+  }
+  mInFrame = true;
+  profiler.AddSample("UW::Scroll");
+  // The picture follows the scroll made since the last frame.
+  const int32_t dx = mScrollX - mPicScrollX, dy = mScrollY - mPicScrollY;
+  if (dx != 0 || dy != 0) {
+    // Depth is read by screen row, so a picture moved up or down would keep
+    // the depths of its old rows: only a sideways move is blitted. Roofs
+    // drawn at another scroll rasterise a pixel apart here and there, so
+    // with roofs shown the whole view is drawn again.
+    if (dy == 0 && std::abs(dx) < mWidth && !(mRoofsVisible && CanDrawRoofs())) {
+      ScrollDirty(dx, dy);
+      ScrollPicture(dx, dy);
+      // The kept object picture did not move: the objects are drawn whole.
+      mObjectsAll = true;
+    } else
+      InvalidateAll();
+    mPicScrollX = mScrollX;
+    mPicScrollY = mScrollY;
+  }
+  // The followed person's room, then the wall modes: the walls settle
+  // their display before the static pass.
+  RunStep("UW::Cutaway", [&] { FollowPersonCutaway(); });
+  RunStep("UW::WallModes", [&] { UpdateWallModes(); });
+  profiler.AddSample("UW::Static");
+  mDirty.ClipTo(mViewRect);
+  RunStep("UW::Static", [&] {
+    for (const cRZRect& r : mDirty.Rects()) DrawStatic(r);
+  });
+  const std::vector<cRZRect> dirt = mDirty.Rects();
+  mDirty.Clear();
+  // The screen takes the static picture back with the objects over it: on
+  // the screen from the kept object picture, drawn again only where
+  // anything changed; off screen drawn whole over the static picture.
+  profiler.AddSample("UW::ClearComposition");
+  profiler.AddSample("UW::Dynamic");
+  // The picture the people go over: on the screen the kept one, which the
+  // people pass copies once (or, with no one drawn, the screen takes it).
+  const std::vector<uint16_t>* from = &mScreen;
+  const std::vector<uint16_t>* fromDepth = &mScreenDepth;
+  if (mOffscreenPass) {
+    mScreen = mStatic;
+    mScreenDepth = mStaticDepth;
+    if (mSwitches.objects) RunStep("UW::Dynamic", [&] { DrawObjects(dirt); });
+  } else {
+    bool kept = false;
+    RunStep("UW::Dynamic", [&] { kept = DrawObjects(dirt); });
+    from = kept ? &mObjects : &mStatic;
+    fromDepth = kept ? &mObjectsDepth : &mStaticDepth;
+  }
+  profiler.AddSample("UW::RenderPeople");
+  mHeadArrowRect = cRZRect{};
+  bool composed = false;
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::RenderPeople", [&] {
+      int32_t drawn = 0;
+      composed = mPeople->RenderOver(*this, *from, *fromDepth, mScreen, mScreenDepth, *mParts.module,
+                                     !mOffscreenPass, drawn);
+    });
+  if (!composed && from != &mScreen) {
+    mScreen = *from;
+    mScreenDepth = *fromDepth;
+  }
+  profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
+    RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr && !mOffscreenPass)
+    RunStep("UW::DebugDots", [&] {
+      mPeople->DrawDebugDots(*this, mScreen, *mParts.module, mSwitches.routeDots, mSwitches.originDots);
+    });
+  // The pie menu's head stands in front of everything; what lies behind it
+  // is darkened around it.
+  if (!mOffscreenPass && mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });
+  if (!mOffscreenPass) RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
+  // Snapshots and the zoom box take the finished picture, people included.
+  RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
+  mInFrame = false;
+  profiler.AddSample("Rest of UI");
+}
+
+}  // namespace tova
