@@ -525,17 +525,32 @@ Neighbor* Neighborhood::BindPerson(NeighborhoodPerson& person) {
   if (n == nullptr) n = AddNeighbor({person.GetGuid(), person.GetDefinitionName(), false, ""});
   if (n == nullptr) return nullptr;
   person.SetNeighborId(n->id);
-  int16_t* data = person.PersonData();
-  n->CopyPersonDataTo(data);
-  data[kPersonDataFamily] = n->personData[kPersonDataFamily];
-  person.TookNeighborData();
+  FillPersonFrom(*n, person);
   return n;
 }
 
-void Neighborhood::UpdateNeighborFromPerson(NeighborhoodPerson& person) {
+Neighbor* Neighborhood::NeighborOf(NeighborhoodPerson& person) {
   Neighbor* n = GetNeighbor(person.GetNeighborId());
   if (n == nullptr || n->guid != person.GetGuid()) n = FindNeighborByGUID(person.GetGuid());
-  if (n != nullptr) n->CopyPersonDataFrom(person.PersonData());
+  return n;
+}
+
+void Neighborhood::FillPersonFrom(const Neighbor& n, NeighborhoodPerson& person) {
+  int16_t* data = person.PersonData();
+  n.CopyPersonDataTo(data);
+  data[kPersonDataFamily] = n.personData[kPersonDataFamily];
+  person.TookNeighborData();
+}
+
+void Neighborhood::UpdateNeighborFromPerson(NeighborhoodPerson& person) {
+  if (Neighbor* n = NeighborOf(person)) n->CopyPersonDataFrom(person.PersonData());
+}
+
+bool Neighborhood::FillPersonFromNeighbor(NeighborhoodPerson& person) {
+  Neighbor* n = NeighborOf(person);
+  if (n == nullptr) return false;
+  FillPersonFrom(*n, person);
+  return true;
 }
 
 int32_t Neighborhood::GetNeighborInfo(int32_t id, int32_t query) const {

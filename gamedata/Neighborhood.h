@@ -177,6 +177,9 @@ class Neighborhood {
   Neighbor* BindPerson(NeighborhoodPerson& person);
   // Keeps the live person's data words in its neighbour.
   void UpdateNeighborFromPerson(NeighborhoodPerson& person);
+  // A reset person takes back the data words its neighbour keeps and its
+  // family number; false when it has no neighbour.
+  bool FillPersonFromNeighbor(NeighborhoodPerson& person);
   // The neighbour queries of the behaviour trees that need no live person.
   int32_t GetNeighborInfo(int32_t id, int32_t query) const;
 
@@ -218,6 +221,10 @@ class Neighborhood {
   void ReconstituteSettings(ReconStream& stream, int32_t version);
 
  private:
+  // The person's neighbour: by its neighbour id while that still names it,
+  // else by its GUID.
+  Neighbor* NeighborOf(NeighborhoodPerson& person);
+  static void FillPersonFrom(const Neighbor& n, NeighborhoodPerson& person);
   void Clear();
   int ReadFile(iResFile& file);
   int WriteFile(iResFile& file, int32_t version);

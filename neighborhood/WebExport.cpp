@@ -382,8 +382,9 @@ std::string cWebExport::ContentText(const WebFamilyFacts& family, const std::vec
     line("Type=FamilyHouse");
     line("");
     line("[FamilyHouse]");
-    // The family file as the neighbourhood names it when it exports the family.
-    line("FamFile=" + ContentFileValue(SanitizeFileStem(family.name)) + "_" + WebExportNumber(family.number) + ".fam");
+    // The family file as the neighbourhood writes it beside this file, in
+    // the same case: a player's disk tells "x.fam" from "x.FAM".
+    line("FamFile=" + ContentFileValue(SanitizeFileStem(family.name)) + "_" + WebExportNumber(family.number) + ".FAM");
     line("FamilyStats=FamilyInfo");
     line("HouseStats=HouseInfo");
     line("Description=FamilyDescription");

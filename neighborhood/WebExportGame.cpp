@@ -117,7 +117,14 @@ int ExportFamilyWebPages(int32_t number, bool keepLot) {
         return people.WritePersonWebImages(face, body, indices[i], kWebMemberBackground, kWebMemberPictureSize,
                                            kWebMemberPose, kWebMemberPicturePercent);
     };
-    const bool written = gathered && web.WriteFamily(facts, haveWords ? &words : nullptr);
+    bool written = gathered && web.WriteFamily(facts, haveWords ? &words : nullptr);
+    // The content file describes a package whose family file lies beside
+    // it: written here too, so the file it names is there and current.
+    if (written) {
+        const std::string& content = WebExportGameContentFolder();
+        tova::Family* exported = hood.FindFamily(number);
+        written = exported && hood.ExportFamily(content.empty() ? "UserData/Export/" : content, *exported) == 0;
+    }
     if (!keepLot) WebExportGameGiveBack(hood);
     if (!written) return -1;
     if (tova::Family* done = hood.FindFamily(number)) {

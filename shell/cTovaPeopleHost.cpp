@@ -3,10 +3,12 @@
 #include "shell/ConsoleSwitches.h"
 #include "shell/cEventLog.h"
 #include "gamedata/GlobalContext.h"
+#include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/people/cXPerson.h"
 #include "simulation/cSimulator.h"
+#include "world/LotNeighborPerson.h"
 
 namespace shell {
 
@@ -49,6 +51,27 @@ std::string cTovaPeopleHost::DefinitionName(uint32_t guid) const {
     const tova::ObjectDefinition* definition = catalogue != nullptr ? catalogue->FindByGUID(guid) : nullptr;
     if (definition == nullptr || definition->GetName().empty()) return iPeopleHost::DefinitionName(guid);
     return definition->GetName();
+}
+
+namespace {
+tova::Neighborhood* GameNeighborhood(const tova::cXPerson& person) {
+    if (person.GetDefinition() == nullptr || tova::gGlobalContext == nullptr) return nullptr;
+    return tova::gGlobalContext->neighborhood;
+}
+}  // namespace
+
+void cTovaPeopleHost::CopyToNeighbor(tova::cXPerson& person) {
+    if (tova::Neighborhood* hood = GameNeighborhood(person)) {
+        tova::LotNeighborPerson bound(person);
+        hood->UpdateNeighborFromPerson(bound);
+    }
+}
+
+void cTovaPeopleHost::FillFromNeighbor(tova::cXPerson& person) {
+    if (tova::Neighborhood* hood = GameNeighborhood(person)) {
+        tova::LotNeighborPerson bound(person);
+        hood->FillPersonFromNeighbor(bound);
+    }
 }
 
 }  // namespace shell

@@ -46,6 +46,10 @@ public:
     void ShowMessage(const std::string& text, const std::string& title) override;
     // The catalogue's name of the definition (the activity log's people).
     std::string DefinitionName(uint32_t guid) const override;
+    // The person's neighbour record in the game's neighbourhood: kept from
+    // the person as it is placed, and the person filled from it at reset.
+    void CopyToNeighbor(tova::cXPerson& person) override;
+    void FillFromNeighbor(tova::cXPerson& person) override;
 
 private:
     Simulator mSimulator;

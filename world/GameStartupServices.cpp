@@ -1,4 +1,5 @@
 #include "world/GameStartupServices.h"
+#include "world/LotNeighborPerson.h"
 
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
@@ -137,23 +138,6 @@ bool cLotNeighborhoodServices::PlaceFamilyMembers(const std::vector<int32_t>& me
     return all;
 }
 
-namespace {
-// A live person as the neighbourhood binds it.
-class GameStartupLotPerson : public tova::NeighborhoodPerson {
-public:
-    explicit GameStartupLotPerson(tova::cXPerson& person) : mPerson(person) {}
-    int32_t GetGuid() const override { return static_cast<int32_t>(mPerson.GetDefinition()->GetGUID()); }
-    std::string GetDefinitionName() const override { return mPerson.GetDefinition()->GetName(); }
-    int16_t GetNeighborId() const override { return mPerson.GetNeighbourId(); }
-    void SetNeighborId(int16_t id) override { mPerson.SetNeighbourId(id); }
-    int16_t* PersonData() override { return mPerson.GetPersonData(0); }
-    void TookNeighborData() override { mPerson.FollowAge(); }
-
-private:
-    tova::cXPerson& mPerson;
-};
-}  // namespace
-
 void cLotNeighborhoodServices::ForEachLotPerson(const std::function<void(tova::NeighborhoodPerson&)>& visit) {
     if (!mParts) return;
     tova::ObjectModule& module = mParts->GetModule();
@@ -162,7 +146,7 @@ void cLotNeighborhoodServices::ForEachLotPerson(const std::function<void(tova::N
         if (person == nullptr || person->GetDefinition() == nullptr ||
             (person->GetStateFlags() & tova::kStateBeingDeleted))
             continue;
-        GameStartupLotPerson bound(*person);
+        tova::LotNeighborPerson bound(*person);
         visit(bound);
     }
 }

@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -590,6 +591,39 @@ TEST_F(NeighborhoodTest, LivePersonsBindToTheirNeighbours) {
   EXPECT_STREQ(made->name.c_str(), "Walk-in");
   EXPECT_EQ(stranger.neighborId, made->id);
   EXPECT_EQ(stranger.data[tova::kPersonDataFamily], 0);
+}
+
+// A person reset on the lot takes back what its neighbour kept of it (the
+// words the person's tick copied there) and its family; one the
+// neighbourhood does not know is left as it is.
+TEST_F(NeighborhoodTest, AResetPersonIsFilledFromItsNeighbour) {
+  services.AddPerson(0x100, "Ada");
+  ASSERT_EQ(hood.Init(), 0);
+  Neighbor* ada = hood.FindNeighborByGUID(0x100);
+  Family* f = hood.NewFamily();
+  ASSERT_EQ(hood.AddToFamily(*ada, *f), 0);
+  LivePerson person;
+  person.guid = 0x100;
+  ASSERT_EQ(hood.BindPerson(person), ada);
+  person.data[69] = 33;
+  hood.UpdateNeighborFromPerson(person);
+
+  std::fill(std::begin(person.data), std::end(person.data), int16_t{0});
+  ASSERT_TRUE(hood.FillPersonFromNeighbor(person));
+  EXPECT_EQ(person.data[69], 33);
+  EXPECT_EQ(person.data[tova::kPersonDataFamily], f->number);
+  // A stale neighbour id still finds the neighbour by the GUID.
+  person.neighborId = 999;
+  person.data[69] = 0;
+  ASSERT_TRUE(hood.FillPersonFromNeighbor(person));
+  EXPECT_EQ(person.data[69], 33);
+
+  LivePerson stranger;
+  stranger.guid = 0x777;
+  stranger.data[69] = 5;
+  EXPECT_FALSE(hood.FillPersonFromNeighbor(stranger));
+  EXPECT_EQ(stranger.data[69], 5);
+  EXPECT_EQ(hood.FindNeighborByGUID(0x777), nullptr) << "filling makes no neighbour";
 }
 
 TEST_F(NeighborhoodTest, DailyStatisticsRowCountsMembersFriendsAndRomances) {

@@ -306,7 +306,7 @@ TEST_F(WebExportFolder, TheContentFileNamesTheFamilyFileWritten) {
         tova::Family record(static_cast<int16_t>(family.number));
         record.SetName(name);
         const std::string text = Export().ContentText(family, FamilyWebTokenValues(family, kWebTestWords, 1), "pages");
-        const std::string want = "\r\nFamFile=" + tova::Neighborhood::FamilyFileStem(record) + ".fam\r\n";
+        const std::string want = "\r\nFamFile=" + tova::Neighborhood::FamilyFileStem(record) + ".FAM\r\n";
         EXPECT_NE(text.find(want), std::string::npos) << text.substr(0, 200);
     }
 }

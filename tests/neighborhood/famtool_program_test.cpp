@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/PngFile.h"
 #include "support/CopyDataRoot.h"
@@ -146,9 +148,50 @@ TEST_F(FamtoolProgram, SeveralPortraitsInOneRunAreTheSameAsOneByOne) {
     EXPECT_EQ(Run({"portrait", "0", "2002", first, "1", "2004"}).code, 2);
 }
 
+// The family from another player that every new game offers: its people
+// come in under their own names, each with a body of its own, so their
+// faces are neither the other's nor the template person's.
+TEST_F(FamtoolProgram, TheJonesComeInAsTwoPeopleWithTheirOwnNamesAndFaces) {
+    const auto moved = Run({"move-in", (fs::path(root) / "UserData" / "Import" / "Jones.FAM").string()});
+    ASSERT_EQ(moved.code, 0) << moved.out << moved.err;
+    const std::string family = moved.out.substr(7, moved.out.find('\n') - 7);
+    const std::string list = Run({"list"}).out;
+    EXPECT_NE(list.find("\"Jones\" lot 0 worth 20000 members 2\n"), std::string::npos) << list;
+    std::vector<std::string> portraits;
+    for (const char* name : {"Owen", "Rhia"}) {
+        const std::string line = std::string(" \"") + name + "\" family " + family + "\n";
+        const size_t at = list.find(line);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << list;
+        const size_t start = list.rfind("person ", at) + 7;
+        portraits.push_back(list.substr(start, at - start));
+    }
+    EXPECT_EQ(list.find("\"User0"), std::string::npos) << "nobody keeps a character file's name\n" << list;
+    const auto face = [this](const std::string& index) -> std::optional<std::vector<uint8_t>> {
+        const std::string out = (scratch.Path() / ("face" + index + ".png")).string();
+        if (Run({"portrait", index, "2002", out}).code != 0) return std::nullopt;
+        const auto image = platform::ReadPngFile(out);
+        if (!image) return std::nullopt;
+        return image->pixels;
+    };
+    const auto templateFace = face("0");
+    ASSERT_TRUE(templateFace.has_value());
+    // Each came with a body of its own: faces drawn from them differ.
+    ASSERT_EQ(Run({"draw-portraits"}).code, 0);
+    std::vector<std::vector<uint8_t>> faces = {*templateFace};
+    for (const std::string& index : portraits) {
+        const auto drawn = face(index);
+        ASSERT_TRUE(drawn.has_value()) << index;
+        faces.push_back(*drawn);
+    }
+    EXPECT_NE(faces[1], faces[0]) << "Owen wears the template's face";
+    EXPECT_NE(faces[2], faces[0]) << "Rhia wears the template's face";
+    EXPECT_NE(faces[1], faces[2]) << "the two share one face";
+}
+
 TEST_F(FamtoolProgram, RefusalsSayWhichOperation) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"lot", "12"}, {"lot", "0"}, {"delete-family", "999"}, {"add", "999", "0"}, {"move-in", "/nowhere.FAM"}}) {
+             {"lot", "12"}, {"lot", "0"}, {"delete-family", "999"}, {"add", "999", "0"}, {"move-in", "/nowhere.FAM"},
+             {"export", "999"}}) {
         const auto run = Run(args);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.out, "refused " + args[0] + "\n");

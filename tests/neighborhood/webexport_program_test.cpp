@@ -62,6 +62,13 @@ TEST_F(WebexportProgram, AFamilysPagesEqualTheirGoldens) {
     EXPECT_EQ(decoded.out.rfind("[Content]\r\nType=FamilyHouse\r\n", 0), 0u) << decoded.out;
     EXPECT_NE(decoded.out.find("\r\ntova_family_name=Lark\r\n"), std::string::npos);
     EXPECT_NE(decoded.out.find("\r\nWebPages=Lark_5_Vux_Lane\r\n"), std::string::npos);
+    // The family file it names lies beside it, named as written.
+    const size_t famFile = decoded.out.find("\r\nFamFile=");
+    ASSERT_NE(famFile, std::string::npos);
+    const size_t nameAt = famFile + 10;
+    const std::string named = decoded.out.substr(nameAt, decoded.out.find("\r\n", nameAt) - nameAt);
+    EXPECT_EQ(named, "Lark_1.FAM");
+    EXPECT_TRUE(fs::exists(out / "Export" / named)) << named;
     // The export writes nothing into the data root's pages.
     EXPECT_FALSE(fs::exists(fs::path(root) / "UserData" / "Web Pages"));
 }
@@ -113,6 +120,35 @@ TEST_F(WebexportProgram, TheNeighborhoodPagesListItsFamilies) {
         EXPECT_TRUE(MatchesStarterGolden(tova_test::ReadBytes(out / page), std::string("hood_") + page));
     EXPECT_FALSE(fs::exists(out / "family5.html"));
     EXPECT_TRUE(fs::exists(out / "NeighborhoodGFX" / "lot10thumb.gif"));
+}
+
+// From the neighbourhood page a reader reaches every lot's picture and,
+// through the page of each family it counts, that family's own pages.
+TEST_F(WebexportProgram, TheNeighborhoodPageReachesEveryLotAndEveryFamily) {
+    ASSERT_EQ(Run({"--data", root, "--neighborhood", "--out", out.string()}).code, 0);
+    for (const char* family : {"1", "2", "3", "4"})
+        ASSERT_EQ(Run({"--data", root, "--family", family, "--out", out.string()}).code, 0) << family;
+    const std::string hood = tova_test::ReadBytes(out / "neighborhood.html");
+    for (int lot = 1; lot <= 10; ++lot) {
+        const std::string picture = "NeighborhoodGFX/lot" + std::to_string(lot) + "thumb.gif";
+        EXPECT_NE(hood.find("src=\"" + picture + "\""), std::string::npos) << picture;
+        EXPECT_TRUE(fs::exists(out / picture)) << picture;
+    }
+    const std::string counted = "var count = Number(\"";
+    const size_t at = hood.find(counted);
+    ASSERT_NE(at, std::string::npos) << hood;
+    const int families = std::atoi(hood.c_str() + at + counted.size());
+    EXPECT_EQ(families, 4);
+    EXPECT_NE(hood.find("\"family\" + i + \".html\""), std::string::npos) << "the list links family1.html on";
+    for (int j = 1; j <= families; ++j) {
+        const std::string page = tova_test::ReadBytes(out / ("family" + std::to_string(j) + ".html"));
+        const std::string link = "<a href=\"";
+        const size_t href = page.find(link);
+        ASSERT_NE(href, std::string::npos) << page;
+        const size_t start = href + link.size();
+        const std::string target = page.substr(start, page.find('"', start) - start);
+        EXPECT_TRUE(fs::exists(out / target)) << "family" << j << ".html links " << target;
+    }
 }
 
 TEST_F(WebexportProgram, FailuresExitWithAReason) {

@@ -81,7 +81,7 @@ constexpr const char* kUsage =
     "usage: famtool --data ROOT COMMAND [ARGS]\n"
     "  list | new-family NAME | new-person | add FAMILY PERSON | remove FAMILY PERSON\n"
     "  delete-family N | lot LOT | offers | move-in FILE | portrait PERSON KIND OUT.png... | bmp FILE OUT.png\n"
-    "  draw-portraits\n";
+    "  draw-portraits | export FAMILY\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -192,6 +192,14 @@ int main(int argc, char** argv) {
     if ((command == "add" || command == "remove") && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
         const bool done = command == "add" ? AddFamilyMember(a, b) : RemoveFamilyMember(a, b);
         if (!done) return Refused(command);
+        CommitFamily(a);
+        return 0;
+    }
+    // The family file as the family screens write it when a family is
+    // committed (UserData/Export/<Name>_<n>.FAM), for a family that was made
+    // whole elsewhere (a content source) rather than member by member.
+    if (command == "export" && want(1) && ToInt(rest[0], a)) {
+        if (!hood.FindFamily(a)) return Refused(command);
         CommitFamily(a);
         return 0;
     }

@@ -129,6 +129,17 @@ int main(int argc, char** argv) {
         WebWords words;
         const bool haveWords = LoadWebWords(words);
         ok = web.WriteFamily(facts, haveWords ? &words : nullptr);
+        // The family file the content file names, beside it, as the game
+        // writes it with its pages.
+        tova::Family* exported = hood.FindFamily(family);
+        if (ok && exported) {
+            const int status = hood.ExportFamily(out + "Export/", *exported);
+            if (status != 0) {
+                std::fprintf(stderr, "webexport: cannot write the family file (%d)\n", status);
+                return 1;
+            }
+            std::printf("wrote %sExport/%s.FAM\n", out.c_str(), tova::Neighborhood::FamilyFileStem(*exported).c_str());
+        }
     }
     for (const std::string& path : web.Written()) std::printf("wrote %s\n", path.c_str());
     if (!ok) {
