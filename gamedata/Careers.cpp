@@ -103,14 +103,48 @@ void cCareer::Reconstitute(ReconStream& s, int32_t /*version*/) {
     SerializeBounded(s, l.text3, CareerLevel::kTextLength);
     SerializeBounded(s, l.text4, CareerLevel::kTextLength);
     if (s.Failed()) return;
+    if (s.IsReading()) {
+      // Hours that are no hours of the day would keep a worker away for
+      // ever: the record does not read.
+      if (l.startHour < 0 || l.startHour > 23 || l.endHour < 0 || l.endHour > 23) {
+        s.Fail();
+        return;
+      }
+      // The figures are kept inside the bounds the table's are, so the
+      // day's sums over them stay inside 32 bits.
+      for (int32_t& v : l.values) v = Bounded32(v);
+      for (int32_t& v : l.hourly) v = Bounded32(v);
+      l.pay = Bounded32(l.pay);
+      l.extra = Bounded32(l.extra);
+    }
   }
 }
+
+namespace {
+
+// One or two digits and an optional 'a' or 'p', naming an hour of the day.
+bool IsHourText(std::string_view part) {
+  while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  if (!part.empty() && std::string_view("apAP").find(part.back()) != std::string_view::npos) part.remove_suffix(1);
+  if (part.empty() || part.size() > 2) return false;
+  for (char c : part)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCareerHours(std::string_view text, int32_t& start, int32_t& end) {
   size_t dash = text.find('-');
   if (dash == std::string_view::npos) return false;
-  start = ParseHour(text.substr(0, dash));
-  end = ParseHour(text.substr(dash + 1));
+  const std::string_view from = text.substr(0, dash), to = text.substr(dash + 1);
+  if (!IsHourText(from) || !IsHourText(to)) return false;
+  const int32_t s = ParseHour(from), e = ParseHour(to);
+  // "13p" would be hour 25: a worker would wait for it for ever.
+  if (s < 0 || s > 23 || e < 0 || e > 23) return false;
+  start = s;
+  end = e;
   return true;
 }
 
@@ -139,7 +173,9 @@ bool ReadCareersTable(const TextTable& table, std::vector<cCareer>& out) {
       level.values[0] = table.GetCellInt(col, r + 6);
       for (int v = 1; v <= 6; ++v) level.values[v] = Bounded32(static_cast<long long>(table.GetCellInt(col, r + v - 1)) * 100);
       level.pay = table.GetCellInt(col, r + 7);
-      if (table.HasText(col, r + 8)) ParseCareerHours(table.GetCell(col, r + 8), level.startHour, level.endHour);
+      // Hours that are no hours of the day refuse the table.
+      if (table.HasText(col, r + 8) && !ParseCareerHours(table.GetCell(col, r + 8), level.startHour, level.endHour))
+        return false;
       level.title = Bounded(table.GetCell(col, r - 1), CareerLevel::kTitleLength);
       if (format == 1) {
         ReadHourly(table.GetCell(col, r + 14), CareerWorkHours(level.startHour, level.endHour), level.hourly);

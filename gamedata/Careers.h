@@ -58,15 +58,17 @@ class cCareer {
   void Reconstitute(ReconStream& stream, int32_t version);
 };
 
-// "9a-3p": start and end hour (12 counts as 0, 'p' adds 12). False when the
-// text holds no '-'.
+// "9a-3p": start and end hour (12 counts as 0, 'p' adds 12). False, with
+// both left as they were, when the text is not two hours of the day 0-23
+// joined by '-' ("9a-13p" is hour 9 to hour 25).
 bool ParseCareerHours(std::string_view text, int32_t& start, int32_t& end);
 // end - start, plus 24 when negative.
 int32_t CareerWorkHours(int32_t start, int32_t end);
 
 // Reads the careers from the text table (format 0 or 1 in cell (1, 2)).
-// False, with `out` empty, for another format or when a level would run
-// past the table's last row.
+// False, with `out` empty, for another format, when a level would run
+// past the table's last row, or when a level's hours are not hours of the
+// day.
 bool ReadCareersTable(const TextTable& table, std::vector<cCareer>& out);
 
 // One value of a level: what 0 the level count, 1 pay, 2-11 values 0-9, 12

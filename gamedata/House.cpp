@@ -123,18 +123,36 @@ int32_t House::Load(iResFile& file, int32_t* outVersion) {
   if (!parts_) return kResBadData;
   iLotSimulator& sim = Simulator();
   sim.ResetState();
+  // A file cut short would give up only the records before the cut.
+  auto* iff = dynamic_cast<IFFResFile2*>(&file);
+  if (iff != nullptr && (iff->LostItsMap() || iff->ChainEnd() != iff->GetLength())) return kResBadData;
   int32_t version = 0;
-  bool found = sim.LoadState(file, 1, &version) == kResOK;
-  if (!found) {
+  int32_t simStatus = sim.LoadState(file, 1, &version);
+  if (simStatus == kResNotFound) {
     version = 0;
     int32_t ignored = 0;
-    found = sim.LoadState(file, 0, &ignored) == kResOK;
+    simStatus = sim.LoadState(file, 0, &ignored);
   }
+  // A record that is there but does not read whole has already written
+  // part of itself over the simulator: the lot is refused, and nothing of
+  // it stays behind.
+  if (simStatus != kResOK && simStatus != kResNotFound) {
+    sim.ResetState();
+    return kResBadData;
+  }
+  bool found = simStatus == kResOK;
   const int16_t size = sim.GetGlobal(kSimWorldSizeGlobal);
   SetWorldSize(size == 0 ? kDefaultSize : size);
   text_.clear();
   SimpleReconObject<House> record(this, kTypeHOUS);
-  if (ReconObject::LoadFromResFile(record, file, 1) == kResOK) found = true;
+  const int32_t houseStatus = ReconObject::LoadFromResFile(record, file, 1);
+  if (houseStatus != kResOK && houseStatus != kResNotFound) {
+    sim.ResetState();
+    text_.clear();
+    ResetLayoutHistory();
+    return kResBadData;
+  }
+  if (houseStatus == kResOK) found = true;
   if (!found) return kResNotFound;
 
   World().MakeNoToolCurrent();

@@ -10,6 +10,7 @@
 #include "gamedata/House.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodRecords.h"
+#include "gamedata/WholeResFile.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/PathHelpers.h"
 #include "resfile/ReconObject.h"
@@ -62,6 +63,7 @@ void Neighborhood::Clear() {
   families_.clear();
   missingCharacters_.clear();
   loadProblem_.clear();
+  mends_.clear();
 }
 
 void Neighborhood::ReconstituteSettings(ReconStream& s, int32_t version) {
@@ -102,18 +104,24 @@ void Neighborhood::ReconstituteNeighbors(ReconStream& s, int32_t version) {
   }
 }
 
-int Neighborhood::ReadFile(iResFile& file) {
+int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
   SettingsRecord settings(*this);
   int status = ReconObject::LoadFromResFile(settings, file, 1);
   FixedPath folder;
   GetDirectory(folder);
   services_.RegisterCharacterFolder(std::string(folder.c_str()) + kCharactersFolder);
   if (status == kResNotFound) return kResNotFound;
-  if (status != 0) return status;
+  if (status != 0) {
+    problem = "Its settings record does not read whole.";
+    return status;
+  }
 
   NeighborsRecord neighbors(*this);
   status = ReconObject::LoadFromResFile(neighbors, file, 1);
-  if (status != 0 && status != kResNotFound) return status;
+  if (status != 0 && status != kResNotFound) {
+    problem = "Its neighbours record does not read whole.";
+    return status;
+  }
   for (auto& slot : neighbors_) {
     if (!slot) continue;
     auto definition = services_.FindPersonDefinition(slot->guid);
@@ -131,57 +139,32 @@ int Neighborhood::ReadFile(iResFile& file) {
 int Neighborhood::Init() {
   NeighborhoodConstants::Instance().EnsureLoaded();
   Clear();
-  IFFResFile2 file;
+  refused_ = false;
+  const bool existed = services_.FileExists(path_.c_str());
+  WholeResFile file;
   int status = file.OpenWithFlags(path_.c_str(), iResFile::kOpenCreateMissing);
-  if (status != 0) return status;
-  status = ReadFile(file);
-  if (status == kResNotFound) status = 0;
-  std::string problem;
-  if (status == 0) {
-    const int count = file.CountResources(kFamilyChunk);
-    std::vector<ResId> ids;
-    for (int i = 1; i <= count && problem.empty(); ++i) {
-      MemHandle h = file.GetIndexedResource(kFamilyChunk, i, nullptr);
-      ResId id = -1;
-      if (h) {
-        file.GetId(h, id);
-        file.ReleaseResource(h);
-      }
-      // Two records under one number would be read as one family and the
-      // other's lot and members lost at the next save: the file is refused.
-      if (id >= 0 && std::find(ids.begin(), ids.end(), id) != ids.end())
-        problem = "Two families carry the number " + std::to_string(id) + ".";
-      else if (id >= 0)
-        ids.push_back(id);
-    }
-    for (ResId id : ids) {
-      if (!problem.empty()) break;
-      auto family = std::make_unique<Family>();
-      if (!family->Load(file, id)) {
-        status = kResBadData;
-        break;
-      }
-      if (family->lot < 0 || family->lot > kLotCount) {
-        problem = "Family " + std::to_string(id) + " is on lot " + std::to_string(family->lot) + ", outside 0-" +
-                  std::to_string(kLotCount) + ".";
-        break;
-      }
-      // Members whose person is gone are dropped.
-      std::vector<int32_t> gone;
-      for (int32_t guid : family->Members())
-        if (FindNeighborByGUID(guid) == nullptr) gone.push_back(guid);
-      for (int32_t guid : gone) family->RemoveMember(guid);
-      families_.push_back(std::move(family));
-    }
-  }
-  file.Close();
-  if (!problem.empty()) status = kResBadData;
   if (status != 0) {
-    // A damaged file is refused whole; nothing half-read stays behind.
-    Clear();
-    loadProblem_ = problem;
+    // A file that is there but does not open is the player's: refused, and
+    // never made afresh over.
+    refused_ = existed;
+    if (existed) loadProblem_ = status == kResBadHeader ? "It is not a neighbourhood file." : "It could not be opened.";
     return status;
   }
+  std::string problem = file.FindDamage();
+  if (problem.empty()) status = ReadFile(file, problem);
+  if (status == kResNotFound) status = 0;
+  if (status == 0 && problem.empty()) problem = ReadFamilies(file);
+  file.Close();
+  if (!problem.empty() && status == 0) status = kResBadData;
+  if (status != 0) {
+    // A damaged file is refused whole; nothing half-read stays behind, and
+    // nothing is saved over it.
+    Clear();
+    loadProblem_ = problem.empty() ? "It could not be read." : problem;
+    refused_ = true;
+    return status;
+  }
+  MendFamilies();
   if (FindFamily(0) == nullptr) {
     auto family = std::make_unique<Family>(0);
     family->SetName("Default");
@@ -192,6 +175,106 @@ int Neighborhood::Init() {
     if (FindNeighborByGUID(definition.guid) == nullptr) AddNeighbor(definition);
   RebuildFamilyNumbers();
   return 0;
+}
+
+std::string Neighborhood::ReadFamilies(iResFile& file) {
+  const int count = file.CountResources(kFamilyChunk);
+  std::vector<ResId> ids;
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file.GetIndexedResource(kFamilyChunk, i, nullptr);
+    ResId id = -1;
+    if (h) {
+      file.GetId(h, id);
+      file.ReleaseResource(h);
+    }
+    if (id < 0) return "Family record " + std::to_string(i) + " does not read.";
+    // Two records under one number would be read as one family and the
+    // other's lot and members lost at the next save.
+    if (std::find(ids.begin(), ids.end(), id) != ids.end())
+      return "Two families carry the number " + std::to_string(id) + ".";
+    ids.push_back(id);
+  }
+  for (ResId id : ids) {
+    auto family = std::make_unique<Family>();
+    if (!family->Load(file, id)) return "Family " + std::to_string(id) + "'s record does not read whole.";
+    if (family->lot < 0 || family->lot > kLotCount)
+      return "Family " + std::to_string(id) + " is on lot " + std::to_string(family->lot) + ", outside 0-" +
+             std::to_string(kLotCount) + ".";
+    families_.push_back(std::move(family));
+  }
+  return "";
+}
+
+namespace {
+
+std::string FamilyText(const Family& family) {
+  std::string text = "family " + std::to_string(family.number);
+  if (*family.GetName() != '\0') text += " (" + std::string(family.GetName()) + ")";
+  return text;
+}
+
+std::string GuidText(int32_t guid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(guid));
+  return text;
+}
+
+}  // namespace
+
+int32_t Neighborhood::LotFileFamily(int32_t lot) const {
+  FixedPath path;
+  GetHouseFileName(lot, path);
+  if (!services_.FileExists(path.c_str())) return -1;
+  IFFResFile2 file;
+  LotFigures figures;
+  if (file.Open(path.c_str()) != 0) return -1;
+  const bool read = ReadLotFigures(file, figures);
+  file.Close();
+  return read ? figures.family : -1;
+}
+
+void Neighborhood::MendFamilies() {
+  // In the file's order; of two families on one lot, the one the lot's
+  // own file names keeps it, else the first.
+  std::vector<Family*> order;
+  for (auto& f : families_) order.push_back(f.get());
+  std::vector<Family*> onLot(kLotCount + 1, nullptr);
+  std::vector<std::pair<int32_t, Family*>> memberOf;
+  for (Family* family : order) {
+    if (family->lot != 0) {
+      Family*& there = onLot[static_cast<size_t>(family->lot)];
+      if (there != nullptr) {
+        const int32_t lot = family->lot;
+        Family* leaves = LotFileFamily(lot) == family->number ? there : family;
+        mends_.push_back("Lot " + std::to_string(lot) + " held both " + FamilyText(*there) + " and " +
+                         FamilyText(*family) + ": " + FamilyText(*leaves) + " now has no lot.");
+        leaves->lot = 0;
+        there = leaves == there ? family : there;
+      } else {
+        there = family;
+      }
+    }
+    const std::vector<int32_t> members = family->Members();
+    for (int32_t guid : members) {
+      const Neighbor* person = FindNeighborByGUID(guid);
+      if (person == nullptr) {
+        mends_.push_back("A member of " + FamilyText(*family) + " is nobody in the neighbourhood (" + GuidText(guid) +
+                         "): taken out of the family.");
+        family->RemoveMember(guid);
+        continue;
+      }
+      const auto first = std::find_if(memberOf.begin(), memberOf.end(), [&](const auto& m) { return m.first == guid; });
+      if (first != memberOf.end()) {
+        mends_.push_back(std::string(person->name.c_str()) + " was a member of both " + FamilyText(*first->second) +
+                         " and " + FamilyText(*family) + ": now only of " + FamilyText(*first->second) + ".");
+        family->RemoveMember(guid);
+        continue;
+      }
+      memberOf.emplace_back(guid, family);
+    }
+    if (!members.empty() && family->GetMemberCount() == 0 && family->number != 0)
+      mends_.push_back("That leaves " + FamilyText(*family) + " with no members: it leaves the neighbourhood.");
+  }
 }
 
 void Neighborhood::SortFamilies() {
@@ -222,7 +305,11 @@ int32_t Neighborhood::GetHouseValue() {
 int32_t Neighborhood::LotValue(int32_t a, int32_t b, int32_t c) {
   // In single precision, as the tuning value is kept: 1000 x 0.7 is 700.
   const float architecture = static_cast<float>(b) * NeighborhoodConstants::Instance().architectureValueMultiplier;
-  return static_cast<int32_t>(architecture) + a + c;
+  // The figures come from files: the sum is taken in 64 bits and held to
+  // what a value can show.
+  const double clampedArchitecture = std::isnan(architecture) ? 0.0 : std::clamp<double>(architecture, INT32_MIN, INT32_MAX);
+  const int64_t sum = static_cast<int64_t>(clampedArchitecture) + a + c;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 int Neighborhood::WriteFile(iResFile& file, int32_t version) {
@@ -241,6 +328,8 @@ int Neighborhood::WriteFile(iResFile& file, int32_t version) {
 }
 
 int Neighborhood::Save(int32_t version) {
+  // What a refused file left in memory is not the player's neighbourhood.
+  if (refused_) return kResBadData;
   FixedPath temp;
   GetDirectory(temp);
   temp.Append(kTempFileName);

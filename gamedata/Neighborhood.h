@@ -34,6 +34,7 @@ struct LotFigures {
   int32_t closed = 0;  // non-zero: the lot takes no family and is not bulldozed
   int32_t house = 0;   // non-zero: something stands there to demolish
   int32_t value = 0;   // the lot's price
+  int32_t family = 0;  // the family living there when it was saved
 };
 
 class Neighborhood {
@@ -210,8 +211,14 @@ class Neighborhood {
   void SetSetting(int32_t index, int16_t value);
   const std::string& GetMissingCharacters() const { return missingCharacters_; }
   // Why the last load or import refused its file ("" when nothing was
-  // found wrong or the file could not be read at all).
+  // found wrong); after a refused load nothing is saved until a load
+  // succeeds.
   const std::string& GetLoadProblem() const { return loadProblem_; }
+  // What the last load mended in the families it read (two families on
+  // one lot, a person in two families, a member nobody is), one sentence
+  // each: the file on disk still holds them as they were.
+  const std::vector<std::string>& GetMends() const { return mends_; }
+  bool RefusedItsFile() const { return refused_; }
   // "Neighbors:" and one "id = name" line per neighbour.
   std::string Dump() const;
 
@@ -226,7 +233,11 @@ class Neighborhood {
   Neighbor* NeighborOf(NeighborhoodPerson& person);
   static void FillPersonFrom(const Neighbor& n, NeighborhoodPerson& person);
   void Clear();
-  int ReadFile(iResFile& file);
+  int ReadFile(iResFile& file, std::string& problem);
+  std::string ReadFamilies(iResFile& file);
+  void MendFamilies();
+  // The family the lot's house file was saved with, -1 when unknown.
+  int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);
   void RebuildFamilyNumbers();
   int LoadHouseFile(int32_t lot, int32_t& version, bool& imported);
@@ -245,6 +256,8 @@ class Neighborhood {
   int32_t saveVersion_ = kDefaultSaveVersion;
   std::string missingCharacters_;
   std::string loadProblem_;
+  std::vector<std::string> mends_;
+  bool refused_ = false;
   House* house_ = nullptr;
   std::vector<int32_t> nearbyLots_;
 };

@@ -5,6 +5,7 @@
 
 #include "gamedata/FamilyExport.h"
 #include "gamedata/House.h"
+#include "gamedata/WholeResFile.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodRecords.h"
@@ -32,9 +33,12 @@ int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   FixedPath path;
   GetHouseFileName(lot, path);
   if (!services_.FileExists(path.c_str())) return kLotFileMissing;
-  IFFResFile2 file;
+  WholeResFile file;
   if (file.Open(path.c_str()) != 0) return kLotFileMissing;
   version = 0;
+  // A file cut short or with records over each other is refused before
+  // any of it reaches the lot.
+  if (!file.FindDamage().empty()) return kResBadData;
   const int status = house_->Load(file, &version);
   imported = file.CountResources(kExportInfoChunk) > 0;
   file.Close();

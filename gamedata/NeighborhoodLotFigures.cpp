@@ -16,6 +16,7 @@ struct SimulatorFigures {
   static constexpr int32_t kTutorialGlobal = 26;
   static constexpr int32_t kHouseGlobal = 22;
   static constexpr int32_t kRestrictGlobal = 19;
+  static constexpr int32_t kFamilyGlobal = Neighborhood::kSimFamily;
 
   void Reconstitute(ReconStream& s, int32_t version) {
     if (version > 17) {
@@ -57,6 +58,7 @@ bool Neighborhood::ReadLotFigures(iResFile& file, LotFigures& out) {
   out.open = tutorial == 0 && restricted == 0 ? 1 : 0;
   out.closed = tutorial;
   out.house = read.globals[SimulatorFigures::kHouseGlobal];
+  out.family = read.globals[SimulatorFigures::kFamilyGlobal];
   out.value = LotValue(read.figures[1], read.figures[2], read.figures[0]);
   return true;
 }

@@ -18,6 +18,7 @@
 #include "gamedata/UIStrings.h"
 #include "houseview/HouseViewCheats.h"
 #include "houseview/ViewForwarders.h"
+#include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/cScrapbook.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
@@ -465,7 +466,19 @@ void cTovaApp::FinishStartup() {
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
     mbStartingUp = false;
     // The families and neighbours the neighbourhood screen shows.
-    if (mpContext && mpContext->neighborhood) mpContext->neighborhood->Init();
+    // A file it cannot take as it was is told, kept aside, and replaced
+    // only when the player says so; else the game ends with nothing written.
+    if (mpContext && mpContext->neighborhood) {
+        const int status = mpContext->neighborhood->Init();
+        const auto box = [this](const std::string& text, const std::string& caption, int kind) {
+            return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+        };
+        if (!tova::SettleNeighborhoodFile(*mpContext->neighborhood, status, box)) {
+            mbNeighborhoodOpens = false;
+            RZGetFramework()->Quit(0);
+            return;
+        }
+    }
     // The person table learns the neighbours the file brought.
     if (mpStartup) mpStartup->People().RefreshPersonTable();
     // Objects ask the player through picture dialogs.

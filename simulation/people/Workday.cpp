@@ -65,10 +65,7 @@ const CareerLevel* Workday::DayLevel(const cXPerson& person) {
 
 int32_t Workday::CarHour(const CareerLevel& level) { return (level.startHour + 23) % 24; }
 
-int32_t Workday::ShiftHours(const CareerLevel& level) {
-  const int32_t hours = level.endHour - level.startHour;
-  return hours <= 0 ? hours + 24 : hours;
-}
+int32_t Workday::ShiftHours(const CareerLevel& level) { return CareerWorkHours(level.startHour, level.endHour); }
 
 int32_t Workday::BillFor(const cSimulator& simulator) {
   const int64_t worth = static_cast<int64_t>(simulator.GetFigure(cSimulator::kFigureA)) +
@@ -124,14 +121,14 @@ void Workday::ComeHome(ObjectModule& module, cSimulator& simulator, cXPerson& pe
   const int32_t hours = ShiftHours(*level);
   for (size_t m = 0; m < std::size(kWorkMotives); ++m) {
     float& v = person.MotiveRef(kWorkMotives[m]);
-    v = std::clamp(v + static_cast<float>(level->hourly[m] * hours), -100.0f, 100.0f);
+    v = std::clamp(v + static_cast<float>(level->hourly[m]) * static_cast<float>(hours), -100.0f, 100.0f);
   }
   if (level == SchoolLevel(person)) {
     TakeReport(person);
     return;
   }
   simulator.AddToStatistic(kWagesStatistic, -level->pay);
-  person.SetWord(kPersonPendingMoney, static_cast<int16_t>(std::min(level->pay, 32767)));
+  person.SetWord(kPersonPendingMoney, static_cast<int16_t>(std::clamp(level->pay, -32768, 32767)));
 
   const int32_t mood = static_cast<int32_t>(std::lround(person.MotiveRef(kWorkMoodMotive)));
   const int32_t performance = std::clamp(person.Word(kJobPerformance) + kShiftPerformanceBase + mood / 10,

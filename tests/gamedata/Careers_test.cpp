@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamedata/TextTable.h"
+#include "resfile/MemHandle.h"
+#include "resfile/ReconObject.h"
 
 namespace tova {
 namespace {
@@ -110,6 +114,27 @@ TEST(Careers, HoursText) {
   }
 }
 
+// Hours that are no hours of the day are refused, leaving the level's as they
+// were: the table that holds them does not read.
+TEST(Careers, HoursOutsideTheDayAreRefused) {
+  for (const char* text : {"9a-13p", "24-5", "9-", "-5", "9x-5p", "123-5", "9a5p", "", "9a-5p-"}) {
+    SCOPED_TRACE(text);
+    int32_t s = -1, e = -1;
+    EXPECT_FALSE(ParseCareerHours(text, s, e));
+    EXPECT_EQ(s, -1);
+    EXPECT_EQ(e, -1);
+  }
+  std::string text = MakeCareersText(1, 10);
+  const size_t at = text.find("9a-5p");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 5, "9a-13p");
+  TextTable t;
+  t.Parse(text);
+  std::vector<cCareer> careers;
+  EXPECT_FALSE(ReadCareersTable(t, careers));
+  EXPECT_TRUE(careers.empty());
+}
+
 TEST(Careers, NoWorkingHoursGivesNoHourlyRate) {
   std::string text = MakeCareersText(1, 10);
   size_t at = 0;
@@ -171,3 +196,41 @@ TEST(Careers, AlternateTextsFallBack) {
 
 }  // namespace
 }  // namespace tova
+
+// A 'CARR' record is a file's: a level whose hours are no hours of the day
+// does not read, and figures at the ends of 32 bits are held inside the
+// bounds the text table's are, so the day's sums over them cannot overflow.
+TEST(Careers, ExtremeRecordValuesAreRefusedOrBounded) {
+  auto roundTrip = [](const CareerLevel& level, cCareer& out) {
+    cCareer career;
+    career.name = "Odd";
+    career.levels.push_back(level);
+    SimpleReconObject<cCareer> written(&career, TypeCode("CARR"));
+    MemHandle h = ReconObject::WriteToHandle(written, 0);
+    EXPECT_NE(h, nullptr);
+    SimpleReconObject<cCareer> read(&out, TypeCode("CARR"));
+    const int status = ReconObject::ReadFromHandle(read, h);
+    DisposeMemHandle(h);
+    return status;
+  };
+  CareerLevel wide;
+  wide.pay = INT32_MIN;
+  wide.extra = INT32_MAX;
+  for (int32_t& v : wide.values) v = INT32_MAX;
+  for (int32_t& v : wide.hourly) v = INT32_MIN;
+  cCareer read;
+  ASSERT_EQ(roundTrip(wide, read), 0);
+  ASSERT_EQ(read.levels.size(), 1u);
+  EXPECT_EQ(read.levels[0].pay, -1000000000);
+  EXPECT_EQ(read.levels[0].extra, 1000000000);
+  EXPECT_EQ(read.levels[0].values[9], 1000000000);
+  EXPECT_EQ(read.levels[0].hourly[6], -1000000000);
+  for (const auto& [start, end] : {std::pair{25, 5}, std::pair{9, -1}, std::pair{INT32_MIN, 3}, std::pair{3, 24}}) {
+    SCOPED_TRACE(std::to_string(start) + "-" + std::to_string(end));
+    CareerLevel away;
+    away.startHour = start;
+    away.endHour = end;
+    cCareer refused;
+    EXPECT_NE(roundTrip(away, refused), 0);
+  }
+}

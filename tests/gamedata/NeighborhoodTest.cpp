@@ -799,3 +799,183 @@ TEST_F(NeighborhoodTest, RenumberingTheLastNeighbourDownLeavesNoEmptyTail) {
   ASSERT_NE(again->FindNeighborByGUID(0x100), nullptr);
   EXPECT_EQ(again->GetNeighborSlotCount(), 3);
 }
+
+namespace {
+
+// Where each chunk of a resource file starts, in file order (header 64
+// bytes; each chunk's 76-byte header holds its big-endian size).
+std::vector<size_t> ChunkStarts(const std::string& bytes) {
+  std::vector<size_t> starts;
+  size_t at = 64;
+  while (at + 76 <= bytes.size()) {
+    starts.push_back(at);
+    const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+    const uint32_t size = b(4) << 24 | b(5) << 16 | b(6) << 8 | b(7);
+    if (size < 76) break;
+    at += size;
+  }
+  return starts;
+}
+
+}  // namespace
+
+// A neighbourhood file that does not read whole is refused with its reason:
+// cut at every chunk boundary and inside every chunk (its header and its
+// record), a chunk grown over the next one, a family record whose member
+// count runs past its bytes. Nothing is kept of it, it is never written
+// over, and no save is taken until a load succeeds.
+TEST_F(NeighborhoodTest, AFileThatDoesNotReadWholeIsRefusedAndNeverWrittenOver) {
+  AdaBoAndCy();
+  Family* smiths = hood.NewFamily();
+  smiths->SetName("Smith");
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x100), *smiths), 0);
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x200), *smiths), 0);
+  ASSERT_EQ(hood.MoveFamilyToLot(*smiths, 1), 0);
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  const std::string good = tova_test::ReadBytes(path);
+  const std::vector<size_t> starts = ChunkStarts(good);
+  ASSERT_GE(starts.size(), 4u);
+
+  struct Case {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t end = i + 1 < starts.size() ? starts[i + 1] : good.size();
+    cases.push_back({"cut at chunk " + std::to_string(i), good.substr(0, starts[i])});
+    cases.push_back({"cut in chunk " + std::to_string(i) + "'s header", good.substr(0, starts[i] + 40)});
+    if (end - starts[i] > 77)
+      cases.push_back({"cut in chunk " + std::to_string(i) + "'s record", good.substr(0, (starts[i] + 76 + end) / 2)});
+    cases.push_back({"cut one byte short of chunk " + std::to_string(i) + "'s end", good.substr(0, end - 1)});
+  }
+  // The first chunk grown by the second one's size: it lies over it.
+  {
+    std::string over = good;
+    const size_t first = starts[0], second = starts[1];
+    const auto size = static_cast<uint32_t>(starts[2] - first);
+    for (int k = 0; k < 4; ++k) over[first + 4 + k] = static_cast<char>(size >> (24 - 8 * k));
+    ASSERT_NE(second, first);
+    cases.push_back({"a chunk over the next", over});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tova_test::WriteBytes(path, c.bytes);
+    Neighborhood damaged(services);
+    damaged.SetPath(path.c_str());
+    EXPECT_NE(damaged.Init(), 0);
+    EXPECT_NE(damaged.GetLoadProblem(), "");
+    EXPECT_TRUE(damaged.RefusedItsFile());
+    EXPECT_TRUE(damaged.Families().empty());
+    EXPECT_NE(damaged.Save(kVersion), 0) << "nothing is saved over a refused file";
+    EXPECT_EQ(tova_test::ReadBytes(path), c.bytes);
+  }
+
+  // A family record one member short of its count: refused by its number.
+  tova_test::WriteBytes(path, good);
+  {
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path), 0);
+    MemHandle h = file.GetResource(tova::kFamilyChunk, static_cast<ResId>(smiths->number), nullptr);
+    ASSERT_NE(h, nullptr);
+    std::vector<uint8_t> record(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h) - 4);
+    file.ReleaseResource(h);
+    tova::ResFileSource source(&file);
+    ASSERT_EQ(source.PutResource(tova::kFamilyChunk, static_cast<ResId>(smiths->number), "", std::move(record)), 0);
+    file.Close();
+  }
+  const std::string shortRecord = tova_test::ReadBytes(path);
+  Neighborhood counted(services);
+  counted.SetPath(path.c_str());
+  EXPECT_NE(counted.Init(), 0);
+  EXPECT_EQ(counted.GetLoadProblem(), "Family " + std::to_string(smiths->number) + "'s record does not read whole.");
+  EXPECT_EQ(tova_test::ReadBytes(path), shortRecord);
+
+  // The whole file, written back, reads again.
+  tova_test::WriteBytes(path, good);
+  auto again = Reopen();
+  EXPECT_FALSE(again->RefusedItsFile());
+  ASSERT_NE(again->FindFamily(smiths->number), nullptr);
+  EXPECT_EQ(again->FindFamily(smiths->number)->Members().size(), 2u);
+}
+
+// Families that cannot stand together are mended as they are read, each mend
+// told in a sentence: of two families on one lot the later in the file leaves
+// it (no house file names either), a person listed by two families stays with
+// the first, a member nobody is leaves the family. Nothing else changes, and
+// the file stays as it was.
+TEST_F(NeighborhoodTest, FamiliesThatCannotStandTogetherAreMendedAndTold) {
+  AdaBoAndCy();
+  // The Smiths come first in the file (the newer family is saved first).
+  Family* larks = hood.NewFamily();
+  larks->SetName("Lark");
+  Family* smiths = hood.NewFamily();
+  smiths->SetName("Smith");
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x100), *smiths), 0);
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x200), *larks), 0);
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x300), *larks), 0);
+  ASSERT_EQ(hood.MoveFamilyToLot(*smiths, 1), 0);
+  ASSERT_EQ(hood.MoveFamilyToLot(*larks, 5), 0);
+  const int32_t s = smiths->number, l = larks->number;
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  const std::string good = tova_test::ReadBytes(path);
+  const std::string smith = "family " + std::to_string(s) + " (Smith)", lark = "family " + std::to_string(l) + " (Lark)";
+
+  auto rewrite = [&](const std::function<void(Family&)>& change) {
+    tova_test::WriteBytes(path, good);
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path), 0);
+    Family f;
+    ASSERT_TRUE(f.Load(file, l));
+    change(f);
+    ASSERT_TRUE(f.Save(file));
+    file.Close();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Family&)> change;
+    std::vector<std::string> told;
+    int32_t larksLot;
+    std::vector<int32_t> larksMembers;
+  };
+  const std::vector<Case> cases = {
+      {"two families on one lot", [](Family& f) { f.lot = 1; },
+       {"Lot 1 held both " + smith + " and " + lark + ": " + lark + " now has no lot."}, 0, {0x200, 0x300}},
+      {"one person in two families",
+       [](Family& f) {
+         f.RemoveMember(0x200);
+         f.RemoveMember(0x300);
+         f.AddMember(0x100);
+         f.AddMember(0x300);
+       },
+       {"Ada was a member of both " + smith + " and " + lark + ": now only of " + smith + "."}, 5, {0x300}},
+      {"a member nobody is", [](Family& f) { f.AddMember(0x7777); },
+       {"A member of " + lark + " is nobody in the neighbourhood (0x00007777): taken out of the family."}, 5,
+       {0x200, 0x300}},
+      {"every member gone",
+       [](Family& f) {
+         f.RemoveMember(0x200);
+         f.RemoveMember(0x300);
+         f.AddMember(0x7777);
+       },
+       {"A member of " + lark + " is nobody in the neighbourhood (0x00007777): taken out of the family.",
+        "That leaves " + lark + " with no members: it leaves the neighbourhood."},
+       5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(rewrite(c.change));
+    const std::string spoiled = tova_test::ReadBytes(path);
+    auto mended = Reopen();
+    EXPECT_EQ(mended->GetMends(), c.told);
+    ASSERT_NE(mended->FindFamily(s), nullptr);
+    ASSERT_NE(mended->FindFamily(l), nullptr);
+    EXPECT_EQ(mended->FindFamily(s)->lot, 1);
+    EXPECT_EQ(mended->FindFamily(s)->Members(), std::vector<int32_t>{0x100});
+    EXPECT_EQ(mended->FindFamily(l)->lot, c.larksLot);
+    EXPECT_EQ(mended->FindFamily(l)->Members(), c.larksMembers);
+    EXPECT_EQ(tova_test::ReadBytes(path), spoiled) << "mending changes nothing on disk";
+  }
+  tova_test::WriteBytes(path, good);
+  EXPECT_TRUE(Reopen()->GetMends().empty());
+}

@@ -3,6 +3,7 @@
 // screen and the family screens use.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ TEST(LotFigures, TheSimulatorRecordGivesTheFourFigures) {
         {"vacant lot with a house", 0, 1, 5000, 10000, 2000, {1, 0, 1, 14000}},
         {"empty lot", 0, 0, 0, 0, 3000, {1, 0, 0, 3000}},
         {"tutorial lot", 1, 1, 100, 1000, 0, {0, 1, 1, 800}},
+        // Figures a damaged or hostile file may hold: the sum stays a value.
+        {"figures at the top", 0, 1, INT32_MAX, INT32_MAX, INT32_MAX, {1, 0, 1, INT32_MAX}},
+        {"figures at the bottom", 0, 1, INT32_MIN, INT32_MIN, INT32_MIN, {1, 0, 1, INT32_MIN}},
     };
     for (const FiguresCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -216,7 +216,7 @@ std::vector<uint8_t> CareerBytes(const Block& b) {
         level.extra = static_cast<int32_t>(Number(value, line, INT32_MIN, INT32_MAX));
       } else if (key == "hours") {
         if (!tova::ParseCareerHours(value, level.startHour, level.endHour)) {
-          throw SourceError(line, "hours look like 9a-3p");
+          throw SourceError(line, "hours '" + value + "' are not two hours of the day 0-23; they look like 9a-3p");
         }
       } else if (key == "values" || key == "hourly") {
         std::vector<int32_t> v = Numbers(value, line, key == "values" ? 10 : 7);

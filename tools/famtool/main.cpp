@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
         if (!hood.GetLoadProblem().empty()) std::fprintf(stderr, "famtool: %s\n", hood.GetLoadProblem().c_str());
         return Refused(command);
     }
+    // Families the load had to mend are told: the file still holds them as
+    // they were until something is saved.
+    for (const std::string& mend : hood.GetMends()) std::fprintf(stderr, "famtool: %s\n", mend.c_str());
     // With a catalogue the start-up services hold the game's person table
     // and family context; without one the neighbours alone make the table.
     PersonTable ownPeople;

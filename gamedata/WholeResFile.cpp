@@ -1,0 +1,53 @@
+#include "gamedata/WholeResFile.h"
+
+#include <map>
+#include <utility>
+
+namespace tova {
+namespace {
+
+constexpr ResType kListType = TypeCode("rsmp");
+
+std::string TypeText(ResType type) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = static_cast<char>((type >> shift) & 0xFF);
+    text += c >= ' ' && c <= '~' ? c : '?';
+  }
+  return text;
+}
+
+std::string RecordName(ResType type, ResId id) { return "'" + TypeText(type) + "' " + std::to_string(id); }
+
+}  // namespace
+
+std::string WholeResFile::FindDamage() {
+  if (!IsOpen()) return "The file could not be opened.";
+  if (LostItsMap()) return "The file is cut short: its record list is gone.";
+  // Every live chunk on the chain, by where it starts.
+  std::map<int32_t, std::pair<ResType, ResId>> chunks;
+  const int32_t end = Walk([&chunks](int32_t pos, const ChunkHeader& h) {
+    if (!(h.flags & kResFlagFree) && h.type != kListType) chunks[pos] = {h.type, h.id};
+  });
+  if (end != GetLength())
+    return "The file is cut short or damaged at byte " + std::to_string(end) + " of " + std::to_string(GetLength()) + ".";
+  if (!OpenedByMap()) return "";
+  // The list read must name each chunk once, and nothing else.
+  std::map<int32_t, bool> named;
+  for (const auto& group : GetMap().mGroups) {
+    for (const auto& entry : group->entries) {
+      if (entry->offset == -1) continue;
+      const auto chunk = chunks.find(entry->offset);
+      if (chunk == chunks.end() || chunk->second.first != group->type)
+        return "The record " + RecordName(group->type, entry->id) + " lies over another record or outside the file.";
+      if (!named.emplace(entry->offset, true).second)
+        return "Two records share byte " + std::to_string(entry->offset) + ".";
+    }
+  }
+  for (const auto& [pos, chunk] : chunks)
+    if (named.find(pos) == named.end())
+      return "The record " + RecordName(chunk.first, chunk.second) + " is missing from the file's record list.";
+  return "";
+}
+
+}  // namespace tova

@@ -1,0 +1,67 @@
+#include "neighborhood/DamagedNeighborhood.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "gamedata/Neighborhood.h"
+
+namespace tova {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOkBox = 0;
+constexpr int kYesNoBox = 2;
+constexpr int kYes = 4;
+const char* const kCaption = "Damaged neighbourhood";
+
+}  // namespace
+
+std::string DamagedCopyName(const std::string& path) {
+  const fs::path file(path);
+  const std::string stem = file.stem().string(), ext = file.extension().string();
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::string name = stem + "-damaged" + (n > 1 ? "-" + std::to_string(n) : "") + ext;
+    const fs::path there = file.parent_path() / name;
+    if (!fs::exists(there, ec) && !ec) return there.string();
+  }
+}
+
+bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box) {
+  const std::string path = hood.GetPath();
+  std::error_code ec;
+  if (status != 0) {
+    if (!hood.RefusedItsFile()) return true;
+    const std::string aside = DamagedCopyName(path);
+    const std::string asked = "The neighbourhood file cannot be read. " + hood.GetLoadProblem() +
+                              " Start a new neighbourhood? The damaged file is kept as " +
+                              fs::path(aside).filename().string() + ".";
+    if (box(asked, kCaption, kYesNoBox) != kYes) return false;
+    // Moved, never copied over: the damaged bytes stay as they were.
+    fs::rename(path, aside, ec);
+    if (ec) {
+      box("The damaged neighbourhood file could not be moved aside, so no new neighbourhood was begun.", kCaption,
+          kOkBox);
+      return false;
+    }
+    hood.Init();
+    return true;
+  }
+  if (hood.GetMends().empty()) return true;
+  const std::string aside = DamagedCopyName(path);
+  std::string told = "The neighbourhood file was damaged and has been mended.";
+  for (const std::string& mend : hood.GetMends()) told += " " + mend;
+  fs::copy_file(path, aside, fs::copy_options::none, ec);
+  if (ec) {
+    // Without a copy, the file is left as it is: the mended neighbourhood
+    // plays, and is saved only by the player's own next save.
+    box(told + " The file as it was could not be copied aside.", kCaption, kOkBox);
+    return true;
+  }
+  box(told + " The file as it was is kept as " + fs::path(aside).filename().string() + ".", kCaption, kOkBox);
+  hood.Save(hood.GetSaveVersion());
+  return true;
+}
+
+}  // namespace tova

@@ -1,0 +1,26 @@
+#pragma once
+// What the game does with a neighbourhood file it could not take as it was,
+// before the neighbourhood screen shows: the player is told what was wrong,
+// the damaged file is kept aside under a name of its own (never written
+// over), and a new neighbourhood is begun only when the player says so.
+
+#include <functional>
+#include <string>
+
+namespace tova {
+
+class Neighborhood;
+
+// Shows a box: kind 0 an OK message, 2 a Yes/No question; answers 4 for Yes.
+using DamageBox = std::function<int(const std::string& text, const std::string& caption, int kind)>;
+
+// After the start-up load returned `status`: false when the player would
+// rather quit than begin a new neighbourhood (nothing was changed then).
+// A file whose families were mended is copied aside first and saved mended.
+bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box);
+
+// A free name beside the file for its damaged copy: "<stem>-damaged<ext>",
+// then "<stem>-damaged-2<ext>" and on.
+std::string DamagedCopyName(const std::string& path);
+
+}  // namespace tova

@@ -1,0 +1,256 @@
+// The game started on a copy of the starter data whose neighbourhood file is
+// damaged, as a player's could be: a file that does not read whole is told
+// in a box and kept aside byte for byte before a new neighbourhood begins;
+// families that cannot stand together are mended, every mend told, the file
+// as it was kept aside, and no family goes missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gamedata/Family.h"
+#include "gamedata/ResFileSource.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/TypeCode.h"
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ProgramRun;
+using tova_test::RunProgram;
+
+constexpr int32_t kLarks = 1, kSmiths = 2;
+const char* const kCaption = "Damaged neighbourhood";
+
+// Where the chunk of a type and id starts and ends in the file's bytes.
+std::pair<size_t, size_t> FindChunk(const std::string& bytes, const char* type, int id) {
+  size_t at = 64;
+  while (at + 76 <= bytes.size()) {
+    const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+    const uint32_t size = b(4) << 24 | b(5) << 16 | b(6) << 8 | b(7);
+    if (size < 76) break;
+    if (bytes.compare(at, 4, type) == 0 && static_cast<int>(b(8) << 8 | b(9)) == id) return {at, at + size};
+    at += size;
+  }
+  return {0, 0};
+}
+
+class TovaDamagedNeighborhood : public tova_test::TovaScriptTest {
+protected:
+    fs::path File() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
+    fs::path Aside() const { return DataRootInUse() / "UserData" / "Neighborhood-damaged.iff"; }
+    ProgramRun Famtool() const { return RunProgram("famtool", {"--data", DataRootInUse().string(), "list"}); }
+    // The families famtool lists: "family N "Name" lot L ..." lines.
+    std::vector<std::string> Families() const {
+        const ProgramRun run = Famtool();
+        EXPECT_EQ(run.code, 0) << run.err;
+        return LinesStartingWith(run.out, "family ");
+    }
+    void ChangeFamily(int32_t number, const std::function<void(tova::Family&)>& change) {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open(File().string()), 0);
+        tova::Family family;
+        ASSERT_TRUE(family.Load(file, number));
+        change(family);
+        ASSERT_TRUE(family.Save(file));
+        ASSERT_EQ(file.Close(), 0);
+    }
+};
+
+// Each damage that leaves the file unreadable: the box names the problem, the
+// damaged bytes are kept aside as they were, and the game goes on from a new
+// neighbourhood (the headless box answers Yes).
+TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
+    const std::string starter = tova_test::ReadBytes(File());
+    const auto smiths = FindChunk(starter, "FAMI", kSmiths);
+    ASSERT_NE(smiths.second, 0u);
+    const std::string cutShort = "The file is cut short: its record list is gone.";
+    struct Case {
+        std::string what;
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"cut inside the Smiths' record",
+         [&] { tova_test::WriteBytes(File(), starter.substr(0, (smiths.first + smiths.second) / 2)); }, cutShort},
+        {"cut before the Smiths' record", [&] { tova_test::WriteBytes(File(), starter.substr(0, smiths.first)); },
+         cutShort},
+        {"cut at byte 100", [&] { tova_test::WriteBytes(File(), starter.substr(0, 100)); }, cutShort},
+        {"the Smiths' member count past their record",
+         [&] {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open(File().string()), 0);
+             MemHandle h = file.GetResource(tova::kFamilyChunk, kSmiths, nullptr);
+             ASSERT_NE(h, nullptr);
+             std::vector<uint8_t> record(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h) - 4);
+             file.ReleaseResource(h);
+             tova::ResFileSource source(&file);
+             ASSERT_EQ(source.PutResource(tova::kFamilyChunk, kSmiths, "", std::move(record)), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "Family 2's record does not read whole."},
+        {"the Smiths' record grown over the next",
+         [&] {
+             // Grown by a chunk header's size: it lies over the next chunk's header.
+             std::string over = starter;
+             const auto size = static_cast<uint32_t>(smiths.second - smiths.first + 76);
+             ASSERT_LT(smiths.second + 76, starter.size());
+             for (int k = 0; k < 4; ++k) over[smiths.first + 4 + k] = static_cast<char>(size >> (24 - 8 * k));
+             tova_test::WriteBytes(File(), over);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        ASSERT_NO_FATAL_FAILURE(c.spoil());
+        const std::string spoiled = tova_test::ReadBytes(File());
+        // The tools refuse it too, saying why.
+        const ProgramRun listed = Famtool();
+        EXPECT_NE(listed.code, 0);
+        if (!c.reason.empty()) EXPECT_NE(listed.err.find(c.reason), std::string::npos) << listed.err;
+
+        const ProgramRun run = PlayScript("print lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+        ASSERT_EQ(boxes.size(), 1u) << run.out;
+        EXPECT_EQ(boxes[0].rfind("box \"The neighbourhood file cannot be read. " + c.reason, 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(" Start a new neighbourhood? The damaged file is kept as Neighborhood-damaged.iff.\" \"" +
+                                std::string(kCaption) + "\""),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled) << "the damaged file is kept as it was";
+        // The new neighbourhood is whole: it lists and opens again without a box.
+        EXPECT_EQ(Famtool().code, 0);
+        const ProgramRun again = PlayScript("print lot\n");
+        EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
+    }
+}
+
+// Families that cannot stand together: mended, each mend told in the box,
+// the file as it was kept aside, and every family still there.
+TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold) {
+    const std::string smith = "family 2 (Smith)", lark = "family 1 (Lark)";
+    const size_t starterFamilies = Families().size();
+    int32_t ann = 0;
+    {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open(File().string()), 0);
+        tova::Family smiths;
+        ASSERT_TRUE(smiths.Load(file, kSmiths));
+        ASSERT_FALSE(smiths.Members().empty());
+        ann = smiths.Members()[0];
+        file.Close();
+    }
+    struct Case {
+        std::string what;
+        std::function<void(tova::Family&)> change;
+        std::string told;
+        std::string larksLine;  // how famtool lists the Larks afterwards
+    };
+    const std::vector<Case> cases = {
+        {"the Larks on lot 1", [](tova::Family& f) { f.lot = 1; },
+         "Lot 1 held both " + smith + " and " + lark + ": " + lark + " now has no lot.",
+         "family 1 \"Lark\" lot 0 "},
+        {"Ann in the Larks too",
+         [&](tova::Family& f) {
+             std::vector<int32_t> members = f.Members();
+             f.RemoveMember(members[0]);
+             f.AddMember(ann);
+         },
+         "Ann was a member of both " + smith + " and " + lark + ": now only of " + smith + ".",
+         "family 1 \"Lark\" lot 5 worth 20000 members 1"},
+        {"a member of the Larks nobody is", [](tova::Family& f) { f.AddMember(0x12345678); },
+         "A member of " + lark + " is nobody in the neighbourhood (0x12345678): taken out of the family.",
+         "family 1 \"Lark\" lot 5 worth 20000 members 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        ASSERT_NO_FATAL_FAILURE(ChangeFamily(kLarks, c.change));
+        const std::string spoiled = tova_test::ReadBytes(File());
+        const ProgramRun listed = Famtool();
+        ASSERT_EQ(listed.code, 0) << listed.err;
+        EXPECT_NE(listed.err.find("famtool: " + c.told), std::string::npos) << listed.err;
+
+        const ProgramRun run = PlayScript("print lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "box "),
+                  std::vector<std::string>{"box \"The neighbourhood file was damaged and has been mended. " + c.told +
+                                           " The file as it was is kept as Neighborhood-damaged.iff.\" \"" + kCaption +
+                                           "\""});
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
+        // Saved mended: every family still there, nothing more to mend.
+        const std::vector<std::string> families = Families();
+        ASSERT_EQ(families.size(), starterFamilies) << run.out;
+        bool larksListed = false;
+        for (const std::string& line : families) larksListed |= line.rfind(c.larksLine, 0) == 0;
+        EXPECT_TRUE(larksListed) << c.larksLine;
+        EXPECT_TRUE(Famtool().err.empty());
+        const ProgramRun again = PlayScript("print lot\n");
+        EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+    }
+}
+
+// A saved lot whose simulator record ('VUXI') or house record ('HOUS') does
+// not read whole: simrun refuses it (non-zero, nothing run), and the game
+// tells the player it could not be loaded and leaves the file as it was,
+// for a cut at the record's start, inside its header, inside each part and
+// one byte short of its end.
+TEST_F(TovaDamagedNeighborhood, ALotWhoseRecordsDoNotReadWholeIsRefused) {
+    const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House03.iff";
+    const std::string whole = tova_test::ReadBytes(house);
+    const std::string lotBox = "box \"The lot could not be loaded.\"";
+    for (const ResType type : {TypeCode("VUXI"), TypeCode("HOUS")}) {
+        std::vector<uint8_t> record;
+        {
+            IFFResFile2 file;
+            ASSERT_EQ(file.Open(house.string()), 0);
+            MemHandle h = file.GetResource(type, 1, nullptr);
+            ASSERT_NE(h, nullptr);
+            record.assign(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+            file.ReleaseResource(h);
+            file.Close();
+        }
+        std::vector<size_t> cuts = {0, 4, 11, 12, 13, 16, 20, 24, 40, 64, 76, 77, record.size() / 2, record.size() - 4,
+                                    record.size() - 1};
+        for (const size_t cut : cuts) {
+            if (cut >= record.size()) continue;
+            SCOPED_TRACE(std::string(type == TypeCode("VUXI") ? "VUXI" : "HOUS") + " cut to " + std::to_string(cut) + " of " + std::to_string(record.size()));
+            tova_test::WriteBytes(house, whole);
+            {
+                IFFResFile2 file;
+                ASSERT_EQ(file.Open(house.string()), 0);
+                tova::ResFileSource source(&file);
+                std::vector<uint8_t> kept(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(cut));
+                ASSERT_EQ(source.PutResource(type, 1, "", std::move(kept)), 0);
+                ASSERT_EQ(file.Close(), 0);
+            }
+            const std::string damaged = tova_test::ReadBytes(house);
+            const ProgramRun sim =
+                RunProgram("simrun", {"--data", DataRootInUse().string(), "--lot", "3", "--ticks", "10", "--quiet"});
+            EXPECT_NE(sim.code, 0) << sim.out;
+            EXPECT_NE(sim.err.find("House03.iff"), std::string::npos) << sim.err;
+            if (cut != 20 && cut != 0) continue;
+            const ProgramRun run = PlayScript("print lot\n", {"-house:3"});
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_NE(run.out.find(lotBox), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("state lot 0"), std::string::npos) << run.out;
+            EXPECT_EQ(tova_test::ReadBytes(house), damaged) << "the damaged lot is not written over";
+        }
+    }
+    // The lot cut short as a file is refused the same way.
+    tova_test::WriteBytes(house, whole.substr(0, whole.size() / 2));
+    const ProgramRun sim = RunProgram("simrun", {"--data", DataRootInUse().string(), "--lot", "3", "--ticks", "10", "--quiet"});
+    EXPECT_NE(sim.code, 0) << sim.out;
+    tova_test::WriteBytes(house, whole);
+    const ProgramRun fine = RunProgram("simrun", {"--data", DataRootInUse().string(), "--lot", "3", "--ticks", "10", "--quiet"});
+    EXPECT_EQ(fine.code, 0) << fine.err;
+}
+
+}  // namespace
