@@ -43,6 +43,12 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
   StopAtScrollReached();
+  // The tile at the centre stays there (a centre off the lot gives way to
+  // the lot's middle): turned back to the unturned lot, then into the new
+  // rotation.
+  const TileLocation centre = GetCenterTile();
+  const bool onLot = centre.x >= 0;
+  const TileLocation kept = centre.Rotate(-mRotation).Rotate(rotation);
   const bool quarter = !force && ((rotation - mRotation) & 1) != 0;
   mRotation = rotation;
   if (quarter) SwapTurningFloors();
@@ -53,7 +59,10 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
     mCutawayMask.SetLevelsChanged(true);
     RefreshRoomMasks();
   }
-  CenterOnLot();
+  if (onLot)
+    CenterOn(kept.GetCenterPoint(), mLevel);
+  else
+    CenterOnLot();
   UpdateCamera();
   InvalidateAll();
   if (mCutaway) UpdateCutaway(true);

@@ -177,6 +177,8 @@ TEST_F(HouseViewerPictures, TheViewRecordReadsTheFieldsOfItsVersion) {
     // The roof settings are the program's: the source's are set again.
     SetRoofSlope(1.25f);
     MemResFile file;
+    // The scroll as this file holds it (the source's may have moved since).
+    const HouseViewRecord written = source.MakeViewRecord();
     ASSERT_EQ(source.SaveState(file, c.version), 0) << c.version;
     // The lot outlives its view.
     std::unique_ptr<HeadlessLot> otherLot;
@@ -194,8 +196,8 @@ TEST_F(HouseViewerPictures, TheViewRecordReadsTheFieldsOfItsVersion) {
     EXPECT_FLOAT_EQ(GetRoofSlope(), c.slope) << c.version;
     // A scroll is kept where it lies inside the bounds of the rotation read.
     if (c.rotation == saved.rotation) {
-      EXPECT_EQ(target.ScrollX(), saved.scrollX) << c.version;
-      EXPECT_EQ(target.ScrollY(), saved.scrollY) << c.version;
+      EXPECT_EQ(target.ScrollX(), written.scrollX) << c.version;
+      EXPECT_EQ(target.ScrollY(), written.scrollY) << c.version;
     }
   }
 }

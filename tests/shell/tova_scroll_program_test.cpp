@@ -84,6 +84,18 @@ TEST_F(TovaScrollProgram, EachWayOfScrollingMovesTheViewItsWay) {
     }
 }
 
+// A quarter turn either way at the closest zoom keeps the tile at the
+// view's centre there, also after the view was scrolled off the lot's middle.
+TEST_F(TovaScrollProgram, ATurnKeepsTheTileAtTheCentre) {
+    const std::vector<Centre> centres =
+        Centres("key left\nticks 2\nkey up\nticks 30\nprint viewcentre\n"
+                "char .\nticks 3\nprint viewcentre\nchar .\nticks 3\nprint viewcentre\n"
+                "char ,\nticks 3\nprint viewcentre\nchar ,\nticks 3\nchar ,\nticks 3\nprint viewcentre\n");
+    ASSERT_EQ(centres.size(), 5u) << mOut;
+    ASSERT_NE(centres[0].x, -1) << "the view opens on the lot\n" << mOut;
+    for (size_t i = 1; i < centres.size(); ++i) EXPECT_EQ(centres[i], centres[0]) << "turn " << i << "\n" << mOut;
+}
+
 TEST_F(TovaScrollProgram, TheOppositeArrowComesBackAndAPointerNeverSeenScrollsNothing) {
     const std::vector<Centre> centres = Centres(
         "print viewcentre\nticks 150\nprint viewcentre\nkey left\nticks 2\nkey right\nticks 2\n"

@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
   viewer.SetHeadArrowClock([]() -> uint32_t { return 0; });
   viewer.SetZoom(zoom, true);
   viewer.SetRotation(rotation, true);
+  // A turn keeps the centre: the view starts on the lot's middle unless
+  // --center names a tile.
+  if (!centred) viewer.CenterOnLot();
   viewer.SetLevel(level, true);
   if (walls == "down") viewer.SetWallsDown(true);
   if (walls == "cutaway") viewer.SetCutaway(true);
