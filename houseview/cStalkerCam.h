@@ -61,6 +61,8 @@ class cStalkerCam {
   int32_t GetLift() const { return mLift; }
   int32_t GetCount() const { return mCount; }
   bool IsEnabled() const { return mEnabled; }
+  // The followed object, kNoObject when none is followed.
+  int32_t GetObjectId() const { return mObjectId; }
   const std::string& GetFileName() const { return mFileName; }
   void SetFileName(std::string name) { mFileName = std::move(name); }
   const std::string& GetCaption() const { return mCaption; }

@@ -1,6 +1,7 @@
 #include "shell/ScriptPrintsView.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 
 #include "houseview/HouseViewer.h"
@@ -32,6 +33,22 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
     }
     // Whether the lot view draws the roofs (the roof wall mode reached it).
     if (name == "roofs") return std::string(viewer != nullptr && viewer->GetRoofVisible() ? "1" : "0");
+    // A digest of the lot view's picture but the head arrow, which spins
+    // with the clock even while the game is paused: two prints differ when
+    // what the view shows changed between them.
+    if (name == "viewpicture") {
+        if (viewer == nullptr) return std::string("none");
+        const cRZRect& arrow = viewer->HeadArrowRect();
+        uint64_t hash = 14695981039346656037ull;
+        const std::vector<uint16_t>& picture = viewer->Picture();
+        for (int32_t y = 0; y < viewer->Height(); ++y)
+            for (int32_t x = 0; x < viewer->Width(); ++x)
+                if (x < arrow.left || x >= arrow.right || y < arrow.top || y >= arrow.bottom)
+                    hash = (hash ^ picture[static_cast<size_t>(y * viewer->Width() + x)]) * 1099511628211ull;
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(text);
+    }
     if (name == "viewcentre") {
         // In world tiles, so a turned view names the same tile.
         TileLocation view;

@@ -55,6 +55,7 @@ void cDDDTovaView::Step() {
     }
     // Once per frame: a tutorial waiting on an event hears of it here.
     mGame.PollTutorial();
+    mGame.StepStalkerCamera();
     mGame.RequestRedraw();
     Invalidate();
     mFpsTimer.Accumulate(static_cast<int32_t>(FrameClock::Global().GetTime()));

@@ -1,5 +1,6 @@
 #include "shell/cTovaViewGame.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/RoomManager.h"
+#include "houseview/HouseStalkerView.h"
+#include "houseview/HouseViewer.h"
+#include "houseview/ImageFiles.h"
+#include "houseview/cStalkerCam.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectDefinition.h"
 #include "neighborhood/PersonTable.h"
@@ -157,20 +162,46 @@ int32_t cTovaViewGame::ShowBox(const std::string& text, const std::string& capti
 
 void cTovaViewGame::LogText(const std::string& text) { mApp.ShowMessageBox(text.c_str(), "Snapshot", 0, 0); }
 
-bool cTovaViewGame::WriteJpeg(const std::string& path, bool, int32_t quality) {
-    cGZGraphicSystemW95* graphics = mApp.Graphics();
-    if (graphics == nullptr || graphics->GetPresenter() == nullptr) return false;
-    std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
-    if (!shown) return false;
-    const platform::Image image = platform::ImageFromSurface(*shown);
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint8_t* p = image.At(x, y);
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
-                0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-        }
-    return WriteCodecImage(path, image.width, image.height, pixels.data(), nullptr, quality, 0);
+cTovaViewGame::cTovaViewGame(cTovaApp& app, tova::GlobalContext& context) : mApp(app), mContext(context) {}
+
+cTovaViewGame::~cTovaViewGame() = default;
+
+bool cTovaViewGame::WriteJpeg(const std::string& path, bool wholeScreen, int32_t quality) {
+    // The picture goes into a 16-bit buffer, which the image writer stamps.
+    cGZBuffer buffer;
+    const auto make = [&buffer](int32_t width, int32_t height) {
+        return width > 0 && height > 0 &&
+               buffer.Init(width, height, cGZBuffer::kFormat565, 16, nullptr, 0, cGZBuffer::kKindPlain) &&
+               buffer.Lock(cGZBuffer::kLockPixelAccess);
+    };
+    if (!wholeScreen) {
+        // The house picture: the lot view above the control panel.
+        tova::HouseViewer* viewer = Viewer();
+        if (viewer == nullptr) return false;
+        const cRZRect& area = viewer->GetViewRect();
+        const int32_t left = std::max(area.left, 0), top = std::max(area.top, 0);
+        const int32_t right = std::min(area.right, viewer->Width()), bottom = std::min(area.bottom, viewer->Height());
+        if (!make(right - left, bottom - top)) return false;
+        const std::vector<uint16_t>& picture = viewer->Picture();
+        for (int32_t y = top; y < bottom; ++y)
+            std::copy_n(picture.begin() + static_cast<std::ptrdiff_t>(y) * viewer->Width() + left, right - left,
+                        buffer.GetBits() + static_cast<std::ptrdiff_t>(y - top) * buffer.GetPitch() / 2);
+    } else {
+        cGZGraphicSystemW95* graphics = mApp.Graphics();
+        if (graphics == nullptr || graphics->GetPresenter() == nullptr) return false;
+        std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
+        if (!shown) return false;
+        const platform::Image image = platform::ImageFromSurface(*shown);
+        if (!make(image.width, image.height)) return false;
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.At(x, y);
+                buffer.GetBits()[static_cast<std::ptrdiff_t>(y) * buffer.GetPitch() / 2 + x] =
+                    static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+            }
+    }
+    buffer.Unlock(cGZBuffer::kLockPixelAccess);
+    return tova::SaveBufferAsImage(path, &buffer, nullptr, quality, true, 0);
 }
 
 bool cTovaViewGame::FileExists(const std::string& path) const { return platform::FileExists(path); }

@@ -4,6 +4,8 @@
 // the working folder.
 #pragma once
 
+#include <memory>
+
 #include "shell/iMainViewGame.h"
 
 class PersonTable;
@@ -11,6 +13,9 @@ class cTovaApp;
 
 namespace tova {
 struct GlobalContext;
+class HouseStalkerView;
+class HouseViewer;
+class cStalkerCam;
 }
 namespace windows {
 class cWinTileInfo;
@@ -20,7 +25,8 @@ namespace shell {
 
 class cTovaViewGame : public iMainViewGame {
 public:
-    cTovaViewGame(cTovaApp& app, tova::GlobalContext& context) : mApp(app), mContext(context) {}
+    cTovaViewGame(cTovaApp& app, tova::GlobalContext& context);
+    ~cTovaViewGame() override;
 
     void RunSimulationFrame() override;
     void PollTutorial() override;
@@ -34,7 +40,19 @@ public:
     void ClickPageButton(int32_t mode, int32_t direction) override;
     int32_t ShowBox(const std::string& text, const std::string& caption, int32_t kind) override;
     void LogText(const std::string& text) override;
+    // The house picture (the lot view above the panel) or the whole screen,
+    // each with the picture stamp in its corner.
     bool WriteJpeg(const std::string& path, bool wholeScreen, int32_t quality) override;
+    // The view keys (cTovaViewGameKeys.cpp): "a" the sprites' blending,
+    // "s" the view's static picture (ground, floors, walls); Enter the people panel's highlight on the
+    // selected person; F7 and F8 the stalker camera.
+    void ToggleViewSwitch(char which) override;
+    void HighlightSelectedPerson() override;
+    bool HasSelectedPerson() const override;
+    void StalkerCamera(uint32_t key, uint32_t modifiers) override;
+    void StepStalkerCamera() override;
+    // The stalker camera once F7 made it (null before).
+    tova::cStalkerCam* Stalker() const { return mpStalker.get(); }
     bool FileExists(const std::string& path) const override;
     LocalTime Now() const override;
     uint32_t MultimediaTime() const override;
@@ -57,12 +75,15 @@ public:
 
 private:
     windows::cWinTileInfo* MakeTileInfo();
+    tova::HouseViewer* Viewer() const;
     void PointTileInfo(int32_t x, int32_t y);
 
     windows::cWinTileInfo* mpTileInfo = nullptr;
     cTovaApp& mApp;
     tova::GlobalContext& mContext;
     PersonTable* mpPeople = nullptr;
+    std::unique_ptr<tova::HouseStalkerView> mpStalkerView;
+    std::unique_ptr<tova::cStalkerCam> mpStalker;
 };
 
 }  // namespace shell

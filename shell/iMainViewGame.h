@@ -40,6 +40,8 @@ public:
     // The house viewer's drawing switches "a" and "s".
     virtual void ToggleViewSwitch(char /*which*/) {}
     virtual void StalkerCamera(uint32_t /*key*/, uint32_t /*modifiers*/) {}
+    // Once a frame: the stalker camera takes its picture when it is due.
+    virtual void StepStalkerCamera() {}
     virtual bool LoadDemoLot(int32_t /*lot*/) { return false; }
     virtual void Quit() {}
     virtual void RunNeighborhoodScreen() {}
