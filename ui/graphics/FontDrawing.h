@@ -92,8 +92,10 @@ inline int32_t TrimmedWidth(const cIGZFont& font, const char* text, int32_t leng
 // Lines of the rectangle's width, one line height apart, while a line's top
 // lies above the bottom; with `skipUndrawable` a line that begins with an
 // undrawable character is not drawn.
+// The lines break and align within rect; they are clipped to clip when given,
+// else to rect.
 inline void DrawTextBox(cIGZFont& font, cGZBuffer& buffer, const cRZRect& rect, const char* text, int32_t length,
-                        int32_t alignment, bool skipUndrawable) {
+                        int32_t alignment, bool skipUndrawable, const cRZRect* clip = nullptr) {
     length = TextLength(text, length);
     const int32_t boxWidth = rect.right - rect.left;
     const int32_t lineHeight = std::max(font.GetLineHeight(), 1);
@@ -106,7 +108,7 @@ inline void DrawTextBox(cIGZFont& font, cGZBuffer& buffer, const cRZRect& rect, 
         int32_t left = rect.left;
         if (alignment == cIGZFont::kAlignCentre) left = rect.left + boxWidth / 2 - lineWidth / 2;
         else if (alignment == cIGZFont::kAlignRight) left = rect.right - lineWidth;
-        font.DrawText(buffer, left, top, line, count, &rect, -1, -1);
+        font.DrawText(buffer, left, top, line, count, clip ? clip : &rect, -1, -1);
     }
 }
 
