@@ -11,6 +11,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PatternCatalog.h"
+#include "resfile/ResLanguage.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
 #include "shell/ConsoleSwitches.h"
@@ -96,6 +97,8 @@ int32_t cTovaCPGame::FriendCount() const {
     tova::Family* family = LiveFamily();
     return hood != nullptr && family != nullptr ? hood->CountFamilyFriends(*family) : 0;
 }
+
+int32_t cTovaCPGame::LanguageId() const { return GetCurrentLanguageId(); }
 
 bool cTovaCPGame::HasLiveObject(int32_t index) const {
     return CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index) != nullptr;

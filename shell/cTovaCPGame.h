@@ -49,6 +49,9 @@ public:
     // The friend count beside the panel's people button: the same count as
     // the people panel's friend meter.
     int32_t FriendCount() const override;
+    // The game's current language: money, the clock and the Asian-language
+    // placements follow it.
+    int32_t LanguageId() const override;
 
     // The lot's simulator hears the mode: outside live mode its clock and
     // its people stand still.

@@ -4,8 +4,13 @@
 
 #include <filesystem>
 
+#include "framework/LanguageTables.h"
+#include "platform/CodePage.h"
 #include "platform/FontImageFile.h"
 #include "platform/PngFile.h"
+#include "ui/graphics/cGZBuffer.h"
+#include "ui/graphics/cGZFontSys.h"
+#include "ui/graphics/cIGZFont.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -76,6 +81,73 @@ TEST(FontTools, GlyphSetsOfTheDoubleByteAndThaiLanguages) {
         bool inked = false;
         for (size_t i = 0; i < picture->pixels.size(); ++i) inked = inked || picture->pixels[i] > 128;
         EXPECT_TRUE(inked) << language;
+    }
+}
+
+// The columns of ink in the buffer (any pixel not black), as [left, right).
+std::pair<int32_t, int32_t> InkColumns(cGZBuffer& buffer) {
+    const platform::Image image = platform::ImageFromSurface(*buffer.GetSurface()->Surface());
+    int32_t left = image.width, right = 0;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] || p[1] || p[2]) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+    return {left, right};
+}
+
+// Latin text in the double-byte and Thai fonts: every letter drawn, as
+// fontdemo draws it, keeps its ink inside its own step with a column to
+// spare, so no two letters touch and none is cut.
+TEST(FontTools, LatinLettersStayInTheirCellsInTheDoubleByteAndThaiFonts) {
+    const auto& root = Fonts().root;
+    ASSERT_EQ(Fonts().run.code, 0) << Fonts().run.err;
+    const std::string text = "Hunger Motives Room Comfort Social Bladder MWmw il";
+    for (const int language : {15, 17, 18, 19, 20}) {
+        SCOPED_TRACE(language);
+        const std::string out = root / ("latin" + std::to_string(language) + ".png");
+        const auto drawn = tova_test::RunProgram(
+            "fontdemo", {"--data", root.path(), "--lang", std::to_string(language), "--size", "12", text, out});
+        ASSERT_EQ(drawn.code, 0) << drawn.err;
+
+        cGZFontSys fonts([language] { return static_cast<uint32_t>(language); });
+        fonts.Init();
+        fonts.SetFontFolder(root.path() + "/UIGraphics/Fonts/");
+        cIGZFontSys::FontRequest request;
+        request.face = 5;
+        request.size = 12;
+        cIGZFont* font = fonts.GetFont(request);
+        ASSERT_NE(font, nullptr);
+        const std::string bytes =
+            platform::CodePage::Get(LanguageTables::CodePage(static_cast<uint32_t>(language))).FromUtf8(text);
+        ASSERT_EQ(bytes, text) << "Latin letters are single bytes in every code page";
+        const int32_t margin = 8;
+        cGZBuffer buffer;
+        ASSERT_TRUE(buffer.Init(40, font->GetLineHeight() + 2 * margin, cGZBuffer::kFormat565, 16, nullptr, 0, 0));
+        int32_t pen = 0;
+        for (const char ch : bytes) {
+            const int32_t advance = font->GetTextWidth(&ch, 1);
+            buffer.Clear(0);
+            font->DrawText(buffer, margin, margin, &ch, 1, nullptr, -1, -1);
+            const auto [left, right] = InkColumns(buffer);
+            if (ch == ' ') {
+                EXPECT_GE(left, right) << "a space draws nothing";
+            } else {
+                EXPECT_LT(left, right) << "'" << ch << "' draws nothing";
+                EXPECT_GE(left, margin) << "'" << ch << "' reaches into the letter before it";
+                EXPECT_LT(right, margin + advance) << "'" << ch << "' reaches into the letter after it (step "
+                                                   << advance << ", ink to " << right - margin << ")";
+            }
+            pen += advance;
+        }
+        EXPECT_EQ(font->GetTextWidth(bytes.c_str(), static_cast<int32_t>(bytes.size())), pen);
+        auto picture = platform::ReadPngFile(out);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, pen + 2 * 4) << "fontdemo's line: the letters' steps between 4-pixel margins";
+        fonts.ReleaseFont(font);
     }
 }
 

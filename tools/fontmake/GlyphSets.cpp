@@ -1,5 +1,6 @@
 #include "GlyphSets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/TrueTypeFont.h"
 #include "ui/graphics/DBGlyphSet.h"
 #include "ui/graphics/cGZDBFontKorean.h"
+#include "ui/graphics/cGZDBFontThai.h"
 
 namespace fontmake {
 namespace {
@@ -69,6 +71,67 @@ void DrawGlyph(const platform::TrueTypeFont& face, const std::string& utf8, int3
         }
 }
 
+// Single-byte glyphs are drawn four times larger than the cell and reduced
+// by averaging, so a glyph narrowed to its cell keeps its strokes.
+constexpr int32_t kDetail = 4;
+
+// The row of a face's rendered line where the text stands: below the ink of "H".
+int32_t BaselineOf(const platform::TrueTypeFont& face) {
+    platform::TextCoverage coverage;
+    if (!face.Render("H", coverage)) return face.LineHeight();
+    for (int32_t y = coverage.height; y > 0; --y)
+        for (int32_t x = 0; x < coverage.width; ++x)
+            if (coverage.alpha[static_cast<size_t>((y - 1) * coverage.width + x)]) return y;
+    return coverage.height;
+}
+
+// The pixels a single-byte glyph's ink may span. The double-byte sets step
+// every single-byte character by the cell's width with no gap after it, so
+// one column stays free; the Thai set steps by its table and adds the gap
+// itself.
+int32_t InkWidth(int32_t set, const DBGlyphSetLayout& layout, const cGZDBFontThai& thai, int code) {
+    if (set == DBGlyphSet::kThaiSet) return thai.GetGlyphWidth(static_cast<uint8_t>(code));
+    return layout.singleWidth - 1;
+}
+
+// Renders a single-byte character into its cell at (offset) of the set's
+// bytes, standing on the row `baseline` of the cell: at the face's size when
+// it fits `inkWidth`, else narrowed to it, and centred in it.
+void DrawFittedGlyph(const platform::TrueTypeFont& large, int32_t largeBaseline, const std::string& utf8,
+                     int32_t inkWidth, int32_t baseline, const DBGlyphSetLayout& layout, std::vector<uint8_t>& bytes,
+                     size_t offset) {
+    platform::TextCoverage coverage;
+    if (inkWidth <= 0 || !large.Render(utf8, coverage) || coverage.width <= 0) return;
+    const auto at = [&](int32_t x, int32_t y) { return coverage.alpha[static_cast<size_t>(y * coverage.width + x)]; };
+    int32_t inkLeft = coverage.width, inkRight = 0;
+    for (int32_t y = 0; y < coverage.height; ++y)
+        for (int32_t x = 0; x < coverage.width; ++x)
+            if (at(x, y)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+            }
+    if (inkLeft >= inkRight) return;
+    const int32_t natural = (inkRight - inkLeft + kDetail - 1) / kDetail;
+    const int32_t width = std::min(natural, inkWidth);
+    const int32_t left = (inkWidth - width) / 2;
+    const int32_t top = largeBaseline - baseline * kDetail;  // the large row of the cell's first row
+    const int32_t rowBytes = (layout.singleWidth + 7) / 8;
+    for (int32_t y = 0; y < layout.singleHeight; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t x0 = inkLeft + (inkRight - inkLeft) * x / width;
+            const int32_t x1 = std::max(x0 + 1, inkLeft + (inkRight - inkLeft) * (x + 1) / width);
+            int32_t sum = 0, count = 0;
+            for (int32_t sy = top + y * kDetail; sy < top + (y + 1) * kDetail; ++sy)
+                for (int32_t sx = x0; sx < x1; ++sx, ++count)
+                    if (sy >= 0 && sy < coverage.height) sum += at(sx, sy);
+            if (count > 0 && sum >= kInk * count) {
+                const int32_t column = left + x;
+                bytes[offset + static_cast<size_t>(y * rowBytes + column / 8)] |=
+                    static_cast<uint8_t>(0x80 >> (column % 8));
+            }
+        }
+}
+
 bool WriteSet(const std::string& folder, int32_t set, const std::string& facePath, FaceCache& faces,
               std::string& error) {
     const DBGlyphSetLayout& layout = DBGlyphSet::Layouts()[static_cast<size_t>(set)];
@@ -78,13 +141,26 @@ bool WriteSet(const std::string& folder, int32_t set, const std::string& facePat
 
     const platform::TrueTypeFont* single = faces.Get(facePath, layout.singleHeight, error);
     if (!single) return false;
+    // Latin letters stand on the baseline of the set's own characters; the
+    // Thai set draws them smaller, as its narrow table steps them.
+    const int32_t latinSize = set == DBGlyphSet::kThaiSet ? layout.singleHeight * 3 / 4 : layout.singleHeight;
+    const platform::TrueTypeFont* large = faces.Get(facePath, latinSize * kDetail, error);
+    if (!large) return false;
+    const int32_t baseline = BaselineOf(*single) - std::max(0, (single->LineHeight() - layout.singleHeight) / 2);
+    const int32_t largeBaseline = BaselineOf(*large);
+    const cGZDBFontThai thai(cRZString(""), nullptr);
     for (int code = 32; code < 256; ++code) {
         if (page.IsLeadByte(static_cast<unsigned char>(code))) continue;
         bool exact = false;
         const std::string utf8 = page.ToUtf8(std::string(1, static_cast<char>(code)), &exact);
-        if (exact && !utf8.empty())
-            DrawGlyph(*single, utf8, layout.singleWidth, layout.singleHeight, bytes,
-                      static_cast<size_t>(code) * static_cast<size_t>(layout.singleBytes));
+        if (!exact || utf8.empty()) continue;
+        const size_t offset = static_cast<size_t>(code) * static_cast<size_t>(layout.singleBytes);
+        // Thai letters and marks are composed by their anchors: drawn as the face draws them.
+        if (set == DBGlyphSet::kThaiSet && code >= 128)
+            DrawGlyph(*single, utf8, layout.singleWidth, layout.singleHeight, bytes, offset);
+        else
+            DrawFittedGlyph(*large, largeBaseline, utf8, InkWidth(set, layout, thai, code), baseline, layout, bytes,
+                            offset);
     }
     if (layout.doubleCount > 0) {
         const platform::TrueTypeFont* wide = faces.Get(facePath, layout.doubleHeight, error);
