@@ -36,6 +36,10 @@ inline constexpr uint32_t kMkLButton = 0x0001;
 inline constexpr uint32_t kMkRButton = 0x0002;
 inline constexpr uint32_t kMkShift = 0x0004;
 inline constexpr uint32_t kMkControl = 0x0008;
+// Not from the host: a move the window manager posts to refresh the cursor.
+// It carries no state of its own; where the pointer and the buttons stand is
+// taken from the input handled before it.
+inline constexpr uint32_t kMkCursorRefresh = 0x8000;
 
 // Composition message lParam flags.
 inline constexpr uint32_t kGcsCompStr = 0x0008;

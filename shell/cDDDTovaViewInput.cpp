@@ -222,10 +222,10 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // away: neither the viewer nor the tool hovers until it is still again.
     if (ScrollerMovesView()) return true;
     // A release that went to another window (the pie menu a press opened)
-    // never reached the view: with the button up no drag goes on. (The
-    // button's own state: the window manager's cursor refreshes carry none.)
-    if (const platform::HostWindow* host = GZGetHostWindow(); host != nullptr && !host->IsKeyDown(1))
-        mbToolButtonDown = false;
+    // never reached the view: a move made with the button up ends the drag.
+    // The move's own button state, not the device's: the host may already
+    // have taken in the release queued after this move.
+    if ((modifiers & kGZModLButton) == 0) mbToolButtonDown = false;
     // Shift and Alt together open the tile information under the mouse.
     const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
     mGame.TileInfoAt(x, y, open);

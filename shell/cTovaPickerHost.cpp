@@ -3,15 +3,10 @@
 #include "houseview/ViewBalloonForwarders.h"
 #include "platform/HostWindow.h"
 #include "ui/GZHostWindow.h"
+#include "ui/GZMessageTypes.h"
+#include "ui/cGZWinMgrW95.h"
 
 namespace shell {
-
-namespace {
-
-// The mouse button 1 of the host's key state.
-constexpr uint32_t kPickerLeftButton = 1;
-
-}  // namespace
 
 void cTovaPickerHost::QueueInteraction(uint32_t serial, int32_t, int32_t x, int32_t y) {
     if (mHooks.queued) mHooks.queued(serial, x, y);
@@ -24,9 +19,10 @@ void cTovaPickerHost::RefuseInteraction(tova::cXObject& actor) {
 }
 
 bool cTovaPickerHost::GetMouseClient(int32_t& x, int32_t& y) const {
-    const platform::HostWindow* host = GZGetHostWindow();
-    if (host == nullptr) return false;
-    host->CursorPosition(x, y);
+    // Where the input handled so far left the pointer, not the device now.
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr == nullptr || GZGetHostWindow() == nullptr) return false;
+    mgr->GetCursorPos(x, y);
     return true;
 }
 
@@ -50,8 +46,8 @@ void cTovaPickerHost::MoveMouseBy(int32_t dx, int32_t dy) {
 }
 
 bool cTovaPickerHost::LeftButtonDown() const {
-    const platform::HostWindow* host = GZGetHostWindow();
-    return host != nullptr && host->IsKeyDown(kPickerLeftButton);
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    return mgr != nullptr && mgr->IsEventButtonDown(kGZModLButton);
 }
 
 bool cTovaPickerHost::MainViewVisible() const { return mHooks.mainViewVisible && mHooks.mainViewVisible(); }

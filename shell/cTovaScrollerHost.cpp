@@ -9,6 +9,7 @@
 #include "simulation/people/cXPerson.h"
 #include "simulation/people/CharacterData.h"
 #include "ui/GZHostWindow.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/cRZCursorManager.h"
 #include "world/cFixedWorld.h"
@@ -74,16 +75,18 @@ void cTovaScrollerHost::SetCursor(int32_t kind) {
     mgr->ApplyCursor(mgr->GetCurrentCursor(), &mView);
 }
 
+// The button and the pointer as the input handled so far left them.
 bool cTovaScrollerHost::LeftButtonHeld() const {
-    const platform::HostWindow* host = GZGetHostWindow();
-    return host != nullptr && host->IsKeyDown(1);
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    return mgr != nullptr && mgr->IsEventButtonDown(kGZModLButton);
 }
 
 bool cTovaScrollerHost::CursorInDevice() const {
     const platform::HostWindow* host = GZGetHostWindow();
-    if (host == nullptr || !host->IsPointerInside()) return false;
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    if (host == nullptr || mgr == nullptr || !host->IsPointerInside()) return false;
     int32_t x = 0, y = 0;
-    host->CursorPosition(x, y);
+    mgr->GetCursorPos(x, y);
     return x >= 0 && y >= 0 && x < mView.Width() && y < mView.Height();
 }
 

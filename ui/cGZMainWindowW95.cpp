@@ -305,11 +305,29 @@ intptr_t cGZMainWindowW95::WindowProc(uint32_t message, intptr_t wParam, intptr_
         case kMsgSysKeyUp: keyboard.KeyUp(static_cast<uint32_t>(wParam)); break;
         default: break;
     }
+    // Every message carries the state of the input stream where it stands in
+    // it: the host has already taken in everything it drained, so its live
+    // state may be ahead (a release registered before the moves that came
+    // before it are handled).
+    const bool clientMouse = message >= kMsgMouseMove && message <= kMsgMouseWheel;
+    if (message == kMsgMouseMove && (static_cast<uint32_t>(wParam) & kMkCursorRefresh) != 0) {
+        int32_t x = 0, y = 0;
+        mgr->GetCursorPos(x, y);
+        lParam = PackPoint(x, y);
+        wParam = mnStreamButtons;
+        if (keyboard.IsKeyDown(cRZKeyboard::kVKShift)) wParam |= kMkShift;
+        if (keyboard.IsKeyDown(cRZKeyboard::kVKControl)) wParam |= kMkControl;
+    } else if (clientMouse) {
+        mnStreamButtons = static_cast<uint32_t>(wParam) & (kMkLButton | kMkRButton);
+    }
     uint32_t keyMods = keyboard.GetModifiers();
-    if (keyboard.IsKeyDownNow(kVkLButton)) keyMods |= kGZModLButton;
-    if (keyboard.IsKeyDownNow(kVkRButton)) keyMods |= kGZModRButton;
+    if ((mnStreamButtons & kMkLButton) != 0) keyMods |= kGZModLButton;
+    if ((mnStreamButtons & kMkRButton) != 0) keyMods |= kGZModRButton;
     const cGZMessage converted = Convert(message, wParam, lParam, Width(), Height(), keyMods);
     if (converted.type == 0) return byDefault();
+    const bool mouse = converted.type >= kGZMsgLButtonDown;
+    mgr->SetEventModifiers(mouse ? static_cast<uint32_t>(converted.c) : keyMods);
+    if (clientMouse) mgr->SetEventPointer(static_cast<int32_t>(converted.a), static_cast<int32_t>(converted.b));
     if (converted.type == kGZMsgMouseMove || converted.type == kGZMsgNonClientMouseMove) {
         mnMouseX = static_cast<int32_t>(converted.a);
         mnMouseY = static_cast<int32_t>(converted.b);

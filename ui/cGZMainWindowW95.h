@@ -101,6 +101,9 @@ private:
     std::string mCaption;
     int32_t mnMouseX = 0;
     int32_t mnMouseY = 0;
+    // The mouse buttons (kMkLButton, kMkRButton) as the last mouse message
+    // handled left them.
+    uint32_t mnStreamButtons = 0;
     bool mbPassThrough = false;
     cGZWin* mpConsole = nullptr;
     std::unique_ptr<cGZCheatCodeManager> mpCheats;

@@ -207,9 +207,20 @@ bool cGZWinMgrW95::ReleaseCapture(cGZWin* window) {
     return true;
 }
 
+void cGZWinMgrW95::SetEventPointer(int32_t x, int32_t y) {
+    mbEventPointer = true;
+    mnEventX = x;
+    mnEventY = y;
+}
+
 void cGZWinMgrW95::GetCursorPos(int32_t& x, int32_t& y) const {
     x = y = 0;
-    if (platform::HostWindow* host = GZGetHostWindow()) host->CursorPosition(x, y);
+    if (mbEventPointer) {
+        x = mnEventX;
+        y = mnEventY;
+    } else if (platform::HostWindow* host = GZGetHostWindow()) {
+        host->CursorPosition(x, y);
+    }
     if (mpRoot) {
         x = std::clamp(x, 0, std::max(0, mpRoot->Width() - 1));
         y = std::clamp(y, 0, std::max(0, mpRoot->Height() - 1));
@@ -433,9 +444,9 @@ bool cGZWinMgrW95::HasTimer(cGZWin* window) const {
 
 void cGZWinMgrW95::DeliverTimers() {
     if (mbCursorRefresh) {
-        int32_t x = 0, y = 0;
-        GetCursorPos(x, y);
-        PostWinMessage(kGZMsgMouseMove, nullptr, static_cast<intptr_t>(static_cast<uint32_t>(y) << 16 | (x & 0xFFFF)));
+        // Where the pointer and buttons stand is read when the move is
+        // handled: input queued before it may still move or release them.
+        MainQueue().Post(platform::kMsgMouseMove, platform::kMkCursorRefresh, 0);
         mbCursorRefresh = false;
     }
     if (mnPassIndex < 0 && !mTimers.empty()) {

@@ -83,8 +83,20 @@ public:
     bool ReleaseCapture(cGZWin* window);
     cGZWin* GetModal() const { return mpModal; }
     cGZWin* GetMouseOver() const { return mpMouseOver; }
-    // The pointer in root coordinates, clamped into the root.
+    // The pointer in root coordinates, clamped into the root: where the input
+    // handled so far left it (the host's own position until the first mouse
+    // message), not where the device is now, which may already be a whole
+    // drain of queued events ahead.
     void GetCursorPos(int32_t& x, int32_t& y) const;
+    // The input message being handled (or the last one handled): its
+    // modifiers (kGZModShift, kGZModCtrl, kGZModAlt, kGZModLButton,
+    // kGZModRButton). Whatever reacts to input reads these, never the
+    // device's live state. The main window sets them before it routes each
+    // input message; a pointer position comes with mouse messages only.
+    uint32_t GetEventModifiers() const { return mnEventModifiers; }
+    bool IsEventButtonDown(uint32_t button) const { return (mnEventModifiers & button) != 0; }
+    void SetEventModifiers(uint32_t modifiers) { mnEventModifiers = modifiers; }
+    void SetEventPointer(int32_t x, int32_t y);
 
     bool SendWinMessage(cGZWin* window, uint32_t type, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
     void QueueMessage(cGZWin* window, uint32_t type, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
@@ -184,6 +196,10 @@ private:
     int32_t mnPassEnd = -1;
     bool mbDeliveringTimers = false;
     bool mbCursorRefresh = false;
+    uint32_t mnEventModifiers = 0;
+    bool mbEventPointer = false;
+    int32_t mnEventX = 0;
+    int32_t mnEventY = 0;
     cRZString mClipboardText;
     bool mbClipboardOwned = false;
     cGZWin* mpAttached = nullptr;

@@ -86,28 +86,73 @@ TEST_F(GraphicWorld, KeyWhileInactiveReachesNoWindow) {
     EXPECT_EQ(app.activations, (std::vector<bool>{false, true}));
 }
 
-// A key pressed while a mouse button is held carries that button, as the
-// host window holds it; Caps Lock's toggle is the host's too.
-TEST_F(GraphicWorld, KeysCarryTheMouseButtonsTheHostHolds) {
+// Every message carries the input stream's state where it stands in it, not
+// the host's live state: the host takes in a whole drain of events before
+// the first is handled. A press, moves, a key and the release queued
+// together keep the button down up to the release, and the window manager
+// answers the same while each is handled; a cursor refresh queued behind
+// them lands where they left the pointer, with the buttons as they left them.
+TEST_F(GraphicWorld, MessagesCarryTheStreamsStateNotTheHosts) {
     ASSERT_TRUE(Start());
-    auto* w = new InputWin;
-    w->SetArea(0, 0, 100, 100);
+    struct Seen {
+        uint32_t type;
+        uint32_t modifiers;  // the message's own
+        uint32_t event;      // the window manager's while it is handled
+        int32_t x, y;        // the window manager's pointer then
+    };
+    class Recorder : public InputWin {
+    public:
+        bool DoMessage(const cGZMessage& m) override {
+            if (m.type == kGZMsgMouseMove || m.type == kGZMsgLButtonDown || m.type == kGZMsgLButtonUp ||
+                m.type == kGZMsgKeyDown) {
+                int32_t x = 0, y = 0;
+                GZWinMgr()->GetCursorPos(x, y);
+                const uint32_t own = static_cast<uint32_t>(m.type == kGZMsgKeyDown ? m.b : m.c);
+                seen.push_back({m.type, own, GZWinMgr()->GetEventModifiers(), x, y});
+            }
+            return InputWin::DoMessage(m);
+        }
+        std::vector<Seen> seen;
+    };
+    auto* w = new Recorder;
+    w->SetArea(0, 0, 640, 480);
     Main().AddChild(w);
     mgr->SetFocus(w);
-    struct Held {
-        int button;  // the host's mouse button, 0 none
-        uint32_t modifier;
+    host->SimulateMouseButton(1, true, 10, 10);
+    host->SimulateMouseMove(20, 10);
+    host->SimulateKey('A', true);
+    host->SimulateMouseMove(30, 12);
+    host->SimulateMouseButton(1, false, 40, 14);
+    host->SimulateMouseMove(50, 16);
+    host->SimulateKey('A', false);
+    mgr->RefreshCursor();
+    ASSERT_FALSE(host->IsKeyDown(1)) << "the host has taken in the release already";
+    // The refresh goes behind the queued input; a second press after it
+    // shows that it reads the stream's state when it is handled.
+    mgr->DeliverTimers();
+    host->SimulateMouseButton(1, true, 60, 18);
+    auto queue = MessageQueue::Current();
+    while (auto m = queue->Peek(true)) Proc(m->message, m->wParam, m->lParam);
+    const Seen expected[] = {
+        {kGZMsgLButtonDown, kGZModLButton, kGZModLButton, 10, 10},
+        {kGZMsgMouseMove, kGZModLButton, kGZModLButton, 20, 10},
+        {kGZMsgKeyDown, kGZModLButton, kGZModLButton, 20, 10},
+        {kGZMsgMouseMove, kGZModLButton, kGZModLButton, 30, 12},
+        {kGZMsgLButtonUp, 0, 0, 40, 14},
+        {kGZMsgMouseMove, 0, 0, 50, 16},
+        {kGZMsgMouseMove, 0, 0, 50, 16},  // the refresh
+        {kGZMsgLButtonDown, kGZModLButton, kGZModLButton, 60, 18},
     };
-    for (const Held& held : {Held{0, 0}, Held{1, kGZModLButton}, Held{2, kGZModRButton}}) {
-        SCOPED_TRACE(held.button);
-        if (held.button) host->SimulateMouseButton(held.button, true, 10, 10);
-        w->messages.clear();
-        Proc(kMsgKeyDown, 'A', 1);
-        if (held.button) host->SimulateMouseButton(held.button, false, 10, 10);
-        ASSERT_EQ(w->messages.size(), 1u);
-        EXPECT_EQ(static_cast<uint32_t>(w->messages[0].b) & (kGZModLButton | kGZModRButton), held.modifier);
-        Proc(kMsgKeyUp, 'A', 1);
+    ASSERT_EQ(w->seen.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->seen[i].type, expected[i].type);
+        EXPECT_EQ(w->seen[i].modifiers, expected[i].modifiers);
+        EXPECT_EQ(w->seen[i].event, expected[i].event);
+        EXPECT_EQ(w->seen[i].x, expected[i].x);
+        EXPECT_EQ(w->seen[i].y, expected[i].y);
     }
+    // Caps Lock's toggle is the host's (it has no place in the stream).
     cRZKeyboard keyboard;
     EXPECT_FALSE(keyboard.IsToggled(kVkCapital));
     host->SimulateKey(kVkCapital, true);
