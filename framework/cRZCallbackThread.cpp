@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "framework/cGZFrameWork.h"
@@ -101,9 +102,13 @@ void cRZCallbackThread::StopAll() {
     mListChanged.notify_all();
 }
 
-void cRZCallbackThread::WaitForPass() {
+void cRZCallbackThread::WaitForCall(const cRZCallbackTimer* timer) {
     if (IsWorkerThread()) return;
-    cRZLock pass(mCallbackLock);
+    std::unique_lock<std::mutex> lock(mCallLock);
+    // A callback run by a manual clock's Advance stops timers on the
+    // advancing thread, as the worker's callbacks do on the worker.
+    if (mCallingThread == std::this_thread::get_id()) return;
+    mCallEnded.wait(lock, [this, timer] { return mpCalling != timer; });
 }
 
 size_t cRZCallbackThread::GetEntryCount() {
@@ -121,7 +126,7 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
     std::vector<Call> due;
     waitMs = -1;  // -1: nothing left in the list
     // One pass: collect what is due, then call it, all under the callback
-    // lock so that Stop from another thread can wait for the pass.
+    // lock so that StopAll from another thread can wait for the pass.
     cRZLock pass(mCallbackLock);
     {
         std::lock_guard<std::mutex> lock(mListLock);
@@ -151,6 +156,14 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
     for (const Call& call : due) {
         if (!call.timer) continue;
         call.timer->AddRef();
+        // Marked as calling before its key is read: a Stop that clears the
+        // key after this either sees the mark and waits, or the key check
+        // below sees the cleared key and the call is skipped.
+        {
+            std::lock_guard<std::mutex> lock(mCallLock);
+            mpCalling = call.timer;
+            mCallingThread = std::this_thread::get_id();
+        }
         // Skip a timer that was stopped (or re-armed) since this pass
         // picked it up, or that only this pass still holds.
         if (call.timer->GetRefCount() > 2 && call.timer->GetKey() == call.key) {
@@ -161,6 +174,12 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
                 ReportCallbackCrash(kCrashName);
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(mCallLock);
+            mpCalling = nullptr;
+            mCallingThread = {};
+        }
+        mCallEnded.notify_all();
         call.timer->Release();
         call.timer->Release();
     }

@@ -1,8 +1,10 @@
 // The one background thread that runs every callback timer of the program.
 // It keeps a list of armed entries, sleeps until the nearest is due (or until
-// the list changes), and runs the due callbacks in one pass under the
-// callback lock. Stopping a timer from another thread waits for a pass that is
-// under way, so no callback runs on a timer whose owner has stopped it.
+// the list changes), and runs the due callbacks in one pass. Stopping a timer
+// from another thread waits for that timer's own call if one is under way, so
+// no callback runs on a timer whose owner has stopped it; it never waits for
+// the other calls of the pass, which may be waiting for a lock the stopper
+// holds.
 //
 // A manual timer thread has no worker: its clock stands still until Advance,
 // which runs the passes that fall due on the calling thread (tests, and tools
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <thread>
 
 #include "framework/cRZCriticalSection.h"
 #include "framework/cRZThread.h"
@@ -54,9 +57,10 @@ public:
     bool RemoveTimer(uint32_t key);
     // Removes every entry; no timer fires afterwards, not even one armed later.
     void StopAll();
-    // Waits until a pass under way has finished (at once on the worker
-    // itself, where a callback may stop timers).
-    void WaitForPass();
+    // Waits until a call of this timer under way has returned (at once on the
+    // worker itself, where a callback may stop timers). The timer's key must
+    // already be cleared, so that no new call of it can begin.
+    void WaitForCall(const cRZCallbackTimer* timer);
     bool IsWorkerThread() const { return mWorker.IsCurrentThread(); }
     size_t GetEntryCount();
 
@@ -91,7 +95,12 @@ private:
     std::mutex mListLock;
     std::condition_variable mListChanged;
     bool mbChanged = false;
-    // Held for a whole pass; recursive, so a callback may stop timers.
+    // The timer whose callback runs now (null between calls).
+    std::mutex mCallLock;
+    std::condition_variable mCallEnded;
+    const cRZCallbackTimer* mpCalling = nullptr;
+    std::thread::id mCallingThread;
+    // Held for a whole pass: StopAll waits for it; Stop never does.
     cRZCriticalSection mCallbackLock;
     bool mbStop = false;
     bool mbStarted = false;

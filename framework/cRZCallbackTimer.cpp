@@ -65,8 +65,12 @@ bool cRZCallbackTimer::Stop() {
     if (key != 0) mpThread->RemoveTimer(key);
     mbArmed = false;
     mbOneShot = false;
-    // A pass may already have picked this timer up; let it finish first.
-    mpThread->WaitForPass();
+    // A pass may already be calling this timer: let that call finish. Only
+    // this timer's call: another callback of the pass may be waiting for a
+    // lock the caller holds (a stop under a lock its own callback takes is
+    // safe only because every such callback gives up while that lock is
+    // held or once its timer is disarmed).
+    mpThread->WaitForCall(this);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     // run only.
     virtual bool StartOnce(uint32_t ms = 0);
     // Disarms; from another thread than the timer thread it also waits for a
-    // call already under way.
+    // call of this timer already under way (never for other timers' calls).
     virtual bool Stop();
     virtual uint32_t AddRef();
     // Adds a reference unless the count already reached 0 (the timer is

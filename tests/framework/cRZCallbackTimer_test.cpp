@@ -435,3 +435,53 @@ TEST(cRZCallbackThread, ShutdownWaitsABoundedTimeForABlockedCallback) {
     release = true;
     EXPECT_TRUE(thread.Shutdown(UINT32_MAX));
 }
+
+// The freeze a mode change met in a real window: a command holds the sound
+// engine's lock and stops the score's timer, while the timer thread's pass
+// is in the sound update, which waits for that same lock for as long as its
+// own timer is armed. Stopping one timer waits only for that timer's call,
+// so the stop returns with the lock still held. (Were it to wait for the
+// whole pass, the stopper would never return: the watchdog then lets the
+// update give up and the test fails instead of hanging.)
+TEST(cRZCallbackTimer, StoppingATimerUnderALockDoesNotWaitForAnotherCallWaitingForThatLock) {
+    cRZCallbackThread thread;
+    cRZCriticalSection engineLock;
+    std::atomic<bool> updating{false}, abandon{false}, stopped{false};
+    struct Update {
+        cRZCriticalSection* lock;
+        std::atomic<bool>* updating;
+        std::atomic<bool>* abandon;
+        cRZCallbackTimer* own = nullptr;
+    } update{&engineLock, &updating, &abandon};
+    cRZCallbackTimer updateTimer(&thread), scoreTimer(&thread);
+    update.own = &updateTimer;
+    updateTimer.SetCallback(
+        [](void* self) {
+            auto* u = static_cast<Update*>(self);
+            *u->updating = true;
+            while (!u->lock->TryEnter()) {
+                if (!u->own->IsArmed() || *u->abandon) return;
+                std::this_thread::sleep_for(milliseconds(1));
+            }
+            u->lock->Leave();
+        },
+        &update);
+    TimerCounter score;
+    scoreTimer.SetCallback(&TimerCounter::Call, &score);
+    ASSERT_TRUE(scoreTimer.StartRepeating(1000));
+    std::thread command([&] {
+        engineLock.Enter();
+        EXPECT_TRUE(updateTimer.StartRepeating(1));
+        // The update is under way and waiting for the lock this thread holds.
+        if (Eventually([&] { return updating.load(); })) scoreTimer.Stop();
+        stopped = true;
+        engineLock.Leave();
+    });
+    const bool returned = Eventually([&] { return stopped.load(); });
+    abandon = true;  // only the watchdog's way out: frees a stopper that waits for the pass
+    command.join();
+    EXPECT_TRUE(updating.load());
+    EXPECT_TRUE(returned) << "the stop waited for the update, which waited for the stopper's lock";
+    EXPECT_FALSE(scoreTimer.IsArmed());
+    updateTimer.Stop();
+}
