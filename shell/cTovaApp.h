@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -391,6 +392,15 @@ private:
     // Frames the 3D device drew in its timing test (-1 before it ran).
     int32_t mn3DSpeed = -1;
     static constexpr uint32_t kHeadlessTimingStepMs = 10;
+    // A request to end is answered by a save within a second or two; a
+    // program not ended this long after it has a stuck thread.
+    static constexpr uint32_t kTerminationBoundMs = 10000;
+    // Start-up's frames (the splash) while the loading thread works: thirty
+    // a second, not as fast as the processor allows, which would only take
+    // it from the loading.
+    static constexpr std::chrono::milliseconds kStartupFramePeriod{33};
+    std::chrono::steady_clock::time_point mLastStartupFrame{};
+    void PaceStartupFrame();
     bool mbEndingOnRequest = false;
     bool mbActive = true;
     bool mbPausedBeforeInactive = false;

@@ -52,7 +52,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
     host.box = [this](const std::string& text, const std::string& caption, int kind) {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
     };
-    host.confirmQuit = [this] { return ShowMessageBox(Text153(3).c_str(), Text153(2).c_str(), cWinNeighborhood::kYesNo, 0) == cWinNeighborhood::kYes; };
+    host.confirmQuit = [this] { return OnQuitRequest(); };
     host.credits = [this] { RunCredits(); };
     // The screen's music and sounds are music tracks of the sound player.
     host.play = [](const std::string& name) {
@@ -84,8 +84,8 @@ void cTovaApp::EndNeighborhoodScreen() {
     mpNeighborhood = nullptr;
     if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
     if (result == cWinNeighborhood::kQuitResult) {
+        // The quit request that was answered has already asked the framework to end.
         mbNeighborhoodOpens = false;
-        RZGetFramework()->Quit(0);
         return;
     }
     if (!LoadLot(result, family)) {
@@ -345,6 +345,16 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     return true;
 }
 
+void cTovaApp::PaceStartupFrame() {
+    // A scripted run's frames already wait on the loading thread: the time
+    // since the last frame counts towards the period.
+    const auto since = std::chrono::steady_clock::now() - mLastStartupFrame;
+    if (since < kStartupFramePeriod)
+        WaitForLoading(static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kStartupFramePeriod - since).count()));
+    mLastStartupFrame = std::chrono::steady_clock::now();
+}
+
 bool cTovaApp::Tick() {
     if (const char* request = platform::TakeTerminationSignal()) {
         EndOnRequest(request);
@@ -357,6 +367,7 @@ bool cTovaApp::Tick() {
         // as its file left it first.
         return true;
     }
+    if (mbStartingUp && mbThreadedLoading) PaceStartupFrame();
     if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
     // Leaving a lot returns to the neighbourhood.
     else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();

@@ -12,6 +12,7 @@
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/WebExportGame.h"
 #include "neighborhood/cWinNeighborhood.h"
+#include "platform/TerminationSignal.h"
 #include "shell/CPState.h"
 #include "shell/PlayerShellSound.h"
 #include "shell/SaveQuitFlow.h"
@@ -162,9 +163,11 @@ void cTovaApp::EndOnRequest(const char* request) {
     std::cerr << "tova: " << request << " received: "
               << (changes ? "saving the changes to this lot, then quitting" : "quitting") << "\n";
     mbEndingOnRequest = true;
+    platform::NoteEndingStep(changes ? "saving the lot" : "quitting");
     // The question about unsaved changes is answered Yes.
     mnNextAnswer = shell::iSaveQuitHost::kAnswerYes;
     ForceQuit();
     mnNextAnswer = -1;
     if (changes) std::cerr << "tova: " << (mCommandFlags.unsavedChanges ? "the lot could not be saved" : "the lot was saved") << "\n";
+    platform::NoteEndingStep("shutting down");
 }

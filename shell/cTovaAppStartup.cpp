@@ -88,6 +88,7 @@ void cTovaApp::PreInit() {
     const bool verbose = Switch("memdiffNT", &memdiff) && memdiff == "verbose";
     shell::StartMemoryReports(verbose || Switch("memdiffNT"), verbose);
     platform::CatchTerminationSignals();
+    platform::WatchTerminationRequests(kTerminationBoundMs);
     auto* w95 = dynamic_cast<cGZFrameWorkW95*>(framework);
     if (!w95) return;
     mpGraphics = dynamic_cast<cGZGraphicSystemW95*>(&w95->GetGraphicsObject());

@@ -152,9 +152,7 @@ void cTovaViewGame::ClickPageButton(int32_t mode, int32_t direction) {
     }
 }
 
-void cTovaViewGame::Quit() {
-    if (cGZFrameWork* framework = RZGetFramework()) framework->Quit(0);
-}
+void cTovaViewGame::Quit() { mApp.OnQuitRequest(); }
 
 int32_t cTovaViewGame::ShowBox(const std::string& text, const std::string& caption, int32_t kind) {
     return mApp.ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);

@@ -6,6 +6,7 @@
 // program and are taken off before the framework's command line is made;
 // the scripted run (shell/ScriptedRun.h) takes them. docs/scripting.md
 // describes the script's lines and what a headless run prints.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "framework/FrameworkMain.h"
 #include "framework/cGZFrameWork.h"
+#include "platform/FrameWatchdog.h"
 #include "platform/HostWindow.h"
 #include "platform/ProgramHelp.h"
 #include "shell/ScriptedRun.h"
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     shell::ScriptedRun::Switches switches;
     std::string game;
     if (const int bad = ParseSwitches(argc, argv, switches, game)) return bad;
+    // TOVA_FRAME_WATCHDOG_MS: a frame that takes longer ends the game with a
+    // report (the real-window tests: a frozen game fails, never hangs).
+    if (const char* bound = std::getenv("TOVA_FRAME_WATCHDOG_MS"); bound != nullptr && *bound != '\0')
+        platform::WatchFrames(static_cast<uint32_t>(std::strtoul(bound, nullptr, 10)));
     std::vector<InputStep> steps;
     if (const int bad = shell::ScriptedRun::LoadScript(switches.script, steps)) return bad;
     if (switches.Scripted()) shell::ScriptedRun::StartClock();

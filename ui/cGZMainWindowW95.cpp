@@ -342,6 +342,12 @@ intptr_t cGZMainWindowW95::WindowProc(uint32_t message, intptr_t wParam, intptr_
     return byDefault();
 }
 
+bool cGZMainWindowW95::OnCtrlQ() {
+    if (cIGZApp* app = mpGraphics && mpGraphics->GetFramework() ? mpGraphics->GetFramework()->GetApp() : nullptr)
+        app->OnQuitRequest();
+    return true;
+}
+
 void cGZMainWindowW95::Activate(bool active) {
     cGZWinMgrW95* mgr = GZWinMgr();
     GZSetAppActive(active);

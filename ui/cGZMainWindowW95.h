@@ -90,6 +90,8 @@ public:
     void SetLanguageIndex(int32_t index) { mnLanguage = index; }
 
     cRZRect& PresenterRect(int index) { return mPresenterRects[index & 1]; }
+    // Ctrl+Q, whichever window has the focus: the application's quit request.
+    bool OnCtrlQ() override;
     int32_t GetLastMouseX() const { return mnMouseX; }
     int32_t GetLastMouseY() const { return mnMouseY; }
 

@@ -109,6 +109,32 @@ TEST_F(TovaSaveProgram, OnlyThePlayersChangesMakeQuittingAskAboutSaving) {
     EXPECT_EQ(WithoutStartupSteps(wall.out), kTovaQuitQuestion);
 }
 
+// Every way out is the quit request and asks where it asks: with unsaved
+// changes the save question (Cancel keeps the player on the lot); on the
+// neighbourhood Ctrl+Q asks the plain confirmation (No keeps the player there).
+TEST_F(TovaSaveProgram, EveryWayOutAsksAsTheQuitRequest) {
+    struct Case {
+        const char* what;
+        const char* way;
+    } cases[] = {
+        {"q", "char q\n"},
+        {"Ctrl+Q", "hold ctrl\nkey q\nrelease ctrl\n"},
+        {"the close button", "close\n"},
+        {"the options panel's quit", "key f5\nticks 3\npress optquit\n"},
+    };
+    const std::string before = tova_test::ReadBytes(House1());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = Play(std::string("char 3\nticks 2\nrun 398\nanswer 1\n") + c.way + "ticks 3\nprint lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion + "state lot 1\n");
+        EXPECT_EQ(tova_test::ReadBytes(House1()), before);
+    }
+    const ProgramRun nhood = Play("answer 2\nhold ctrl\nkey q\nrelease ctrl\nticks 3\nprint lot\n", {});
+    ASSERT_EQ(nhood.code, 0) << nhood.err;
+    EXPECT_EQ(WithoutStartupSteps(nhood.out), "box \"Do you really want to quit?\" \"Quit\"\nstate lot 0\n");
+}
+
 // Quitting without a change asks only whether to quit; No keeps the game.
 TEST_F(TovaSaveProgram, WithoutChangesTheQuitQuestionIsThePlainOne) {
     const std::string before = tova_test::ReadBytes(House1());
