@@ -8,6 +8,7 @@
 #include "framework/cGZApp.h"
 #include "framework/TP.h"
 #include "framework/cRZException.h"
+#include "platform/FrameWatchdog.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void cGZFrameWork::Shutdown() {
 }
 
 void cGZFrameWork::Tick() {
+    platform::NoteFrame();
     if (gFrameClockHook) gFrameClockHook();
     // In the background, give the machine back: wait for input or a posted
     // message, at most 100 ms.
