@@ -20,7 +20,8 @@ class PatternCatalogs : public iWorldPrices, public iPatternUsage {
   const FloorCatalog& Floors() const { return mFloors; }
   const WallpaperCatalog& Wallpapers() const { return mWallpapers; }
 
-  // No Part prices walls or pool tiles yet: they are free.
+  // Walls and pool tiles are priced by the build catalogue, which the game
+  // hands its world prices (shell/ShellWorldPrices): nothing here.
   int32_t WallPrice(int32_t) const override { return 0; }
   int32_t WallpaperPrice(int32_t pattern) const override { return mWallpapers.GetPrice(pattern); }
   int32_t FloorPrice(int32_t pattern) const override { return mFloors.GetPrice(pattern); }

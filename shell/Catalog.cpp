@@ -117,6 +117,7 @@ void Catalog::Build(const CatalogSources& sources) {
                 auto product = std::make_unique<Product>();
                 product->InitFromToolText(Product::kPictureOnly, text, kCatalogSet132Category);
                 product->SetTool(3533, 3603, 0);
+                mPoolTilePrice = product->GetPrice();
                 Append(std::move(product));
             }
         }

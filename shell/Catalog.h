@@ -61,6 +61,8 @@ public:
     // 1, 2, 12, 13, 14) and the roof tool of set 133.
     int32_t GetToolPrice(int32_t position) const;
     int32_t GetTerrainPrice() const { return mTerrainPrice; }
+    // The pool entry's price: what one pool tile costs.
+    int32_t GetPoolTilePrice() const { return mPoolTilePrice; }
     int32_t GetSet133Price() const { return mSet133Price; }
 
     // Ascending price whenever there are two or more; equal prices keep
@@ -80,6 +82,7 @@ private:
     std::vector<std::unique_ptr<Product>> mOwned;
     std::array<int32_t, kToolPrices> mToolPrices{};
     int32_t mTerrainPrice = 0;
+    int32_t mPoolTilePrice = 0;
     int32_t mSet133Price = 0;
     bool mBuilt = false;
 };

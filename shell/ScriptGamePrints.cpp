@@ -20,6 +20,7 @@
 #include "shell/ScriptPrintsView.h"
 #include "shell/ScriptSoundPrints.h"
 #include "shell/WorkScriptPrints.h"
+#include "shell/BuildScriptPrints.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cEventLog.h"
@@ -75,6 +76,7 @@ std::string EnginePrint(cTovaApp& app, const std::string& name) {
     if (name == "lot") return std::to_string(app.CurrentLot());
     if (std::string live = shell::LiveScriptPrint(app, name); !live.empty()) return live;
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
+    if (std::string build = shell::BuildScriptPrint(app, name); !build.empty()) return build;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;

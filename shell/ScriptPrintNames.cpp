@@ -13,6 +13,8 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"clock"}, {"simticks"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"viewcentre"}, {"viewpicture"}, {"balloon", "ID"}, {"balloons"},
         {"tooltip"}, {"viewcursor"},
+        // Build mode: what stands on the lot.
+        {"walls"}, {"pool"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
         {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},

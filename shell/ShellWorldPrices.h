@@ -1,8 +1,9 @@
-// The build tools' prices as the game's world asks them: floors, wallpapers
-// and pool tiles from the pattern catalogues, walls by style from the build
+// The build tools' prices as the game's world asks them: floors and
+// wallpapers from the pattern catalogues, walls by style from the build
 // catalogue's price table (a plain wall just drawn, style 255, costs what
-// a plain wall does). Until the game hands the table in, walls cost what
-// the pattern catalogues say.
+// a plain wall does) and a pool tile what the catalogue's pool entry asks.
+// Until the game hands the catalogue's prices in, walls and pool tiles cost
+// what the pattern catalogues say.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +23,17 @@ public:
     explicit ShellWorldPrices(const iWorldPrices& patterns) : mPatterns(patterns) {}
 
     void SetWallPrices(WallPrices prices) { mWallPrices = std::move(prices); }
+    void SetPoolTilePrice(std::function<int32_t()> price) { mPoolTilePrice = std::move(price); }
 
     int32_t WallPrice(int32_t style) const override;
     int32_t WallpaperPrice(int32_t pattern) const override { return mPatterns.WallpaperPrice(pattern); }
     int32_t FloorPrice(int32_t pattern) const override { return mPatterns.FloorPrice(pattern); }
-    int32_t PoolTilePrice() const override { return mPatterns.PoolTilePrice(); }
+    int32_t PoolTilePrice() const override { return mPoolTilePrice ? mPoolTilePrice() : mPatterns.PoolTilePrice(); }
 
 private:
     const iWorldPrices& mPatterns;
     WallPrices mWallPrices;
+    std::function<int32_t()> mPoolTilePrice;
 };
 
 }  // namespace shell

@@ -282,6 +282,12 @@ void cTovaApp::MakeSubPanels() {
             shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
             return catalog != nullptr ? catalog->GetToolPrice(style) : 0;
         });
+    // A pool tile costs what the catalogue's pool entry asks.
+    if (mpStartup)
+        mpStartup->Prices().SetPoolTilePrice([this] {
+            shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
+            return catalog != nullptr ? catalog->GetPoolTilePrice() : 0;
+        });
     shell::cTovaSubPanels::Links links;
     links.people = mpStartup ? &mpStartup->People() : nullptr;
     links.view = mpGameView;

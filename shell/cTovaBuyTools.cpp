@@ -7,26 +7,53 @@
 #include "ui/cGZWinMgrW95.h"
 #include "simulation/XViewer.h"
 #include "simulation/cSimulator.h"
+#include "shell/Catalog.h"
 #include "world/tools/BuildToolContext.h"
+#include "world/tools/ModuleToolMarkers.h"
+#include "world/tools/ModuleToolObjects.h"
 #include "world/tools/cMoveTool.h"
+#include "world/tools/cNewWallTool.h"
+#include "world/tools/cNewWallpaperTool.h"
 #include "world/tools/cToolSet.h"
 #include "world/undo/ModuleUndoObjects.h"
+#include "world/undo/ModuleWallObjects.h"
 
 #include "shell/iLotView.h"
 
 namespace shell {
 
+// The window manager's key record follows the event stream: it takes each
+// key event just before that event is routed, so it holds the modifiers of
+// the event being handled.
+uint32_t cTovaToolKeyboard::GetModifiers() const {
+    const cIGZKeyboard* keyboard = GZKeyboard();
+    return keyboard != nullptr ? keyboard->GetModifiers() : 0;
+}
+
 cTovaBuyTools::cTovaBuyTools(CPState& state, const Lot& lot)
     : mState(state), mpSimulator(lot.simulator), mMainView(lot.mainView), mShowSaleValue(lot.showSaleValue), mClearSaleValue(lot.clearSaleValue) {
-    mServices = {lot.world, this, this, nullptr, this, lot.view};
+    mServices = {lot.world, this, this, &mKeyboard, this, lot.view};
     BuildToolContext& context = GetBuildToolContext();
     context.module = lot.module;
     context.catalogue = lot.catalogue;
     if (lot.module != nullptr) {
         mpUndoObjects = std::make_unique<ModuleUndoObjects>(*lot.module);
         context.undoObjects = mpUndoObjects.get();
+        mpToolObjects = std::make_unique<ModuleToolObjects>(*lot.module);
+        context.objects = mpToolObjects.get();
+        mpMarkers = std::make_unique<ModuleToolMarkers>(*lot.module);
+        context.markers = mpMarkers.get();
+        // Each wall tool keeps a cursor of its own.
+        mpWallObjects = std::make_unique<ModuleWallObjects>(*lot.module);
+        mpPaperObjects = std::make_unique<ModuleWallObjects>(*lot.module);
     }
+    // One step of terrain costs what the catalogue's raise entry asks.
+    if (const Catalog* catalog = mState.GetCatalog(); catalog != nullptr && catalog->GetTerrainPrice() > 0)
+        context.terrainPrice = catalog->GetTerrainPrice();
     mpTools = std::make_unique<cToolSet>(mServices);
+    if (auto* wall = dynamic_cast<cNewWallTool*>(mpTools->GetTool(cToolSet::kWall))) wall->SetObjects(mpWallObjects.get());
+    if (auto* paper = dynamic_cast<cNewWallpaperTool*>(mpTools->GetTool(cToolSet::kWallpaper)))
+        paper->SetObjects(mpPaperObjects.get());
     cMoveTool::FillItemListsFromCatalogue();
 }
 
@@ -38,6 +65,8 @@ cTovaBuyTools::~cTovaBuyTools() {
     context.module = nullptr;
     context.catalogue = nullptr;
     context.undoObjects = nullptr;
+    context.objects = nullptr;
+    context.markers = nullptr;
 }
 
 int32_t cTovaBuyTools::CurrentTool() const {

@@ -1,18 +1,24 @@
 // The game's build and buy tools over the loaded lot: the tool set with
 // its services (the lot's world, the household's money through the
-// simulator, a millisecond clock, the shell's answers and the lot view's
-// viewer) and the objects the move tool buys and places (the object
-// module, the catalogue, the object side of undo). Made when a lot loads
-// and ended before it goes.
+// simulator, the keyboard's Shift and Ctrl, a millisecond clock, the
+// shell's answers and the lot view's viewer), the lot's objects as the
+// tools ask them (what stands on a tile, the terrain markers, the wall
+// tools' objects and cursor) and the objects the move tool buys and places
+// (the object module, the catalogue, the object side of undo). Made when a
+// lot loads and ended before it goes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "framework/cRZKeyboard.h"
 #include "world/tools/ToolServices.h"
 
+class ModuleToolMarkers;
+class ModuleToolObjects;
 class ModuleUndoObjects;
+class ModuleWallObjects;
 class cToolSet;
 
 namespace tova {
@@ -22,6 +28,13 @@ class cSimulator;
 }  // namespace tova
 
 namespace shell {
+
+// The Shift and Ctrl the tools read: those of the input event being handled,
+// never the device's state when the tool happens to ask.
+class cTovaToolKeyboard : public cRZKeyboard {
+public:
+    uint32_t GetModifiers() const override;
+};
 
 class CPState;
 class cDDDTovaView;
@@ -80,8 +93,13 @@ private:
     std::function<cDDDTovaView*()> mMainView;
     std::function<void(int32_t, bool, bool, float)> mShowSaleValue;
     std::function<void()> mClearSaleValue;
+    cTovaToolKeyboard mKeyboard;
     ToolServices mServices;
     std::unique_ptr<ModuleUndoObjects> mpUndoObjects;
+    std::unique_ptr<ModuleToolObjects> mpToolObjects;
+    std::unique_ptr<ModuleToolMarkers> mpMarkers;
+    std::unique_ptr<ModuleWallObjects> mpWallObjects;
+    std::unique_ptr<ModuleWallObjects> mpPaperObjects;
     std::unique_ptr<cToolSet> mpTools;
 };
 

@@ -13,6 +13,7 @@
 #include "simulation/cXCursorObject.h"
 #include "world/cFixedWorld.h"
 #include "world/tools/BuildToolContext.h"
+#include "world/tools/PlacementMessage.h"
 #include "world/tools/cNewFloorTool.h"
 #include "world/undo/FloorUndoable.h"
 #include "world/undo/ObjectUndoable.h"
@@ -28,22 +29,10 @@ namespace {
 constexpr int32_t kRangeLow[cMoveTool::kCategories] = {-1000, -900, -800, -700, -600, -500, -400};
 constexpr int32_t kRangeSize = 100;
 constexpr uint32_t kMoveEscape = 27, kDelete = 46;
-constexpr int32_t kMoveMessageSet = 137;
 // Record bytes needed for the words at 36, 78 and 138.
 constexpr int32_t kNeededRecordSize = ObjectDefinitionRecord::kCategory + 2;
 
 std::vector<uint32_t> gLists[cMoveTool::kCategories];
-
-StringSet* PlacementMessages() {
-    static StringSet* set = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        static StringSet loaded;
-        if (tova::LoadUIStringSet(kMoveMessageSet, "UIText", loaded, false)) set = &loaded;
-    }
-    return set;
-}
 
 tova::ObjectModule* Module() { return GetBuildToolContext().module; }
 

@@ -111,6 +111,10 @@ void cNewWallpaperTool::Activate() {
 void cNewWallpaperTool::Deactivate() {
     mNotDragging = 1;
     HideCursor();
+    // The cursor is an object of the lot: one left hidden would be counted,
+    // and saved, with the household's own.
+    if (mObjects != nullptr && mCursorMade) mObjects->DeleteCursor();
+    mCursorMade = false;
     if (Services().world != nullptr) Services().world->GetWallManager().RequestRefresh(GetViewLevel());
 }
 

@@ -9,6 +9,7 @@
 #include "simulation/SoundPlayer.h"
 #include "world/cFixedWorld.h"
 #include "world/tools/BuildToolContext.h"
+#include "world/tools/PlacementMessage.h"
 #include "world/undo/UndoManager.h"
 #include "world/undo/cPoolUndoable.h"
 #include "world/walls/WallManager.h"
@@ -230,7 +231,7 @@ void cPoolTool::ShowStatus() {
         ShowCursorText(std::to_string(Refund(mCount)));
         return;
     }
-    ShowCursorText(mStatus == kStatusOk ? std::string() : "#" + std::to_string(mStatus));
+    ShowCursorText(mStatus == kStatusOk ? std::string() : PlacementMessageText(mStatus));
 }
 
 void cPoolTool::MouseMove(tova::FinePoint fine, int32_t, const ToolMouseEvent&) {

@@ -1,11 +1,10 @@
 #include "world/undo/ModuleWallObjects.h"
 
-#include <functional>
-
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/cXCursorObject.h"
+#include "world/tools/ModuleToolObjects.h"
 
 using namespace tova;
 
@@ -18,12 +17,12 @@ bool InUse(const cXObject& object) {
 }  // namespace
 
 std::vector<WallObjectInfo> ModuleWallObjects::ObjectsAt(TileLocation worldTile) const {
-    std::vector<cXObject*> cell;
-    mModule.ObjectsInCell(worldTile, cell);
+    std::vector<cXObject*> objects;
+    CollectObjectsAt(mModule, worldTile, objects);
     std::vector<WallObjectInfo> out;
-    // Each object, then everything it holds, depth first.
-    std::function<void(cXObject*, int32_t)> visit = [&](cXObject* object, int32_t depth) {
-        if (object == nullptr || depth > 16) return;
+    for (cXObject* object : objects) {
+        // The tools' own cursors stand on tiles but are never in the way.
+        if (object->IsCursor()) continue;
         WallObjectInfo info;
         info.id = object->GetId();
         info.person = object->IsPerson();
@@ -36,12 +35,7 @@ std::vector<WallObjectInfo> ModuleWallObjects::ObjectsAt(TileLocation worldTile)
         info.wallFlags = static_cast<uint16_t>(object->GetData(kDataWallPlacement));
         info.facing = object->GetData(kDataDirection) & 7;
         out.push_back(info);
-        for (int32_t n = 0; n < object->SlotCount(); ++n) {
-            cXObject* held = object->GetObjectInSlot(n);
-            if (held != object) visit(held, depth + 1);
-        }
-    };
-    for (cXObject* object : cell) visit(object, 0);
+    }
     return out;
 }
 

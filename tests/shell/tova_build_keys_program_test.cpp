@@ -1,0 +1,155 @@
+// Build and buy mode on starter lot 1 as a player meets it: Shift and Ctrl
+// held around a gesture reach the tool, the tools ask what stands on the
+// lot, and every change is paid for or refunded. Each row plays one gesture
+// on an untouched copy of the lot and reads the funds, the wall pieces, the
+// objects (in live mode, with the tools' cursors gone) and the lot's hash.
+//
+// Lot 1 (the Smiths): walls round the house from point (3, 3) to (13, 11)
+// with a wall at x = 8 between the living room and the bedroom; the front
+// door on tile (5, 10), the sash window on (3, 7), the beds' heads on
+// (9, 3) and (11, 4) with their feet a tile further in +y; a pool of 12
+// tiles in the garden. A tiledrag between tile centres lays walls along
+// the grid lines past the centres: tiles (7, 3) to (9, 3) give the points
+// (8, 4) to (10, 4).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+class TovaBuildKeys : public tova_test::TovaScriptTest {
+protected:
+    struct Outcome {
+        std::string funds, walls, objects, hash, tooltip;
+        std::string all;
+    };
+
+    // Lot 1, build mode with the tool and item given, then the gesture;
+    // the prints once the gesture's money is booked.
+    Outcome Play(const std::string& tool, const std::string& item, const std::string& gesture,
+                 const std::string& lead = "") {
+        UseOwnDataRoot();
+        const std::string script = "ticks 20\n" + lead + "key f3\nticks 3\npress " + tool + "\nticks 3\npress " + item +
+                                   "\nticks 3\n" + gesture +
+                                   "ticks 100\nprint tooltip\nprint funds\nprint walls\nkey f1\nticks 3\n"
+                                   "print objects\nprint hash\n";
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:1"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        Outcome out;
+        out.all = WithoutStartupSteps(run.out);
+        out.tooltip = Value(run.out, "tooltip");
+        out.funds = Value(run.out, "funds");
+        out.walls = Value(run.out, "walls");
+        out.objects = Value(run.out, "objects");
+        out.hash = Value(run.out, "hash");
+        return out;
+    }
+
+    // The last value printed for the name.
+    static std::string Value(const std::string& out, const std::string& name) {
+        const std::vector<std::string> lines = LinesStartingWith(out, "state " + name + " ");
+        return lines.empty() ? std::string() : lines.back().substr(7 + name.size());
+    }
+};
+
+// The untouched lot: $20,000, 46 wall pieces, 36 objects.
+constexpr const char* kFunds = "$20,000";
+constexpr const char* kWalls = "46";
+constexpr const char* kObjects = "36";
+
+TEST_F(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
+    struct Row {
+        const char* name;
+        const char* gesture;
+        const char* funds;
+        const char* walls;
+        const char* objects;
+        const char* tooltip;  // a prefix of the tip shown, or null for none asked
+    };
+    const Row rows[] = {
+        // A 5 x 5 room: 20 pieces of $10.
+        {"Shift drags a room", "hold shift\ntiledrag 3 15 8 20\nrelease shift\n", "$19,800", "66", kObjects, nullptr},
+        // Two pieces of the inner wall back at 80 % of $10 each.
+        {"Ctrl drag erases", "hold ctrl\ntiledrag 7 7 7 9\nrelease ctrl\n", "$20,016", "44", kObjects, nullptr},
+        // Between the first bed's head and foot: refused with the Part's text.
+        {"a wall through the bed", "tiledrag 7 3 9 3\n", kFunds, kWalls, kObjects, "\"Something is in the way.\""},
+        // Over the front door: the wall stays and the door (two parts) is
+        // sold at 80 % of $200.
+        {"a wall over the door", "tiledrag 3 10 6 10\n", "$20,160", kWalls, "34", nullptr},
+        // Three pieces of the west wall with the sash window: 3 x $8 and
+        // 80 % of $110 for the window.
+        {"erasing the window's wall", "hold ctrl\ntiledrag 2 5 2 8\nrelease ctrl\n", "$20,112", "43", "34", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome out = Play("tool70", "build0", row.gesture);
+        EXPECT_EQ(out.funds, row.funds) << out.all;
+        EXPECT_EQ(out.walls, row.walls) << out.all;
+        EXPECT_EQ(out.objects, row.objects) << out.all;
+        if (row.tooltip != nullptr) EXPECT_EQ(out.tooltip.rfind(row.tooltip, 0), 0u) << out.all;
+    }
+}
+
+TEST_F(TovaBuildKeys, TheWallpaperToolPapersAWholeRoomWithShiftAndStripsItWithCtrl) {
+    // The bedroom's sixteen faces at $12; stripping gives back 80 % of
+    // what the faces' papers cost.
+    const Outcome papered = Play("tool73", "build7", "hold shift\ntileclick 10 8\nrelease shift\n");
+    EXPECT_EQ(papered.funds, "$19,808") << papered.all;
+    EXPECT_EQ(papered.objects, kObjects) << "no wall cursor is left on the lot\n" << papered.all;
+    const Outcome stripped = Play("tool73", "build7",
+                                  "hold shift\ntileclick 10 8\nrelease shift\nticks 30\n"
+                                  "hold shift\nhold ctrl\ntileclick 10 8\nrelease ctrl\nrelease shift\n");
+    EXPECT_EQ(stripped.funds, "$19,952") << stripped.all;
+    EXPECT_NE(stripped.hash, papered.hash) << stripped.all;
+}
+
+TEST_F(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {
+    const Outcome dug = Play("tool68", "build0", "tiledrag 16 14 19 16\nticks 30\npress tool70\nticks 3\nprint pool\n");
+    EXPECT_EQ(dug.funds, "$19,760") << dug.all;
+    EXPECT_EQ(Value(dug.all, "pool"), "24") << "twelve tiles beside the lot's own twelve\n" << dug.all;
+    const Outcome undone = Play("tool68", "build0",
+                                "tiledrag 16 14 19 16\nticks 30\npress tool70\nticks 3\npress undo\nticks 3\n"
+                                "print pool\n");
+    EXPECT_EQ(undone.funds, kFunds) << undone.all;
+    EXPECT_EQ(Value(undone.all, "pool"), "12") << undone.all;
+}
+
+TEST_F(TovaBuildKeys, TheGroundUnderABoughtChairStaysWhereTheGardenRises) {
+    // The chair (the catalogue's first seat, $80) on tile (18, 14); then
+    // three raise clicks on it cost nothing and change nothing, and one on
+    // the bare garden costs a step of terrain. The clock stands still, so
+    // that only the ground could change the lot's hash.
+    const std::string pause = "press speed0\nticks 2\n";
+    const std::string buy = "key f2\nticks 3\npress item0\nticks 3\ntilemove 18 14\nticks 2\ntileclick 18 14\n"
+                            "ticks 30\nkey f1\nticks 3\nprint hash\nkey f3\nticks 3\npress tool66\nticks 3\n"
+                            "press build0\nticks 3\n";
+    const Outcome onChair = Play("tool70", "build0",
+                                 buy + "tileclick 18 14\nticks 5\ntileclick 18 14\nticks 5\ntileclick 18 14\n", pause);
+    EXPECT_EQ(onChair.funds, "$19,920") << onChair.all;
+    const std::vector<std::string> hashes = LinesStartingWith(onChair.all, "state hash ");
+    ASSERT_EQ(hashes.size(), 2u) << onChair.all;
+    EXPECT_EQ(hashes[0], hashes[1]) << "the ground under the chair did not move\n" << onChair.all;
+    const Outcome inGarden = Play("tool70", "build0", buy + "tileclick 19 19\n", pause);
+    EXPECT_EQ(inGarden.funds, "$19,919") << inGarden.all;
+    const std::vector<std::string> raised = LinesStartingWith(inGarden.all, "state hash ");
+    ASSERT_EQ(raised.size(), 2u) << inGarden.all;
+    EXPECT_NE(raised[0], raised[1]) << inGarden.all;
+}
+
+TEST_F(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
+    // Two chairs at $80 each from one choice of the catalogue.
+    UseOwnDataRoot();
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 5\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 18 14\nticks 2\nhold shift\ntileclick 18 14\n"
+        "ticks 3\ntilemove 18 16\nticks 2\ntileclick 18 16\nticks 3\nrelease shift\nticks 30\nprint funds\n"
+        "key f1\nticks 3\nprint objects\n",
+        {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Value(run.out, "funds"), "$19,840") << run.out;
+    EXPECT_EQ(Value(run.out, "objects"), "38") << run.out;
+}
+
+}  // namespace
