@@ -44,7 +44,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1006\tGarden Bench - right\tobjects\t4\t4096 4097 0",
       "0x4C3A1070\tSingle Bed\tobjects\t4\t",  // two tiles long: a head and a foot
       "0x4C3A107A\tSingle Bed - head\tobjects\t4\t4096 4097 0",
-      "0x4C3A107B\tSingle Bed - foot\tobjects\t4\t4096 4097 0",
+      "0x4C3A107B\tSingle Bed - foot\tobjects\t4\t4100 4097 0",  // its own init: no wall between it and the head
       "0x000007C4\tStep Aside Marker\tobjects\t4\t4096 4097 0",
       "0x4C3A1021\tTile Cursor\tobjects\t9\t",
       "0x2F39B7A6\tTerrain Marker\tobjects\t9\t",

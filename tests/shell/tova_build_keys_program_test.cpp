@@ -152,4 +152,22 @@ TEST_F(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     EXPECT_EQ(Value(run.out, "objects"), "38") << run.out;
 }
 
+TEST_F(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {
+    // The sofa's menu on lot 1: with Shift the choice joins the queue and
+    // the menu stays for another; without it the menu goes.
+    UseOwnDataRoot();
+    const std::string open = "ticks 5\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 2\nprint pie\n";
+    const tova_test::ProgramRun held =
+        PlayScript(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\n", {"-house:1"});
+    ASSERT_EQ(held.code, 0) << held.err;
+    EXPECT_EQ(LinesStartingWith(held.out, "state pie "),
+              (std::vector<std::string>{"state pie \"Sit\"", "state pie \"Sit\""}))
+        << held.out;
+    EXPECT_EQ(Value(held.out, "queue"), "\"Sit\"") << held.out;
+    const tova_test::ProgramRun plain = PlayScript(open + "press pie0\nticks 1\nprint pie\nprint queue\n", {"-house:1"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(Value(plain.out, "pie"), "none") << plain.out;
+    EXPECT_EQ(Value(plain.out, "queue"), "\"Sit\"") << plain.out;
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(WallTool, ADragDrawsAndButtonUpPushesASettledRecord) {
     Move(At(5, 8));
     EXPECT_TRUE(Has(5, 5, kWallSide1) && Has(5, 7, kWallSide1));
     EXPECT_EQ(Tool().MessageCode(), 26);
-    EXPECT_EQ(shell.toolTip, "Cost 219");
+    EXPECT_EQ(shell.toolTip, "219") << "code 26 shows the cost as a number";
     Release(At(5, 8));
     EXPECT_EQ(set->GetUndoManager().UndoCount(), 1);
     EXPECT_EQ(Played("UI_bld_dragtool_mousedown"), 1);

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
+#include "gamedata/UIStrings.h"
 #include "simulation/ObjectModule.h"
 #include "support/PriceTable.h"
 #include "world/tools/cMoveTool.h"
@@ -55,6 +57,8 @@ const WorldServices& ReplayWorldServices() {
 ToolReplay::ToolReplay(cFixedWorld& world, int32_t money, const std::string& dataRoot)
     : mWorld(world), mDataRoot(dataRoot) {
     mMoney.money = money;
+    // The tools' messages come from the interface texts of the data root.
+    if (!dataRoot.empty()) tova::SetUIDirectory((std::filesystem::path(dataRoot) / "GameData").string());
     // A view large enough that every tile of the grid lies inside it, at the
     // zoom where screen points and sixteenths of a tile convert exactly.
     mViewer.zoom = 3;

@@ -129,7 +129,9 @@ int32_t cObjPickerTool::RunMenu(cXPerson& person, int32_t x, int32_t y) {
         if (mCurrent == mFirst) firstItems = std::max(0, end - mPageOffset);
 
         const bool releaseMode = host == nullptr || !host->LeftButtonDown();
-        const bool closeWhenChosen = mSubmenuOpen == 0;
+        // The choice ends the menu itself (OnMenuChoice), unless Shift
+        // keeps it open to queue another: the window must not end it first.
+        const bool closeWhenChosen = false;
         if (mSubmenuOpen == 0) {
             mTopShown = 1;
         } else {
