@@ -8,6 +8,7 @@
 #include "simulation/people/LivePersonMotion.h"
 #include "simulation/people/cXPerson.h"
 #include "world/LotHouseParts.h"
+#include "world/cFixedWorld.h"
 
 namespace {
 
@@ -155,8 +156,30 @@ void cLotNeighborhoodServices::SetLotFamily(const std::vector<int16_t>& neighbor
     if (mParts) mParts->GetModule().SetFamily(neighborIds);
 }
 
-void cLotNeighborhoodServices::ClearLotForEviction(bool) {
+void cLotNeighborhoodServices::ClearLotForEviction(bool clearBuilt) {
     for (const tova::LotPersonObject& p : GetLotPersonObjects()) RemoveLotObject(p.object);
+    if (clearBuilt && mParts != nullptr) ClearBuilt(mParts->GetModule(), mParts->GetWorld());
+}
+
+void cLotNeighborhoodServices::ClearBuilt(tova::ObjectModule& module, cFixedWorld& world) {
+    // What the lot keeps of its own (its controller, the automatic objects)
+    // stays; every other object goes, each group once.
+    std::vector<int16_t> bought;
+    for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext())
+        if (!o->IsPerson() && !o->IsCursor() && o->GetDefinition() != nullptr &&
+            !tova::ObjectModule::IsAutomatic(*o->GetDefinition()))
+            bought.push_back(o->GetId());
+    for (const int16_t id : bought)
+        if (module.GetObjectById(id) != nullptr) module.DeleteObject(id);
+    // Then the house itself: walls and their papers, posts and floors on
+    // both storeys, and the pool. The ground stays as it is.
+    for (int32_t level = 1; level <= 2; ++level) {
+        if (WallLayer* walls = world.Walls(level)) walls->FillCells(WallCell{});
+        if (WallPostLayer* posts = world.WallPosts(level)) posts->FillCells(0);
+        if (c2DArray<uint8_t>* floors = world.Floors(level)) floors->FillCells(0);
+    }
+    if (cPoolLayer* pool = world.GetPoolLayer()) pool->FillCells(kNoPool);
+    world.RecomputeRooms(0);
 }
 
 namespace {

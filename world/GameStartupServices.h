@@ -12,6 +12,11 @@
 #include "gamedata/NeighborhoodCatalogServices.h"
 #include "gamedata/StartupServices.h"
 
+namespace tova {
+class ObjectModule;
+}  // namespace tova
+
+class cFixedWorld;
 class cLotHouseParts;
 class iPatternUsage;
 class iWorldPrices;
@@ -38,8 +43,8 @@ public:
     void RunObjectTree(int32_t guid, const std::string& tree) override;
     bool IsApplicationSwitchOn() override { return mApplicationSwitch; }
     void SetApplicationSwitch(bool on) { mApplicationSwitch = on; }
-    // Every person leaves the lot (what was built stays: clearing it is the
-    // build layers' work).
+    // Every person leaves the lot; with clearBuilt the house goes too:
+    // every object but the lot's own, the walls, floors and pool.
     void ClearLotForEviction(bool clearBuilt) override;
     // The family's missing members made from the catalogue and placed near
     // the middle of the lot's front edge, each with its body.
@@ -48,6 +53,8 @@ public:
     void SetLotFamily(const std::vector<int16_t>& neighborIds) override;
 
 private:
+    static void ClearBuilt(tova::ObjectModule& module, cFixedWorld& world);
+
     cLotHouseParts* mParts = nullptr;
     bool mApplicationSwitch = false;
     // Marks by object id: 0 a member of the lot's family, else a visitor.

@@ -170,4 +170,19 @@ TEST_F(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {
     EXPECT_EQ(Value(plain.out, "queue"), "\"Sit\"") << plain.out;
 }
 
+TEST_F(TovaBuildKeys, EvictingAFamilyWithItsHouseClearsWhatItBuilt) {
+    // On the neighbourhood screen: bulldoze, lot 1, yes to the eviction and
+    // yes to pulling the house down; a second bulldoze of the lot finds
+    // nothing left to pull down.
+    UseOwnDataRoot();
+    const tova_test::ProgramRun run =
+        PlayScript("ticks 5\npress toolbulldoze\nticks 3\npress lot1\nticks 10\nprint families\npress lot1\nticks 10\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("family 2 \"Smith\" lot 0"), std::string::npos) << run.out;
+    const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+    ASSERT_EQ(boxes.size(), 3u) << run.out;
+    EXPECT_EQ(boxes[1].rfind("box \"Demolish the house on this lot?\"", 0), 0u) << run.out;
+    EXPECT_EQ(boxes[2].rfind("box \"There is nothing to bulldoze on this lot.\"", 0), 0u) << run.out;
+}
+
 }  // namespace

@@ -143,6 +143,8 @@ void cNewWallTool::SelectStyle(int32_t style) {
 }
 
 void cNewWallTool::MouseMove(tova::FinePoint fine, int32_t, const ToolMouseEvent& event) {
+    // The pointer is over the lot's view: the cursor follows it there.
+    ShowCursor();
     mLastFine = fine;
     mLastEvent = event;
     mMode = ReadMode();

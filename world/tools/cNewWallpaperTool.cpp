@@ -135,6 +135,8 @@ void cNewWallpaperTool::WithdrawPreview() {
 void cNewWallpaperTool::MouseMove(tova::FinePoint fine, int32_t, const ToolMouseEvent& event) {
     if (!OnLot(fine)) return;
     ShowMessage(0);
+    // The pointer is over the lot: the cursor follows it to the face.
+    ShowCursor();
     mLastFine = fine;
     mLastEvent = event;
     mMode = ReadMode();
