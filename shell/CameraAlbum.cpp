@@ -21,9 +21,10 @@ cRZRect CameraSnapshotRegion(const cRZRect& frame, const cRZRect& visible) {
     return r;
 }
 
-void FeedAlbumFromCamera(tova::HouseViewer& viewer, std::function<cScrapbook*()> album) {
-    viewer.SetSnapshotSink([album = std::move(album)](const tova::HouseViewPicture& picture, int32_t quality,
-                                                       const std::string& name) {
+void FeedAlbumFromCamera(tova::HouseViewer& viewer, std::function<cScrapbook*()> album,
+                         std::function<void()> pageAdded) {
+    viewer.SetSnapshotSink([album = std::move(album), pageAdded = std::move(pageAdded)](
+                               const tova::HouseViewPicture& picture, int32_t quality, const std::string& name) {
         cScrapbook* book = album ? album() : nullptr;
         if (book == nullptr || picture.width <= 0 || picture.height <= 0) return;
         if (picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) return;
@@ -33,9 +34,12 @@ void FeedAlbumFromCamera(tova::HouseViewer& viewer, std::function<cScrapbook*()>
             HouseViewerLotView::CopyPixels(picture.pixels.data(), picture.width, picture.height, *copy);
             copy->Unlock(64);
             // The page takes its own reference; a named picture keeps its name.
-            if (book->AddSnapshot(copy, quality) && !name.empty()) {
-                book->SetCurrentPage(book->GetPageCount() - 1);
-                book->SetPageDescription(name.c_str());
+            if (book->AddSnapshot(copy, quality)) {
+                if (!name.empty()) {
+                    book->SetCurrentPage(book->GetPageCount() - 1);
+                    book->SetPageDescription(name.c_str());
+                }
+                if (pageAdded) pageAdded();
             }
         }
         copy->Release();

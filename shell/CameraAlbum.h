@@ -26,8 +26,10 @@ class CPState;
 cRZRect CameraSnapshotRegion(const cRZRect& frame, const cRZRect& visible);
 
 // Installs the view's snapshot sink: each picture becomes a page of the
-// album `album` gives (none: the picture is dropped).
-void FeedAlbumFromCamera(tova::HouseViewer& viewer, std::function<cScrapbook*()> album);
+// album `album` gives (none: the picture is dropped); `pageAdded` hears of
+// each page made, an unsaved change of the lot.
+void FeedAlbumFromCamera(tova::HouseViewer& viewer, std::function<cScrapbook*()> album,
+                         std::function<void()> pageAdded);
 
 // The camera-mode press at view point (x, y); false when there is no view
 // to take a picture of.

@@ -331,7 +331,8 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         // the view's undo commands reach the tools' history.
         mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
         mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
-        shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); });
+        shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); },
+                                   [this] { mCommandFlags.unsavedChanges = true; });
     }
     // A new lot starts with nobody selected.
     if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);

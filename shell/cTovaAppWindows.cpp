@@ -232,6 +232,7 @@ bool cTovaApp::CreateControlPanel() {
         return mnLot > 0 && house && house->HasWorld() ? house->World().GetSize() : 64;
     };
     pip.album = [this] { return LotAlbum(); };
+    pip.albumChanged = [this] { mCommandFlags.unsavedChanges = true; };
     pip.deselectPerson = [this] {
         if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
     };

@@ -82,6 +82,7 @@ int32_t cTovaPipHost::AddSnapshot(cGZBuffer& picture, int32_t quality) {
                       copy->Blit(picture, all, all);
     const bool added = made && album->AddSnapshot(copy, quality);
     copy->Release();
+    if (added && mLinks.albumChanged) mLinks.albumChanged();
     return added ? album->GetPageCount() - 1 : -1;
 }
 
@@ -90,6 +91,7 @@ void cTovaPipHost::SetPageDescription(int32_t page, const std::string& text) {
     if (album == nullptr || page < 0 || page >= album->GetPageCount()) return;
     album->SetCurrentPage(page);
     album->SetPageDescription(text.c_str());
+    if (mLinks.albumChanged) mLinks.albumChanged();
 }
 
 }  // namespace shell

@@ -24,6 +24,8 @@ public:
         std::function<int32_t()> worldSize;
         // The album of the family on the lot (null without one).
         std::function<cScrapbook*()> album;
+        // A page was added or described: the lot has an unsaved change.
+        std::function<void()> albumChanged;
         std::function<void()> deselectPerson;
         std::function<bool()> panelHidden;
         std::function<int32_t()> snapshotQuality;

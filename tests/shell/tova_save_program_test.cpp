@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/CopyDataRoot.h"
@@ -30,6 +31,26 @@ protected:
     }
     int ParseWithIffdump(const fs::path& file) { return RunProgram("iffdump", {file.string()}).code; }
     fs::path House1() const { return DataRootInUse() / "UserData" / "Houses" / "House01.iff"; }
+    // Plays `script` on `lot` and sends SIGTERM once standard output holds
+    // `shown` (waited for, not timed; the guard only keeps a broken game
+    // from hanging the test). The exit code's text and standard error.
+    std::pair<std::string, std::string> TerminateOnceShown(const std::string& script, int lot, const std::string& shown) {
+        tova_test::WriteBytes(mScratch / "long.txt", script);
+        const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
+        const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
+        // The last round's output must not answer this round's wait: the game
+        // may not yet have opened (and emptied) it when the wait first looks.
+        for (const fs::path& file : {out, err, code}) fs::remove(file);
+        const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
+                                    " -house:" + std::to_string(lot) + " --headless --script " +
+                                    ShellQuote((mScratch / "long.txt").string()) + " > " + ShellQuote(out.string()) +
+                                    " 2> " + ShellQuote(err.string()) + " & p=$!; n=0; until grep -q " +
+                                    ShellQuote(shown) + " " + ShellQuote(out.string()) +
+                                    " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
+                                    "echo $? > " + ShellQuote(code.string()) + "; }";
+        std::system(command.c_str());
+        return {tova_test::ReadBytes(code), tova_test::ReadBytes(err)};
+    }
     fs::path NeighborhoodFile() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
 };
 
@@ -161,23 +182,10 @@ TEST_F(TovaSaveProgram, TerminationSavesTheChangesAndQuits) {
     for (const char* wait : {"ticks 1000000", "run 1000000"}) {
         SCOPED_TRACE(wait);
         const std::string before = tova_test::ReadBytes(House1());
-        tova_test::WriteBytes(mScratch / "long.txt", "char 3\nticks 400\nprint clock\n" + std::string(wait) + "\n");
-        const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
-        const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
-        // The last round's output must not answer this round's wait: the game
-        // may not yet have opened (and emptied) it when the wait first looks.
-        for (const fs::path& file : {out, err, code}) fs::remove(file);
-        // The signal goes once the game has shown the changed clock (waited for,
-        // not timed); the guard only keeps a broken game from hanging the test.
-        const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
-                                    " -house:1 --headless --script " + ShellQuote((mScratch / "long.txt").string()) +
-                                    " > " + ShellQuote(out.string()) + " 2> " + ShellQuote(err.string()) +
-                                    " & p=$!; n=0; until grep -q 'state clock' " + ShellQuote(out.string()) +
-                                    " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
-                                    "echo $? > " + ShellQuote(code.string()) + "; }";
-        std::system(command.c_str());
-        EXPECT_EQ(tova_test::ReadBytes(code), "0\n");
-        const std::string error = tova_test::ReadBytes(err);
+        // The signal goes once the game has shown the changed clock.
+        const auto [code, error] =
+            TerminateOnceShown("char 3\nticks 400\nprint clock\n" + std::string(wait) + "\n", 1, "state clock");
+        EXPECT_EQ(code, "0\n");
         EXPECT_NE(error.find("tova: SIGTERM received: saving the changes to this lot, then quitting\n"),
                   std::string::npos)
             << error;
@@ -185,6 +193,26 @@ TEST_F(TovaSaveProgram, TerminationSavesTheChangesAndQuits) {
         EXPECT_NE(tova_test::ReadBytes(House1()), before);
         EXPECT_EQ(ParseWithIffdump(House1()), 0);
     }
+}
+
+// A picture taken right after the lot opens is a change of the player's:
+// the quit question asks about saving, Yes keeps it, and so does SIGTERM;
+// the next start's album holds the pictures.
+TEST_F(TovaSaveProgram, APictureTakenOnAnUnchangedLotIsSavedAtQuitAndAtTermination) {
+    const std::string picture = "ticks 20\nkey f4\nticks 3\ntileclick 8 6\nticks 3\nprint album\n";
+    const ProgramRun quit = Play(picture + "answer 4\nclose\n", {"-house:5"});
+    ASSERT_EQ(quit.code, 0) << quit.err;
+    EXPECT_EQ(WithoutStartupSteps(quit.out), "state album 1\n" + kTovaQuitQuestion);
+    const ProgramRun after = Play("print album\n", {"-house:5"});
+    EXPECT_EQ(WithoutStartupSteps(after.out), "state album 1\n");
+
+    const auto [code, error] = TerminateOnceShown(picture + "ticks 1000000\n", 5, "state album 2");
+    EXPECT_EQ(code, "0\n");
+    EXPECT_NE(error.find("tova: SIGTERM received: saving the changes to this lot, then quitting\n"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
+    const ProgramRun last = Play("print album\n", {"-house:5"});
+    EXPECT_EQ(WithoutStartupSteps(last.out), "state album 2\n");
 }
 
 // When the neighbourhood cannot be written the player is told and stays on
