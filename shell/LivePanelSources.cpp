@@ -123,6 +123,16 @@ std::string DescribeMotives(const windows::cWinPeople& people, int32_t selected)
     return out;
 }
 
+std::string DescribeMotiveCaptions(const windows::cWinPeople& people) {
+    std::string out;
+    for (int32_t i = 0; i < 8; ++i) {
+        const windows::cWinMotive* bar = people.GetMotiveBar(i);
+        if (!out.empty()) out += ' ';
+        out += bar != nullptr && !bar->GetName().empty() ? bar->GetName() : std::string("-");
+    }
+    return out;
+}
+
 std::string DescribeHouseFacts() {
     const windows::PeopleHouseFacts facts = LiveHouseFacts();
     return std::to_string(facts.area) + " " + std::to_string(facts.rooms) + " " + std::to_string(facts.floors) + " " +

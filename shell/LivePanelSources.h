@@ -53,6 +53,8 @@ PeoplePanelHost::Sources MakeLivePanelSources(PersonTable& table, int32_t screen
 // "M1 M2 ... M8": the motive bars' values in their order, or "none" with
 // nobody selected.
 std::string DescribeMotives(const windows::cWinPeople& people, int32_t selected);
+// The eight bars' captions in the same order, `-` for a bar without one.
+std::string DescribeMotiveCaptions(const windows::cWinPeople& people);
 // "AREA ROOMS FLOORS VALUE".
 std::string DescribeHouseFacts();
 

@@ -18,6 +18,10 @@ std::string LiveScriptPrint(cTovaApp& app, const std::string& name) {
         const int32_t selected = app.State() != nullptr ? app.State()->GetSelectedPerson() : -1;
         return people != nullptr ? DescribeMotives(*people, selected) : std::string("none");
     }
+    if (name == "motivecaptions") {
+        windows::cWinPeople* people = app.SubPanels() ? app.SubPanels()->GetPeople() : nullptr;
+        return people != nullptr ? DescribeMotiveCaptions(*people) : std::string("none");
+    }
     if (name == "housefacts") return DescribeHouseFacts();
     if (name == "worth") {
         tova::GlobalContext* context = app.Context();

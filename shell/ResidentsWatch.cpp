@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "gamedata/Motives.h"
 #include "simulation/ObjectModule.h"
@@ -52,7 +53,11 @@ std::string ResidentsWatch::Describe() const {
         }
         std::string line = std::to_string(person.GetId()) + ":" + days + ":" +
                            std::to_string(it != mPeople.end() ? it->second.most : 0);
-        for (int32_t motive : {tova::kMotiveHunger, tova::kMotiveEnergy, tova::kMotiveBladder, tova::kMotiveHygiene})
+        // The four bodily needs first, then the other motives the panel's bars show.
+        const std::initializer_list<int32_t> motives = {tova::kMotiveHunger,  tova::kMotiveEnergy, tova::kMotiveBladder,
+                                                        tova::kMotiveHygiene, tova::kMotiveComfort, tova::kMotiveFun,
+                                                        tova::kMotiveSocial,  tova::kMotiveRoom};
+        for (const int32_t motive : motives)
             line += ":" + std::to_string(static_cast<int>(std::lround(person.GetMotiveValue(motive))));
         out += (out.empty() ? "" : " ") + line;
     }

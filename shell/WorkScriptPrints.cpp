@@ -11,6 +11,7 @@
 #include "simulation/people/Workday.h"
 #include "simulation/people/cXPerson.h"
 #include "windows/cFlashyBtn.h"
+#include "windows/cWinBudgetDlg.h"
 #include "windows/cWinPeople.h"
 #include "windows/cWinSubpanelReportCard.h"
 #include "windows/iPeoplePanelHost.h"
@@ -70,13 +71,18 @@ std::string WorkScriptPrint(cTovaApp& app, const std::string& name) {
     tova::cSimulator* sim = context != nullptr ? context->simulator : nullptr;
     if (sim == nullptr) return "";
     if (name == "budget") {
-        // As the budget dialog fills its rows: what came in counts positive.
+        // As the budget dialog fills its rows, in its order: what came in
+        // counts positive.
         ShellBudgetSource budget(*sim, LiveBudgetHooks(app.GetLanguage()));
-        std::string out;
-        for (const int64_t amount : budget.CopyBudgetValues()) out += std::to_string(-amount) + " ";
-        out += "/";
-        for (const int64_t amount : budget.SumBudgetValues()) out += " " + std::to_string(-amount);
-        return out;
+        const ShellBudgetSource::Values today = budget.CopyBudgetValues(), past = budget.SumBudgetValues();
+        std::string now, before;
+        for (int32_t row = 0; row < windows::cWinBudgetDlg::kRows; ++row) {
+            const int32_t element = windows::cWinBudgetDlg::ElementOfRow(row);
+            if (element < 0) continue;
+            now += std::to_string(-today[static_cast<size_t>(element)]) + " ";
+            before += " " + std::to_string(-past[static_cast<size_t>(element)]);
+        }
+        return now + "/" + before;
     }
     tova::ObjectModule* module = sim->GetObjectModule();
     if (module == nullptr) return "";

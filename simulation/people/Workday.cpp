@@ -19,7 +19,8 @@ constexpr int32_t kWorkMotives[7] = {kMotiveHunger, kMotiveComfort, kMotiveHygie
 // The skill words a level's values 1 to 6 ask for before a promotion.
 constexpr int32_t kWorkSkillWords[7] = {0, 10, 12, 11, 17, 18, 15};
 constexpr int32_t kWorkMoodMotive = 3;
-constexpr int32_t kWagesStatistic = 3;
+// The budget element of pay from work.
+constexpr int32_t kWagesStatistic = 1;
 // Each shift moves performance by this much plus a tenth of the mood: a
 // worker in a foul mood (below -50) slips back.
 constexpr int32_t kShiftPerformanceBase = 5;

@@ -72,6 +72,51 @@ TEST_F(TovaLivePanelsProgram, TheMotiveBarsFollowTheSelectedPersonThroughADay) {
     EXPECT_GE(distinct, 4) << "the bars differ from each other\n" << out;
 }
 
+// Each bar's caption names the motive whose value it shows: the bars of the
+// selected person after a day against the same person's motives as the
+// residents' line gives them, read in the same frame.
+TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
+    const std::string out = Play("ticks 20\npress face0\nticks 40\nrun day\nprint motivecaptions\nprint motives\n"
+                                 "print cheat selected\nprint residents\n");
+    const std::vector<std::string> captions = Values(out, "motivecaptions"), bars = Values(out, "motives"),
+                                   selected = Values(out, "cheat"), residents = Values(out, "residents");
+    ASSERT_EQ(captions.size(), 1u) << out;
+    ASSERT_EQ(bars.size(), 1u) << out;
+    ASSERT_EQ(selected.size(), 1u) << out;
+    ASSERT_EQ(residents.size(), 1u) << out;
+    // The residents' fields after ID:DAYS:MOST, by the motive they hold.
+    const std::vector<std::string> fields = {"Hunger", "Energy", "Bladder", "Hygiene", "Comfort", "Fun", "Social", "Room"};
+    std::vector<int> motives;
+    std::istringstream people(residents[0]);
+    for (std::string word; people >> word;) {
+        std::vector<std::string> parts;
+        std::istringstream in(word);
+        for (std::string part; std::getline(in, part, ':');) parts.push_back(part);
+        ASSERT_EQ(parts.size(), 3 + fields.size()) << word;
+        if ("selected " + parts[0] != selected[0]) continue;
+        for (size_t n = 0; n < fields.size(); ++n) motives.push_back(std::stoi(parts[3 + n]));
+    }
+    ASSERT_EQ(motives.size(), fields.size()) << selected[0] << " among " << residents[0];
+    std::istringstream names(captions[0]);
+    const std::vector<int> shown = Numbers(bars[0]);
+    ASSERT_EQ(shown.size(), 8u) << out;
+    std::vector<std::string> seen;
+    for (size_t bar = 0; bar < 8; ++bar) {
+        std::string caption;
+        ASSERT_TRUE(names >> caption) << captions[0];
+        const auto field = std::find(fields.begin(), fields.end(), caption);
+        ASSERT_NE(field, fields.end()) << "bar " << bar << " is captioned " << caption;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), caption), 0) << caption << " twice: " << captions[0];
+        seen.push_back(caption);
+        EXPECT_EQ(shown[bar], motives[static_cast<size_t>(field - fields.begin())])
+            << "the bar captioned " << caption << "\n" << out;
+    }
+    // The values differ enough that a caption over another motive's bar shows.
+    std::vector<int> sorted = motives;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_GE(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 6) << residents[0];
+}
+
 TEST_F(TovaLivePanelsProgram, TheHouseTabAndTheBudgetReadTheLot) {
     const std::string out = Play("ticks 20\npress face0\nticks 5\nprint housefacts\nprint worth\nprint funds\n");
     const std::vector<std::string> facts = Values(out, "housefacts");
@@ -88,6 +133,45 @@ TEST_F(TovaLivePanelsProgram, TheHouseTabAndTheBudgetReadTheLot) {
     ASSERT_EQ(worth.size(), 1u) << out;
     ASSERT_EQ(funds.size(), 1u) << out;
     EXPECT_EQ(Money(worth[0]), Money(funds[0]) + f[3]) << out;
+}
+
+// The budget files each source under its own row: a dining chair bought in
+// buy mode under furniture, a day's pay under jobs; the dialog shows them.
+TEST_F(TovaLivePanelsProgram, TheBudgetFilesTheChairUnderFurnitureAndThePayUnderJobs) {
+    const std::string png = (mScratch / "budget.png").string();
+    const std::string out = Play(
+        "ticks 20\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 10 10\nticks 2\ntileclick 10 10\nticks 30\n"
+        "key esc\nticks 3\nprint budget\nkey f1\nticks 3\nrun day\nprint budget\npress funds\nticks 5\n"
+        "print paneldialog\n",
+        {"-house:5", "--dump", png});
+    const std::vector<std::string> budget = Values(out, "budget");
+    ASSERT_EQ(budget.size(), 2u) << out;
+    // Jobs, sales, food, bills paid, services, furniture, building, other;
+    // then the days before.
+    auto columns = [](const std::string& text) {
+        std::vector<long long> today, before;
+        std::istringstream in(text);
+        std::string word;
+        bool past = false;
+        while (in >> word) {
+            if (word == "/") past = true;
+            else (past ? before : today).push_back(std::stoll(word));
+        }
+        return std::pair{today, before};
+    };
+    const auto [bought, none] = columns(budget[0]);
+    ASSERT_EQ(bought.size(), 8u) << budget[0];
+    EXPECT_LT(bought[5], 0) << "the chair's price under furniture: " << budget[0];
+    for (size_t row : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) EXPECT_EQ(bought[row], 0) << row << ": " << budget[0];
+    const auto [today, before] = columns(budget[1]);
+    ASSERT_EQ(before.size(), 8u) << budget[1];
+    EXPECT_GT(today[0] + before[0], 0) << "the day's pay under jobs: " << budget[1];
+    EXPECT_EQ(today[5] + before[5], bought[5]) << "the chair stays under furniture: " << budget[1];
+    EXPECT_EQ(today[6] + before[6], 0) << "nothing built: " << budget[1];
+    EXPECT_EQ(Values(out, "paneldialog"), std::vector<std::string>{"budget"}) << out;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_budget_after_a_day.png"));
 }
 
 TEST_F(TovaLivePanelsProgram, OnTheNeighbourhoodThereIsNothingToShow) {

@@ -97,7 +97,7 @@ TEST_F(TovaStarterChild, TheHollisesSonIsAChildWhoGoesToSchool) {
     // The child's own actions on the lot's first whole day, and no thrashing.
     const std::vector<std::string> residents = StateValues(run.out, "residents");
     ASSERT_EQ(residents.size(), 1u);
-    const std::regex person("([0-9]+):([0-9/]+):([0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+)");
+    const std::regex person("([0-9]+):([0-9/]+):([0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+)(?::-?[0-9]+){4}");
     std::istringstream words(residents[0]);
     bool found = false;
     for (std::string w; words >> w;) {

@@ -136,7 +136,7 @@ TEST_F(TovaWork, ResidentsKeepBusyMeetTheirNeedsAndNeverThrash) {
         // Per person and need, the sample from which the need has been at
         // or below -80 at every sample since (-1: it is not).
         std::map<std::string, std::vector<int>> lowSince;
-        const std::regex person("([0-9]+):([0-9/]+):([0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+)");
+        const std::regex person("([0-9]+):([0-9/]+):([0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+):(-?[0-9]+)(?::-?[0-9]+){4}");
         for (int i = 0; i < kSamples; ++i) {
             const int now = Minutes(clocks[static_cast<size_t>(i + 1)]);
             std::istringstream words(residents[static_cast<size_t>(i)]);
@@ -187,14 +187,21 @@ TEST_F(TovaWork, BillsComeToTheMailboxAndArePaidFromTheFunds) {
     EXPECT_EQ(StateValues(run.out, "pie"), std::vector<std::string>{"\"Pay bills\""});
     EXPECT_EQ(bills[1], "0");
     EXPECT_EQ(Money(funds[0]) - Money(funds[1]), owed);
-    // Today's bills column of the budget (the third of eight, money in
-    // positive) holds what was paid.
+    // The budget in the dialog's order (jobs, sales, food, bills paid, ...;
+    // money in positive): today's bills paid hold what was paid, and the
+    // days before hold the pay from work under jobs.
     const std::vector<std::string> budget = StateValues(run.out, "budget");
     ASSERT_EQ(budget.size(), 1u);
     std::istringstream amounts(budget[0]);
-    long long misc = 0, food = 0, paid = 0;
-    amounts >> misc >> food >> paid;
-    EXPECT_EQ(paid, -owed) << budget[0];
+    long long today[8] = {}, before[8] = {};
+    std::string slash;
+    for (long long& v : today) amounts >> v;
+    amounts >> slash;
+    for (long long& v : before) amounts >> v;
+    ASSERT_EQ(slash, "/") << budget[0];
+    EXPECT_EQ(today[3], -owed) << budget[0];
+    EXPECT_GT(today[0] + before[0], 0) << "the wages under jobs: " << budget[0];
+    EXPECT_EQ(before[3], 0) << "nothing paid as bills before: " << budget[0];
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(CarPool, TheCarPoolTakesTheWorkerAndBringsThemBackWithThePay) {
   EXPECT_FALSE(p->IsAway());
   EXPECT_EQ(p->GetPosition(), home) << "back where they left";
   EXPECT_EQ(simulator.GetFunds(), funds + 100);
-  EXPECT_EQ(simulator.GetStatistic(0, 3), -100) << "paid as wages";
+  EXPECT_EQ(simulator.GetStatistic(0, 1), -100) << "paid as wages, the budget's jobs";
   EXPECT_EQ(p->Word(kPersonPendingMoney), 100) << "the pay shows above the worker";
   EXPECT_FLOAT_EQ(p->MotiveRef(kMotiveHunger), hunger - 2 * 6) << "six hours of the shift's hunger";
   EXPECT_GT(p->Word(kJobPerformance), 0);

@@ -166,6 +166,9 @@ TEST_F(MoveTool, AChairIsBoughtPlacedMovedAndSoldAndEachStepUndone) {
     EXPECT_EQ(money.money, 20000 - 80 + 100);
     EXPECT_EQ(Played("UI_moneyback"), 1);
     EXPECT_EQ(Undo().UndoCount(), 3);
+    // A build mode item is paid as building, and what a sale gives back
+    // comes in as sales.
+    EXPECT_EQ(money.expenses, (std::vector<std::string>{"7:80", "2:-100"}));
 
     ASSERT_EQ(Undo().Undo(), 0);
     EXPECT_EQ(ObjectAt(9, 8), chair) << "the sale is undone";
@@ -175,6 +178,23 @@ TEST_F(MoveTool, AChairIsBoughtPlacedMovedAndSoldAndEachStepUndone) {
     ASSERT_EQ(Undo().Undo(), 0);
     EXPECT_EQ(ObjectAt(5, 5), 0) << "the purchase is undone";
     EXPECT_EQ(money.money, 20000);
+}
+
+TEST_F(MoveTool, AnObjectBoughtFromTheCatalogueIsPaidAsFurniture) {
+    // The chair is also a build mode item; bought from the catalogue it is
+    // furniture all the same.
+    int16_t index = -1;
+    for (int32_t i = 0; i < folder.GetDefinitionCount(); ++i)
+        if (folder.GetDefinition(i)->GetGUID() == kChair) index = static_cast<int16_t>(i);
+    ASSERT_GE(index, 0);
+    Move().SetParameter(index);
+    SetCurrentTool(&Move());
+    EXPECT_EQ(Move().GetMode(), 2);
+    ASSERT_TRUE(Move().Carrying());
+    Click(5, 5);
+    ASSERT_FALSE(Move().Carrying()) << Move().Message();
+    EXPECT_EQ(money.expenses, std::vector<std::string>{"6:80"});
+    EXPECT_EQ(Move().GetExpenseCategory(), 6);
 }
 
 TEST_F(MoveTool, TooLittleMoneyDoesNotStartAPurchase) {

@@ -171,7 +171,9 @@ void cMoveTool::SetParameter(int16_t value) {
         }
     }
     if (mDefinition != before && mDefinition != nullptr) {
-        SetExpenseCategory(mDefinition->GetRecord().Word(ObjectDefinitionRecord::kCategory) != 0 ? 7 : 6);
+        // A build mode item is building; a catalogue object furniture, even
+        // one that build mode also offers.
+        SetExpenseCategory(category != 0 ? kBudgetBuilding : kBudgetFurniture);
         static constexpr int32_t kFacingByRotation[4] = {2, 0, 6, 4};
         mDefaultFacing = kFacingByRotation[Services().world->GetRotation() & 3];
     }
@@ -182,7 +184,8 @@ int32_t cMoveTool::BeginBuy(ObjectDefinition* definition) {
     if (definition == nullptr) return 0;
     ObjectDefinition* master = definition->GetMasterDefinition();
     mDefinition = master != nullptr ? master : definition;
-    SetExpenseCategory(mDefinition->GetRecord().Word(ObjectDefinitionRecord::kCategory) != 0 ? 7 : 6);
+    // Bought from the buy mode catalogue.
+    SetExpenseCategory(kBudgetFurniture);
     mMode = kMoveOwned;
     for (int32_t mode = kFirstCategoryMode; mode < kFirstCategoryMode + kCategories; ++mode)
         if (IsInCategory(mDefinition, mode)) {
@@ -535,8 +538,13 @@ void cMoveTool::MouseDown(tova::FinePoint fine, int32_t picked, const ToolMouseE
 
 void cMoveTool::Sell(cXObject& object, ObjectUndoable* record) {
     const int32_t refund = RefundOf(object);
+    // What a sale gives back is money from selling, whatever the purchase
+    // was booked as.
+    const int32_t purchases = GetExpenseCategory();
+    SetExpenseCategory(kBudgetSales);
     SubPending(refund);
     BookPending();
+    SetExpenseCategory(purchases);
     if (refund != 0)
         PlayMoneyBack();
     else
