@@ -213,6 +213,19 @@ bool HouseViewCheatOffsetWorld(cCheatCommandLine& line, HouseViewCheatContext& c
     line.SetMessage("Offset too big!");
     return false;
   }
+  // The world's cells move but the lot's people and objects do not follow
+  // them: offsetting under them would strand them, so it is refused.
+  if (context.module != nullptr && (x != 0 || y != 0)) {
+    int32_t standing = 0;
+    for (cXObject* o = context.module->FirstObject(); o != nullptr; o = o->GetNext())
+      if (o->IsOnLot()) ++standing;
+    if (standing > 0) {
+      line.SetMessage(("Sorry, " + std::to_string(standing) +
+                       (standing == 1 ? " person or object stands" : " people and objects stand") +
+                       " on the lot. Offset an empty lot.").c_str());
+      return false;
+    }
+  }
   // x in the low 16 bits, y in the high ones.
   const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16));
   Broadcast(262, packed);

@@ -36,6 +36,17 @@ std::string ConsoleUsageReply(const ConsoleEntry& row) {
     return std::string("Format is \"") + row.name + " " + row.hint + "\".";
 }
 
+// The reply to a number word that fails: all digits but too large for a
+// number is told apart from one that is not digits.
+std::string ConsoleNumberReply(const std::string& word, bool negative, const ConsoleEntry& row) {
+    const size_t sign = negative && !word.empty() && word[0] == '-' ? 1 : 0;
+    const bool digits = word.size() > sign && word.find_first_not_of("0123456789", sign) == std::string::npos;
+    return (digits ? "Parameter is too large. " : "Parameter should be digits only. ") + ConsoleUsageReply(row);
+}
+
+// A command the host could not carry out says so.
+std::string ConsoleFailedReply(const ConsoleEntry& row) { return std::string("\"") + row.name + "\" failed."; }
+
 // A whole word read as a decimal number; a single leading '-' is allowed
 // when `negative` is. Anything else, or a value out of range, fails.
 bool ParseConsoleNumber(const std::string& word, bool negative, int32_t& value) {
@@ -70,8 +81,7 @@ std::string CheckConsoleNumberWords(const cCheatCommandLine& line, const Console
     if (line.GetWordCount() != count + 1) return countReply + ConsoleUsageReply(row);
     for (size_t i = 1; i <= count; ++i) {
         int32_t value = 0;
-        if (!ParseConsoleNumber(line.GetWord(i), false, value))
-            return "Parameter should be digits only. " + ConsoleUsageReply(row);
+        if (!ParseConsoleNumber(line.GetWord(i), false, value)) return ConsoleNumberReply(line.GetWord(i), false, row);
         values.push_back(value);
     }
     return "";
@@ -81,6 +91,7 @@ std::string RunNumberCommand(iConsoleHost& host, const ConsoleEntry& row, int32_
     switch (row.id) {
         case 11:
             if (n < 4 || n > 64) return "Size should be from 4 to 64. You said " + std::to_string(n) + ".";
+            if (std::string refusal = host.RefuseNumber(row.id, n); !refusal.empty()) return refusal;
             break;
         case 12:
             if (n < 0 || n > 3) return "Rotation must be 0, 1, 2, or 3. " + ConsoleUsageReply(row);
@@ -131,8 +142,7 @@ std::string RunNoneCommand(iConsoleHost& host, const ConsoleEntry& row) {
         default:
             break;
     }
-    host.Run(row.id, {});
-    return "";
+    return host.Run(row.id, {}) ? "" : ConsoleFailedReply(row);
 }
 
 std::string RunCheatFileCommand(const cCheatCommandLine& line, const ConsoleEntry& row) {
@@ -171,7 +181,7 @@ std::string RunFreeCommand(iConsoleHost& host, const cCheatCommandLine& line, co
             std::string reply = CheckConsoleNumberWords(line, row, swap ? 2 : 4,
                                                         swap ? "Expected two parameters. " : "Expected four parameters. ",
                                                         numbers);
-            if (reply.empty()) host.Run(row.id, words);
+            if (reply.empty() && !host.Run(row.id, words)) reply = ConsoleFailedReply(row);
             return reply;
         }
         case 26: {
@@ -211,7 +221,7 @@ std::string RunFreeCommand(iConsoleHost& host, const cCheatCommandLine& line, co
         case 59: {
             int32_t size = 0;
             if (words.size() < 2) return "Expected a font size and text. " + ConsoleUsageReply(row);
-            if (!ParseConsoleNumber(words[0], false, size)) return "Parameter should be digits only. " + ConsoleUsageReply(row);
+            if (!ParseConsoleNumber(words[0], false, size)) return ConsoleNumberReply(words[0], false, row);
             if (!host.Run(row.id, words)) return "No font of size " + words[0] + " to draw with.";
             return "";
         }
@@ -231,8 +241,7 @@ std::string RunFreeCommand(iConsoleHost& host, const cCheatCommandLine& line, co
             if (!host.Run(row.id, {})) host.ShowMessageBox("Coudln't save the careers", "save_careers", 0);
             return "";
         default:
-            host.Run(row.id, words);
-            return "";
+            return host.Run(row.id, words) ? "" : ConsoleFailedReply(row);
     }
 }
 
@@ -284,7 +293,7 @@ bool ExecuteConsoleCommand(cCheatCommandLine& line, void* context) {
             int32_t n = 0;
             if (count != 2) reply = "Expected one parameter. " + ConsoleUsageReply(*row);
             else if (!ParseConsoleNumber(line.GetWord(1), true, n))
-                reply = "Parameter should be digits only. " + ConsoleUsageReply(*row);
+                reply = ConsoleNumberReply(line.GetWord(1), true, *row);
             else reply = RunNumberCommand(host, *row, n);
             break;
         }

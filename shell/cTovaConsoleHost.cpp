@@ -1,6 +1,7 @@
 #include "shell/cTovaConsoleHost.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "framework/cGZCheatCodeManager.h"
@@ -75,7 +76,13 @@ cTovaConsoleHost::~cTovaConsoleHost() {
 void cTovaConsoleHost::Attach(cGZCheatCodeManager& manager) {
     Detach();
     mpManager = &manager;
-    manager.SetMessageBox([this](const char* text, const char* caption) { ShowMessageBox(text, caption, 0); });
+    manager.SetMessageBox([this](const char* text, const char* caption) {
+        // A failed line's message is its reply, whichever table's command
+        // failed (the house view's own commands set no reply of their own).
+        if (text && caption && LastConsoleReply().empty() && std::string_view(caption) == "Cheat Error")
+            SetConsoleReply(text);
+        ShowMessageBox(text, caption, 0);
+    });
     cGZWinMgrW95* mgr = GZWinMgr();
     cGZWin* root = mgr ? mgr->GetRootWin() : nullptr;
     if (!root) return;
@@ -221,6 +228,24 @@ void cTovaConsoleHost::SetOverrideTool(int32_t id, bool on, int16_t argument) {
     if (on) tool->SetParameter(argument);
     state->SetOverrideTool(on ? tool : nullptr);
     tova::ViewInvalidateAll();
+}
+
+std::string cTovaConsoleHost::RefuseNumber(int32_t id, int32_t value) {
+    tova::ObjectModule* module = Module();
+    tova::GlobalContext* context = mApp.Context();
+    cFixedWorld* world = context && context->houseViewer ? context->houseViewer->GetWorld() : nullptr;
+    if (id != kConsoleLotSize || module == nullptr || world == nullptr || value >= world->GetSize()) return "";
+    // A smaller world clears its new last row and column and drops what lay
+    // past them: nothing on the lot may be left there.
+    int32_t outside = 0;
+    for (tova::cXObject* o = module->FirstObject(); o != nullptr; o = o->GetNext()) {
+        if (!o->IsOnLot()) continue;
+        const tova::TileLocation tile = o->GetTile();
+        if (tile.x >= value - 1 || tile.y >= value - 1) ++outside;
+    }
+    if (outside == 0) return "";
+    return "Size " + std::to_string(value) + " would leave " + std::to_string(outside) +
+           (outside == 1 ? " person or object" : " people and objects") + " off the lot.";
 }
 
 void cTovaConsoleHost::SetNumber(int32_t id, int32_t value) {

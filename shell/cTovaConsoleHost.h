@@ -35,6 +35,7 @@ public:
     int32_t ShowMessageBox(const std::string& text, const std::string& caption, int32_t kind) override;
     void SetSwitch(int32_t id, bool on) override;
     void SetNumber(int32_t id, int32_t value) override;
+    std::string RefuseNumber(int32_t id, int32_t value) override;
     bool Run(int32_t id, const std::vector<std::string>& words) override;
     bool SelectedPersonInterests(int32_t (&values)[10]) override;
     bool HasSelectedPerson() override;

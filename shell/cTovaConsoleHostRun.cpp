@@ -178,9 +178,13 @@ bool cTovaConsoleHost::RunLotCommand(int32_t id, const std::vector<std::string>&
             if (message.Length() > 0) ShowMessageBox(message.c_str(), "Swap Houses", 0);
             return true;
         }
-        case kConsoleHistAdd:
-            if (hood) hood->ComputeLotStatistics();
+        case kConsoleHistAdd: {
+            // A row is only added for a family living on the lot.
+            tova::House* house = context ? context->house : nullptr;
+            if (!hood || !house || !house->GetCurrentFamily()) return false;
+            hood->ComputeLotStatistics();
             return true;
+        }
         case kConsoleHistory: {
             tova::House* house = context ? context->house : nullptr;
             tova::Family* family = house ? house->GetCurrentFamily() : nullptr;

@@ -17,6 +17,9 @@ public:
     virtual void SetSwitch(int32_t id, bool on) = 0;
     // A number command's value once the console's own range checks passed.
     virtual void SetNumber(int32_t id, int32_t value) = 0;
+    // Why the value cannot be taken now though in range (a lot too small
+    // for what stands on it), or "" when it can.
+    virtual std::string RefuseNumber(int32_t /*id*/, int32_t /*value*/) { return ""; }
     // A command that takes no value or free words, by id, with its words
     // after the name. Answers false when the action failed.
     virtual bool Run(int32_t id, const std::vector<std::string>& words) = 0;

@@ -1,11 +1,15 @@
 #include "world/GameStartupServices.h"
 #include "world/LotNeighborPerson.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/people/LivePersonMotion.h"
+#include "simulation/people/Workday.h"
 #include "simulation/people/cXPerson.h"
 #include "world/LotHouseParts.h"
 #include "world/cFixedWorld.h"
@@ -52,6 +56,49 @@ std::vector<tova::LotPersonObject> cLotNeighborhoodServices::GetLotPersonObjects
                        mark != mVisitorMarks.end() ? mark->second : int16_t{0}});
     }
     return out;
+}
+
+std::vector<tova::LotPersonFacts> cLotNeighborhoodServices::GetLotPersons() {
+    std::vector<tova::LotPersonFacts> out;
+    if (!mParts) return out;
+    tova::ObjectModule& module = mParts->GetModule();
+    for (tova::cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
+        if (!o->IsPerson() || o->GetDefinition() == nullptr) continue;
+        const auto& person = static_cast<const tova::cXPerson&>(*o);
+        out.push_back({static_cast<int32_t>(o->GetDefinition()->GetGUID()), person.Word(tova::kPersonAge),
+                       person.Word(tova::kPersonSex) != 0, tova::Workday::JobLevel(person) != nullptr});
+    }
+    return out;
+}
+
+tova::LotDayFigures cLotNeighborhoodServices::GetLotDayFigures() {
+    tova::LotDayFigures f;
+    if (!mParts) return f;
+    const tova::cSimulator& sim = mParts->GetSimulator();
+    tova::House* house = tova::gGlobalContext != nullptr ? tova::gGlobalContext->house : nullptr;
+    if (house != nullptr && house->HasWorld()) {
+        house->UpdateFigures();
+        tova::HouseRatings r;
+        house->ComputeRatings(r);
+        using R = tova::HouseRatings;
+        f.objectCount = r[R::kCountedObjects];
+        f.squareFeet = r[R::kIndoorArea];
+        f.sizeClass = r[R::kLotSizeClass];
+        f.furnishingsRating = house->GetFurnishingsRating();
+        f.sizeRating = house->GetSizeRating(r);
+        f.yardRating = house->GetYardRating();
+        f.upkeepRating = r.GetUpkeepRating();
+        f.layoutRating = r[R::kLayoutPercentage];
+    }
+    const tova::LotValueFigures values = GetLotFigures();
+    f.objectsValue = values.a;
+    f.architectureValue = values.b;
+    // Today's budget: money in is booked negative, so income is turned round.
+    auto today = [&sim](int32_t element) { return sim.GetStatistic(0, element); };
+    const int32_t money[7] = {-(today(1) + today(2)), today(3), today(4), today(5), today(6), today(0), today(7)};
+    std::copy(std::begin(money), std::end(money), std::begin(f.money));
+    f.funds = sim.GetFunds();
+    return f;
 }
 
 void cLotNeighborhoodServices::SetVisitorMark(int16_t object, int16_t mark) { mVisitorMarks[object] = mark; }

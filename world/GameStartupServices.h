@@ -33,6 +33,10 @@ public:
     bool IsTutorialLot() override;
     void StartFirstDay(int32_t hour) override;
     std::vector<tova::LotPersonObject> GetLotPersonObjects() override;
+    // What a family history row counts: the people and the house's figures
+    // and ratings, the day's money by the budget's rows, the funds.
+    std::vector<tova::LotPersonFacts> GetLotPersons() override;
+    tova::LotDayFigures GetLotDayFigures() override;
     void SetVisitorMark(int16_t object, int16_t mark) override;
     void RemoveLotObject(int16_t object) override;
     bool HasObjectOfGuid(int32_t guid) override;

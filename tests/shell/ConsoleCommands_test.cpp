@@ -31,6 +31,11 @@ public:
     void SetNumber(int32_t id, int32_t value) override {
         log.push_back("number " + std::to_string(id) + " " + std::to_string(value));
     }
+    std::string refusal;
+    std::string RefuseNumber(int32_t id, int32_t value) override {
+        log.push_back("refuse? " + std::to_string(id) + " " + std::to_string(value));
+        return refusal;
+    }
     bool Run(int32_t id, const std::vector<std::string>& words) override {
         std::string entry = "run " + std::to_string(id);
         for (const std::string& w : words) entry += " [" + w + "]";
@@ -129,13 +134,14 @@ TEST_F(ConsoleCommandsTest, RepliesAndEffectsByKindAndWordCount) {
         {"zaz_speed 5-3", "Parameter should be digits only. Format is \"zaz_speed [speed]\".", ""},
         {"zaz_speed --", "Parameter should be digits only. Format is \"zaz_speed [speed]\".", ""},
         {"zaz_speed -", "Parameter should be digits only. Format is \"zaz_speed [speed]\".", ""},
-        {"zaz_speed 99999999999", "Parameter should be digits only. Format is \"zaz_speed [speed]\".", ""},
+        {"zaz_speed 99999999999", "Parameter is too large. Format is \"zaz_speed [speed]\".", ""},
+        {"zaz_speed -99999999999", "Parameter is too large. Format is \"zaz_speed [speed]\".", ""},
         {"zaz_speed 1x", "Parameter should be digits only. Format is \"zaz_speed [speed]\".", ""},
         {"zaz_speed", "Expected one parameter. Format is \"zaz_speed [speed]\".", ""},
         {"rotation 4", "Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".", ""},
         {"rotation 3", "", "number 12 3"},
         {"lot_size 3", "Size should be from 4 to 64. You said 3.", ""},
-        {"lot_size 64", "", "number 11 64"},
+        {"lot_size 64", "", "refuse? 11 64"},
         {"set_hour 24", "Hour must be from 0 to 23. Format is \"set_hour [hour]\".", ""},
         {"zaz_limit -1", "Milliseconds must be zero or more", ""},
         {"fam_test 0", "", ""},
@@ -175,6 +181,24 @@ TEST_F(ConsoleCommandsTest, FailuresAnswerWithTheirOwnTexts) {
     EXPECT_EQ(Reply("ngh Other/"), "Couldn't open Other/");
     host.logging = true;
     EXPECT_EQ(Reply("vux_log begin"), "Simulation logging is already begun.\n");
+    // Whatever the host could not carry out is said on the line, never an
+    // empty reply.
+    const std::pair<const char*, const char*> failed[] = {
+        {"save", "\"save\" failed."},
+        {"hist_add", "\"hist_add\" failed."},
+        {"history Missing/History.txt", "\"history\" failed."},
+        {"history", "\"history\" failed."},
+        {"swap_houses 1 2", "\"swap_houses\" failed."},
+        {"lot_border 1 2 3 4", "\"lot_border\" failed."},
+        {"brondelvix", "\"brondelvix\" failed."},
+        {"prepare_lot", "\"prepare_lot\" failed."},
+        {"refresh_faces", "\"refresh_faces\" failed."},
+    };
+    for (const auto& [line, reply] : failed) EXPECT_EQ(Reply(line), reply) << line;
+    // A lot size the host refuses for what stands on the lot is not set.
+    host.refusal = "Size 4 would leave 36 people and objects off the lot.";
+    EXPECT_EQ(Reply("lot_size 4"), host.refusal);
+    EXPECT_EQ(host.log, std::vector<std::string>{"refuse? 11 4"});
 }
 
 TEST_F(ConsoleCommandsTest, InterestsBoxListsTenLines) {

@@ -73,8 +73,15 @@ std::vector<ConsoleRowCase> OneLotCases() {
          "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects on\nprint cheat move_objects\n"
          "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects off\npress mode2\nticks 2\n",
          "state sellpopup Sell the *\n" + Ok() + Cheat("move_objects", "on") + "state sellpopup none\n" + Ok()},
-        {"lot_size", "console lot_size 3\nconsole lot_size 40\nprint cheat lot_size\n",
-         Failed("Size should be from 4 to 64. You said 3.") + Ok() + Cheat("lot_size", "40")},
+        // A world too small for what stands on the lot, or moved from under
+        // it, is refused: every person and object stays where it was.
+        {"lot_size",
+         "console lot_size 3\nconsole lot_size 40\nprint cheat lot_size\nprint objects\nconsole lot_size 4\n"
+         "print cheat lot_size\nconsole offset_world 1 1\nticks 2\nprint objects\n",
+         Failed("Size should be from 4 to 64. You said 3.") + Ok() + Cheat("lot_size", "40") + "state objects *\n" +
+             "box \"Size 4 would leave *\nconsole \"Size 4 would leave *\n" + Cheat("lot_size", "40") +
+             "~box \"Sorry, | people and objects stand on the lot. Offset an empty lot.\" \"Cheat Error\"\n"
+             "~console \"Sorry, | people and objects stand on the lot. Offset an empty lot.\"\n" + "state objects *\n"},
         {"rotation", "console rotation 4\nconsole rotation 3\nprint rotation\n",
          Failed("Rotation must be 0, 1, 2, or 3. Format is \"rotation [0|1|2|3]\".") + Ok() + "state rotation 3\n"},
         {"motives", "console motives off\nprint cheat motives\nconsole motives on\nprint cheat motives\n",
@@ -160,7 +167,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
          "\"CORE DUMP\"\n" + Ok()},
         {"hist_add", "print cheat hist_add\nconsole hist_add\nprint cheat hist_add\n",
          Cheat("hist_add", "0") + Ok() + Cheat("hist_add", "1")},
-        {"history", "console history history.txt\n", Ok()},
+        {"history", "console history history.txt\nconsole history NoSuchFolder/history.txt\n",
+         Ok() + Failed("\"history\" failed.")},
         Switch("auto_reset"),
         Switch("zaz_peek"),
         {"zaz_limit", "console zaz_limit -1\nconsole zaz_limit 30\nprint cheat zaz_limit\n",
@@ -265,7 +273,27 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     // The dots were drawn.
     EXPECT_EQ(out.find("state cheat draw_routes on 0\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("state cheat draw_origins on 0\n"), std::string::npos) << out;
-    EXPECT_TRUE(fs::exists(DataRootInUse() / "history.txt"));
+    // The history's row holds the lot's own figures: its two residents,
+    // its objects, floor area and funds.
+    std::istringstream history(tova_test::ReadBytes(DataRootInUse() / "history.txt"));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string text; std::getline(history, text);) {
+        std::vector<std::string> cells;
+        std::istringstream in(text);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    ASSERT_GE(rows.size(), 2u);
+    auto cell = [&rows](const std::string& column) -> int64_t {
+        const auto at = std::find(rows.front().begin(), rows.front().end(), column);
+        if (at == rows.front().end() || rows.back().size() <= static_cast<size_t>(at - rows.front().begin())) return -1;
+        return std::stoll(rows.back()[static_cast<size_t>(at - rows.front().begin())]);
+    };
+    EXPECT_EQ(cell("Lot#"), 1);
+    EXPECT_EQ(cell("#Members"), 2);
+    EXPECT_GT(cell("#Objects"), 10);
+    EXPECT_GT(cell("House Square Feet"), 0);
+    EXPECT_GT(cell("$Funds"), 0);
     EXPECT_TRUE(fs::exists(DataRootInUse() / "save_tuning.txt"));
     // The text shrunk a pixel of height at a time down to 6: one picture per
     // height, as tall as its name says, never wider than the one before.
