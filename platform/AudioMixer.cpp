@@ -263,6 +263,7 @@ void AudioMixer::Render(int16_t* out, size_t frames) {
         const float s = mMix[i] * master;
         out[i] = static_cast<int16_t>(std::lrint(std::clamp(s, -32768.0f, 32767.0f)));
     }
+    mRendered += frames;
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,9 @@ public:
     // Mixes the next frames of every playing voice into out (interleaved
     // 16-bit, the output's channel count), advancing their cursors.
     void Render(int16_t* out, size_t frames);
+    // Frames rendered since the mixer was made: where in its output a
+    // listener is (a recording of the device lines up with it).
+    uint64_t RenderedFrames() const { return mRendered.load(); }
 
     // Gain of a level in hundredths of a decibel; -10000 and below are 0.
     static float GainOf(int32_t hundredthsDb);
@@ -117,6 +121,7 @@ private:
     float mMasterGain = 1.0f;
     std::vector<std::unique_ptr<AudioVoice>> mVoices;
     std::vector<float> mMix;
+    std::atomic<uint64_t> mRendered{0};
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "shell/ScriptExtraLines.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ScriptNamedWindows.h"
+#include "shell/ScriptSoundPrints.h"
 #include "shell/ScriptedRun.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cShellFlatView.h"
@@ -187,6 +190,36 @@ void AddRun(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
     });
 }
 
+// `listen N`: undrawn frames until the sound device has played N more
+// seconds; in a window each frame waits its own length, so the game keeps
+// its real pace for a device that records it. Without sound, or when the
+// device stops playing (ten times the frames the seconds need), the script
+// ends with exit code 2.
+bool Listen(int32_t seconds, ScriptedRun& run) {
+    uint64_t played = 0;
+    uint32_t rate = 0;
+    if (!tova::ScriptSoundPrints::PlayedFrames(played, rate) || rate == 0) return false;
+    const uint64_t until = played + uint64_t(seconds) * rate;
+    const int64_t watchdog = int64_t{seconds} * 1000 / ScriptedRun::kFrameMs * 10;
+    for (int64_t frame = 0; frame < watchdog; ++frame) {
+        if (!tova::ScriptSoundPrints::PlayedFrames(played, rate) || played >= until) return played >= until;
+        if (!RunUndrawn(1, false, run)) return false;
+        if (!run.OfflineSound()) std::this_thread::sleep_for(std::chrono::milliseconds(ScriptedRun::kFrameMs));
+    }
+    return false;
+}
+
+void AddListen(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
+    const int line = s.line;
+    const int32_t seconds = std::stoi(s.words[0]);
+    p.AddEvent([line, seconds, &run] {
+        if (!Listen(seconds, run)) {
+            std::cerr << "script:" << line << ": no sound to listen to\n";
+            run.Fail();
+        }
+    });
+}
+
 // `hover NAME` rests the pointer on the middle of a named window; `press
 // NAME` clicks it, or live mode's pie menu entry "pie<N>" while it shows.
 void AddHoverOrPress(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
@@ -228,6 +261,7 @@ InputScriptVerbs ScriptExtraVerbs() {
         {"run", [](const std::vector<std::string>& w) {
              return w.size() == 1 && (w[0] == "day" || IsWholeNumber(w[0])) ? "" : "expected day or N";
          }},
+        {"listen", number("expected N")},
         {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
         {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
         {"movein", number("expected FAMILY")},
@@ -243,6 +277,7 @@ void AddScriptExtraLine(const InputStep& s, InputScriptPlayer& p, ScriptedRun& r
     if (s.text == "ticks") p.AddFrames(std::stoi(s.words[0]));
     else if (s.text == "answer" || s.text == "close") AddAnswerOrClose(s, p);
     else if (s.text == "run") AddRun(s, p, run);
+    else if (s.text == "listen") AddListen(s, p, run);
     else if (s.text == "console") {
         std::string line;
         for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;

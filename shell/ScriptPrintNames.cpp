@@ -29,7 +29,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // What a console command changed, read back where it acts.
         {"cheat", "WORD"},
         // What the game was heard playing.
-        {"audio"}, {"events"}, {"loadmusic"},
+        {"audio"}, {"audiolow"}, {"audioplayed"}, {"events"}, {"loadmusic"},
     };
     return names;
 }

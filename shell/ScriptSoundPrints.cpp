@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "sound/AudioMeasure.h"
+#include "sound/cGZSndSys.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
 
@@ -79,15 +81,38 @@ std::string ScriptSoundPrints::Levels(const int16_t* samples, size_t count) {
     return Decibels(peak) + " " + Decibels(count ? std::sqrt(sum / double(count)) : 0.0);
 }
 
+bool ScriptSoundPrints::PlayedFrames(uint64_t& frames, uint32_t& rate) {
+    // The mixer the game plays through: the offline one, or the device's.
+    cGZSndSys* system = cGZSndSys::Current();
+    platform::AudioMixer* mixer = gHost ? &gHost->mixer : system ? &system->Mixer() : nullptr;
+    if (!mixer) return false;
+    frames = mixer->RenderedFrames();
+    rate = mixer->GetOutputFormat().samplesPerSec;
+    return true;
+}
+
 std::string ScriptSoundPrints::Print(const std::string& name) {
     if (name == "events") return DescribeEvents();
-    if (name != "audio") return {};
-    if (!gHost) return "-inf -inf";
+    if (name == "audioplayed") {
+        uint64_t frames = 0;
+        uint32_t rate = 0;
+        PlayedFrames(frames, rate);
+        return std::to_string(frames) + " " + std::to_string(rate);
+    }
+    if (name != "audio" && name != "audiolow") return {};
+    if (!gHost) return name == "audio" ? "-inf -inf" : "-inf";
     const platform::PcmFormat& format = gHost->mixer.GetOutputFormat();
     const std::vector<int16_t>& captured = gHost->sink.Captured();
     const size_t window = size_t(format.samplesPerSec) * kWindowMs / 1000 * format.channels;
     const size_t count = std::min(window, captured.size());
-    return Levels(captured.data() + captured.size() - count, count);
+    if (name == "audio") return Levels(captured.data() + captured.size() - count, count);
+    const double low = audio_measure::LowBandRmsDb(
+        audio_measure::MonoOf(captured.data() + captured.size() - count, count / format.channels, format.channels),
+        format.samplesPerSec, kLowBandHz);
+    if (low <= -1000) return "-inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", low);
+    return text;
 }
 
 }  // namespace tova

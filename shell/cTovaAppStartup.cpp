@@ -494,6 +494,10 @@ void cTovaApp::FinishStartup() {
         const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
         // A number no lot can have is told as an unknown lot is.
         if (!digits) ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
+        // Entered as from the neighbourhood: the lot's modes get their music
+        // and ambience.
+        if (lot >= 0)
+            if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic("bkground_fade");
         // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
         // number it plays in the game view instead of the neighbourhood
         // screen opening over it.

@@ -377,7 +377,9 @@ void cBoxX::UpdateNightAmbience() {
 
 void cBoxX::SetMode(int32_t mode) {
     if (mode == mMode) return;
-    if (mode == 3) gBoxXModesArmed = true;
+    // The neighbourhood arms the modes, and so does leaving it for a lot: a
+    // lot opened at once (never through the neighbourhood) still has them.
+    if (mode == 3 || mode == 8) gBoxXModesArmed = true;
     if (!gBoxXModesArmed) return;
     const int32_t old = mMode;
     mMode = mode;

@@ -251,6 +251,7 @@ cTrackPlayer::Pointer cTrackPlayer::ProgramStart() const {
 bool cTrackPlayer::Start(int32_t a, int32_t b, int32_t c) {
     if (cHitControlGroup* group = ControlGroup(); group && group->Level() == 0) return false;
     mbStopWhenFaded = false;
+    mGroupFading = 0;
     mLocals.Set(45, 0);
     mTargetId = 0;
     mLocals.Set(1, a);
@@ -324,6 +325,7 @@ bool cTrackPlayer::Kill() {
     if (mpChannel) mpChannel->NoteOff();
     SetPatch(0);
     mbStopWhenFaded = false;
+    mGroupFading = 0;
     mLocals.Set(45, 0);
     mLocals.Set(46, 0);
     mTargetId = 0;

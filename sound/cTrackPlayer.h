@@ -133,4 +133,6 @@ private:
     bool mbPositive = false;
     bool mbNegative = false;
     bool mbStopWhenFaded = false;
+    // The track this one's sequence-group kill waits to fade (0: none).
+    uint32_t mGroupFading = 0;
 };

@@ -304,6 +304,21 @@ void cTrackPlayer::Execute(uint8_t op) {
             if (group < 1 || group > cHitEngine::kSequenceGroups) FailOp(operand);
             const uint32_t me = GetTarget()->GetId();
             const uint32_t current = engine.GetSequenceGroup(group);
+            if (kill && mGroupFading != 0) {
+                // Back to wait for the track this one fades: killed once silent.
+                // A newer track that took the group meanwhile fades this one;
+                // waiting on, this would kill the music that replaced it.
+                cISoundObject* fading = current == me ? engine.GetObject(mGroupFading) : nullptr;
+                mGroupFading = 0;
+                if (!fading || !fading->IsRunning()) return;
+                if (fading->GetVar(19) != 0 && fading->GetVar(45) && fading->GetVar(41) == 19) {
+                    mGroupFading = fading->GetId();
+                    RepeatIn(2);
+                    return;
+                }
+                if (fading->GetVar(19) == 0) fading->Kill();
+                return;
+            }
             engine.SetSequenceGroup(group, me);
             if (current == 0 || current == me) return;
             if (!kill) {
@@ -319,6 +334,7 @@ void cTrackPlayer::Execute(uint8_t op) {
                     other->SetVar(42, 200, true);
                     other->SetVar(45, 1, true);
                 }
+                mGroupFading = current;
                 RepeatIn(2);
             } else {
                 other->Kill();

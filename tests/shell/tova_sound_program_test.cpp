@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "platform/WavFile.h"
+#include "sound/AudioMeasure.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
 
@@ -149,11 +152,13 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
 
 // On lot 5 (the Larks) the player sends a person to watch the television:
 // once there the set plays its own sound, heard where it stands and kept
-// playing while it is watched; before then the lot is quiet. The readings
-// follow the walk, however long it takes, until the set is first heard.
+// playing while it is watched; before then only the garden is heard (the
+// music is turned off: live mode's plays on this lot). The readings follow
+// the walk, however long it takes, until the set is first heard.
 TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     constexpr size_t kReadings = 16;
-    std::string script = "ticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\npress pie0\nticks 2\n";
+    std::string script = "console music off\nticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\n"
+                         "press pie0\nticks 2\n";
     // Heard, not seen: the frames between the readings play undrawn.
     for (size_t reading = 0; reading < kReadings; ++reading)
         script += "run 200\nprint action\nprint persontile\nprint audio\nprint events\n";
@@ -171,21 +176,87 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     ASSERT_GE(heard, 1u) << "the walk over takes a while\n" << run.out;
     for (size_t i = 0; i < heard; ++i)
         EXPECT_EQ(actions[i], "\"Television\" \"Watch\"") << "on the way " << i << "\n" << run.out;
-    // The live mode's opening music has faded by the end of the walk: the
-    // last reading on the way in which no sound started (the walk's own
-    // begin and end sounds at a door are heard where they play) is quiet.
+    // The last reading on the way in which no sound started (the walk's own
+    // begin and end sounds at a door are heard where they play) holds only
+    // the garden's ambience, quiet.
     size_t quiet = heard;
     while (quiet > 0 && events[quiet - 1] != "none") --quiet;
     ASSERT_GE(quiet, 1u) << "a reading on the way starts no sound\n" << run.out;
-    EXPECT_LT(Peak(audio[quiet - 1]), -40) << "nothing plays on the way over: " << audio[quiet - 1];
+    const double way = Peak(audio[quiet - 1]);
+    EXPECT_LT(way, -30) << "only the garden on the way over: " << audio[quiet - 1];
     // The readings after it find the person on the sofa facing the set,
-    // watching, and the set heard.
+    // watching, and the set heard well over the garden.
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
     for (size_t i = heard + 1; i < heard + 5; ++i) {
         ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
         EXPECT_TRUE(tiles[i] == "5 6 1" || tiles[i] == "4 6 1") << "on the sofa facing the set" << run.out;
-        EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
+        EXPECT_GT(Peak(audio[i]), way + 6) << "reading " << i << ": " << audio[i] << " against " << way;
     }
+}
+
+// Each whole second of a recording from frame `from` on, as its level below
+// 1.5 kHz in dBFS; the recording is interleaved 16-bit stereo.
+std::vector<double> LowBandSeconds(const std::vector<int16_t>& recording, uint64_t from, uint32_t rate) {
+    std::vector<double> seconds;
+    const uint64_t frames = recording.size() / 2;
+    for (uint64_t at = from; at + rate <= frames; at += rate)
+        seconds.push_back(audio_measure::LowBandRmsDb(
+            audio_measure::MonoOf(recording.data() + at * 2, rate, 2), rate, 1500.0));
+    return seconds;
+}
+
+// In a real window, with the sound device recorded (SDL's disk driver), a
+// lot opened with -house:5 plays live mode's music once the loading music
+// has gone: every second recorded from then on holds as much below 1.5 kHz
+// as live.wav itself, within 10 dB. The game tells how far the device had
+// played at each reading, which lines the readings up with the recording.
+TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
+    // Six readings three seconds of the device's playing apart.
+    std::string script = "ticks 30\n";
+    for (int reading = 0; reading < 6; ++reading) script += "listen 3\nprint loadmusic\nprint mode\nprint audioplayed\n";
+    const std::filesystem::path path = mScratch / "script.txt", recording = mScratch / "device.raw";
+    tova_test::WriteBytes(path, script);
+    const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
+                                " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                tova_test::ShellQuote(recording.string()) + " " +
+                                tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") +
+                                " -w -skip_intro -house:5 --script " + tova_test::ShellQuote(path.string());
+    const tova_test::ProgramRun run = tova_test::RunCommandLine(command, mScratch);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> loading = Values(run.out, "loadmusic"), modes = Values(run.out, "mode"),
+                                   played = Values(run.out, "audioplayed");
+    ASSERT_EQ(played.size(), 6u) << run.out;
+    ASSERT_EQ(loading.size(), played.size());
+    ASSERT_EQ(modes.size(), played.size());
+    // The first reading in live mode ("2") with the loading music gone, with
+    // at least one more after it.
+    size_t first = 0;
+    while (first < played.size() && (loading[first] != "0" || modes[first] != "2")) ++first;
+    ASSERT_LT(first + 1, played.size()) << "the loading music ends\n" << run.out;
+    unsigned long long from = 0;
+    unsigned rate = 0;
+    ASSERT_EQ(std::sscanf(played[first].c_str(), "%llu %u", &from, &rate), 2) << played[first];
+    ASSERT_EQ(rate, 22050u);
+
+    std::ifstream in(recording, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const std::vector<double> seconds = LowBandSeconds(samples, from, rate);
+    ASSERT_GE(seconds.size(), 1u) << "a second of live mode was recorded after frame " << from << " of "
+                                  << samples.size() / 2;
+
+    platform::WavData live;
+    std::string error;
+    ASSERT_TRUE(platform::ReadWavFile(DataRootInUse() / "Music" / "Modes" / "Live" / "live.wav", live, error)) << error;
+    ASSERT_EQ(live.format.bitsPerSample, 16);
+    const double own = audio_measure::LowBandRmsDb(
+        audio_measure::MonoOf(reinterpret_cast<const int16_t*>(live.samples.data()),
+                              live.samples.size() / 2 / live.format.channels, live.format.channels),
+        live.format.samplesPerSec, 1500.0);
+    ASSERT_GT(own, -40) << "live.wav has music below 1.5 kHz";
+    for (size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_NEAR(seconds[i], own, 10.0) << "second " << i << " of live mode against live.wav's own " << own;
 }
 
 }  // namespace

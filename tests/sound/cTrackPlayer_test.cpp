@@ -232,6 +232,12 @@ TEST_F(TrackTest, SequenceGroupKillFadesAnAudibleTrackAndKillsASilentOne) {
     EXPECT_EQ(a->GetLocal(42), 200);
     EXPECT_EQ(b->WaitUntil(), engine.Now() + 2);
     EXPECT_TRUE(a->IsRunning());
+    // Faded to silence it is killed, the group staying the new track's.
+    for (int tick = 0; tick < 100 && a->IsRunning(); ++tick) Ticks(1);
+    EXPECT_FALSE(a->IsRunning());
+    EXPECT_EQ(a->GetLocal(19), 0);
+    EXPECT_TRUE(b->IsRunning());
+    EXPECT_EQ(engine.GetSequenceGroup(3), 12u);
 
     // Silent: killed at once.
     a->StartAndActivate(0, 0, 0);
@@ -244,6 +250,36 @@ TEST_F(TrackTest, SequenceGroupKillFadesAnAudibleTrackAndKillsASilentOne) {
     Ticks(1);
     EXPECT_FALSE(a->IsRunning());
     EXPECT_EQ(engine.GetSequenceGroup(3), 12u);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Music started while an older one still fades the one before it: the
+// newest plays on, the older fades and is killed, and the first never comes
+// back to kill the newest.
+TEST_F(TrackTest, TheNewestOfThreeSequenceGroupKillsPlaysOn) {
+    const std::string program = "Loadb 5 1\nSeqGroupKill 5\nLoadb 4 100\nw:\nWait 4\nJump w\n";
+    Load("track 11 A 1024 0 0 0 0 a 0\ntrack 12 B 1024 0 0 0 0 a 0\ntrack 13 C 1024 0 0 0 0 a 0\nprogram a\n" +
+         program);
+    cTrack* a = Track(11);
+    cTrack* b = Track(12);
+    cTrack* c = Track(13);
+    a->StartAndActivate(0, 0, 0);
+    Ticks(1);
+    b->StartAndActivate(0, 0, 0);
+    Ticks(1);
+    ASSERT_EQ(engine.GetSequenceGroup(1), 12u);
+    ASSERT_EQ(a->GetLocal(45), 1) << "the first fades";
+    c->StartAndActivate(0, 0, 0);
+    Ticks(1);
+    EXPECT_EQ(engine.GetSequenceGroup(1), 13u);
+    EXPECT_EQ(b->GetLocal(45), 1) << "the second fades";
+    for (int tick = 0; tick < 100 && b->IsRunning(); ++tick) Ticks(1);
+    EXPECT_FALSE(b->IsRunning());
+    Ticks(20);
+    EXPECT_TRUE(c->IsRunning());
+    EXPECT_EQ(c->GetLocal(19), 1024) << "the newest is heard at its own volume";
+    EXPECT_EQ(c->GetLocal(45), 0);
+    EXPECT_EQ(engine.GetSequenceGroup(1), 13u);
     EXPECT_TRUE(errors.empty());
 }
 

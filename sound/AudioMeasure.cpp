@@ -1,0 +1,148 @@
+#include "sound/AudioMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace audio_measure {
+
+namespace {
+
+constexpr size_t kWindow = 1024;
+
+double Db(double level) { return level > 0 ? 20.0 * std::log10(level) : -1000.0; }
+
+// In-place radix-2 transform of a power-of-two length.
+void Transform(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The power spectrum averaged over half-overlapping Hann windows; empty
+// when there is not one whole window.
+std::vector<double> AveragePower(const std::vector<double>& mono) {
+    std::vector<double> power;
+    if (mono.size() < kWindow) return power;
+    power.assign(kWindow / 2 + 1, 0.0);
+    std::vector<std::complex<double>> frame(kWindow);
+    size_t count = 0;
+    for (size_t start = 0; start + kWindow <= mono.size(); start += kWindow / 2, ++count) {
+        for (size_t i = 0; i < kWindow; ++i)
+            frame[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(kWindow)));
+        Transform(frame);
+        for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
+    }
+    for (double& p : power) p /= double(count);
+    return power;
+}
+
+std::vector<double> BandOf(const std::vector<double>& power, uint32_t rate, double loHz, double hiHz) {
+    std::vector<double> band;
+    for (size_t k = 1; k < power.size(); ++k) {
+        const double hz = double(k) * rate / double(kWindow);
+        if (hz >= loHz && hz <= hiHz) band.push_back(power[k]);
+    }
+    return band;
+}
+
+// One second-order low-pass section (bilinear transform).
+struct Section {
+    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+    Section(double hz, uint32_t rate, double q) {
+        const double w = 2 * M_PI * hz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+        b0 = (1 - c) / 2 / a0;
+        b1 = (1 - c) / a0;
+        b2 = b0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+}  // namespace
+
+std::vector<double> MonoOf(const int16_t* interleaved, size_t frames, uint32_t channels) {
+    std::vector<double> mono(frames, 0.0);
+    if (channels == 0) return mono;
+    for (size_t i = 0; i < frames; ++i) {
+        double sum = 0;
+        for (uint32_t c = 0; c < channels; ++c) sum += interleaved[i * channels + c];
+        mono[i] = sum / channels / 32768.0;
+    }
+    return mono;
+}
+
+double LowBandRmsDb(const std::vector<double>& mono, uint32_t rate, double cornerHz) {
+    if (mono.empty() || rate == 0 || cornerHz <= 0 || cornerHz * 2 >= rate) return -1000.0;
+    Section first(cornerHz, rate, 0.5412), second(cornerHz, rate, 1.3066);
+    double sum = 0;
+    for (double x : mono) {
+        const double y = second(first(x));
+        sum += y * y;
+    }
+    return Db(std::sqrt(sum / double(mono.size())));
+}
+
+double RmsDb(const std::vector<double>& mono) {
+    double sum = 0;
+    for (double x : mono) sum += x * x;
+    return mono.empty() ? -1000.0 : Db(std::sqrt(sum / double(mono.size())));
+}
+
+double PeakDb(const std::vector<double>& mono) {
+    double peak = 0;
+    for (double x : mono) peak = std::max(peak, std::fabs(x));
+    return Db(peak);
+}
+
+double SpectralFlatness(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz) {
+    const std::vector<double> band = BandOf(AveragePower(mono), rate, loHz, hiHz);
+    if (band.empty()) return 0.0;
+    double logSum = 0, sum = 0;
+    for (double p : band) {
+        logSum += std::log(std::max(p, 1e-30));
+        sum += p;
+    }
+    if (sum <= 0) return 0.0;
+    return std::exp(logSum / double(band.size())) / (sum / double(band.size()));
+}
+
+double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz) {
+    std::vector<double> band = BandOf(AveragePower(mono), rate, loHz, hiHz);
+    if (band.empty()) return 0.0;
+    const double peak = *std::max_element(band.begin(), band.end());
+    std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
+    const double median = std::max(band[band.size() / 2], 1e-30);
+    return 10.0 * std::log10(std::max(peak, 1e-30) / median);
+}
+
+std::vector<double> BlockRmsDb(const std::vector<double>& mono, size_t blockFrames) {
+    std::vector<double> levels;
+    if (blockFrames == 0) return levels;
+    for (size_t start = 0; start + blockFrames <= mono.size(); start += blockFrames)
+        levels.push_back(RmsDb(std::vector<double>(mono.begin() + long(start), mono.begin() + long(start + blockFrames))));
+    return levels;
+}
+
+}  // namespace audio_measure

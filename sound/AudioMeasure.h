@@ -1,0 +1,33 @@
+// Measures of what is heard, shared by the game's script prints, the tools
+// and the tests that listen: the level of a band (a fourth-order low-pass)
+// and how noise-like a sound is (spectral flatness: 1 for white noise, near
+// 0 for a pure tone).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace audio_measure {
+
+// The mono mix (channels averaged) of interleaved 16-bit samples, scaled to
+// -1..1.
+std::vector<double> MonoOf(const int16_t* interleaved, size_t frames, uint32_t channels);
+// RMS of the samples below `cornerHz` (a fourth-order Butterworth low-pass),
+// in dBFS; -1000 for silence.
+double LowBandRmsDb(const std::vector<double>& mono, uint32_t rate, double cornerHz);
+// RMS and peak in dBFS; -1000 for silence.
+double RmsDb(const std::vector<double>& mono);
+double PeakDb(const std::vector<double>& mono);
+// The geometric over the arithmetic mean of the averaged power spectrum
+// (1024-point Hann windows, half overlapping) between loHz and hiHz.
+// 0 when the samples are shorter than one window or silent.
+double SpectralFlatness(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz);
+// The averaged power spectrum's strongest bin over its median within the
+// band, in dB: a steady tone stands tens of dB over its neighbours.
+double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz);
+// The RMS in dBFS of each consecutive block of `blockFrames` (the last,
+// partial block left out).
+std::vector<double> BlockRmsDb(const std::vector<double>& mono, size_t blockFrames);
+
+}  // namespace audio_measure
