@@ -25,6 +25,22 @@
 //                           struck and dies away, with two overtones; the
 //                           voice repeats until the sound ends. Several
 //                           `notes` lines play together.
+//   chirps whistle 2.5 2600 4200 90 0.3 7
+//                           calls at random times, as a garden's creatures
+//                           make them: the kind (whistle: a gliding note with
+//                           a warble, a bird; trill: a burst of four short
+//                           pulses, a cricket; croak: a low buzzing call, a
+//                           frog), calls a second on average, the pitch each
+//                           starts and ends at (every call strays from both:
+//                           a bird's by up to a fifth, a frog's a third, a
+//                           cricket's a tone), its length in milliseconds
+//                           (every call strays by up to a third), amplitude,
+//                           seed. Several `chirps` lines call together.
+//   gusts 3 0.6             the noise rises and falls: so many gusts over the
+//                           length, depth 0..1 (wind)
+//   loop 250                the sound is a loop: so many milliseconds of its
+//                           end are cross-faded into its start, so it joins
+//                           itself without a click (not with `fade`)
 //   folder Music/Modes/Buy  where under the data root the file goes
 //                           (SoundData/Tones when not given)
 #pragma once
@@ -66,6 +82,20 @@ struct ToneDescription {
         std::vector<Note> notes;
     };
     std::vector<Voice> voices;
+    enum class Call { kWhistle, kTrill, kCroak };
+    struct Chirps {
+        Call kind;
+        double perSecond;
+        double fromHz;
+        double toHz;
+        double ms;
+        double amplitude;
+        uint32_t seed;
+    };
+    std::vector<Chirps> chirps;
+    double gusts = 0.0;
+    double gustDepth = 0.0;
+    double loopMs = 0.0;
     std::string folder = "SoundData/Tones";
 };
 

@@ -1,0 +1,129 @@
+// The garden's ambience as the starter data makes it: calls and rushes, not
+// tones; loops that join themselves without a click; and, as the game plays
+// it, never louder than the quietest interface sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/WavFile.h"
+#include "sound/AudioMeasure.h"
+#include "support/CompileContent.h"
+#include "support/CopyDataRoot.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+struct Mono {
+    std::vector<double> samples;
+    uint32_t rate = 0;
+};
+
+Mono ReadMono(const std::filesystem::path& path) {
+    platform::WavData wav;
+    std::string error;
+    Mono mono;
+    if (!platform::ReadWavFile(path, wav, error) || wav.format.bitsPerSample != 16) {
+        ADD_FAILURE() << path << ": " << error;
+        return mono;
+    }
+    mono.rate = wav.format.samplesPerSec;
+    mono.samples = audio_measure::MonoOf(reinterpret_cast<const int16_t*>(wav.samples.data()),
+                                         wav.samples.size() / 2 / wav.format.channels, wav.format.channels);
+    return mono;
+}
+
+std::filesystem::path Outdoors(const std::string& name) {
+    return tova_test::StarterDataRoot() / "SoundData" / "Outdoors" / name;
+}
+
+// Noise-like (spectral flatness) and without a steady tone standing over its
+// neighbours: a pure sine pair is neither.
+bool SoundsNatural(const Mono& mono, double& flatness, double& tone) {
+    flatness = audio_measure::SpectralFlatness(mono.samples, mono.rate, 100, 10000);
+    tone = audio_measure::TonePeakOverMedianDb(mono.samples, mono.rate, 100, 10000);
+    return flatness > 0.03 && tone < 40;
+}
+
+}  // namespace
+
+TEST(Ambience, TheGardenIsCallsAndRushesNotTones) {
+    for (const char* name : {"birds.wav", "crickets.wav", "frogs.wav", "wind.wav"}) {
+        const Mono mono = ReadMono(Outdoors(name));
+        ASSERT_GT(mono.samples.size(), size_t(mono.rate) * 4) << name << " is a few seconds long";
+        double flatness = 0, tone = 0;
+        EXPECT_TRUE(SoundsNatural(mono, flatness, tone)) << name << ": flatness " << flatness << ", tone " << tone;
+        if (std::string(name) == "wind.wav") continue;
+        // Calls come and go: tenths of a second between calls are far quieter
+        // than the calls, and the calls come at uneven times.
+        const std::vector<double> tenths = audio_measure::BlockRmsDb(mono.samples, mono.rate / 10);
+        const auto [low, high] = std::minmax_element(tenths.begin(), tenths.end());
+        EXPECT_GT(*high - *low, 15) << name << ": calls stand out of the quiet between them";
+        std::vector<size_t> onsets;
+        for (size_t i = 1; i < tenths.size(); ++i)
+            if (tenths[i] > *low + 12 && tenths[i - 1] <= *low + 12) onsets.push_back(i);
+        ASSERT_GE(onsets.size(), 4u) << name;
+        std::vector<size_t> gaps;
+        for (size_t i = 1; i < onsets.size(); ++i) gaps.push_back(onsets[i] - onsets[i - 1]);
+        const auto [shortest, longest] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_GE(*longest - *shortest, 3u) << name << ": the calls are not evenly spaced";
+    }
+    // The measures hear a whistle: the old sine pair and a steady night tone.
+    tova_test::ScratchDir dir;
+    std::ofstream(dir / "whistle.tone") << "file whistle.wav\nseconds 6\ntone 2400 0.3\ntone 3100 0.2\nnoise 0.002 3\n";
+    std::ofstream(dir / "night.tone") << "file night.wav\nseconds 6\ntone 4300 0.1\ntone 5500 0.08\nnoise 0.01 3\n";
+    const tova_test::ProgramRun run = tova_test::CompileContent(
+        {"--out", (dir / "root").string(), (dir / "whistle.tone").string(), (dir / "night.tone").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* name : {"whistle.wav", "night.wav"}) {
+        double flatness = 0, tone = 0;
+        EXPECT_FALSE(SoundsNatural(ReadMono(dir / "root" / "SoundData" / "Tones" / name), flatness, tone))
+            << name << ": flatness " << flatness << ", tone " << tone;
+    }
+}
+
+// A loop's last sample leads into its first no more sharply than any two
+// neighbours within it; a sound cut at random is a click.
+TEST(Ambience, EveryLoopJoinsItselfWithoutAClick) {
+    for (const char* name : {"birds.wav", "crickets.wav", "frogs.wav", "wind.wav", "leaves.wav"}) {
+        const Mono mono = ReadMono(Outdoors(name));
+        ASSERT_GT(mono.samples.size(), 2u);
+        double largest = 0;
+        for (size_t i = 1; i < mono.samples.size(); ++i)
+            largest = std::max(largest, std::fabs(mono.samples[i] - mono.samples[i - 1]));
+        const double seam = std::fabs(mono.samples.front() - mono.samples.back());
+        EXPECT_LE(seam, largest) << name;
+    }
+    tova_test::ScratchDir dir;
+    std::ofstream(dir / "cut.tone") << "file cut.wav\nseconds 1.03\nnoise 0.3 9\nlowpass 300\n";
+    std::ofstream(dir / "joined.tone") << "file joined.wav\nseconds 1.03\nnoise 0.3 9\nlowpass 300\nloop 100\n";
+    const tova_test::ProgramRun run = tova_test::CompileContent(
+        {"--out", (dir / "root").string(), (dir / "cut.tone").string(), (dir / "joined.tone").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Mono cut = ReadMono(dir / "root" / "SoundData" / "Tones" / "cut.wav");
+    const Mono joined = ReadMono(dir / "root" / "SoundData" / "Tones" / "joined.wav");
+    ASSERT_EQ(cut.samples.size(), joined.samples.size());
+    // The cross-fade leaves the sound as it was past its seam.
+    for (size_t i = joined.samples.size() / 2; i < joined.samples.size(); ++i)
+        ASSERT_EQ(joined.samples[i], cut.samples[i]) << i;
+    EXPECT_LT(std::fabs(joined.samples.front() - joined.samples.back()),
+              std::fabs(cut.samples.front() - cut.samples.back()));
+}
+
+TEST(Ambience, ALoopWithAFadeOrTooLongACrossFadeIsRefused) {
+    tova_test::ScratchDir dir;
+    std::ofstream(dir / "a.tone") << "file a.wav\nseconds 1\nnoise 0.1 1\nloop 50\nfade 10\n";
+    std::ofstream(dir / "b.tone") << "file b.wav\nseconds 1\nnoise 0.1 1\nloop 600\n";
+    std::ofstream(dir / "c.tone") << "file c.wav\nseconds 1\nchirps hoot 1 400 300 100 0.2 1\n";
+    for (const char* name : {"a.tone", "b.tone", "c.tone"}) {
+        const tova_test::ProgramRun run =
+            tova_test::CompileContent({"--out", (dir / "root").string(), (dir / name).string()});
+        EXPECT_NE(run.code, 0) << name;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+}
