@@ -37,6 +37,12 @@ double Peak(const std::string& audio) {
     return std::sscanf(audio.c_str(), "%lf", &peak) == 1 ? peak : -1000;
 }
 
+// Its RMS, in dBFS (-1000 for silence).
+double Rms(const std::string& audio) {
+    double peak = 0, rms = -1000;
+    return std::sscanf(audio.c_str(), "%lf %lf", &peak, &rms) == 2 ? rms : -1000;
+}
+
 // From the neighbourhood onto lot 5 (House05): a button click, build mode
 // and back, then an hour of live mode read once a game minute (125 frames,
 // played undrawn: the hour is heard, not looked at).
@@ -58,7 +64,9 @@ TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
     EXPECT_GT(Peak(audio[1]), -40) << audio[1];
     EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"5"});
     EXPECT_EQ(Values(run.out, "mode"), (std::vector<std::string>{"0", "2"})) << "build mode, then live mode";
-    for (size_t i = 2; i < audio.size(); ++i) EXPECT_GT(Peak(audio[i]), -40) << "reading " << i << ": " << audio[i];
+    // Back in live mode from build mode the music has stopped; the garden
+    // is heard every minute, quietly (between its calls only its faint bed).
+    for (size_t i = 2; i < audio.size(); ++i) EXPECT_GT(Peak(audio[i]), -60) << "reading " << i << ": " << audio[i];
     const std::vector<std::string> events = Values(run.out, "events");
     ASSERT_EQ(events.size(), 1u);
     for (const char* heard : {"bkground_nhood1 played", "UI_Nhood_click played", "bkground_live played",
@@ -182,15 +190,15 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     size_t quiet = heard;
     while (quiet > 0 && events[quiet - 1] != "none") --quiet;
     ASSERT_GE(quiet, 1u) << "a reading on the way starts no sound\n" << run.out;
-    const double way = Peak(audio[quiet - 1]);
-    EXPECT_LT(way, -30) << "only the garden on the way over: " << audio[quiet - 1];
+    const double way = Rms(audio[quiet - 1]);
+    EXPECT_LT(way, -40) << "only the garden on the way over: " << audio[quiet - 1];
     // The readings after it find the person on the sofa facing the set,
     // watching, and the set heard well over the garden.
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
     for (size_t i = heard + 1; i < heard + 5; ++i) {
         ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
         EXPECT_TRUE(tiles[i] == "5 6 1" || tiles[i] == "4 6 1") << "on the sofa facing the set" << run.out;
-        EXPECT_GT(Peak(audio[i]), way + 6) << "reading " << i << ": " << audio[i] << " against " << way;
+        EXPECT_GT(Rms(audio[i]), way + 6) << "reading " << i << ": " << audio[i] << " against " << way;
     }
 }
 
@@ -211,9 +219,12 @@ std::vector<double> LowBandSeconds(const std::vector<int16_t>& recording, uint64
 // as live.wav itself, within 10 dB. The game tells how far the device had
 // played at each reading, which lines the readings up with the recording.
 TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
-    // Six readings three seconds of the device's playing apart.
+    // Readings two seconds of the device's playing apart: enough for a slow
+    // load and the loading music's ten-second fade.
+    constexpr int kReadings = 15;
     std::string script = "ticks 30\n";
-    for (int reading = 0; reading < 6; ++reading) script += "listen 3\nprint loadmusic\nprint mode\nprint audioplayed\n";
+    for (int reading = 0; reading < kReadings; ++reading)
+        script += "listen 2\nprint loadmusic\nprint mode\nprint audioplayed\n";
     const std::filesystem::path path = mScratch / "script.txt", recording = mScratch / "device.raw";
     tova_test::WriteBytes(path, script);
     const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
@@ -225,7 +236,7 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> loading = Values(run.out, "loadmusic"), modes = Values(run.out, "mode"),
                                    played = Values(run.out, "audioplayed");
-    ASSERT_EQ(played.size(), 6u) << run.out;
+    ASSERT_EQ(played.size(), size_t(kReadings)) << run.out;
     ASSERT_EQ(loading.size(), played.size());
     ASSERT_EQ(modes.size(), played.size());
     // The first reading in live mode ("2") with the loading music gone, with
