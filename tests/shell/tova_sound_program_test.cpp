@@ -155,7 +155,9 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
     ASSERT_EQ(events.size(), 1u) << run.out;
     EXPECT_NE(events[0].find("played"), std::string::npos) << events[0];
     EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
-    EXPECT_GT(Peak(Values(run.out, "audio").at(0)), -40);
+    // At midnight, the music stopped by build mode, the night garden is
+    // heard, quietly.
+    EXPECT_GT(Peak(Values(run.out, "audio").at(0)), -60);
 }
 
 // On lot 5 (the Larks) the player sends a person to watch the television:
