@@ -82,7 +82,8 @@ TEST_F(TovaWindowJourney, BuildBuyLiveSaveQuitAndStartAgainInARealWindow) {
     EXPECT_EQ(s[3], "state objects 36") << all;
     // Four walls round a room five tiles by four: eighteen wall pieces at $10.
     EXPECT_EQ(s[4], "state funds $19,820") << all;
-    EXPECT_EQ(s[5], "state objects 36") << all;
+    // The wall tool's cursor post stands on the lot while the tool is held.
+    EXPECT_EQ(s[5], "state objects 37") << all;
     // The door and the window are two objects each, and paid for.
     EXPECT_EQ(s[6], "state objects 38") << all;
     EXPECT_LT(Dollars(s[7]), 19820) << all;
