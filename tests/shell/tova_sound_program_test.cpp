@@ -230,7 +230,7 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
     const std::filesystem::path path = mScratch / "script.txt", recording = mScratch / "device.raw";
     tova_test::WriteBytes(path, script);
     const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
-                                " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                 tova_test::ShellQuote(recording.string()) + " " +
                                 tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") +
                                 " -w -skip_intro -house:5 --script " + tova_test::ShellQuote(path.string());

@@ -58,6 +58,9 @@ protected:
         {"SDL_AUDIODRIVER", "dummy"},
         {"TOVA_HEADLESS", ""},
         {"TOVA_FRAME_WATCHDOG_MS", "10000"},
+        // The video driver's system libraries keep allocations in modules
+        // they unload before exit: the leak check would blame the game.
+        {"ASAN_OPTIONS", "detect_leaks=0"},
     };
     std::vector<std::pair<const char*, std::optional<std::string>>> mOld;
 };
