@@ -67,6 +67,7 @@ bool cWinEditBio::Init() {
     mpEdit->SetTextColor(kEditBioTextColour);
     mpEdit->SetColors(0, kEditBioTextColour, kEditBioTextColour);
     mpEdit->SetLineMode(-1);
+    mpEdit->SetSaveBackground(true);
     mpEdit->SetBlinkWhenEmpty(false);
     mpEdit->SetShowCaret(false);
     mpEdit->SetFlag(kGZWinNoFocus, false);

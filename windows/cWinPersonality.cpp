@@ -99,7 +99,7 @@ void cWinPersonality::Refresh() {
 bool cWinPersonality::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (buffer == nullptr) return true;
-    if (mbSaveBackground) RestoreBackground(*buffer);
+    mBackground.PutBack(*this);
     const int32_t ox = mBufferArea.left, oy = mBufferArea.top;
     if (mpHost != nullptr && mnPerson >= 0) {
         const int32_t value = mpHost->GetPersonData(mnPerson, mnTrait);

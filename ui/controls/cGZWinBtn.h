@@ -12,6 +12,7 @@
 
 #include "framework/cRZRect.h"
 #include "ui/cGZWin.h"
+#include "ui/controls/cGZSavedBackground.h"
 
 class cIGZFont;
 
@@ -88,7 +89,7 @@ public:
     // Keeps a copy of what lies under the button and puts it back before
     // each draw; off drops the copy.
     void SetSaveBackground(bool on);
-    bool GetSaveBackground() const { return mbSaveBackground; }
+    bool GetSaveBackground() const { return mBackground.IsOn(); }
     void SetReportDoubleClick(bool on) { mbReportDoubleClick = on; }
     void SetNotifyDirectly(bool on) { mbNotifyDirectly = on; }
     void SetCaptionAlignment(int32_t alignment);
@@ -139,13 +140,9 @@ protected:
 
     bool HoldsCapture() const;
     void StartTiming();
-    // Puts the saved background back (made on first use; remade when the
-    // button's size changed).
-    void RestoreBackground(cGZBuffer& buffer);
     void SendClick();
 
-    cGZBuffer* mpBackground = nullptr;
-    bool mbSaveBackground = false;
+    cGZSavedBackground mBackground;
     cGZBuffer* mpStrip = nullptr;
     cGZBuffer* mpOverlay = nullptr;
     cRZRect mOverlaySource{};

@@ -56,6 +56,11 @@ bool cGZWinCheck::Init() {
     return result;
 }
 
+bool cGZWinCheck::Shutdown() {
+    mBackground.Drop();
+    return cGZWin::Shutdown();
+}
+
 void cGZWinCheck::SetText(const cRZString& text) {
     cGZWin::SetText(text);
     if (mpBox) SizeToContents();
@@ -76,6 +81,7 @@ void cGZWinCheck::SizeToContents() {
 bool cGZWinCheck::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (!buffer) return false;
+    mBackground.PutBack(*this);
     const char* text = mText.c_str();
     const auto length = static_cast<int32_t>(std::strlen(text));
     if (!mpFont || length == 0) return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/cGZWin.h"
+#include "ui/controls/cGZSavedBackground.h"
 
 class cGZWinBtn;
 class cIGZFont;
@@ -27,9 +28,14 @@ public:
     bool IsChecked() const;
     void SetEnabled(bool enabled);
     cGZWinBtn* GetBox() const { return mpBox; }
+    // On: the label draws over a copy of what lay under the check box when
+    // it first drew; off drops the copy.
+    void SetSaveBackground(bool on) { mBackground.SetOn(on); }
+    bool GetSaveBackground() const { return mBackground.IsOn(); }
 
     // cGZWin
     bool Init() override;
+    bool Shutdown() override;
     void SetText(const cRZString& text) override;
     bool Draw(bool force) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
@@ -41,4 +47,5 @@ private:
     cGZWinBtn* mpBox = nullptr;
     cIGZFont* mpFont = nullptr;
     cGZBuffer* mpBoxStrip = nullptr;
+    cGZSavedBackground mBackground;
 };

@@ -179,6 +179,7 @@ void cGZWinScrollbar::DrawBarShapes(cGZBuffer& buffer) {
 bool cGZWinScrollbar::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (!buffer) return false;
+    mBackground.PutBack(*this);
     if (mpStrip)
         DrawStrip(*buffer);
     else

@@ -234,9 +234,15 @@ void cGZWinSlider::DrawShapes(cGZBuffer& buffer) {
                      oy + mThumbRect.bottom, &mBufferArea);
 }
 
+bool cGZWinSlider::Shutdown() {
+    mBackground.Drop();
+    return cGZWin::Shutdown();
+}
+
 bool cGZWinSlider::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (!buffer) return false;
+    mBackground.PutBack(*this);
     if (mpStrip)
         DrawSliderStrip(*buffer);
     else

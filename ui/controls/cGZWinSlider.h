@@ -6,6 +6,7 @@
 
 #include "framework/cRZRect.h"
 #include "ui/cGZWin.h"
+#include "ui/controls/cGZSavedBackground.h"
 
 class cGZWinSlider : public cGZWin {
 public:
@@ -37,9 +38,14 @@ public:
     // size across the track.
     virtual int32_t ThumbWidth() const;
     virtual int32_t ThumbHeight() const;
+    // On: the strip draws over a copy of what lay under the control when it
+    // first drew, so its see-through parts keep that picture; off drops it.
+    void SetSaveBackground(bool on) { mBackground.SetOn(on); }
+    bool GetSaveBackground() const { return mBackground.IsOn(); }
 
     // cGZWin
     bool Init() override;
+    bool Shutdown() override;
     bool SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
@@ -80,4 +86,5 @@ protected:
     int32_t mnCellWidth = 0, mnCellHeight = 0;
     bool mbEnabled = true;
     bool mbTrackReady = false;
+    cGZSavedBackground mBackground;
 };

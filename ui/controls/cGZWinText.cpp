@@ -152,9 +152,16 @@ bool cGZWinText::SetOwnBuffer(bool on) {
     return result;
 }
 
+bool cGZWinText::Shutdown() {
+    mBackground.Drop();
+    return cGZWin::Shutdown();
+}
+
 bool cGZWinText::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
-    if (!mpFont || !buffer) return false;
+    if (!buffer) return false;
+    mBackground.PutBack(*this);
+    if (!mpFont) return false;
     if (TestTextFlag(kFlagOpaque))
         buffer->FillRect(mnFillColor, mBufferArea);
     else if (mpOwnBuffer)

@@ -6,6 +6,7 @@
 
 #include "framework/cRZRect.h"
 #include "ui/cGZWin.h"
+#include "ui/controls/cGZSavedBackground.h"
 #include "ui/controls/cIGZWinText.h"
 
 class cGZWinText : public cGZWin, public cIGZWinText {
@@ -30,12 +31,17 @@ public:
     using cGZWin::TestFlag;
     bool DoMessage(const cGZMessage& message) override;
     bool Init() override;
+    bool Shutdown() override;
     bool SetArea(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void SetText(const cRZString& text) override;
     bool Draw(bool force) override;
     bool SetOwnBuffer(bool on) override;
     // Stores the string as the window text, lays out and redraws.
     virtual void SetTextChars(const char* text);
+    // On: the text draws over a copy of what lay under the label when it
+    // first drew (an opaque label still fills over it); off drops the copy.
+    void SetSaveBackground(bool on) { mBackground.SetOn(on); }
+    bool GetSaveBackground() const { return mBackground.IsOn(); }
 
     cIGZFont* GetFont() const { return mpFont; }
     int32_t GetAlignment() const { return mnAlignment; }
@@ -62,4 +68,5 @@ protected:
     bool mbUseTextColour = false;
     int32_t mnHorizontal = 0;
     bool mbLaidOut = false;
+    cGZSavedBackground mBackground;
 };

@@ -667,6 +667,7 @@ bool cGZWinTextEdit2::Shutdown() {
     mLines.clear();
     mUndo.clear();
     mRedo.clear();
+    mBackground.Drop();
     return cGZWin::Shutdown();
 }
 
@@ -695,7 +696,7 @@ bool cGZWinTextEdit2::Draw(bool) {
         mbBlinkStarted = true;
         mgr->SetTimer(this, kBlinkMs, 0);
     }
-    buffer->FillRect(mnFill, mBufferArea);
+    if (!mBackground.PutBack(*this)) buffer->FillRect(mnFill, mBufferArea);
     const cRZRect area{mBufferArea.left + mTextArea.left, mBufferArea.top + mTextArea.top,
                        mBufferArea.left + mTextArea.right, mBufferArea.top + mTextArea.bottom};
     const int32_t ox = mBufferArea.left + mTextArea.left + mnScrollX;

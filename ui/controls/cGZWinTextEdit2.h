@@ -14,6 +14,7 @@
 #include "framework/cRZRect.h"
 #include "framework/cRZString.h"
 #include "ui/cGZWin.h"
+#include "ui/controls/cGZSavedBackground.h"
 
 class cGZWinScrollbar;
 class cIGZFont;
@@ -55,6 +56,10 @@ public:
     void SetText(const cRZString& text) override { SetText(std::string(text.c_str()), false, false); }
     void SetSelection(int32_t from, int32_t to);
     void SetFileNameOnly(bool on) { mbFileNameOnly = on; }
+    // On: the text draws over a copy of what lay under the edit when it
+    // first drew instead of the fill colour; off drops the copy.
+    void SetSaveBackground(bool on) { mBackground.SetOn(on); }
+    bool GetSaveBackground() const { return mBackground.IsOn(); }
     void ClearUndo();
 
     const std::string& GetBytes() const { return mBytes; }
@@ -164,5 +169,6 @@ private:
     std::string mPending;
     bool mbDropNext = false;
     bool mbFileNameOnly = false;
+    cGZSavedBackground mBackground;
     bool mbLaidOut = false;
 };
