@@ -102,13 +102,26 @@ void cRZCallbackThread::StopAll() {
     mListChanged.notify_all();
 }
 
-void cRZCallbackThread::WaitForCall(const cRZCallbackTimer* timer) {
-    if (IsWorkerThread()) return;
-    std::unique_lock<std::mutex> lock(mCallLock);
-    // A callback run by a manual clock's Advance stops timers on the
-    // advancing thread, as the worker's callbacks do on the worker.
-    if (mCallingThread == std::this_thread::get_id()) return;
-    mCallEnded.wait(lock, [this, timer] { return mpCalling != timer; });
+void cRZCallbackThread::WaitForCall(cRZCallbackTimer* timer) {
+    uint32_t dropped = 0;
+    {
+        std::unique_lock<std::mutex> lock(mCallLock);
+        // A call of this timer the pass has picked up but not begun is
+        // cancelled here, so the pass never touches a timer whose owner may
+        // free it as soon as this returns.
+        for (cRZCallbackTimer*& pending : mPending) {
+            if (pending != timer) continue;
+            pending = nullptr;
+            ++dropped;
+        }
+        // On the worker, and on a manual clock's advancing thread, the call
+        // under way is the caller itself.
+        if (!IsWorkerThread() && mCallingThread != std::this_thread::get_id())
+            mCallEnded.wait(lock, [this, timer] { return mpCalling != timer; });
+    }
+    // The pass's references to the cancelled calls, dropped outside the lock
+    // (a last release deletes the timer, whose destructor stops it again).
+    while (dropped-- > 0) timer->Release();
 }
 
 size_t cRZCallbackThread::GetEntryCount() {
@@ -141,7 +154,7 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
                     it = mEntries.erase(it);
                     continue;
                 }
-                due.push_back({it->key, it->timer, it->fn, it->context});
+                if (it->timer) due.push_back({it->key, it->timer, it->fn, it->context});
                 if (it->oneShot) {
                     it = mEntries.erase(it);
                     continue;
@@ -153,20 +166,26 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
             ++it;
         }
     }
-    for (const Call& call : due) {
-        if (!call.timer) continue;
-        call.timer->AddRef();
-        // Marked as calling before its key is read: a Stop that clears the
-        // key after this either sees the mark and waits, or the key check
-        // below sees the cleared key and the call is skipped.
+    {
+        std::lock_guard<std::mutex> lock(mCallLock);
+        mPending.clear();
+        for (const Call& call : due) mPending.push_back(call.timer);
+    }
+    for (size_t i = 0; i < due.size(); ++i) {
+        const Call& call = due[i];
+        // Taken from the pending list and marked as calling in one step: a
+        // Stop from another thread either cancelled it before (and dropped
+        // the pass's reference) or sees the mark and waits for the call.
         {
             std::lock_guard<std::mutex> lock(mCallLock);
+            if (mPending[i] == nullptr) continue;
+            mPending[i] = nullptr;
             mpCalling = call.timer;
             mCallingThread = std::this_thread::get_id();
         }
         // Skip a timer that was stopped (or re-armed) since this pass
         // picked it up, or that only this pass still holds.
-        if (call.timer->GetRefCount() > 2 && call.timer->GetKey() == call.key) {
+        if (call.timer->GetRefCount() > 1 && call.timer->GetKey() == call.key) {
             try {
                 call.fn(call.context);
             } catch (...) {
@@ -174,14 +193,15 @@ bool cRZCallbackThread::RunPass(int64_t& waitMs, uint32_t& readTime) {
                 ReportCallbackCrash(kCrashName);
             }
         }
+        // Released while still marked: an owner stopping it waits until
+        // this is done, and nothing below touches the timer again.
+        call.timer->Release();
         {
             std::lock_guard<std::mutex> lock(mCallLock);
             mpCalling = nullptr;
             mCallingThread = {};
         }
         mCallEnded.notify_all();
-        call.timer->Release();
-        call.timer->Release();
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/cRZCriticalSection.h"
 #include "framework/cRZThread.h"
@@ -57,10 +58,11 @@ public:
     bool RemoveTimer(uint32_t key);
     // Removes every entry; no timer fires afterwards, not even one armed later.
     void StopAll();
-    // Waits until a call of this timer under way has returned (at once on the
-    // worker itself, where a callback may stop timers). The timer's key must
+    // Cancels a call of this timer the pass has picked up but not begun, and
+    // waits until a call under way has returned (at once on the worker
+    // itself, where a callback may stop timers). The timer's key must
     // already be cleared, so that no new call of it can begin.
-    void WaitForCall(const cRZCallbackTimer* timer);
+    void WaitForCall(cRZCallbackTimer* timer);
     bool IsWorkerThread() const { return mWorker.IsCurrentThread(); }
     size_t GetEntryCount();
 
@@ -99,6 +101,8 @@ private:
     std::mutex mCallLock;
     std::condition_variable mCallEnded;
     const cRZCallbackTimer* mpCalling = nullptr;
+    // The pass's calls not yet begun (null once begun or cancelled by Stop).
+    std::vector<cRZCallbackTimer*> mPending;
     std::thread::id mCallingThread;
     // Held for a whole pass: StopAll waits for it; Stop never does.
     cRZCriticalSection mCallbackLock;

@@ -235,6 +235,50 @@ TEST(cRZCallbackTimer, DestroyingATimerWaitsForItsCallUnderWay) {
     releaser.join();
 }
 
+// A callback that destroys another timer of the same pass (owned outright,
+// not released): the pass must not touch the freed timer afterwards. The
+// sanitizers see any use of it.
+TEST(cRZCallbackTimer, ACallbackMayDestroyAnotherTimerDueInTheSamePass) {
+    cRZCallbackThread thread{cRZCallbackThread::Manual{}};
+    TimerCounter first, second;
+    auto a = std::make_unique<cRZCallbackTimer>(&thread);
+    auto b = std::make_unique<cRZCallbackTimer>(&thread);
+    first.action = [&] { b.reset(); };
+    a->SetCallback(&TimerCounter::Call, &first);
+    b->SetCallback(&TimerCounter::Call, &second);
+    ASSERT_TRUE(a->StartOnce(10));
+    ASSERT_TRUE(b->StartOnce(10));
+    thread.Advance(10);
+    EXPECT_EQ(first.calls.load(), 1);
+    EXPECT_EQ(second.calls.load(), 0);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(thread.GetEntryCount(), 0u);
+}
+
+// Timers owned outright, destroyed at once after arming, again and again,
+// while the worker picks them up: whether a call was under way, picked up
+// but not begun, or not yet due, the worker never touches a destroyed timer
+// (the sanitizers see any use of one) and no call begins after destruction.
+TEST(cRZCallbackTimer, DestroyingTimersAsTheyFallDueNeverLeavesThemInUse) {
+    cRZCallbackThread thread;
+    std::atomic<int> callsAfterDestruction{0};
+    for (int i = 0; i < 2000; ++i) {
+        std::atomic<bool> destroyed{false};
+        TimerCounter counter;
+        counter.action = [&] {
+            if (destroyed) ++callsAfterDestruction;
+        };
+        {
+            cRZCallbackTimer timer(&thread);
+            timer.SetCallback(&TimerCounter::Call, &counter);
+            ASSERT_TRUE(timer.StartOnce(i % 2));
+            if (i % 3 == 0) std::this_thread::yield();
+        }
+        destroyed = true;
+    }
+    EXPECT_EQ(callsAfterDestruction.load(), 0);
+}
+
 TEST_F(TimerTest, AThrowingCallbackIsReportedAndStopped) {
     ClearCallbackCrash();
     counter.action = [] { throw std::runtime_error("boom"); };
