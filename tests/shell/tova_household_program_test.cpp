@@ -231,6 +231,37 @@ TEST_P(TovaHouseholdSave, ASaveInAnyModeChangesNothingTheLotGoesOnFrom) {
     }
 }
 
+// A save from the options panel, a while after the lot opened: the lot opened
+// again goes on tick for tick as the saving play does once it is back in live
+// mode. The panel changes only the mode and the id of the last clicked button
+// (the simulator's mirror of what the player clicked), so the reopened play
+// clicks the live-mode button too, as the saving play did to leave the panel.
+TEST_P(TovaHouseholdSave, AnOptionsPanelSaveOpensAgainAsTheSavingPlayGoesOn) {
+    SCOPED_TRACE("lot " + Lot());
+    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    const std::string goOn = "press mode2\n" + kPrintTick + "run 3000\n" + TickWindow() + TickWindow();
+    const ProgramRun saving =
+        PlayScript("ticks 300\npress mode3\nticks 3\npress optsave\n" + goOn, {"-house:" + Lot()});
+    ASSERT_EQ(saving.code, 0) << saving.err;
+    const ProgramRun reopened = PlayScript(goOn, {"-house:" + Lot()});
+    ASSERT_EQ(reopened.code, 0) << reopened.err;
+    const std::vector<std::string> savedAt = LinesStartingWith(saving.out, "state ");
+    const std::vector<std::string> openedAt = LinesStartingWith(reopened.out, "state ");
+    ASSERT_GE(savedAt.size(), 2u) << saving.out;
+    ASSERT_GE(openedAt.size(), 2u) << reopened.out;
+    EXPECT_NE(savedAt[0], "state simticks 0") << "the save is made a while after the lot opened";
+    const std::map<int, std::string> went = HashByTick(saving.out);
+    const std::map<int, std::string> goes = HashByTick(reopened.out);
+    int compared = 0;
+    for (const auto& [tick, hash] : goes) {
+        const auto it = went.find(tick);
+        if (it == went.end()) continue;
+        ++compared;
+        EXPECT_EQ(hash, it->second) << "tick " << tick << " after opening the saved lot";
+    }
+    EXPECT_GE(compared, 10) << "the plays' tick windows hardly meet:\n" << saving.out << "\n" << reopened.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Starter, TovaHouseholdSave, ::testing::ValuesIn(kLivedLots),
                          [](const ::testing::TestParamInfo<std::string>& info) { return "Lot" + info.param; });
 
