@@ -1,0 +1,97 @@
+// What the player may order: a click on an object with a person selected
+// offers every use of it, whatever that person's needs. Free will weighs the
+// needs; the player's order does not. Lot 5 (the Lark family) holds one of
+// each of the house's everyday objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+class TovaOrdersProgram : public tova_test::TovaScriptTest {
+protected:
+    std::string Play(const std::string& script) {
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return WithoutStartupSteps(run.out);
+    }
+
+    // The lines that click tile X, Y, print the pie menu and close it again.
+    static std::string ClickLines(int x, int y) {
+        const std::string tile = std::to_string(x) + " " + std::to_string(y);
+        return "tilemove " + tile + "\nticks 2\ntileclick " + tile +
+               "\nticks 2\nprint pie\nkey esc\nticks 2\n";
+    }
+
+    // Lines that print the selected person's action every `step` frames.
+    static std::string Samples(int count, int step) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "run " + std::to_string(step) + "\nprint action\n";
+        return lines;
+    }
+
+    // The hunger the motive panel shows (its first bar).
+    static int Hunger(const std::string& motivesLine) {
+        return std::stoi(motivesLine.substr(std::string("state motives ").size()));
+    }
+};
+
+// A person who has eaten is no longer hungry, and the fridge still offers
+// both ways of eating: the player orders a snack on top of the meal, and it
+// is carried out.
+TEST_F(TovaOrdersProgram, AFedPersonMayStillBeOrderedToEat) {
+    const std::string out =
+        Play("ticks 5\n" + ClickLines(3, 3) + "tilemove 3 3\nticks 2\ntileclick 3 3\nticks 2\n" +
+             "press pie1\nticks 1\nprint queue\nrun 4000\nprint motives\n" + ClickLines(3, 3) +
+             "tilemove 3 3\nticks 2\ntileclick 3 3\nticks 2\npress pie0\nticks 1\nprint queue\n" +
+             Samples(8, 500) + "print errors\n");
+    const std::vector<std::string> pies = LinesStartingWith(out, "state pie ");
+    const std::vector<std::string> motives = LinesStartingWith(out, "state motives ");
+    ASSERT_EQ(pies.size(), 2u) << out;
+    ASSERT_EQ(motives.size(), 1u) << out;
+    EXPECT_EQ(pies[0], "state pie \"Have a snack\" \"Have a meal\"") << out;
+    EXPECT_NE(out.find("state queue \"Have a meal\"\n"), std::string::npos) << out;
+    // Fed past the mark below which hunger draws a person to the fridge.
+    EXPECT_GT(Hunger(motives[0]), 30) << out;
+    EXPECT_EQ(pies[1], "state pie \"Have a snack\" \"Have a meal\"") << out;
+    // The snack waits behind the meal, and is carried out, not dropped,
+    // when it leaves the queue.
+    EXPECT_NE(out.find("state queue \"Have a snack\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state action \"Fridge\" \"Have a snack\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// Every everyday object of the house offers its uses at the start of the
+// day, whatever the selected person needs most.
+TEST_F(TovaOrdersProgram, EveryEverydayObjectOffersItsUses) {
+    struct Case {
+        int x, y;
+        const char* pie;
+    };
+    const std::vector<Case> cases = {
+        {3, 3, "\"Have a snack\" \"Have a meal\""},
+        {5, 3, "\"Watch\""},
+        {7, 3, "\"Call a friend\""},
+        {3, 8, "\"Read a book\""},
+        {5, 6, "\"Sit\""},
+        {12, 3, "\"Sleep\""},
+        {10, 8, "\"Use\""},
+        {12, 8, "\"Take a shower\""},
+    };
+    std::string script = "ticks 5\n";
+    for (const Case& c : cases)
+        script += ClickLines(c.x, c.y);
+    const std::string out = Play(script);
+    const std::vector<std::string> pies = LinesStartingWith(out, "state pie ");
+    ASSERT_EQ(pies.size(), cases.size()) << out;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(pies[i], std::string("state pie ") + cases[i].pie)
+            << cases[i].x << " " << cases[i].y << "\n"
+            << out;
+}
+
+} // namespace
