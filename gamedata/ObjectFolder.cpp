@@ -1040,6 +1040,9 @@ class ObjectFolder::Tuning : public TuningHost {
     std::vector<DefinitionTable> out;
     std::set<TreeTableData*> seen;
     for (auto& d : folder_.definitions_) {
+      // People's files open only once a neighbourhood is chosen, after the
+      // start-up import: a block of theirs could never be applied.
+      if (d->GetKind() == kCharacterFolder) continue;
       TreeTableData* t = d->GetTreeTable();
       if (t != nullptr && seen.insert(t).second) out.push_back({d->GetGUID(), d->GetFileName(), t});
     }

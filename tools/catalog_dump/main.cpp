@@ -6,11 +6,13 @@
 // report.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gamedata/Careers.h"
 #include "gamedata/ObjectFolder.h"
 #include "platform/ProgramHelp.h"
+#include "simulation/TreeTableServices.h"
 
 namespace {
 
@@ -36,7 +38,13 @@ int main(int argc, char** argv) {
   }
   if (!root.empty() && root.back() != '/' && root.back() != '\\') root += '/';
 
+  // Tree tables are read as the game reads them, so the tuning import can
+  // find the advertisements it tunes. The reader outlives the folder, which
+  // lets go of its tables through it as it closes.
+  std::unique_ptr<tova::TreeTableServices> tables;
   tova::ObjectFolder folder;
+  tables = std::make_unique<tova::TreeTableServices>(nullptr, &folder);
+  folder.SetServices(tables.get());
   folder.Init(root);
   std::printf("%d definitions\n", folder.GetDefinitionCount());
   for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
