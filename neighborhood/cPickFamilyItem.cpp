@@ -2,12 +2,12 @@
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cRZLanguageManager.h"
-#include "framework/cRZKeyboard.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/MoneyText.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cPickFamilyPersonInfo.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/ResourceImages.h"
@@ -98,8 +98,11 @@ bool cPickFamilyItem::Init() {
     if (!cGZWinBtn::Init()) return false;
     PickFamilyItemShared& shared = PickFamilyShared();
     if (!shared.row) LoadImageByResID(kRowPictureId, shared.row, 0);
-    // The key as it is held at this moment, not as the last key message left it.
-    const bool shift = cRZKeyboard().IsKeyDownNow(cRZKeyboard::kVKShift);
+    // The key as the input being handled holds it (the click that opens the
+    // bin), not the device's live state, which a drain of queued events may
+    // already have moved past.
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    const bool shift = mgr && (mgr->GetEventModifiers() & kGZModShift) != 0;
     if (shift && !shared.shift && LoadImageByResID(kShiftPictureId, shared.shift, 0) && shared.shift)
         shared.shift->SetColorKey(shared.shift->MakeColor(255, 0, 255));
     mbShiftPicture = shift;

@@ -58,6 +58,8 @@ public:
     std::string GetFriendsText() const { return mFriends; }
     void SetSelected(bool on);
     bool IsSelected() const { return mbSelected; }
+    // Whether the entry lays the Shift picture over its row.
+    bool ShowsShiftPicture() const { return mbShiftPicture; }
     // The shared row picture (null when it is missing).
     static cGZBuffer* RowPicture();
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "FamilyScreensFixture.h"
+#include "framework/cRZKeyboard.h"
 #include "neighborhood/cPickFamilyItem.h"
 #include "neighborhood/cPickFamilyList.h"
 #include "neighborhood/cPickFamilyPersonInfo.h"
 #include "neighborhood/cWinDesignFamily.h"
 #include "neighborhood/cWinPickFamily.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/controls/cGZWinScrollbar.h"
 
 namespace {
@@ -156,6 +158,30 @@ TEST_F(FamilyBin, MoveInHandsTheChosenFamilyToTheScreen) {
     EXPECT_EQ(screen->commands,
               (std::vector<std::pair<intptr_t, intptr_t>>{{cWinPickFamily::kCodeMoveIn, second}}))
         << "a double click selects the row and moves it in";
+}
+
+// The Shift mark follows the input being handled (the click that opens the
+// bin), not the device's live state, which a drain of queued events may have
+// moved ahead of it.
+TEST_F(FamilyBin, TheShiftMarkFollowsTheClickThatOpensTheBinNotTheLiveKey) {
+    MakeFamilies(2);
+    const struct {
+        bool eventShift, liveShift, marked;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        mgr->SetEventModifiers(c.eventShift ? kGZModShift | kGZModLButton : kGZModLButton);
+        const bool live = c.liveShift;
+        cRZKeyboard::SetHostState({[live](uint32_t vk) { return live && vk == cRZKeyboard::kVKShift; }, {}});
+        cWinPickFamily* bin = Open();
+        cPickFamilyList* list = bin->GetList();
+        ASSERT_EQ(list->GetCount(), 2);
+        for (int32_t row = 0; row < 2; ++row)
+            EXPECT_EQ(list->GetItem(row)->ShowsShiftPicture(), c.marked)
+                << "event Shift " << c.eventShift << ", live Shift " << c.liveShift;
+        mgr->DestroyWin(bin);
+    }
+    cRZKeyboard::SetHostState({});
+    mgr->SetEventModifiers(0);
 }
 
 TEST_F(FamilyBin, APressOnTheEmptyListOpensCreateAFamilyAndItsFamilyArrivesSelected) {

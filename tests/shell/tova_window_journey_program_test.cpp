@@ -1,49 +1,17 @@
-// The game in a real window is the game the scripts play headless. The game
-// runs with SDL's offscreen video driver: the real SDL event queue (the
-// script's input is pushed into it, so a drag's moves and its release are
-// drained together), the real timer and callback threads, and SDL's dummy
-// audio device. A frame that takes more than 10 s ends the game with a
-// report (TOVA_FRAME_WATCHDOG_MS), so a freeze fails the test instead of
-// hanging the suite.
+// The game in a real window (support/TovaWindowScriptTest.h) is the game the
+// scripts play headless.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/RunProgram.h"
-#include "support/TovaScriptTest.h"
+#include "support/TovaWindowScriptTest.h"
 
 namespace {
 
-class TovaWindowJourney : public tova_test::TovaScriptTest {
+class TovaWindowJourney : public tova_test::TovaWindowScriptTest {
 protected:
-    void SetUp() override {
-        TovaScriptTest::SetUp();
-        for (const auto& [name, value] : kWindowEnvironment) {
-            const char* old = std::getenv(name);
-            mOld.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name, value, 1);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, old] : mOld) {
-            if (old) ::setenv(name, old->c_str(), 1);
-            else ::unsetenv(name);
-        }
-        TovaScriptTest::TearDown();
-    }
-
-    // The script played in a real window.
-    tova_test::ProgramRun PlayInWindow(const std::string& script, std::vector<std::string> switches = {}) const {
-        const std::filesystem::path path = mScratch / "window-script.txt";
-        tova_test::WriteBytes(path, script);
-        switches.insert(switches.end(), {"-w", "--script", path.string()});
-        return tova_test::RunProgram("tova", switches, DataRootInUse().string());
-    }
-
-    static std::vector<std::string> States(const std::string& out) { return LinesStartingWith(out, "state "); }
     static long Dollars(const std::string& line) {
         const size_t at = line.find('$');
         std::string digits;
@@ -52,17 +20,6 @@ protected:
             else if (line[i] != ',') break;
         return digits.empty() ? -1 : std::stol(digits);
     }
-
-    static constexpr std::pair<const char*, const char*> kWindowEnvironment[] = {
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"SDL_AUDIODRIVER", "dummy"},
-        {"TOVA_HEADLESS", ""},
-        {"TOVA_FRAME_WATCHDOG_MS", "10000"},
-        // The video driver's system libraries keep allocations in modules
-        // they unload before exit: the leak check would blame the game.
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
-    std::vector<std::pair<const char*, std::optional<std::string>>> mOld;
 };
 
 // scripts/window-journey.txt: from the neighbourhood onto lot 1; four walls,
