@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 std::atomic<uint64_t> gFrames{0};
+constexpr uint64_t kStartBoundFactor = 6;
 
 void Watch(uint32_t boundMs) {
     uint64_t seen = gFrames.load();
@@ -24,9 +25,13 @@ void Watch(uint32_t boundMs) {
             since = std::chrono::steady_clock::now();
             continue;
         }
-        if (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(boundMs)) continue;
-        const std::string text = "tova: frame " + std::to_string(seen) + " has taken more than " +
-                                 std::to_string(boundMs) + " ms: the main thread is stuck; ending it\n";
+        // The start (everything before the first frame) gets a longer bound:
+        // on a busy machine it alone can take many seconds without being stuck.
+        const uint64_t bound = seen == 0 ? uint64_t{boundMs} * kStartBoundFactor : boundMs;
+        if (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(bound)) continue;
+        const std::string text = "tova: " + (seen == 0 ? std::string("the start") : "frame " + std::to_string(seen)) +
+                                 " has taken more than " + std::to_string(bound) +
+                                 " ms: the main thread is stuck; ending it\n";
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
         _exit(kFrameStuckExitCode);
     }

@@ -2,6 +2,7 @@
 // started, a thread checks that frames keep coming; when one takes longer
 // than the bound it says so on standard error and ends the process with
 // kFrameStuckExitCode, so a frozen game fails its test instead of hanging it.
+// The start, before the first frame, may take six times the bound.
 #pragma once
 
 #include <cstdint>

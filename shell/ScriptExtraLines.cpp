@@ -13,6 +13,7 @@
 #include "gamedata/GlobalContext.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
+#include "platform/FrameWatchdog.h"
 #include "platform/HostWindow.h"
 #include "platform/TerminationSignal.h"
 #include "platform/WindowMessages.h"
@@ -146,6 +147,8 @@ bool RunUndrawn(int32_t frames, bool untilNewDay, ScriptedRun& run) {
             app->EndOnRequest(request);
             return true;
         }
+        // Each undrawn frame is a frame to the watch on stuck frames.
+        platform::NoteFrame();
         platform::AdvanceManualClock(ScriptedRun::kFrameMs);
         FrameClock::Global().TickAt(platform::TimeMs());
         app->State()->RunTimers(false);
