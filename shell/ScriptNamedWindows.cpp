@@ -94,9 +94,9 @@ void AddSubPanelWindows(cTovaApp& app, shell::cTovaSubPanels& panels, NamedWindo
                                  button);
         for (int32_t i = 0; i < arch->GetItemsPerPage(); ++i)
             if (cGZWin* button = arch->GetItemButton(i)) out.emplace_back("build" + std::to_string(i), button);
-            // "undo" and "redo": the panel's history buttons.
-            if (cGZWin* undo = arch->GetCommandButton(windows::cWinArch::kUndo)) out.emplace_back("undo", undo);
-            if (cGZWin* redo = arch->GetCommandButton(windows::cWinArch::kRedo)) out.emplace_back("redo", redo);
+        // "undo" and "redo": the panel's history buttons.
+        if (cGZWin* undo = arch->GetCommandButton(windows::cWinArch::kUndo)) out.emplace_back("undo", undo);
+        if (cGZWin* redo = arch->GetCommandButton(windows::cWinArch::kRedo)) out.emplace_back("redo", redo);
     }
     if (windows::cWinCamPanel* camera = panels.GetPanels().GetCamera())
         for (int32_t i = 0; i < windows::cWinCamPanel::kButtons; ++i)

@@ -5,6 +5,7 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/RoomManager.h"
 #include "gamedata/SimRandom.h"
+#include "gamedata/SimulatorRecordHead.h"
 #include "platform/Clock.h"
 #include "resfile/ReconObject.h"
 #include "resfile/TypeCode.h"
@@ -372,29 +373,26 @@ void cSimulator::SerializeStatistics(ReconStream& stream, int32_t version) {
   if (stream.IsReading() && version < 52) ClearAmounts();
 }
 
-void cSimulator::Transfer(ReconStream& stream, int32_t version) {
-  const bool reading = stream.IsReading();
+// The head read from a saved record, applied as each version asks. A read
+// that failed part way keeps what was read before the failure.
+void cSimulator::ApplyRecordHead(const SimulatorRecordHead& head, int32_t version, bool failed) {
   if (version > 17) {
     const int16_t kept = globals_[kSimKeptOnLoad];
     // A lot is saved from the options: the mode it was saved in is not the
     // one it is played in.
     const int16_t mode = globals_[kSimMode];
-    stream.SerializeShorts(globals_.data(), 32);
-    if (reading) {
-      globals_[kSimKeptOnLoad] = kept;
-      globals_[kSimMode] = mode;
-      globals_[kSimLanguage] = CurrentLanguage();
-    }
+    globals_ = head.globals;
+    globals_[kSimKeptOnLoad] = kept;
+    globals_[kSimMode] = mode;
+    globals_[kSimLanguage] = CurrentLanguage();
   } else {
-    stream.SerializeShorts(globals_.data(), 16);
-    int32_t speed = globals_[kSimSpeed];
-    stream.SerializeLongs(&speed, 1);
-    if (reading) globals_[kSimSpeed] = static_cast<int16_t>(speed & 0xFFFF);
+    std::copy(head.globals.begin(), head.globals.begin() + 16, globals_.begin());
+    globals_[kSimSpeed] = static_cast<int16_t>(head.oldSpeed & 0xFFFF);
   }
-  stream.SerializeLongs(&tickCount_, 1);
-  stream.SerializeShorts(&resumeIndex_, 1);
-  if (version > 1) stream.SerializeLongs(&fundsBase_, 1);
-  if (reading && version < 6) {
+  tickCount_ = head.ticks;
+  resumeIndex_ = head.resumeIndex;
+  if (version > 1) fundsBase_ = head.funds;
+  if (version < 6) {
     globals_[kSimMinute] = 0;
     fundsBase_ += 2000;
     globals_[kSimHour] = 1;
@@ -403,35 +401,47 @@ void cSimulator::Transfer(ReconStream& stream, int32_t version) {
     globals_[kSimYear] = 1997;
   }
   if (version > 13) {
-    stream.SerializeLongs(&simSeed_, 1);
-    uint32_t general = GetRandomSeed();
-    stream.SerializeLongs(&general, 1);
-    if (reading && !stream.Failed()) SetRandomSeed(general);
+    simSeed_ = head.simulationSeed;
+    if (!failed) SetRandomSeed(head.generalSeed);
   }
-  if (version >= 15) {
-    stream.SerializeLongs(&fundsPending_, 1);
-  } else if (reading) {
-    fundsPending_ = 0;
-  }
-  if (stream.Failed()) return;
-  if (reading && version <= 16) {
+  fundsPending_ = version >= 15 ? head.fundsPending : 0;
+  if (failed) return;
+  if (version <= 16) {
     globals_[kSimHour] = 5;
     globals_[kSimMinute] = 55;
     globals_[kSimTimeOfDay] = static_cast<int16_t>(TimeOfDayFor(5));
     SetFunds(fundsBase_);
   }
-  if (reading && version <= 20) ApplyOldSpeedWord();
-  if (version >= 37) {
-    stream.SerializeLongs(figures_.data(), 3);
-  } else if (reading) {
-    figures_ = {4500, 0, 0};
+  if (version <= 20) ApplyOldSpeedWord();
+  figures_ = head.figures;
+}
+
+void cSimulator::Transfer(ReconStream& stream, int32_t version) {
+  const bool reading = stream.IsReading();
+  SimulatorRecordHead head;
+  if (!reading) {
+    head.globals = globals_;
+    head.oldSpeed = globals_[kSimSpeed];
+    head.ticks = tickCount_;
+    head.resumeIndex = resumeIndex_;
+    head.funds = fundsBase_;
+    head.simulationSeed = simSeed_;
+    head.generalSeed = GetRandomSeed();
+    head.fundsPending = fundsPending_;
+    head.figures = figures_;
+    head.Transfer(stream, version);
+    if (version > 37) SerializeStatistics(stream, version);
+    return;
   }
+  head.Transfer(stream, version);
+  ApplyRecordHead(head, version, stream.Failed());
+  if (stream.Failed()) return;
   if (version > 37) {
     SerializeStatistics(stream, version);
-  } else if (reading) {
+  } else {
     ClearAmounts();
   }
-  if (!reading || stream.Failed()) return;
+  if (stream.Failed()) return;
   ClearBudget();
   // A state saved while nobody was awake keeps the speed to return to.
   const int16_t savedSpeed = globals_[kSimSavedSpeed];

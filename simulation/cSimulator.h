@@ -19,6 +19,7 @@ class ObjectModule;
 class cXObject;
 class SimProfiler;
 class ObjectErrorReport;
+struct SimulatorRecordHead;
 
 // Simulator globals with a fixed meaning.
 enum SimGlobal : int32_t {
@@ -153,6 +154,7 @@ class cSimulator : public Commander, public iLotSimulator {
   void ResetState() override { Reset(module_); }
 
  private:
+  void ApplyRecordHead(const SimulatorRecordHead& head, int32_t version, bool failed);
   void StoreFundGlobals();
   void ClearAmounts();
   void ClearBudget() {
