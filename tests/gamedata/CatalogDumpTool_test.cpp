@@ -2,7 +2,10 @@
 // content compiler into a scratch data root.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,53 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("53 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("97 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+// What buy mode sells, with the objects' pictures baked: at least sixty
+// objects, at least four in each of the eight categories, each with a
+// name, a description, a price and a picture in every view direction at
+// every zoom; and the catalogue of docs/content.md lists each.
+TEST(CatalogDumpTool, TheStarterShopSellsSixtyObjectsInEveryCategory) {
+  ScratchDir dir;
+  const std::filesystem::path content = std::filesystem::path(TOVA_SOURCE_DIR) / "content";
+  std::vector<std::string> compile = {"--out", (dir / "data").string()};
+  for (const auto& e : std::filesystem::recursive_directory_iterator(content)) {
+    if (e.path().extension() == ".res" || e.path().extension() == ".bake") compile.push_back(e.path().string());
+  }
+  const ProgramRun built = tova_test::CompileContent(compile);
+  ASSERT_EQ(built.code, 0) << built.err;
+
+  const ProgramRun dump = RunProgram("catalog_dump", {"--data", (dir / "data").string(), "--buy"});
+  ASSERT_EQ(dump.code, 0) << dump.err;
+  std::ifstream docFile(std::filesystem::path(TOVA_SOURCE_DIR) / "docs/content.md");
+  std::stringstream doc;
+  doc << docFile.rdbuf();
+  std::array<int, 8> perCategory{};
+  int objects = 0;
+  std::istringstream lines(dump.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("buy\t", 0) != 0) continue;
+    ++objects;
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 7u) << line;
+    const int categories = std::stoi(fields[2], nullptr, 16);
+    for (int bit = 0; bit < 8; ++bit)
+      if (categories & (1 << bit)) ++perCategory[static_cast<size_t>(bit)];
+    EXPECT_GT(std::stoi(fields[3]), 0) << line;
+    EXPECT_FALSE(fields[4].empty()) << "a name: " << line;
+    EXPECT_NE(fields[4], "Unknown") << line;
+    EXPECT_FALSE(fields[5].empty()) << "a description: " << line;
+    EXPECT_EQ(fields[6], "zooms 1 2 3") << line;
+    EXPECT_NE(doc.str().find("| " + fields[4] + " | "), std::string::npos) << "docs/content.md lists " << fields[4];
+  }
+  EXPECT_NE(dump.out.find(std::to_string(objects) + " for sale\n"), std::string::npos) << dump.out;
+  EXPECT_GE(objects, 60) << dump.out;
+  for (int bit = 0; bit < 8; ++bit) EXPECT_GE(perCategory[static_cast<size_t>(bit)], 4) << "category bit " << bit;
 }
 
 }  // namespace

@@ -78,10 +78,14 @@ TEST_F(CatalogTest, StarterObjectsAreEntriesWithTheirPricesInPriceOrder) {
         floorsSeen += p->GetKind() == Product::kFloor;
         wallpapersSeen += p->GetKind() == Product::kWallpaper;
     }
-    ASSERT_EQ(found.size(), objects.size()) << "group parts, cursors and persons are not for sale";
-    for (size_t i = 0; i < objects.size(); ++i) {
-        EXPECT_EQ(found[i].name, std::string(objects[i].name)) << i;
-        EXPECT_EQ(found[i].price, objects[i].price) << objects[i].name;
+    // The shop's other objects (the catalogue's families) stand among these
+    // by their prices; these keep their order.
+    ASSERT_EQ(found.size(), 67u) << "group parts, cursors and persons are not for sale";
+    size_t at = 0;
+    for (const Row& row : objects) {
+        while (at < found.size() && found[at].name != std::string(row.name)) ++at;
+        ASSERT_LT(at, found.size()) << row.name << " in its place";
+        EXPECT_EQ(found[at].price, row.price) << row.name;
     }
     EXPECT_EQ(floorsSeen, floors.CountPatterns());
     EXPECT_EQ(wallpapersSeen, wallpapers.CountPatterns());
@@ -135,12 +139,14 @@ TEST_F(CatalogTest, BuyBrowsingTestsTheFirstMaskInModeZeroAndTheSecondInModeOne)
         for (const Product* p : products) out.push_back(p->GetName());
         return out;
     };
-    EXPECT_EQ(names(catalog.BuyProducts(1, 0x0010)), std::vector<std::string>{"Floor Lamp"});
+    EXPECT_EQ(names(catalog.BuyProducts(1, 0x0010)),
+              (std::vector<std::string>{"Table Lamp", "Floor Lamp", "Paper Lantern Lamp", "Garden Lamp",
+                                        "Brass Floor Lamp"}));
     EXPECT_EQ(names(catalog.BuyProducts(0, 0x0004)), (std::vector<std::string>{"Archway", "Plain Door"}));
     // The lamp's bit is in its second mask; in the first that bit lists the
     // windows (build mode's windows tool).
     EXPECT_EQ(names(catalog.BuyProducts(0, 0x0010)), (std::vector<std::string>{"Sash Window", "Picture Window"}));
-    EXPECT_EQ(catalog.BuyProducts(0, 0x0002).size(), 16u);
+    EXPECT_EQ(catalog.BuyProducts(0, 0x0002).size(), 57u);
     for (const Product* p : catalog.BuyProducts(0, 0xFFFF)) EXPECT_EQ(p->GetKind(), Product::kObject);
 }
 

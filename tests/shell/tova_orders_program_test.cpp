@@ -94,4 +94,31 @@ TEST_F(TovaOrdersProgram, EveryEverydayObjectOffersItsUses) {
             << out;
 }
 
-} // namespace
+// A stove bought from the shop cooks for the household: one person cooks a
+// meal at the player's order, which leaves plates on the stove, and another
+// is offered a plate and eats it, fed by what the first one cooked.
+TEST_F(TovaOrdersProgram, AMealCookedAtTheStoveFeedsAnotherOfTheHousehold) {
+    // Buy mode's appliances (the fourth item: the gas stove), placed against
+    // the living room's wall; then back to live mode.
+    const std::string buy = "key f2\nticks 5\npress cat4\nticks 2\npress item3\nticks 2\ntilemove 3 5\nticks 2\n"
+                            "tileclick 3 5\nticks 2\nkey esc\nticks 2\nkey f1\nticks 5\n";
+    const std::string click = "tilemove 3 5\nticks 2\ntileclick 3 5\nticks 2\nprint pie\n";
+    const std::string out = Play("ticks 5\n" + buy + "press face0\nticks 2\n" + click +
+                                 "press pie0\nticks 1\nrun 1500\nprint action\nrun 1500\npress face1\nticks 2\n"
+                                 "print motives\n" + click +
+                                 "press pie1\nticks 1\nrun 1000\nprint action\nrun 2000\nprint motives\n"
+                                 "print errors\n");
+    const std::vector<std::string> pies = LinesStartingWith(out, "state pie ");
+    const std::vector<std::string> motives = LinesStartingWith(out, "state motives ");
+    ASSERT_EQ(pies.size(), 2u) << out;
+    ASSERT_EQ(motives.size(), 2u) << out;
+    // Nothing cooked yet: nothing to eat.
+    EXPECT_EQ(pies[0], "state pie \"Cook a meal\"") << out;
+    EXPECT_NE(out.find("state action \"Gas Stove\" \"Cook a meal\"\n"), std::string::npos) << out;
+    EXPECT_EQ(pies[1], "state pie \"Cook a meal\" \"Have a plate\"") << out;
+    EXPECT_NE(out.find("state action \"Gas Stove\" \"Have a plate\"\n"), std::string::npos) << out;
+    EXPECT_GE(Hunger(motives[1]), Hunger(motives[0]) + 30) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,15 +1,19 @@
-// catalog_dump [--data ROOT]
+// catalog_dump [--data ROOT] [--buy]
 //
 // Loads the object catalogue of a data root (default: the working folder)
 // and prints one line per definition: GUID, name, folder kind, object type
 // and the function-table tree ids; then one line per career and the tuning
-// report.
+// report. With --buy it prints instead what buy mode sells: one line per
+// object with buy-mode categories, as the shop shows it.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/Careers.h"
+#include "gamedata/DrawGroup.h"
+#include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "platform/ProgramHelp.h"
 #include "simulation/TreeTableServices.h"
@@ -21,16 +25,66 @@ const char* KindName(int kind) {
   return kind >= 0 && kind < 4 ? kNames[kind] : "?";
 }
 
+// Whether every view direction of the object's first draw group has a
+// picture at the zoom.
+bool PicturedAt(tova::ObjectDefinition& d, int32_t zoom) {
+  const tova::DrawGroup* group = d.GetDrawGroup(0);
+  for (int direction = 0; group != nullptr && direction < 8; direction += 2) {
+    const tova::DrawGroupImage* image = group->FindImage(direction, zoom);
+    if (image == nullptr || image->sprites.empty()) return false;
+  }
+  return group != nullptr;
+}
+
+// The zooms (1-3) at which the object is pictured in every view direction,
+// as "1 2 3"; "none" when no zoom has them all. A multi-tile object draws
+// nothing of its own: each of its parts must be pictured.
+std::string PictureZooms(tova::ObjectFolder& folder, tova::ObjectDefinition& d) {
+  std::vector<tova::ObjectDefinition*> drawn;
+  for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
+    tova::ObjectDefinition* part = folder.GetDefinition(i);
+    if (part != &d && part->IsGroupPart() && part->GetMasterDefinition() == &d) drawn.push_back(part);
+  }
+  if (drawn.empty()) drawn.push_back(&d);
+  std::string zooms;
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    bool all = true;
+    for (tova::ObjectDefinition* part : drawn) all = all && PicturedAt(*part, zoom);
+    if (all) zooms += (zooms.empty() ? "" : " ") + std::to_string(zoom);
+  }
+  return zooms.empty() ? "none" : zooms;
+}
+
+// One line per object buy mode sells (a lead object with buy-mode
+// categories): GUID, categories, price, catalogue name, description and
+// the zooms it is pictured at; then their count.
+void PrintBuyable(tova::ObjectFolder& folder) {
+  int count = 0;
+  for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
+    tova::ObjectDefinition* d = folder.GetDefinition(i);
+    const int categories = d->GetRecord().Word(tova::ObjectDefinitionRecord::kCatalogMask2) & 0xFFFF;
+    if (d->IsGroupPart() || categories == 0) continue;
+    std::printf("buy\t0x%08X\t0x%04X\t%d\t%s\t%s\tzooms %s\n", d->GetGUID(), categories,
+                d->GetRecord().Word(tova::ObjectDefinitionRecord::kPrice), d->GetCatalogName().c_str(),
+                d->GetCatalogDescription().c_str(), PictureZooms(folder, *d).c_str());
+    ++count;
+  }
+  std::printf("%d for sale\n", count);
+}
+
 }  // namespace
 
-constexpr const char* kUsage = "usage: catalog_dump [--data ROOT]\n";
+constexpr const char* kUsage = "usage: catalog_dump [--data ROOT] [--buy]\n";
 
 int main(int argc, char** argv) {
   if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
   std::string root = ".";
+  bool buy = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       root = argv[++i];
+    } else if (std::strcmp(argv[i], "--buy") == 0) {
+      buy = true;
     } else {
       std::fputs(kUsage, stderr);
       return 2;
@@ -46,6 +100,10 @@ int main(int argc, char** argv) {
   tables = std::make_unique<tova::TreeTableServices>(nullptr, &folder);
   folder.SetServices(tables.get());
   folder.Init(root);
+  if (buy) {
+    PrintBuyable(folder);
+    return 0;
+  }
   std::printf("%d definitions\n", folder.GetDefinitionCount());
   for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
     tova::ObjectDefinition* d = folder.GetDefinition(i);
