@@ -37,6 +37,7 @@
 #include "shell/cTovaSubPanels.h"
 #include "shell/cTovaUIApp.h"
 #include "shell/cTovaViewGame.h"
+#include "shell/GameFootstepWorld.h"
 #include "shell/cTutorialObjectSource.h"
 #include "simulation/NeighbourhoodLinks.h"
 #include "simulation/ObjectErrorReport.h"
@@ -60,6 +61,7 @@ namespace tova_app {
 platform::HostWindow* gHost = nullptr;
 cTovaApp::Display gDisplay;
 std::unique_ptr<tova::NeighbourhoodLinks> gLinks;
+std::unique_ptr<tova::GameFootstepWorld> gFootsteps;
 FamilyScreenHost gFamilyHost;
 std::unique_ptr<cFamilyScreenServices> gFamilyServices;
 std::unique_ptr<tova::SoundStartup> gSoundStartup;

@@ -14,6 +14,8 @@
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/TerminationSignal.h"
 #include "shell/CPState.h"
+#include "shell/GameFootstepWorld.h"
+#include "simulation/people/PersonAnimator.h"
 #include "shell/PlayerShellSound.h"
 #include "shell/SaveQuitFlow.h"
 #include "shell/ScrollingStrategy.h"
@@ -69,6 +71,8 @@ bool cTovaApp::Shutdown() {
     family_screens::SetHost(nullptr);
     tova_app::gFamilyServices.reset();
     tova::GameServices::Get().simulator = nullptr;
+    tova::PersonAnimator::SetFootstepWorld(nullptr);
+    tova_app::gFootsteps.reset();
     if (mpConsoleHost) mpConsoleHost->Detach();
     if (cGZWinMgrW95* mgr = GZWinMgr()) {
         if (mpSplash) mgr->DestroyWin(mpSplash);

@@ -15,6 +15,7 @@ class cFamilyScreenServices;
 class LotSoundGameState;
 namespace tova {
 class NeighbourhoodLinks;
+class GameFootstepWorld;
 class SoundStartup;
 class PlayerShellSound;
 }  // namespace tova
@@ -24,6 +25,8 @@ namespace tova_app {
 extern platform::HostWindow* gHost;
 extern cTovaApp::Display gDisplay;
 extern std::unique_ptr<tova::NeighbourhoodLinks> gLinks;
+// The lot as the people's footsteps hear it, while the game runs.
+extern std::unique_ptr<tova::GameFootstepWorld> gFootsteps;
 // The family screens' services: boxes, modal runs and the looks editor.
 extern FamilyScreenHost gFamilyHost;
 extern std::unique_ptr<cFamilyScreenServices> gFamilyServices;

@@ -26,6 +26,8 @@
 #include "shell/Catalog.h"
 #include "shell/DebugChannel.h"
 #include "shell/EdgeDetectScroller.h"
+#include "shell/GameFootstepWorld.h"
+#include "simulation/people/PersonAnimator.h"
 #include "shell/LivePanelSources.h"
 #include "shell/PlayerShellSound.h"
 #include "shell/ProductPictures.h"
@@ -100,6 +102,8 @@ bool cTovaApp::CreateMainWindows() {
         tova_app::gLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
         tova::NeighbourhoodLinks::Install(tova_app::gLinks.get());
         tova::GameServices::Get().simulator = mpContext->simulator;
+        tova_app::gFootsteps = std::make_unique<tova::GameFootstepWorld>(*mpContext);
+        tova::PersonAnimator::SetFootstepWorld(tova_app::gFootsteps.get());
         InstallFamilyScreens();
     }
     if (!mpMainView) {

@@ -3,6 +3,7 @@
 // clock, "print events" the sound events asked for since the last print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -162,9 +163,10 @@ TEST_F(TovaSound, AWholeDayOfTheJourneyAsksForNoUnmappedSound) {
 
 // On lot 5 (the Larks) the player sends a person to watch the television:
 // once there the set plays its own sound, heard where it stands and kept
-// playing while it is watched; before then only the garden is heard (the
-// music is turned off: live mode's plays on this lot). The readings follow
-// the walk, however long it takes, until the set is first heard.
+// playing while it is watched; before then only the garden and the
+// person's footsteps are heard (the music is turned off: live mode's plays
+// on this lot). The readings follow the walk, however long it takes, until
+// the set is first heard.
 TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     constexpr size_t kReadings = 16;
     std::string script = "console music off\nticks 5\ntilemove 5 3\nticks 2\ntileclick 5 3\nticks 2\nprint pie\n"
@@ -186,14 +188,14 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     ASSERT_GE(heard, 1u) << "the walk over takes a while\n" << run.out;
     for (size_t i = 0; i < heard; ++i)
         EXPECT_EQ(actions[i], "\"Television\" \"Watch\"") << "on the way " << i << "\n" << run.out;
-    // The last reading on the way in which no sound started (the walk's own
-    // begin and end sounds at a door are heard where they play) holds only
-    // the garden's ambience, quiet.
-    size_t quiet = heard;
-    while (quiet > 0 && events[quiet - 1] != "none") --quiet;
-    ASSERT_GE(quiet, 1u) << "a reading on the way starts no sound\n" << run.out;
-    const double way = Rms(audio[quiet - 1]);
-    EXPECT_LT(way, -40) << "only the garden on the way over: " << audio[quiet - 1];
+    // On the way every reading hears the person's footsteps; the quietest
+    // of them holds the garden's ambience and the steps, still quiet.
+    double way = 0;
+    for (size_t i = 0; i < heard; ++i) {
+        EXPECT_NE(events[i].find("footstep_"), std::string::npos) << "steps heard on the way " << i << "\n" << run.out;
+        way = std::min(way, Rms(audio[i]));
+    }
+    EXPECT_LT(way, -40) << "only the garden and the steps on the way over\n" << run.out;
     // The readings after it find the person on the sofa facing the set,
     // watching, and the set heard well over the garden.
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
@@ -215,11 +217,50 @@ std::vector<double> LowBandSeconds(const std::vector<int16_t>& recording, uint64
     return seconds;
 }
 
-// In a real window, with the sound device recorded (SDL's disk driver), a
-// lot opened with -house:5 plays live mode's music once the loading music
-// has gone: every second recorded from then on holds as much below 1.5 kHz
-// as live.wav itself, within 10 dB. The game tells how far the device had
-// played at each reading, which lines the readings up with the recording.
+// A script played in a real window on lot 5 (-house:5, no intro) with the
+// sound device recorded (SDL's offscreen video and disk audio drivers): the
+// run, and the recording as interleaved 16-bit stereo.
+struct RecordedRun {
+    tova_test::ProgramRun run;
+    std::vector<int16_t> samples;
+};
+
+RecordedRun PlayInARecordedWindow(const std::filesystem::path& root, const tova_test::ScratchDir& scratch,
+                                  const std::string& script) {
+    const std::filesystem::path path = scratch / "script.txt", recording = scratch / "device.raw";
+    tova_test::WriteBytes(path, script);
+    const std::string command = "cd " + tova_test::ShellQuote(root.string()) +
+                                " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                tova_test::ShellQuote(recording.string()) + " " +
+                                tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") +
+                                " -w -skip_intro -house:5 --script " + tova_test::ShellQuote(path.string());
+    RecordedRun recorded;
+    recorded.run = tova_test::RunCommandLine(command, scratch);
+    std::ifstream in(recording, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    recorded.samples.resize(bytes.size() / 2);
+    std::memcpy(recorded.samples.data(), bytes.data(), recorded.samples.size() * 2);
+    return recorded;
+}
+
+// The device's frame count at each "print audioplayed" reading (its rate
+// must be 22050 Hz); empty when one cannot be read.
+std::vector<uint64_t> PlayedFrames(const std::vector<std::string>& played) {
+    std::vector<uint64_t> frames;
+    for (const std::string& reading : played) {
+        unsigned long long at = 0;
+        unsigned rate = 0;
+        if (std::sscanf(reading.c_str(), "%llu %u", &at, &rate) != 2 || rate != 22050) return {};
+        frames.push_back(at);
+    }
+    return frames;
+}
+
+// In a real window, with the sound device recorded, a lot opened with
+// -house:5 plays live mode's music once the loading music has gone: every
+// second recorded from then on holds as much below 1.5 kHz as live.wav
+// itself, within 10 dB. The game tells how far the device had played at each
+// reading, which lines the readings up with the recording.
 TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
     // Readings two seconds of the device's playing apart: enough for a slow
     // load and the loading music's ten-second fade.
@@ -227,17 +268,11 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
     std::string script = "ticks 30\n";
     for (int reading = 0; reading < kReadings; ++reading)
         script += "listen 2\nprint loadmusic\nprint mode\nprint audioplayed\n";
-    const std::filesystem::path path = mScratch / "script.txt", recording = mScratch / "device.raw";
-    tova_test::WriteBytes(path, script);
-    const std::string command = "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
-                                " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                tova_test::ShellQuote(recording.string()) + " " +
-                                tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") +
-                                " -w -skip_intro -house:5 --script " + tova_test::ShellQuote(path.string());
-    const tova_test::ProgramRun run = tova_test::RunCommandLine(command, mScratch);
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script);
+    const tova_test::ProgramRun& run = recorded.run;
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::vector<std::string> loading = Values(run.out, "loadmusic"), modes = Values(run.out, "mode"),
-                                   played = Values(run.out, "audioplayed");
+    const std::vector<std::string> loading = Values(run.out, "loadmusic"), modes = Values(run.out, "mode");
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
     ASSERT_EQ(played.size(), size_t(kReadings)) << run.out;
     ASSERT_EQ(loading.size(), played.size());
     ASSERT_EQ(modes.size(), played.size());
@@ -246,18 +281,10 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
     size_t first = 0;
     while (first < played.size() && (loading[first] != "0" || modes[first] != "2")) ++first;
     ASSERT_LT(first + 1, played.size()) << "the loading music ends\n" << run.out;
-    unsigned long long from = 0;
-    unsigned rate = 0;
-    ASSERT_EQ(std::sscanf(played[first].c_str(), "%llu %u", &from, &rate), 2) << played[first];
-    ASSERT_EQ(rate, 22050u);
-
-    std::ifstream in(recording, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    const std::vector<double> seconds = LowBandSeconds(samples, from, rate);
-    ASSERT_GE(seconds.size(), 1u) << "a second of live mode was recorded after frame " << from << " of "
-                                  << samples.size() / 2;
+    constexpr uint32_t rate = 22050;
+    const std::vector<double> seconds = LowBandSeconds(recorded.samples, played[first], rate);
+    ASSERT_GE(seconds.size(), 1u) << "a second of live mode was recorded after frame " << played[first] << " of "
+                                  << recorded.samples.size() / 2;
 
     platform::WavData live;
     std::string error;
@@ -272,4 +299,64 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
         EXPECT_NEAR(seconds[i], own, 10.0) << "second " << i << " of live mode against live.wav's own " << own;
 }
 
+// In a real window, with the music off and the sound device recorded, the
+// player sends a person across the garden to its far corner: while the
+// person walks, the game plays footsteps, and each two seconds of the walk
+// recorded from the device (the loading music gone) holds steps standing out
+// of the garden's bed below 1.5 kHz (the loudest twentieth of a second well
+// over the middle one).
+TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
+    constexpr size_t kReadings = 8;
+    // The game paused while it loads, so that the person has not wandered
+    // off; readings count once the loading music has gone.
+    std::string script = "console music off\npress speed0\nlisten 20\ntilemove 20 4\nticks 2\n"
+                         "tileclick 20 4\nticks 2\nprint pie\npress pie0\npress speed1\nlisten 1\nprint audioplayed\n"
+                         "print events\n";
+    for (size_t reading = 0; reading < kReadings; ++reading)
+        script += "listen 2\nprint loadmusic\nprint audioplayed\nprint events\n";
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script);
+    const tova_test::ProgramRun& run = recorded.run;
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(Values(run.out, "pie"), std::vector<std::string>{"\"Go here\""}) << run.out;
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
+    const std::vector<std::string> loading = Values(run.out, "loadmusic");
+    std::vector<std::string> events = Values(run.out, "events");
+    ASSERT_EQ(played.size(), kReadings + 1) << run.out;
+    ASSERT_EQ(events.size(), kReadings + 1) << run.out;
+    ASSERT_EQ(loading.size(), kReadings) << run.out;
+    events.erase(events.begin());  // what was heard before the walk
+    // Readings of a walk and nothing else: footsteps, and the shuffles that
+    // start and end a walk.
+    auto onlySteps = [](const std::string& heard) {
+        if (heard.find("footstep_") == std::string::npos) return false;
+        std::istringstream items(heard);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            item.erase(0, item.find_first_not_of(' '));
+            if (item.rfind("footstep_", 0) != 0 && item.rfind("begin_route", 0) != 0 && item.rfind("end_route", 0) != 0)
+                return false;
+        }
+        return true;
+    };
+    size_t walking = 0;
+    for (size_t i = 0; i < kReadings; ++i) {
+        if (loading[i] != "0" || !onlySteps(events[i])) continue;
+        ++walking;
+        ASSERT_LE(played[i + 1], recorded.samples.size() / 2) << run.out;
+        const std::vector<double> mono = audio_measure::MonoOf(recorded.samples.data() + played[i] * 2,
+                                                               played[i + 1] - played[i], 2);
+        std::vector<double> blocks;
+        constexpr size_t kBlock = 1102;
+        for (size_t at = 0; at + kBlock <= mono.size(); at += kBlock)
+            blocks.push_back(audio_measure::LowBandRmsDb(
+                std::vector<double>(mono.begin() + long(at), mono.begin() + long(at + kBlock)), 22050, 1500.0));
+        ASSERT_GE(blocks.size(), 10u) << "reading " << i;
+        std::vector<double> sorted = blocks;
+        std::sort(sorted.begin(), sorted.end());
+        const double loudest = sorted.back(), middle = sorted[sorted.size() / 2];
+        EXPECT_GT(loudest, middle + 6) << "steps stand out in reading " << i << " (" << events[i] << ")";
+        EXPECT_GT(loudest, -55) << "reading " << i;
+    }
+    EXPECT_GE(walking, 2u) << "the walk takes a few readings\n" << run.out;
+}
 }  // namespace

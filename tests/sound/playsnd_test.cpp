@@ -217,8 +217,8 @@ TEST(playsnd, EventsOfTheStarterDataPlayThroughTheSoundPlayer) {
     EXPECT_EQ(run.code, 2) << "an event needs a data root";
 }
 
-// Every sound event the game's code, the objects' trees and the starter bank
-// name is mapped by the starter bank and heard.
+// Every sound event the game's code, the objects' trees, the people's skills
+// and the starter bank name is mapped by the starter bank and heard.
 TEST(playsnd, EveryEventTheGameNamesIsMappedAndHeard) {
     const std::string data = std::string(TOVA_BIN_DIR) + "/../data";
     std::vector<std::string> arguments = {"--data", data, "--coverage"};
@@ -230,9 +230,12 @@ TEST(playsnd, EveryEventTheGameNamesIsMappedAndHeard) {
     const tova_test::ProgramRun run = tova_test::RunProgram("playsnd", arguments);
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(" 0 not heard\n"), std::string::npos) << run.out;
-    // The three places names come from are all read.
+    // The four places names come from are all read: the door's sounds are
+    // its tree's, a wave's its skill's.
     for (const char* line : {"UI_click                         bank,code ", "greeter_chime                    bank,tree ",
-                             "door_open                        bank "})
+                             "door_open                        bank,tree ", "door_close                       bank,tree ",
+                             "wave                             bank,skill ", "eat                              bank,skill ",
+                             "phone                            bank,skill "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     // A name the bank lacks is told, and fails the run.
     tova_test::ScratchDir dir;

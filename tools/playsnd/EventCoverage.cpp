@@ -8,6 +8,11 @@
 #include <regex>
 #include <sstream>
 
+#include "character/CharacterFile.h"
+#include "character/PropertyList.h"
+#include "character/Skeleton.h"
+#include "character/Skill.h"
+#include "character/Suit.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "sound/cBoxX.h"
@@ -36,6 +41,40 @@ double PeakDb(const std::vector<int16_t>& samples) {
 void Advance(cSoundServiceHost& host, double seconds) {
     for (int i = 0; i < int(seconds * 100); ++i) host.Advance(10);
 }
+
+// Keeps nothing: notes the sounds each skill's events name as it is read.
+class SkillSoundNames : public tova::iCharacterStore {
+public:
+    explicit SkillSoundNames(EventUses& uses) : uses_(uses) {}
+
+    bool StoreSkeleton(tova::Skeleton* skeleton, const std::string&, const std::string&) override {
+        skeleton->Release();
+        return false;
+    }
+    bool StoreSuit(tova::Suit* suit, const std::string&, const std::string&, const tova::CharacterFolders&) override {
+        suit->Release();
+        return false;
+    }
+    bool StoreSkill(tova::Skill* skill, const std::string&, const std::string&,
+                    const tova::CharacterFolders&) override {
+        for (const auto& motion : skill->motions) {
+            const tova::TimePropertyList* events = motion->Events();
+            for (int i = 0; events != nullptr && i < events->Count(); ++i) {
+                const tova::PropertyList* pairs = events->At(i).list;
+                for (int k = 0; pairs != nullptr && k < pairs->Count(); ++k) {
+                    const std::string& key = pairs->Key(k);
+                    if (key == "sound" || key == "selectedsound" || key == "deselectedsound")
+                        AddEventUse(uses_, pairs->Value(k), "skill");
+                }
+            }
+        }
+        skill->Release();
+        return false;
+    }
+
+private:
+    EventUses& uses_;
+};
 
 }  // namespace
 
@@ -91,6 +130,27 @@ bool CollectTreeNames(const std::filesystem::path& root, EventUses& uses, std::s
     }
     if (ec) {
         error = (root / "GameData").string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool CollectSkillNames(const std::filesystem::path& root, EventUses& uses, std::string& error) {
+    SkillSoundNames store(uses);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root / "cmx", ec), end; !ec && it != end; it.increment(ec)) {
+        if (Lower(it->path().extension().string()) != ".bcf") continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in || !tova::ReadCharacterFile(bytes.str(), false, (root / "cmx").string(), it->path().filename().string(),
+                                            nullptr, store)) {
+            error = it->path().string();
+            return false;
+        }
+    }
+    if (ec) {
+        error = (root / "cmx").string() + ": " + ec.message();
         return false;
     }
     return true;

@@ -2,7 +2,8 @@
 // string literals of the game's code (names with the sound events' usual
 // forms, "UI_...", "bkground_...", "footstep_...", and the constants named
 // kSound...), the objects' trees (the 'FWAV' names of the data root's object
-// files) and the starter bank's own event table. Each is then played through
+// files), the people's skills (the sounds their events name) and the starter
+// bank's own event table. Each is then played through
 // the game's sound player on the offline sink, and is audible when its mix
 // rises above a floor.
 #pragma once
@@ -16,7 +17,7 @@
 
 struct EventUse {
     std::string name;            // as first found
-    std::set<std::string> from;  // "code", "tree", "bank"
+    std::set<std::string> from;  // "code", "tree", "skill", "bank"
 };
 // By lower-case name (the event layer's key).
 using EventUses = std::map<std::string, EventUse>;
@@ -28,6 +29,11 @@ void CollectCodeFolders(const std::vector<std::filesystem::path>& folders, Event
 // The 'FWAV' names of every .iff file below root/GameData; false with the
 // file in error when one cannot be read.
 bool CollectTreeNames(const std::filesystem::path& root, EventUses& uses, std::string& error);
+// The sounds named by the events of every skill in root/cmx's binary
+// character files ("sound", "selectedsound", "deselectedsound"; a footstep's
+// sound is named by the floor, in the code); false with the file in error
+// when one cannot be read.
+bool CollectSkillNames(const std::filesystem::path& root, EventUses& uses, std::string& error);
 void AddEventUse(EventUses& uses, const std::string& name, const std::string& from);
 
 struct EventHearing {

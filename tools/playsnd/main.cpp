@@ -313,15 +313,15 @@ int RunEvent(const EventRun& run, double seconds, const std::string& offline) {
     return code == 0 ? WriteMix(host->sink, offline) : code;
 }
 
-// Every event the code in the source folders, the objects' trees and the
-// bank name, each heard on a player of its own.
+// Every event the code in the source folders, the objects' trees, the
+// skills and the bank name, each heard on a player of its own.
 int RunCoverage(std::string root, const std::vector<std::filesystem::path>& sources, double seconds) {
     if (!(seconds > 0) || seconds > 60) return Usage();
     if (root.back() != '/' && root.back() != '\\') root += '/';
     EventUses uses;
     CollectCodeFolders(sources, uses);
     std::string error;
-    if (!CollectTreeNames(root, uses, error)) {
+    if (!CollectTreeNames(root, uses, error) || !CollectSkillNames(root, uses, error)) {
         std::fprintf(stderr, "playsnd: cannot read %s\n", error.c_str());
         return 1;
     }
