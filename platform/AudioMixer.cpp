@@ -130,6 +130,16 @@ uint32_t AudioVoice::GetFrequency() const {
     return mFrequency;
 }
 
+void AudioVoice::SetReverbSend(float send) {
+    std::lock_guard lock(mMixer->mLock);
+    mReverbSend = std::clamp(send, 0.0f, 1.0f);
+}
+
+float AudioVoice::GetReverbSend() const {
+    std::lock_guard lock(mMixer->mLock);
+    return mReverbSend;
+}
+
 AudioMixer::AudioMixer(const PcmFormat& output) {
     if (!SetOutputFormat(output)) mOutput = PcmFormat::Make(2, 22050, 16);
 }
@@ -176,6 +186,7 @@ bool AudioMixer::SetOutputFormat(const PcmFormat& format) {
         return false;
     std::lock_guard lock(mLock);
     mOutput = PcmFormat::Make(format.channels, format.samplesPerSec, 16);
+    mReverb.Set(mReverbSettings[0], mReverbSettings[1], mReverbSettings[2], mOutput.samplesPerSec);
     return true;
 }
 
@@ -187,12 +198,20 @@ bool AudioMixer::SetMasterVolume(int32_t hundredthsDb) {
     return true;
 }
 
+void AudioMixer::SetReverb(float level, float decaySeconds, float damping) {
+    std::lock_guard lock(mLock);
+    mReverbSettings[0] = level;
+    mReverbSettings[1] = decaySeconds;
+    mReverbSettings[2] = damping;
+    mReverb.Set(level, decaySeconds, damping, mOutput.samplesPerSec);
+}
+
 int32_t AudioMixer::GetMasterVolume() const {
     std::lock_guard lock(mLock);
     return mMasterVolume;
 }
 
-void AudioMixer::MixVoice(AudioVoice& v, float* mix, size_t frames, uint32_t outChannels) {
+void AudioMixer::MixVoice(AudioVoice& v, float* mix, float* send, size_t frames, uint32_t outChannels) {
     const PcmFormat& f = v.mFormat;
     const uint8_t* data = v.mData->data();
     const uint32_t count = v.mFrames;
@@ -202,6 +221,7 @@ void AudioMixer::MixVoice(AudioVoice& v, float* mix, size_t frames, uint32_t out
     uint64_t cursor = v.mCursor;
     const float gl = v.mGainLeft;
     const float gr = v.mGainRight;
+    const float toRoom = v.mReverbSend * 0.5f;
     for (size_t i = 0; i < frames; ++i) {
         if (cursor >= end) {
             if (!v.mLooping) {
@@ -237,6 +257,7 @@ void AudioMixer::MixVoice(AudioVoice& v, float* mix, size_t frames, uint32_t out
         } else {
             mix[i] += (left * gl + right * gr) * 0.5f;
         }
+        if (toRoom > 0) send[i] += (left * gl + right * gr) * toRoom;
         cursor += step;
     }
     // A voice that ended on this call's last frame stops now, not one call late.
@@ -256,8 +277,10 @@ void AudioMixer::Render(int16_t* out, size_t frames) {
     const uint32_t channels = mOutput.channels;
     const size_t samples = frames * channels;
     mMix.assign(samples, 0.0f);
+    mSend.assign(frames, 0.0f);
     for (auto& voice : mVoices)
-        if (voice->mPlaying && voice->mFrames > 0) MixVoice(*voice, mMix.data(), frames, channels);
+        if (voice->mPlaying && voice->mFrames > 0) MixVoice(*voice, mMix.data(), mSend.data(), frames, channels);
+    mReverb.Process(mSend.data(), mMix.data(), frames, channels);
     const float master = mMasterGain;
     for (size_t i = 0; i < samples; ++i) {
         const float s = mMix[i] * master;

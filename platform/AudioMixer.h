@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/AudioReverb.h"
 #include "platform/WavFile.h"
 
 namespace platform {
@@ -58,6 +59,9 @@ public:
     // 100..100000 Hz; values outside are refused.
     bool SetFrequency(uint32_t hz);
     uint32_t GetFrequency() const;
+    // How much of the voice goes to the mixer's room (0..1, clamped).
+    void SetReverbSend(float send);
+    float GetReverbSend() const;
 
 private:
     friend class AudioMixer;
@@ -78,6 +82,7 @@ private:
     uint32_t mFrequency;
     float mGainLeft = 1.0f;
     float mGainRight = 1.0f;
+    float mReverbSend = 0.0f;
 };
 
 class AudioMixer {
@@ -100,6 +105,9 @@ public:
     bool SetOutputFormat(const PcmFormat& format);
     bool SetMasterVolume(int32_t hundredthsDb);
     int32_t GetMasterVolume() const;
+    // The room the voices' reverb sends are heard in (AudioReverb::Set);
+    // level 0 turns it off.
+    void SetReverb(float level, float decaySeconds, float damping);
 
     // Mixes the next frames of every playing voice into out (interleaved
     // 16-bit, the output's channel count), advancing their cursors.
@@ -113,7 +121,7 @@ public:
 
 private:
     friend class AudioVoice;
-    void MixVoice(AudioVoice& voice, float* mix, size_t frames, uint32_t channels);
+    void MixVoice(AudioVoice& voice, float* mix, float* send, size_t frames, uint32_t channels);
 
     mutable std::mutex mLock;
     PcmFormat mOutput;
@@ -121,6 +129,9 @@ private:
     float mMasterGain = 1.0f;
     std::vector<std::unique_ptr<AudioVoice>> mVoices;
     std::vector<float> mMix;
+    std::vector<float> mSend;
+    AudioReverb mReverb;
+    float mReverbSettings[3] = {};
     std::atomic<uint64_t> mRendered{0};
 };
 

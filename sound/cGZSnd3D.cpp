@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AudioMixer.h"
 #include "sound/cGZSnd3DListener.h"
 #include "sound/cGZSndReverb.h"
 #include "sound/cGZSndSys.h"
@@ -70,5 +71,9 @@ bool cGZSnd3D::SetMaxDistance(float distance) {
 bool cGZSnd3D::SetReverbMix(int32_t level) {
     cGZSndSys* sys = cGZSndSys::Current();
     cGZSndReverb* reverb = sys ? sys->GetReverbController() : nullptr;
-    return reverb && reverb->SetBufferMix(this, static_cast<float>(level) * (1.0f / 127.0f));
+    const float mix = static_cast<float>(level) * (1.0f / 127.0f);
+    if (!reverb || !reverb->SetBufferMix(this, mix)) return false;
+    for (int slot = 0; slot < kMaxBuffers; ++slot)
+        if (platform::AudioVoice* voice = GetVoice(slot)) voice->SetReverbSend(mix);
+    return true;
 }

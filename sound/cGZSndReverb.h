@@ -1,7 +1,8 @@
-// The environmental-reverb controller. No reverb hardware exists behind the
-// mixer, so a probe never finds the property sets: the settings asked for
-// are kept (the environment row and the last buffer mix) but nothing is
-// heard, and the setters answer false as a device without reverb does.
+// The environmental-reverb controller. The software mixer is the reverb
+// device: it has a room the sounds send to (platform::AudioReverb), so a
+// probe finds both settings settable, an environment row sets the room's
+// level, decay and damping, and a buffer mix sets how much of a sound goes
+// to it. Without a mixer the settings are kept and the setters answer false.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include "framework/cGZSndReverbProperties.h"
 
 class cIGZSnd3D;
+
+namespace platform {
+class AudioMixer;
+}
 
 class cGZSndReverb {
 public:
@@ -22,9 +27,12 @@ public:
     // Row 0 is all zero (no reverb); rows 1..26 are environments 0..25.
     static const Row& EnvironmentRow(int32_t n);
 
+    explicit cGZSndReverb(platform::AudioMixer* mixer = nullptr) : mpMixer(mixer) {}
+
     bool Probe(cIGZSnd3D* buffer);
     // Row n mod 27.
     bool SetEnvironment(int32_t n);
+    // Kept for the buffer; the sound applies it to its own voices.
     bool SetBufferMix(cIGZSnd3D* buffer, float mix);
 
     const Row& CurrentRow() const { return EnvironmentRow(mRow); }
@@ -34,6 +42,7 @@ public:
 
 private:
     cGZSndReverbProperties mProperties;
+    platform::AudioMixer* mpMixer;
     int32_t mRow = 0;
     float mBufferMix = 0;
 };

@@ -71,7 +71,7 @@ bool cGZSndSys::Init() {
     mpPrimary->Init();
     // The flag first: the primary asks the service whether it is up.
     mbInitialised = true;
-    mpReverb = std::make_unique<cGZSndReverb>();
+    mpReverb = std::make_unique<cGZSndReverb>(mpMixer);
     mbReverbSupported = ProbeReverb();
     mReverbEnvironment = 0;
     if (!mpPrimary->CreatePrimary(mPrimaryFormat)) {

@@ -99,8 +99,8 @@ public:
     void StopFirstMediaSound() override;
     void ReleaseObject(cIGZSnd* sound) override;
     void SetInitialised(bool initialised) override { mbInitialised = initialised; }
-    // No reverb hardware exists behind the mixer.
-    bool ProbeReverb() override { return false; }
+    // The mixer is the reverb device.
+    bool ProbeReverb() override { return mpReverb && mpReverb->Probe(nullptr); }
 
     bool IsReverbSupported() const { return mbReverbSupported; }
     int32_t GetMaintenanceInterval() const { return mMaintenanceInterval; }

@@ -1,5 +1,7 @@
 #include "sound/cGZSnd3D.h"
 
+#include <cmath>
+
 #include "SoundFixture.h"
 #include "platform/AudioMixer.h"
 #include "sound/cGZSnd3DListener.h"
@@ -108,17 +110,18 @@ TEST_F(Snd3DTest, ListenerIsMadeOnceAndKeepsPositionAndOrientation) {
     EXPECT_NE(service->GetListener(), nullptr);
 }
 
-TEST_F(Snd3DTest, ReverbKeepsTheEnvironmentRowWithNothingToHearIt) {
+// The mixer is the reverb device: an environment row is the room's setting.
+TEST_F(Snd3DTest, TheMixerIsTheReverbDeviceOfTheEnvironmentRows) {
     cGZSndReverb* reverb = service->GetReverbController();
     ASSERT_NE(reverb, nullptr);
-    EXPECT_FALSE(service->IsReverbSupported());
-    EXPECT_FALSE(service->ProbeReverb());
+    EXPECT_TRUE(service->IsReverbSupported());
+    EXPECT_TRUE(service->ProbeReverb());
 
-    EXPECT_FALSE(service->SetReverbEnvironment(12));
+    EXPECT_TRUE(service->SetReverbEnvironment(12));
     EXPECT_EQ(reverb->CurrentRowIndex(), 12);
     EXPECT_EQ(reverb->CurrentRow().environment, 11u);
     EXPECT_FLOAT_EQ(reverb->CurrentRow().decayTime, 0.259f);
-    EXPECT_EQ(service->GetReverbEnvironment(), 0);  // not applied
+    EXPECT_EQ(service->GetReverbEnvironment(), 12);
 
     service->SetReverbEnvironment(27);
     EXPECT_EQ(reverb->CurrentRowIndex(), 0);
@@ -126,9 +129,43 @@ TEST_F(Snd3DTest, ReverbKeepsTheEnvironmentRowWithNothingToHearIt) {
     EXPECT_TRUE(zero.environment == 0 && zero.volume == 0 && zero.decayTime == 0 && zero.damping == 0);
     EXPECT_FLOAT_EQ(cGZSndReverb::EnvironmentRow(1).decayTime, 1.493f);
     EXPECT_EQ(cGZSndReverb::EnvironmentRow(28).environment, 0u);
+    // Every environment of rows 1..26 is a room that can be heard.
+    for (int32_t row = 1; row < cGZSndReverb::kEnvironmentCount; ++row) {
+        EXPECT_EQ(cGZSndReverb::EnvironmentRow(row).environment, uint32_t(row - 1));
+        EXPECT_GT(cGZSndReverb::EnvironmentRow(row).volume, 0.0f) << row;
+        EXPECT_GT(cGZSndReverb::EnvironmentRow(row).decayTime, 0.0f) << row;
+    }
+}
 
-    cGZSnd3D* sound = static_cast<cGZSnd3D*>(service->Create3DSound());
-    EXPECT_FALSE(sound->AsSound()->SetReverbMix(127));
-    EXPECT_FLOAT_EQ(reverb->LastBufferMix(), 1.0f);
-    sound->AsSound()->Release();
+// The same short sound, sent wholly to the room, rendered in three
+// environments: without one it stops dead; in the carpeted corridor (row 12,
+// a quarter-second decay) a short tail follows it; in the generic room (row
+// 1, one and a half seconds) a long one, still heard half a second on. A
+// sound that sends nothing has no tail in any room.
+TEST_F(Snd3DTest, ARoomsEnvironmentIsHeardInTheTailOfASound) {
+    const std::string file = WriteWav("click.wav", platform::PcmFormat::Make(1, 22050, 16), Tone(2205, 1, 22050));
+    // The level of the left channel from `fromMs` to `toMs` after the start.
+    auto tail = [&](int32_t row, int32_t send, int32_t fromMs, int32_t toMs) {
+        service->SetReverbEnvironment(row);
+        sink.ClearCaptured();
+        cGZSnd3D* sound = Make(file);
+        EXPECT_TRUE(sound->AsSound()->Play(1024, false, 1));
+        EXPECT_TRUE(sound->AsSound()->SetReverbMix(send));
+        sink.Advance(1200);
+        sound->AsSound()->Release();
+        const std::vector<int16_t> left = Left();
+        double sum = 0;
+        size_t count = 0;
+        for (size_t i = size_t(fromMs) * 22050 / 1000; i < size_t(toMs) * 22050 / 1000 && i < left.size(); ++i, ++count)
+            sum += double(left[i]) * left[i];
+        const double rms = count > 0 ? std::sqrt(sum / double(count)) / 32768.0 : 0;
+        return rms > 0 ? 20 * std::log10(rms) : -1000.0;
+    };
+    EXPECT_GT(tail(0, 127, 0, 100), -20) << "the sound itself";
+    EXPECT_LT(tail(0, 127, 150, 650), -90) << "no room: nothing after the sound";
+    const double corridor = tail(12, 127, 150, 650), generic = tail(1, 127, 150, 650);
+    EXPECT_GT(corridor, -90) << "the corridor's short tail";
+    EXPECT_GT(generic, corridor + 10) << "the generic room's long tail: " << generic << " against " << corridor;
+    EXPECT_GT(tail(1, 127, 600, 1100), -60) << "still heard half a second on";
+    EXPECT_LT(tail(1, 0, 150, 650), -90) << "nothing sent, nothing heard";
 }

@@ -36,7 +36,7 @@ TEST_F(cGZSndSysTest, ServiceFace) {
     EXPECT_EQ(service->GetServiceID(), kGZSoundSystemServiceID);
     EXPECT_EQ(cGZSndSys::Current(), service.get());
     EXPECT_TRUE(service->IsInitialised());
-    EXPECT_FALSE(service->ProbeReverb());
+    EXPECT_TRUE(service->ProbeReverb()) << "the mixer is the reverb device";
     const PcmFormat& primary = service->GetPrimaryFormat();
     EXPECT_EQ(primary.bitsPerSample, 16);
     EXPECT_EQ(primary.samplesPerSec, 22050u);
