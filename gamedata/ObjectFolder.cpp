@@ -11,6 +11,7 @@
 #include "gamedata/CareerFile.h"
 #include "gamedata/CatalogCommands.h"
 #include "gamedata/LotInterfaces.h"
+#include "gamedata/ObjectFileCheck.h"
 #include "gamedata/PersonDataUpgrade.h"
 #include "gamedata/Careers.h"
 #include "gamedata/RecordBytes.h"
@@ -260,7 +261,11 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
 
   globalFile_ = OpenFile(globalPath_ + "Global");
   Breakpoints::Instance().Read(basePath_ + "GameData\\Breakpts.txt");
-  LoadCareers(basePath_ + "GameData\\");
+  loadProblems_.clear();
+  if (globalFile_) loadProblems_ += DamagedTrees(*globalFile_);
+  // A careers file that gives no career leaves every resident jobless.
+  if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())
+    loadProblems_ += basePath_ + "GameData\\Careers: the careers could not be read\n";
   timing_->Stop(Timing::kPreScan, step);
 
   step = timing_->Start();
@@ -339,10 +344,15 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     Timing::Measure measure(*timing_, Timing::kIffAlloc);
     file = OpenFile(path);
   }
-  if (!file) return;
+  if (!file) {
+    loadProblems_ += path + ": the object file could not be opened\n";
+    return;
+  }
   Timing::Measure measure(*timing_, Timing::kAddLoop);
   FileScan scan;
   scan.own = FindCached(file);
+  // Checked once, when the file is first opened.
+  if (scan.own->count == 1) loadProblems_ += DamagedTrees(*file);
   scan.global = GetSource(globalFile_);
   // Every definition holds a use of its file, so only a file that was open
   // already can have definitions; each resource id is looked at once.

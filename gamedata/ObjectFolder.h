@@ -176,6 +176,10 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   const std::string& GetDebugLog() const { return debugLog_; }
   // What the tuning import of the start-up load reported.
   const std::string& GetTuningReport() const { return tuningReport_; }
+  // Files of the catalogue that did not read whole (object files, their
+  // trees, the careers), one line each; the game tells the player.
+  bool HasLoadProblems() const { return !loadProblems_.empty(); }
+  const std::string& GetLoadProblems() const { return loadProblems_; }
   // Milliseconds of the fifteen timing scopes, in table order.
   std::vector<std::pair<std::string, uint32_t>> GetTimings() const;
 
@@ -225,6 +229,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   FileMaker fileMaker_;
   std::string debugLog_;
   std::string tuningReport_;
+  std::string loadProblems_;
   std::unique_ptr<Timing> timing_;
 };
 

@@ -9,6 +9,7 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/ObjectFolder.h"
 #include "houseview/HouseViewCheats.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
@@ -343,6 +344,10 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     ShowTutorialIcon();
     // A family that just moved in is a change the lot's save must keep.
     mCommandFlags.unsavedChanges = family > 0;
+    // Damaged files of the catalogue are said, not found as uses that never run.
+    if (mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
+        ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
+                       0, 0);
     return true;
 }
 

@@ -116,8 +116,10 @@ int main(int argc, char** argv) {
   for (const tova::cCareer& c : tova::CareerList::Instance().Careers()) {
     std::printf("career %d\t%s\t%zu levels\n", c.id, c.name.c_str(), c.levels.size());
   }
+  if (folder.HasLoadProblems()) std::printf("Load problems:\n%s", folder.GetLoadProblems().c_str());
   const std::string& report = folder.GetTuningReport();
   std::printf("Tuning report:\n%s", report.empty() ? "(no problems)\n" : report.c_str());
   if (!report.empty() && report.back() != '\n') std::printf("\n");
-  return 0;
+  // A damaged catalogue is a failure for whoever runs the dump.
+  return folder.HasLoadProblems() ? 1 : 0;
 }

@@ -1,0 +1,48 @@
+#include "gamedata/ObjectFileCheck.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "gamedata/BehaviorTree.h"
+#include "gamedata/ResourceSource.h"
+
+namespace tova {
+
+namespace {
+
+// A tree reads whole in the file's byte order or in the other one; the
+// header is all the check needs turned.
+bool ReadsWhole(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size <= 0) return false;
+  std::vector<uint8_t> bytes(data, data + size);
+  if (IsRunnableTree(std::span<const uint8_t>(bytes))) return true;
+  SwapTreeStandard(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return IsRunnableTree(std::span<const uint8_t>(bytes));
+}
+
+}  // namespace
+
+std::string DamagedTrees(iResFile& file) {
+  std::string problems;
+  std::string path;
+  file.GetPath(path);
+  const int count = file.CountResources(kTypeBHAV);
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file.GetIndexedResource(kTypeBHAV, i, nullptr);
+    if (h == nullptr) {
+      problems += path + ": tree number " + std::to_string(i) + " cannot be read\n";
+      continue;
+    }
+    ResId id = 0;
+    std::string label;
+    file.GetId(h, id);
+    file.GetLabel(h, label);
+    if (!ReadsWhole(GetMemHandleData(h), GetMemHandleSize(h)))
+      problems += path + ": tree " + std::to_string(id) + " (" + label + ") is damaged\n";
+    file.ReleaseResource(h);
+  }
+  return problems;
+}
+
+}  // namespace tova

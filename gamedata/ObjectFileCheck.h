@@ -1,0 +1,17 @@
+#pragma once
+// What a player's object files may hold that would only fail later, in
+// play: behaviour trees whose data does not hold the nodes they count. The
+// catalogue checks each file as it loads it, so the damage is reported when
+// the game starts rather than found as a use that silently never runs.
+
+#include <string>
+
+#include "resfile/iResFile.h"
+
+namespace tova {
+
+// One line per damaged tree of the file ("<path>: tree <id> (<name>) is
+// damaged"); empty when every tree reads whole.
+std::string DamagedTrees(iResFile& file);
+
+}  // namespace tova

@@ -1,0 +1,91 @@
+// The game started on a copy of the starter data whose catalogue files are
+// damaged, as a player's install could be: a careers file or an object's
+// behaviour tree that does not read whole is told in a box when a lot
+// opens, and the catalogue dump names it and fails, instead of residents
+// left jobless or a bed nobody sleeps in without a word.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gamedata/ResFileSource.h"
+#include "gamedata/ResourceSource.h"
+#include "resfile/IFFResFile2.h"
+#include "support/RunProgram.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tova_test::ProgramRun;
+
+class TovaDamagedCatalogue : public tova_test::TovaScriptTest {
+protected:
+    // The game data of this test's root, copied rather than shared with the
+    // starter root, so that it may be spoiled.
+    fs::path OwnGameData() {
+        const fs::path data = DataRootInUse() / "GameData";
+        if (fs::is_symlink(data)) {
+            const fs::path from = fs::read_symlink(data);
+            fs::remove(data);
+            fs::copy(from, data, fs::copy_options::recursive);
+        }
+        return data;
+    }
+};
+
+TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTheDump) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        const char* named;  // what the report names
+    };
+    const std::vector<Case> cases = {
+        {"the careers file cut in half",
+         [](const fs::path& data) {
+             const fs::path careers = data / "Careers.iff";
+             const std::string bytes = tova_test::ReadBytes(careers);
+             tova_test::WriteBytes(careers, bytes.substr(0, bytes.size() / 2));
+         },
+         "the careers could not be read"},
+        {"the bed's sleep tree cut short",
+         [](const fs::path& data) {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open((data / "Objects" / "Bed.iff").string()), 0);
+             MemHandle h = file.GetResource(tova::kTypeBHAV, 4099, nullptr);
+             ASSERT_NE(h, nullptr);
+             std::vector<uint8_t> tree(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h) / 2);
+             file.ReleaseResource(h);
+             tova::ResFileSource source(&file);
+             ASSERT_EQ(source.PutResource(tova::kTypeBHAV, 4099, "Bed: sleep", std::move(tree)), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "tree 4099 (Bed: sleep) is damaged"},
+    };
+    // The starter catalogue reads whole: no box, and the dump succeeds.
+    const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    EXPECT_EQ(whole.out.find("Catalogue damaged"), std::string::npos) << whole.out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path data = OwnGameData();
+        ASSERT_NO_FATAL_FAILURE(c.spoil(data));
+        const ProgramRun run = PlayScript("ticks 5\n", {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const size_t box = run.out.find("box \"The object catalogue is damaged.");
+        ASSERT_NE(box, std::string::npos) << run.out;
+        const size_t end = run.out.find("\" \"Catalogue damaged\"", box);
+        ASSERT_NE(end, std::string::npos) << run.out;
+        EXPECT_NE(run.out.substr(box, end - box).find(c.named), std::string::npos) << run.out;
+
+        const ProgramRun dump = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
+        EXPECT_EQ(dump.code, 1) << dump.out << dump.err;
+        EXPECT_NE(dump.out.find("Load problems:\n"), std::string::npos) << dump.out;
+        EXPECT_NE(dump.out.find(c.named), std::string::npos) << dump.out;
+    }
+}
+
+}  // namespace
