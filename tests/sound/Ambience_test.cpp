@@ -127,3 +127,58 @@ TEST(Ambience, ALoopWithAFadeOrTooLongACrossFadeIsRefused) {
         EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
     }
 }
+
+// Played as the game plays them (the bank's tracks at their volumes, the
+// outdoor score at its own), the garden's loudest moment stays under the
+// quietest interface sound: the garden is a bed, never a call for attention.
+TEST(Ambience, TheLoudestAmbienceIsQuieterThanTheQuietestInterfaceSound) {
+    const std::filesystem::path root = tova_test::StarterDataRoot();
+    tova_test::ScratchDir dir;
+    auto peakOf = [&](const std::vector<std::string>& arguments, const std::string& what) {
+        const std::filesystem::path out = dir / "mix.wav";
+        std::vector<std::string> all = arguments;
+        all.insert(all.end(), {"--offline", out.string()});
+        const tova_test::ProgramRun run = tova_test::RunProgram("playsnd", all);
+        EXPECT_EQ(run.code, 0) << what << ": " << run.err;
+        return audio_measure::PeakDb(ReadMono(out).samples);
+    };
+    const std::string bank = (root / "SoundData").string();
+    // The interface sounds: the bank's tracks 300 to 331.
+    double quietest = 0;
+    int32_t quietestTrack = 0;
+    for (int32_t track = 300; track <= 331; ++track) {
+        const double peak = peakOf({"--bank", bank, "--track", std::to_string(track), "--seconds", "2"},
+                                   "track " + std::to_string(track));
+        ASSERT_GT(peak, -60) << "interface track " << track << " is heard";
+        if (peak < quietest) {
+            quietest = peak;
+            quietestTrack = track;
+        }
+    }
+    // The ambience: the air and night tracks, and the outdoor score from a
+    // few seeds and places in its grid.
+    double loudest = -1000;
+    std::string loudestWhat;
+    for (const char* track : {"2957", "2985", "1551"}) {
+        const double peak = peakOf({"--bank", bank, "--track", track, "--seconds", "8"}, track);
+        if (peak > loudest) {
+            loudest = peak;
+            loudestWhat = std::string("track ") + track;
+        }
+    }
+    const std::string score = (root / "SoundData" / "Outdoors" / "vux_amb.fsc").string();
+    for (const char* seed : {"1", "2", "3"})
+        for (const char* place : {"0", "500", "1000"}) {
+            const double peak = peakOf({"--score", score, "--seconds", "30", "--seed", seed, "--log",
+                                        (dir / "score.log").string(), "--row", place, "--col", place},
+                                       std::string("score seed ") + seed);
+            if (peak > loudest) {
+                loudest = peak;
+                loudestWhat = std::string("the score, seed ") + seed + " at " + place;
+            }
+        }
+    EXPECT_GT(loudest, -60) << "the garden is heard";
+    EXPECT_LT(loudest, quietest) << loudestWhat << " peaks at " << loudest << " dBFS, over interface track "
+                                 << quietestTrack << " at " << quietest;
+}
+
