@@ -117,6 +117,10 @@ Skeleton* ReadSkeleton(CharacterIn& in) {
             !in.Int(bone->flags[1]) || !in.Int(bone->flags[2]) || !in.Int(power) || !in.Float(bone->wiggleValue)) {
             return nullptr;
         }
+        if (!IsFinitePose(bone->translation) || !IsFinitePose(bone->rotation)) {
+            ReportBadBonePose(skeleton.object->name, name);
+            return nullptr;
+        }
         bone->SetWigglePower(power);
         bone->UpdateKeyBone();
         skeleton.object->AddBone(std::move(bone));

@@ -419,9 +419,9 @@ constexpr uint64_t kMostShortKeyframeValues = 1u << 22;
 
 bool KeyframesAreNumbers(const std::vector<Vector3>& translations, const std::vector<Quaternion>& rotations) {
     for (const Vector3& t : translations)
-        if (!std::isfinite(t.x) || !std::isfinite(t.y) || !std::isfinite(t.z)) return false;
+        if (!IsFinitePose(t)) return false;
     for (const Quaternion& q : rotations)
-        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+        if (!IsFinitePose(q)) return false;
     return true;
 }
 

@@ -8,6 +8,11 @@ namespace {
 bool gCharacterReportOn = false;
 std::string gCharacterReport;
 std::string gCharacterDebugText;
+
+// A fault met again (a second body dressed from the same files) is told once.
+void AddToReport(const std::string& sentence) {
+    if (gCharacterReport.find(sentence) == std::string::npos) gCharacterReport += sentence;
+}
 }  // namespace
 
 void SetCharacterReportEnabled(bool on) { gCharacterReportOn = on; }
@@ -16,34 +21,46 @@ std::string TakeCharacterReport() { return std::exchange(gCharacterReport, {}); 
 
 void ReportUnreadCharacterFile(const std::string& fileName) {
     if (!gCharacterReportOn) return;
-    gCharacterReport += "CMX file \"" + fileName + "\" could not be read. ";
+    AddToReport("CMX file \"" + fileName + "\" could not be read. ");
 }
 
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (!gCharacterReportOn || skillName.empty() || motionDataName.empty()) return;
-    gCharacterReport += "The skill \"" + skillName + "\" could not be loaded because the CFP file \"" +
-                        motionDataName + ".cfp\" is not present.";
+    AddToReport("The skill \"" + skillName + "\" could not be loaded because the CFP file \"" +
+                motionDataName + ".cfp\" is not present.");
 }
 
 void ReportShortKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (!gCharacterReportOn) return;
-    gCharacterReport += "The CFP file \"" + motionDataName + ".cfp\" of the skill \"" + skillName + "\" ends early. ";
+    AddToReport("The CFP file \"" + motionDataName + ".cfp\" of the skill \"" + skillName + "\" ends early. ");
 }
 
 void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (!gCharacterReportOn) return;
-    gCharacterReport += "The skill \"" + skillName + "\" could not be loaded because the CFP file \"" + motionDataName +
-                        ".cfp\" holds values that are not numbers. ";
+    AddToReport("The skill \"" + skillName + "\" could not be loaded because the CFP file \"" + motionDataName +
+                ".cfp\" holds values that are not numbers. ");
+}
+
+void ReportBadBonePose(const std::string& skeletonName, const std::string& boneName) {
+    if (!gCharacterReportOn) return;
+    AddToReport("The skeleton \"" + skeletonName + "\" could not be loaded because the pose of its bone \"" +
+                boneName + "\" holds values that are not numbers. ");
+}
+
+void ReportOversizedMesh(size_t vertices) {
+    if (!gCharacterReportOn) return;
+    AddToReport("A mesh of " + std::to_string(vertices) +
+                " vertices is more than the execute buffer holds and is not drawn. ");
 }
 
 void ReportRefusedMesh(const std::string& meshName, const std::string& reason) {
     if (!gCharacterReportOn) return;
-    gCharacterReport += "The mesh \"" + meshName + "\" could not be read: " + reason + ". ";
+    AddToReport("The mesh \"" + meshName + "\" could not be read: " + reason + ". ");
 }
 
 void ReportBadFileName(const std::string& fileName) {
     if (!gCharacterReportOn) return;
-    gCharacterReport += "The name \"" + fileName + "\" is not a file name. ";
+    AddToReport("The name \"" + fileName + "\" is not a file name. ");
 }
 
 bool IsCharacterFileName(const std::string& name) {

@@ -4,6 +4,7 @@
 // writes to.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tova {
@@ -19,6 +20,11 @@ void ReportMissingKeyframes(const std::string& skillName, const std::string& mot
 // or unturned) or that holds values that are not numbers (refused).
 void ReportShortKeyframes(const std::string& skillName, const std::string& motionDataName);
 void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName);
+// A skeleton whose bone's place or turn is not a number (refused).
+void ReportBadBonePose(const std::string& skeletonName, const std::string& boneName);
+// A mesh with more vertices than the older interfaces' execute buffer holds:
+// it is not drawn through them.
+void ReportOversizedMesh(size_t vertices);
 // A mesh that could not be read or worn, with what is wrong.
 void ReportRefusedMesh(const std::string& meshName, const std::string& reason);
 // A name read from a character file that is to name a file but is more

@@ -2,6 +2,7 @@
 // running it.
 #include "character/RenderMesh.h"
 
+#include "character/CharacterReport.h"
 #include "character/Device3D.h"
 #include "character/DirectXErrorText.h"
 #include "character/ExecuteBuffer.h"
@@ -107,6 +108,7 @@ uint32_t RenderMesh::Build() {
     ExecuteBufferBuilder builder(&device_);
     const uint32_t used = first <= last ? last - first + 1 : 0;
     bool room = !used || builder.AppendVertices(&vertices_[first], used * sizeof(platform::Soft3DVertex), used);
+    if (!room) tova::ReportOversizedMesh(used);
     const platform::Soft3DStatusElement status[] = {{3, kExecuteStatusDefault, {32767, 32767, -32768, -32768}}};
     room = room && Append(builder, Soft3DOp::SetStatus, status);
     std::vector<uint8_t> scratch;

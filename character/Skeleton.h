@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,13 @@
 #include "tarn/Transform.h"
 
 namespace tova {
+
+// Whether a place and a turn are numbers a body can be drawn with: a NaN or
+// an infinity anywhere makes the whole body vanish.
+inline bool IsFinitePose(const Vector3& t) { return std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z); }
+inline bool IsFinitePose(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 class PropertyList;
 class Skeleton;

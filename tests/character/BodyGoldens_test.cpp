@@ -108,7 +108,7 @@ TEST(ChrviewPose, WritesOnePictureATimeWithItsRectAndEvents) {
     const auto unknown = tova_test::RunProgram(
         "chrview", {"--data", chartest::StarterRoot(), "--skeleton", "nobody", "--out", t / "n.png"});
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_EQ(unknown.out, "error: unknown skeleton \"nobody\"\n");
+    EXPECT_EQ(unknown.err, "error: unknown skeleton \"nobody\"\n");
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(CharacterContentTest, ChrviewListsIndexEntriesUntilTheyAreLookedUp) {
     EXPECT_NE(after.out.find("skill a2o-wave adult-skills.bcf loaded\n"), std::string::npos);
     // The keyframes are missing there: each skill reports it and the exit is 1.
     EXPECT_EQ(after.code, 1);
-    EXPECT_NE(after.out.find("The skill \"a2o-wave\" could not be loaded because the CFP file \"a2o-wave.cfp\" is "
+    EXPECT_NE(after.err.find("The skill \"a2o-wave\" could not be loaded because the CFP file \"a2o-wave.cfp\" is "
                              "not present."),
               std::string::npos);
 }
@@ -172,7 +172,8 @@ TEST_F(CharacterContentTest, ChrviewReportsAFileItCannotRead) {
     t.Write("bad/broken.cmx", "header\nheader\n1\nadult\n5\n");
     const auto run = tova_test::RunProgram("chrview", {"--folders", t / "bad", "--list"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "CMX file \"broken.cmx\" could not be read. \n");
+    EXPECT_EQ(run.err, "CMX file \"broken.cmx\" could not be read. \n") << "the report, once, on standard error";
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(CharacterSource, BadDescriptionsNameTheirLine) {

@@ -108,6 +108,11 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
              DamageMesh(root, "b001fa_fit_BODY_l_calf", [](BodyMesh& m) { m.texCoords.clear(); });
          },
          Pose(), "\"b001fa_fit_BODY_l_calf\" could not be read", true},
+        {"a skin without texture coordinates, dumped",
+         [](const std::string& root) {
+             DamageMesh(root, "b001fa_fit_BODY_l_calf", [](BodyMesh& m) { m.texCoords.clear(); });
+         },
+         {"--dump"}, "\"b001fa_fit_BODY_l_calf\" could not be read", false},
         {"a face index past the vertices",
          [](const std::string& root) {
              DamageMesh(root, "b001fa_fit_BODY_r_thigh", [](BodyMesh& m) { m.faces[0][1] = 999; });
@@ -129,6 +134,24 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
              WriteAll(fs::path(root) / "Animation" / "a2o-wave.cfp", std::string(4096, '\xFF'));
          },
          Pose({"--skill", "a2o-wave", "--t", "300"}), "holds values that are not numbers", true},
+        {"a bone placed at no number",
+         [](const std::string& root) {
+             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
+             const size_t pelvis = text.find("| 0 3.28 0 |");
+             ASSERT_NE(pelvis, std::string::npos);
+             text.replace(pelvis, 12, "| 0 nan 0 |");
+             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
+         },
+         {"--dump"}, "the pose of its bone \"PELVIS\" holds values that are not numbers", false},
+        {"a bone turned by infinity",
+         [](const std::string& root) {
+             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
+             const size_t turn = text.find("| 0 3.28 0 |\n| 0 0 0 1 |");
+             ASSERT_NE(turn, std::string::npos);
+             text.replace(turn + 13, 11, "| 0 inf 0 1 |");
+             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
+         },
+         {"--dump"}, "the pose of its bone \"PELVIS\" holds values that are not numbers", false},
         {"an empty keyframe file",
          [](const std::string& root) { WriteAll(fs::path(root) / "Animation" / "a2o-wave.cfp", ""); },
          Pose({"--skill", "a2o-wave", "--t", "300"}), "\"a2o-wave.cfp\" of the skill \"a2o-wave\" ends early", true},
@@ -144,7 +167,10 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
         if (pose) args.insert(args.end(), {"--out", (dir / "pose.png").string()});
         const tova_test::ProgramRun run = tova_test::RunProgram("chrview", args);
         EXPECT_EQ(run.code, 1) << run.out << run.err;
-        EXPECT_NE(run.out.find(c.report), std::string::npos) << run.out;
+        // Told once, on standard error, though two bodies met the fault.
+        const size_t told = run.err.find(c.report);
+        EXPECT_NE(told, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(c.report, told + 1), std::string::npos) << run.err;
         // Nothing was written beside or above the folders.
         EXPECT_FALSE(fs::exists(dir / "escaped.cfp"));
         EXPECT_FALSE(fs::exists(dir / "deep" / "escaped.cfp"));

@@ -23,6 +23,7 @@
 #include "character/RenderObject.h"
 #include "character/CharacterLibrary.h"
 #include "character/CharacterReport.h"
+#include "character/SkinInstance.h"
 #include "character/Skeleton.h"
 #include "character/Skill.h"
 #include "character/Suit.h"
@@ -84,21 +85,21 @@ std::string FrameFile(const std::string& out, size_t index, size_t count) {
 // Dresses a body as asked: 0, or 1 after an error line.
 int DressForPose(CharacterLibrary& library, chr::CharacterBody& body, const PoseRequest& request) {
     if (body.Init(nullptr, request.skeleton, "", "", 0) != 0) {
-        std::cout << "error: unknown skeleton \"" << request.skeleton << "\"\n";
+        std::cerr << "error: unknown skeleton \"" << request.skeleton << "\"\n";
         return 1;
     }
     for (const std::string& suit : request.suits) {
         const size_t sign = suit.find('=');
         const std::string name = suit.substr(0, sign);
         if (!body.AddDressing(name, sign == std::string::npos ? "" : suit.substr(sign + 1), 0)) {
-            std::cout << "error: unknown suit \"" << name << "\"\n";
+            std::cerr << "error: unknown suit \"" << name << "\"\n";
             return 1;
         }
     }
     if (!request.skill.empty()) {
         Skill* skill = library.GetSkillData(request.skill);
         if (skill == nullptr || body.AddPractice(*skill, 1, 1.0f, 1.0f, 0) == nullptr) {
-            std::cout << "error: unknown skill \"" << request.skill << "\"\n";
+            std::cerr << "error: unknown skill \"" << request.skill << "\"\n";
             return 1;
         }
     }
@@ -109,12 +110,12 @@ int DrawPose(CharacterLibrary& library, const std::string& root, const PoseReque
     SetLightSearchPath(root + "Lights");
     std::vector<LightRecord> lights;
     if (const uint32_t code = LoadLightSet("stdlight", lights)) {
-        std::cout << "error: no standard light set in " << root << "Lights (" << std::hex << code << ")\n";
+        std::cerr << "error: no standard light set in " << root << "Lights (" << std::hex << code << ")\n";
         return 1;
     }
     chr::BodyPicture picture(root + "Textures", lights);
     if (picture.Status() != 0) {
-        std::cout << "error: the 3D device could not be made (" << std::hex << picture.Status() << ")\n";
+        std::cerr << "error: the 3D device could not be made (" << std::hex << picture.Status() << ")\n";
         return 1;
     }
     // One body to measure the pose over every time asked, one to draw: the
@@ -141,7 +142,7 @@ int DrawPose(CharacterLibrary& library, const std::string& root, const PoseReque
         const std::string file = FrameFile(request.out, i, times.size());
         std::string error;
         if (!platform::WritePngFile(file, picture.Picture(), &error)) {
-            std::cout << "error: " << file << ": " << error << "\n";
+            std::cerr << "error: " << file << ": " << error << "\n";
             return 1;
         }
         std::cout << "t " << times[i] << " rect ";
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
         const int drawn = DrawPose(library, data, pose);
         // Whatever was refused on the way (a mesh, keyframes) is reported.
         if (const std::string report = TakeCharacterReport(); !report.empty()) {
-            std::cout << report << "\n";
+            std::cerr << report << "\n";
             return 1;
         }
         return drawn;
@@ -250,6 +251,11 @@ int main(int argc, char** argv) {
             if (Suit* s = library.GetSuit(name)) {
                 library.LoadSuitMeshes(*s);
                 std::cout << DumpSuit(*s);
+                // A mesh read whole but unfit to wear is a fault of the dump too.
+                for (const auto& skin : s->skins)
+                    if (skin->Mesh() != nullptr)
+                        if (const std::string problem = chr::DeformProblem(*skin->Mesh()); !problem.empty())
+                            ReportRefusedMesh(skin->meshName, problem);
             }
         }
         for (const std::string& name : NamesOf(library.Skills())) {
@@ -267,7 +273,7 @@ int main(int argc, char** argv) {
     }
     const std::string report = TakeCharacterReport();
     if (!report.empty()) {
-        std::cout << report << "\n";
+        std::cerr << report << "\n";
         return 1;
     }
     return 0;
