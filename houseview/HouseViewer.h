@@ -198,8 +198,12 @@ class HouseViewer : public XViewer, public iHouseView {
     y = mScrollY;
   }
   int32_t LookUpDepth(int32_t x, int32_t y) const override { return ReadDepthAt(x, y); }
-  // The id of the object on the tile under a screen point, 0 for none.
+  // The id of the object drawn at a screen point (the front one), else of
+  // the object on the tile under it; 0 for none.
   int32_t PickTile(int32_t x, int32_t y, int32_t level, int32_t flag) override;
+  // The object whose drawn pixel the last frame shows at a screen point, 0
+  // where none is (the floor, a wall, nothing drawn).
+  int32_t PickDrawnObject(int32_t x, int32_t y);
   void NewCurrentTool(XTool*) override {}
   void OldCurrentTool(XTool*) override {}
   void InvalidateTile(TileLocation area) override;

@@ -73,6 +73,7 @@ void HouseViewer::InvalidateTile(TileLocation tile) {
 }
 
 int32_t HouseViewer::PickTile(int32_t x, int32_t y, int32_t level, int32_t) {
+  if (const int32_t drawn = PickDrawnObject(x, y); drawn != 0) return drawn;
   TileLocation tile;
   if (mParts.world == nullptr || !ScreenToTile(x, y, level, tile)) return 0;
   return mParts.world->GetObjectId(tile);

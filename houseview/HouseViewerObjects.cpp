@@ -201,6 +201,40 @@ bool HouseViewer::DrawObjects(const std::vector<cRZRect>& dirt) {
   return true;
 }
 
+int32_t HouseViewer::PickDrawnObject(int32_t x, int32_t y) {
+  const size_t pixels = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
+  if (mParts.module == nullptr || mParts.drawer == nullptr || mParts.world == nullptr || !mSwitches.objects ||
+      x < 0 || y < 0 || x >= mWidth || y >= mHeight || mObjects.size() != pixels || mStatic.size() != pixels ||
+      mStaticDepth.size() != pixels)
+    return 0;
+  // Each object under the point is drawn again into that one pixel of the
+  // kept picture, over the floors and walls it stands among, back to front,
+  // as the object pass draws them: the last one to change the pixel is the
+  // one seen there. The pixel is put back afterwards.
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x);
+  const uint16_t keptColour = mObjects[at], keptDepth = mObjectsDepth[at];
+  mObjects[at] = mStatic[at];
+  mObjectsDepth[at] = mStaticDepth[at];
+  DrawingContext context;
+  context.zoom = mZoom;
+  context.rotation = mRotation * 2;
+  context.picture = PixelTarget{mObjects.data(), mObjectsDepth.data(), mWidth, mHeight, mWidth, true};
+  const cRZRect pixel{x, y, x + 1, y + 1};
+  int32_t found = 0;
+  for (const ObjectDraw& entry : CollectDrawList()) {
+    cXObject& o = *entry.object;
+    const ScreenBox box = o.ScreenRectangle();
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) continue;
+    const uint16_t colour = mObjects[at], depth = mObjectsDepth[at];
+    DrawListObject(entry, context, &pixel);
+    o.ScreenRectangle() = box;
+    if (mObjectsDepth[at] != depth || mObjects[at] != colour) found = o.GetId();
+  }
+  mObjects[at] = keptColour;
+  mObjectsDepth[at] = keptDepth;
+  return found;
+}
+
 int32_t HouseViewer::LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level) {
   // Doors and other objects set in a wall go down with it: with walls down,
   // or where the cutaway cuts their tile, on the displayed level, unless the
