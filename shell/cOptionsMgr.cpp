@@ -99,6 +99,7 @@ void cOptionsMgr::PassValuesToEngines() {
     SetCharacterDetail(mCharacterDetail);
     for (int32_t which = 0; which < 3; ++which) SetVolume(which, mVolumes[which]);
     SetFreeWill(mFreeWill);
+    SetAutoCenter(mAutoCenter);
     SetEdgeScroll(mEdgeScroll);
     SetQuickTips(mQuickTips);
 }
@@ -342,6 +343,11 @@ void cOptionsMgr::SetTerrainDetail(int32_t detail) {
 void cOptionsMgr::SetCharacterDetail(int32_t detail) {
     mCharacterDetail = ClampOptionValue(detail, kMaxDetail);
     if (mHooks.redrawView) mHooks.redrawView();
+}
+
+void cOptionsMgr::SetAutoCenter(bool on) {
+    mAutoCenter = on;
+    if (mHooks.autoCenter) mHooks.autoCenter(on);
 }
 
 void cOptionsMgr::SetFreeWill(bool on) {

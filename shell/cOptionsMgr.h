@@ -29,6 +29,7 @@ public:
         std::function<void()> redrawView;                      // a renderer flag changed
         std::function<void(int32_t which, int32_t step)> volume;  // 0 effects, 1 music, 2 voice
         std::function<void(bool on)> freeWill;
+        std::function<void(bool on)> autoCenter;  // the view follows the selected person
         std::function<void(bool on)> edgeScroll;
         std::function<void(uint32_t delay, uint32_t fade)> tooltipTiming;
         std::function<bool()> quickTipsSuppressed;              // the simulator's global 26
@@ -98,7 +99,7 @@ public:
     int32_t GetCharacterDetail() const { return mCharacterDetail; }
     void SetCharacterDetail(int32_t detail);
     bool GetAutoCenter() const { return mAutoCenter; }
-    void SetAutoCenter(bool on) { mAutoCenter = on; }
+    void SetAutoCenter(bool on);
     bool GetFreeWill() const { return mFreeWill; }
     void SetFreeWill(bool on);
     bool GetPauseInBackground() const { return mPauseInBackground; }
@@ -125,7 +126,8 @@ private:
     bool mLighting = false;
     int32_t mTerrainDetail = 2;
     int32_t mCharacterDetail = 2;
-    bool mAutoCenter = false;
+    // The follow camera's flag: the view follows until the player says otherwise.
+    bool mAutoCenter = true;
     bool mFreeWill = true;
     bool mPauseInBackground = true;
 };

@@ -46,6 +46,7 @@
 #include "shell/iShellSound.h"
 #include "simulation/ObjectDialog.h"
 #include "simulation/cSimulator.h"
+#include "simulation/people/PersonAnimator.h"
 #include "sound/cSoundGuard.h"
 #include "sound/cSoundPlayer.h"
 #include "sound/movie/MoviePlayer.h"
@@ -407,6 +408,7 @@ tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
     hooks.freeWill = [this](bool on) {
         tova::cSimulator::SetFreeWillOption(on ? 1 : 0, mpContext ? mpContext->simulator : nullptr);
     };
+    hooks.autoCenter = [](bool on) { tova::PersonAnimator::SetFollowSelected(on); };
     hooks.edgeScroll = [this](bool on) {
         if (mpGameView && mpGameView->GetScroller()) mpGameView->GetScroller()->SetEdgeScrolling(on);
     };

@@ -317,6 +317,10 @@ class PersonAnimator {
   static constexpr float kNoCensorCentre = 1.0e30f;
   // The wide-margin mode of the camera follow.
   static void SetWideMargins(bool on);
+  // The options' auto-centre: whether the selected person's tick scrolls the
+  // view after them (on at start).
+  static void SetFollowSelected(bool on);
+  static bool FollowsSelected();
 
   // ---- pictures ----
   // A still picture of the person in the outfit, posed by the named skill

@@ -170,9 +170,10 @@ bool cXPerson::Tick() {
   }
   if (ActivityLog::Instance().IsRecording()) ActivityLog::Instance().Sample(*this);
   animator_.Update();
-  // The view keeps the selected person in sight.
+  // The view keeps the selected person in sight when the player lets it;
+  // without, it still takes the stairs with them.
   if (GetModule() != nullptr && GetModule()->GetSelectedPerson() == this)
-    animator_.FollowWithCamera(true);
+    animator_.FollowWithCamera(PersonAnimator::FollowsSelected());
   else
     animator_.ForgetFollowedLevel();
   return result;
