@@ -552,6 +552,11 @@ std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& 
                             (255 << (z + 1)) / 4;
   const int32_t count = mRoofDeviceUsable && SetUpRoofs() ? 2 : 1;
   int32_t firstLeft = 0, firstTop = 0;
+  // The neighbourhood shows every lot's ground at the highest detail,
+  // whatever the player's option; the option's detail comes back after.
+  cTerrain* terrain = mParts.terrain;
+  const int32_t detail = terrain != nullptr ? terrain->GetQuality() : 0;
+  if (terrain != nullptr) terrain->SetQuality(2);
   for (int32_t i = 0; i < count; ++i) {
     HouseOffscreenRequest request;
     request.width = std::max(1, static_cast<int32_t>(lotWidth * kThumbnailScale + 0.5f));
@@ -584,6 +589,7 @@ std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& 
     }
     pictures.push_back(std::move(trimmed));
   }
+  if (terrain != nullptr) terrain->SetQuality(detail);
   return pictures;
 }
 

@@ -337,6 +337,7 @@ void cOptionsMgr::SetLighting(bool on) {
 
 void cOptionsMgr::SetTerrainDetail(int32_t detail) {
     mTerrainDetail = ClampOptionValue(detail, kMaxDetail);
+    if (mHooks.terrainDetail) mHooks.terrainDetail(mTerrainDetail);
     if (mHooks.redrawView) mHooks.redrawView();
 }
 

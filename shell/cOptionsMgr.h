@@ -30,6 +30,7 @@ public:
         std::function<void(int32_t which, int32_t step)> volume;  // 0 effects, 1 music, 2 voice
         std::function<void(bool on)> freeWill;
         std::function<void(bool on)> autoCenter;  // the view follows the selected person
+        std::function<void(int32_t detail)> terrainDetail;  // 0 low to 2 high, for the ground's renderer
         std::function<void(bool on)> edgeScroll;
         std::function<void(uint32_t delay, uint32_t fade)> tooltipTiming;
         std::function<bool()> quickTipsSuppressed;              // the simulator's global 26

@@ -17,6 +17,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
 #include "houseview/HouseViewCheats.h"
+#include "houseview/Terrain.h"
 #include "houseview/ViewForwarders.h"
 #include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/cScrapbook.h"
@@ -409,6 +410,9 @@ tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
         tova::cSimulator::SetFreeWillOption(on ? 1 : 0, mpContext ? mpContext->simulator : nullptr);
     };
     hooks.autoCenter = [](bool on) { tova::PersonAnimator::SetFollowSelected(on); };
+    hooks.terrainDetail = [this](int32_t detail) {
+        if (mpContext && mpContext->terrain) mpContext->terrain->SetQuality(detail);
+    };
     hooks.edgeScroll = [this](bool on) {
         if (mpGameView && mpGameView->GetScroller()) mpGameView->GetScroller()->SetEdgeScrolling(on);
     };

@@ -20,6 +20,7 @@
 #include "houseview/HouseViewer.h"
 #include "houseview/LotViewScene.h"
 #include "houseview/PalWrap.h"
+#include "houseview/Terrain.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
@@ -353,6 +354,29 @@ TEST_F(HouseViewerPictures, PicturesShowTheLotByDayAndTheClockKeepsItsHour) {
     EXPECT_TRUE(other.web == noon.web) << "the web picture is the noon one";
     if (c.hour == 23 || c.hour == 0) EXPECT_LT(other.light, noon.light) << "the garden is darker at night";
   }
+}
+
+// The thumbnails show the ground at the highest terrain detail whatever the
+// player chose (the web picture, drawn at the chosen detail, shows that the
+// detail is seen), and the chosen detail stands again afterwards.
+TEST_F(HouseViewerPictures, ThumbnailsAreTakenAtTheHighestTerrainDetail) {
+  cTerrain* terrain = scene->MakeTerrain(lot->Parts().GetWorld(), &lot->Simulator());
+  ASSERT_NE(terrain, nullptr);
+  const auto take = [&](int32_t detail) {
+    terrain->SetQuality(detail);
+    MemResFile file;
+    EXPECT_EQ(view().DoCommand(cmd::kHouseSaving, reinterpret_cast<intptr_t>(&file)), 1);
+    std::vector<uint8_t> thumbnail;
+    EXPECT_TRUE(file.GetStored(TypeCode("BMP_"), 512, thumbnail));
+    EXPECT_EQ(terrain->GetQuality(), detail) << "the player's detail is back";
+    const std::optional<HouseViewPicture> web = view().MakeWebPicture(1);
+    EXPECT_TRUE(web.has_value());
+    return std::make_pair(thumbnail, web ? web->pixels : std::vector<uint16_t>{});
+  };
+  const auto high = take(2), low = take(0);
+  ASSERT_FALSE(high.first.empty());
+  EXPECT_NE(high.second, low.second) << "the detail shows in a picture drawn at it";
+  EXPECT_EQ(high.first, low.first) << "the thumbnail is the high-detail one";
 }
 
 TEST_F(HouseViewerPictures, SavingTheHouseWritesTheStateAndTheThumbnails) {
