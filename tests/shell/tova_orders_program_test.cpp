@@ -4,6 +4,7 @@
 // each of the house's everyday objects.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,27 @@ TEST_F(TovaOrdersProgram, AMealCookedAtTheStoveFeedsAnotherOfTheHousehold) {
     EXPECT_EQ(pies[1], "state pie \"Cook a meal\" \"Have a plate\"") << out;
     EXPECT_NE(out.find("state action \"Gas Stove\" \"Have a plate\"\n"), std::string::npos) << out;
     EXPECT_GE(Hunger(motives[1]), Hunger(motives[0]) + 30) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// A person relieved past the mark below which free will goes to the toilet
+// is still offered it by the player.
+TEST_F(TovaOrdersProgram, ARelievedPersonMayStillBeOrderedToTheToilet) {
+    const std::string click = "tilemove 10 8\nticks 2\ntileclick 10 8\nticks 2\nprint pie\n";
+    const std::string out =
+        Play("ticks 5\n" + click + "press pie0\nticks 1\nrun 2500\nprint motives\n" + click + "print errors\n");
+    const std::vector<std::string> pies = LinesStartingWith(out, "state pie ");
+    const std::vector<std::string> motives = LinesStartingWith(out, "state motives ");
+    ASSERT_EQ(pies.size(), 2u) << out;
+    ASSERT_EQ(motives.size(), 1u) << out;
+    EXPECT_EQ(pies[0], "state pie \"Use\"") << out;
+    // The seventh bar is the bladder's; free will goes to the toilet below 40.
+    std::istringstream bars(motives[0].substr(std::string("state motives ").size()));
+    std::vector<int> values;
+    for (int v = 0; bars >> v;) values.push_back(v);
+    ASSERT_EQ(values.size(), 8u) << out;
+    EXPECT_GT(values[6], 40) << out;
+    EXPECT_EQ(pies[1], "state pie \"Use\"") << out;
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 
