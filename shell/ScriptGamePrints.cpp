@@ -30,6 +30,7 @@
 #include "shell/cTovaSubPanels.h"
 #include "shell/cTovaViewGame.h"
 #include "shell/iShellSound.h"
+#include "ui/graphics/cGZGraphicSystemW95.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
 #include "simulation/people/PersonPopup.h"
@@ -138,6 +139,10 @@ std::string WindowPrint(cTovaApp& app, const std::string& name) {
                std::to_string(area.left) + " " + std::to_string(area.top) + " " + std::to_string(pip.Width());
     }
     if (name == "memview") return app.MemView() != nullptr && app.MemView()->IsVisibleUpward() ? "1" : "0";
+    if (name == "consoleline" && app.Graphics() != nullptr) {
+        const cGZWin* line = app.Graphics()->GetMainWindow().GetConsoleEdit();
+        return line != nullptr && line->IsVisibleUpward() ? "\"" + std::string(line->GetText().c_str()) + "\"" : "none";
+    }
     if (name == "tileinfo") {
         windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;
         if (info == nullptr || !info->IsVisibleUpward()) return "none";

@@ -35,9 +35,12 @@
 #include "shell/cDDDTovaView.h"
 #include "shell/cEventLog.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaPopupMenuHost.h"
 #include "shell/cTovaViewGame.h"
+#include "ui/cGZMainWindowW95.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZCheatHelpDlg.h"
+#include "ui/graphics/cGZGraphicSystemW95.h"
 
 namespace {
 
@@ -88,10 +91,20 @@ void cTovaConsoleHost::Attach(cGZCheatCodeManager& manager) {
     if (!root) return;
     // Created once inside the tree, then kept outside it between its runs.
     mpHelpDialog = new cGZCheatHelpDlg(manager);
+    if (cGZGraphicSystemW95* graphics = mApp.Graphics()) {
+        cGZMainWindowW95* main = &graphics->GetMainWindow();
+        mpHelpDialog->SetConsoleLine([main](const cRZString& text) {
+            main->SetConsoleText(text);
+            main->ShowConsole(true);
+        });
+    }
     root->AddChild(mpHelpDialog);
     root->RemoveChild(mpHelpDialog);
     mpHelpView = std::make_unique<HelpView>(*mpHelpDialog, mApp);
     manager.SetHelpView(mpHelpView.get());
+    // The developer menus that console commands open show at the pointer.
+    mpMenuHost = std::make_unique<cTovaPopupMenuHost>(mApp);
+    SetPopupMenuHost(mpMenuHost.get());
 }
 
 void cTovaConsoleHost::Detach() {
@@ -100,6 +113,8 @@ void cTovaConsoleHost::Detach() {
         mpManager->SetMessageBox(nullptr);
     }
     mpManager = nullptr;
+    if (mpMenuHost) SetPopupMenuHost(nullptr);
+    mpMenuHost.reset();
     mpHelpView.reset();
     if (mpHelpDialog)
         if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpHelpDialog);

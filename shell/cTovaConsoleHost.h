@@ -12,6 +12,7 @@
 class cGZCheatCodeManager;
 class cGZCheatHelpDlg;
 class cTovaApp;
+class cTovaPopupMenuHost;
 namespace tova {
 class ObjectModule;
 class cSimulator;
@@ -69,6 +70,7 @@ private:
     cGZCheatCodeManager* mpManager = nullptr;
     cGZCheatHelpDlg* mpHelpDialog = nullptr;
     std::unique_ptr<HelpView> mpHelpView;
+    std::unique_ptr<cTovaPopupMenuHost> mpMenuHost;
     // refresh_faces: how many people's portraits the last one drew again.
     int32_t mnFacesRefreshed = 0;
     // refresh_textures: how many people it dressed again.

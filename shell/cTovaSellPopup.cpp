@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/ObjectDefinition.h"
 #include "shell/CPState.h"
 #include "shell/Catalog.h"
 #include "shell/Product.h"
@@ -91,11 +92,17 @@ std::string cTovaSellPopup::GetSentence() const { return IsShown() ? mpPopup->Ge
 
 int32_t cTovaSellPopup::GetPrice() const { return IsShown() ? mpPopup->GetPrice() : 0; }
 
-bool cTovaSellPopup::GetProductName(std::string& name) const {
+const Product* cTovaSellPopup::HeldProduct() const {
     tova::cXObject* object = Object();
     Catalog* catalog = mState.GetCatalog();
-    const Product* product =
-        object != nullptr && catalog != nullptr ? catalog->FindEntry(object->GetDefinition()) : nullptr;
+    if (object == nullptr || catalog == nullptr || object->GetDefinition() == nullptr) return nullptr;
+    tova::ObjectDefinition* definition = object->GetDefinition();
+    if (const Product* product = catalog->FindEntry(definition)) return product;
+    return definition->IsGroupPart() ? catalog->FindEntry(definition->GetMasterDefinition()) : nullptr;
+}
+
+bool cTovaSellPopup::GetProductName(std::string& name) const {
+    const Product* product = HeldProduct();
     if (product == nullptr) return false;
     name = product->GetName();
     return true;
@@ -117,7 +124,9 @@ bool cTovaSellPopup::PassesSaleTest() const {
 void cTovaSellPopup::DrawCatalogPicture(cGZBuffer& target, const cRZRect& area) {
     tova::cXObject* object = Object();
     if (object == nullptr || object->GetDefinition() == nullptr) return;
-    cGZBuffer* picture = mPictures.MakePicture(*object->GetDefinition());
+    const Product* product = HeldProduct();
+    cGZBuffer* picture =
+        product != nullptr ? mPictures.MakeProductPicture(*product) : mPictures.MakePicture(*object->GetDefinition());
     if (picture == nullptr) return;
     const int32_t w = picture->Width(), h = picture->Height();
     const int32_t x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;

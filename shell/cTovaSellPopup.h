@@ -22,6 +22,7 @@ class cXObject;
 namespace shell {
 
 class CPState;
+class Product;
 class ProductPictures;
 
 class cTovaSellPopup : private windows::iDisposeSubject, private windows::iDisposeHost {
@@ -46,6 +47,10 @@ public:
 
 private:
     tova::cXObject* Object() const;
+    // The catalogue entry of the held object: a part of a group that covers
+    // several tiles is sold under its group's entry. Null when the catalogue
+    // has none.
+    const Product* HeldProduct() const;
     cMoveTool* MoveTool() const;
     bool MakeWindow();
     // The popup window while it exists, else null.

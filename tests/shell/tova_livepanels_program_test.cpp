@@ -202,6 +202,17 @@ TEST_F(TovaLivePanelsProgram, TheSellPopupNamesTheHeldChairAndAClickSellsItForTh
     EXPECT_EQ(std::stoi(objects[1]), std::stoi(objects[0]) - 1) << out;
 }
 
+TEST_F(TovaLivePanelsProgram, TheSellPopupNamesAPartOfALargerObjectByItsCatalogueEntry) {
+    // The sofa covers two tiles and the door is a front and a back part:
+    // each is sold under the catalogue's entry for the whole object.
+    const std::string out = Play("ticks 20\nkey f2\nticks 3\ntilemove 4 6\nticks 2\ntileclick 4 6\nticks 40\n"
+                                 "print sellpopup\nkey esc\nticks 3\ntilemove 7 6\nticks 2\ntileclick 7 6\nticks 40\n"
+                                 "print sellpopup\n");
+    EXPECT_EQ(Values(out, "sellpopup"),
+              (std::vector<std::string>{"Sell the Sofa for $500.", "Sell the Plain Door for $200."}))
+        << out;
+}
+
 TEST_F(TovaLivePanelsProgram, ACameraPictureJoinsTheAlbumAndStaysAfterSaveAndRestart) {
     const std::string first = Play("print album\nkey f4\nticks 3\ntileclick 8 6\nticks 3\nprint album\n"
                                    "key f5\nticks 3\npress optsave\nticks 5\n");

@@ -432,6 +432,23 @@ TEST_F(TovaProgram, ConsoleLinesAnswerInTheirBoxOrAct) {
     EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()), shown);
 }
 
+// The console's help window, opened from the console line as a player does:
+// OK (Enter) puts the chosen command into the line for its arguments, and
+// Escape closes the window leaving the line as typed.
+TEST_F(TovaProgram, TheConsoleHelpWindowFillsTheLineOnOkAndLeavesItOnEscape) {
+    const std::string open = "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\nticks 2\n";
+    const ProgramRun run = Run(open + "char help ro\nkey enter\nticks 3\nkey down\nkey enter\n"
+                                      "ticks 3\nprint consoleline\nkey esc\nticks 2\nprint consoleline\n" +
+                                   open + "char help\nkey enter\nticks 3\nkey esc\nticks 3\nprint consoleline\n",
+                               {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // "help ro" lists brondelvix first; Down chooses the next command.
+    EXPECT_EQ(run.out.substr(std::string(kTovaSteps).size()),
+              "state consoleline \"browser_failsafe \"\n"
+              "state consoleline none\n"
+              "state consoleline \"help\"\n");
+}
+
 TEST_F(TovaProgram, RunTakesADayOrAFrameCount) {
     for (const char* wrong : {"run week\n", "run -3\n", "run\n", "run 10 day\n", "run 1234567890\n"}) {
         const ProgramRun run = Run(wrong, {"-house:1"});

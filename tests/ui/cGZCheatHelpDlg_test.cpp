@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "framework/cGZCheatCodeManager.h"
 #include "ui/controls/GZConsole.h"
 #include "ui/controls/cGZCheatHelpDlg.h"
+#include "ui/controls/cGZSystemButton.h"
 #include "ui/controls/cGZWinText.h"
 #include "ui/controls/cGZWinTextEdit2.h"
 #include "ui/controls/cGZWinTextList.h"
@@ -17,6 +19,8 @@ namespace {
 using namespace tova_test;
 
 bool Nothing(cCheatCommandLine&, void*) { return true; }
+
+std::array<int32_t, 4> Corners(const cRZRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 class ConsoleHelp : public WinTest {
 protected:
@@ -30,6 +34,10 @@ protected:
         dialog = new cGZCheatHelpDlg(cheats);
         ASSERT_TRUE(root->AddChild(dialog));  // known to the manager; each modal run adds it again
         root->RemoveChild(dialog);
+        dialog->SetConsoleLine([this](const cRZString& text) {
+            consoleLine = text;
+            ++consoleShown;
+        });
         view = std::make_unique<cGZCheatHelpView>(*dialog);
         cheats.SetHelpView(view.get());
     }
@@ -40,14 +48,15 @@ protected:
         GetWinCtrlMgr()->Shutdown();
     }
     // Runs a console line; `during` looks at the open help window, then
-    // Enter closes it.
-    void Run(const char* line, const std::function<void()>& during) {
+    // `close` (Enter when not given) closes it.
+    void Run(const char* line, const std::function<void()>& during, const std::function<void()>& close = {}) {
         int frame = 0;
         screen->afterFrame = [&] {
             if (++frame == 2) {
                 EXPECT_EQ(mgr->GetModal(), dialog);
                 during();
-                dialog->OnKeyDown(13, 0);
+                if (close) close();
+                else dialog->OnKeyDown(13, 0);
             }
         };
         cheats.ExecuteCheatLine(line);
@@ -56,6 +65,8 @@ protected:
     }
     FakeFont font;
     cGZCheatCodeManager cheats{false};
+    cRZString consoleLine{"untouched"};
+    int consoleShown = 0;
     cGZCheatHelpDlg* dialog = nullptr;
     std::unique_ptr<cGZCheatHelpView> view;
 };
@@ -76,6 +87,68 @@ TEST_F(ConsoleHelp, HelpListsTheCommandsAndShowsTheSelectedOnesUsage) {
         EXPECT_STREQ(dialog->GetList()->GetItemText(0).c_str(), "beta");
     });
     EXPECT_EQ(mgr->GetModal(), nullptr);
+}
+
+TEST_F(ConsoleHelp, OkPutsTheChosenCommandIntoTheConsoleLineAndCancelLeavesIt) {
+    enum Close { kEnter, kOk, kDoubleClickSecond, kEscape, kCancel };
+    struct Case {
+        const char* name;
+        const char* line;
+        Close close;
+        const char* console;  // null: the console line is left alone
+    };
+    const Case cases[] = {
+        {"Enter", "help bet", kEnter, "beta "},
+        {"OK", "help", kOk, "alpha "},
+        {"a double click on a row", "help", kDoubleClickSecond, "beta "},
+        {"OK with no row", "help zzz", kOk, ""},
+        {"Escape", "help", kEscape, nullptr},
+        {"Cancel", "help", kCancel, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        consoleLine = "untouched";
+        consoleShown = 0;
+        Run(c.line, [] {}, [&] {
+            switch (c.close) {
+            case kEnter: dialog->OnKeyDown(13, 0); break;
+            case kEscape: dialog->OnKeyDown(27, 0); break;
+            case kOk: dialog->OnCommand(1, reinterpret_cast<intptr_t>(dialog->GetOk())); break;
+            case kCancel: dialog->OnCommand(1, reinterpret_cast<intptr_t>(dialog->GetCancel())); break;
+            case kDoubleClickSecond:
+                dialog->GetList()->SetSelection(1);
+                dialog->OnCommand(cGZWinTextList::kCodeDoubleClick, 1);
+                break;
+            }
+        });
+        EXPECT_EQ(mgr->GetModal(), nullptr) << "the help window closes";
+        if (c.console) {
+            EXPECT_STREQ(consoleLine.c_str(), c.console);
+            EXPECT_EQ(consoleShown, 1);
+        } else {
+            EXPECT_STREQ(consoleLine.c_str(), "untouched");
+            EXPECT_EQ(consoleShown, 0);
+        }
+    }
+}
+
+TEST_F(ConsoleHelp, TheWindowHasItsListBesideTheUsageAndBothButtonsBelow) {
+    Run("help", [&] {
+        const cRZRect area = dialog->GetArea();
+        EXPECT_EQ(Corners(area), (std::array<int32_t, 4>{50, 50, 675, 350}));
+        const cRZRect list = dialog->GetList()->GetArea(), usage = dialog->GetUsage()->GetArea();
+        const cRZRect ok = dialog->GetOk()->GetArea(), cancel = dialog->GetCancel()->GetArea();
+        EXPECT_EQ(list.left, 10);
+        EXPECT_EQ(list.top, 10);
+        EXPECT_LE(list.bottom, ok.top) << "the list stays clear of the buttons";
+        EXPECT_EQ(Corners(usage), (std::array<int32_t, 4>{270, 10, 610, 220}));
+        EXPECT_EQ(ok.left, 40);
+        EXPECT_EQ(ok.top, 250);
+        EXPECT_EQ(cancel.left, 180);
+        EXPECT_EQ(cancel.top, 250);
+        EXPECT_STREQ(dialog->GetCancel()->GetText().c_str(), "Cancel");
+        EXPECT_STREQ(dialog->GetOk()->GetText().c_str(), "OK");
+    });
 }
 
 TEST_F(ConsoleHelp, TheConsoleLineIsOneLineOf255AndReportsEnter) {

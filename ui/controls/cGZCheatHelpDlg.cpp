@@ -1,6 +1,9 @@
 #include "ui/controls/cGZCheatHelpDlg.h"
 
+#include <algorithm>
+
 #include "framework/cGZFrameWork.h"
+#include "platform/WindowMessages.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
 #include "ui/controls/cGZWinText.h"
@@ -11,38 +14,43 @@
 
 namespace {
 
-constexpr int32_t kEdge = 12;
-constexpr int32_t kUsageHeight = 40;
-constexpr intptr_t kOkId = 3;
+constexpr int32_t kEdge = 10;
+constexpr int32_t kListWidth = 250;
+constexpr int32_t kButtonTop = 250;
+constexpr int32_t kOkLeft = 40, kCancelLeft = 180;
+constexpr int32_t kUsageLeft = 270, kUsageWidth = 340, kUsageHeight = 210;
+// The message-box labels of the two buttons, used as their command values.
+constexpr intptr_t kOkId = 3, kCancelId = 1;
 
 }  // namespace
 
 bool cGZCheatHelpDlg::Init() {
     const bool result = cGZWinDlg::Init();
     if (mpList) return result;
+    cGZWin::SetArea(kLeft, kTop, kLeft + kWidth, kTop + kHeight);
     cIGZWinCtrlMgr* ctrl = GetWinCtrlMgr();
     cIGZFont* font = ctrl->GetFont(cIGZWinCtrlMgr::kFontLabel);
     mpList = new cGZWinTextList;
     mpList->SetFont(font);
-    mpList->SetVisibleRows(kRows);
+    // As many whole rows as fit above the buttons.
+    const int32_t rowHeight = mpList->GetItemHeight() > 0 ? mpList->GetItemHeight() : 1;
+    mpList->SetVisibleRows(std::max(1, (kButtonTop - 2 * kEdge) / rowHeight));
     // The rows' captions are dark: the list is light under them.
     mpList->SetFillColor(MakeColor(255, 255, 255));
-    mpList->SetArea(kEdge, kEdge, kWidth - kEdge, kEdge + 10);
+    mpList->SetArea(kEdge, kEdge, kEdge + kListWidth, kButtonTop - kEdge);
     AddChild(mpList);
-    const int32_t usageTop = mpList->GetArea().bottom + kEdge;
-    mpUsage = ctrl->CreateText(0, cRZString(""));
+    mpUsage = ctrl->CreateText(0, cRZString("<unknown>"));
     mpUsage->SetTextFlag(cGZWinText::kFlagWrap, true);
     mpUsage->SetAlignment(0);
-    mpUsage->SetArea(kEdge, usageTop, kWidth - kEdge, usageTop + kUsageHeight);
+    mpUsage->SetArea(kUsageLeft, kEdge, kUsageLeft + kUsageWidth, kEdge + kUsageHeight);
     AddChild(mpUsage);
     mpOk = ctrl->CreateSystemButton(kOkId, GetButtonLabel(static_cast<int>(kOkId)));
-    const int32_t okTop = usageTop + kUsageHeight + kEdge;
-    const int32_t okLeft = (kWidth - mpOk->Width()) / 2;
-    mpOk->SetArea(okLeft, okTop, okLeft + mpOk->Width(), okTop + mpOk->Height());
+    mpOk->SetArea(kOkLeft, kButtonTop, kOkLeft + mpOk->Width(), kButtonTop + mpOk->Height());
     AddChild(mpOk);
-    cGZWin::SetArea(mArea.left, mArea.top, mArea.left + kWidth, mArea.top + okTop + mpOk->Height() + kEdge);
+    mpCancel = ctrl->CreateSystemButton(kCancelId, GetButtonLabel(static_cast<int>(kCancelId)));
+    mpCancel->SetArea(kCancelLeft, kButtonTop, kCancelLeft + mpCancel->Width(), kButtonTop + mpCancel->Height());
+    AddChild(mpCancel);
     if (mnFillColor == 0) mnFillColor = MakeColor(188, 188, 188);
-    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mgr->GetRootWin()) CenterInRect(mgr->GetRootWin()->GetArea());
     return result;
 }
 
@@ -54,6 +62,24 @@ bool cGZCheatHelpDlg::Draw(bool) {
     return true;
 }
 
+void cGZCheatHelpDlg::Ok() {
+    const int32_t row = mpList ? mpList->GetSelection() : -1;
+    mChosen = row >= 0 ? mpList->GetItemText(row) + " " : cRZString("");
+    mbChosen = true;
+    EndDialog(kResult);
+}
+
+void cGZCheatHelpDlg::BeginModal() {
+    mbChosen = false;
+    cGZWinDlg::BeginModal();
+}
+
+void cGZCheatHelpDlg::EndModal() {
+    cGZWinDlg::EndModal();
+    if (mbChosen && mConsoleLine) mConsoleLine(mChosen);
+    mbChosen = false;
+}
+
 bool cGZCheatHelpDlg::OnCommand(intptr_t code, intptr_t source) {
     if (code == cGZWinTextList::kCodeSelection) {
         // The selected command's usage text.
@@ -62,16 +88,28 @@ bool cGZCheatHelpDlg::OnCommand(intptr_t code, intptr_t source) {
         mpUsage->SetText(usage ? *usage : cRZString(""));
         return true;
     }
+    if (code == cGZWinTextList::kCodeDoubleClick && source >= 0) {
+        Ok();
+        return true;
+    }
     if (code == 1 && mpOk && source == reinterpret_cast<intptr_t>(mpOk)) {
-        EndDialog(static_cast<int32_t>(kOkId));
+        Ok();
+        return true;
+    }
+    if (code == 1 && mpCancel && source == reinterpret_cast<intptr_t>(mpCancel)) {
+        EndDialog(kResult);
         return true;
     }
     return cGZWinDlg::OnCommand(code, source);
 }
 
 bool cGZCheatHelpDlg::OnKeyDown(uint32_t key, uint32_t modifiers) {
-    if (key == 13 || key == 27) {
-        EndDialog(static_cast<int32_t>(kOkId));
+    if (key == platform::kVkReturn) {
+        Ok();
+        return true;
+    }
+    if (key == platform::kVkEscape) {
+        EndDialog(kResult);
         return true;
     }
     if (mpList) return mpList->OnKeyDown(key, modifiers);

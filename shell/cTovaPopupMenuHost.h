@@ -1,0 +1,18 @@
+// Shows the developer pop-up menus (the animation preview's list of a
+// person's animations) as a modal menu box at the pointer, run as the game's
+// dialogs are so that a script's answer chooses for it.
+#pragma once
+
+#include "simulation/MenuWrap.h"
+
+class cTovaApp;
+
+class cTovaPopupMenuHost : public PopupMenuHost {
+public:
+    explicit cTovaPopupMenuHost(cTovaApp& app) : mApp(app) {}
+
+    int32_t TrackPopup(const MenuWrap& menu, int32_t x, int32_t y) override;
+
+private:
+    cTovaApp& mApp;
+};
