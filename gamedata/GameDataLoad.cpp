@@ -118,7 +118,7 @@ bool GlobalContext::LoadSteps(intptr_t window, int32_t width, int32_t height, co
   timer.Start();
   s.LoadCharacterData(gameData);
   timer.Stop();
-  s.DebugOutput(std::to_string(timer.GetElapsedMicroseconds32()) + "u\n");
+  s.ReportCharacterLoadTime(timer.GetElapsedMicroseconds32());
 
   s.Broadcast(kCommandBeforeSeed, 0);
   // Sixtieths of a second since the machine started, in 64 bits: in 32 the

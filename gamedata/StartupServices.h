@@ -97,6 +97,9 @@ class StartupServices {
   virtual void SetAnimationSearchPath(const std::string& /*folders*/) {}
   virtual void LoadCharacterData(const std::string& /*folder*/) {}
   virtual void DebugOutput(const std::string& /*text*/) {}
+  // How long the character data took to load: a developer's figure, by
+  // default a debug line of the microseconds followed by "u".
+  virtual void ReportCharacterLoadTime(uint32_t microseconds) { DebugOutput(std::to_string(microseconds) + "u\n"); }
 
   // Sends a command to everyone who listens for the game's commands.
   virtual void Broadcast(int32_t /*command*/, intptr_t /*argument*/) {}

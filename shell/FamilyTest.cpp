@@ -132,6 +132,11 @@ void FamilyTest::MakeFamily(int32_t& n) {
                 break;
         }
     }
+    // Every member deleted again leaves a family of nobody, which no screen
+    // can show or move in: it goes as a removed family does.
+    std::vector<int32_t> left;
+    GetFamilyMembers(family, left);
+    if (left.empty() && DeleteFamily(family)) FamilyTestLog("Removed family " + std::to_string(family) + "\n");
 }
 
 void FamilyTest::RemoveFamily(const std::vector<int32_t>& unhoused) {

@@ -21,6 +21,7 @@
 class StringSet;
 class cEventLog;
 class cIGZFont;
+class cRZCursor;
 
 namespace windows {
 class cTutorialIcon;
@@ -154,6 +155,10 @@ public:
     void SetDialogActive(bool active) { mbDialogUp = active; }
     bool IsDialogActive() const { return mbDialogUp; }
     void SetPausedBanner(bool shown, bool withTimer);
+    // The wait cursor at once, for work that holds up the frames (a save, a
+    // lot being loaded); the view's next draw gives the pointer back.
+    void SetBusyCursor();
+    bool IsBusyCursorShown() const { return mbBusyCursor; }
     bool IsBannerShown() const { return mbBannerShown; }
     const std::string& GetPausedText() const { return mPausedText; }
     int32_t GetBannerMs() const { return mnBannerMs; }
@@ -225,6 +230,9 @@ private:
     bool mbFpsShown = false;
     std::string mFpsText = "Unknown";
     bool mbCapturing = false;
+    // The cursor the pointer showed before the wait cursor, while it shows.
+    cRZCursor* mpCursorBeforeBusy = nullptr;
+    bool mbBusyCursor = false;
     bool mbToolButtonDown = false;
     // The pointer's last point over the view, for the lot view's cutaway.
     int32_t mPointerX = 0, mPointerY = 0;

@@ -12,6 +12,7 @@
 #include "shell/cScrollAnchor.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/cGZWinMgrW95.h"
+#include "ui/cRZCursorManager.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
 #include "windows/cTutorialIcon.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int32_t kTovaViewBannerTop = 20;
 constexpr intptr_t kTovaViewBannerTimer = 1;
+// The hourglass of the program's cursor table.
+constexpr int32_t kTovaViewBusyCursor = 3;
 constexpr int32_t kTovaViewIconLeft = 32, kTovaViewIconStep = 50, kTovaViewIconTop = 32, kTovaViewIconCell = 45;
 
 // The paused banner: the text in the banner font, on nothing.
@@ -98,7 +101,26 @@ bool cDDDTovaView::Draw(bool) {
         mbDrawing = false;
     }
     if (mbCapturing) CaptureScreen();
+    if (mbBusyCursor) {
+        mbBusyCursor = false;
+        if (cGZWinMgrW95* mgr = GZWinMgr()) {
+            mgr->SetOverrideCursor(nullptr, true);
+            mgr->ApplyCursor(mpCursorBeforeBusy, this);
+        }
+        mpCursorBeforeBusy = nullptr;
+    }
     return true;
+}
+
+void cDDDTovaView::SetBusyCursor() {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    cRZCursorManager* cursors = mgr != nullptr ? mgr->GetCursorManager() : nullptr;
+    cRZCursor* busy = cursors != nullptr ? cursors->GetCursor(kTovaViewBusyCursor) : nullptr;
+    if (busy == nullptr) return;
+    if (!mbBusyCursor) mpCursorBeforeBusy = mgr->GetCurrentCursor();
+    mbBusyCursor = true;
+    mgr->SetOverrideCursor(busy, true);
+    mgr->ApplyCursor(busy, this);
 }
 
 void cDDDTovaView::SetPausedBanner(bool shown, bool withTimer) {

@@ -32,6 +32,8 @@ public:
     void ReportProgress(uint32_t code, const char* text) override;
     // The start-up's developer lines go to the game's debug output.
     void DebugOutput(const std::string& text) override;
+    // Kept off standard error: the player has no use for it on every start.
+    void ReportCharacterLoadTime(uint32_t) override {}
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
     // The character library of the data root's character and animation
     // folders becomes the people's.

@@ -265,6 +265,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     // the lot now would free the object, its tree and the question beneath
     // the running call. The load is refused until the question is answered.
     if (mnObjectQuestions > 0) return false;
+    if (mpGameView) mpGameView->SetBusyCursor();
     mCommandFlags.lotLoading = true;
     mPeoplesMarkers.clear();
     // The old view draws the world the load replaces.

@@ -32,6 +32,7 @@ int32_t cTovaSaveQuitHost::CurrentLot() {
 }
 
 int cTovaSaveQuitHost::SaveCurrentLot() {
+    if (mApp.GameView() != nullptr) mApp.GameView()->SetBusyCursor();
     tova::Neighborhood* hood = SaveQuitNeighborhood(mApp);
     return hood ? hood->SaveCurrentLot() : -1;
 }

@@ -127,6 +127,15 @@ TEST_F(FamilyTestRun, TwoHundredSeededOperationsRunCleanAndRepeatExactly) {
     // Made minus removed is what is left unhoused.
     EXPECT_EQ(Unhoused(), before + static_cast<int32_t>(Count(first, "Made family ")) -
                               static_cast<int32_t>(Count(first, "Removed family ")));
+    // No family is left without members, even one whose last member was
+    // deleted on its last pass.
+    std::vector<int32_t> families;
+    GetUnhousedFamilies(families);
+    for (const int32_t family : families) {
+        std::vector<int32_t> members;
+        GetFamilyMembers(family, members);
+        EXPECT_FALSE(members.empty()) << "family " << family << "\n" << first;
+    }
 
     // The same seed on a fresh copy of the starter data writes the same log;
     // another seed does not.

@@ -15,6 +15,8 @@
 #include "shell/cActionIcon.h"
 #include "shell/iMainViewGame.h"
 #include "support/ToolFakes.h"
+#include "ui/cRZCursor.h"
+#include "ui/cRZCursorManager.h"
 #include "windows/cWinPictureInPicture.h"
 #include "windows/iPipHost.h"
 
@@ -364,6 +366,27 @@ TEST_F(MainViewWindows, TheIconsShowTheQueuesPictures) {
     game.queue.clear();
     view->UpdateActionIcons();
     EXPECT_TRUE(view->GetActiveIcons().empty());
+}
+
+TEST_F(MainViewWindows, TheHourglassShowsAtOnceForABusySpellAndTheNextDrawGivesThePointerBack) {
+    const std::string sys = std::string(TOVA_BIN_DIR) + "/../data/Res/UI/Shared/Sys/";
+    auto* arrow = new cRZCursor(sys + "arrow.cur");
+    auto* hourglass = new cRZCursor(sys + "hourglass.cur");
+    ASSERT_TRUE(arrow->IsLoaded() && hourglass->IsLoaded());
+    ASSERT_TRUE(mgr->GetCursorManager()->AddCursor(arrow, 1));
+    ASSERT_TRUE(mgr->GetCursorManager()->AddCursor(hourglass, 3));
+    mgr->ApplyCursor(arrow, view);
+    ASSERT_EQ(host->CurrentCursor(), arrow->GetHandle());
+    // Shown at once, before any frame: the work that follows holds them up.
+    view->SetBusyCursor();
+    EXPECT_TRUE(view->IsBusyCursorShown());
+    EXPECT_EQ(host->CurrentCursor(), hourglass->GetHandle());
+    view->SetBusyCursor();  // a second spell inside the first
+    view->Invalidate();
+    Frame();
+    EXPECT_FALSE(view->IsBusyCursorShown());
+    EXPECT_EQ(host->CurrentCursor(), arrow->GetHandle()) << "the cursor from before the first spell";
+    EXPECT_EQ(mgr->GetOverrideCursor(), nullptr);
 }
 
 }  // namespace

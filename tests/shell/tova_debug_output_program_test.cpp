@@ -1,8 +1,10 @@
 // The game's debug output: what the start-up reports only there (a damaged
-// lot position table) reaches standard error, and the game goes on.
+// lot position table) reaches standard error, and the game goes on; the
+// start-up's timing figure does not.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -31,6 +33,9 @@ TEST_F(TovaDebugOutput, ADamagedLotPositionTableIsReportedAndTheGameStillStarts)
         ASSERT_EQ(run.code, 0) << c.what << ": " << run.err;
         EXPECT_NE(run.out.find("state lot 0"), std::string::npos) << c.what;
         EXPECT_EQ(run.err.find(kReport) != std::string::npos, c.reported) << c.what << ": " << run.err;
+        // The load's timing is no news to the player: no line of a number
+        // of microseconds.
+        EXPECT_FALSE(std::regex_search(run.err, std::regex("(^|\n)[0-9]+u\n"))) << c.what << ": " << run.err;
     }
 }
 

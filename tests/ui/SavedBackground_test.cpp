@@ -46,82 +46,72 @@ protected:
 
 struct Kind {
     const char* name;
-    // Makes the control at (10, 10) in the owner with the copy on or off.
-    std::function<cGZWin*(ProbeWin*, bool)> make;
+    // Makes the control with the copy on or off.
+    std::function<cGZWin*(bool)> make;
     // What the control shows at the probe point without a copy.
     uint32_t without;
+    // Where it goes in the owner.
+    cRZRect area;
 };
 
 TEST_F(SavedBackground, EachControlKeepsThePictureItFirstDrewOver) {
     const Kind kinds[] = {
         {"check box",
-         [](ProbeWin* owner, bool on) -> cGZWin* {
+         [](bool on) -> cGZWin* {
              auto* check = new cGZWinCheck;
              cGZBuffer* strip = ClearStrip(60, 10);
              check->SetBoxStrip(strip, false);
              strip->Release();
              check->SetSaveBackground(on);
-             check->SetArea(10, 10, 70, 40);
-             owner->AddChild(check);
-             check->Show();
              return check;
          },
-         kLater},
+         kLater, {10, 10, 70, 40}},
         {"static text",
-         [](ProbeWin* owner, bool on) -> cGZWin* {
+         [](bool on) -> cGZWin* {
              auto* text = new cGZWinText;
              text->SetOpaque(false);
              text->SetSaveBackground(on);
-             text->SetArea(10, 10, 70, 40);
-             owner->AddChild(text);
-             text->Show();
              return text;
          },
-         kLater},
+         kLater, {10, 10, 70, 40}},
         {"text edit",
-         [](ProbeWin* owner, bool on) -> cGZWin* {
+         [](bool on) -> cGZWin* {
              auto* edit = new cGZWinTextEdit2;
              edit->SetColors(kEditFill, 0, 0);
              edit->SetSaveBackground(on);
-             edit->SetArea(10, 10, 70, 40);
-             owner->AddChild(edit);
-             edit->Show();
              return edit;
          },
-         kEditFill},
+         kEditFill, {10, 10, 70, 40}},
         {"slider",
-         [](ProbeWin* owner, bool on) -> cGZWin* {
+         [](bool on) -> cGZWin* {
              auto* slider = new cGZWinSlider;
-             slider->SetArea(10, 10, 30, 110);
              cGZBuffer* strip = ClearStrip(20, 40);
              slider->SetImage(strip, false);
              strip->Release();
              slider->SetSaveBackground(on);
-             owner->AddChild(slider);
-             slider->Show();
              return slider;
          },
-         kLater},
+         kLater, {10, 10, 30, 110}},
         {"scroll bar",
-         [](ProbeWin* owner, bool on) -> cGZWin* {
+         [](bool on) -> cGZWin* {
              auto* bar = new cGZWinScrollbar;
-             bar->SetArea(10, 10, 26, 110);
              cGZBuffer* strip = ClearStrip(16 * 12, 16);
              bar->SetImage(strip, false);
              strip->Release();
              bar->SetSaveBackground(on);
-             owner->AddChild(bar);
-             bar->Show();
              return bar;
          },
-         kLater},
+         kLater, {10, 10, 26, 110}},
     };
     for (const Kind& kind : kinds) {
         for (const bool on : {true, false}) {
             SCOPED_TRACE(std::string(kind.name) + (on ? " with its copy" : " without"));
             owner->mRgb = kFirst;
             owner->Invalidate();
-            cGZWin* control = kind.make(owner, on);
+            cGZWin* control = kind.make(on);
+            control->SetArea(kind.area.left, kind.area.top, kind.area.right, kind.area.bottom);
+            owner->AddChild(control);
+            control->Show();
             Frame();
             if (on) ExpectColour(kFirst, "first draw");
             // The owner changes beneath the control and draws again.

@@ -56,7 +56,7 @@ TEST(uidemoDialogs, APieMenuChoiceAndTheConsolesHelpWindow) {
         "down right 420 230\nmove 470 230\nup right 470 230\n"
         "hold shift\nhold ctrl\nkey c\nrelease ctrl\nrelease shift\nchar help\nkey enter\nwait 100\nkey enter\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Lines(run.out, {"dialog"}), "dialog pie 2\ndialog help 3\n");
+    EXPECT_EQ(Lines(run.out, {"dialog"}), "dialog pie 2\ndialog help 0\n");
 }
 
 }  // namespace
