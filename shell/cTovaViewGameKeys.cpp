@@ -18,6 +18,7 @@
 #include "simulation/people/CharacterData.h"
 #include "simulation/people/cXPerson.h"
 #include "windows/cWinPeople.h"
+#include "windows/iPeoplePanelHost.h"
 #include "world/cFixedWorld.h"
 
 namespace shell {
