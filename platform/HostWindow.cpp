@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace platform {
 
@@ -19,6 +20,13 @@ std::unique_ptr<HostWindow> HostWindow::Create(const HostWindowOptions& options,
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
     if ((headless && *headless && std::strcmp(headless, "0") != 0) || !display) return CreateHeadless(options);
     return CreateSdl(options, error);
+}
+
+std::unique_ptr<HostWindow> HostWindow::Open(const HostWindowOptions& options, bool headless, const char* program) {
+    std::string error;
+    std::unique_ptr<HostWindow> host = headless ? CreateHeadless(options) : CreateSdl(options, &error);
+    if (!host) std::cerr << program << ": no window: " << error << "\n";
+    return host;
 }
 
 void HostWindow::CursorPosition(int32_t& x, int32_t& y) const {

@@ -55,6 +55,9 @@ public:
     // SDL when a display is there (DISPLAY or WAYLAND_DISPLAY set, or an SDL
     // video driver named) and TOVA_HEADLESS is not set; headless otherwise.
     static std::unique_ptr<HostWindow> Create(const HostWindowOptions& options, std::string* error = nullptr);
+    // The in-memory window when asked for, else an SDL window; nothing after
+    // "PROGRAM: no window: REASON" on standard error.
+    static std::unique_ptr<HostWindow> Open(const HostWindowOptions& options, bool headless, const char* program);
 
     virtual ~HostWindow();
     HostWindow(const HostWindow&) = delete;

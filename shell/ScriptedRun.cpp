@@ -1,9 +1,7 @@
 #include "shell/ScriptedRun.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
@@ -50,19 +48,7 @@ void ScriptedRun::Say(const std::string& line) {
 }
 
 int ScriptedRun::LoadScript(const std::string& path, std::vector<InputStep>& steps) {
-    if (path.empty()) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "tova: cannot read " << path << "\n";
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ParseInputScript(text.str(), steps, error, ScriptExtraVerbs())) {
-        std::cerr << error << "\n";
-        return 2;
-    }
+    if (const int bad = ReadInputScriptFile(path, "tova", steps, ScriptExtraVerbs())) return bad;
     for (const InputStep& step : steps)
         if (step.kind == InputStep::Print && !IsScriptPrintName(step.text)) {
             std::cerr << "script:" << step.line << ": unknown print name '" << step.text << "'\n";

@@ -42,12 +42,15 @@ class cWinNeighborhood;
 class cTovaSaveQuitHost;
 class cTovaDialogShell;
 class cScrapbook;
+class cShellFlatView;
+class cToolSet;
 
 namespace platform {
 class HostWindow;
 }
 
 namespace tova {
+class cSimulator;
 struct GlobalContext;
 struct HouseViewCheatContext;
 class cShellStartupServices;
@@ -310,6 +313,23 @@ private:
     void SetUpControlsAndCursors();
     void ResetCursor();
     void CreateInputMethodWindows();
+    // The steps of FinishStartup: SettleNeighborhood is false when the game
+    // ends instead.
+    void ShowMainView();
+    void InstallConsole();
+    bool SettleNeighborhood();
+    void PlayHouseSwitch();
+    // The steps of CreateMainWindows.
+    void InstallSoundStartup();
+    void ConnectLoadedGame();
+    void CreateGameView(cShellFlatView& flat);
+    void InstallWebPainters();
+    void HookPanelToView();
+    // The steps of LoadLot.
+    void MakePeopleHost();
+    void WatchLotObjects(int32_t lot, tova::cSimulator& sim);
+    cToolSet* LotTools();
+    void ConnectLotView(cToolSet& tools);
     void OpenNeighborhoodScreen();
     // The family bin and its dialogs' boxes, modal runs and looks editor.
     void InstallFamilyScreens();

@@ -272,18 +272,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     RemoveHouseView();
     // People walk, animate and tire by the lot's clock, from the load on: a
     // busy person's pose read from the lot is timed by the clock read with it.
-    if (!mpPeopleHost) {
-        mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
-            [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
-        mpPeopleHost->SetMoneyShower([this](const tova::cXPerson& person, int32_t amount) {
-            if (mpHouseView)
-                mpHouseView->Money().Show(person.GetId(), amount, windows::FormatMoneyText(amount, GetLanguage()));
-        });
-        mpPeopleHost->SetMessageShower([this](const std::string& text, const std::string& title) {
-            ShowMessageBox(text.c_str(), title.c_str(), 0, 0);
-        });
-        tova::SetPeopleHost(mpPeopleHost.get());
-    }
+    if (!mpPeopleHost) MakePeopleHost();
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);
     mCommandFlags.lotLoading = false;
     if (loaded != 0) {
@@ -291,51 +280,11 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         return false;
     }
     mnLot = lot;
-    if (tova::cSimulator* sim = mpContext->simulator) {
-        mpErrorReport = std::make_unique<tova::ObjectErrorReport>();
-        mpErrorReport->SetHouseNumber(lot);
-        mpErrorReport->SetTickSource([sim] { return sim->GetTickCount(); });
-        mpErrorReport->SetObserver([this](tova::cXObject& o) {
-            ++mnObjectErrors;
-            if (tova_app::gObjectErrorHook) tova_app::gObjectErrorHook(o.GetId(), tova::ObjectErrorMessage(o.GetErrorCode()));
-        });
-        sim->SetErrorReport(mpErrorReport.get());
-        // The objects ask the shell for live mode, the funds and "debug_objects".
-        mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, sim, Switch("debug_objects"));
-        if (tova::ObjectModule* module = sim->GetObjectModule()) module->SetShell(mpGameShell.get());
-    }
+    if (mpContext->simulator) WatchLotObjects(lot, *mpContext->simulator);
     InstallHouseView(lot);
-    // The build and buy tools work on the lot just loaded.
-    cToolSet* tools = mpContext->toolSet;
-    if (!tools) {
-        shell::cTovaBuyTools::Lot parts;
-        auto* lotWorld = mpContext->house && mpContext->house->HasWorld()
-                             ? dynamic_cast<cLotWorld*>(&mpContext->house->World())
-                             : nullptr;
-        parts.world = lotWorld ? &lotWorld->World() : nullptr;
-        parts.module = mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
-        parts.catalogue = mpContext->objectFolder;
-        parts.simulator = mpContext->simulator;
-        parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
-        parts.mainView = [this] { return tova_app::LiveView(mpGameView); };
-        parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
-            if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
-        };
-        parts.clearSaleValue = [this] {
-            if (mpSubPanels) mpSubPanels->ClearSaleValue();
-        };
-        mpBuyTools = std::make_unique<shell::cTovaBuyTools>(*mpState, parts);
-        tools = &mpBuyTools->GetToolSet();
-    }
+    cToolSet* tools = LotTools();
     mpState->SetLinks({mpContext->simulator, tools, shell::GetLotView(), tova::GetShellSound(), mpCPGame.get()});
-    if (mpHouseView) {
-        // Roofs draw through the people's 3D device when the game has one;
-        // the view's undo commands reach the tools' history.
-        mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
-        mpHouseView->Viewer().SetUndoManager(&tools->GetUndoManager());
-        shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); },
-                                   [this] { mCommandFlags.unsavedChanges = true; });
-    }
+    if (mpHouseView) ConnectLotView(*tools);
     // A new lot starts with nobody selected.
     if (mpCPGame) mpCPGame->SetLotSelectedPerson(-1);
     mpState->ResetToLive();
@@ -350,6 +299,69 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
                        0, 0);
     return true;
+}
+
+// The people's host: people walk, animate and tire by the lot's clock, and
+// show their money and messages through the view and the boxes.
+void cTovaApp::MakePeopleHost() {
+    mpPeopleHost = std::make_unique<shell::cTovaPeopleHost>(
+        [this]() -> const tova::cSimulator* { return mpContext ? mpContext->simulator : nullptr; });
+    mpPeopleHost->SetMoneyShower([this](const tova::cXPerson& person, int32_t amount) {
+        if (mpHouseView)
+            mpHouseView->Money().Show(person.GetId(), amount, windows::FormatMoneyText(amount, GetLanguage()));
+    });
+    mpPeopleHost->SetMessageShower([this](const std::string& text, const std::string& title) {
+        ShowMessageBox(text.c_str(), title.c_str(), 0, 0);
+    });
+    tova::SetPeopleHost(mpPeopleHost.get());
+}
+
+// The lot's object errors are reported and counted, and the objects ask the
+// shell for live mode, the funds and "debug_objects".
+void cTovaApp::WatchLotObjects(int32_t lot, tova::cSimulator& sim) {
+    mpErrorReport = std::make_unique<tova::ObjectErrorReport>();
+    mpErrorReport->SetHouseNumber(lot);
+    mpErrorReport->SetTickSource([&sim] { return sim.GetTickCount(); });
+    mpErrorReport->SetObserver([this](tova::cXObject& o) {
+        ++mnObjectErrors;
+        if (tova_app::gObjectErrorHook) tova_app::gObjectErrorHook(o.GetId(), tova::ObjectErrorMessage(o.GetErrorCode()));
+    });
+    sim.SetErrorReport(mpErrorReport.get());
+    mpGameShell = std::make_unique<shell::cTovaGameShell>(*mpState, &sim, Switch("debug_objects"));
+    if (tova::ObjectModule* module = sim.GetObjectModule()) module->SetShell(mpGameShell.get());
+}
+
+// The build and buy tools that work on the lot just loaded: the game's own
+// when it has them, else tools made for this lot.
+cToolSet* cTovaApp::LotTools() {
+    if (cToolSet* tools = mpContext->toolSet) return tools;
+    shell::cTovaBuyTools::Lot parts;
+    auto* lotWorld = mpContext->house && mpContext->house->HasWorld()
+                         ? dynamic_cast<cLotWorld*>(&mpContext->house->World())
+                         : nullptr;
+    parts.world = lotWorld ? &lotWorld->World() : nullptr;
+    parts.module = mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    parts.catalogue = mpContext->objectFolder;
+    parts.simulator = mpContext->simulator;
+    parts.view = mpHouseView ? &mpHouseView->Viewer() : nullptr;
+    parts.mainView = [this] { return tova_app::LiveView(mpGameView); };
+    parts.showSaleValue = [this](int32_t object, bool shown, bool refund, float factor) {
+        if (mpSubPanels) mpSubPanels->ShowSaleValue(object, shown, refund, factor);
+    };
+    parts.clearSaleValue = [this] {
+        if (mpSubPanels) mpSubPanels->ClearSaleValue();
+    };
+    mpBuyTools = std::make_unique<shell::cTovaBuyTools>(*mpState, parts);
+    return &mpBuyTools->GetToolSet();
+}
+
+// Roofs draw through the people's 3D device when the game has one; the
+// view's undo commands reach the tools' history and its camera the album.
+void cTovaApp::ConnectLotView(cToolSet& tools) {
+    mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
+    mpHouseView->Viewer().SetUndoManager(&tools.GetUndoManager());
+    shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); },
+                               [this] { mCommandFlags.unsavedChanges = true; });
 }
 
 void cTovaApp::PaceStartupFrame() {

@@ -437,77 +437,91 @@ void cTovaApp::FinishStartup() {
         mpSplash = nullptr;
     }
     mpProgressSet.reset();
-    if (mpRoot && mpMainView) {
-        mpRoot->AddChild(mpMainView);
-        mpMainView->SetFlag(kGZWinVisible, true);
-        for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
-        // The sub-panels' popups among them show only when asked.
-        if (mpSubPanels) mpSubPanels->HidePopupWindows();
-        // So does the picture-in-picture inset.
-        if (windows::cWinPictureInPicture* pip = mpGameView ? mpGameView->GetPictureInPicture() : nullptr;
-            pip != nullptr && !pip->IsInsetShown())
-            pip->Hide();
-        ShowTutorialIcon();
-        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
-    }
+    if (mpRoot && mpMainView) ShowMainView();
     // The window tree is the main thread's: the input-method windows join
     // it here rather than on the loading thread.
     CreateInputMethodWindows();
-    // The console line (Shift+Ctrl+C) runs the game's commands.
-    if (cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr) {
-        mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
-        BuildConsoleCommandTable(*cheats, *mpConsoleHost);
-        mpConsoleHost->Attach(*cheats);
-        mpHouseViewCheats = std::make_unique<tova::HouseViewCheatContext>();
-        mpHouseViewCheats->messageBox = [this](const char* text, const char* title) {
-            ShowMessageBox(text, title, 0, 0);
-        };
-        mpHouseViewCheats->sweepMeter = [this](bool on) {
-            if (windows::cWinCPanel* panel = mpPanelHost ? mpPanelHost->Panel() : nullptr) panel->ShowSweepMeter(on);
-        };
-        tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
-        mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
-        cWinNeighborhood::SetConsole(cheats);
-    }
+    InstallConsole();
     std::string neighborhood;
     if (tova::MakeNeighborhoodPath(nullptr, nullptr, neighborhood)) tova::ClearReadOnlyFlags(neighborhood);
     mbStartingUp = false;
-    // The families and neighbours the neighbourhood screen shows.
-    // A file it cannot take as it was is told, kept aside, and replaced
-    // only when the player says so; else the game ends with nothing written.
-    if (mpContext && mpContext->neighborhood) {
-        const int status = mpContext->neighborhood->Init();
-        const auto box = [this](const std::string& text, const std::string& caption, int kind) {
-            return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
-        };
-        if (!tova::SettleNeighborhoodFile(*mpContext->neighborhood, status, box)) {
-            mbNeighborhoodOpens = false;
-            RZGetFramework()->Quit(0);
-            return;
-        }
-    }
+    if (!SettleNeighborhood()) return;
     // The person table learns the neighbours the file brought.
     if (mpStartup) mpStartup->People().RefreshPersonTable();
     // Objects ask the player through picture dialogs.
     mpDialogShell = std::make_unique<cTovaDialogShell>(*this);
     tova::ObjectDialog::SetShell(mpDialogShell.get());
-    // "-house:N" plays lot N at once.
-    cRZString house;
-    if (Switch("house", &house) && mpState) {
-        const std::string number = house.c_str();
-        const bool digits = !number.empty() && number.size() < 6 &&
-                            number.find_first_not_of("0123456789") == std::string::npos;
-        const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
-        // A number no lot can have is told as an unknown lot is.
-        if (!digits) ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
-        // Entered as from the neighbourhood: the lot's modes get their music
-        // and ambience.
-        if (lot >= 0)
-            if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic("bkground_fade");
-        // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
-        // number it plays in the game view instead of the neighbourhood
-        // screen opening over it.
-        if (lot >= 0 && LoadLot(lot, -1) && lot == 0) mbNeighborhoodOpens = false;
-    }
+    PlayHouseSwitch();
     if (mnLot == 0 && mbNeighborhoodOpens) OpenNeighborhoodScreen();
+}
+
+// The main view joins the window tree with its children shown, but for the
+// windows that show only when asked; the game view takes the focus.
+void cTovaApp::ShowMainView() {
+    mpRoot->AddChild(mpMainView);
+    mpMainView->SetFlag(kGZWinVisible, true);
+    for (cGZWin* child : mpMainView->GetChildren()) child->SetFlag(kGZWinVisible, true);
+    // The sub-panels' popups among them show only when asked.
+    if (mpSubPanels) mpSubPanels->HidePopupWindows();
+    // So does the picture-in-picture inset.
+    if (windows::cWinPictureInPicture* pip = mpGameView ? mpGameView->GetPictureInPicture() : nullptr;
+        pip != nullptr && !pip->IsInsetShown())
+        pip->Hide();
+    ShowTutorialIcon();
+    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpGameView) mgr->SetFocus(mpGameView);
+}
+
+// The console line (Shift+Ctrl+C) runs the game's commands and the house
+// viewer's own.
+void cTovaApp::InstallConsole() {
+    cGZCheatCodeManager* cheats = mpGraphics ? mpGraphics->GetMainWindow().GetCheatCodeManager() : nullptr;
+    if (!cheats) return;
+    mpConsoleHost = std::make_unique<cTovaConsoleHost>(*this);
+    BuildConsoleCommandTable(*cheats, *mpConsoleHost);
+    mpConsoleHost->Attach(*cheats);
+    mpHouseViewCheats = std::make_unique<tova::HouseViewCheatContext>();
+    mpHouseViewCheats->messageBox = [this](const char* text, const char* title) {
+        ShowMessageBox(text, title, 0, 0);
+    };
+    mpHouseViewCheats->sweepMeter = [this](bool on) {
+        if (windows::cWinCPanel* panel = mpPanelHost ? mpPanelHost->Panel() : nullptr) panel->ShowSweepMeter(on);
+    };
+    tova::RegisterHouseViewCheats(*cheats, *mpHouseViewCheats);
+    mpGraphics->GetMainWindow().SetConsoleEdit(GZCreateConsoleEdit(ScreenWidth()));
+    cWinNeighborhood::SetConsole(cheats);
+}
+
+// The families and neighbours the neighbourhood screen shows. A file it
+// cannot take as it was is told, kept aside, and replaced only when the
+// player says so; else the game ends with nothing written (false).
+bool cTovaApp::SettleNeighborhood() {
+    if (!mpContext || !mpContext->neighborhood) return true;
+    const int status = mpContext->neighborhood->Init();
+    const auto box = [this](const std::string& text, const std::string& caption, int kind) {
+        return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
+    };
+    if (tova::SettleNeighborhoodFile(*mpContext->neighborhood, status, box)) return true;
+    mbNeighborhoodOpens = false;
+    RZGetFramework()->Quit(0);
+    return false;
+}
+
+// "-house:N" plays lot N at once.
+void cTovaApp::PlayHouseSwitch() {
+    cRZString house;
+    if (!Switch("house", &house) || !mpState) return;
+    const std::string number = house.c_str();
+    const bool digits = !number.empty() && number.size() < 6 &&
+                        number.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t lot = digits ? std::atoi(number.c_str()) : -1;
+    // A number no lot can have is told as an unknown lot is.
+    if (!digits) ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
+    // Entered as from the neighbourhood: the lot's modes get their music
+    // and ambience.
+    if (lot >= 0)
+        if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic("bkground_fade");
+    // Lot 0, the neighbourhood's own, is the tutorial's lot: asked for by
+    // number it plays in the game view instead of the neighbourhood
+    // screen opening over it.
+    if (lot >= 0 && LoadLot(lot, -1) && lot == 0) mbNeighborhoodOpens = false;
 }

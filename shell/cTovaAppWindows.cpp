@@ -76,8 +76,32 @@ bool cTovaApp::CreateMainWindows() {
     mpStartup->SetViewSize(mWidth, mHeight);
     cRZString ngh;
     const std::string userData = Switch("ngh", &ngh) ? std::string(ngh.c_str()) : std::string();
-    // The sound player reads "SoundData/" under the sound root and "Music/"
-    // under the music root; it plays for the host window.
+    InstallSoundStartup();
+    const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(tova_app::gHost), mWidth, mHeight,
+                                                mSound.soundRoot, mSound.musicRoot, userData);
+    if (loaded) ConnectLoadedGame();
+    if (!mpMainView) {
+        auto* flat = new cShellFlatView(mpInterfaceFont, Text153(1).empty() ? "Ziv Tova" : Text153(1),
+                                        [this]() -> tova::iLotWorld* {
+                                            tova::House* house = mpContext ? mpContext->house : nullptr;
+                                            return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
+                                        });
+        flat->SetArea(0, 0, mWidth, mHeight);
+        mpMainView = flat;
+        if (loaded) {
+            CreateGameView(*flat);
+            mpLotWindow = flat;
+            mpMainView = mpGameView;
+        }
+    }
+    ReportStartupStep(tova_app::StepCode("cpnl"), "Adding control panel");
+    if (mpGameView && !CreateControlPanel()) return false;
+    return loaded;
+}
+
+// The sound player reads "SoundData/" under the sound root and "Music/"
+// under the music root; it plays for the host window.
+void cTovaApp::InstallSoundStartup() {
     tova_app::gSoundStartup = std::make_unique<tova::SoundStartup>();
     tova_app::gSoundGameState = std::make_unique<LotSoundGameState>();
     tova::SetSoundStartup(tova_app::gSoundStartup.get());
@@ -89,108 +113,105 @@ bool cTovaApp::CreateMainWindows() {
             [this] { return mpContext ? mpContext->soundPlayer : nullptr; });
         tova::SetShellSound(tova_app::gShellSound.get());
     }
-    const bool loaded = mpContext->LoadGameData(reinterpret_cast<intptr_t>(tova_app::gHost), mWidth, mHeight,
-                                                mSound.soundRoot, mSound.musicRoot, userData);
-    if (loaded) {
-        if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
-            mpContext->animDevice = &people->Device();
-            mpContext->device3D = people->GetDevice3D();
-            Measure3DSpeed(people->Device());
-            // The rooms' lamps are lights of the people's rig.
-            if (mpContext->house) mpContext->house->SetLights(people->Rig());
-        }
-        tova_app::gLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
-        tova::NeighbourhoodLinks::Install(tova_app::gLinks.get());
-        tova::GameServices::Get().simulator = mpContext->simulator;
-        tova_app::gFootsteps = std::make_unique<tova::GameFootstepWorld>(*mpContext);
-        tova::PersonAnimator::SetFootstepWorld(tova_app::gFootsteps.get());
-        InstallFamilyScreens();
+}
+
+// The loaded game's 3D device, neighbourhood links and family screens.
+void cTovaApp::ConnectLoadedGame() {
+    if (tova::HouseViewPeople* people = mpStartup->PeopleDevice(); people && people->IsReady()) {
+        mpContext->animDevice = &people->Device();
+        mpContext->device3D = people->GetDevice3D();
+        Measure3DSpeed(people->Device());
+        // The rooms' lamps are lights of the people's rig.
+        if (mpContext->house) mpContext->house->SetLights(people->Rig());
     }
-    if (!mpMainView) {
-        auto* flat = new cShellFlatView(mpInterfaceFont, Text153(1).empty() ? "Ziv Tova" : Text153(1),
-                                        [this]() -> tova::iLotWorld* {
-                                            tova::House* house = mpContext ? mpContext->house : nullptr;
-                                            return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
-                                        });
-        flat->SetArea(0, 0, mWidth, mHeight);
-        mpMainView = flat;
-        if (loaded) {
-            // The game view over the flat ground, which draws the lot until
-            // the house viewer does.
-            mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
-                                                            Switch("rebuild_catalog"));
-            mpCPGame->SetSimulator(mpContext->simulator);
-            mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
-                return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
-            });
-            mpState = std::make_unique<shell::CPState>(
-                shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
-                                      tova::GetShellSound(), mpCPGame.get()},
-                [] { return FrameClock::Global().GetTime(); });
-            // The view follows a person to another storey: the control
-            // panel's storey goes with it, or a click would land on the
-            // storey the panel still holds rather than the one shown.
-            if (tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr)
-                people->SetLevelFollowed([this](int32_t level) {
-                    if (mpState && mpState->GetLevel() != level) mpState->SetLevel(level, false);
-                });
-            mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
-            // The queued actions' icons picture their targets.
-            mpViewGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr);
-            if (cLotPersonLot* lot = mpStartup ? mpStartup->PersonLot() : nullptr)
-                lot->SetIconArt([this]() -> tova::iSampleArt* { return mpCPGame ? &mpCPGame->Pictures() : nullptr; });
-            mpGameView = new shell::cDDDTovaView(*mpState, *mpViewGame, Switch("demo"));
-            mpGameView->SetArea(0, 0, mWidth, mHeight);
-            mpGameView->LoadTexts();
-            mpGameView->AddChild(flat);
-            // The plan only draws: the pointer over the lot is the view's, so
-            // the tools' tool tip shows and the tools hear it come and go.
-            flat->SetFlag(kGZWinEnabled, false);
-            LoadNeighborhoodOptions();
-            CreateScroller();
-            // The pages' house pictures are drawn by the lot view, whichever
-            // export loaded the lot: a save, or the neighbourhood's web button.
-            SetWebHousePainter([this](const std::string& path, int32_t storey, bool thumb) {
-                return DrawWebHousePicture(path, storey, thumb);
-            });
-            // The content file lists the floor and wallpaper catalogues' patterns.
-            SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
-                                                            std::vector<std::string>& walls) {
-                tova::FloorCatalog floorCatalog;
-                tova::WallpaperCatalog wallCatalog;
-                const std::pair<tova::PatternCatalog*, std::vector<std::string>*> lists[] = {
-                    {&floorCatalog, &floors}, {&wallCatalog, &walls}};
-                for (const auto& [catalog, names] : lists) {
-                    if (!catalog->Load(root)) continue;
-                    // A pattern without a name of its own goes by its file's.
-                    for (int32_t n = 0; n < catalog->CountPatterns(); ++n) {
-                        const tova::PatternEntry& entry = catalog->GetEntry(catalog->GetNthPattern(n));
-                        names->push_back(entry.name.empty() ? catalog->GetFileName(entry.fileIndex) : entry.name);
-                    }
-                }
-            });
-            mpCPGame->SetPanelHiddenHook([this](bool hidden) {
-                if (mpGameView) mpGameView->OnPanelHidden(hidden);
-            });
-            mpCPGame->SetLotWorldQuery([this]() -> tova::iLotWorld* {
-                tova::House* house = mpContext ? mpContext->house : nullptr;
-                return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
-            });
-            mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
-                if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
-            });
-            mpCPGame->SetViewCursorHook([this](int32_t kind) {
-                if (shell::cDDDTovaView* view = tova_app::LiveView(mpGameView)) view->SetCursorKind(kind);
-            });
-            if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
-            mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
-            mpLotWindow = flat;
-            mpMainView = mpGameView;
+    tova_app::gLinks = std::make_unique<tova::NeighbourhoodLinks>(mpContext->neighborhood, mpContext->objectFolder);
+    tova::NeighbourhoodLinks::Install(tova_app::gLinks.get());
+    tova::GameServices::Get().simulator = mpContext->simulator;
+    tova_app::gFootsteps = std::make_unique<tova::GameFootstepWorld>(*mpContext);
+    tova::PersonAnimator::SetFootstepWorld(tova_app::gFootsteps.get());
+    InstallFamilyScreens();
+}
+
+// The game view over the flat ground, which draws the lot until the house
+// viewer does, with the control-panel state and the game it works on.
+void cTovaApp::CreateGameView(cShellFlatView& flat) {
+    mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
+                                                    Switch("rebuild_catalog"));
+    mpCPGame->SetSimulator(mpContext->simulator);
+    mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
+        return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    });
+    mpState = std::make_unique<shell::CPState>(
+        shell::CPState::Links{mpContext->simulator, mpContext->toolSet, shell::GetLotView(),
+                              tova::GetShellSound(), mpCPGame.get()},
+        [] { return FrameClock::Global().GetTime(); });
+    // The view follows a person to another storey: the control panel's
+    // storey goes with it, or a click would land on the storey the panel
+    // still holds rather than the one shown.
+    if (tova::HouseViewPeople* people = mpStartup ? mpStartup->PeopleDevice() : nullptr)
+        people->SetLevelFollowed([this](int32_t level) {
+            if (mpState && mpState->GetLevel() != level) mpState->SetLevel(level, false);
+        });
+    mpViewGame = std::make_unique<shell::cTovaViewGame>(*this, *mpContext);
+    // The queued actions' icons picture their targets.
+    mpViewGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr);
+    if (cLotPersonLot* lot = mpStartup ? mpStartup->PersonLot() : nullptr)
+        lot->SetIconArt([this]() -> tova::iSampleArt* { return mpCPGame ? &mpCPGame->Pictures() : nullptr; });
+    mpGameView = new shell::cDDDTovaView(*mpState, *mpViewGame, Switch("demo"));
+    mpGameView->SetArea(0, 0, mWidth, mHeight);
+    mpGameView->LoadTexts();
+    mpGameView->AddChild(&flat);
+    // The plan only draws: the pointer over the lot is the view's, so the
+    // tools' tool tip shows and the tools hear it come and go.
+    flat.SetFlag(kGZWinEnabled, false);
+    LoadNeighborhoodOptions();
+    CreateScroller();
+    InstallWebPainters();
+    HookPanelToView();
+    if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
+    mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
+}
+
+// The family web pages' house pictures are drawn by the lot view, whichever
+// export loaded the lot: a save, or the neighbourhood's web button.
+void cTovaApp::InstallWebPainters() {
+    SetWebHousePainter([this](const std::string& path, int32_t storey, bool thumb) {
+        return DrawWebHousePicture(path, storey, thumb);
+    });
+    // The content file lists the floor and wallpaper catalogues' patterns.
+    SetWebPatternNames([root = mpContext->dataRoot](std::vector<std::string>& floors,
+                                                    std::vector<std::string>& walls) {
+        tova::FloorCatalog floorCatalog;
+        tova::WallpaperCatalog wallCatalog;
+        const std::pair<tova::PatternCatalog*, std::vector<std::string>*> lists[] = {
+            {&floorCatalog, &floors}, {&wallCatalog, &walls}};
+        for (const auto& [catalog, names] : lists) {
+            if (!catalog->Load(root)) continue;
+            // A pattern without a name of its own goes by its file's.
+            for (int32_t n = 0; n < catalog->CountPatterns(); ++n) {
+                const tova::PatternEntry& entry = catalog->GetEntry(catalog->GetNthPattern(n));
+                names->push_back(entry.name.empty() ? catalog->GetFileName(entry.fileIndex) : entry.name);
+            }
         }
-    }
-    ReportStartupStep(tova_app::StepCode("cpnl"), "Adding control panel");
-    if (mpGameView && !CreateControlPanel()) return false;
-    return loaded;
+    });
+}
+
+// The control panel's game tells the view about the panel, the lot, the
+// paused banner and the cursor.
+void cTovaApp::HookPanelToView() {
+    mpCPGame->SetPanelHiddenHook([this](bool hidden) {
+        if (mpGameView) mpGameView->OnPanelHidden(hidden);
+    });
+    mpCPGame->SetLotWorldQuery([this]() -> tova::iLotWorld* {
+        tova::House* house = mpContext ? mpContext->house : nullptr;
+        return mnLot > 0 && house && house->HasWorld() ? &house->World() : nullptr;
+    });
+    mpCPGame->SetBannerHook([this](bool shown, bool withTimer) {
+        if (mpGameView) mpGameView->SetPausedBanner(shown, withTimer);
+    });
+    mpCPGame->SetViewCursorHook([this](int32_t kind) {
+        if (shell::cDDDTovaView* view = tova_app::LiveView(mpGameView)) view->SetCursorKind(kind);
+    });
 }
 
 void cTovaApp::CreateScroller() {

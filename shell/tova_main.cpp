@@ -56,11 +56,7 @@ std::unique_ptr<platform::HostWindow> MakeHost(const cRZCmdLine& commandLine, bo
     const bool large = commandLine.FindSwitch("r1024x768", nullptr, false);
     const platform::HostWindowOptions options{"Ziv Tova", large ? 1024 : 800, large ? 768 : 600,
                                               platform::WindowFrame::Caption};
-    std::string error;
-    std::unique_ptr<platform::HostWindow> host =
-        headless ? platform::HostWindow::CreateHeadless(options) : platform::HostWindow::CreateSdl(options, &error);
-    if (!host) std::cerr << "tova: no window: " << error << "\n";
-    return host;
+    return platform::HostWindow::Open(options, headless, "tova");
 }
 
 }  // namespace

@@ -12,21 +12,17 @@
 // for `print NAME`; a bad script line prints `script:LINE: MESSAGE` and
 // exits 2. Scripts take uidemo's lines plus `ticks N` and `press NAME`.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameWinGround.h"
 #include "GameWinPage.h"
-#include "framework/cGZFrameWorkW95.h"
+#include "tools/devwindow/DevWindow.h"
 #include "gamedata/UIStrings.h"
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
-#include "platform/PngFile.h"
-#include "platform/Presenter.h"
 #include "ui/cGZMainWindowW95.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
@@ -125,24 +121,11 @@ int main(int argc, char** argv) {
     if (!page) return Usage("unknown window '" + o.window + "'");
 
     std::vector<InputStep> steps;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "gamewin: cannot read " << o.script << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        const InputScriptVerbs verbs = {
-            {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsGameWinNumber(w[0]) ? "" : "expected N"; }},
-            {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
-        };
-        std::string error;
-        if (!ParseInputScript(text.str(), steps, error, verbs)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-    }
+    const InputScriptVerbs verbs = {
+        {"ticks", [](const std::vector<std::string>& w) { return w.size() == 1 && IsGameWinNumber(w[0]) ? "" : "expected N"; }},
+        {"press", [](const std::vector<std::string>& w) { return w.size() == 1 ? "" : "expected a window name"; }},
+    };
+    if (const int bad = ReadInputScriptFile(o.script, "gamewin", steps, verbs)) return bad;
 
     const int32_t width = o.large ? 1024 : 800, height = o.large ? 768 : 600;
     cGZGraphicSystem::SetRequestedMode(width, height, 16);
@@ -151,13 +134,8 @@ int main(int argc, char** argv) {
     platform::AdvanceManualClock(1000);
 
     const platform::HostWindowOptions hostOptions{"gamewin", width, height, platform::WindowFrame::Caption};
-    std::string error;
-    std::unique_ptr<platform::HostWindow> host = o.headless ? platform::HostWindow::CreateHeadless(hostOptions)
-                                                            : platform::HostWindow::CreateSdl(hostOptions, &error);
-    if (!host) {
-        std::cerr << "gamewin: no window: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<platform::HostWindow> host = platform::HostWindow::Open(hostOptions, o.headless, "gamewin");
+    if (!host) return 1;
 
     tova::SetUIDirectory(o.data + "/GameData");
     cGZResourceImages images(o.data + "/UIGraphics/", [&o] { return o.language; });
@@ -178,21 +156,11 @@ int main(int argc, char** argv) {
     GetWinCtrlMgr()->Init();
     int result = 0;
     {
-        cGZWinMgrW95 manager;
-        cGZFrameWorkProviders providers;
-        providers.createGraphicSystem = GZCreateGraphicSystem;
-        RZSetFrameWorkProviders(providers);
-        manager.RegisterAsProvider();
-        cGZFrameWorkW95 framework;
-        auto* graphics = dynamic_cast<cGZGraphicSystemW95*>(&framework.GetGraphicsObject());
-        graphics->SetFramework(&framework);
-        graphics->SetHostWindow(host.get());
-        manager.Startup(&framework);
-        if (!graphics->Init()) {
-            std::cerr << "gamewin: the graphic system did not start\n";
+        devwindow::WindowStage stage(*host, "gamewin");
+        if (!stage.Start()) {
             result = 1;
         } else {
-            cGZMainWindowW95& main = graphics->GetMainWindow();
+            cGZMainWindowW95& main = stage.Graphics().GetMainWindow();
             main.SetLanguageIndex(o.language);
             main.SetText(cRZString("gamewin"));
             main.SetFlag(kGZWinVisible, true);
@@ -202,12 +170,13 @@ int main(int argc, char** argv) {
             ground->Init();
             ground->Show();
             const GameWinContext context{o.data, font, width, height, o.language, o.tab, o.mode, o.page, o.families};
+            std::string error;
             if (!page->Build(*ground, context, error)) {
                 std::cerr << "gamewin: " << error << "\n";
                 result = 1;
             } else {
-                if (cGZWin* focus = page->Focus()) manager.SetFocus(focus);
-                framework.SetMessageDispatcher([&main](const platform::QueuedMessage& m) { main.Dispatch(m); });
+                if (cGZWin* focus = page->Focus()) stage.Manager().SetFocus(focus);
+                stage.Framework().SetMessageDispatcher([&main](const platform::QueuedMessage& m) { main.Dispatch(m); });
                 host->SimulateActivation(true);
                 if (o.list)
                     for (const auto& [name, w] : page->Named())
@@ -231,20 +200,10 @@ int main(int argc, char** argv) {
                 });
                 player.AddFrames(1);
                 for (const InputStep& s : steps) player.Add(s);
-                GZSetFrameClockHook([&player] { player.OnFrame(); });
-                framework.Run();
-                GZSetFrameClockHook(nullptr);
-                if (!o.dump.empty()) {
-                    std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
-                    if (!shown || !platform::WritePngFile(o.dump, platform::ImageFromSurface(*shown), &error)) {
-                        std::cerr << "gamewin: cannot write " << o.dump << ": " << error << "\n";
-                        result = 1;
-                    }
-                }
+                stage.Run(player);
+                if (!o.dump.empty() && !stage.Dump(o.dump)) result = 1;
             }
-            graphics->Shutdown();
         }
-        RZSetFrameWorkProviders({});
     }
     page.reset();
     GetWinCtrlMgr()->Shutdown();

@@ -12,11 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +23,10 @@
 #include "PeripheryPage.h"
 #include "SplashDemo.h"
 #include "WindowsPage.h"
-#include "framework/cGZFrameWorkW95.h"
+#include "tools/devwindow/DevWindow.h"
 #include "gamedata/FrameClock.h"
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
-#include "platform/PngFile.h"
-#include "platform/Presenter.h"
 #include "ui/cGZMainWindowW95.h"
 #include "ui/cGZWinIMEComposition.h"
 #include "ui/cGZWinMgrW95.h"
@@ -129,20 +125,7 @@ int main(int argc, char** argv) {
     if (o.data.empty()) o.data = (std::filesystem::path(argv[0]).parent_path() / ".." / "data").string();
 
     std::vector<InputStep> steps;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "uidemo: cannot read " << o.script << "\n";
-            return 1;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!ParseInputScript(text.str(), steps, error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-    }
+    if (const int bad = ReadInputScriptFile(o.script, "uidemo", steps)) return bad;
 
     if (o.format555) cGZBuffer::SetScreenFormat(cGZBuffer::kFormat555);
     cGZGraphicSystem::SetRequestedMode(640, 480, 16);
@@ -151,13 +134,8 @@ int main(int argc, char** argv) {
     platform::AdvanceManualClock(1000);
 
     const platform::HostWindowOptions hostOptions{"uidemo", 640, 480, platform::WindowFrame::Caption};
-    std::string error;
-    std::unique_ptr<platform::HostWindow> host = o.headless ? platform::HostWindow::CreateHeadless(hostOptions)
-                                                            : platform::HostWindow::CreateSdl(hostOptions, &error);
-    if (!host) {
-        std::cerr << "uidemo: no window: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<platform::HostWindow> host = platform::HostWindow::Open(hostOptions, o.headless, "uidemo");
+    if (!host) return 1;
 
     int result = 0;
     // The game's fonts from the data root, in the page's language.
@@ -173,22 +151,9 @@ int main(int argc, char** argv) {
     }
     GetWinCtrlMgr()->Init();
     {
-        cGZWinMgrW95 manager;
-        cGZFrameWorkProviders providers;
-        providers.createGraphicSystem = GZCreateGraphicSystem;
-        RZSetFrameWorkProviders(providers);
-        manager.RegisterAsProvider();
-        cGZFrameWorkW95 framework;
-        auto* graphics = dynamic_cast<cGZGraphicSystemW95*>(&framework.GetGraphicsObject());
-        graphics->SetFramework(&framework);
-        graphics->SetHostWindow(host.get());
-        manager.Startup(&framework);
-        if (!graphics->Init()) {
-            std::cerr << "uidemo: the graphic system did not start\n";
-            RZSetFrameWorkProviders({});
-            return 1;
-        }
-        cGZMainWindowW95& main = graphics->GetMainWindow();
+        devwindow::WindowStage stage(*host, "uidemo");
+        if (!stage.Start()) return 1;
+        cGZMainWindowW95& main = stage.Graphics().GetMainWindow();
         main.SetLanguageIndex(o.language);
         main.SetText(cRZString("uidemo"));
         main.SetFlag(kGZWinVisible, true);
@@ -203,10 +168,10 @@ int main(int argc, char** argv) {
             page = new WindowsPage(Say);
         page->SetArea(0, 0, 640, 480);
         main.AddChild(page);
+        std::string error;
         if (!page->Build(error)) {
             std::cerr << "uidemo: " << error << "\n";
-            graphics->Shutdown();
-            RZSetFrameWorkProviders({});
+            stage.Stop();
             GetWinCtrlMgr()->Shutdown();
             fonts.ReleaseFont(pageFont);
             GZSetFontSys(nullptr);
@@ -225,15 +190,14 @@ int main(int argc, char** argv) {
         SplashDemo splash(Say, o.data, pageFont);
         if (o.splash && !splash.Start(main, error)) {
             std::cerr << "uidemo: " << error << "\n";
-            graphics->Shutdown();
-            RZSetFrameWorkProviders({});
+            stage.Stop();
             GetWinCtrlMgr()->Shutdown();
             fonts.ReleaseFont(pageFont);
             GZSetFontSys(nullptr);
             return 1;
         }
         // The main window offers each message to the input-method handler first.
-        framework.SetMessageDispatcher([&main](const platform::QueuedMessage& m) {
+        stage.Framework().SetMessageDispatcher([&main](const platform::QueuedMessage& m) {
             main.Dispatch(m);
         });
         host->SimulateActivation(true);
@@ -249,24 +213,14 @@ int main(int argc, char** argv) {
         // One quiet frame first, so the page is on the screen before any input.
         player.AddFrames(1);
         for (const InputStep& s : steps) player.Add(s);
-        GZSetFrameClockHook([&player] { player.OnFrame(); });
-        framework.Run();
-        GZSetFrameClockHook(nullptr);
+        stage.Run(player);
         splash.Stop();
         if (help) {
             main.GetCheatCodeManager()->SetHelpView(nullptr);
             // Outside the window tree between its runs: destroyed here.
-            manager.DestroyWin(help->Dialog());
+            stage.Manager().DestroyWin(help->Dialog());
         }
-        if (!o.dump.empty()) {
-            std::unique_ptr<platform::Surface> shown = graphics->GetPresenter()->Grab();
-            if (!shown || !platform::WritePngFile(o.dump, platform::ImageFromSurface(*shown), &error)) {
-                std::cerr << "uidemo: cannot write " << o.dump << ": " << error << "\n";
-                result = 1;
-            }
-        }
-        graphics->Shutdown();
-        RZSetFrameWorkProviders({});
+        if (!o.dump.empty() && !stage.Dump(o.dump)) result = 1;
     }
     GetWinCtrlMgr()->Shutdown();
     fonts.ReleaseFont(pageFont);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -135,4 +137,22 @@ bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, st
         steps.push_back(step);
     }
     return true;
+}
+
+int ReadInputScriptFile(const std::string& path, const char* program, std::vector<InputStep>& steps,
+                        const InputScriptVerbs& extraVerbs) {
+    if (path.empty()) return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << program << ": cannot read " << path << "\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseInputScript(text.str(), steps, error, extraVerbs)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    return 0;
 }

@@ -37,3 +37,8 @@ uint32_t InputKeyOfName(const std::string& name);
 // Parses the script; false with "script:LINE: MESSAGE" in `error`.
 bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, std::string& error,
                       const InputScriptVerbs& extraVerbs = {});
+
+// Reads and parses the script file (no path: no steps): 0; 1 after
+// "PROGRAM: cannot read PATH", 2 after the parse error, on standard error.
+int ReadInputScriptFile(const std::string& path, const char* program, std::vector<InputStep>& steps,
+                        const InputScriptVerbs& extraVerbs = {});
