@@ -30,7 +30,9 @@ void cDDDTovaView::ShowToolTipAt(int32_t x, int32_t y, const std::string& text) 
     SetToolTipText(cRZString(text.c_str()));
     cGZWinMgrW95* mgr = GZWinMgr();
     if (mgr == nullptr) return;
-    mgr->FlushInput();
+    // Pending input stays: a real window drains a frame's events before it
+    // handles them, and a tool that shows its status at every move (the
+    // pool tool's) would throw away the clicks and key releases behind it.
     // The manager makes a tip only as the pointer comes onto a window: a
     // new text under a pointer already resting on the view starts it anew.
     if (changed && mgr->GetMouseOver() == this) mgr->ResetMouseOver(this);

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "shell/CPState.h"
 #include "shell/cDDDTovaView.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/cGZWinMgrW95.h"
 #include "simulation/XViewer.h"
 #include "simulation/cSimulator.h"
@@ -22,12 +23,18 @@
 
 namespace shell {
 
-// The window manager's key record follows the event stream: it takes each
-// key event just before that event is routed, so it holds the modifiers of
-// the event being handled.
+// The window manager keeps the modifiers of the input message it is
+// routing: a real window drains a batch of events before any is handled, so
+// the key record may already hold a Shift released later in that batch.
 uint32_t cTovaToolKeyboard::GetModifiers() const {
-    const cIGZKeyboard* keyboard = GZKeyboard();
-    return keyboard != nullptr ? keyboard->GetModifiers() : 0;
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr == nullptr) return 0;
+    const uint32_t event = mgr->GetEventModifiers();
+    uint32_t modifiers = 0;
+    if ((event & kGZModShift) != 0) modifiers |= kShift;
+    if ((event & kGZModCtrl) != 0) modifiers |= kControl;
+    if ((event & kGZModAlt) != 0) modifiers |= kAlt;
+    return modifiers;
 }
 
 cTovaBuyTools::cTovaBuyTools(CPState& state, const Lot& lot)

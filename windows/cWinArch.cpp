@@ -169,8 +169,13 @@ void cWinArch::PlaceElements() {
     place(mCommands[kRedo], kArchRedoAt[0] - mnX0, kArchRedoAt[1]);
     place(mCommands[kPrevious], kArchPreviousAt[0] - mnX0, kArchPreviousAt[1]);
     place(mCommands[kNext], Width() - kArchNextFromRight, kArchNextTop);
-    for (size_t i = 0; i < mTools.size(); ++i)
-        place(mTools[i], kArchToolPositions[i][0] - mnX0, kArchToolPositions[i][1]);
+    // A tool button taller than the room below its place would hang out of
+    // the panel (the floor tool's at 800 x 600): it rises to stay inside.
+    for (size_t i = 0; i < mTools.size(); ++i) {
+        if (mTools[i] == nullptr) continue;
+        const int32_t y = std::max(0, std::min(kArchToolPositions[i][1], Height() - mTools[i]->Height()));
+        place(mTools[i], kArchToolPositions[i][0] - mnX0, y);
+    }
     std::vector<cGZWin*> shown(mItemButtons.begin(), mItemButtons.end());
     WinGridLayout grid{kArchGridX, kArchGridY, kArchCell, kArchCell, Width() - kArchGridRightMargin,
                        kArchGridBottom, kArchCell, kArchCell, false};

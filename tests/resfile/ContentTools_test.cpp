@@ -47,6 +47,8 @@ TEST(ContentTools, CompilesRawResourcesAndTablesInTheirCodePages) {
              "end\n"
              "strings 200 \"Greetings\"\n"
              "  \"Hello\" \"said first\"\n"
+             "  at 5\n"
+             "  \"Fifth\"\n"
              "  language 3\n"
              "  \"Ça va\"\n"
              "end\n");
@@ -70,6 +72,10 @@ TEST(ContentTools, CompilesRawResourcesAndTablesInTheirCodePages) {
   set.SetSource(&f, 200, TypeCode("STR#"), false, 0);
   ASSERT_EQ(set.Load(false, false), 0);
   EXPECT_STREQ(set.GetComment(1), "said first");
+  // The strings skipped to reach "at 5" are there, empty.
+  ASSERT_EQ(set.GetCount(), 5);
+  EXPECT_STREQ(set.GetString(4), "");
+  EXPECT_STREQ(set.GetString(5), "Fifth");
   f.Close();
 
   Result dump = RunTool(dir, "iffdump", {root + "/GameData/Test.iff"});
@@ -88,6 +94,8 @@ TEST(ContentTools, ErrorsNameTheLine) {
       {"file x.iff\nstrings 1\n\"a\"\n", ":4: missing end"},
       {"file x.iff\nstrings 70000\nend\n", ":2: expected a resource id"},
       {"file x.iff\nstrings 1\nlanguage 21\nend\n", ":3: language takes an id"},
+      {"file x.iff\nstrings 1\n\"a\"\n\"b\"\nat 2\nend\n", ":5: at 2 lies before the next string, 3"},
+      {"file x.iff\nstrings 1\nat 0\nend\n", ":3: at takes a string number"},
       {"file x.iff\nraw OBJD 1\nend\nraw OBJD 1\nend\n", ":4: 'OBJD' 1 is defined twice"},
       {"file x.iff\nstrings 1\nlanguage 13\n\"\xE4\xB8\xAD\"\nend\n", "no exact form in code page 1251"},
   };

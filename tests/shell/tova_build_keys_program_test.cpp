@@ -3,6 +3,8 @@
 // lot, and every change is paid for or refunded. Each row plays one gesture
 // on an untouched copy of the lot and reads the funds, the wall pieces, the
 // objects (in live mode, with the tools' cursors gone) and the lot's hash.
+// Every table plays headless and again in a real window, where a held key's
+// events and the mouse's are drained from one queue together.
 //
 // Lot 1 (the Smiths): walls round the house from point (3, 3) to (13, 11)
 // with a wall at x = 8 between the living room and the bedroom; the front
@@ -16,12 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "support/TovaScriptTest.h"
+#include "support/TovaWindowScriptTest.h"
 
 namespace {
 
-class TovaBuildKeys : public tova_test::TovaScriptTest {
+class TovaBuildKeys : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
+    // The script headless, or in a real window for the window's run.
+    tova_test::ProgramRun Run(const std::string& script, const std::vector<std::string>& switches = {}) const {
+        return GetParam() ? PlayInWindow(script, switches) : PlayScript(script, switches);
+    }
+
     struct Outcome {
         std::string funds, walls, objects, hash, tooltip;
         std::string all;
@@ -36,7 +43,7 @@ protected:
                                    "\nticks 3\n" + gesture +
                                    "ticks 100\nprint tooltip\nprint funds\nprint walls\nkey f1\nticks 3\n"
                                    "print objects\nprint hash\n";
-        const tova_test::ProgramRun run = PlayScript(script, {"-house:1"});
+        const tova_test::ProgramRun run = Run(script, {"-house:1"});
         EXPECT_EQ(run.code, 0) << run.err;
         Outcome out;
         out.all = WithoutStartupSteps(run.out);
@@ -46,6 +53,15 @@ protected:
         out.objects = Value(run.out, "objects");
         out.hash = Value(run.out, "hash");
         return out;
+    }
+
+    // The dollars of a funds line.
+    static int Dollars(const std::string& line) {
+        std::string digits;
+        for (size_t i = line.find('$') + 1; i != 0 && i < line.size(); ++i)
+            if (line[i] >= '0' && line[i] <= '9') digits += line[i];
+            else if (line[i] != ',') break;
+        return digits.empty() ? -1 : std::stoi(digits);
     }
 
     // The last value printed for the name.
@@ -60,7 +76,7 @@ constexpr const char* kFunds = "$20,000";
 constexpr const char* kWalls = "46";
 constexpr const char* kObjects = "36";
 
-TEST_F(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
+TEST_P(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
     struct Row {
         const char* name;
         const char* gesture;
@@ -93,11 +109,11 @@ TEST_F(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
     }
 }
 
-TEST_F(TovaBuildKeys, TheWallpaperToolPapersAWholeRoomWithShiftAndStripsItWithCtrl) {
-    // The bedroom's sixteen faces at $12; stripping gives back 80 % of
-    // what the faces' papers cost.
+TEST_P(TovaBuildKeys, TheWallpaperToolPapersAWholeRoomWithShiftAndStripsItWithCtrl) {
+    // The bedroom's 24 faces with the $10 paper of item 7; stripping gives
+    // back 80 % of what the faces' papers cost.
     const Outcome papered = Play("tool73", "build7", "hold shift\ntileclick 10 8\nrelease shift\n");
-    EXPECT_EQ(papered.funds, "$19,808") << papered.all;
+    EXPECT_EQ(papered.funds, "$19,760") << papered.all;
     EXPECT_EQ(papered.objects, kObjects) << "no wall cursor is left on the lot\n" << papered.all;
     const Outcome stripped = Play("tool73", "build7",
                                   "hold shift\ntileclick 10 8\nrelease shift\nticks 30\n"
@@ -106,7 +122,85 @@ TEST_F(TovaBuildKeys, TheWallpaperToolPapersAWholeRoomWithShiftAndStripsItWithCt
     EXPECT_NE(stripped.hash, papered.hash) << stripped.all;
 }
 
-TEST_F(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {
+TEST_P(TovaBuildKeys, EveryWallpaperItemCostsItsCataloguePrice) {
+    // A new room of 5 x 5 tiles has 20 inner faces; each of the panel's
+    // items in turn papers them all (four pages of ten). The panel lists
+    // the papers by price, so no item is free and none is cheaper than
+    // the one before it.
+    std::string items;
+    for (int page = 0; page < 4; ++page) {
+        for (int item = 0; item < 10; ++item)
+            items += "press build" + std::to_string(item) +
+                     "\nticks 3\ntilemove 6 18\nticks 3\nhold shift\ntileclick 5 17\nrelease shift\nticks 60\n"
+                     "print funds\n";
+        items += "char x\nticks 3\n";
+    }
+    const Outcome out = Play("tool70", "build0",
+                             "hold shift\ntiledrag 3 15 8 20\nrelease shift\nticks 30\npress tool73\nticks 3\n"
+                             "print funds\n" + items);
+    const std::vector<std::string> funds = LinesStartingWith(out.all, "state funds ");
+    ASSERT_EQ(funds.size(), 42u) << out.all;
+    EXPECT_EQ(funds[0], "state funds $19,800") << out.all;
+    int last = 0;
+    for (size_t i = 1; i + 1 < funds.size(); ++i) {
+        const int cost = Dollars(funds[i - 1]) - Dollars(funds[i]);
+        EXPECT_EQ(cost % 20, 0) << "item " << i - 1 << " papers all twenty faces\n" << out.all;
+        EXPECT_GE(cost / 20, 8) << "item " << i - 1 << "\n" << out.all;
+        EXPECT_GE(cost, last) << "item " << i - 1 << "\n" << out.all;
+        last = cost;
+    }
+}
+
+TEST_P(TovaBuildKeys, TheFloorToolLaysAndTakesUpTilesAndRoomsByShiftAndCtrl) {
+    struct Row {
+        const char* name;
+        std::string gesture;
+        const char* funds;
+    };
+    // The first floor costs $8 a tile; taking one up gives back $6.
+    const std::string room = "press tool70\nticks 3\npress build0\nticks 3\nhold shift\ntiledrag 3 15 8 20\n"
+                             "release shift\nticks 30\npress tool69\nticks 3\npress build0\nticks 3\n";
+    const std::string layRoom = room + "hold shift\ntileclick 5 17\nrelease shift\nticks 30\n";
+    const Row rows[] = {
+        {"a drag lays nine tiles", "tiledrag 20 14 22 16\n", "$19,928"},
+        {"Ctrl takes six up", "tiledrag 20 14 22 16\nticks 30\nhold ctrl\ntiledrag 20 14 21 16\nrelease ctrl\n",
+         "$19,964"},
+        // A room of 5 x 5 tiles ($200 of walls) floored with one click.
+        {"Shift floors a whole room", layRoom, "$19,600"},
+        {"Ctrl takes one tile of it up", layRoom + "hold ctrl\ntileclick 5 17\nrelease ctrl\n", "$19,606"},
+        {"Shift and Ctrl take the whole room up",
+         layRoom + "hold shift\nhold ctrl\ntileclick 5 17\nrelease ctrl\nrelease shift\n", "$19,750"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome out = Play("tool69", "build0", row.gesture);
+        EXPECT_EQ(out.funds, row.funds) << out.all;
+    }
+}
+
+TEST_P(TovaBuildKeys, CtrlErasesPoolTilesForEightyPerCentOfTheirPrice) {
+    // Four of the lot's twelve pool tiles, $20 each.
+    const Outcome out =
+        Play("tool68", "build0", "hold ctrl\ntiledrag 15 4 16 5\nrelease ctrl\nticks 30\npress tool70\nticks 3\nprint pool\n");
+    EXPECT_EQ(out.funds, "$20,064") << out.all;
+    EXPECT_EQ(Value(out.all, "pool"), "8") << out.all;
+}
+
+TEST_P(TovaBuildKeys, TheTerrainToolLowersWithShiftAndRoughensWithCtrl) {
+    // The clock stands still, so that only the ground changes the hash. A
+    // step of terrain costs $1; roughening moves many corners at once.
+    const std::string pause = "press speed0\nticks 2\n";
+    const Outcome twice = Play("tool66", "build0", "tileclick 17 16\nticks 5\ntileclick 17 16\n", pause);
+    EXPECT_EQ(twice.funds, "$19,998") << twice.all;
+    const Outcome back = Play("tool66", "build0", "tileclick 17 16\nticks 5\nhold shift\ntileclick 17 16\nrelease shift\n", pause);
+    EXPECT_EQ(back.funds, "$19,998") << back.all;
+    EXPECT_NE(back.hash, twice.hash) << "the second step went down, not up\n" << back.all;
+    const Outcome rough = Play("tool66", "build0", "hold ctrl\ntileclick 17 16\nrelease ctrl\n", pause);
+    EXPECT_LT(Dollars("state funds " + rough.funds), 19999) << rough.all;
+    EXPECT_NE(rough.hash, twice.hash) << rough.all;
+}
+
+TEST_P(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {
     const Outcome dug = Play("tool68", "build0", "tiledrag 16 14 19 16\nticks 30\npress tool70\nticks 3\nprint pool\n");
     EXPECT_EQ(dug.funds, "$19,760") << dug.all;
     EXPECT_EQ(Value(dug.all, "pool"), "24") << "twelve tiles beside the lot's own twelve\n" << dug.all;
@@ -117,7 +211,7 @@ TEST_F(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {
     EXPECT_EQ(Value(undone.all, "pool"), "12") << undone.all;
 }
 
-TEST_F(TovaBuildKeys, TheGroundUnderABoughtChairStaysWhereTheGardenRises) {
+TEST_P(TovaBuildKeys, TheGroundUnderABoughtChairStaysWhereTheGardenRises) {
     // The chair (the catalogue's first seat, $80) on tile (18, 14); then
     // three raise clicks on it cost nothing and change nothing, and one on
     // the bare garden costs a step of terrain. The clock stands still, so
@@ -139,10 +233,10 @@ TEST_F(TovaBuildKeys, TheGroundUnderABoughtChairStaysWhereTheGardenRises) {
     EXPECT_NE(raised[0], raised[1]) << inGarden.all;
 }
 
-TEST_F(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
+TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     // Two chairs at $80 each from one choice of the catalogue.
     UseOwnDataRoot();
-    const tova_test::ProgramRun run = PlayScript(
+    const tova_test::ProgramRun run = Run(
         "ticks 5\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 18 14\nticks 2\nhold shift\ntileclick 18 14\n"
         "ticks 3\ntilemove 18 16\nticks 2\ntileclick 18 16\nticks 3\nrelease shift\nticks 30\nprint funds\n"
         "key f1\nticks 3\nprint objects\n",
@@ -152,26 +246,33 @@ TEST_F(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     EXPECT_EQ(Value(run.out, "objects"), "38") << run.out;
 }
 
-TEST_F(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {
+TEST_P(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {
     // The sofa's menu on lot 1: with Shift the choice joins the queue and
     // the menu stays for another; without it the menu goes.
     UseOwnDataRoot();
     const std::string open = "ticks 5\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 2\nprint pie\n";
     const tova_test::ProgramRun held =
-        PlayScript(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\n", {"-house:1"});
+        Run(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\n", {"-house:1"});
     ASSERT_EQ(held.code, 0) << held.err;
     EXPECT_EQ(LinesStartingWith(held.out, "state pie "),
               (std::vector<std::string>{"state pie \"Sit\"", "state pie \"Sit\""}))
         << held.out;
     EXPECT_EQ(Value(held.out, "queue"), "\"Sit\"") << held.out;
-    const tova_test::ProgramRun plain = PlayScript(open + "press pie0\nticks 1\nprint pie\nprint queue\n", {"-house:1"});
+    const tova_test::ProgramRun plain = Run(open + "press pie0\nticks 1\nprint pie\nprint queue\n", {"-house:1"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(Value(plain.out, "pie"), "none") << plain.out;
     EXPECT_EQ(Value(plain.out, "queue"), "\"Sit\"") << plain.out;
 }
 
-TEST_F(TovaBuildKeys, EvictingAFamilyWithItsHouseClearsWhatItBuilt) {
-    // On the neighbourhood screen: bulldoze, lot 1, yes to the eviction and
+INSTANTIATE_TEST_SUITE_P(Play, TovaBuildKeys, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Window" : "Headless"; });
+
+// Eviction asks nothing of the keys.
+class TovaEviction : public tova_test::TovaScriptTest {};
+
+TEST_F(TovaEviction, EvictingAFamilyWithItsHouseClearsWhatItBuilt) {
+    // On the neighbourhood screen (its message boxes are answered yes
+    // only headless): bulldoze, lot 1, yes to the eviction and
     // yes to pulling the house down; a second bulldoze of the lot finds
     // nothing left to pull down.
     UseOwnDataRoot();

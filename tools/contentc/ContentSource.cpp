@@ -132,8 +132,20 @@ bool ContentSource::Parse(const std::string& sourcePath, const std::string& text
         language = id;
         continue;
       }
+      // A table that names a few strings far into it: the gap before them
+      // is filled with empty strings.
+      if (!quoted[0] && verb == "at") {
+        int16_t at = 0;
+        auto& entries = open->languages[language];
+        if (words.size() != 2 || !ParseId(words[1], at) || at < 1)
+          return fail("at takes a string number from 1 to 32767");
+        if (static_cast<size_t>(at) <= entries.size())
+          return fail("at " + words[1] + " lies before the next string, " + std::to_string(entries.size() + 1));
+        entries.resize(static_cast<size_t>(at) - 1);
+        continue;
+      }
       if (!quoted[0] || words.size() > 2 || (words.size() == 2 && !quoted[1]))
-        return fail("expected \"text\" [\"comment\"], language N or end");
+        return fail("expected \"text\" [\"comment\"], at N, language N or end");
       open->languages[language].push_back(ContentEntry{words[0], words.size() == 2 ? words[1] : ""});
       continue;
     }

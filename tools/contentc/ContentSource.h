@@ -8,6 +8,8 @@
 //   strings ID ["label"]            a 'STR#' string table
 //     language 1                      texts below are of this language (1-20)
 //     "text" ["comment"]              one entry, in UTF-8
+//     at N                            the next entry is entry N (empty ones
+//                                       fill the gap)
 //   end
 //
 //   tree, constants, functions, slots, drawgroup, floats: behaviour data

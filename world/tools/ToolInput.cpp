@@ -55,6 +55,9 @@ bool OnMouseButton(XViewer& viewer, const ToolMouseEvent& event, int32_t which) 
         tool->MouseDown(fine, picked, event);
     else
         tool->DoubleClick(fine, picked, event);
+    // The first drag of a press always reaches the tool, even on the point
+    // where the last gesture ended.
+    LastDragPosition() = tova::FinePoint::OffLot();
     OnMouseMove(viewer, event, true);
     return true;
 }
