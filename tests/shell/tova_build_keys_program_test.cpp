@@ -233,6 +233,29 @@ TEST_P(TovaBuildKeys, TheGroundUnderABoughtChairStaysWhereTheGardenRises) {
     EXPECT_NE(raised[0], raised[1]) << inGarden.all;
 }
 
+TEST_P(TovaBuildKeys, WithADoorOrAWindowHeldCtrlSellsTheOneUnderThePointer) {
+    struct Row {
+        const char* name;
+        const char* tool;
+        const char* funds;
+    };
+    // The catalogue's cheapest door (the archway) or window (the sash) on
+    // the pointer; Ctrl and a click on the front door (two parts, $200) or
+    // the sash window in the west wall ($110) sell it for 80 %.
+    const Row rows[] = {
+        {"the front door", "tool71\nticks 3\npress build0\nticks 3\ntilemove 5 10\nticks 3\nhold ctrl\ntileclick 5 10\n",
+         "$20,160"},
+        {"the sash window", "tool72\nticks 3\npress build0\nticks 3\ntilemove 2 7\nticks 3\nhold ctrl\ntileclick 2 7\n",
+         "$20,088"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome out = Play("tool70", "build0", std::string("press ") + row.tool + "release ctrl\n");
+        EXPECT_EQ(out.funds, row.funds) << out.all;
+        EXPECT_EQ(out.objects, "34") << out.all;
+    }
+}
+
 TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     // Two chairs at $80 each from one choice of the catalogue.
     UseOwnDataRoot();

@@ -62,6 +62,8 @@ protected:
 };
 
 TEST_F(ModuleObjectUndo, APurchaseOf500IsUndoneAndRedoneWithTheSameLotId) {
+    // The chair made a build-mode item (category 1) for this test.
+    folder.FindByGUID(kChair)->GetRecord().SetWord(ObjectDefinitionRecord::kCategory, 1);
     CreateAt(kChair, 3, 3, 0);
     const int16_t id = CreateAt(kChair, 5, 6, 4)->GetId();
     money.money = 19500;  // charged when the carry ended
@@ -75,7 +77,7 @@ TEST_F(ModuleObjectUndo, APurchaseOf500IsUndoneAndRedoneWithTheSameLotId) {
 
     ASSERT_EQ(manager.Redo(), 0);
     EXPECT_EQ(money.money, 19500);
-    // The chair is a build-mode item (category 1), booked under 7.
+    // A build-mode item is booked under 7.
     EXPECT_EQ(money.expenses, (std::vector<std::string>{"7:-500", "7:500"}));
     cXObject* back = module.GetObjectById(id);
     ASSERT_NE(back, nullptr);

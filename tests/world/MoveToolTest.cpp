@@ -111,11 +111,10 @@ protected:
 
 TEST(MoveToolLists, ItemIdsAddressTheListsByCategoryRange) {
     std::vector<cMoveTool::CatalogueEntry> entries;
-    for (uint32_t i = 0; i < 100; ++i) entries.push_back({0x100 + i, 0x100 + i, 216, 10, 0, 1});
-    entries.push_back({0x900, 0x900, 216, 10, 0, 2});
-    entries.push_back({0x901, 0x901, 216, 10, 2, 2});   // offered in the buy catalogue only
-    entries.push_back({0x902, 0x902, 138, 10, 0, 2});   // too short to hold its category
-    entries.push_back({0x903, 0x903, 216, 10, 0, 0});   // no category
+    for (uint32_t i = 0; i < 100; ++i) entries.push_back({0x100 + i, 0x100 + i, 216, 10, 1});
+    entries.push_back({0x900, 0x900, 216, 10, 2});
+    entries.push_back({0x902, 0x902, 138, 10, 2});   // too short to hold its category
+    entries.push_back({0x903, 0x903, 216, 10, 0});   // no category
     cMoveTool::FillItemLists(entries);
     int32_t category = 0, position = 0;
     ASSERT_TRUE(cMoveTool::LookUpItem(-901, category, position));
@@ -180,21 +179,29 @@ TEST_F(MoveTool, AChairIsBoughtPlacedMovedAndSoldAndEachStepUndone) {
     EXPECT_EQ(money.money, 20000);
 }
 
-TEST_F(MoveTool, AnObjectBoughtFromTheCatalogueIsPaidAsFurniture) {
-    // The chair is also a build mode item; bought from the catalogue it is
-    // furniture all the same.
-    int16_t index = -1;
-    for (int32_t i = 0; i < folder.GetDefinitionCount(); ++i)
-        if (folder.GetDefinition(i)->GetGUID() == kChair) index = static_cast<int16_t>(i);
-    ASSERT_GE(index, 0);
-    Move().SetParameter(index);
+TEST_F(MoveTool, ACatalogueObjectIsFurnitureAndABuildItemChosenByItsEntryStaysABuildItem) {
+    auto indexOf = [this](uint32_t guid) {
+        for (int32_t i = 0; i < folder.GetDefinitionCount(); ++i)
+            if (folder.GetDefinition(i)->GetGUID() == guid) return static_cast<int16_t>(i);
+        return static_cast<int16_t>(-1);
+    };
+    // The lamp has no build category: bought from the catalogue it is
+    // furniture.
+    ASSERT_GE(indexOf(tova_test::kLamp), 0);
+    Move().SetParameter(indexOf(tova_test::kLamp));
     SetCurrentTool(&Move());
     EXPECT_EQ(Move().GetMode(), 2);
     ASSERT_TRUE(Move().Carrying());
     Click(5, 5);
     ASSERT_FALSE(Move().Carrying()) << Move().Message();
-    EXPECT_EQ(money.expenses, std::vector<std::string>{"6:80"});
+    EXPECT_EQ(money.expenses, std::vector<std::string>{"6:50"});
     EXPECT_EQ(Move().GetExpenseCategory(), 6);
+    // The chair, a category-1 item here, chosen by its catalogue entry (as
+    // the build panel chooses its doors and windows) is carried, sold and
+    // paid as the item it is.
+    Move().SetParameter(indexOf(kChair));
+    EXPECT_EQ(Move().GetMode(), 3);
+    EXPECT_EQ(Move().GetExpenseCategory(), 7);
 }
 
 TEST_F(MoveTool, TooLittleMoneyDoesNotStartAPurchase) {

@@ -59,8 +59,8 @@ cMoveTool::~cMoveTool() {
 void cMoveTool::FillItemLists(const std::vector<CatalogueEntry>& entries) {
     ClearItemLists();
     for (const CatalogueEntry& e : entries) {
-        // A record too short for the three words is never read past its end.
-        if (e.recordSize < kNeededRecordSize || e.word78 != 0) continue;
+        // A record too short for the words is never read past its end.
+        if (e.recordSize < kNeededRecordSize) continue;
         if (e.category >= 1 && e.category <= kCategories) gLists[e.category - 1].push_back(e.guid);
     }
 }
@@ -75,7 +75,7 @@ void cMoveTool::FillItemListsFromCatalogue() {
         const ObjectDefinitionRecord& r = d->GetRecord();
         // The catalogue keeps every record at its full size.
         entries.push_back({d->GetGUID(), MasterGuid(d), ObjectDefinitionRecord::kSize, r.Word(ObjectDefinitionRecord::kPrice),
-                           r.Word(ObjectDefinitionRecord::kCatalogMask1), r.Word(ObjectDefinitionRecord::kCategory)});
+                           r.Word(ObjectDefinitionRecord::kCategory)});
     }
     FillItemLists(entries);
 }
@@ -149,24 +149,21 @@ void cMoveTool::SetParameter(int16_t value) {
         tova::ObjectFolder* folder = GetBuildToolContext().catalogue;
         if (LookUpItem(value, category, position)) {
             mDefinition = folder != nullptr ? folder->FindByGUID(gLists[category - 1][static_cast<size_t>(position)]) : nullptr;
-            if (mDefinition != nullptr) {
-                mMode = kFirstCategoryMode + category - 1;
-                mBuying = true;
-                mRefund = kRefund80;
-                if (category <= 2) {
-                    SetHighlight(true);
-                    mHighlightOn = true;
-                }
-                if (category == 4) {
-                    mUpperForbidden = true;
-                    mRefund = kRefundNone;
-                }
-            }
+            if (mDefinition != nullptr) TakeCategory(category);
         } else if (folder != nullptr && value >= 0 && value < folder->GetDefinitionCount()) {
             mDefinition = folder->GetDefinition(value);
             if (mDefinition != nullptr) {
                 mMode = kBuyCatalogue;
                 mBuying = true;
+                // A build item chosen by its catalogue entry (the build
+                // panel's doors and windows) is carried and sold as its list
+                // says, as the control panel's hand-over of the definition
+                // would make it.
+                for (int32_t c = 1; c <= kCategories && category == 0; ++c)
+                    if (IsInCategory(mDefinition, kFirstCategoryMode + c - 1)) {
+                        category = c;
+                        TakeCategory(c);
+                    }
             }
         }
     }
@@ -178,6 +175,20 @@ void cMoveTool::SetParameter(int16_t value) {
         mDefaultFacing = kFacingByRotation[Services().world->GetRotation() & 3];
     }
     mGrabX = mGrabY = 0;
+}
+
+void cMoveTool::TakeCategory(int32_t category) {
+    mMode = kFirstCategoryMode + category - 1;
+    mBuying = true;
+    mRefund = kRefund80;
+    if (category <= 2) {
+        SetHighlight(true);
+        mHighlightOn = true;
+    }
+    if (category == 4) {
+        mUpperForbidden = true;
+        mRefund = kRefundNone;
+    }
 }
 
 int32_t cMoveTool::BeginBuy(ObjectDefinition* definition) {

@@ -36,14 +36,15 @@ public:
 
     // The seven item lists (GUIDs by build category), filled from the
     // definitions once while they are empty. A definition goes into list n
-    // when its record's word at byte 78 is 0 and its category word (byte
-    // 138) is n; one whose stored record is too short for the words at 36,
-    // 78 and 138 is left out.
+    // when its category word (byte 138) is n, whatever its catalogue masks
+    // (the build panel finds its doors and windows by the first one); one
+    // whose stored record is too short for the words at 36 and 138 is left
+    // out.
     struct CatalogueEntry {
         uint32_t guid = 0;
         uint32_t masterGuid = 0;
         int32_t recordSize = 0;
-        int16_t price = 0, word78 = 0, category = 0;
+        int16_t price = 0, category = 0;
     };
     static void FillItemLists(const std::vector<CatalogueEntry>& entries);
     static void FillItemListsFromCatalogue();
@@ -108,6 +109,9 @@ public:
 
 private:
     tova::ObjectDefinition* CursorDefinition() const;
+    // Buying an item of the build category (1..7): its carry mode, refund
+    // rule, highlight and storey rule.
+    void TakeCategory(int32_t category);
     void ShowPlacementMessage(int32_t code, int32_t amount);
     void EndCarry(bool pushAsRemoval);
     void StartPickUp(tova::cXObject& object);
