@@ -18,8 +18,7 @@ void SimulatorRecordHead::Transfer(ReconStream& stream, int32_t version) {
   }
   if (version >= 15) stream.SerializeLongs(&fundsPending, 1);
   if (stream.Failed()) return;
-  hasFigures = version >= 37;
-  if (hasFigures) stream.SerializeLongs(figures.data(), 3);
+  if (version >= 37) stream.SerializeLongs(figures.data(), 3);
 }
 
 }  // namespace tova

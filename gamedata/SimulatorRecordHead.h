@@ -25,8 +25,7 @@ struct SimulatorRecordHead {
   uint32_t simulationSeed = 0;        // from version 14, with the general seed
   uint32_t generalSeed = 0;
   int32_t fundsPending = 0;           // from version 15
-  std::array<int32_t, 3> figures{4500, 0, 0};  // from version 37; before, these
-  bool hasFigures = false;                     // defaults stand
+  std::array<int32_t, 3> figures{4500, 0, 0};  // from version 37; before, these defaults stand
 };
 
 }  // namespace tova
