@@ -36,30 +36,8 @@ class ChainResFile : public iResFile {
   bool IsWritable() override;
   void GetPath(std::string& out) override;
   bool IsOpen() override;
-  int CountTypes() override;
-  ResType GetTypeAt(int index) override;
-  int CountResources(ResType type) override;
-  MemHandle GetResource(ResType type, ResId id, SwapProc swap) override;
-  MemHandle GetNamedResource(ResType type, const std::string& label, SwapProc swap) override;
-  MemHandle GetIndexedResource(ResType type, int index, SwapProc swap) override;
-  MemHandle GetResourceVariant(ResType type, ResId id, int variant, SwapProc swap) override;
-  int GetLabel(MemHandle h, std::string& out) override;
-  ResType GetType(MemHandle h) override;
-  int GetId(MemHandle h, ResId& out) override;
+  TOVA_RES_FILE_RESOURCE_OPERATIONS;
   int GetHandleAttribute(MemHandle h, int32_t& out) override;
-  int GetVariant(MemHandle h) override;
-  int MakeUniqueLabel(ResType type, std::string& label) override;
-  ResId GetUnusedId(ResType type) override;
-  int DetachResource(MemHandle h) override;
-  bool IsNative(MemHandle h) override;
-  int ChangeId(MemHandle h, ResId id) override;
-  int AddResource(MemHandle h, ResType type, ResId id, const std::string& label,
-                  bool native) override;
-  int AddResourceVariant(MemHandle h, ResType type, ResId id, const std::string& label,
-                         int variant, bool native) override;
-  int WriteResource(MemHandle h) override;
-  int DeleteResource(MemHandle h) override;
-  int SetIdAndLabel(MemHandle h, ResId id, const std::string& label, int variant) override;
   // Whether some writable member admits the type.
   virtual bool CanAddType(ResType type);
 

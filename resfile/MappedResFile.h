@@ -19,29 +19,7 @@ class MappedResFile : public iResFile {
   int Suspend() override;
   int Resume() override;
   int Flush() override;
-  int CountTypes() override;
-  ResType GetTypeAt(int index) override;
-  int CountResources(ResType type) override;
-  MemHandle GetResource(ResType type, ResId id, SwapProc swap) override;
-  MemHandle GetNamedResource(ResType type, const std::string& label, SwapProc swap) override;
-  MemHandle GetIndexedResource(ResType type, int index, SwapProc swap) override;
-  MemHandle GetResourceVariant(ResType type, ResId id, int variant, SwapProc swap) override;
-  int GetLabel(MemHandle h, std::string& out) override;
-  ResType GetType(MemHandle h) override;
-  int GetId(MemHandle h, ResId& out) override;
-  int GetVariant(MemHandle h) override;
-  int MakeUniqueLabel(ResType type, std::string& label) override;
-  ResId GetUnusedId(ResType type) override;
-  int DetachResource(MemHandle h) override;
-  bool IsNative(MemHandle h) override;
-  int ChangeId(MemHandle h, ResId id) override;
-  int AddResource(MemHandle h, ResType type, ResId id, const std::string& label,
-                  bool native) override;
-  int AddResourceVariant(MemHandle h, ResType type, ResId id, const std::string& label,
-                         int variant, bool native) override;
-  int WriteResource(MemHandle h) override;
-  int DeleteResource(MemHandle h) override;
-  int SetIdAndLabel(MemHandle h, ResId id, const std::string& label, int variant) override;
+  TOVA_RES_FILE_RESOURCE_OPERATIONS;
 
   const IFFResMap& GetMap() const { return mMap; }
   // Gives up a replacement that was never written: the entry goes back to

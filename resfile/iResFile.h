@@ -100,3 +100,30 @@ inline std::string ClampLabel(const std::string& label) {
 
 // Label comparison of the containers: equal ignoring the case of A-Z.
 bool LabelsEqualNoCase(const std::string& a, const std::string& b);
+
+// The resource operations, declared at once by a container that answers
+// each of them itself (the mapped file and the chain).
+#define TOVA_RES_FILE_RESOURCE_OPERATIONS                                                         \
+  int CountTypes() override;                                                                      \
+  ResType GetTypeAt(int index) override;                                                          \
+  int CountResources(ResType type) override;                                                      \
+  MemHandle GetResource(ResType type, ResId id, SwapProc swap) override;                          \
+  MemHandle GetNamedResource(ResType type, const std::string& label, SwapProc swap) override;     \
+  MemHandle GetIndexedResource(ResType type, int index, SwapProc swap) override;                  \
+  MemHandle GetResourceVariant(ResType type, ResId id, int variant, SwapProc swap) override;      \
+  int GetLabel(MemHandle h, std::string& out) override;                                           \
+  ResType GetType(MemHandle h) override;                                                          \
+  int GetId(MemHandle h, ResId& out) override;                                                    \
+  int GetVariant(MemHandle h) override;                                                           \
+  int MakeUniqueLabel(ResType type, std::string& label) override;                                 \
+  ResId GetUnusedId(ResType type) override;                                                       \
+  int DetachResource(MemHandle h) override;                                                       \
+  bool IsNative(MemHandle h) override;                                                            \
+  int ChangeId(MemHandle h, ResId id) override;                                                   \
+  int AddResource(MemHandle h, ResType type, ResId id, const std::string& label,                  \
+                  bool native) override;                                                          \
+  int AddResourceVariant(MemHandle h, ResType type, ResId id, const std::string& label,           \
+                         int variant, bool native) override;                                      \
+  int WriteResource(MemHandle h) override;                                                        \
+  int DeleteResource(MemHandle h) override;                                                       \
+  int SetIdAndLabel(MemHandle h, ResId id, const std::string& label, int variant) override

@@ -58,7 +58,7 @@ TEST_F(TovaLanguagePanel, TheFundsFollowTheLanguagesMoneyFormat) {
 }
 
 TEST_F(TovaLanguagePanel, TheLivePanelInFrenchAndInTheAsianLayouts) {
-    for (const char* language : {"French", "Japanese", "Thai"}) {
+    for (const char* language : {"French", "Japanese", "SimplifiedChinese", "TraditionalChinese", "Thai", "Korean"}) {
         SCOPED_TRACE(language);
         const std::string png = (mScratch / (std::string(language) + ".png")).string();
         const ProgramRun run = Run(language, "ticks 20\npress face0\nticks 10\n", png);

@@ -24,24 +24,7 @@ public:
     int32_t GetLanguage() const override { return mnLanguage; }
     int32_t GetScreenWidth() const override { return mnScreenWidth; }
     int32_t GetFamilyMemberCount() const override { return static_cast<int32_t>(mFamily.size()); }
-    int32_t GetFamilyMemberIndex(int32_t member) const override;
-    int32_t GetPersonMotive(int32_t person, int32_t motive) const override;
-    int32_t GetPersonAge(int32_t person) const override;
-    int32_t GetPersonData(int32_t person, int32_t field) const override;
-    std::string GetPersonName(int32_t person) const override;
-    std::string GetPersonTableText(int32_t person) const override;
-    std::string GetPersonDescription(int32_t person) const override;
-    bool SetPersonDescription(int32_t person, const std::string& text) override;
-    cGZBuffer* GetPersonFaceImage(int32_t person) override;
-    cGZBuffer* GetPersonRelImage(int32_t person) override;
-    bool IsPersonAtHome(int32_t person) const override;
-    windows::PeopleJob GetPersonJob(int32_t person) const override;
-    int32_t GetSchoolGrade(int32_t person, bool& hasSchool) const override;
-    std::string GetGradeName(int32_t grade) const override;
-    int32_t GetZodiacSign(int32_t person) const override;
-    std::string GetZodiacName(int32_t sign) const override;
-    void CollectRelationshipIndices(int32_t person, std::vector<int32_t>& out) const override;
-    bool GetRelationship(int32_t from, int32_t to, int32_t& value, int32_t& marks) const override;
+    TOVA_PEOPLE_PANEL_PERSON_QUERIES;
     float GetFamilyFriendFraction() const override { return 0.6f; }
     int32_t GetFamilyFriendCount() const override { return 3; }
     float GetJobProgress(int32_t person) const override;

@@ -19,6 +19,7 @@
 
 #include "GameWinGround.h"
 #include "GameWinPage.h"
+#include "tools/devwindow/DevSwitches.h"
 #include "tools/devwindow/DevWindow.h"
 #include "gamedata/UIStrings.h"
 #include "platform/Clock.h"
@@ -81,41 +82,15 @@ std::string DescribeArea(const cRZRect& a) {
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(GameWinUsage().c_str());
     GameWinOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--list") o.list = true;
-        else if (a == "--r1024") o.large = true;
-        else if (a == "--data") {
-            if (!value(o.data)) return Usage("--data needs a folder");
-        } else if (a == "--window") {
-            if (!value(o.window)) return Usage("--window needs a name");
-        } else if (a == "--script") {
-            if (!value(o.script)) return Usage("--script needs a file");
-        } else if (a == "--tab") {
-            if (!value(o.tab)) return Usage("--tab needs a name");
-        } else if (a == "--dump") {
-            if (!value(o.dump)) return Usage("--dump needs a file");
-        } else if (a == "--page") {
-            if (!value(v) || !IsGameWinNumber(v)) return Usage("--page needs a number");
-            o.page = std::atoi(v.c_str());
-        } else if (a == "--families") {
-            if (!value(v) || !IsGameWinNumber(v)) return Usage("--families needs a number");
-            o.families = std::atoi(v.c_str());
-        } else if (a == "--lang") {
-            if (!value(v) || !IsGameWinNumber(v)) return Usage("--lang needs a number");
-            o.language = std::atoi(v.c_str());
-        } else if (a == "--mode") {
-            if (!value(v) || !IsGameWinNumber(v)) return Usage("--mode needs a number");
-            o.mode = std::atoi(v.c_str());
-        } else return Usage("unknown argument '" + a + "'");
-    }
+    const std::string problem = devwindow::ReadSwitches(argc, argv, {
+        {"--headless", &o.headless}, {"--list", &o.list}, {"--r1024", &o.large},
+        {"--data", nullptr, &o.data, nullptr, "a folder"}, {"--window", nullptr, &o.window, nullptr, "a name"},
+        {"--script", nullptr, &o.script, nullptr, "a file"}, {"--tab", nullptr, &o.tab, nullptr, "a name"},
+        {"--dump", nullptr, &o.dump, nullptr, "a file"}, {"--page", nullptr, nullptr, &o.page, "a number"},
+        {"--families", nullptr, nullptr, &o.families, "a number"}, {"--lang", nullptr, nullptr, &o.language, "a number"},
+        {"--mode", nullptr, nullptr, &o.mode, "a number"},
+    });
+    if (!problem.empty()) return Usage(problem);
     if (o.data.empty()) return Usage("--data is needed");
     std::unique_ptr<GameWinPage> page = MakeGameWinPage(o.window);
     if (!page) return Usage("unknown window '" + o.window + "'");

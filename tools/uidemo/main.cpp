@@ -23,6 +23,7 @@
 #include "PeripheryPage.h"
 #include "SplashDemo.h"
 #include "WindowsPage.h"
+#include "tools/devwindow/DevSwitches.h"
 #include "tools/devwindow/DevWindow.h"
 #include "gamedata/FrameClock.h"
 #include "platform/Clock.h"
@@ -92,34 +93,14 @@ private:
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--list") o.list = true;
-        else if (a == "--555") o.format555 = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--splash") o.splash = true;
-        else if (a == "--page") {
-            if (!value(o.page)) return Usage("--page needs a name");
-        } else if (a == "--script") {
-            if (!value(o.script)) return Usage("--script needs a file");
-        } else if (a == "--dump") {
-            if (!value(o.dump)) return Usage("--dump needs a file");
-        } else if (a == "--data") {
-            if (!value(o.data)) return Usage("--data needs a folder");
-        } else if (a == "--language") {
-            if (!value(v)) return Usage("--language needs a number");
-            char* end = nullptr;
-            o.language = static_cast<int32_t>(std::strtol(v.c_str(), &end, 10));
-            if (*end) return Usage("--language needs a number");
-        } else return Usage("unknown argument '" + a + "'");
-    }
+    const std::string problem = devwindow::ReadSwitches(argc, argv, {
+        {"--headless", &o.headless}, {"--list", &o.list}, {"--555", &o.format555},
+        {"--fullscreen", &o.fullscreen}, {"--splash", &o.splash},
+        {"--page", nullptr, &o.page, nullptr, "a name"}, {"--script", nullptr, &o.script, nullptr, "a file"},
+        {"--dump", nullptr, &o.dump, nullptr, "a file"}, {"--data", nullptr, &o.data, nullptr, "a folder"},
+        {"--language", nullptr, nullptr, &o.language, "a number", true},
+    });
+    if (!problem.empty()) return Usage(problem);
     if (o.page != "windows" && o.page != "controls" && o.page != "dialogs" && o.page != "periphery")
         return Usage("unknown page '" + o.page + "'");
     if (o.data.empty()) o.data = (std::filesystem::path(argv[0]).parent_path() / ".." / "data").string();
