@@ -172,11 +172,13 @@ TEST_F(MoveTool, AChairIsBoughtPlacedMovedAndSoldAndEachStepUndone) {
     ASSERT_EQ(Undo().Undo(), 0);
     EXPECT_EQ(ObjectAt(9, 8), chair) << "the sale is undone";
     EXPECT_EQ(money.money, 20000 - 80);
+    EXPECT_EQ(money.expenses.back(), "2:100") << "the sale's money leaves sales again";
     ASSERT_EQ(Undo().Undo(), 0);
     EXPECT_EQ(ObjectAt(5, 5), chair) << "the move is undone";
     ASSERT_EQ(Undo().Undo(), 0);
     EXPECT_EQ(ObjectAt(5, 5), 0) << "the purchase is undone";
     EXPECT_EQ(money.money, 20000);
+    EXPECT_EQ(money.expenses.back(), "7:-80") << "refunded from building, where it was paid";
 }
 
 TEST_F(MoveTool, ACatalogueObjectIsFurnitureAndABuildItemChosenByItsEntryStaysABuildItem) {

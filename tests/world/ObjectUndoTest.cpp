@@ -20,7 +20,6 @@ public:
         bool onLot = true;
         ObjectPlacement at;
         std::vector<int16_t> slots;
-        bool architecture = false;
     };
     std::map<int16_t, Object> objects;
     std::vector<std::string> log;
@@ -31,7 +30,6 @@ public:
         out = objects.at(id).at;
         return true;
     }
-    bool IsArchitecture(int16_t id) const override { return objects.at(id).architecture; }
     std::vector<int16_t> SlotObjects(int16_t id) const override { return objects.at(id).slots; }
     int16_t CreateObject(uint32_t definition) override {
         int16_t id = 1;
@@ -91,15 +89,18 @@ protected:
 
 TEST_F(ObjectUndo, APurchaseOf500IsUndoneAndRedoneWithTheSameLotId) {
     Add(3, 5, 5, 2);
-    money.money = 19500;  // the move tool charged it when the carry ended
+    money.money = 19500;  // the move tool charged it, as furniture, when the carry ended
+    tool->SetExpenseCategory(cTool::kBudgetFurniture);
     auto* record = new ObjectUndoable(objects, 3, ObjectUndoable::kBought, 500, tool.get());
+    tool->SetExpenseCategory(cTool::kBudgetBuilding);  // the tool goes on to a build item
     manager.Push(record);  // applied: the after placement is captured
     ASSERT_EQ(manager.Undo(), 0);
     EXPECT_EQ(money.money, 20000);
-    EXPECT_EQ(money.expenses, std::vector<std::string>{"6:-500"});
+    EXPECT_EQ(money.expenses, std::vector<std::string>{"6:-500"}) << "refunded from furniture, where it was paid";
     EXPECT_FALSE(objects.objects.at(3).onLot);
     ASSERT_EQ(manager.Redo(), 0);
     EXPECT_EQ(money.money, 19500);
+    EXPECT_EQ(money.expenses, (std::vector<std::string>{"6:-500", "6:500"}));
     EXPECT_TRUE(objects.objects.at(3).onLot);
     EXPECT_EQ(record->HandleLotId(), 3);
     EXPECT_EQ(tool->GetExpenseCategory(), 7) << "the tool's category is put back";
@@ -107,7 +108,7 @@ TEST_F(ObjectUndo, APurchaseOf500IsUndoneAndRedoneWithTheSameLotId) {
 
 TEST_F(ObjectUndo, ASaleIsUndoneAtItsPositionAndFacing) {
     for (int16_t id = 1; id <= 3; ++id) Add(id, 1, id, 0);  // ids below the sold one are taken
-    Add(4, 9, 7, 6).architecture = true;
+    Add(4, 9, 7, 6);
     auto* record = new ObjectUndoable(objects, 4, ObjectUndoable::kRemoved, 300, tool.get());
     objects.objects.erase(4);  // sold: the object leaves the list
     money.money += 300;
@@ -117,9 +118,10 @@ TEST_F(ObjectUndo, ASaleIsUndoneAtItsPositionAndFacing) {
     EXPECT_EQ(objects.objects.at(4).at.position, (tova::FinePoint{9 * 16 + 8, 7 * 16 + 8}));
     EXPECT_EQ(objects.objects.at(4).at.facing, 6);
     EXPECT_TRUE(objects.objects.at(4).onLot);
-    EXPECT_EQ(money.expenses, std::vector<std::string>{"7:300"}) << "an architecture item books as 7";
+    EXPECT_EQ(money.expenses, std::vector<std::string>{"2:300"}) << "the sale's money is taken back from sales";
     ASSERT_EQ(manager.Redo(), 0);
     EXPECT_FALSE(objects.objects.at(4).onLot);
+    EXPECT_EQ(money.expenses, (std::vector<std::string>{"2:300", "2:-300"})) << "and given again as sales";
     // The last record gone, the object off the lot is deleted with it.
     manager.Clear();
     EXPECT_FALSE(objects.Exists(4));

@@ -108,7 +108,6 @@ public:
         mRemembered[id] = o;
         return true;
     }
-    bool IsArchitecture(int16_t) const override { return true; }
     std::vector<int16_t> SlotObjects(int16_t) const override { return {}; }
     int16_t CreateObject(uint32_t) override {
         int16_t id = 1;

@@ -195,12 +195,15 @@ int32_t cMoveTool::BeginBuy(ObjectDefinition* definition) {
     if (definition == nullptr) return 0;
     ObjectDefinition* master = definition->GetMasterDefinition();
     mDefinition = master != nullptr ? master : definition;
-    // Bought from the buy mode catalogue.
+    // Booked as SetParameter books the same choice: the control panel
+    // hands the same item again while its purchase rides the cursor, and
+    // SetParameter then keeps what this set.
     SetExpenseCategory(kBudgetFurniture);
     mMode = kMoveOwned;
     for (int32_t mode = kFirstCategoryMode; mode < kFirstCategoryMode + kCategories; ++mode)
         if (IsInCategory(mDefinition, mode)) {
             mMode = mode;
+            SetExpenseCategory(kBudgetBuilding);
             return CategoryPosition(mDefinition, mode);
         }
     return 0;

@@ -25,8 +25,6 @@ public:
     // Carry modes: 1 move owned objects, 2 buy from the catalogue, 3..9 buy
     // an item of build category 1..7.
     enum Mode : int32_t { kMoveOwned = 1, kBuyCatalogue = 2, kFirstCategoryMode = 3 };
-    // The household budget's elements the tool books into.
-    enum BudgetElement : int32_t { kBudgetSales = 2, kBudgetFurniture = 6, kBudgetBuilding = 7 };
     enum Refund : int32_t { kRefundFull = 0, kRefund80 = 1, kRefundNone = 2 };
     // Placement codes the tool sets itself.
     enum : int32_t { kCodeNoMoney = 21, kCodeAmount = 26, kCodeUpperLevel = 31 };

@@ -63,6 +63,8 @@ public:
     }
     void SubPending(int32_t amount) { mPending -= amount; }
     int32_t GetPending() const { return mPending; }
+    // The household budget's elements the tools book into.
+    enum BudgetElement : int32_t { kBudgetSales = 2, kBudgetFurniture = 6, kBudgetBuilding = 7 };
     int32_t GetExpenseCategory() const { return mExpenseCategory; }
     void SetExpenseCategory(int32_t category) { mExpenseCategory = category; }
     // Books the pending money with the expense category and clears it.
@@ -102,7 +104,7 @@ private:
     uint32_t mLastDelete = 0;
     uint32_t mLastRotate = 0;
     int32_t mPending = 0;
-    int32_t mExpenseCategory = 7;
+    int32_t mExpenseCategory = kBudgetBuilding;
     uint8_t mHighlight = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "world/undo/ModuleUndoObjects.h"
 
 #include "gamedata/ObjectDefinition.h"
-#include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 
 using namespace tova;
@@ -27,12 +26,6 @@ bool ModuleUndoObjects::GetPlacement(int16_t lotId, ObjectPlacement& out) const 
     out.facing = object->GetData(kDataDirection);
     out.definition = object->GetDefinition() != nullptr ? object->GetDefinition()->GetGUID() : 0;
     return true;
-}
-
-bool ModuleUndoObjects::IsArchitecture(int16_t lotId) const {
-    const cXObject* object = Find(lotId);
-    const ObjectDefinition* definition = object != nullptr ? object->GetDefinition() : nullptr;
-    return definition != nullptr && definition->GetRecord().Word(ObjectDefinitionRecord::kCategory) != 0;
 }
 
 std::vector<int16_t> ModuleUndoObjects::SlotObjects(int16_t lotId) const {

@@ -12,7 +12,6 @@ public:
     bool Exists(int16_t lotId) const override { return Find(lotId) != nullptr; }
     int16_t LeadOf(int16_t lotId) const override;
     bool GetPlacement(int16_t lotId, ObjectPlacement& out) const override;
-    bool IsArchitecture(int16_t lotId) const override;
     std::vector<int16_t> SlotObjects(int16_t lotId) const override;
     int16_t CreateObject(uint32_t definition) override;
     void DeleteFromWorld(int16_t lotId) override;

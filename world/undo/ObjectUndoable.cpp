@@ -52,10 +52,10 @@ size_t ObjectUndoable::HandleCount() { return Handles().size(); }
 
 ObjectUndoable::ObjectUndoable(iUndoObjects& objects, int16_t lotId, int32_t kind, int32_t amount, cTool* tool)
     : mObjects(objects), mAmount(amount), mTool(tool), mKind(kind) {
+    if (tool != nullptr) mPurchaseElement = tool->GetExpenseCategory();
     Capture(mBefore, lotId);
     const int16_t lead = lotId != 0 ? objects.LeadOf(lotId) : 0;
     if (lead == 0 || !objects.Exists(lead)) return;
-    mArchitecture = objects.IsArchitecture(lead);
     // Every real slot gets a child, the last one too; zero entries are
     // empty slots or list ends.
     for (int16_t held : objects.SlotObjects(lead))
@@ -136,7 +136,8 @@ void ObjectUndoable::DeleteByUndo(const Record& record) {
 void ObjectUndoable::Book(int32_t amount) {
     if (mTool == nullptr || amount == 0) return;
     const int32_t saved = mTool->GetExpenseCategory();
-    mTool->SetExpenseCategory(mArchitecture ? 7 : 6);
+    // A removal's amount is what the sale gave back, booked as sales.
+    mTool->SetExpenseCategory(mKind == kRemoved ? cTool::kBudgetSales : mPurchaseElement);
     mTool->AddPending(amount);
     mTool->BookPending();
     mTool->SetExpenseCategory(saved);

@@ -56,7 +56,9 @@ private:
     cTool* mTool;
     std::vector<std::unique_ptr<ObjectUndoable>> mChildren;
     int32_t mKind;
-    bool mArchitecture = false;
+    // The budget element the purchase was paid from: its undo and redo
+    // move money there and nowhere else.
+    int32_t mPurchaseElement = 6;  // furniture
     Record mBefore;
     Record mAfter;
 };

@@ -25,8 +25,6 @@ public:
     // The lead object of a multi-tile group, or the object itself.
     virtual int16_t LeadOf(int16_t lotId) const = 0;
     virtual bool GetPlacement(int16_t lotId, ObjectPlacement& out) const = 0;
-    // True when the definition's build category is not 0.
-    virtual bool IsArchitecture(int16_t lotId) const = 0;
     // The slot lists of the object and of every further part of its group,
     // one after the other; 0 marks an empty slot or a list's end.
     virtual std::vector<int16_t> SlotObjects(int16_t lotId) const = 0;
