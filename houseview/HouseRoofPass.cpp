@@ -7,6 +7,7 @@
 #include "character/Viewport3D.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseViewPeople.h"
+#include "houseview/ZBufferLookup.h"
 #include "platform/Surface.h"
 #include "simulation/WorldVectors.h"
 #include "tarn/Transform.h"
@@ -30,22 +31,27 @@ constexpr float kHouseRoofGroundUnits = 0.61237244f;
 RenderRect HouseRoofDevice::DrawMesh(iRenderObject& object, iRenderMesh& mesh, const Transform& transform,
                                      void* target) {
   if (mWorld == nullptr) return mLot.DrawMesh(object, mesh, transform, target);
-  Transform t = transform;
-  // The cell under the piece's origin gives the ground the layer stood it on.
-  const int32_t tx = static_cast<int32_t>(std::floor(t.m[3][0] / (2 * kHouseRoofCell)));
-  const int32_t ty = static_cast<int32_t>(std::floor(t.m[3][2] / (2 * kHouseRoofCell)));
+  // The piece's middle, where the layer put it.
+  const Vector3 middle = TransformPoint3({kHouseRoofCell / 2, 0, kHouseRoofCell / 2}, transform);
+  // The cell under it gives the ground the layer stood it on.
+  const int32_t tx = static_cast<int32_t>(std::floor(middle.x / (2 * kHouseRoofCell)));
+  const int32_t ty = static_cast<int32_t>(std::floor(middle.z / (2 * kHouseRoofCell)));
   float corner = 0;
   const TileLocation world = mWorld->ViewToWorld(TileLocation::At(tx, ty, 1));
   if (mWorld->IsInsideGrid(world.x, world.y)) corner = mWorld->Altitude().At(world.x, world.y).corner[1];
-  const float above = t.m[3][1] - PixelsToAltitude(corner) - kHouseRoofStorey * static_cast<float>(mLevel);
-  t.m[3][1] =
+  const float above = middle.y - PixelsToAltitude(corner) - kHouseRoofStorey * static_cast<float>(mLevel);
+  const float y =
       corner * kHouseRoofGroundUnits + cAnimDeviceSub::StoreyWorldHeight() * static_cast<float>(mLevel) + above;
-  // The layer's x runs along the world's x, the camera's along its z.
-  Transform swap;
-  const float rows[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}};
-  std::memcpy(swap.m, rows, sizeof rows);
-  swap.kind = kTransformGeneral;
-  return mLot.DrawMesh(object, mesh, MultiplyTransforms(t, swap), target);
+  // The pieces' own axes are already the camera's (their x rises across
+  // the cell's rows): only the cell's place moves from the layer's x along
+  // the world's x to the camera's along its z, and the piece keeps its turn.
+  Transform t = transform;
+  const Vector3 offset = TransformPoint3({0, 0, 0}, transform);
+  const Vector3 turned{offset.x - middle.x, 0, offset.z - middle.z};
+  t.m[3][0] = middle.z + turned.x;
+  t.m[3][1] = y - middle.y + offset.y;
+  t.m[3][2] = middle.x + turned.z;
+  return mLot.DrawMesh(object, mesh, t, target);
 }
 
 HouseRoofPass::HouseRoofPass() = default;
@@ -70,18 +76,29 @@ bool HouseRoofPass::Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView
     }
   }
   const size_t bytes = static_cast<size_t>(rect.right - rect.left) * 2;
+  // The walls' tops meet the eaves at all but the same depth, and a wall's
+  // sprite depth near its top comes out up to most of a tile nearer than
+  // the camera's: the roof is tested as if standing a tile nearer, so
+  // nothing under it shows through. What it does not cover keeps its own
+  // depth.
+  const int32_t bias = static_cast<int32_t>(2 * kHouseRoofCell * 65535 / ZBufferLookup::DepthCentre());
+  const auto biased = [bias](uint16_t d) -> uint16_t {
+    return d == 0xFFFF ? d : static_cast<uint16_t>(std::min<int32_t>(d + bias, 0xFFFE));
+  };
   const auto exchange = [&](bool in) {
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
       uint16_t* viewColour = colour + static_cast<size_t>(y) * width + rect.left;
       uint16_t* viewDepth = depth + static_cast<size_t>(y) * width + rect.left;
       uint8_t* ownColour = mColour->Pixels() + static_cast<size_t>(y) * mColour->PitchBytes() + rect.left * 2;
-      uint8_t* ownDepth = mDepth->Pixels() + static_cast<size_t>(y) * mDepth->PitchBytes() + rect.left * 2;
+      auto* ownDepth =
+          reinterpret_cast<uint16_t*>(mDepth->Pixels() + static_cast<size_t>(y) * mDepth->PitchBytes()) + rect.left;
       if (in) {
         std::memcpy(ownColour, viewColour, bytes);
-        std::memcpy(ownDepth, viewDepth, bytes);
+        for (int32_t x = 0; x < rect.right - rect.left; ++x) ownDepth[x] = biased(viewDepth[x]);
       } else {
         std::memcpy(viewColour, ownColour, bytes);
-        std::memcpy(viewDepth, ownDepth, bytes);
+        for (int32_t x = 0; x < rect.right - rect.left; ++x)
+          if (ownDepth[x] != biased(viewDepth[x])) viewDepth[x] = ownDepth[x];
       }
     }
   };

@@ -1,12 +1,12 @@
 // The roofs of the house view, drawn through the people device's 3D layer
 // into the view's static picture: the device is lent a target of the
 // picture's size, whose colour and depth are exchanged with the view's for
-// the rectangle drawn. The roof layers place their pieces in view tiles
-// with the x axis along the world's x and a storey of 4.5 units; the
-// people device's camera reads the lot's x along the world's z and a
-// storey of its own, so the roofs' device (HouseRoofDevice, installed as
-// the roofs' 3D device by the people device) carries each piece's
-// placement over before it is drawn.
+// the rectangle drawn. The roof layers place their cells in view tiles
+// with the x axis along the world's x and a storey of 4.5 units, while the
+// pieces' own axes, like the people device's camera, read the lot's x along
+// z; the camera's storey is its own. The roofs' device (HouseRoofDevice,
+// installed as the roofs' 3D device by the people device) carries each
+// cell's place over before its piece is drawn.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +25,18 @@ namespace tova {
 
 class HouseViewPeople;
 
-// The people device's lot device with every roof piece's placement
-// carried from the roof layer's axes to the camera's.
+// The people device's lot device with every roof cell's place carried from
+// the roof layer's axes to the camera's.
 class HouseRoofDevice : public iDevice3D {
  public:
   HouseRoofDevice(Device3D& device, Viewport3D* viewport) : mLot(device, viewport) {}
   bool HasVertexBuffers() const override { return mLot.HasVertexBuffers(); }
   std::unique_ptr<iRenderMesh> CreateMesh(bool vertexBuffer) override { return mLot.CreateMesh(vertexBuffer); }
-  std::unique_ptr<iRenderObject> CreateRenderObject() override { return mLot.CreateRenderObject(); }
+  // The layer's box for its roof is in the layer's own measures and would
+  // cut pieces the camera sees: each piece is tested on its own instead.
+  std::unique_ptr<iRenderObject> CreateRenderObject() override {
+    return mLot.CreateRenderObject() ? std::make_unique<Unbounded>() : nullptr;
+  }
   iTextureCache& Textures() override { return mLot.Textures(); }
   RenderRect DrawMesh(iRenderObject& object, iRenderMesh& mesh, const Transform& transform, void* target) override;
 
@@ -44,6 +48,10 @@ class HouseRoofDevice : public iDevice3D {
   void End() { mWorld = nullptr; }
 
  private:
+  class Unbounded : public chr::LotRenderObject {
+   public:
+    void SetBounds(const RenderPoint&, const RenderPoint&) override {}
+  };
   chr::LotDevice3D mLot;
   cFixedWorld* mWorld = nullptr;
   int32_t mLevel = 1;

@@ -21,6 +21,7 @@
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
 #include "world/cFixedWorld.h"
+#include "world/roofs/cRoofLayer.h"
 #include "world/walls/WallManager.h"
 
 namespace {
@@ -176,6 +177,53 @@ TEST_F(HouseViewerCutaway, RoofsCoverTheHouseAndStandEveryWall) {
   view().SetWallsDown(false);
   view().Draw();
   EXPECT_TRUE(view().Picture() == bare);
+}
+
+// What the roof shows a player: over every tile of the house, the point at
+// the top of its walls is hidden by the roof's tiles at every turn and zoom,
+// so the roof is closed, with no floor, wall or furniture showing through.
+TEST_F(HouseViewerCutaway, TheRoofIsClosedOverTheHouseAtEveryTurnAndZoom) {
+  ASSERT_TRUE(view().SetUpRoofs());
+  cRoofLayer* layer = world().GetRoofLayer(1);
+  ASSERT_NE(layer, nullptr);
+  // The house's tiles: those under roof that is not an eave.
+  std::vector<TileLocation> house;
+  for (int32_t i = 0; i < layer->Cells(); i += 2)
+    for (int32_t j = 0; j < layer->Cells(); j += 2)
+      if ((layer->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn) house.push_back(TileLocation::At(j / 2, i / 2, 1));
+  ASSERT_GT(house.size(), 40u);
+  const auto reddish = [](uint16_t p) {
+    const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
+    return r > g + 30 && r > b + 30;
+  };
+  for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+      view().SetZoom(zoom);
+      view().SetRotation(rotation);
+      view().CenterOn(FinePoint{world().WorldToView(TileLocation::At(8, 8, 1)).x << 4,
+                                world().WorldToView(TileLocation::At(8, 8, 1)).y << 4},
+                      1);
+      view().SetRoofVisible(false);
+      view().Draw();
+      const std::vector<uint16_t> bare = view().Picture();
+      view().SetRoofVisible(true);
+      view().Draw();
+      const std::vector<uint16_t>& roofed = view().Picture();
+      int looked = 0, covered = 0;
+      for (const TileLocation& tile : house) {
+        int32_t sx = 0, sy = 0;
+        view().GroundTileToScreen(sx, sy, world().WorldToView(tile));
+        sy += view().StepY() - ZBufferLookup::GetStoreyHeight(zoom);
+        if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+        const size_t at = static_cast<size_t>(sy) * 800 + sx;
+        ++looked;
+        covered += roofed[at] != bare[at] && reddish(roofed[at]);
+      }
+      EXPECT_GT(looked, 20) << "zoom " << zoom << " rotation " << rotation;
+      EXPECT_EQ(covered, looked) << "zoom " << zoom << " rotation " << rotation;
+    }
+  }
+  view().SetRoofVisible(false);
 }
 
 TEST(HouseViewerWallPieces, RectanglesPerSideAndZoom) {
