@@ -305,8 +305,30 @@ TEST_F(WallDrawing, EntriesOutsideTheTargetAreSkipped) {
     SquareRoom();
     walls().Update();
     view.zoom = 1;
+    // The posts, with the caps of the walls' ends, are drawn whatever the
+    // target; no face of a wall is.
+    for (const auto& post : walls().Posts(1)) walls().DrawPost(*post);
+    const std::vector<std::string> postsAlone = view.log;
+    view.log.clear();
     walls().DrawLevel(1, ScreenRect{-4000, -4000, -3000, -3000});
-    for (const std::string& line : view.log) EXPECT_NE(line.rfind("sprite g2 ", 0), 0u) << line;
+    for (const std::string& line : view.log)
+        if (line.rfind("sprite g2 ", 0) == 0)
+            EXPECT_NE(std::find(postsAlone.begin(), postsAlone.end(), line), postsAlone.end()) << line;
+}
+
+// Walls as first built draw as they do once the walls are put up again:
+// a fence's end posts as low as the fence, a room's corners with their caps.
+TEST_F(WallDrawing, FreshWallsDrawAsWallsPutUpAgain) {
+    SquareRoom();
+    for (int x = 12; x <= 16; ++x) Add(x, 12, kWallSide2, 2);
+    walls().Update();
+    const std::string fresh = DrawAll();
+    walls().SetWallsDown(0, true);
+    walls().SetWallsDown(0, false);
+    EXPECT_EQ(fresh, DrawAll());
+    walls().RequestRebuild(0);
+    walls().Update();
+    EXPECT_EQ(fresh, DrawAll()) << "the kept pieces built again";
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ void WallManager::Rebuild(int32_t level) {
                 built.size = mWorld.GetSize();
             }
         }
+        // Pieces kept or built carry no display: each post's height and caps
+        // come again from the entries that meet it, so a fence's posts stay low.
+        for (auto& post : lv.posts) ComputePostDisplay(*post);
         lv.rebuild = lv.refresh = false;
     });
     SetRotation(rotation);
