@@ -1,5 +1,7 @@
 #include "shell/BuildScriptPrints.h"
 
+#include <cstdio>
+
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "shell/cTovaApp.h"
@@ -9,6 +11,9 @@
 namespace shell {
 
 namespace {
+
+// A tile's grass value once a change of the ground took it away.
+constexpr int8_t kNoGrass = -128;
 
 cFixedWorld* LotFixedWorld(cTovaApp& app) {
     tova::GlobalContext* context = app.Context();
@@ -37,12 +42,28 @@ int32_t CountPoolTiles(const cFixedWorld& world) {
     return tiles;
 }
 
+// The ground's shape as one number (FNV-1a 64 over every tile's four
+// corner heights) and the tiles whose grass a change of it took away.
+std::string DescribeGround(cFixedWorld& world) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    int32_t bare = 0;
+    for (int32_t x = 0; x < world.GetSize(); ++x)
+        for (int32_t y = 0; y < world.GetSize(); ++y) {
+            for (const uint8_t corner : world.Altitude().At(x, y).corner) hash = (hash ^ corner) * 0x100000001B3ull;
+            bare += world.Grass().At(x, y) == kNoGrass;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(text) + " " + std::to_string(bare);
+}
+
 }  // namespace
 
 std::string BuildScriptPrint(cTovaApp& app, const std::string& name) {
-    if (name != "walls" && name != "pool") return "";
-    const cFixedWorld* world = LotFixedWorld(app);
+    if (name != "walls" && name != "pool" && name != "ground") return "";
+    cFixedWorld* world = LotFixedWorld(app);
     if (world == nullptr) return "";
+    if (name == "ground") return DescribeGround(*world);
     return std::to_string(name == "walls" ? CountWallPieces(*world) : CountPoolTiles(*world));
 }
 

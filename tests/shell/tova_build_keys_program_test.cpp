@@ -30,7 +30,7 @@ protected:
     }
 
     struct Outcome {
-        std::string funds, walls, objects, hash, tooltip;
+        std::string funds, walls, objects, hash, tooltip, budget;
         std::string all;
     };
 
@@ -41,7 +41,7 @@ protected:
         UseOwnDataRoot();
         const std::string script = "ticks 20\n" + lead + "key f3\nticks 3\npress " + tool + "\nticks 3\npress " + item +
                                    "\nticks 3\n" + gesture +
-                                   "ticks 100\nprint tooltip\nprint funds\nprint walls\nkey f1\nticks 3\n"
+                                   "ticks 100\nprint tooltip\nprint funds\nprint budget\nprint walls\nkey f1\nticks 3\n"
                                    "print objects\nprint hash\n";
         const tova_test::ProgramRun run = Run(script, {"-house:1"});
         EXPECT_EQ(run.code, 0) << run.err;
@@ -49,6 +49,7 @@ protected:
         out.all = WithoutStartupSteps(run.out);
         out.tooltip = Value(run.out, "tooltip");
         out.funds = Value(run.out, "funds");
+        out.budget = Value(run.out, "budget");
         out.walls = Value(run.out, "walls");
         out.objects = Value(run.out, "objects");
         out.hash = Value(run.out, "hash");
@@ -63,6 +64,16 @@ protected:
             else if (line[i] != ',') break;
         return digits.empty() ? -1 : std::stoi(digits);
     }
+
+    // The budget as printed when today's only money is the amount in the
+    // column given (jobs, sales, food, bills paid, services, furniture,
+    // building, other), as the dialog's rows show them: money in positive.
+    static std::string TodayOnly(int column, int amount) {
+        std::string today;
+        for (int i = 0; i < 8; ++i) today += std::to_string(i == column ? amount : 0) + " ";
+        return today + "/ 0 0 0 0 0 0 0 0";
+    }
+    static constexpr int kSales = 1, kBuilding = 6;
 
     // The last value printed for the name.
     static std::string Value(const std::string& out, const std::string& name) {
@@ -105,6 +116,8 @@ TEST_P(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
         EXPECT_EQ(out.funds, row.funds) << out.all;
         EXPECT_EQ(out.walls, row.walls) << out.all;
         EXPECT_EQ(out.objects, row.objects) << out.all;
+        // Walls, and the door or window a wall replaces, are building money.
+        EXPECT_EQ(out.budget, TodayOnly(kBuilding, Dollars(row.funds) - 20000)) << out.all;
         if (row.tooltip != nullptr) EXPECT_EQ(out.tooltip.rfind(row.tooltip, 0), 0u) << out.all;
     }
 }
@@ -203,11 +216,13 @@ TEST_P(TovaBuildKeys, TheTerrainToolLowersWithShiftAndRoughensWithCtrl) {
 TEST_P(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {
     const Outcome dug = Play("tool68", "build0", "tiledrag 16 14 19 16\nticks 30\npress tool70\nticks 3\nprint pool\n");
     EXPECT_EQ(dug.funds, "$19,760") << dug.all;
+    EXPECT_EQ(dug.budget, TodayOnly(kBuilding, -240)) << dug.all;
     EXPECT_EQ(Value(dug.all, "pool"), "24") << "twelve tiles beside the lot's own twelve\n" << dug.all;
     const Outcome undone = Play("tool68", "build0",
                                 "tiledrag 16 14 19 16\nticks 30\npress tool70\nticks 3\npress undo\nticks 3\n"
                                 "print pool\n");
     EXPECT_EQ(undone.funds, kFunds) << undone.all;
+    EXPECT_EQ(undone.budget, TodayOnly(kBuilding, 0)) << undone.all;
     EXPECT_EQ(Value(undone.all, "pool"), "12") << undone.all;
 }
 
@@ -253,6 +268,8 @@ TEST_P(TovaBuildKeys, WithADoorOrAWindowHeldCtrlSellsTheOneUnderThePointer) {
         const Outcome out = Play("tool70", "build0", std::string("press ") + row.tool + "release ctrl\n");
         EXPECT_EQ(out.funds, row.funds) << out.all;
         EXPECT_EQ(out.objects, "34") << out.all;
+        // What the hand sells comes in under sales.
+        EXPECT_EQ(out.budget, TodayOnly(kSales, Dollars(row.funds) - 20000)) << out.all;
     }
 }
 
