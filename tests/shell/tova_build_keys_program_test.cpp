@@ -30,7 +30,7 @@ protected:
     }
 
     struct Outcome {
-        std::string funds, walls, objects, hash, tooltip, budget;
+        std::string funds, walls, objects, hash, tooltip, budget, ground;
         std::string all;
     };
 
@@ -41,7 +41,7 @@ protected:
         UseOwnDataRoot();
         const std::string script = "ticks 20\n" + lead + "key f3\nticks 3\npress " + tool + "\nticks 3\npress " + item +
                                    "\nticks 3\n" + gesture +
-                                   "ticks 100\nprint tooltip\nprint funds\nprint budget\nprint walls\nkey f1\nticks 3\n"
+                                   "ticks 100\nprint tooltip\nprint funds\nprint budget\nprint walls\nprint ground\nkey f1\nticks 3\n"
                                    "print objects\nprint hash\n";
         const tova_test::ProgramRun run = Run(script, {"-house:1"});
         EXPECT_EQ(run.code, 0) << run.err;
@@ -50,6 +50,7 @@ protected:
         out.tooltip = Value(run.out, "tooltip");
         out.funds = Value(run.out, "funds");
         out.budget = Value(run.out, "budget");
+        out.ground = Value(run.out, "ground");
         out.walls = Value(run.out, "walls");
         out.objects = Value(run.out, "objects");
         out.hash = Value(run.out, "hash");
@@ -203,14 +204,45 @@ TEST_P(TovaBuildKeys, TheTerrainToolLowersWithShiftAndRoughensWithCtrl) {
     // The clock stands still, so that only the ground changes the hash. A
     // step of terrain costs $1; roughening moves many corners at once.
     const std::string pause = "press speed0\nticks 2\n";
+    const Outcome untouched = Play("tool66", "build0", "", pause);
     const Outcome twice = Play("tool66", "build0", "tileclick 17 16\nticks 5\ntileclick 17 16\n", pause);
     EXPECT_EQ(twice.funds, "$19,998") << twice.all;
     const Outcome back = Play("tool66", "build0", "tileclick 17 16\nticks 5\nhold shift\ntileclick 17 16\nrelease shift\n", pause);
     EXPECT_EQ(back.funds, "$19,998") << back.all;
     EXPECT_NE(back.hash, twice.hash) << "the second step went down, not up\n" << back.all;
+    // Down again, the ground has its old shape; the four tiles round the
+    // corner lost their grass with the change.
+    const auto heights = [](const std::string& ground) { return ground.substr(0, ground.find(' ')); };
+    const auto bare = [](const std::string& ground) { return std::stoi(ground.substr(ground.find(' ') + 1)); };
+    ASSERT_EQ(untouched.ground.size(), 16u + 1 + std::to_string(bare(untouched.ground)).size()) << untouched.all;
+    EXPECT_EQ(heights(back.ground), heights(untouched.ground)) << back.all;
+    EXPECT_NE(heights(twice.ground), heights(untouched.ground)) << twice.all;
+    EXPECT_EQ(bare(back.ground), bare(untouched.ground) + 4) << back.all;
+    // Undone, the lot is as it was, grass and money too.
+    const Outcome undone = Play("tool66", "build0", "tileclick 17 16\nticks 5\npress undo\nticks 3\n", pause);
+    EXPECT_EQ(undone.ground, untouched.ground) << undone.all;
+    EXPECT_EQ(undone.hash, untouched.hash) << undone.all;
+    EXPECT_EQ(undone.funds, kFunds) << undone.all;
     const Outcome rough = Play("tool66", "build0", "hold ctrl\ntileclick 17 16\nrelease ctrl\n", pause);
     EXPECT_LT(Dollars("state funds " + rough.funds), 19999) << rough.all;
     EXPECT_NE(rough.hash, twice.hash) << rough.all;
+}
+
+TEST_P(TovaBuildKeys, ThePoolToolSaysWhyATileTakesNoPoolAndWhatAFreeOneCosts) {
+    // The ground raised at the corner of tile (17, 16) first; then the
+    // pool tool over the first bed, that tile and bare lawn.
+    const Outcome out = Play("tool66", "build0",
+                             "tileclick 17 16\nticks 5\npress tool68\nticks 3\npress build0\nticks 3\n"
+                             "tilemove 9 3\nticks 100\nprint tooltip\ntilemove 17 16\nticks 100\nprint tooltip\n"
+                             "tilemove 20 19\nticks 100\nprint tooltip\n",
+                             "press speed0\nticks 2\n");
+    std::vector<std::string> tips;
+    for (const std::string& line : LinesStartingWith(out.all, "state tooltip ")) tips.push_back(line.substr(14));
+    ASSERT_GE(tips.size(), 3u) << out.all;
+    EXPECT_EQ(tips[0].rfind("\"Something is in the way.\" ", 0), 0u) << out.all;
+    EXPECT_EQ(tips[1].rfind("\"The ground here is not level.\" ", 0), 0u) << out.all;
+    EXPECT_EQ(tips[2].rfind("\"20\" ", 0), 0u) << "a tile of pool costs $20\n" << out.all;
+    EXPECT_EQ(out.funds, "$19,999") << "the hover charges nothing\n" << out.all;
 }
 
 TEST_P(TovaBuildKeys, APoolOfTwelveTilesCostsTheirPriceAndUndoGivesItAllBack) {

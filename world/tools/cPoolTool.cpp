@@ -256,18 +256,18 @@ void cPoolTool::MouseMove(tova::FinePoint fine, int32_t, const ToolMouseEvent&) 
                 mPreview->AddPoolTile(t);
                 ComputeDeck(world, *mPreview);
             }
-            mCount = 0;
         } else {
             mPreview->Assign(*mBase);
             if (EraseTest(one) && mCount < 0) {
                 mPreview->RemovePoolTile(t);
                 ComputeDeck(world, *mPreview);
             }
-            mCount = 0;
         }
         RedrawView();
     }
+    // The hovered tile's price shows, but nothing is charged for it.
     ShowStatus();
+    mCount = 0;
 }
 
 void cPoolTool::MouseDown(tova::FinePoint fine, int32_t, const ToolMouseEvent&) {
