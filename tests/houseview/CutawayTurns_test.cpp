@@ -4,6 +4,7 @@
 // hide part of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -107,6 +108,51 @@ TEST_F(CutawayTurns, TheSelectedPersonsRoomIsCutAtEveryQuarterTurn) {
   // The cases show a cut: in most of them the standing walls hide part of
   // the person.
   EXPECT_GE(hiddenByWalls, 8);
+}
+
+// With the walls down, nothing of a wall stands above the low walls' height
+// at any turn: a doorway first in its run (House03's, at two of the turns)
+// once left a full-height post where the striped inner wall meets the front.
+TEST_F(CutawayTurns, WallsDownLeaveNoTallPieceAtAnyTurn) {
+  struct Case {
+    const char* house;
+    int32_t x, y;  // where the person stands
+  };
+  for (const Case& c : {Case{"House01", 5, 7}, Case{"House03", 6, 8}, Case{"House05", 4, 7}}) {
+    const char* house = c.house;
+    ASSERT_NO_FATAL_FAILURE(OpenWithPerson(c.x, c.y, house));
+    view().SetZoom(2);
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+      SCOPED_TRACE(std::string(house) + " rotation " + std::to_string(rotation));
+      view().SetRotation(rotation);
+      view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(8, 8, 1)).GetCenterPoint(), 1);
+      view().SetWallsDown(true);
+      const std::vector<uint16_t> none = Frame(Walls::kNone, false);
+      view().SetWallsDown(true);
+      view().Switches().walls = true;
+      view().InvalidateAll();
+      view().Draw();
+      const std::vector<uint16_t>& down = view().Picture();
+      // The tallest unbroken column of wall pixels: a low wall's side is its
+      // low height and a tile's slope, a short diagonal wall seen end-on an
+      // upright strip its length tall (two tiles on House01's corner); a
+      // piece left standing is a storey.
+      const int32_t allowed = view().StandingHeight(2) * 3 / 4;
+      int32_t tallest = 0, walls = 0;
+      for (int32_t x = 0; x < view().Width(); ++x) {
+        int32_t run = 0;
+        for (int32_t y = 0; y < view().Height(); ++y) {
+          const size_t i = static_cast<size_t>(y * view().Width() + x);
+          run = down[i] != none[i] ? run + 1 : 0;
+          walls += down[i] != none[i] ? 1 : 0;
+          tallest = std::max(tallest, run);
+        }
+      }
+      EXPECT_GT(walls, 2000) << "the low walls were drawn";
+      EXPECT_LE(tallest, allowed) << "a wall piece stands " << tallest << " pixels tall";
+    }
+    view().SetWallsDown(false);
+  }
 }
 
 }  // namespace

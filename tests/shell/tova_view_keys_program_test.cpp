@@ -2,7 +2,9 @@
 // with the game paused (nothing moves by itself): "a" and "s" each change the
 // picture; F7 over the selected person turns the stalker camera on, F8 has
 // the camera take its picture; F10 saves the house picture (the lot view
-// without the panel).
+// without the panel). Zoomed in, F7 over the selected person brings the view
+// to them; Enter gives the people panel's highlight back to the selected
+// person after a scroll took it away.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "houseview/ImageFiles.h"
+#include "platform/PngFile.h"
+#include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -70,6 +74,66 @@ TEST_F(TovaViewKeysProgram, TheStalkerCameraAndTheHousePicture) {
     EXPECT_FALSE(tova::ReadImageFile(house->string(), width, height, extra).empty());
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
+}
+
+// Zoomed in and scrolled so that the selected person stands clear of the
+// panel: F7 with the pointer on them centres the view on them, and the
+// picture moves. A scroll takes the highlight frame off the selected
+// person's face in the people panel; Enter puts it back.
+TEST_F(TovaViewKeysProgram, F7AndEnterChangeWhatTheScreenShows) {
+    std::string zoomed = "ticks 5\nchar p\nticks 30\nchar +\nticks 10\n";
+    for (int i = 0; i < 4; ++i) zoomed += "key left\nticks 5\n";
+    for (int i = 0; i < 3; ++i) zoomed += "key down\nticks 5\n";
+    const tova_test::ProgramRun where =
+        PlayScript(zoomed + "print zoom\nprint objectrect selected\n", {"-house:1", "-freewill", "off"});
+    ASSERT_EQ(where.code, 0) << where.err;
+    ASSERT_NE(where.out.find("state zoom 2\n"), std::string::npos) << where.out;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (const std::string& line : LinesStartingWith(where.out, "state objectrect "))
+        std::sscanf(line.c_str(), "state objectrect selected %d %d %d %d", &left, &top, &right, &bottom);
+    ASSERT_GT(right, left) << where.out;
+    ASSERT_LT(bottom, 480) << "the person stands above the panel\n" << where.out;
+
+    struct Case {
+        const char* key;
+        std::string before, press;
+    };
+    const std::string pointer =
+        "move " + std::to_string((left + right) / 2) + " " + std::to_string((top + bottom) / 2) + "\nticks 3\n";
+    const Case cases[] = {
+        {"F7", zoomed + pointer, "key f7\nticks 40\n"},
+        {"Enter", "ticks 5\nchar p\nticks 30\nkey up\nticks 10\n", "key enter\nticks 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string shown = "print viewcentre\nprint viewpicture\n";
+        const std::string withoutPng = (mScratch / "without.png").string(), withPng = (mScratch / "with.png").string();
+        const tova_test::ProgramRun without =
+            PlayScript(c.before + shown + "ticks 3\n", {"-house:1", "-freewill", "off", "--dump", withoutPng});
+        const tova_test::ProgramRun with =
+            PlayScript(c.before + shown + c.press + shown, {"-house:1", "-freewill", "off", "--dump", withPng});
+        ASSERT_EQ(without.code, 0) << without.err;
+        ASSERT_EQ(with.code, 0) << with.err;
+        const std::vector<std::string> centres = LinesStartingWith(with.out, "state viewcentre ");
+        const std::vector<std::string> pictures = LinesStartingWith(with.out, "state viewpicture ");
+        ASSERT_EQ(centres.size(), 2u) << with.out;
+        ASSERT_EQ(pictures.size(), 2u) << with.out;
+        std::string error;
+        const std::optional<platform::Image> a = platform::ReadPngFile(withoutPng, &error);
+        const std::optional<platform::Image> b = platform::ReadPngFile(withPng, &error);
+        ASSERT_TRUE(a && b) << error;
+        if (std::string(c.key) == "F7") {
+            EXPECT_EQ(with.out.find("box \"Please put the cursor"), std::string::npos) << with.out;
+            EXPECT_NE(centres[1], centres[0]) << "the view went to the person\n" << with.out;
+            EXPECT_NE(pictures[1], pictures[0]) << with.out;
+        } else {
+            // The first family button's face, where the frame is drawn.
+            const platform::Image face0 = tova_test::CropImage(*a, 230, 505, 45, 45);
+            const platform::Image face1 = tova_test::CropImage(*b, 230, 505, 45, 45);
+            EXPECT_NE(face0.pixels, face1.pixels) << "Enter framed the selected person's face again";
+            EXPECT_EQ(centres[1], centres[0]) << with.out;
+        }
+    }
 }
 
 // Without a person under the pointer F7 says so and follows no one.

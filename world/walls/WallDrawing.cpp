@@ -237,9 +237,11 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
         record.stripWidth = 3;
         record.face = sideOne ? 2 : 1;
         record.stripSide = sideOne ? 0 : 1;
-        const WallEntry& source = (j == 1 || j == 2) ? prev : cur;
         // The cap is the end of the wall beside the doorway: as low as that
-        // wall stands, so a lowered doorway leaves no post at full height.
+        // wall stands, so a lowered doorway leaves no post at full height. A
+        // doorway first in its run has no wall before it here (the zero
+        // stand-in is no wall): its cap stands as the doorway does.
+        const WallEntry& source = (j == 1 || j == 2) && index > 0 ? prev : cur;
         DrawCap(record, source, false, -1, at, startHeight, shade, (source.flags & kFlagLowered) ? 1 : 0);
     }
 }
