@@ -106,8 +106,7 @@ HouseViewPeople::HouseViewPeople(const std::string& root, int32_t width, int32_t
     viewport->RemoveAllLights();
     mRig = new LightingRig(*viewport, standard, gLightingSettings);
     mRig->AddRef();
-    bool missing = false;
-    mRig->SetViewAmbient(HouseViewer::ReadAmbientColor(mRoot, missing));
+    mRig->SetViewAmbient(HouseViewer::ReadAmbientColor(mRoot, mAmbientMissing));
     mRooms = std::make_unique<LightingRigRooms>();
     mRig->SetLot(mRooms.get());
   }

@@ -64,6 +64,9 @@ class HouseViewPeople : public PersonView {
   // work buffer.
   cGZBuffer* Picture() const { return mPicture.get(); }
   LightingRig* Rig() const { return mRig; }
+  // The lot's ambient colour file was missing when the rig was lit: the
+  // game tells its developers so.
+  bool AmbientFileMissing() const { return mAmbientMissing; }
   // The roofs' 3D device on this device (null when not ready).
   HouseRoofDevice* RoofDevice() const { return mRoofDevice.get(); }
 
@@ -180,6 +183,7 @@ class HouseViewPeople : public PersonView {
   bool mRoofsInstalled = false;
   int32_t mRouteDotsDrawn = 0, mOriginDotsDrawn = 0;
   LightingRig* mRig = nullptr;
+  bool mAmbientMissing = false;
   std::unique_ptr<LightingRigRooms> mRooms;
   HouseViewer* mViewer = nullptr;
   bool mInstalled = false;

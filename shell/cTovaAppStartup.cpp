@@ -38,6 +38,7 @@
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cOptionsMgr.h"
+#include "houseview/HouseViewPeople.h"
 #include "shell/cShellStartupServices.h"
 #include "shell/cTovaAppShared.h"
 #include "shell/cTovaConsoleHost.h"
@@ -438,6 +439,9 @@ void cTovaApp::FinishStartup() {
     }
     mpProgressSet.reset();
     if (mpRoot && mpMainView) ShowMainView();
+    // A missing ambient file is not fatal: the lot is lit grey, and said so.
+    if (mpStartup && mpStartup->PeopleDevice() != nullptr && mpStartup->PeopleDevice()->AmbientFileMissing())
+        ShowMessageBox("Could not open ZDVScen/Lights/ambient.txt", "Development Error", 0, 0);
     // The window tree is the main thread's: the input-method windows join
     // it here rather than on the loading thread.
     CreateInputMethodWindows();

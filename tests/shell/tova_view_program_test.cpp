@@ -2,7 +2,8 @@
 // on the options panel is kept in the neighbourhood's options.iff when the
 // game quits, the picture-in-picture inset waits above the control panel and
 // moves down when the panel hides, and two snapshots in one second leave two
-// pictures.
+// pictures; a missing ambient colour file is told in a box, and the game
+// goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +210,20 @@ TEST_F(TovaViewProgram, TwoSnapshotsInOneSecondLeaveTwoPictures) {
         if (entry.path().extension() == ".jpg") pictures.push_back(entry.path().filename().string());
     // NAME.jpg and NAME_1.jpg when both fall in one second of the clock.
     EXPECT_EQ(pictures.size(), 2u);
+}
+
+// Without the lot's ambient colour file the game says so once it is up, in
+// the developers' box, and the lot still opens; with the file, no box.
+TEST_F(TovaViewProgram, AMissingAmbientFileIsToldInABox) {
+    const std::string box = "box \"Could not open ZDVScen/Lights/ambient.txt\" \"Development Error\"";
+    const ProgramRun with = PlayScript("ticks 5\nprint lot\n", {"-house:1"});
+    ASSERT_EQ(with.code, 0) << with.err;
+    EXPECT_EQ(with.out.find(box), std::string::npos) << with.out;
+    ASSERT_TRUE(fs::remove(DataRootInUse() / "GameData" / "Lights" / "ambient.txt"));
+    const ProgramRun without = PlayScript("ticks 5\nprint lot\n", {"-house:1"});
+    ASSERT_EQ(without.code, 0) << without.err;
+    EXPECT_NE(without.out.find(box), std::string::npos) << without.out;
+    EXPECT_NE(without.out.find("state lot 1"), std::string::npos) << without.out;
 }
 
 }  // namespace
