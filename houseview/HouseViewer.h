@@ -409,6 +409,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // roofs, when roofs can be drawn) and 'THMB' base of five 32-bit values.
   int32_t WriteThumbnails(iResFile& file, int32_t base);
   std::vector<HouseViewPicture> MakeThumbnails(HouseThumbnailValues& values);
+  // Makes the memory the thumbnails are drawn in ready, so that the lot's
+  // first save does not wait for it (a save on a signal must be quick).
+  void PrepareThumbnailPictures();
   // The default palette the thumbnails are mapped to ("GameData/GlobalCLUT.pal").
   void SetThumbnailPalette(const std::string& path) { mThumbnailPalette = path; }
   // The hour the thumbnails and web pictures show, whatever the clock
@@ -529,6 +532,16 @@ class HouseViewer : public XViewer, public iHouseView {
   HouseViewSwitches mSwitches;
   // [screen] what is shown; [composition] the static picture.
   std::vector<uint16_t> mScreen, mScreenDepth, mStatic, mStaticDepth;
+  // An off-screen render's picture at the request's scale (the pixels are only read).
+  static std::optional<HouseViewPicture> ResamplePicture(std::vector<uint16_t>& pixels, int32_t width,
+                                                         int32_t height, const HouseOffscreenRequest& request);
+  // The size of the picture a request draws before it is resampled; false
+  // when the request gives none.
+  static bool OffscreenSize(const HouseOffscreenRequest& request, int32_t& width, int32_t& height);
+  // A thumbnail's request, without roofs; false without a lot.
+  bool ThumbnailRequest(HouseOffscreenRequest& request) const;
+  // The same four for pictures drawn off screen, kept between them.
+  std::vector<uint16_t> mOffscreen, mOffscreenDepth, mOffscreenStatic, mOffscreenStaticDepth;
   int64_t mLastDirtyPixels = 0;
   // The static picture with the objects over it, kept between frames: only
   // what changed is drawn again.

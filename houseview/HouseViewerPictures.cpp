@@ -240,16 +240,21 @@ int32_t HouseViewer::NearEdgeLift(int32_t zoom) const {
   return lift;
 }
 
-std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscreenRequest& request,
-                                                             HouseOffscreenPlacement* placement) {
+bool HouseViewer::OffscreenSize(const HouseOffscreenRequest& request, int32_t& width, int32_t& height) {
   // A scale of 0 or less (or not a number) gives no picture size: refused.
-  if (!(request.scale > 0) || request.width <= 0 || request.height <= 0 || mParts.world == nullptr || mInFrame)
-    return std::nullopt;
+  if (!(request.scale > 0) || request.width <= 0 || request.height <= 0) return false;
   const double pw = std::floor(request.width / static_cast<double>(request.scale) + 0.5);
   const double ph = std::floor(request.height / static_cast<double>(request.scale) + 0.5);
-  if (pw < 1 || ph < 1 || pw > HouseOffscreenRequest::kMaxSide || ph > HouseOffscreenRequest::kMaxSide)
-    return std::nullopt;
-  const int32_t width = static_cast<int32_t>(pw), height = static_cast<int32_t>(ph);
+  if (pw < 1 || ph < 1 || pw > HouseOffscreenRequest::kMaxSide || ph > HouseOffscreenRequest::kMaxSide) return false;
+  width = static_cast<int32_t>(pw);
+  height = static_cast<int32_t>(ph);
+  return true;
+}
+
+std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscreenRequest& request,
+                                                             HouseOffscreenPlacement* placement) {
+  int32_t width = 0, height = 0;
+  if (!OffscreenSize(request, width, height) || mParts.world == nullptr || mInFrame) return std::nullopt;
   cFixedWorld& world = *mParts.world;
 
   // 1. Saved.
@@ -304,6 +309,10 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
 
     // 4. The picture, lent to the view with its depth.
     const size_t pixels = static_cast<size_t>(width) * height;
+    mScreen.swap(mOffscreen);
+    mScreenDepth.swap(mOffscreenDepth);
+    mStatic.swap(mOffscreenStatic);
+    mStaticDepth.swap(mOffscreenStaticDepth);
     mScreen.assign(pixels, 0);
     mScreenDepth.assign(pixels, kFarDepth);
     mStatic.assign(pixels, 0);
@@ -363,18 +372,19 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     InvalidateAll();
     mOffscreenPass = true;
     Draw();
-    HouseViewPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = mScreen;
-    picture.key = request.key;
-    result = std::move(picture);
+    // 8. Resampled by the scale.
+    result = ResamplePicture(mScreen, width, height, request);
   } catch (const std::exception&) {
     result.reset();
   }
 
-  // 9. Restored, the view's own pictures first.
+  // 9. Restored, the view's own pictures first; the render's are kept for
+  // the next one.
   mOffscreenPass = false;
+  mOffscreen.swap(mScreen);
+  mOffscreenDepth.swap(mScreenDepth);
+  mOffscreenStatic.swap(mStatic);
+  mOffscreenStaticDepth.swap(mStaticDepth);
   mScreen.swap(own.screen);
   mScreenDepth.swap(own.screenDepth);
   mStatic.swap(own.composition);
@@ -401,18 +411,25 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   mPicScrollY = own.picScrollY;
   // The walls' modes were the render's: the whole view is drawn again.
   InvalidateAll();
-  if (!result) return std::nullopt;
+  return result;
+}
 
-  // 10. Resampled by the scale.
-  if (request.scale == 1.0f) return result;
-  PixelView16 source{result->pixels.data(), result->width, result->height, result->width, request.key};
+std::optional<HouseViewPicture> HouseViewer::ResamplePicture(std::vector<uint16_t>& pixels, int32_t width,
+                                                             int32_t height, const HouseOffscreenRequest& request) {
+  HouseViewPicture out;
+  out.key = request.key;
+  if (request.scale == 1.0f) {
+    out.width = width;
+    out.height = height;
+    out.pixels = pixels;
+    return out;
+  }
+  PixelView16 source{pixels.data(), width, height, width, request.key};
   std::optional<ScaledBuffer16> scaled = ScaleBufferUniform(request.scale, source, nullptr, false, 2);
   if (!scaled) return std::nullopt;
-  HouseViewPicture out;
   out.width = scaled->width;
   out.height = scaled->height;
   out.pixels = std::move(scaled->pixels);
-  out.key = request.key;
   return out;
 }
 
@@ -541,15 +558,41 @@ bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint po
 
 // ---- thumbnails ----
 
-std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& values) {
-  std::vector<HouseViewPicture> pictures;
-  if (mParts.world == nullptr) return pictures;
+bool HouseViewer::ThumbnailRequest(HouseOffscreenRequest& request) const {
+  if (mParts.world == nullptr) return false;
   // The lot's box on screen at zoom 1: its four corners' ground points.
   const ViewBounds& b = mParts.world->GetViewBounds();
   const int32_t z = 1, stepX = 8 << z, stepY = 4 << z;
   const int32_t lotWidth = (b.maxX - b.minX + b.maxY - b.minY + 2) * stepX;
   const int32_t lotHeight = (b.maxX - b.minX + b.maxY - b.minY + 2) * stepY + ZBufferLookup::GetStoreyHeight(z) * 2 +
                             (255 << (z + 1)) / 4;
+  request.width = std::max(1, static_cast<int32_t>(lotWidth * kThumbnailScale + 0.5f));
+  request.height = std::max(1, static_cast<int32_t>(lotHeight * kThumbnailScale + 0.5f));
+  request.rotation = 0;
+  request.zoom = 1;
+  request.level = 2;
+  request.scale = kThumbnailScale;
+  request.roofs = false;
+  request.key = kKeyPixel;
+  return true;
+}
+
+void HouseViewer::PrepareThumbnailPictures() {
+  HouseOffscreenRequest request;
+  int32_t width = 0, height = 0;
+  if (!ThumbnailRequest(request) || !OffscreenSize(request, width, height)) return;
+  // Written once, so that the memory is the process's before it is needed.
+  const size_t pixels = static_cast<size_t>(width) * height;
+  mOffscreen.assign(pixels, 0);
+  mOffscreenDepth.assign(pixels, kFarDepth);
+  mOffscreenStatic.assign(pixels, 0);
+  mOffscreenStaticDepth.assign(pixels, kFarDepth);
+}
+
+std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& values) {
+  std::vector<HouseViewPicture> pictures;
+  HouseOffscreenRequest request;
+  if (!ThumbnailRequest(request)) return pictures;
   const int32_t count = mRoofDeviceUsable && SetUpRoofs() ? 2 : 1;
   int32_t firstLeft = 0, firstTop = 0;
   // The neighbourhood shows every lot's ground at the highest detail,
@@ -558,15 +601,7 @@ std::vector<HouseViewPicture> HouseViewer::MakeThumbnails(HouseThumbnailValues& 
   const int32_t detail = terrain != nullptr ? terrain->GetQuality() : 0;
   if (terrain != nullptr) terrain->SetQuality(2);
   for (int32_t i = 0; i < count; ++i) {
-    HouseOffscreenRequest request;
-    request.width = std::max(1, static_cast<int32_t>(lotWidth * kThumbnailScale + 0.5f));
-    request.height = std::max(1, static_cast<int32_t>(lotHeight * kThumbnailScale + 0.5f));
-    request.rotation = 0;
-    request.zoom = 1;
-    request.level = 2;
-    request.scale = kThumbnailScale;
     request.roofs = i == 1;
-    request.key = kKeyPixel;
     HouseOffscreenPlacement placement;
     std::optional<HouseViewPicture> picture;
     {

@@ -4,9 +4,10 @@
 # mode change freezes the game and that every SIGTERM saves and quits
 # promptly, on a machine as loaded as asked. Prints one line a run and the
 # figures at the end; exits 1 when a run froze, never reached its goal, was
-# not saved or did not end well. The time from SIGTERM to the end is a
-# figure: the runs over the limit are counted, not failed, since a loaded
-# machine's share of processor time sets it.
+# not saved or did not end well. The times from SIGTERM to the lot saved and
+# to the end are figures: the runs whose save took longer than the limit are
+# counted, not failed, since a loaded machine's share of processor time sets
+# them.
 #
 #   window-journey-series.sh [--starts N] [--toggles N] [--toggle-runs N]
 #                            [--cpus LIST] [--load K] [--video xvfb|offscreen]
@@ -19,7 +20,7 @@
 #   --load K         spinning processes per listed processor (3; 0: none)
 #   --video          xvfb (an X server of the run's own; the default when
 #                    Xvfb is installed) or SDL's offscreen driver
-#   --limit-ms MS    the time a SIGTERM should take to save and quit (2000)
+#   --limit-ms MS    the time a SIGTERM should take to save the lot (2000)
 # Builds nothing: it runs build/release/bin/tova on a copy of
 # build/release/data in a scratch folder it removes at the end.
 set -uo pipefail
@@ -85,7 +86,7 @@ print clock
 run 100000000
 "
 
-failures=0 over=0 times=()
+failures=0 over=0 times=() saveTimes=()
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # play NAME SCRIPT GOAL: runs the script, waits for the goal's line (or the
 # game's end: a freeze ends it with the watchdog's code 4), sends SIGTERM and
@@ -105,21 +106,26 @@ play() {
   local up=$(( $(now_ms) - began )) sent; sent=$(now_ms)
   kill -TERM "$game" 2>/dev/null
   # A hang after the signal is a failure too: a minute is more than enough.
-  local waited=0
-  while kill -0 "$game" 2>/dev/null && [ $waited -lt 600 ]; do sleep 0.01; waited=$((waited + 1)); done
+  local waited=0 savedAt=
+  while kill -0 "$game" 2>/dev/null && [ $waited -lt 6000 ]; do
+    [ -z "$savedAt" ] && grep -q "tova: the lot was saved" "$err" 2>/dev/null && savedAt=$(now_ms)
+    sleep 0.01; waited=$((waited + 1))
+  done
   kill -0 "$game" 2>/dev/null && { kill -KILL "$game"; echo "$name: still running a minute after SIGTERM"; }
   wait "$game"; local code=$?
   local took=$(( $(now_ms) - sent ))
   local saved=0; grep -q "tova: the lot was saved" "$err" && saved=1
+  [ -n "$savedAt" ] || savedAt=$(now_ms)
+  local toSave=$(( savedAt - sent ))
   local neighbourhood=0; grep -q "^state lot 0" "$out" && neighbourhood=1
   local verdict=ok
   if [ $reached = 0 ] || [ $neighbourhood = 0 ] || [ $saved = 0 ] || [ $code != 0 ]; then
     verdict=FAILED failures=$((failures + 1))
   fi
-  [ $took -le "$limitMs" ] || over=$((over + 1))
-  times+=("$took")
-  printf '%-10s %s  to goal %6d ms  neighbourhood %d  goal %d  saved %d  exit %3d  SIGTERM to exit %5d ms\n' \
-    "$name" "$verdict" "$up" "$neighbourhood" "$reached" "$saved" "$code" "$took"
+  [ $toSave -le "$limitMs" ] || over=$((over + 1))
+  times+=("$took") saveTimes+=("$toSave")
+  printf '%-10s %s  to goal %6d ms  neighbourhood %d  goal %d  saved %d  exit %3d  SIGTERM to saved %5d ms, to exit %5d ms\n' \
+    "$name" "$verdict" "$up" "$neighbourhood" "$reached" "$saved" "$code" "$toSave" "$took"
   [ $verdict = ok ] || sed 's/^/    /' "$err" | tail -n 5
 }
 
@@ -134,8 +140,11 @@ toggle+="print mode
 "
 for ((i = 1; i <= toggleRuns; i++)); do play "toggle $i" "$toggle$change" "state clock"; done
 
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-count=${#times[@]}
-echo "runs $count, failed $failures; SIGTERM to exit: median $(echo "$sorted" | sed -n "$(( (count + 1) / 2 ))p") ms," \
-     "slowest $(echo "$sorted" | tail -n1) ms; $over over $limitMs ms"
+# median and slowest of the given times, in milliseconds
+figures() {
+  local sorted; sorted=$(printf '%s\n' "$@" | sort -n)
+  echo "median $(echo "$sorted" | sed -n "$(( ($# + 1) / 2 ))p") ms, slowest $(echo "$sorted" | tail -n1) ms"
+}
+echo "runs ${#times[@]}, failed $failures; SIGTERM to saved: $(figures "${saveTimes[@]}"), $over over $limitMs ms;" \
+     "SIGTERM to exit: $(figures "${times[@]}")"
 [ $failures = 0 ]

@@ -360,6 +360,7 @@ cToolSet* cTovaApp::LotTools() {
 void cTovaApp::ConnectLotView(cToolSet& tools) {
     mpHouseView->Viewer().SetRoofDeviceUsable(mpContext->device3D != nullptr);
     mpHouseView->Viewer().SetUndoManager(&tools.GetUndoManager());
+    mpHouseView->Viewer().PrepareThumbnailPictures();
     shell::FeedAlbumFromCamera(mpHouseView->Viewer(), [this] { return LotAlbum(); },
                                [this] { mCommandFlags.unsavedChanges = true; });
 }
