@@ -182,6 +182,17 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
 
   // ---- the action queue ----
   bool PushAction(const QueuedAction& action);
+  // Why a push of the action is refused now (kPushTaken when it would not
+  // be), so that the player can be told.
+  enum PushRefusal : int32_t {
+    kPushTaken = 0,
+    kPushNoEntry,        // the object no longer offers it
+    kPushNotNow,         // done at once, and it cannot be done now
+    kPushRepeatsRunning, // the same as the action running
+    kPushRepeatsWaiting, // the same as the last waiting action
+    kPushQueueFull,      // as many actions wait as the queue holds
+  };
+  PushRefusal WhyPushRefused(const QueuedAction& action) const;
   bool CancelAction(uint32_t serial);
   // A need at its worst counts only when it fell there while the running
   // action ran: one already there was weighed when the action was chosen,

@@ -122,6 +122,31 @@ bool cXPerson::PushAction(const QueuedAction& pushed) {
   return true;
 }
 
+cXPerson::PushRefusal cXPerson::WhyPushRefused(const QueuedAction& pushed) const {
+  ObjectModule* module = GetModule();
+  const TreeTableEntry* entry = module != nullptr ? pushed.GetTreeTableEntry(*module) : nullptr;
+  if (entry == nullptr) return kPushNoEntry;
+  if (entry->flags & kEntryImmediate) {
+    if (immediateAction != nullptr || module->GetObjectById(pushed.target) == nullptr) return kPushNotNow;
+    QueuedAction probe = pushed;
+    InteractionList list(*const_cast<cXPerson*>(this), module->GetObjectById(pushed.target), false);
+    return (list.AddEntry(probe) & kActionAvailable) ? kPushTaken : kPushNotNow;
+  }
+  const int32_t waiting = QueuedCount();
+  if (!(entry->flags & kEntryRepeatable)) {
+    const QueuedAction& last = waiting > 0 ? ring_[(tail_ - 1) % kQueueSize] : current_;
+    if (last.icon == pushed.icon && last.entryKey == pushed.entryKey)
+      return waiting > 0 ? kPushRepeatsWaiting : kPushRepeatsRunning;
+  }
+  // Waiting actions of a lower priority would give way to it.
+  int32_t staying = waiting;
+  if (!(pushed.flags & kActionAtHead)) {
+    while (staying > 0 && ring_[(head_ + static_cast<uint32_t>(staying) - 1) % kQueueSize].priority < pushed.priority)
+      --staying;
+  }
+  return staying >= kQueueSize ? kPushQueueFull : kPushTaken;
+}
+
 bool cXPerson::CancelAction(uint32_t serial) {
   if (serial == 0) return false;
   if (current_.serial == serial) {

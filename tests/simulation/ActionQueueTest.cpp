@@ -77,6 +77,41 @@ TEST_F(ActionQueue, AFullQueueAndAnOverflowingHeadPushChangeNothing) {
   for (cXObject* t : things) EXPECT_EQ(Dropped(t), 0);
 }
 
+// Every refusal has its reason, the one the player is told; a push that
+// would be taken has none, and asking changes nothing.
+TEST_F(ActionQueue, EachRefusalTellsWhy) {
+  struct Case {
+    const char* what;
+    QueuedAction action;
+    cXPerson::PushRefusal why;
+  };
+  p->SetCurrentAction(ActionOn(*p, *things[0], 1, 50));
+  host.tables[things[9]->GetId()].entries.push_back(Interaction(3, "Now", 0x4));
+  things[9]->SetData(kDataFlags, kFlagInUse);
+  std::vector<Case> cases = {
+      {"the running action again", ActionOn(*p, *things[0], 1, 50), cXPerson::kPushRepeatsRunning},
+      {"another use of the same object", ActionOn(*p, *things[0], 2, 50), cXPerson::kPushTaken},
+      {"an entry the object lacks", ActionOn(*p, *things[1], 99, 50), cXPerson::kPushNoEntry},
+      {"done at once, but in use", ActionOn(*p, *things[9], 3, 50), cXPerson::kPushNotNow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(p->WhyPushRefused(c.action), c.why) << c.what;
+    EXPECT_EQ(p->PushAction(c.action), c.why == cXPerson::kPushTaken) << c.what;
+  }
+  // The last waiting action again; then a full queue, which a push of a
+  // higher priority than some of those waiting still joins.
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[1], 1, 40)));
+  EXPECT_EQ(p->WhyPushRefused(ActionOn(*p, *things[1], 1, 40)), cXPerson::kPushRepeatsWaiting);
+  EXPECT_FALSE(p->PushAction(ActionOn(*p, *things[1], 1, 40)));
+  for (int i = 2; p->QueuedCount() < cXPerson::kQueueSize; ++i)
+    ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[static_cast<size_t>(i)], 1, 40)));
+  EXPECT_EQ(p->WhyPushRefused(ActionOn(*p, *things[8], 1, 40)), cXPerson::kPushQueueFull);
+  EXPECT_FALSE(p->PushAction(ActionOn(*p, *things[8], 1, 40)));
+  EXPECT_EQ(p->WhyPushRefused(ActionOn(*p, *things[8], 1, 45)), cXPerson::kPushTaken);
+  EXPECT_EQ(p->QueuedCount(), cXPerson::kQueueSize) << "asking changed nothing";
+  EXPECT_TRUE(p->PushAction(ActionOn(*p, *things[8], 1, 45)));
+}
+
 TEST_F(ActionQueue, AHeadPushGoesInFrontWhateverItsPriority) {
   ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[0], 1, 100)));
   p->CurrentAction().name = "Running";

@@ -287,7 +287,21 @@ bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
         return true;
     }
     if (!shift) window.EndWithHighlight();
-    if (actor != nullptr && mPicker.host != nullptr) mPicker.host->RefuseInteraction(*actor);
+    if (actor != nullptr) TellRefusal(*actor, record);
     PlayError();
     return false;
+}
+
+void cObjPickerTool::TellRefusal(cXPerson& actor, const std::optional<QueuedAction>& record) {
+    if (mPicker.host != nullptr) mPicker.host->RefuseInteraction(actor);
+    if (Services().shell == nullptr || !Services().shell->GetMousePosition(mRefusalX, mRefusalY)) mRefusalX = mRefusalY = 0;
+    switch (record ? actor.WhyPushRefused(*record) : cXPerson::kPushNoEntry) {
+        case cXPerson::kPushNoEntry: ShowText(kTextGone); break;
+        case cXPerson::kPushRepeatsRunning: ShowText(kTextRepeatsRunning); break;
+        case cXPerson::kPushRepeatsWaiting: ShowText(kTextRepeatsWaiting); break;
+        case cXPerson::kPushQueueFull: ShowText(kTextQueueFull); break;
+        // Refused for what the person's state was as it chose, even if
+        // it changed since.
+        default: ShowText(kTextNotNow); break;
+    }
 }

@@ -1,6 +1,7 @@
 #include "world/tools/cObjPickerTool.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "gamedata/AnimTable.h"
 #include "gamedata/ObjectDefinition.h"
@@ -41,7 +42,7 @@ constexpr int32_t kNeighbourAnimTable = 6;
 cObjPickerTool::cObjPickerTool(ToolServices& services, PickerServices& picker) : cTool(services), mPicker(picker) {
     StringSet set;
     if (LoadUIStringSet(kTextSet, "UIText", set, false)) {
-        for (int32_t n = 1; n <= 4; ++n)
+        for (int32_t n = 1; n <= kTextCount; ++n)
             if (const char* text = set.GetString(n)) mTexts[static_cast<size_t>(n - 1)] = text;
     }
 }
@@ -175,6 +176,7 @@ void cObjPickerTool::MouseMove(FinePoint fine, int32_t picked, const ToolMouseEv
         HighlightObject(id);
         if (!GetPersonPickEnabled()) SetPersonPickEnabled(true);
     }
+    if (mCursorText >= kTextGone && PointerLeftRefusal()) ShowText(kTextHidden);
     SetCursorKindFor(fine);
 }
 
@@ -222,6 +224,12 @@ void cObjPickerTool::ObjectRemoved(int32_t id) {
         if (iPieMenuWindow* first = mPicker.panel->GetMenuWindow(0)) first->ClearItems();
     }
     HighlightObject(0);
+}
+
+bool cObjPickerTool::PointerLeftRefusal() const {
+    int32_t x = 0, y = 0;
+    if (Services().shell == nullptr || !Services().shell->GetMousePosition(x, y)) return true;
+    return std::abs(x - mRefusalX) > kRefusalReach || std::abs(y - mRefusalY) > kRefusalReach;
 }
 
 void cObjPickerTool::ShowText(int32_t n) {

@@ -38,6 +38,17 @@ public:
     // Texts of "UIText" set 159: nothing to do, nothing for a child, nothing
     // for an adult, the person clicked on itself.
     enum CursorText : int32_t { kTextHidden = 0, kTextNothing = 1, kTextChild = 2, kTextAdult = 3, kTextSelf = 4 };
+    // The set's texts after those: why the person refused the order chosen
+    // (the object no longer offers it, not now, the same as the running
+    // action, the same as the last waiting one, the queue full).
+    enum RefusalText : int32_t {
+        kTextGone = 5,
+        kTextNotNow = 6,
+        kTextRepeatsRunning = 7,
+        kTextRepeatsWaiting = 8,
+        kTextQueueFull = 9,
+    };
+    static constexpr int32_t kTextCount = 9;
     static constexpr int32_t kTextSet = 159;
     static constexpr uint32_t kMarkerGuid = 1988;
     static constexpr int32_t kPageSize = 12;
@@ -123,6 +134,10 @@ private:
     void AppendAnimations(tova::cXPerson& person, tova::cXObject& object);
     void SetCursorKindFor(tova::FinePoint fine);
     void ShowText(int32_t n);
+    bool PointerLeftRefusal() const;
+    // The person refused the order: a balloon over it and the reason at
+    // the pointer.
+    void TellRefusal(tova::cXPerson& actor, const std::optional<tova::QueuedAction>& record);
     // The cursor text of a click by the cursor kind.
     void ChooseClickText(tova::cXPerson& person);
     void DebugPick(tova::FinePoint fine);
@@ -147,7 +162,12 @@ private:
     int32_t mPageOffset = 0;
     int32_t mCursorKind = 5;
     int32_t mCursorText = kTextHidden;
-    std::array<std::string, 4> mTexts;
+    // Where the pointer stood when a refusal's reason showed: the reason
+    // stays while the pointer stays near (the menu closes under it), and
+    // goes as the pointer moves on.
+    static constexpr int32_t kRefusalReach = 48;
+    int32_t mRefusalX = 0, mRefusalY = 0;
+    std::array<std::string, kTextCount> mTexts;
     uint8_t mTopShown = 0;
     uint8_t mFirstRedraw = 0;
     uint8_t mSecondRedraw = 0;
