@@ -1,8 +1,11 @@
 #include "shell/ScriptPrintsView.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "houseview/HouseViewer.h"
 #include "houseview/ViewForwarders.h"
@@ -21,6 +24,40 @@ tova::cXObject* ScriptPrintObject(tova::ObjectModule& module, const std::string&
     if (word.empty() || end == nullptr || *end != '\0' || id < 0 || id > 32767) return nullptr;
     return module.GetObjectById(static_cast<int16_t>(id));
 }
+
+namespace {
+
+// A point of the view where the object (or another part of its group) is
+// the one drawn, nearest the middle of its rectangle: where a click picks
+// it by its body.
+std::string DescribeObjectPoint(tova::HouseViewer* viewer, const std::string& word) {
+    tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;
+    tova::cXObject* object = module != nullptr ? ScriptPrintObject(*module, word) : nullptr;
+    if (object == nullptr || object->IsPerson()) return "none";
+    std::vector<tova::cXObject*> group;
+    if (object->IsGroupPart()) object->GetGroup(group);
+    if (group.empty()) group.push_back(object);
+    const tova::ScreenBox box = object->ScreenRectangle();
+    const int32_t cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const auto shows = [&](int32_t x, int32_t y) {
+        if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
+        const int32_t drawn = viewer->PickDrawnObject(x, y);
+        for (const tova::cXObject* part : group)
+            if (drawn != 0 && part->GetId() == drawn) return true;
+        return false;
+    };
+    // Rings of growing distance from the middle; the first ring that holds
+    // such a point gives it.
+    const int32_t reach = std::max(box.right - box.left, box.bottom - box.top);
+    for (int32_t r = 0; r <= reach; ++r)
+        for (int32_t d = -r; d <= r; ++d)
+            for (const auto& [x, y] : {std::pair{cx + d, cy - r}, std::pair{cx + d, cy + r}, std::pair{cx - r, cy + d},
+                                       std::pair{cx + r, cy + d}})
+                if (shows(x, y)) return std::to_string(x) + " " + std::to_string(y);
+    return "none";
+}
+
+}  // namespace
 
 std::optional<std::string> DescribeViewPrint(const std::string& name) {
     iLotView* lot = GetLotView();
@@ -57,6 +94,7 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         const TileLocation at = world->ViewToWorld(view);
         return std::to_string(at.x) + " " + std::to_string(at.y);
     }
+    if (name.rfind("objectpoint ", 0) == 0) return DescribeObjectPoint(viewer, name.substr(12));
     if (name.rfind("objectrect ", 0) != 0) return std::nullopt;
     tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;
     tova::cXObject* object = module != nullptr ? ScriptPrintObject(*module, name.substr(11)) : nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/ToolTipBox.h"
 #include "support/TovaWindowScriptTest.h"
 
 namespace {
@@ -63,11 +64,7 @@ TEST_P(TovaOrderRefusal, AnOrderTheSamePersonRefusesShowsWhy) {
     ASSERT_EQ(std::sscanf(tip[0].c_str(), "\"Already doing that.\" %d %d", &left, &top), 2) << tip[0];
     const std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
-    const uint8_t* frame = image->At(left, top);
-    const uint8_t* inside = image->At(left + 2, top + 2);
-    EXPECT_LT(frame[0] + frame[1] + frame[2], 100);
-    EXPECT_GT(inside[0], 230);
-    EXPECT_GT(inside[1], 230);
+    EXPECT_TRUE(tova_test::ToolTipBoxAt(*image, left, top));
     // Dark letters inside the box.
     int dark = 0;
     for (int y = top + 2; y < top + 12; ++y)

@@ -76,7 +76,7 @@ TEST_F(TovaOrdersProgram, EveryEverydayObjectOffersItsUses) {
     const std::vector<Case> cases = {
         {3, 3, "\"Have a snack\" \"Have a meal\""},
         {5, 3, "\"Watch\""},
-        {7, 3, "\"Call a friend\""},
+        {7, 3, "\"Call a friend\" \"Find a job\""},
         {3, 8, "\"Read a book\""},
         {5, 6, "\"Sit\""},
         {12, 3, "\"Sleep\""},
@@ -119,6 +119,43 @@ TEST_F(TovaOrdersProgram, AMealCookedAtTheStoveFeedsAnotherOfTheHousehold) {
     EXPECT_EQ(pies[1], "state pie \"Cook a meal\" \"Have a plate\"") << out;
     EXPECT_NE(out.find("state action \"Gas Stove\" \"Have a plate\"\n"), std::string::npos) << out;
     EXPECT_GE(Hunger(motives[1]), Hunger(motives[0]) + 30) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// The lines that buy the shop's item ITEM of category CAT onto tile (3, 5),
+// against the living room's wall, and go back to live mode.
+static std::string BuyAt35(int cat, int item) {
+    return "key f2\nticks 5\npress cat" + std::to_string(cat) + "\nticks 2\npress item" + std::to_string(item) +
+           "\nticks 2\ntilemove 3 5\nticks 2\ntileclick 3 5\nticks 2\nkey esc\nticks 2\nkey f1\nticks 5\n";
+}
+
+// The garden bench (seating's second item) is sat on as the sofa is.
+TEST_F(TovaOrdersProgram, TheGardenBenchIsSatOn) {
+    const std::string out = Play("ticks 5\n" + BuyAt35(0, 1) +
+                                 "press face0\nticks 2\ntilemove 3 5\nticks 2\ntileclick 3 5\nticks 2\nprint pie\n"
+                                 "press pie0\nticks 1\nrun 2000\nprint action\nprint skill\nprint errors\n");
+    EXPECT_NE(out.find("state pie \"Sit\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state action \"Garden Bench - left\" \"Sit\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state skill a2o-sittingloop\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
+}
+
+// The computer (electronics' sixth item) offers a game and the job pages;
+// Colin, a dishwasher, ordered to find a job takes the first level of
+// another career.
+TEST_F(TovaOrdersProgram, AGrownUpInWorkMayBeOrderedToFindAnotherJob) {
+    const std::string out = Play("ticks 5\n" + BuyAt35(3, 5) +
+                                 "press face0\nticks 2\nprint workers\ntilemove 3 5\nticks 2\ntileclick 3 5\nticks 2\n"
+                                 "print pie\npress pie1\nticks 1\nprint queue\nrun 3000\nprint workers\nprint errors\n");
+    const std::vector<std::string> workers = LinesStartingWith(out, "state workers ");
+    ASSERT_EQ(workers.size(), 2u) << out;
+    EXPECT_NE(workers[0].find("Colin:1:0:"), std::string::npos) << out;
+    EXPECT_NE(out.find("state pie \"Play a game\" \"Find a job\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("state queue \"Find a job\"\n"), std::string::npos) << out;
+    const size_t colin = workers[1].find("Colin:");
+    ASSERT_NE(colin, std::string::npos) << out;
+    EXPECT_EQ(workers[1].find("Colin:1:"), std::string::npos) << "another career: " << workers[1];
+    EXPECT_EQ(workers[1].substr(colin + 7, 2), ":0") << "at its first level: " << workers[1];
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/PngFile.h"
 #include "support/RunProgram.h"
+#include "support/ToolTipBox.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -56,11 +57,7 @@ TEST_F(TovaToolTip, APurchaseLeavesTheBuyToolAndShowsItsCostBesideThePointer) {
     ASSERT_EQ(std::sscanf(tips[1].c_str(), "\"80\" %d %d", &left, &top), 2);
     std::optional<platform::Image> image = platform::ReadPngFile(png);
     ASSERT_TRUE(image);
-    const uint8_t* frame = image->At(left, top);
-    const uint8_t* inside = image->At(left + 2, top + 2);
-    EXPECT_LT(frame[0] + frame[1] + frame[2], 100);
-    EXPECT_GT(inside[0], 230);
-    EXPECT_GT(inside[1], 230);
+    EXPECT_TRUE(tova_test::ToolTipBoxAt(*image, left, top));
 }
 
 TEST_F(TovaToolTip, ARefusalShowsTheMessageForItsCodeAndMovingAwayHidesIt) {
