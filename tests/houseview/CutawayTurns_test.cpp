@@ -138,16 +138,8 @@ TEST_F(CutawayTurns, WallsDownLeaveNoTallPieceAtAnyTurn) {
       // upright strip its length tall (two tiles on House01's corner); a
       // piece left standing is a storey.
       const int32_t allowed = view().StandingHeight(2) * 3 / 4;
-      int32_t tallest = 0, walls = 0;
-      for (int32_t x = 0; x < view().Width(); ++x) {
-        int32_t run = 0;
-        for (int32_t y = 0; y < view().Height(); ++y) {
-          const size_t i = static_cast<size_t>(y * view().Width() + x);
-          run = down[i] != none[i] ? run + 1 : 0;
-          walls += down[i] != none[i] ? 1 : 0;
-          tallest = std::max(tallest, run);
-        }
-      }
+      int32_t walls = 0;
+      const int32_t tallest = tova_test::TallestDifferingRun(down, none, view().Width(), view().Height(), walls);
       EXPECT_GT(walls, 2000) << "the low walls were drawn";
       EXPECT_LE(tallest, allowed) << "a wall piece stands " << tallest << " pixels tall";
     }

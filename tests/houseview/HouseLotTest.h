@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -113,5 +115,23 @@ class HouseLotWithPersonTest : public HouseLotTest {
   std::unique_ptr<tova::CharacterLibrary> library;
   std::unique_ptr<tova::HouseViewPeople> people;
 };
+
+// Where two pictures of a view differ: the tallest unbroken column of such
+// pixels (a wall piece left standing is a storey tall), and how many differ.
+inline int32_t TallestDifferingRun(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int32_t width,
+                                   int32_t height, int32_t& differing) {
+  int32_t tallest = 0;
+  differing = 0;
+  for (int32_t x = 0; x < width; ++x) {
+    int32_t run = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      const size_t i = static_cast<size_t>(y * width + x);
+      run = a[i] != b[i] ? run + 1 : 0;
+      differing += run > 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return tallest;
+}
 
 }  // namespace tova_test

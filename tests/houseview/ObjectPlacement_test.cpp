@@ -184,16 +184,8 @@ TEST_F(ObjectPlacement, WallsDownLeaveNoPieceOfTheWallLayerStanding) {
       ShowLivingRoom(view(), zoom, rotation);
       const std::vector<uint16_t> bare = LayerFrame(view(), false, false);
       const std::vector<uint16_t> walls = LayerFrame(view(), true, false);
-      int32_t tallest = 0, wallPixels = 0;
-      for (int32_t x = 0; x < view().Width(); ++x) {
-        int32_t run = 0;
-        for (int32_t y = 0; y < view().Height(); ++y) {
-          const size_t i = static_cast<size_t>(y * view().Width() + x);
-          run = walls[i] != bare[i] ? run + 1 : 0;
-          wallPixels += run > 0;
-          tallest = std::max(tallest, run);
-        }
-      }
+      int32_t wallPixels = 0;
+      const int32_t tallest = tova_test::TallestDifferingRun(walls, bare, view().Width(), view().Height(), wallPixels);
       EXPECT_GT(wallPixels, 100) << "the lowered walls were drawn";
       EXPECT_LE(tallest, (3 << zoom) + (4 << zoom) + 2);
     }
