@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "gamedata/CatalogStrings.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectFolder.h"
 #include "neighborhood/BitmapFile.h"
 #include "neighborhood/PersonTable.h"
 #include "resfile/IFFResFile2.h"
@@ -70,7 +72,11 @@ int cFamilyNeighborhoodServices::ExportMemberResources(int32_t guid, iResFile& o
 }
 
 int cFamilyNeighborhoodServices::ImportMemberResources(iResFile& in, ResId id, int32_t guid, const std::string&) {
-    return ImportMember(*this, in, id, guid);
+    // Written through the catalogue's open copy of the new character's file:
+    // a second copy's writes would leave the catalogue's reading a file laid
+    // out anew under it (the body strings the faces are drawn from included).
+    tova::ObjectDefinition* definition = Catalogue().FindByGUID(static_cast<uint32_t>(guid));
+    return ImportMember(*this, in, id, guid, definition ? definition->GetOwnFile() : nullptr);
 }
 
 int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id) {
@@ -88,12 +94,14 @@ int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people
     return status;
 }
 
-int cFamilyNeighborhoodServices::ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid) {
+int cFamilyNeighborhoodServices::ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid,
+                                              iResFile* shared) {
     const auto definition = people.FindPersonDefinition(guid);
     if (!definition || definition->characterFile.empty()) return -1;
-    IFFResFile2 file;
-    int status = file.Open(CharacterFilePath(definition->characterFile));
+    IFFResFile2 own;
+    int status = shared ? 0 : own.Open(CharacterFilePath(definition->characterFile));
     if (status != 0) return status;
+    iResFile& file = shared ? *shared : own;
     std::string bytes;
     if (MemberBytes(in, kMemberStringsType, id, bytes)) status = PutMemberBytes(file, kStringListType, kUserStringsId, bytes);
     tova::CatalogStrings strings;
@@ -101,6 +109,6 @@ int cFamilyNeighborhoodServices::ImportMember(tova::NeighborhoodServices& people
     DecodedBitmap check;
     if (status == 0 && MemberBytes(in, kBitmapType, id, bytes) && DecodeBitmap(bytes, check))
         status = PutMemberBytes(file, kBitmapType, kPortraitThumbnail, bytes);
-    const int closed = file.Close();
+    const int closed = shared ? shared->Flush() : own.Close();
     return status != 0 ? status : closed;
 }

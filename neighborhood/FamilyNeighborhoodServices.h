@@ -21,5 +21,8 @@ public:
 
     // The same over any person lookup (tests use their own).
     static int ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id);
-    static int ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid);
+    // `shared`: the catalogue's open copy of the character's file, written
+    // through when given (else the file is opened here).
+    static int ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid,
+                            iResFile* shared = nullptr);
 };

@@ -112,8 +112,18 @@ std::vector<std::string> DescribePersons() {
     PersonTable& people = *context->people;
     for (int32_t i = 0; i < people.Count(); ++i) {
         const tova::Neighbor* n = people.GetNeighborRecord(i);
+        // Age and personality points (neat, outgoing, active, playful,
+        // nice) as the person's data holds them, for the families a player
+        // meets to be told apart from template copies.
+        const int16_t* data = people.GetPersonData(i);
+        std::string traits;
+        if (data) {
+            traits = " age " + std::to_string(people.GetPersonAge(i)) + " personality";
+            for (const int32_t field : cWinDesignCharacter::kPersonalityFields)
+                traits += " " + std::to_string(data[field] / 100);
+        }
         out.push_back("person " + std::to_string(i) + " \"" + people.GetPersonFullName(i) + "\" family " +
-                      std::to_string(n ? n->personData[tova::kPersonDataFamily] : 0));
+                      std::to_string(n ? n->personData[tova::kPersonDataFamily] : 0) + traits);
     }
     return out;
 }

@@ -52,10 +52,9 @@ void cNeighborhoodStartupServices::PublishHouse(tova::House& house, tova::Global
     mFamilies.people = &mPeople;
     mFamilies.saveVersion = context.saveVersion;
     mFamilies.exportWebPages = [](int32_t family) { return ExportFamilyWebPages(family); };
-    // A family that came in from a file has its faces drawn at once (the
-    // file carries thumbnails only), so its screens never wait on them.
-    mFamilies.touchPortrait = [people = &mPeople](int32_t person) {
-        if (cGZBuffer* sheet = people->GetPersonFaceImage(person)) sheet->Release();
-    };
+    // A family that came in from a file has its faces drawn at once from
+    // its bodies: the file carries thumbnails only, and each new character
+    // starts as a copy of the template, portraits and all.
+    mFamilies.touchPortrait = [people = &mPeople](int32_t person) { people->RegeneratePortraits(person); };
     SetFamilyContext(&mFamilies);
 }

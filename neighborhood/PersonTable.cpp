@@ -433,6 +433,11 @@ bool PersonTable::IsPersonChild(int32_t index) {
     return data && data[kPersonFieldAge] < kChildAge;
 }
 
+int32_t PersonTable::GetPersonAge(int32_t index) {
+    const int16_t* data = GetPersonData(index);
+    return data ? data[kPersonFieldAge] : -1;
+}
+
 namespace {
 // Age 0 is a grown-up whose age was never set: no school for them.
 bool PersonTableAtSchool(const int16_t* data) {

@@ -219,6 +219,8 @@ public:
     // tova::kMotiveCount values either way.
     const float* GetPersonMotives(int32_t index);
     bool IsPersonChild(int32_t index);
+    // The age in years the person's data holds; -1 without data.
+    int32_t GetPersonAge(int32_t index);
     // The job the person holds: its career's level from the person's data;
     // for a child the school's first level. Null without one.
     const tova::CareerLevel* GetPersonJobLevel(int32_t index);

@@ -31,6 +31,11 @@ class TovaFamilyScreens : public tova_test::TovaScriptTest {
 protected:
     tova_test::ProgramRun Run(const std::string& script) { return PlayScript(script); }
     static bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
+    // A line of `print persons`: its index, name and family, then the age
+    // and personality the person's data holds.
+    static bool HasPerson(const std::string& out, const std::string& start) {
+        return out.find(start + " age ") != std::string::npos;
+    }
 };
 
 struct NewMember {
@@ -60,8 +65,8 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     const size_t start = out.rfind("family ", at);
     const std::string number = out.substr(start + 7, at - 1 - (start + 7));
     // After the template and the nine starter people.
-    EXPECT_TRUE(Has(out, "person 10 \"Ann\" family " + number)) << out;
-    EXPECT_TRUE(Has(out, "person 11 \"Bob\" family " + number)) << out;
+    EXPECT_TRUE(HasPerson(out, "person 10 \"Ann\" family " + number)) << out;
+    EXPECT_TRUE(HasPerson(out, "person 11 \"Bob\" family " + number)) << out;
     EXPECT_TRUE(Has(out, "state nhood mode 1")) << "the chosen family waits for a lot\n" << out;
     EXPECT_TRUE(Has(out, "state lot 2")) << out;
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
@@ -130,7 +135,7 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
     const tova_test::ProgramRun run =
         Run(NewFamilyScript("Baker", {{"Ann", ""}, {"Bob", "press skin2\nticks 5\n"}}) + "print persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_TRUE(Has(run.out, "person 11 \"Bob\" family 5")) << run.out;
+    ASSERT_TRUE(HasPerson(run.out, "person 11 \"Bob\" family 5")) << run.out;
     auto portrait = [this](int person, int kind) {
         const fs::path out = DataRootInUse() / ("portrait" + std::to_string(person) + "_" + std::to_string(kind) + ".png");
         const tova_test::ProgramRun tool = tova_test::RunProgram(
@@ -242,7 +247,7 @@ TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
         "press cancel\nticks 5\npress cancel\nticks 5\nprint families\nprint persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.find("Cole"), std::string::npos) << run.out;
-    EXPECT_TRUE(Has(run.out, "person 9 \"Sam\" family 4")) << "the last starter person\n" << run.out;
+    EXPECT_TRUE(HasPerson(run.out, "person 9 \"Sam\" family 4")) << "the last starter person\n" << run.out;
     EXPECT_EQ(run.out.find("person 10 "), std::string::npos) << "the member made was deleted again\n" << run.out;
 }
 

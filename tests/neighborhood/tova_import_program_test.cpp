@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
@@ -99,6 +101,59 @@ TEST_F(TovaFamilyImport, AJoinedFamilysFacesAreDrawnAtOnce) {
         EXPECT_NE(dump.out.find("'BMP_'   2002"), std::string::npos) << e.path() << "\n" << dump.out;
     }
     EXPECT_EQ(made, 1);
+}
+
+// The Jones, the family file the starter neighbourhood leaves waiting in
+// the import folder: once they join, the person table names each of them
+// with an age and a personality of their own, and each has a face of their
+// own, neither the other's nor the template's every new character starts
+// from.
+class TovaJonesImport : public tova_test::TovaScriptTest {};
+
+TEST_F(TovaJonesImport, TheJonesJoinAsTwoPeopleWithNamesTraitsAndFacesOfTheirOwn) {
+    ASSERT_TRUE(fs::exists(DataRootInUse() / "UserData" / "Import" / "Jones.FAM"));
+    const tova_test::ProgramRun run = PlayScript("ticks 250\nprint families\nprint persons\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::regex family("family ([0-9]+) \"Jones\" lot 0 members 2");
+    std::smatch f;
+    ASSERT_TRUE(std::regex_search(run.out, f, family)) << run.out;
+    const std::regex member("person ([0-9]+) \"([^\"]*)\" family " + f[1].str() +
+                            " age ([0-9]+) personality ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)\n");
+    std::vector<std::string> indexes;
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), member); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        indexes.push_back(m[1]);
+        names.insert(m[2]);
+        EXPECT_EQ(m[2].str().find("User"), std::string::npos) << m[0];
+        EXPECT_GE(std::stoi(m[3]), 18) << m[0];
+        int points = 0;
+        for (int t = 4; t <= 8; ++t) points += std::stoi(m[t]);
+        EXPECT_GT(points, 0) << m[0];
+    }
+    ASSERT_EQ(indexes.size(), 2u) << run.out;
+    EXPECT_EQ(names, (std::set<std::string>{"Owen", "Rhia"}));
+
+    // The relationship strip and the thumbnail of the template (person 0)
+    // and of both Jones, as their files keep them.
+    std::vector<std::string> args = {"--data", DataRootInUse().string(), "portrait"};
+    const std::vector<std::string> people = {"0", indexes[0], indexes[1]};
+    const std::vector<std::string> kinds = {"2003", "2004"};
+    for (const std::string& person : people)
+        for (const std::string& kind : kinds)
+            args.insert(args.end(), {person, kind, (mScratch / (person + "_" + kind + ".png")).string()});
+    const tova_test::ProgramRun drawn = tova_test::RunProgram("famtool", args);
+    ASSERT_EQ(drawn.code, 0) << drawn.out << drawn.err;
+    for (const std::string& kind : kinds) {
+        std::vector<std::string> pictures;
+        for (const std::string& person : people) {
+            pictures.push_back(tova_test::ReadBytes(mScratch / (person + "_" + kind + ".png")));
+            EXPECT_FALSE(pictures.back().empty()) << person << " " << kind;
+        }
+        EXPECT_TRUE(pictures[1] != pictures[0]) << "the first of the Jones wears the template's face " << kind;
+        EXPECT_TRUE(pictures[2] != pictures[0]) << "the second of the Jones wears the template's face " << kind;
+        EXPECT_TRUE(pictures[1] != pictures[2]) << "the Jones share face " << kind;
+    }
 }
 
 }  // namespace

@@ -140,8 +140,7 @@ TEST_F(TovaPeopleHost, TheActivityLogsMessageComesUpAndItsRowsNameThePeople) {
     const std::string number = Words(family[0]).at(1);
     std::vector<std::string> names;
     for (const std::string& line : LinesStartingWith(listed.out, "person "))
-        if (line.size() > number.size() + 8 && line.compare(line.size() - number.size() - 8, std::string::npos,
-                                                            " family " + number) == 0)
+        if (line.find("\" family " + number + " age ") != std::string::npos)
             names.push_back(line.substr(line.find('"'), line.rfind('"') - line.find('"') + 1));
     ASSERT_FALSE(names.empty()) << listed.out;
 
