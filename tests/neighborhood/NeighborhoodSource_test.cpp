@@ -100,6 +100,13 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family A\nmember Ann\nlooks Ann skin lgt skin med\n", "s.hood:3: unknown or repeated \"skin\""},
         {"family A\nmember Ann\nlooks Ann hair red\n", "s.hood:3: unknown or repeated \"hair\""},
         {"family A\nmember Ann\nlooks Ann skin lgt\nlooks Ann head dark\n", "s.hood:4: two looks lines for Ann"},
+        {"family A\nmember Ann\ninterests Cy 1 2 3 4 5 6 7 8 9 10\n", "s.hood:3: interests for a member no family has"},
+        {"family A\nmember Ann\ninterests Ann 1 2 3 4 5 6 7 8 9\n", "s.hood:3: interests are ten points of 0 to 10"},
+        {"family A\nmember Ann\ninterests Ann 1 2 3 4 5 6 7 8 9 11\n", "s.hood:3: interests are ten points of 0 to 10"},
+        {"family A\nmember Ann\ninterests Ann 1 2 3 4 5 6 7 8 9 -1\n", "s.hood:3: interests are ten points of 0 to 10"},
+        {"family A\nmember Ann\ninterests Ann 1 2 3 4 5 6 7 8 9 10 11\n", "s.hood:3: unknown \"11\""},
+        {"family A\nmember Ann\ninterests Ann 0 0 0 0 0 0 0 0 0 0\ninterests Ann 1 1 1 1 1 1 1 1 1 1\n",
+         "s.hood:4: two interests lines for Ann"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -191,7 +198,7 @@ TEST_F(NeighborhoodSourceRoot, TheStarterSourceMakesTheStarterFamilies) {
 // personality and relationships are the neighbour record's.
 TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard) {
     const tova_test::ProgramRun run = Compile("family Smith\nmember Ann age 42 personality 8 4 3 5 10 job 2 1\nmember Bert sex male\n"
-                                              "relationship Ann Bert 65\n");
+                                              "relationship Ann Bert 65\ninterests Ann 0 1 2 3 4 5 6 7 8 10  # all ten\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const tova_test::ProgramRun people =
         tova_test::RunProgram("famtool", {"--data", root.Path().string(), "list"});
@@ -247,6 +254,10 @@ TEST_F(NeighborhoodSourceRoot, NamedMembersKeepTheirNamesPersonalitiesAndRegard)
     const std::pair<int32_t, int16_t> traits[] = {{7, 800}, {6, 400}, {3, 300}, {5, 500}, {2, 1000}};
     for (const auto& [word, value] : traits) EXPECT_EQ(ann->personData[word], value) << word;
     EXPECT_EQ(bert->personData[7], 0) << "no personality given";
+    // Politics to spooky stuff, words 46 to 55.
+    for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(ann->personData[46 + i], i * 100) << 46 + i;
+    EXPECT_EQ(ann->personData[55], 1000);
+    for (int32_t word = 46; word <= 55; ++word) EXPECT_EQ(bert->personData[word], 0) << "no interests given";
     // The job's career and level words, kept for the live person.
     EXPECT_EQ(ann->personData[56], 2);
     EXPECT_EQ(ann->personData[57], 1);

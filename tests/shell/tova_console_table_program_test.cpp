@@ -40,9 +40,10 @@ ConsoleRowCase Switch(const char* word, const std::string& value = "on") {
 
 // The cases that play on one lot, one after the other, in this order.
 std::vector<ConsoleRowCase> OneLotCases() {
+    // Ann's, as the starter neighbourhood gives them.
     const std::string interests =
-        "box \"Politics = 0\nWeather = 0\nSports = 0\nLeisure = 0\nSci-Fi = 0\nTravel = 0\nFlower Power = 0\n"
-        "Babies = 0\nBeauty = 0\nSpooky Stuff = 0\" \"Selected Person Interests\"\n";
+        "box \"Politics = 500\nWeather = 400\nSports = 300\nLeisure = 600\nSci-Fi = 700\nTravel = 800\n"
+        "Flower Power = 200\nBabies = 600\nBeauty = 400\nSpooky Stuff = 500\" \"Selected Person Interests\"\n";
     return {
         {"interests", "console interests\n", interests + Ok()},
         // The selected person walks to a clicked tile: its path's dots, then

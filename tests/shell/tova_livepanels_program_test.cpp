@@ -174,6 +174,17 @@ TEST_F(TovaLivePanelsProgram, TheBudgetFilesTheChairUnderFurnitureAndThePayUnder
     EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_budget_after_a_day.png"));
 }
 
+// The console's interests box shows the selected person's interests as the
+// starter neighbourhood gave them: Colin's on lot 5.
+TEST_F(TovaLivePanelsProgram, TheInterestsBoxShowsTheSelectedPersonsInterests) {
+    const std::string out = Play("ticks 20\npress face0\nticks 3\nconsole interests\n");
+    EXPECT_NE(out.find("box \"Politics = 600\nWeather = 300\nSports = 800\nLeisure = 500\nSci-Fi = 200\n"
+                       "Travel = 400\nFlower Power = 100\nBabies = 300\nBeauty = 200\nSpooky Stuff = 400\" "
+                       "\"Selected Person Interests\""),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(TovaLivePanelsProgram, OnTheNeighbourhoodThereIsNothingToShow) {
     const std::string out = Play("print motives\nprint housefacts\nprint album\n", {});
     EXPECT_EQ(Values(out, "motives"), std::vector<std::string>{"none"}) << out;

@@ -33,6 +33,8 @@ constexpr int32_t kHoodMostPoints = 10;
 // line gives them (neat, outgoing, active, playful, nice); kept x 100.
 constexpr int32_t kHoodTraitWords[5] = {7, 6, 3, 5, 2};
 constexpr int32_t kHoodTraitsVersion = 1;
+// Person-data words of the ten interests, kept x 100 from the same version.
+constexpr int32_t kHoodFirstInterestWord = 46;
 // Person-data words of the job: career id and level index.
 constexpr int32_t kHoodCareerWord = 56;
 constexpr int32_t kHoodJobLevelWord = 57;
@@ -332,6 +334,35 @@ bool NameHoodMember(tova::ObjectFolder& catalogue, tova::Neighbor& person,
     return true;
 }
 
+// An interests line: a named member, then ten points of 0 to 10.
+bool ParseHoodInterests(std::istringstream& in, const std::string& file, int number, NeighborhoodSource& out,
+                        std::string& error) {
+    NeighborhoodSource::Interests interests;
+    interests.line = number;
+    if (!ReadHoodName(in, interests.name, error, file, number, "member")) return false;
+    if (!FindHoodMember(out, interests.name))
+        return SourceLineFail(error, file, number, "interests for a member no family has");
+    for (const NeighborhoodSource::Interests& earlier : out.interests)
+        if (earlier.name == interests.name)
+            return SourceLineFail(error, file, number, "two interests lines for " + interests.name);
+    for (int32_t& p : interests.points)
+        if (!HoodNumber(in, 0, kHoodMostPoints, p))
+            return SourceLineFail(error, file, number, "interests are ten points of 0 to 10");
+    std::string rest;
+    if (in >> rest && rest[0] != '#') return SourceLineFail(error, file, number, "unknown \"" + rest + "\"");
+    out.interests.push_back(std::move(interests));
+    return true;
+}
+
+// The interests are words of the record's first data version, as the
+// traits: the live person takes them on its lot.
+void SetHoodInterests(tova::Neighbor& person, const NeighborhoodSource::Interests& interests) {
+    for (size_t i = 0; i < interests.points.size(); ++i)
+        person.personData[kHoodFirstInterestWord + static_cast<int32_t>(i)] =
+            static_cast<int16_t>(interests.points[i] * 100);
+    person.personDataVersion = std::max(person.personDataVersion, kHoodTraitsVersion);
+}
+
 // What `from` thinks of `to`: today's regard and the lasting one alike.
 void SetHoodRegard(tova::Neighbor& from, const tova::Neighbor& to, int32_t value) {
     from.relationships.SetSize(to.id, 2);
@@ -363,6 +394,10 @@ bool ParseNeighborhoodSource(const std::string& name, const std::string& text, N
         }
         if (word == "looks") {
             if (!ParseHoodLooks(in, name, number, out, error)) return false;
+            continue;
+        }
+        if (word == "interests") {
+            if (!ParseHoodInterests(in, name, number, out, error)) return false;
             continue;
         }
         if (word != "family") return SourceLineFail(error, name, number, "unknown keyword \"" + word + "\"");
@@ -455,6 +490,8 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
                 if (!NameHoodMember(*context.objectFolder, *person, member))
                     return fail("the member " + member.name + " could not be named", -1);
                 madeMembers[member.name] = person->guid;
+                for (const NeighborhoodSource::Interests& interests : source.interests)
+                    if (interests.name == member.name) SetHoodInterests(*person, interests);
                 // Dressed before the family moves in: the lot keeps the
                 // people as they are then.
                 for (const NeighborhoodSource::Looks& looks : source.looks) {

@@ -8,6 +8,7 @@
 //   family "Newbie" funds 20000 members 1
 //   relationship Ann Bert 60
 //   looks Ann skin lgt head ginger
+//   interests Ann 2 1 7 5 0 8 3 0 6 4
 //
 // A family line names the family (quoted when it has blanks, at most 63
 // characters) and may give its funds (0 or more; otherwise what a new
@@ -26,7 +27,10 @@
 // word of a head suit of the member's build, c002fa_ginger's "ginger"),
 // named as create-a-character offers them, so the looks editor finds the
 // choice on its lists; the data root's Textures/ must hold the head's
-// picture in that tone. The neighbourhood is
+// picture in that tone. An interests line gives a named member's ten
+// interests as points of 0 to 10, in the order the game lists them
+// (politics, weather, sports, leisure, sci-fi, travel, flower power,
+// babies, beauty, spooky stuff). The neighbourhood is
 // made through the game's own operations on the compiled game data of the
 // root (the catalogue and the lots must be there) and saved with
 // Neighborhood::Save into UserData/Neighborhood.iff.
@@ -64,10 +68,16 @@ struct NeighborhoodSource {
         int line = 0;
         std::string name, skin, head;
     };
+    struct Interests {
+        int line = 0;
+        std::string name;
+        std::array<int32_t, 10> points{};
+    };
     std::string file;  // the source, for messages
     std::vector<Family> families;
     std::vector<Relationship> relationships;
     std::vector<Looks> looks;
+    std::vector<Interests> interests;
 };
 
 bool ParseNeighborhoodSource(const std::string& name, const std::string& text, NeighborhoodSource& out,
