@@ -30,6 +30,8 @@
 #include "shell/cTovaSubPanels.h"
 #include "shell/cTovaViewGame.h"
 #include "shell/iShellSound.h"
+#include "shell/cTovaPopupMenuHost.h"
+#include "ui/controls/cGZWinPopupMenu.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
@@ -142,6 +144,15 @@ std::string WindowPrint(cTovaApp& app, const std::string& name) {
     if (name == "consoleline" && app.Graphics() != nullptr) {
         const cGZWin* line = app.Graphics()->GetMainWindow().GetConsoleEdit();
         return line != nullptr && line->IsVisibleUpward() ? "\"" + std::string(line->GetText().c_str()) + "\"" : "none";
+    }
+    if (name == "popupmenu") {
+        const cGZWinPopupMenu* menu = cTovaPopupMenuHost::Showing();
+        if (menu == nullptr || !menu->IsVisibleUpward()) return "none";
+        const cRZRect& a = menu->GetScreenArea();
+        std::string text = std::to_string(a.left) + " " + std::to_string(a.top) + " " + std::to_string(a.right) + " " +
+                           std::to_string(a.bottom);
+        for (int32_t row = 0; row < menu->GetRowCount(); ++row) text += " \"" + menu->GetRowText(row) + "\"";
+        return text;
     }
     if (name == "tileinfo") {
         windows::cWinTileInfo* info = app.ViewGame() != nullptr ? app.ViewGame()->TileInfo() : nullptr;

@@ -8,7 +8,9 @@
 #include "shell/cDDDTovaView.h"
 #include "shell/cOptionsMgr.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaPopupMenuHost.h"
 #include "shell/cTovaSubPanels.h"
+#include "ui/controls/cGZWinPopupMenu.h"
 #include "ui/controls/cGZWinTextList.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinCamPanel.h"
@@ -133,7 +135,14 @@ NamedWindows ScriptNamedWindows() {
 std::vector<PieMenuEntry> ScriptPieMenuEntries() {
     cTovaApp* app = cTovaApp::Get();
     windows::cWinPeople* people = app != nullptr && app->SubPanels() ? app->SubPanels()->GetPeople() : nullptr;
-    return people != nullptr ? shell::PieMenuEntries(*people) : std::vector<PieMenuEntry>{};
+    std::vector<PieMenuEntry> entries = people != nullptr ? shell::PieMenuEntries(*people) : std::vector<PieMenuEntry>{};
+    if (const cGZWinPopupMenu* menu = cTovaPopupMenuHost::Showing()) {
+        const cRZRect& a = menu->GetScreenArea();
+        for (int32_t row = 0; row < menu->GetRowCount(); ++row)
+            entries.push_back({"menu" + std::to_string(row), (a.left + a.right) / 2,
+                               a.top + (menu->RowTop(row) + menu->RowTop(row + 1)) / 2});
+    }
+    return entries;
 }
 
 }  // namespace shell

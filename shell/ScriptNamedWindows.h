@@ -23,7 +23,8 @@ using NamedWindows = std::vector<std::pair<std::string, cGZWin*>>;
 // "tool<NAME>".
 NamedWindows ScriptNamedWindows();
 
-// Live mode's pie menu while it shows: "pie<N>" its entries.
+// Live mode's pie menu while it shows: "pie<N>" its entries; and a
+// developer pop-up menu while it shows: "menu<N>" its rows.
 std::vector<PieMenuEntry> ScriptPieMenuEntries();
 
 }  // namespace shell

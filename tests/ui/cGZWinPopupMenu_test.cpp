@@ -54,11 +54,27 @@ TEST_F(PopupMenu, AClickOnARowChoosesItsCommandAndElsewhereNothing) {
             const int32_t y = c.row >= 0 ? RowY(box, c.row) : box.Height() + 5;
             box.OnMouseMove(10, y, 0);
             EXPECT_EQ(box.GetHighlight(), c.command != 0 ? c.row : -1) << "only rows that can be chosen light up";
+            box.OnLButtonDown(10, y, 0);
             box.OnLButtonUp(10, y, 0);
         });
         EXPECT_EQ(command, c.command);
         EXPECT_EQ(mgr->GetModal(), nullptr);
     }
+}
+
+// The menu opens at the pointer on a press: letting go of that press, off
+// the rows, keeps it open; dragging onto a row and letting go there chooses.
+TEST_F(PopupMenu, TheReleaseOfTheOpeningPressKeepsTheMenuOpen) {
+    EXPECT_EQ(Track(20, 30,
+                    [this](cGZWinPopupMenu& box) {
+                        box.OnLButtonUp(0, 0, 0);
+                        EXPECT_EQ(mgr->GetModal(), &box) << "still open";
+                        box.OnLButtonDown(10, RowY(box, 2), 0);
+                        box.OnLButtonUp(10, RowY(box, 2), 0);
+                    }),
+              40);
+    EXPECT_EQ(Track(20, 30, [](cGZWinPopupMenu& box) { box.OnLButtonUp(10, RowY(box, 0), 0); }), 1)
+        << "a release on a row chooses it";
 }
 
 TEST_F(PopupMenu, KeysMoveOverTheSeparatorEnterChoosesAndEscapeCancels) {

@@ -106,7 +106,15 @@ bool cGZWinPopupMenu::OnMouseMove(int32_t x, int32_t y, uint32_t) {
     return true;
 }
 
+bool cGZWinPopupMenu::OnLButtonDown(int32_t, int32_t, uint32_t) {
+    mbPressed = true;
+    return true;
+}
+
 bool cGZWinPopupMenu::OnLButtonUp(int32_t x, int32_t y, uint32_t) {
-    Choose(x >= 0 && x < Width() ? RowAt(y) : -1);
+    const int32_t row = x >= 0 && x < Width() ? RowAt(y) : -1;
+    // The player lets go of the click that opened the menu: it stays for a choice.
+    if (row < 0 && !mbPressed) return true;
+    Choose(row);
     return true;
 }

@@ -2,7 +2,9 @@
 // at a point, run modally. The row under the pointer is highlighted and a
 // click on it chooses its command; Up and Down move the highlight and Enter
 // chooses it; Escape, or a click on a separator or outside the rows, chooses
-// nothing (command 0). Sub-menus show their title and cannot be chosen.
+// nothing (command 0). The menu opens on a press: that press's release
+// outside the rows leaves it open. Sub-menus show their title and cannot be
+// chosen.
 #pragma once
 
 #include <string>
@@ -33,6 +35,7 @@ public:
     bool Draw(bool force) override;
     bool OnKeyDown(uint32_t key, uint32_t modifiers) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
+    bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
 
 private:
@@ -49,4 +52,5 @@ private:
     cIGZFont* mpFont;
     int32_t mnRowHeight = 1;
     int32_t mnHighlight = -1;
+    bool mbPressed = false;  // a press came while the menu showed
 };
