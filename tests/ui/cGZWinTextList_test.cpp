@@ -166,3 +166,45 @@ TEST_F(TextList, SelectingBelowTheRowsScrollsSmoothlyOnTheFrameClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of text rows shows its selection as a bar under the row, with the
+// selected caption's own colour, on every row inserted before or after the
+// colours were given; the other rows keep the list's ground.
+TEST_F(TextList, TheSelectedRowShowsOnABar) {
+    list->SetFillColor(list->MakeColor(255, 255, 255));
+    Fill({"a"});
+    const uint32_t captions[4] = {list->MakeColor(0, 0, 0), list->MakeColor(255, 255, 255),
+                                  list->MakeColor(0, 0, 0), list->MakeColor(120, 120, 120)};
+    list->SetSelectionColours(list->MakeColor(40, 70, 150), captions);
+    Fill({"b", "c"});
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(list->GetItem(i)->GetCaptionColour(1), captions[1]) << i;
+    list->SetSelection(1);
+    Frame();
+    const platform::Image shown = Screen();
+    // The list at (110, 110) on the screen, 15 pixels a row; a point at the
+    // right of each row, clear of its caption.
+    auto at = [&](int32_t row) {
+        const uint8_t* p = shown.At(110 + 100, 110 + row * 15 + 7);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(0), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> bar = at(1);
+    EXPECT_LT(bar[0], 60);
+    EXPECT_GT(bar[2], 130) << "dark blue under the selected row";
+    EXPECT_EQ(at(2), (std::vector<int>{255, 255, 255}));
+
+    // The bar moves with the selection: the row left is ground again.
+    list->SetSelection(2);
+    Frame();
+    const platform::Image moved = Screen();
+    auto movedAt = [&](int32_t row) {
+        const uint8_t* p = moved.At(110 + 100, 110 + row * 15 + 7);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(movedAt(1), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(movedAt(2), bar);
+}
+
+}  // namespace

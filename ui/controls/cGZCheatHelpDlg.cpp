@@ -37,6 +37,11 @@ bool cGZCheatHelpDlg::Init() {
     mpList->SetVisibleRows(std::max(1, (kButtonTop - 2 * kEdge) / rowHeight));
     // The rows' captions are dark: the list is light under them.
     mpList->SetFillColor(MakeColor(255, 255, 255));
+    // The chosen command: white on a dark blue bar, as the pop-up menus show
+    // the row under the pointer.
+    const uint32_t captions[4] = {MakeColor(0, 0, 0), MakeColor(255, 255, 255), MakeColor(0, 0, 0),
+                                  MakeColor(120, 120, 120)};
+    mpList->SetSelectionColours(MakeColor(40, 70, 150), captions);
     mpList->SetArea(kEdge, kEdge, kEdge + kListWidth, kButtonTop - kEdge);
     AddChild(mpList);
     mpUsage = ctrl->CreateText(0, cRZString("<unknown>"));

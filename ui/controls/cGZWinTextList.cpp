@@ -42,6 +42,21 @@ void cGZWinTextList::SetFont(cIGZFont* font) {
     Invalidate();
 }
 
+void cGZWinTextList::ShowOnBar(cGZWinBtn& item) {
+    item.SetCaptionColours(mCaptionColours);
+    // The row draws its caption over what the list drew, bar or ground: a
+    // background saved earlier would put an old bar back.
+    item.SetSaveBackground(false);
+}
+
+void cGZWinTextList::SetSelectionColours(uint32_t fill, const uint32_t captions[4]) {
+    mbSelectionBar = true;
+    mnSelectionFill = fill;
+    std::copy(captions, captions + 4, mCaptionColours);
+    for (cGZWinBtn* item : mItems) ShowOnBar(*item);
+    Invalidate();
+}
+
 void cGZWinTextList::InsertItem(int32_t index, const cRZString& text) {
     index = std::clamp(index, 0, GetCount());
     auto* item = new cGZWinBtn;
@@ -57,6 +72,7 @@ void cGZWinTextList::InsertItem(int32_t index, const cRZString& text) {
     item->SetCaptionAlignment(0);
     item->SetReportDoubleClick(true);
     item->SetText(text);
+    if (mbSelectionBar) ShowOnBar(*item);
     AddChild(item);
     mItems.insert(mItems.begin() + index, item);
     if (mnSelection >= index) ++mnSelection;
@@ -213,6 +229,12 @@ bool cGZWinTextList::Draw(bool) {
     }
     // The items draw themselves over the background.
     buffer->FillRect(mnFillColor, mBufferArea);
+    const cGZWinBtn* selected = mbSelectionBar ? GetItem(mnSelection) : nullptr;
+    if (selected != nullptr && selected->TestFlag(kGZWinVisible)) {
+        const cRZRect& a = selected->GetArea();
+        buffer->FillRect4(mnSelectionFill, mBufferArea.left + a.left, mBufferArea.top + a.top,
+                          mBufferArea.left + a.right, mBufferArea.top + a.bottom, &mBufferArea);
+    }
     return true;
 }
 

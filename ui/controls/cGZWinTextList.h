@@ -32,6 +32,11 @@ public:
     // The item's text; the list's own text for a bad index.
     const cRZString& GetItemText(int32_t index) const;
     void SetFont(cIGZFont* font);
+    // A bar of `fill` under the selected row, and the rows' caption colours
+    // by state (plain, selected, under the pointer, disabled) for every row,
+    // those inserted later too: a list whose rows are only text shows its
+    // selection so.
+    void SetSelectionColours(uint32_t fill, const uint32_t captions[4]);
     // Set by the owner before Init; a list without rows gets one.
     void SetVisibleRows(int32_t rows) { mnRows = rows; }
     int32_t GetVisibleRows() const { return mnRows; }
@@ -61,6 +66,7 @@ private:
     // The animation's position at the frame clock's time.
     float AnimatedPosition() const;
     void SelectItem(int32_t index, bool scroll);
+    void ShowOnBar(cGZWinBtn& item);
 
     std::vector<cGZWinBtn*> mItems;
     cGZWinScrollbar* mpScrollbar = nullptr;
@@ -69,6 +75,9 @@ private:
     int32_t mnItemHeight = 0;
     int32_t mnPixelOffset = 0;
     int32_t mnSelection = -1;
+    bool mbSelectionBar = false;
+    uint32_t mnSelectionFill = 0;
+    uint32_t mCaptionColours[4] = {};
     bool mbAnimating = false;
     float mfSpeed = 2;
     float mfFrom = 0, mfTo = 0;
