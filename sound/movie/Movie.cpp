@@ -175,7 +175,12 @@ void MovieDecode(MovieContext& ctx) {
         bool stop = false;
         if (haveVideo) {
             const bool behind = r.lag.load() > 2;
-            if (entry.kind == kMovieKindKey || entry.kind == kMovieKindInter) {
+            // Behind the sound, the block frames are dropped undecoded: no
+            // later frame builds on them.
+            const bool droppable = entry.kind == kMovieKindBlock3 || entry.kind == kMovieKindBlock4;
+            if (behind && droppable) {
+                r.framesSkipped.fetch_add(1);
+            } else if (MovieVideoDecoder::CanDecode(entry.kind)) {
                 if (!ctx.video.Decode(entry.kind, stream.VideoBytes(entry), entry.bytes, r.brightness)) {
                     r.framesSkipped.fetch_add(1);
                     r.error.store(kMovieErrorBadFrame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sound/movie/MovieBlockCodec.h"
 #include "sound/movie/MovieRequest.h"
 
 namespace {
@@ -40,7 +41,18 @@ bool MovieVideoDecoder::ReadFrameSize(int32_t kind, const uint8_t* payload, size
 bool MovieVideoDecoder::Decode(int32_t kind, const uint8_t* payload, size_t size, int32_t brightness) {
     if (kind == kMovieKindKey) return DecodeKey(payload, size, brightness);
     if (kind == kMovieKindInter) return DecodeInter(payload, size);
+    if (kind == kMovieKindBlock3 || kind == kMovieKindBlock4) return DecodeBlocks(kind, payload, size, brightness);
     return false;
+}
+
+bool MovieVideoDecoder::DecodeBlocks(int32_t kind, const uint8_t* payload, size_t size, int32_t brightness) {
+    movie_block::Planes planes;
+    if (!movie_block::DecodeFrame(kind, payload, size, planes)) return false;
+    movie_block::ToRgb(planes, brightness, mRgb);
+    mWidth = planes.width;
+    mHeight = planes.height;
+    mbTrueColour = true;
+    return true;
 }
 
 bool MovieVideoDecoder::DecompressLz(const uint8_t* data, size_t size, uint8_t* out, size_t outSize) {
@@ -113,11 +125,13 @@ bool MovieVideoDecoder::DecodeKey(const uint8_t* payload, size_t size, int32_t b
     const int32_t percent = std::max(brightness, 0);
     for (size_t i = 0; i < count * 3; ++i) mPalette[i] = uint8_t(std::min(payload[12 + i] * percent / 100, 255));
     mbHasPicture = true;
+    mbTrueColour = false;
     return true;
 }
 
 bool MovieVideoDecoder::DecodeInter(const uint8_t* payload, size_t size) {
-    if (!mbHasPicture || size < 12) return false;
+    // An inter frame builds on a palette picture, which a block frame is not.
+    if (!mbHasPicture || mbTrueColour || size < 12) return false;
     const size_t vectors = MovieVideoU16(payload), raws = MovieVideoU16(payload + 2);
     const size_t fours = MovieVideoU16(payload + 4), bits = MovieVideoU16(payload + 6);
     if (bits == 0 || bits > 16) return false;
@@ -185,7 +199,7 @@ platform::Rect MovieVideoDecoder::OutputRect(const MovieRequest& request, int32_
 }
 
 bool MovieVideoDecoder::Output(platform::Surface& surface, const platform::Rect& rect) const {
-    if (!mbHasPicture || rect.IsEmpty() || !platform::IsColorLayout(surface.Layout())) return false;
+    if (!HasPicture() || rect.IsEmpty() || !platform::IsColorLayout(surface.Layout())) return false;
     const platform::Rect clip{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, surface.Width()),
                               std::min(rect.bottom, surface.Height())};
     if (clip.IsEmpty()) return true;
@@ -198,8 +212,16 @@ bool MovieVideoDecoder::Output(platform::Surface& surface, const platform::Rect&
     const int64_t w = rect.Width(), h = rect.Height();
     for (int32_t y = clip.top; y < clip.bottom; ++y) {
         const int64_t sy = (y - rect.top) * int64_t(mHeight) / h;
-        const uint8_t* src = mCurrent.data() + size_t(sy) * mStride;
         uint16_t* dst = reinterpret_cast<uint16_t*>(bits + int64_t(y) * pitch);
+        if (mbTrueColour) {
+            const uint8_t* row = mRgb.data() + size_t(sy) * mWidth * 3;
+            for (int32_t x = clip.left; x < clip.right; ++x) {
+                const uint8_t* p = row + size_t((x - rect.left) * int64_t(mWidth) / w) * 3;
+                dst[x] = platform::PackRgb(surface.Layout(), p[0], p[1], p[2]);
+            }
+            continue;
+        }
+        const uint8_t* src = mCurrent.data() + size_t(sy) * mStride;
         for (int32_t x = clip.left; x < clip.right; ++x) dst[x] = table[src[(x - rect.left) * int64_t(mWidth) / w]];
     }
     surface.Unlock();

@@ -1,7 +1,8 @@
 // Video of a movie: the key frames (a palette and an LZ-compressed 8-bit
 // picture) and the inter frames (4x4 blocks copied from the previous picture
-// along motion vectors, or taken from raw and four-colour patterns), and the
-// output of the picture through the palette into a 16-bit surface. Every
+// along motion vectors, or taken from raw and four-colour patterns), the
+// block codecs over YUV (kinds 3 and 4), and the output of the picture,
+// through the palette or the colour conversion, into a 16-bit surface. Every
 // length, distance, vector and index is checked against the frame: a frame
 // that breaks them is refused or leaves the blocks concerned as they were.
 #pragma once
@@ -33,15 +34,20 @@ public:
     // the kind carries none or the payload is too short.
     static bool ReadFrameSize(int32_t kind, const uint8_t* payload, size_t size, int32_t& width, int32_t& height);
 
-    // Decodes a kind 1 or 2 payload into the current picture; false (and the
-    // picture left as it was before) when it is damaged or the kind is not
-    // one of those two.
+    // Decodes a kind 1 to 4 payload into the current picture; false (and
+    // the picture left as it was before) when it is damaged or the kind has
+    // no decoder.
+    static bool CanDecode(int32_t kind) { return kind >= kMovieKindKey && kind <= kMovieKindBlock4; }
     bool Decode(int32_t kind, const uint8_t* payload, size_t size, int32_t brightness);
 
-    bool HasPicture() const { return mbHasPicture; }
+    bool HasPicture() const { return mbHasPicture || mbTrueColour; }
+    // The last picture came from a block codec: RgbPixels() holds it.
+    bool TrueColour() const { return mbTrueColour; }
+    // Width * height pixels of red, green, blue (kinds 3 and 4).
+    const std::vector<uint8_t>& RgbPixels() const { return mRgb; }
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
-    // Rows of Stride() bytes (the width rounded up to 4).
+    // The palette picture: rows of Stride() bytes (the width rounded up to 4).
     int32_t Stride() const { return mStride; }
     const uint8_t* Pixels() const { return mCurrent.data(); }
     // The palette as red, green, blue after the brightness.
@@ -62,8 +68,11 @@ public:
 private:
     bool DecodeKey(const uint8_t* payload, size_t size, int32_t brightness);
     bool DecodeInter(const uint8_t* payload, size_t size);
+    bool DecodeBlocks(int32_t kind, const uint8_t* payload, size_t size, int32_t brightness);
 
-    bool mbHasPicture = false;
+    bool mbHasPicture = false;  // a palette picture, for kind 2 to build on
+    bool mbTrueColour = false;
+    std::vector<uint8_t> mRgb;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     int32_t mStride = 0;

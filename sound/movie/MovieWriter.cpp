@@ -5,6 +5,7 @@
 #include <map>
 
 #include "sound/movie/MovieAudioEncoder.h"
+#include "sound/movie/MovieBlockEncoder.h"
 
 namespace {
 
@@ -223,16 +224,26 @@ bool MovieWriter::Write(const MovieSource& source, std::vector<uint8_t>& out, st
         error = "frame sides must be multiples of 4 from 4 to 4096";
         return false;
     }
-    if (source.palette.empty() || source.palette.size() > 256) {
+    const bool blocks = source.videoKind == 3 || source.videoKind == 4;
+    if (!blocks && source.videoKind != 1) {
+        error = "the video kind must be 1, 3 or 4";
+        return false;
+    }
+    if (blocks && (source.quality < 0 || source.quality > 100)) {
+        error = "the quality must lie in 0..100";
+        return false;
+    }
+    if (!blocks && (source.palette.empty() || source.palette.size() > 256)) {
         error = "the palette must hold 1 to 256 colours";
         return false;
     }
-    if (source.frames.empty() || source.framesPerSecond <= 0) {
+    const auto& pictures = blocks ? source.rgbFrames : source.frames;
+    if (pictures.empty() || source.framesPerSecond <= 0) {
         error = "a movie needs frames and a frame rate";
         return false;
     }
-    const size_t pixels = size_t(source.width) * source.height;
-    for (const auto& f : source.frames)
+    const size_t pixels = size_t(source.width) * source.height * (blocks ? 3 : 1);
+    for (const auto& f : pictures)
         if (f.size() != pixels) {
             error = "a frame's size differs from width * height";
             return false;
@@ -248,10 +259,15 @@ bool MovieWriter::Write(const MovieSource& source, std::vector<uint8_t>& out, st
         encoders.emplace_back(t.format);
         AppendChunk(out, "SCHl", encoders.back().Header());
     }
-    const size_t count = source.frames.size();
+    const size_t count = pictures.size();
     for (size_t i = 0; i < count; ++i) {
         const bool key = i == 0 || (source.keyInterval > 0 && i % size_t(source.keyInterval) == 0);
-        if (key)
+        if (blocks)
+            AppendChunk(out, source.videoKind == 3 ? "MUVf" : "UV2f",
+                        MovieBlockEncoder::Encode(source.videoKind, source.quality, source.width, source.height,
+                                                  pictures[i].data())
+                            .payload);
+        else if (key)
             AppendChunk(out, "TGVk", EncodeKeyFrame(source.width, source.height, source.palette, source.frames[i].data()));
         else
             AppendChunk(out, "TGVf",

@@ -1,8 +1,9 @@
 // Our movie encoder: pictures of 8-bit palette indices become a key frame
 // ("TGVk": the palette and the LZ-compressed picture) followed by inter frames
 // ("TGVf": exact block matches along motion vectors, raw and four-colour
-// blocks), both lossless; each sound track becomes an "SCHl" header and one
-// "SCDl" chunk per frame; "SCEl" ends the stream.
+// blocks), both lossless; or RGB pictures become block-codec frames ("MUVf"
+// or "UV2f", see MovieBlockEncoder). Each sound track becomes an "SCHl"
+// header and one "SCDl" chunk per frame; "SCEl" ends the stream.
 #pragma once
 
 #include <array>
@@ -22,6 +23,11 @@ struct MovieSource {
     int32_t height = 0;
     std::vector<std::array<uint8_t, 3>> palette;  // at most 256
     std::vector<std::vector<uint8_t>> frames;     // width * height indices each
+    // 1: the palette codec over `frames`; 3 or 4: a block codec over
+    // `rgbFrames` (width * height * 3 bytes each) at `quality` (0..100).
+    int32_t videoKind = 1;
+    int32_t quality = 90;
+    std::vector<std::vector<uint8_t>> rgbFrames;
     int32_t framesPerSecond = 15;
     int32_t keyInterval = 0;  // 0: only the first frame is a key frame
     std::vector<MovieSourceTrack> tracks;

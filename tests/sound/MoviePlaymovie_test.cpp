@@ -1,6 +1,7 @@
 // playmovie on the starter movie compiled from its description: the frames
 // it writes are the writer's input pictures, the sound the sine's length;
-// a movie of kinds without a decoder fails with the player's text.
+// block-codec movies show exactly what their encoder reconstructed; a movie
+// of kinds without a decoder fails with the player's text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "platform/PngFile.h"
 #include "platform/Surface.h"
 #include "platform/WavFile.h"
+#include "MovieFixtures.h"
+#include "sound/movie/MovieBlockEncoder.h"
 #include "sound/movie/MovieWriter.h"
 #include "support/CompileContent.h"
 #include "support/RunProgram.h"
@@ -59,6 +62,59 @@ TEST(MoviePlaymovie, StarterMovieGivesTheEncodersFramesAndTheSinesLength) {
     ASSERT_TRUE(platform::ReadWavFile(wav, decoded, error)) << error;
     EXPECT_EQ(decoded.format.samplesPerSec, 22050u);
     EXPECT_EQ(decoded.samples.size(), source.tracks[0].samples.size() * 4);
+}
+
+// A garden at dusk: a gradient sky, a lawn, and a house that moves along.
+std::vector<uint8_t> GardenPicture(int32_t w, int32_t h, int frame) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            const bool house = x >= 8 + 3 * frame && x < 36 + 3 * frame && y >= 14 && y < 40;
+            p[0] = house ? 210 : y < 24 ? uint8_t(120 + 4 * y) : 70;
+            p[1] = house ? uint8_t(90 + (x % 8) * 10) : y < 24 ? uint8_t(100 + 2 * y) : uint8_t(140 + (x * y) % 23);
+            p[2] = house ? 80 : y < 24 ? 220 : 60;
+        }
+    return rgb;
+}
+
+TEST(MoviePlaymovie, BlockCodecMoviesShowTheEncodersReconstructionFrameByFrame) {
+    for (int32_t kind : {3, 4}) {
+        tova_test::ScratchDir dir;
+        MovieSource source;
+        source.width = 64;
+        source.height = 48;
+        source.videoKind = kind;
+        source.quality = 85;
+        for (int i = 0; i < 8; ++i) source.rgbFrames.push_back(GardenPicture(64, 48, i));
+        source.tracks.push_back(movie_test::Track(7, 1, 22050 * 8 / 15));
+        const std::vector<uint8_t> bytes = movie_test::Encode(source);
+        ASSERT_FALSE(bytes.empty());
+        const std::string path = (dir / "blocks.mov").string(), frames = (dir / "f").string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const auto run = tova_test::RunProgram("playmovie", {path, "--frames", frames, "--wav", (dir / "a.wav").string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, 28), "frames 8 skipped 0 tracks 1 ") << "kind " << kind;
+        for (int i = 0; i < 8; ++i) {
+            const MovieBlockFrame expected = MovieBlockEncoder::Encode(kind, 85, 64, 48, source.rgbFrames[size_t(i)].data());
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%04d.png", i);
+            std::string error;
+            const auto image = platform::ReadPngFile((std::filesystem::path(frames) / name).string(), &error);
+            ASSERT_TRUE(image) << name << ": " << error;
+            size_t differing = 0;
+            for (int32_t y = 0; y < 48; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    const uint8_t* c = &expected.reconstruction[(size_t(y) * 64 + x) * 3];
+                    uint8_t r, g, b;
+                    platform::UnpackRgb(platform::PixelLayout::Rgb565,
+                                        platform::PackRgb(platform::PixelLayout::Rgb565, c[0], c[1], c[2]), r, g, b);
+                    const uint8_t* p = image->At(x, y);
+                    if (p[0] != r || p[1] != g || p[2] != b) ++differing;
+                }
+            EXPECT_EQ(differing, 0u) << "kind " << kind << " " << name;
+        }
+    }
 }
 
 TEST(MoviePlaymovie, UnsupportedKindsAndMissingFilesExitWithTheErrorText) {
