@@ -30,7 +30,8 @@ size_t MovieWriterFlushLiterals(std::vector<uint8_t>& out, const uint8_t* data, 
     return to - from;
 }
 
-constexpr int kMovieWriterSearch = 10;  // vector range of inter frames, pixels each way
+constexpr int kMovieWriterSearch = 10;
+constexpr size_t kMovieWriterHeaderBytes = 32;  // vector range of inter frames, pixels each way
 
 }  // namespace
 
@@ -257,7 +258,12 @@ bool MovieWriter::Write(const MovieSource& source, std::vector<uint8_t>& out, st
             return false;
         }
         encoders.emplace_back(t.format);
-        AppendChunk(out, "SCHl", encoders.back().Header());
+        // Padded to 32 bytes after its end mark: the game reads an intro's
+        // frame size at byte 48, where a one-track movie's first frame
+        // header then begins.
+        std::vector<uint8_t> header = encoders.back().Header();
+        header.resize(std::max<size_t>(header.size(), kMovieWriterHeaderBytes), 0);
+        AppendChunk(out, "SCHl", header);
     }
     const size_t count = pictures.size();
     for (size_t i = 0; i < count; ++i) {

@@ -121,12 +121,20 @@ TEST_F(TovaSound, TheIntroPlaysFullScreenBeforeLoadingUnlessSkipped) {
     std::optional<platform::Image> frame = platform::ReadPngFile(png.string());
     ASSERT_TRUE(frame);
     size_t lit = 0;
+    int32_t left = frame->width, top = frame->height, right = -1, bottom = -1;
     for (int32_t y = 0; y < frame->height; ++y)
         for (int32_t x = 0; x < frame->width; ++x) {
             const uint8_t* p = frame->At(x, y);
-            if (p[0] | p[1] | p[2]) ++lit;
+            if (!(p[0] | p[1] | p[2])) continue;
+            ++lit;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
         }
     EXPECT_GT(lit, size_t(frame->width) * frame->height / 2) << "the movie's picture fills the middle of the screen";
+    // At its own size, in the middle of the 800 x 600 screen.
+    EXPECT_EQ(std::vector<int32_t>({left, top, right, bottom}), std::vector<int32_t>({80, 60, 720, 540}));
 
     const auto [skipped, skippedShown] = runInWindow("-skip_intro");
     ASSERT_EQ(skipped, 0);

@@ -4,8 +4,10 @@
 // of kinds without a decoder fails with the player's text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/PngFile.h"
 #include "platform/Surface.h"
@@ -14,6 +16,7 @@
 #include "sound/movie/MovieBlockEncoder.h"
 #include "sound/movie/MovieWriter.h"
 #include "support/CompileContent.h"
+#include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "tools/contentc/MovieSources.h"
@@ -114,6 +117,59 @@ TEST(MoviePlaymovie, BlockCodecMoviesShowTheEncodersReconstructionFrameByFrame) 
                 }
             EXPECT_EQ(differing, 0u) << "kind " << kind << " " << name;
         }
+    }
+}
+
+// The starter intro, made at build time from the lots the game draws and
+// the neighbourhood's music: more than ten seconds of moving pictures with
+// many colours, the music heard all through.
+TEST(MoviePlaymovie, TheIntroIsMoreThanTenSecondsOfTheGamesPicturesWithMusic) {
+    tova_test::ScratchDir dir;
+    const std::string frames = (dir / "f").string(), wav = (dir / "a.wav").string();
+    const auto run = tova_test::RunProgram(
+        "playmovie", {(tova_test::StarterDataRoot() / "Music" / "Tova.wve").string(), "--frames", frames, "--every", "30", "--wav", wav});
+    ASSERT_EQ(run.code, 0) << run.err;
+    unsigned shown = 0, skipped = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "frames %u skipped %u tracks 1", &shown, &skipped), 2) << run.out;
+    EXPECT_GE(shown, 150u) << "ten seconds at 15 frames a second";
+    EXPECT_EQ(skipped, 0u);
+    std::string error;
+    auto colours = [&](unsigned index, std::vector<uint8_t>* pixels) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04u.png", index);
+        const auto image = platform::ReadPngFile((std::filesystem::path(frames) / name).string(), &error);
+        std::set<uint32_t> seen;
+        if (!image) return seen;
+        EXPECT_EQ(image->width, 640);
+        EXPECT_EQ(image->height, 480);
+        for (int32_t y = 0; y < image->height; ++y)
+            for (int32_t x = 0; x < image->width; ++x) {
+                const uint8_t* p = image->At(x, y);
+                seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+                if (pixels) pixels->insert(pixels->end(), p, p + 3);
+            }
+        return seen;
+    };
+    std::vector<uint8_t> previous;
+    for (unsigned i = 0; i < shown; i += 30) {
+        std::vector<uint8_t> pixels;
+        const size_t seen = colours(i, &pixels).size();
+        if (i > 0) EXPECT_GT(seen, 500u) << "frame " << i << " is a picture, not a test card";  // 0 is black
+        EXPECT_NE(pixels, previous) << "frame " << i << " moves on";
+        previous = std::move(pixels);
+    }
+    platform::WavData decoded;
+    ASSERT_TRUE(platform::ReadWavFile(wav, decoded, error)) << error;
+    const int16_t* s = reinterpret_cast<const int16_t*>(decoded.samples.data());
+    const size_t perSecond = decoded.format.samplesPerSec * 2;
+    const size_t seconds = decoded.samples.size() / 2 / perSecond;
+    EXPECT_GE(seconds, 10u);
+    // Each second but the last (the fade) holds the music.
+    for (size_t second = 0; second + 1 < seconds; ++second) {
+        double sum = 0;
+        for (size_t i = second * perSecond; i < (second + 1) * perSecond; ++i) sum += double(s[i]) * s[i];
+        const double dbfs = 10 * std::log10(sum / double(perSecond) / (32768.0 * 32768.0) + 1e-12);
+        EXPECT_GT(dbfs, -30.0) << "second " << second;
     }
 }
 

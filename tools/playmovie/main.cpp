@@ -1,10 +1,12 @@
-// playmovie FILE --frames DIR --wav OUT.wav: decodes a movie headless at full
-// speed on the device-less clock, writes each shown frame as
-// DIR/frame-NNNN.png and the decoded sound as OUT.wav, and prints
+// playmovie FILE --frames DIR [--every N] --wav OUT.wav: decodes a movie
+// headless at full speed on the device-less clock, writes each shown frame
+// (or every Nth: frames 0, N, 2N...) as DIR/frame-NNNN.png and the decoded
+// sound as OUT.wav, and prints
 // "frames <shown> skipped <n> tracks <t> audio <bytes>".
 // playmovie FILE: plays it in the game's window with sound.
 // A stream that fails prints the player's error text and exits 1.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,14 +21,14 @@
 namespace {
 
 constexpr const char* kPlayMovieUsageText =
-    "usage: playmovie FILE [--frames DIR --wav OUT.wav]\n";
+    "usage: playmovie FILE [--frames DIR [--every N] --wav OUT.wav]\n";
 
 int PlayMovieUsage() {
     std::fputs(kPlayMovieUsageText, stderr);
     return 2;
 }
 
-int PlayMovieHeadless(const std::string& file, const std::string& frames, const std::string& wav) {
+int PlayMovieHeadless(const std::string& file, const std::string& frames, uint32_t every, const std::string& wav) {
     MovieRequest request;
     request.flags = kMoviePlaySound | kMovieFrameCallback;
     request.manualClock = true;
@@ -46,6 +48,7 @@ int PlayMovieHeadless(const std::string& file, const std::string& frames, const 
     request.frameCallback = [&](MovieRequest& r) {
         if (frames.empty() || !surface || r.framesShown.load() == written) return 0;
         written = r.framesShown.load();
+        if ((written - 1) % every != 0) return 0;
         char name[32];
         std::snprintf(name, sizeof name, "frame-%04u.png", written - 1);
         std::string error;
@@ -83,10 +86,16 @@ int PlayMovieHeadless(const std::string& file, const std::string& frames, const 
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kPlayMovieUsageText);
     std::string file, frames, wav;
+    uint32_t every = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc)
             frames = argv[++i];
+        else if (arg == "--every" && i + 1 < argc) {
+            const long n = std::strtol(argv[++i], nullptr, 10);
+            if (n < 1 || n > 100000) return PlayMovieUsage();
+            every = uint32_t(n);
+        }
         else if (arg == "--wav" && i + 1 < argc)
             wav = argv[++i];
         else if (file.empty() && !arg.empty() && arg[0] != '-')
@@ -96,5 +105,5 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return PlayMovieUsage();
     if (frames.empty() && wav.empty()) return PlayMovieInWindow(file);
-    return PlayMovieHeadless(file, frames, wav);
+    return PlayMovieHeadless(file, frames, every, wav);
 }
