@@ -47,10 +47,10 @@ void ReportBadBonePose(const std::string& skeletonName, const std::string& boneN
                 boneName + "\" holds values that are not numbers. ");
 }
 
-void ReportOversizedMesh(size_t vertices) {
+void ReportOversizedMesh(size_t vertices, size_t triangles) {
     if (!gCharacterReportOn) return;
-    AddToReport("A mesh of " + std::to_string(vertices) +
-                " vertices is more than the execute buffer holds and is not drawn. ");
+    AddToReport("A mesh of " + std::to_string(vertices) + " vertices and " + std::to_string(triangles) +
+                " triangles is more than the execute buffer holds and is not drawn. ");
 }
 
 void ReportRefusedMesh(const std::string& meshName, const std::string& reason) {

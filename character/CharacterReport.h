@@ -22,9 +22,9 @@ void ReportShortKeyframes(const std::string& skillName, const std::string& motio
 void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName);
 // A skeleton whose bone's place or turn is not a number (refused).
 void ReportBadBonePose(const std::string& skeletonName, const std::string& boneName);
-// A mesh with more vertices than the older interfaces' execute buffer holds:
-// it is not drawn through them.
-void ReportOversizedMesh(size_t vertices);
+// A mesh the older interfaces' execute buffers cannot hold even in batches
+// (its vertices and one triangle fill one): it is not drawn through them.
+void ReportOversizedMesh(size_t vertices, size_t triangles);
 // A mesh that could not be read or worn, with what is wrong.
 void ReportRefusedMesh(const std::string& meshName, const std::string& reason);
 // A name read from a character file that is to name a file but is more

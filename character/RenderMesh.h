@@ -112,7 +112,8 @@ private:
     // naming others (the device was restored) is built again before it runs.
     std::vector<std::pair<uint32_t, uint32_t>> GroupHandles() const;
 
-    std::unique_ptr<ExecuteBuffer> execute_;
+    // One buffer, or batches of a mesh too large for one.
+    std::vector<std::unique_ptr<ExecuteBuffer>> executes_;
     std::vector<std::pair<uint32_t, uint32_t>> builtHandles_;
 };
 

@@ -105,15 +105,20 @@ uint32_t RenderMesh::Build() {
         first = std::min(first, g.first);
         last = std::max(last, g.last);
     }
-    ExecuteBufferBuilder builder(&device_);
+    executes_.clear();
+    builtHandles_.clear();
     const uint32_t used = first <= last ? last - first + 1 : 0;
-    bool room = !used || builder.AppendVertices(&vertices_[first], used * sizeof(platform::Soft3DVertex), used);
-    if (!room) tova::ReportOversizedMesh(used);
-    const platform::Soft3DStatusElement status[] = {{3, kExecuteStatusDefault, {32767, 32767, -32768, -32768}}};
-    room = room && Append(builder, Soft3DOp::SetStatus, status);
-    std::vector<uint8_t> scratch;
-    for (const Group& g : groups_) {
-        if (g.indices.empty() || !room) continue;
+    // A mesh whose triangles do not fit one buffer beside its vertices is
+    // drawn in batches: each buffer holds the vertices again and as many
+    // triangles as fit, a group's states repeated where it goes on.
+    std::unique_ptr<ExecuteBufferBuilder> builder;
+    auto begin = [&] {
+        builder = std::make_unique<ExecuteBufferBuilder>(&device_);
+        const platform::Soft3DStatusElement status[] = {{3, kExecuteStatusDefault, {32767, 32767, -32768, -32768}}};
+        return (!used || builder->AppendVertices(&vertices_[first], used * sizeof(platform::Soft3DVertex), used)) &&
+               Append(*builder, Soft3DOp::SetStatus, status);
+    };
+    auto groupStates = [&](const Group& g) {
         const platform::Soft3DStateElement light[] = {
             {platform::kSoft3DLightStateMaterial, g.material ? g.material->Handle() : 0}};
         const platform::Soft3DProcessElement process[] = {
@@ -122,18 +127,51 @@ uint32_t RenderMesh::Build() {
             {platform::kSoft3DRenderStateTextureHandle, g.material ? g.material->Description().textureHandle : 0},
             {platform::kSoft3DRenderStateWrapU, wrapU_},
             {platform::kSoft3DRenderStateWrapV, wrapV_}};
-        room = Append(builder, Soft3DOp::StateLight, light) && Append(builder, Soft3DOp::ProcessVertices, process) &&
-               Append(builder, Soft3DOp::StateRender, render);
-        for (size_t done = 0; room && done < g.indices.size() / 3;) {
-            const size_t n = std::min<size_t>(g.indices.size() / 3 - done, UINT16_MAX);
-            room = AppendTriangles(builder, &g.indices[3 * done], n, first, scratch);
+        return Append(*builder, Soft3DOp::StateLight, light) && Append(*builder, Soft3DOp::ProcessVertices, process) &&
+               Append(*builder, Soft3DOp::StateRender, render);
+    };
+    auto finish = [&]() -> uint32_t {
+        const platform::Soft3DInstruction exit{static_cast<uint8_t>(Soft3DOp::Exit), 0, 0};
+        if (!builder->AppendInstruction(&exit, sizeof(exit))) return kDDDOutOfMemory;
+        auto buffer = std::make_unique<ExecuteBuffer>(device_);
+        if (const int32_t code = buffer->SetInstructions(*builder)) return static_cast<uint32_t>(code);
+        executes_.push_back(std::move(buffer));
+        builder.reset();
+        return kDDDOk;
+    };
+    auto oversized = [&] {
+        size_t triangles = 0;
+        for (const Group& g : groups_) triangles += g.indices.size() / 3;
+        tova::ReportOversizedMesh(used, triangles);
+        executes_.clear();
+        return kDDDOutOfMemory;
+    };
+    // Room kept in each buffer for the states and the closing instruction.
+    constexpr size_t kReserve = 256;
+    if (!begin()) return oversized();
+    std::vector<uint8_t> scratch;
+    for (const Group& g : groups_) {
+        if (g.indices.empty()) continue;
+        if (!groupStates(g)) return oversized();
+        for (size_t done = 0; done < g.indices.size() / 3;) {
+            const size_t room = ExecuteBufferBuilder::kStagingSize - std::min(ExecuteBufferBuilder::kStagingSize,
+                                                                              builder->GetSize() + kReserve);
+            const size_t fit = room / sizeof(platform::Soft3DTriangleElement);
+            if (fit == 0) {
+                // This buffer is full: the group goes on in the next one.
+                if (const uint32_t code = finish()) return code;
+                // A fresh buffer without room for one triangle never fills.
+                if (!begin() || !groupStates(g) ||
+                    builder->GetSize() + kReserve + sizeof(platform::Soft3DTriangleElement) > ExecuteBufferBuilder::kStagingSize)
+                    return oversized();
+                continue;
+            }
+            const size_t n = std::min<size_t>({g.indices.size() / 3 - done, UINT16_MAX, fit});
+            if (!AppendTriangles(*builder, &g.indices[3 * done], n, first, scratch)) return oversized();
             done += n;
         }
     }
-    const platform::Soft3DInstruction exit{static_cast<uint8_t>(Soft3DOp::Exit), 0, 0};
-    if (!room || !builder.AppendInstruction(&exit, sizeof(exit))) return kDDDOutOfMemory;
-    if (!execute_) execute_ = std::make_unique<ExecuteBuffer>(device_);
-    if (const int32_t code = execute_->SetInstructions(builder)) return static_cast<uint32_t>(code);
+    if (const uint32_t code = finish()) return code;
     builtHandles_ = GroupHandles();
     return kDDDOk;
 }
@@ -141,13 +179,20 @@ uint32_t RenderMesh::Build() {
 uint32_t RenderMesh::Draw(Viewport3D& viewport, int pass) {
     bool clip = false;
     if (!Visible(viewport, pass, clip)) return kDDDOk;
-    if (!execute_ || builtHandles_ != GroupHandles())
+    if (executes_.empty() || builtHandles_ != GroupHandles())
         if (const uint32_t code = Build()) return code;
-    execute_->SetClipped(clip);
     // Blending and the mode belong to the newer interfaces.
     device_.Soft3D().SetBlend(platform::Soft3DBlend::Off);
     MaterialHandles handles(*this);
-    const uint32_t code = execute_->Execute(viewport, handles, screenRect_);
+    uint32_t code = kDDDOk;
+    screenRect_ = {2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1};
+    for (const auto& execute : executes_) {
+        execute->SetClipped(clip);
+        cRZRect drawn;
+        const uint32_t batch = execute->Execute(viewport, handles, drawn);
+        if (code == kDDDOk) code = batch;
+        if (!IsEmptyScreenRect(drawn)) MergeScreenRect(screenRect_, drawn);
+    }
     if (viewport.TracksDirty() && !IsEmptyScreenRect(screenRect_)) viewport.AddDirtyRect(screenRect_);
     return code;
 }

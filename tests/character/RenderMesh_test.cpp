@@ -257,3 +257,52 @@ TEST(RenderMesh, ModeZeroShowsTheTextureUnlit) {
     later->Release();
     cube->Release();
 }
+
+// A mesh with more triangles than one execute buffer holds beside its
+// vertices is drawn in batches: two quads facing the camera, the left one
+// named over and over (600,000 triangles), the right one only at the very
+// end, look as the same two quads named once each.
+TEST(RenderMesh, AMeshTooLargeForOneExecuteBufferIsDrawnInBatches) {
+    Device3DFixture f;
+    Viewport3D* viewport = f.SceneViewport();
+    ASSERT_EQ(viewport->SetLights(std::vector<LightRecord>(1)), kDDDOk);  // white ambient
+    auto draw = [&](size_t repeats) {
+        auto* mesh = new RenderMesh(f.device);
+        Mesh3D& m = mesh->MarkChanged();
+        const MeshUV uv{0, 0};
+        for (float x : {-1.5f, 0.5f}) {
+            const Vector3 a{x, -0.5f, 0}, b{x + 1, -0.5f, 0}, c{x + 1, 0.5f, 0}, d{x, 0.5f, 0};
+            // Both windings, whichever way the device culls.
+            m.AddTriangle(a, uv, b, uv, c, uv, nullptr, true);
+            m.AddTriangle(a, uv, c, uv, d, uv, nullptr, true);
+            m.AddTriangle(a, uv, c, uv, b, uv, nullptr, true);
+            m.AddTriangle(a, uv, d, uv, c, uv, nullptr, true);
+        }
+        m.ComputeNormals();
+        EXPECT_EQ(mesh->BindMaterials(), kDDDOk);
+        // The left quad's twelve indices again and again, then the right's.
+        std::vector<uint16_t>& indices = mesh->GetGroup(0).indices;
+        EXPECT_EQ(indices.size(), 24u);
+        const std::vector<uint16_t> quads = indices;
+        indices.clear();
+        for (size_t r = 0; r < repeats; ++r) indices.insert(indices.end(), quads.begin(), quads.begin() + 12);
+        indices.insert(indices.end(), quads.begin() + 12, quads.end());
+        EXPECT_EQ(mesh->Build(), kDDDOk);
+        f.Clear(0x1234);
+        EXPECT_EQ(viewport->BeginScene(true), kDDDOk);
+        mesh->SetTransform(kIdentityTransform);
+        EXPECT_EQ(mesh->Render(*viewport, 0), kDDDOk);
+        EXPECT_EQ(viewport->EndScene(), kDDDOk);
+        mesh->Release();
+        return Pixels(*f.anim.GetRenderTarget());
+    };
+    const std::vector<uint16_t> once = draw(1), many = draw(150000);
+    const auto lit = [](const std::vector<uint16_t>& p, size_t from, size_t to) {
+        size_t n = 0;
+        for (size_t i = 0; i < p.size(); ++i) n += (i % 64 >= from && i % 64 < to && p[i] != 0x1234) ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(lit(once, 0, 32), 0u) << "the left quad";
+    ASSERT_GT(lit(once, 32, 64), 0u) << "the right quad";
+    EXPECT_EQ(many, once);
+}

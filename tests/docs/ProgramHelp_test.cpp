@@ -25,7 +25,7 @@ constexpr HelpCase kPrograms[] = {
     {"tova", 2},        {"launcher", 2},   {"artgen", 2},     {"bhavasm", 2},      {"buildscript", 2},
     {"catalog_dump", 2}, {"chrview", 2},   {"contentc", 2},   {"dfm_ls", 2},       {"famtool", 2},
     {"fontdemo", 1},    {"fontmake", 1},   {"fw_demo", 2},    {"gamewin", 2},      {"iffdump", 2},
-    {"imgconv", 2},     {"launcherpics", 2}, {"lotgen", 2},   {"lotobjects", 2},   {"lotview", 2},
+    {"imgconv", 2},     {"intromake", 2},  {"launcherpics", 2}, {"lotgen", 2},   {"lotobjects", 2},   {"lotview", 2},
     {"ngh", 2},         {"platcheck", 2},  {"playmovie", 2},  {"playsnd", 2},      {"routedump", 2},
     {"simrun", 2},      {"spriteview", 2}, {"tarncalc", 2},   {"texmake", 2},      {"treedump", 2},
     {"treerun", 2},     {"uidemo", 2},     {"vekhost", 2},    {"vekinfo", 1},      {"vekmkpatch", 2},
