@@ -134,12 +134,18 @@ void ForwardDct(Block& block) {
                 b[size_t(k * 8 + x)] = (k == 0 ? 1.0 : std::sqrt(2.0)) * std::cos((2 * x + 1) * k * M_PI / 16.0);
         return b;
     }();
-    Block out{};
+    // Rows, then columns: the transform is separable.
+    Block rows{}, out{};
+    for (int y = 0; y < 8; ++y)
+        for (int u = 0; u < 8; ++u) {
+            double sum = 0;
+            for (int x = 0; x < 8; ++x) sum += block[size_t(8 * y + x)] * basis[size_t(u * 8 + x)];
+            rows[size_t(8 * y + u)] = sum;
+        }
     for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u) {
             double sum = 0;
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) sum += block[size_t(8 * y + x)] * basis[size_t(v * 8 + y)] * basis[size_t(u * 8 + x)];
+            for (int y = 0; y < 8; ++y) sum += rows[size_t(8 * y + u)] * basis[size_t(v * 8 + y)];
             out[size_t(8 * v + u)] = sum / 64.0;
         }
     block = out;
