@@ -125,7 +125,11 @@ void MovieFeederThread(MovieContext* ctx) {
 
 void MovieShowFrame(MovieContext& ctx) {
     MovieRequest& r = ctx.request;
-    if (r.surface) {
+    if (r.flags & kMovieMemoryBuffers) {
+        std::unique_lock<std::mutex> lock;
+        if (r.surfaceLock) lock = std::unique_lock<std::mutex>(*r.surfaceLock);
+        ctx.video.CopyRgb(r.memoryFrame);
+    } else if (r.surface) {
         std::unique_lock<std::mutex> lock;
         if (r.surfaceLock) lock = std::unique_lock<std::mutex>(*r.surfaceLock);
         if ((r.flags & kMovieRestoreSurface) && r.surface->IsLost()) r.surface->Restore();

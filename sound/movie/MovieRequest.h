@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 class AudioMixer;
@@ -30,7 +31,7 @@ enum MovieFlag : uint32_t {
     kMovieExplicitHeight = 0x100,
     kMovieAllowYuv = 0x200,        // no overlay or YUV output exists here: always mode 1
     kMovieDirectWrite = 0x400,
-    kMovieMemoryBuffers = 0x800,
+    kMovieMemoryBuffers = 0x800,   // frames go to memoryFrame, no surface is touched
     kMovieWaitBlank = 0x1000,      // nothing to wait for: a no-op
     kMovieApplyVolume = 0x2000,
     kMovieSelectTrack = 0x4000,
@@ -86,6 +87,9 @@ struct MovieRequest {
     // writer holds while it draws (null: none).
     platform::Surface* surface = nullptr;
     std::mutex* surfaceLock = nullptr;
+    // With kMovieMemoryBuffers: each shown frame as red, green, blue bytes,
+    // frame width * height of them, written under surfaceLock.
+    std::vector<uint8_t> memoryFrame;
     // The mixer the sound device plays on (the sound service's); null, or a
     // voice that cannot be made, gives the device-less clock.
     platform::AudioMixer* mixer = nullptr;

@@ -198,6 +198,17 @@ platform::Rect MovieVideoDecoder::OutputRect(const MovieRequest& request, int32_
     return {x, y, x + w, y + h};
 }
 
+void MovieVideoDecoder::CopyRgb(std::vector<uint8_t>& out) const {
+    if (mbTrueColour) {
+        out = mRgb;
+        return;
+    }
+    out.resize(size_t(mWidth) * mHeight * 3);
+    for (int32_t y = 0; y < mHeight; ++y)
+        for (int32_t x = 0; x < mWidth; ++x)
+            std::memcpy(&out[(size_t(y) * mWidth + x) * 3], &mPalette[size_t(mCurrent[size_t(y) * mStride + x]) * 3], 3);
+}
+
 bool MovieVideoDecoder::Output(platform::Surface& surface, const platform::Rect& rect) const {
     if (!HasPicture() || rect.IsEmpty() || !platform::IsColorLayout(surface.Layout())) return false;
     const platform::Rect clip{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, surface.Width()),

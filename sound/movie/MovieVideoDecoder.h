@@ -57,6 +57,8 @@ public:
     // request's doubling, centring, offsets and explicit size.
     static platform::Rect OutputRect(const MovieRequest& request, int32_t frameWidth, int32_t frameHeight,
                                      int32_t surfaceWidth, int32_t surfaceHeight);
+    // The picture as red, green, blue bytes, Width() * Height() of them.
+    void CopyRgb(std::vector<uint8_t>& out) const;
     // Writes the picture, scaled to rect and clipped to the surface, through
     // the palette table; false when the surface cannot be locked.
     bool Output(platform::Surface& surface, const platform::Rect& rect) const;

@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "sound/movie/Movie.h"
 #include "sound/movie/MovieAudioEncoder.h"
+#include "sound/movie/MovieBlockEncoder.h"
 #include "sound/movie/MovieClock.h"
 #include "sound/movie/MovieStream.h"
 
@@ -104,6 +105,47 @@ TEST(MoviePlayer, HeadlessPlayShowsEveryFrameAndFeedsThePcmExactly) {
     run.surface->Unlock();
     MovieClose(&run.request);
     EXPECT_EQ(MovieStop(&run.request), -1);
+}
+
+// With the memory-buffers flag each frame goes into the request's buffer as
+// RGB, palette and block frames alike, and the surface is left alone.
+TEST(MoviePlayer, MemoryBuffersTakeEachFrameAndNoSurfaceIsTouched) {
+    MovieSource blocks;
+    blocks.width = 64;
+    blocks.height = 48;
+    blocks.videoKind = 3;
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> rgb(64 * 48 * 3);
+        for (size_t p = 0; p < rgb.size(); ++p) rgb[p] = uint8_t((p / 3 % 64) * 4 + i * 20 + (p % 3) * 30);
+        expected.push_back(MovieBlockEncoder::Encode(3, blocks.quality, 64, 48, rgb.data()).reconstruction);
+        blocks.rgbFrames.push_back(std::move(rgb));
+    }
+    const MovieSource palette = Source(3);
+    for (size_t f = 0; f < palette.frames.size(); ++f) {
+        std::vector<uint8_t> rgb;
+        for (uint8_t index : palette.frames[f]) rgb.insert(rgb.end(), palette.palette[index].begin(), palette.palette[index].end());
+        expected.push_back(std::move(rgb));
+    }
+    std::vector<std::vector<uint8_t>> seen;
+    for (const MovieSource* source : {static_cast<const MovieSource*>(&blocks), &palette}) {
+        MovieRequest request;
+        auto surface = platform::Surface::Create(64, 48, platform::PixelLayout::Rgb565);
+        surface->Fill(nullptr, 0x1234);
+        request.flags = kMovieMemoryBuffers | kMovieFrameCallback;
+        request.surface = surface.get();
+        request.manualClock = true;
+        request.frameCallback = [&](MovieRequest& r) {
+            seen.push_back(r.memoryFrame);
+            return 0;
+        };
+        ASSERT_TRUE(MovieOpenBytes(Encode(*source), &request));
+        ASSERT_EQ(MovieStart(&request), 1);
+        EXPECT_EQ(request.framesShown.load(), 3u);
+        EXPECT_EQ(surface->Pixel16(10, 10), 0x1234) << "the surface is left alone";
+        MovieClose(&request);
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(MoviePlayer, StatesRunInOrderThroughOpenStartStopAndClose) {
