@@ -180,31 +180,30 @@ TEST_F(TextList, TheSelectedRowShowsOnABar) {
     list->SetSelectionColours(list->MakeColor(40, 70, 150), captions);
     Fill({"b", "c"});
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(list->GetItem(i)->GetCaptionColour(1), captions[1]) << i;
-    list->SetSelection(1);
-    Frame();
-    const platform::Image shown = Screen();
     // The list at (110, 110) on the screen, 15 pixels a row; a point at the
-    // right of each row, clear of its caption.
-    auto at = [&](int32_t row) {
-        const uint8_t* p = shown.At(110 + 100, 110 + row * 15 + 7);
-        return std::vector<int>{p[0], p[1], p[2]};
+    // right of the row, clear of its caption, once the selection is drawn.
+    auto colours = [&](int32_t selected) {
+        list->SetSelection(selected);
+        Frame();
+        const platform::Image shown = Screen();
+        std::vector<std::vector<int>> rows;
+        for (int32_t row = 0; row < 3; ++row) {
+            const uint8_t* p = shown.At(110 + 100, 110 + row * 15 + 7);
+            rows.push_back({p[0], p[1], p[2]});
+        }
+        return rows;
     };
-    EXPECT_EQ(at(0), (std::vector<int>{255, 255, 255}));
-    const std::vector<int> bar = at(1);
+    const std::vector<int> white{255, 255, 255};
+    const std::vector<std::vector<int>> first = colours(1);
+    EXPECT_EQ(first[0], white);
+    const std::vector<int> bar = first[1];
     EXPECT_LT(bar[0], 60);
     EXPECT_GT(bar[2], 130) << "dark blue under the selected row";
-    EXPECT_EQ(at(2), (std::vector<int>{255, 255, 255}));
-
+    EXPECT_EQ(first[2], white);
     // The bar moves with the selection: the row left is ground again.
-    list->SetSelection(2);
-    Frame();
-    const platform::Image moved = Screen();
-    auto movedAt = [&](int32_t row) {
-        const uint8_t* p = moved.At(110 + 100, 110 + row * 15 + 7);
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(movedAt(1), (std::vector<int>{255, 255, 255}));
-    EXPECT_EQ(movedAt(2), bar);
+    const std::vector<std::vector<int>> moved = colours(2);
+    EXPECT_EQ(moved[1], white);
+    EXPECT_EQ(moved[2], bar);
 }
 
 }  // namespace
