@@ -4,7 +4,12 @@
 
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
+#include "shell/CPState.h"
+#include "shell/Catalog.h"
+#include "shell/Product.h"
 #include "shell/cTovaApp.h"
+#include "shell/cTovaSubPanels.h"
+#include "windows/cWinArch.h"
 #include "world/LotWorld.h"
 #include "world/cFixedWorld.h"
 
@@ -57,9 +62,30 @@ std::string DescribeGround(cFixedWorld& world) {
     return std::string(text) + " " + std::to_string(bare);
 }
 
+// The build panel's items on its current page, in the order shown: each
+// one's name (its tool tip), the price the panel holds for it and, for a
+// wallpaper or a floor, the pattern it lays.
+std::string DescribePageItems(cTovaApp& app) {
+    windows::cWinArch* arch = app.SubPanels() ? app.SubPanels()->GetPanels().GetArch() : nullptr;
+    Catalog* catalog = app.State() != nullptr ? app.State()->GetCatalog() : nullptr;
+    if (arch == nullptr) return "";
+    std::string items;
+    for (const windows::ArchItem& item : arch->GetPageItems()) {
+        if (!items.empty()) items += ", ";
+        items += "\"" + item.name + "\" " + std::to_string(item.price);
+        const Product* product = catalog != nullptr ? catalog->GetProduct(item.id) : nullptr;
+        if (product != nullptr && product->GetKind() == Product::kWallpaper)
+            items += " wallpaper " + std::to_string(product->GetWallpaper());
+        else if (product != nullptr && product->GetKind() == Product::kFloor)
+            items += " floor " + std::to_string(product->GetFloor());
+    }
+    return items.empty() ? "none" : items;
+}
+
 }  // namespace
 
 std::string BuildScriptPrint(cTovaApp& app, const std::string& name) {
+    if (name == "builditems") return DescribePageItems(app);
     if (name != "walls" && name != "pool" && name != "ground") return "";
     cFixedWorld* world = LotFixedWorld(app);
     if (world == nullptr) return "";

@@ -14,7 +14,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"objectpoint", "ID"}, {"viewcentre"}, {"viewpicture"}, {"balloon", "ID"}, {"balloons"},
         {"tooltip"}, {"viewcursor"},
         // Build mode: what stands on the lot.
-        {"walls"}, {"pool"}, {"ground"},
+        {"walls"}, {"pool"}, {"ground"}, {"builditems"},
         // Live mode: people and their actions.
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
         {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},

@@ -15,8 +15,13 @@
 // (8, 4) to (10, 4).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "houseview/PatternCatalog.h"
 
 #include "support/TovaWindowScriptTest.h"
 
@@ -136,33 +141,58 @@ TEST_P(TovaBuildKeys, TheWallpaperToolPapersAWholeRoomWithShiftAndStripsItWithCt
     EXPECT_NE(stripped.hash, papered.hash) << stripped.all;
 }
 
-TEST_P(TovaBuildKeys, EveryWallpaperItemCostsItsCataloguePrice) {
-    // A new room of 5 x 5 tiles has 20 inner faces; each of the panel's
-    // items in turn papers them all (four pages of ten). The panel lists
-    // the papers by price, so no item is free and none is cheaper than
-    // the one before it.
+TEST_P(TovaBuildKeys, EveryWallpaperItemCostsItsCataloguePriceAndUndoGivesItBack) {
+    // A new room of 5 x 5 tiles has 20 bare inner faces; each of the
+    // panel's items in turn papers them all and is undone (four pages of
+    // ten). The price each face costs is the one the data root's
+    // wallpaper catalogue gives the item's pattern, read here on its own.
+    constexpr int kPages = 4, kPerPage = 10, kFaces = 20;
     std::string items;
-    for (int page = 0; page < 4; ++page) {
-        for (int item = 0; item < 10; ++item)
+    for (int page = 0; page < kPages; ++page) {
+        items += "print builditems\n";
+        for (int item = 0; item < kPerPage; ++item)
             items += "press build" + std::to_string(item) +
                      "\nticks 3\ntilemove 6 18\nticks 3\nhold shift\ntileclick 5 17\nrelease shift\nticks 60\n"
-                     "print funds\n";
+                     "print funds\npress undo\nticks 30\nprint funds\n";
         items += "char x\nticks 3\n";
     }
     const Outcome out = Play("tool70", "build0",
                              "hold shift\ntiledrag 3 15 8 20\nrelease shift\nticks 30\npress tool73\nticks 3\n"
                              "print funds\n" + items);
-    const std::vector<std::string> funds = LinesStartingWith(out.all, "state funds ");
-    ASSERT_EQ(funds.size(), 42u) << out.all;
-    EXPECT_EQ(funds[0], "state funds $19,800") << out.all;
-    int last = 0;
-    for (size_t i = 1; i + 1 < funds.size(); ++i) {
-        const int cost = Dollars(funds[i - 1]) - Dollars(funds[i]);
-        EXPECT_EQ(cost % 20, 0) << "item " << i - 1 << " papers all twenty faces\n" << out.all;
-        EXPECT_GE(cost / 20, 8) << "item " << i - 1 << "\n" << out.all;
-        EXPECT_GE(cost, last) << "item " << i - 1 << "\n" << out.all;
-        last = cost;
+    tova::WallpaperCatalog catalogue;
+    ASSERT_TRUE(catalogue.Load(DataRootInUse().string()));
+    ASSERT_EQ(catalogue.CountPatterns(), kPages * kPerPage) << "every page full";
+
+    // Each page's items as the panel lists them: its price and pattern.
+    struct Item {
+        int price = -1, pattern = -1;
+    };
+    std::vector<Item> listed;
+    for (const std::string& line : LinesStartingWith(out.all, "state builditems ")) {
+        std::stringstream page(line.substr(17));
+        for (std::string entry; std::getline(page, entry, ',');) {
+            Item item;
+            const size_t quote = entry.rfind('"');
+            ASSERT_EQ(std::sscanf(entry.c_str() + quote + 1, " %d wallpaper %d", &item.price, &item.pattern), 2) << line;
+            listed.push_back(item);
+        }
     }
+    ASSERT_EQ(listed.size(), static_cast<size_t>(kPages * kPerPage)) << out.all;
+
+    const std::vector<std::string> funds = LinesStartingWith(out.all, "state funds ");
+    ASSERT_EQ(funds.size(), 2 + 2 * listed.size()) << out.all;
+    EXPECT_EQ(funds[0], "state funds $19,800") << out.all;
+    std::set<int> patterns;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE("item " + std::to_string(i) + ", pattern " + std::to_string(listed[i].pattern));
+        const int price = catalogue.GetPrice(listed[i].pattern);
+        EXPECT_GT(price, 0) << "no paper is free";
+        EXPECT_EQ(listed[i].price, price) << "the panel holds the catalogue's price";
+        EXPECT_EQ(Dollars(funds[1 + 2 * i]), 19800 - kFaces * price) << out.all;
+        EXPECT_EQ(funds[2 + 2 * i], "state funds $19,800") << "undo gives back what was paid\n" << out.all;
+        patterns.insert(listed[i].pattern);
+    }
+    EXPECT_EQ(patterns.size(), listed.size()) << "each item is a paper of its own";
 }
 
 TEST_P(TovaBuildKeys, TheFloorToolLaysAndTakesUpTilesAndRoomsByShiftAndCtrl) {
