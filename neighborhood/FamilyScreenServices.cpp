@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "character/CharacterLibrary.h"
 #include "framework/CTGFileManager.h"
@@ -19,6 +20,7 @@
 #include "neighborhood/cWinDesignCharacter.h"
 #include "neighborhood/cWinDesignFamily.h"
 #include "neighborhood/cWinPickFamily.h"
+#include "neighborhood/cWinVitaBtn.h"
 #include "ui/cGZWinMgrW95.h"
 
 namespace {
@@ -168,6 +170,10 @@ std::vector<std::pair<std::string, cGZWin*>> NamedWindows() {
         add("bodynext", character->GetButton(cWinDesignCharacter::kBodyNext));
         add("headprev", character->GetButton(cWinDesignCharacter::kHeadPrevious));
         add("headnext", character->GetButton(cWinDesignCharacter::kHeadNext));
+        add("zodiac", character->GetZodiacButton());
+        add("preview", character->GetPreview());
+        for (int32_t i = 0; i < cWinDesignCharacter::kWidgetCount; ++i)
+            add(("trait" + std::to_string(i)).c_str(), character->GetWidget(i));
     } else if (auto* family = dynamic_cast<cWinDesignFamily*>(top)) {
         add("new-member", family->GetButton(cWinDesignFamily::kAdd));
         add("done", family->GetButton(cWinDesignFamily::kDone));

@@ -36,6 +36,15 @@ bool PersonViewportBoundUnderHead(const tova::Bone* bone) {
     return false;
 }
 
+// A skeleton's head height at rest: the bones' rest offsets up from the
+// root; 0 without a head.
+float PersonViewportRestHeadHeight(const tova::Skeleton* skeleton) {
+    const tova::Bone* bone = skeleton ? skeleton->FindBone("HEAD") : nullptr;
+    float height = 0;
+    for (; bone; bone = bone->Parent()) height += bone->translation.y;
+    return height;
+}
+
 // The work area and its depths, put back when this goes.
 class PersonViewportKeep {
 public:
@@ -231,8 +240,15 @@ void cPersonViewport::DrawHeadParts(uint32_t guid, const Transform& transform) {
         }
 }
 
+float cPersonViewport::StatureShare(const tova::chr::CharacterBody& body) {
+    const tova::Skeleton* own = body.GetSkeleton();
+    const float mine = own ? PersonViewportRestHeadHeight(mLibrary.GetSkeleton(own->name)) : 0;
+    const float grown = PersonViewportRestHeadHeight(mLibrary.GetSkeleton(kGrownUpSkeleton));
+    return mine > 0 && grown > mine ? mine / grown : 1.0f;
+}
+
 cGZBuffer* cPersonViewport::DrawStanding(tova::chr::CharacterBody& body, float angle, int32_t now, int32_t width,
-                                         int32_t height, uint16_t background, bool keyed) {
+                                         int32_t height, uint16_t background, bool keyed, float share) {
     const cRZRect& screen = mViewport.ScreenRect();
     if (width <= 0 || height <= 2 * kPreviewFloor || width > mWork.Width() || height > mWork.Height() ||
         screen.left > 0 || screen.top > 0 || width > screen.right || height > screen.bottom)
@@ -259,7 +275,7 @@ cGZBuffer* cPersonViewport::DrawStanding(tova::chr::CharacterBody& body, float a
     if (!body.Bounds(low, high)) return nullptr;
     const float tall = high[1] - low[1];
     if (upLength <= 0 || uprightShare <= 0 || tall <= 0) return nullptr;
-    const float scale = upLength / (tall * uprightShare);
+    const float scale = upLength * std::clamp(share, 0.0f, 1.0f) / (tall * uprightShare);
     // The body faces +z; turned to face the camera, then by the angle. Its
     // lowest point stands on the floor.
     const float facing = std::atan2(-d.x, -d.z);
@@ -313,12 +329,14 @@ cGZBuffer* cPersonViewport::RenderPersonBody(int32_t guid, int32_t size, const s
     mBody.reset();  // the pose is played from its start
     tova::chr::CharacterBody* body = BodyOf(static_cast<uint32_t>(guid), played, 0);
     if (!body) return nullptr;
-    return DrawStanding(*body, 0.0f, static_cast<int32_t>(at), size, size, background, false);
+    return DrawStanding(*body, 0.0f, static_cast<int32_t>(at), size, size, background, false, 1.0f);
 }
 
 cGZBuffer* cPersonViewport::RenderPreview(uint32_t guid, float angle, int32_t width, int32_t height) {
     tova::chr::CharacterBody* body = BodyOf(guid, kStandingPose, 0);
     if (!body) return nullptr;
     const uint16_t background = static_cast<uint16_t>(mWork.MakeColor(255, 0, 255));
-    return DrawStanding(*body, angle, static_cast<int32_t>(mView.clock ? mView.clock() : 0), width, height, background, true);
+    // A child stands as high in the preview as beside a grown-up.
+    return DrawStanding(*body, angle, static_cast<int32_t>(mView.clock ? mView.clock() : 0), width, height, background, true,
+                        StatureShare(*body));
 }

@@ -47,6 +47,8 @@ public:
     static constexpr int32_t kPreviewFloor = 20;
     // The idle the preview and an unknown pose play.
     static constexpr const char* kStandingPose = "a2o-standingloop";
+    // The skeleton a grown-up's body is built on.
+    static constexpr const char* kGrownUpSkeleton = "adult";
 
     // `work` is the viewport's render target with its depth companion.
     cPersonViewport(cGZBuffer& work, Viewport3D& viewport, tova::CharacterLibrary& library, BodyStringsOf bodyStrings,
@@ -86,8 +88,12 @@ private:
     // Draws the body, posed at the time (ms), standing at the bottom middle of (0, 0)-(width,
     // height), turned by the angle from facing the camera, on the
     // background; a new picture of that area (one reference) or null.
+    // The body fills share (0..1) of the height above the floor.
     cGZBuffer* DrawStanding(tova::chr::CharacterBody& body, float angle, int32_t now, int32_t width, int32_t height,
-                            uint16_t background, bool keyed);
+                            uint16_t background, bool keyed, float share);
+    // The body's height beside a grown-up's, by their skeletons' heads at
+    // rest: below 1 for a child, 1 for a grown-up or when unknown.
+    float StatureShare(const tova::chr::CharacterBody& body);
     void Aim();
 
     cGZBuffer& mWork;

@@ -141,6 +141,13 @@ bool cWinDesignCharacter::BuildChildren() {
     mpZodiac->SetOwner(this);
     mpZodiac->SetFont(LabelFont(), false);
     mpZodiac->Init();
+    // The sign is read as the trait names above it are: in the labels'
+    // colour, not a button caption's dark one, which the dialog's blue
+    // swallows.
+    if (LabelFont()) {
+        const uint32_t colour = LabelFont()->GetColor();
+        mpZodiac->SetCaptionColours(&colour);
+    }
     mpZodiac->SetArea(129 + mnOffsetX, 290 + mnOffsetY, 249 + mnOffsetX, 310 + mnOffsetY);
     mpZodiac->SetToolTipText(cRZString(Text130(28).c_str()));
     mpZodiac->SetFlag(kGZWinHasToolTip, false);

@@ -133,7 +133,9 @@ bool cWinPersonalityWidget::Draw(bool) {
                               static_cast<int32_t>(mRight.size()), &area, 0, 0);
     }
     const int32_t shown = std::min(mnValue * kPixelsPerPoint, BarWidth());
-    const int32_t x = area.left + mnBarX - GetArea().left, y = area.top + (Height() - BarHeight()) / 2;
+    // The bar stands at its position, over the empty boxes the dialog's
+    // picture shows there.
+    const int32_t x = area.left + mnBarX - GetArea().left, y = area.top + mnBarY - GetArea().top;
     if (mpBar && shown > 0) buffer->Blit(*mpBar, {0, 0, shown, BarHeight()}, {x, y, x + shown, y + BarHeight()}, &area);
     else if (shown > 0) buffer->FillRect(MakeColor(240, 200, 40), {x, y, x + shown, y + BarHeight()}, &area);
     buffer->Unlock(cGZBuffer::kLockBlit);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -190,6 +191,12 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
     for (const char* build : {"fa", "ma", "fc", "mc"}) {
       EXPECT_EQ(names.count(std::string("c001") + build + "_ro" + key + "_plain"), 1u) << build << key;
       EXPECT_EQ(names.count(std::string("b001") + build + "_fi" + key + "_plain"), 1u) << build << key;
+      // Swimwear, underwear and the uniform are never offered as clothes.
+      for (const char* other : {"b002%s_sw", "b003%s_ba", "b004%s_un"}) {
+        char editorName[16];
+        std::snprintf(editorName, sizeof editorName, other, build);
+        EXPECT_EQ(names.count(editorName + std::string(key) + "_plain"), 0u) << editorName << key;
+      }
       for (const char* outfit : {"b001", "b002", "b003", "b004"})
         EXPECT_EQ(names.count(outfit + std::string(build) + "_" + key), 1u) << outfit << build << key;
     }

@@ -299,7 +299,8 @@ std::vector<CharacterTexture> CharacterTextures() {
   for (const CharacterTone& tone : kCharacterTones) {
     for (const CharacterBuild& b : kBuilds) {
       // The game's names (c001fa_lgt) and the looks editor's (the suit's
-      // first nine letters, the skin key, "_plain") name the same pictures.
+      // first nine letters, the skin key, "_plain") name the same pictures;
+      // the editor's name is the offer of a head or everyday clothes.
       const std::string head = std::string("c001") + b.id;
       const platform::Image face = PaintHead(b, tone, kHeads[0]);
       textures.push_back({head + "_ro" + tone.key + "_plain", face});
@@ -307,7 +308,11 @@ std::vector<CharacterTexture> CharacterTextures() {
       for (const OutfitName& o : kOutfits) {
         const std::string body = "b00" + std::to_string(static_cast<int>(o.outfit)) + b.id;
         const platform::Image atlas = PaintAtlas(b, tone, o.outfit);
-        textures.push_back({body + "_" + std::string(o.suit).substr(0, 2) + tone.key + "_plain", atlas});
+        // Only everyday clothes carry the editor's name: swimwear, underwear
+        // and the uniform are worn for what they are for, never chosen as
+        // a person's clothes.
+        if (o.outfit == Outfit::Everyday)
+          textures.push_back({body + "_" + std::string(o.suit).substr(0, 2) + tone.key + "_plain", atlas});
         textures.push_back({body + "_" + tone.key, atlas});
       }
     }

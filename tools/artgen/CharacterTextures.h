@@ -4,8 +4,9 @@
 // outfit (everyday, swimwear, underwear, formal) laid out as the figures'
 // atlas (tools/contentc/CharacterFigures.h): cloth with seams, folds and
 // hems, skin where it shows; and the hands. Written as 24-bit BMP textures
-// under the names the game's suits use (b001fa_lgt) and again under those
-// the editor matches (the suit's first nine letters, the skin key, "_plain").
+// under the names the game's suits use (b001fa_lgt) and, for heads and
+// everyday clothes, again under those the editor matches and so offers
+// (the suit's first nine letters, the skin key, "_plain").
 #pragma once
 
 #include <string>

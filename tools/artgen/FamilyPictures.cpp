@@ -16,6 +16,9 @@ constexpr uint32_t kFamKey = 0xFF00FF;
 constexpr uint32_t kFamNavy = 0x182860, kFamPanel = 0x2C468C, kFamPanelLight = 0x4668B4, kFamField = 0xECF0FA;
 constexpr uint32_t kFamGold = 0xF0C828, kFamWhite = 0xFAFAFA, kFamDark = 0x10183C;
 constexpr uint32_t kFamSkins[3] = {0xF6D6B8, 0xC89669, 0x784E30};
+// A personality box without its point: pale, so the filled green and the
+// dialog's blue both stand apart from it.
+constexpr uint32_t kFamEmptyBox = 0xC8D2E6;
 
 // A picture of whole colours, drawn with hard-edged shapes: rectangles are
 // given by their corners (the second exclusive), discs and polygons by real
@@ -308,9 +311,15 @@ FamCanvas FamDraw(int32_t id) {
     case 1050: return FamThumbnailFrame(true);
     case 4600: return FamFaceFrame();
     case 4602: return FamWebFrame();
-    case 5042:  // the character dialog
-      return FamBackground({{275, 52, 530, 77, kFamField}, {22, 425, 783, 521, kFamField}, {580, 130, 760, 380, kFamNavy},
-                            {110, 335, 275, 362, kFamDark}, {380, 90, 560, 330, kFamPanelLight}});
+    case 5042: {  // the character dialog
+      FamCanvas p = FamBackground({{275, 52, 530, 77, kFamField}, {22, 425, 783, 521, kFamField},
+                                   {580, 130, 760, 380, kFamNavy}, {110, 335, 275, 362, kFamDark},
+                                   {380, 90, 560, 330, kFamPanelLight}});
+      // Under each personality bar its ten empty boxes, which the bar
+      // fills from the left: what a trait can take shows before any point.
+      for (int32_t row = 0; row < 5; ++row) p.Blit(FamBar(60, 12, kFamEmptyBox), 228, 131 + 32 * row);
+      return p;
+    }
     case 5022:  // the family dialog
       return FamBackground({{274, 50, 529, 75, kFamField}, {100, 110, 570, 500, kFamPanelLight}});
     case 5041:  // the family bin
