@@ -182,6 +182,9 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
 
   // ---- the action queue ----
   bool PushAction(const QueuedAction& action);
+  // The animation preview: the target's first entry, carrying the object
+  // id, the animation's index and the flag as its parameters.
+  bool QueueAction(cXObject& target, int16_t objectId, int16_t index, int16_t flag, int32_t priority) override;
   // Why a push of the action is refused now (kPushTaken when it would not
   // be), so that the player can be told.
   enum PushRefusal : int32_t {

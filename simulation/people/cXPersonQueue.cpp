@@ -72,6 +72,14 @@ void cXPerson::ClearQueue() {
 
 void cXPerson::PopHeadAction() { RemoveQueued(0); }
 
+bool cXPerson::QueueAction(cXObject& target, int16_t objectId, int16_t index, int16_t flag, int32_t priority) {
+  QueuedAction action = QueuedAction::ForEntry(*this, &target, 0, priority);
+  if (action.actionTree == 0) return false;
+  action.SetParameters(objectId, index, flag, 0);
+  action.AssignSerial();
+  return PushAction(action);
+}
+
 bool cXPerson::PushAction(const QueuedAction& pushed) {
   ObjectModule* module = GetModule();
   if (module == nullptr) return false;

@@ -2,7 +2,8 @@
 // console's "preview_anims on", then a click on the sofa opens a pop-up menu
 // of the sofa's animations at the pointer; the menu is drawn over the lot
 // and stays up once the click is let go, until a row is chosen or Escape
-// is pressed. Played headless and in a real window.
+// is pressed; the row chosen plays on the selected person. Played headless
+// and in a real window.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -87,6 +88,22 @@ TEST_P(TovaPreviewMenu, TheMenuStaysUntilARowIsChosenOrEscapeIsPressed) {
         EXPECT_EQ(shown[1], "state popupmenu none") << run.out;
         EXPECT_EQ(Value(run.out, "mode"), "2") << "the game goes on in live mode";
     }
+}
+
+TEST_P(TovaPreviewMenu, AChosenRowPlaysThatAnimationOnTheSelectedPerson) {
+    const tova_test::ProgramRun run = Run("print skill\nprint objectrect selected\npress menu0\nticks 10\n"
+                                          "print skill\nprint action\nprint objectrect selected\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> skills = LinesStartingWith(run.out, "state skill ");
+    ASSERT_EQ(skills.size(), 2u) << run.out;
+    EXPECT_EQ(skills[0], "state skill a2o-standingloop");
+    EXPECT_EQ(skills[1], "state skill a2o-sittingloop") << "the sofa's animation, on the person where it stands";
+    EXPECT_EQ(Value(run.out, "action"), "\"Lot Controller\" \"Preview\"");
+    // The pose shows: the body's box on the screen changes with it.
+    const std::vector<std::string> boxes = LinesStartingWith(run.out, "state objectrect ");
+    ASSERT_EQ(boxes.size(), 2u) << run.out;
+    EXPECT_NE(boxes[0], "state objectrect none");
+    EXPECT_NE(boxes[0], boxes[1]) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, TovaPreviewMenu, ::testing::Bool(),

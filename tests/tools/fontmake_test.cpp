@@ -160,6 +160,23 @@ TEST(FontTools, FailuresAreNamed) {
     const auto badFace = tova_test::RunProgram("fontmake", {"--out", root.path(), "--face", "NoSuchFace.ttf"});
     EXPECT_EQ(badFace.code, 1);
     EXPECT_NE(badFace.err.find("no face"), std::string::npos);
+    for (const char* sizes : {"9x", "7-", "3", "12-9", "9,,10", "65", ""}) {
+        const auto badSizes = tova_test::RunProgram("fontmake", {"--out", root.path(), "--sizes", sizes});
+        EXPECT_EQ(badSizes.code, 1) << sizes;
+        EXPECT_NE(badSizes.err.find("sizes"), std::string::npos) << sizes << badSizes.err;
+    }
+}
+
+// A list of sizes and ranges makes each of them and nothing between.
+TEST(FontTools, SizesAndRangesMakeEachSizeListed) {
+    tova_test::TempFolder root;
+    const auto made = tova_test::RunProgram("fontmake", {"--out", root.path(), "--sizes", "9-10,48"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    for (const char* name : {"VariableSans_09.ffn", "VariableSans_10_B.ffn", "VariableSans_48.ffn",
+                             "Russian/VariableSans_48.ffn", "Polish/VariableSans_48_B.ffn"})
+        EXPECT_TRUE(std::filesystem::exists(root / name)) << name;
+    for (const char* name : {"VariableSans_11.ffn", "VariableSans_47.ffn", "VariableSans_16.ffn"})
+        EXPECT_FALSE(std::filesystem::exists(root / name)) << name;
 }
 
 }  // namespace

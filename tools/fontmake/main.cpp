@@ -1,9 +1,10 @@
-// fontmake --out FOLDER [--face FILE] [--bold-face FILE] [--sizes FIRST-LAST]
+// fontmake --out FOLDER [--face FILE] [--bold-face FILE] [--sizes LIST]
 //          [--cjk-face FILE] [--thai-face FILE]
 //
 // Writes the game's proportional fonts into FOLDER: VariableSans_NN.ffn and
-// VariableSans_NN_B.ffn for each size (7-16 by default; 7 is the tooltips'
-// font) in code page 1252, and the same in FOLDER/Russian (1251) and FOLDER/Polish (1250). Each byte
+// VariableSans_NN_B.ffn for each size of LIST, sizes and FIRST-LAST ranges
+// joined by commas ("7-16,48" by default: 7 is the tooltips' font, 48 the
+// paused banner's) in code page 1252, and the same in FOLDER/Russian (1251) and FOLDER/Polish (1250). Each byte
 // of the page with a drawable character becomes one glyph image, rendered
 // from the outline face (by file name under the system's font folders;
 // DejaVuSans.ttf and DejaVuSans-Bold.ttf by default) and cut to its inked
@@ -17,6 +18,7 @@
 #include "platform/FontImageFile.h"
 #include "GlyphSets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: fontmake --out FOLDER [--face FILE] [--bold-face FILE] [--sizes FIRST-LAST] [--cjk-face FILE] "
+    "usage: fontmake --out FOLDER [--face FILE] [--bold-face FILE] [--sizes SIZE|FIRST-LAST[,...]] [--cjk-face FILE] "
     "[--thai-face FILE]";
 
 int Fail(const std::string& why) {
@@ -91,13 +93,35 @@ bool WriteFont(const std::string& path, const platform::TrueTypeFont& face, cons
     return true;
 }
 
+// "7-16,48": each size and range of sizes, in order; false on anything
+// else or a size outside 4-64.
+bool ParseSizes(const std::string& text, std::vector<int>& sizes) {
+    sizes.clear();
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        int first = 0, last = 0;
+        char extra = 0;
+        if (std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &extra) != 2) {
+            if (std::sscanf(item.c_str(), "%d%c", &first, &extra) != 1) return false;
+            last = first;
+        }
+        if (first < 4 || last > 64 || first > last) return false;
+        for (int size = first; size <= last; ++size) sizes.push_back(size);
+        at = comma + 1;
+    }
+    return !sizes.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
     std::string folder, faceName = "DejaVuSans.ttf", boldName = "DejaVuSans-Bold.ttf";
     std::string cjkName = "wqy-microhei.ttc", thaiName = "Loma.ttf";
-    int first = 7, last = 16;
+    std::vector<int> sizes;
+    ParseSizes("7-16,48", sizes);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -107,8 +131,7 @@ int main(int argc, char** argv) {
         else if (arg == "--cjk-face" && hasValue) cjkName = argv[++i];
         else if (arg == "--thai-face" && hasValue) thaiName = argv[++i];
         else if (arg == "--sizes" && hasValue) {
-            if (std::sscanf(argv[++i], "%d-%d", &first, &last) != 2 || first < 4 || last > 64 || first > last)
-                return Fail("sizes must be FIRST-LAST between 4 and 64");
+            if (!ParseSizes(argv[++i], sizes)) return Fail("sizes must be sizes or FIRST-LAST ranges between 4 and 64, joined by commas");
         } else {
             return Fail(kUsage);
         }
@@ -132,7 +155,7 @@ int main(int argc, char** argv) {
         const std::string where = folder + "/" + variant.subfolder;
         if (!platform::CreateDirectories(where)) return Fail("cannot make " + where);
         const platform::CodePage& page = platform::CodePage::Get(variant.codePage);
-        for (int size = first; size <= last; ++size)
+        for (int size : sizes)
             for (int bold = 0; bold < 2; ++bold) {
                 std::string error;
                 auto face = platform::TrueTypeFont::Open(bold ? boldPath : facePath, size, false, 0, &error);
