@@ -11,7 +11,88 @@
 #include "ui/graphics/LumaAdjust.h"
 #include "ui/graphics/cIGZWinGraphics.h"
 
+namespace {
+
+// The picture at the share of its size: each new pixel the average of the
+// drawn pixels it covers, or the colour key where at most half of them are
+// drawn, so that edges stay clean against the plot. One reference, the
+// caller's; null when the copy cannot be made.
+cGZBuffer* ShrinkKeyedPicture(cGZBuffer& source, float share) {
+    const int32_t w = source.Width(), h = source.Height();
+    const int32_t nw = std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(w) * share)));
+    const int32_t nh = std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(h) * share)));
+    cGZBuffer* out = GZCreateScreenBuffer(nw, nh);
+    if (out == nullptr) return nullptr;
+    uint32_t key = 0, flags = 0;
+    source.GetBlitParams(key, flags);
+    const uint32_t outKey = GZTransparentColor();
+    if (!source.Lock(cGZBuffer::kLockPixelAccess)) {
+        out->Release();
+        return nullptr;
+    }
+    if (!out->Lock(cGZBuffer::kLockPixelAccess)) {
+        source.Unlock(cGZBuffer::kLockPixelAccess);
+        out->Release();
+        return nullptr;
+    }
+    const uint16_t* from = source.GetBits();
+    uint16_t* to = out->GetBits();
+    const int32_t fromPitch = source.GetPitch() / 2, toPitch = out->GetPitch() / 2;
+    for (int32_t y = 0; y < nh; ++y) {
+        const int32_t y0 = y * h / nh, y1 = std::max(y0 + 1, (y + 1) * h / nh);
+        for (int32_t x = 0; x < nw; ++x) {
+            const int32_t x0 = x * w / nw, x1 = std::max(x0 + 1, (x + 1) * w / nw);
+            uint32_t red = 0, green = 0, blue = 0, drawn = 0;
+            for (int32_t sy = y0; sy < y1; ++sy)
+                for (int32_t sx = x0; sx < x1; ++sx) {
+                    const uint16_t pixel = from[sy * fromPitch + sx];
+                    if (flags != 0 && pixel == key) continue;
+                    uint8_t r, g, b;
+                    source.SplitColor(pixel, r, g, b);
+                    red += r, green += g, blue += b, ++drawn;
+                }
+            const uint32_t area = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            to[y * toPitch + x] = static_cast<uint16_t>(
+                drawn * 2 <= area ? outKey
+                                  : out->MakeColor(static_cast<uint8_t>(red / drawn), static_cast<uint8_t>(green / drawn),
+                                                   static_cast<uint8_t>(blue / drawn)));
+        }
+    }
+    out->Unlock(cGZBuffer::kLockPixelAccess);
+    source.Unlock(cGZBuffer::kLockPixelAccess);
+    out->SetColorKey(outKey);
+    return out;
+}
+
+}  // namespace
+
 int32_t cWinLotBtn::ClampOffset(int32_t value) { return std::clamp(value, -kLargestOffset, kLargestOffset); }
+
+float cWinLotBtn::FitShare(int32_t width, int32_t height) {
+    if (width <= kSquareWidth && height <= kSquareHeight) return 1.0f;
+    return std::min(static_cast<float>(kSquareWidth) / static_cast<float>(std::max(1, width)),
+                    static_cast<float>(kSquareHeight) / static_cast<float>(std::max(1, height)));
+}
+
+void cWinLotBtn::FitToSquare() {
+    cGZBuffer* house = mLot.thumbnail;
+    if (house == nullptr) return;
+    int32_t w = house->Width(), h = house->Height();
+    if (cGZBuffer* second = mLot.secondThumbnail)
+        OverlaySize(w, h, second->Width(), second->Height(), mLot.thumbValues[3], mLot.thumbValues[4], w, h);
+    const float share = FitShare(w, h);
+    if (share >= 1.0f) return;
+    for (cGZBuffer** picture : {&mLot.thumbnail, &mLot.secondThumbnail}) {
+        if (*picture == nullptr) continue;
+        cGZBuffer* shrunk = ShrinkKeyedPicture(**picture, share);
+        if (shrunk == nullptr) continue;
+        (*picture)->Release();
+        *picture = shrunk;
+    }
+    // The values place the lot's point in the picture: they shrink with it.
+    if (mLot.thumbValues[0] != LotInfo::kNoThumbValue)
+        for (int32_t& v : mLot.thumbValues) v = static_cast<int32_t>(std::lround(static_cast<float>(v) * share));
+}
 
 void cWinLotBtn::OverlaySize(int32_t W, int32_t H, int32_t w, int32_t h, int32_t dx, int32_t dy, int32_t& outW,
                              int32_t& outH) {
@@ -38,6 +119,7 @@ bool cWinLotBtn::SetLot(int32_t lot) {
     mLot.lot = info.lot != 0 ? info.lot : lot;
     std::copy(std::begin(info.thumbValues), std::end(info.thumbValues), std::begin(mLot.thumbValues));
     std::copy(std::begin(info.position), std::end(info.position), std::begin(mLot.position));
+    FitToSquare();
 
     cGZBuffer* house = mLot.thumbnail;
     cGZBuffer* second = mLot.secondThumbnail;

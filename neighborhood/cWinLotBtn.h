@@ -21,8 +21,17 @@ public:
     static constexpr int32_t kPlotWidth = 64;
     static constexpr int32_t kPlotHeight = 48;
     static constexpr int32_t kLookMs = 300;
+    // A lot's square on the neighbourhood picture. A larger house picture
+    // (a lot saved in play draws its whole ground) is shrunk to fit it,
+    // about the same point of the lot.
+    static constexpr int32_t kSquareWidth = 96;
+    static constexpr int32_t kSquareHeight = 72;
 
     explicit cWinLotBtn(cWinNeighborhood* owner) : mpNeighborhood(owner) { mLook.InitConstant(1.0f); }
+
+    // The share (at most 1) a picture of that size is drawn at to fit the
+    // square.
+    static float FitShare(int32_t width, int32_t height);
 
     // The first lot button makes the shared popup; each holds a reference.
     bool Init() override;
@@ -79,6 +88,9 @@ public:
     static cGZBuffer* MakeHighlight(cGZBuffer& image);
 
 private:
+    // Shrinks a house picture larger than the square, and the values that
+    // place it, to fit the square.
+    void FitToSquare();
     LotInfo mLot;
     int32_t mnSavedX = 0;
     int32_t mnSavedY = 0;

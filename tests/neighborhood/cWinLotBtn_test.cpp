@@ -150,4 +150,21 @@ TEST(LotButton, HighlightOffRestoresTheImageExactly) {
     image->Release();
 }
 
+// A picture the square holds is drawn as it is; a larger one at the share
+// that fits its longer side, keeping its shape.
+TEST(LotButton, APictureLargerThanItsSquareIsShrunkToFitIt) {
+    const struct {
+        int32_t width, height;
+        float share;
+    } cases[] = {
+        {96, 72, 1.0f}, {40, 30, 1.0f}, {192, 72, 0.5f}, {96, 144, 0.5f}, {176, 90, 96.0f / 176}, {300, 300, 72.0f / 300},
+    };
+    for (const auto& c : cases) {
+        const float share = cWinLotBtn::FitShare(c.width, c.height);
+        EXPECT_FLOAT_EQ(share, c.share) << c.width << " x " << c.height;
+        EXPECT_LE(c.width * share, cWinLotBtn::kSquareWidth + 0.5f);
+        EXPECT_LE(c.height * share, cWinLotBtn::kSquareHeight + 0.5f);
+    }
+}
+
 }  // namespace
