@@ -199,7 +199,9 @@ const std::map<int32_t, FamIcon>& FamIcons() {
 // edge: the edge leaves a gap for it there, as a label in a border.
 FamCanvas FamRowPicture() {
   constexpr int32_t kNameGapLeft = 12, kNameGapRight = 106;
-  const std::pair<uint32_t, uint32_t> looks[3] = {{kFamPanelLight, kFamDark}, {0x6088D6, kFamDark}, {kFamGold, 0x966E14}};
+  // The chosen row is a deep gold in a bright gold frame: the name, worth
+  // and friends are written in white over it.
+  const std::pair<uint32_t, uint32_t> looks[3] = {{kFamPanelLight, kFamDark}, {0x6088D6, kFamDark}, {0x8C6408, kFamGold}};
   FamCanvas p(700, 225);
   for (int32_t r = 0; r < 3; ++r) {
     const int32_t y = r * 75;
