@@ -262,8 +262,10 @@ int32_t RouteWalk::Run(iRouteWalkHost& host, int32_t& state, int16_t target, con
         if (r.failureCode == 0) r.failureCode = kRouteFailGeneric;
         host.SetWord(kWordFailure, static_cast<int16_t>(r.failureCode));
         state = 7;
+        // The target is the tree's stack object, so that it can name and
+        // picture what could not be reached.
         if ((r.slot.flags & kSlotFailureFeedback) != 0 && host.HasNamedTree(r.target, kTreeFeedback) &&
-            host.PushNamedTree(r.target, kTreeFeedback, 0,
+            host.PushNamedTree(r.target, kTreeFeedback, r.target,
                                {static_cast<int16_t>(r.failureCode), r.blockingId, 0, 0})) {
           host.SetWord(kWordSaved, 0);
           state = 17;

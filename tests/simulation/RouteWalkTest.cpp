@@ -200,14 +200,14 @@ TEST_F(RouteWalkTest, WithoutGoalsTheRouteFailsWithTheReason) {
   }
 }
 
-TEST_F(RouteWalkTest, FailureFeedbackRunsTheTargetsTreeWithTheCode) {
+TEST_F(RouteWalkTest, FailureFeedbackRunsTheTargetsTreeOnItWithTheCode) {
   slot.flags |= tova::kSlotFailureFeedback;
   host.namedTrees.insert("20 Route failure feedback");
   host.inTargetRoom = false;  // and no portal leads there
   host.words[72] = 6;
   EXPECT_EQ(Tick(), 3);
   EXPECT_EQ(state, 17);
-  EXPECT_TRUE(host.Logged("tree 20 Route failure feedback / 0 2 0 0 0"));
+  EXPECT_TRUE(host.Logged("tree 20 Route failure feedback / 20 2 0 0 0"));
   EXPECT_EQ(host.Word(72), 0);
   EXPECT_EQ(Tick(), 0);
   EXPECT_EQ(host.Word(62), 2);
