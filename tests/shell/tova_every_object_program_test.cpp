@@ -1,14 +1,17 @@
-// Every piece of furniture on the lived-in starter lots offers the selected
-// person something: each object of the lot's listing is clicked where its
-// body is drawn (the game paused, free will off, so nobody walks in front
-// of it), on its own storey, with the walls down (the pictures on the
-// walls with the walls up), and its pie menu is printed. Lots 2 and 4 have
-// nobody living there to select. Doors, windows, staircases (build mode's)
-// and the lot's controller are the house, not furniture.
+// Every piece of furniture on every starter lot offers the selected person
+// something: each object of the lot's listing is clicked where its body is
+// drawn (the game paused, free will off, so nobody walks in front of it),
+// on its own storey, with the walls down (the pictures on the walls with
+// the walls up), and its pie menu is printed. Lots 2 and 4 are for sale:
+// the family waiting in the bin moves into each (on a root of its own) and
+// the move is saved, so that its one member clicks there. Doors, windows,
+// staircases (build mode's) and the lot's controller are the house, not
+// furniture.
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +51,20 @@ protected:
         return out;
     }
 
+    // The family in the bin moves into the lot and the lot is saved.
+    void MoveInTheWaitingFamily(int lot) {
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const tova_test::ProgramRun listed = PlayScript("ticks 3\nprint families\n");
+        ASSERT_EQ(listed.code, 0) << listed.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(listed.out, m, std::regex(R"re(family (\d+) "[^"]*" lot 0 )re"))) << listed.out;
+        const tova_test::ProgramRun moved = PlayScript("ticks 3\nmovein " + m[1].str() + "\nticks 2\npress lot" +
+                                                       std::to_string(lot) + "\nticks 30\nconsole save\nticks 2\n");
+        ASSERT_EQ(moved.code, 0) << moved.err;
+        const tova_test::ProgramRun opened = PlayScript("ticks 3\nprint family\n", {"-house:" + std::to_string(lot)});
+        ASSERT_NE(opened.out.find("family " + m[1].str() + " "), std::string::npos) << opened.out;
+    }
+
     // The lot opened, paused, the first person selected, on the storey,
     // with the walls in the mode given.
     static std::string Start(int level, const std::string& walls) {
@@ -56,9 +73,21 @@ protected:
     }
 };
 
-TEST_F(TovaEveryObject, EachPieceOfFurnitureOffersTheSelectedPersonAUse) {
-    for (int lot : {1, 3, 5}) {
-        const std::vector<Furniture> furniture = Listing(lot);
+TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPersonAUse) {
+    for (int lot : {1, 2, 3, 4, 5}) {
+        if (lot == 2 || lot == 4) ASSERT_NO_FATAL_FAILURE(MoveInTheWaitingFamily(lot));
+        // The people the saved house holds are no furniture.
+        const tova_test::ProgramRun people = PlayScript("ticks 3\nprint residents\n", {"-house:" + std::to_string(lot)});
+        ASSERT_EQ(people.code, 0) << people.err;
+        const std::vector<std::string> residents = StateValues(people.out, "residents");
+        ASSERT_EQ(residents.size(), 1u) << people.out;
+        ASSERT_NE(residents[0], "none") << "lot " << lot;
+        std::set<int> persons;
+        std::istringstream each(residents[0]);
+        for (std::string word; each >> word;) persons.insert(std::stoi(word.substr(0, word.find(':'))));
+        std::vector<Furniture> furniture;
+        for (const Furniture& f : Listing(lot))
+            if (persons.count(f.id) == 0) furniture.push_back(f);
         ASSERT_GE(furniture.size(), 10u) << "lot " << lot;
         for (int level : {1, 2}) {
             std::vector<Furniture> here;
