@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ListedWindow.h"
 #include "platform/PngFile.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
@@ -87,19 +87,8 @@ Colours CountColours(const platform::Image& image, int32_t left, int32_t top, in
     return out;
 }
 
-struct Area {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// A window's area as `--list` reports it when it first shows.
-std::optional<Area> ListedWindow(const std::string& out, const std::string& name) {
-    const size_t at = out.find("window " + name + " ");
-    if (at == std::string::npos) return std::nullopt;
-    std::istringstream words(out.substr(at + 8 + name.size()));
-    Area a;
-    if (!(words >> a.left >> a.top >> a.right >> a.bottom)) return std::nullopt;
-    return a;
-}
+using Area = family_test::ListedArea;
+using family_test::ListedWindow;
 
 // The rows of the area, between its side margins, that hold anything but
 // its background.

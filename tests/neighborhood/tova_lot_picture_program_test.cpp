@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ListedWindow.h"
 #include "platform/PngFile.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
@@ -28,20 +28,6 @@ const std::string kMoveInAndComeBack =
 // A lot's square on the neighbourhood picture, and lot 10's.
 constexpr int32_t kSquareWidth = 96, kSquareHeight = 72, kLotTenSquareLeft = 615;
 
-struct Area {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// The area `--list` gave a window the last time it showed.
-std::optional<Area> LastListed(const std::string& out, const std::string& name) {
-    const size_t at = out.rfind("window " + name + " ");
-    if (at == std::string::npos) return std::nullopt;
-    std::istringstream words(out.substr(at + 8 + name.size()));
-    Area a;
-    if (!(words >> a.left >> a.top >> a.right >> a.bottom)) return std::nullopt;
-    return a;
-}
-
 class TovaLotPicture : public tova_test::TovaWindowScriptTest {};
 
 TEST_F(TovaLotPicture, ALotPlayedOnIsDrawnAtItsSquaresSize) {
@@ -56,7 +42,7 @@ TEST_F(TovaLotPicture, ALotPlayedOnIsDrawnAtItsSquaresSize) {
         // Listed once for the for-sale picture and again for the new one.
         const std::string first = "window lot9 ";
         ASSERT_NE(run.out.find(first), run.out.rfind(first)) << "the lot's new picture is shown\n" << run.out;
-        const std::optional<Area> lot = LastListed(run.out, "lot9");
+        const std::optional<family_test::ListedArea> lot = family_test::ListedWindow(run.out, "lot9", true);
         ASSERT_TRUE(lot);
         EXPECT_LE(lot->right - lot->left, kSquareWidth);
         EXPECT_LE(lot->bottom - lot->top, kSquareHeight);
