@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamedata/NeighbourMask.h"
 #include "houseview/SpriteCache.h"
 
 namespace tova {
@@ -29,15 +30,7 @@ int ShadowMaskTable::EdgeCode(uint8_t mask, int edge) {
   return ((mask >> bits[0]) & 1) | ((mask >> bits[1]) & 1) << 1 | ((mask >> bits[2]) & 1) << 2;
 }
 
-uint8_t ShadowMaskTable::RotateSides(uint8_t mask, int rotation) {
-  rotation &= 3;
-  int out = 0;
-  for (int k = 0; k < 4; ++k) {
-    if (mask & (1 << k)) out |= 1 << ((k + rotation) & 3);
-    if (mask & (1 << (4 + k))) out |= 1 << (4 + ((k + rotation) & 3));
-  }
-  return static_cast<uint8_t>(out);
-}
+uint8_t ShadowMaskTable::RotateSides(uint8_t mask, int rotation) { return TurnNeighbourMask(mask, rotation); }
 
 void ShadowMaskTable::Init() {
   for (int mask = 0; mask < 256; ++mask) {
@@ -47,9 +40,8 @@ void ShadowMaskTable::Init() {
       valid &= code != 2 && code != 4 && code != 6;
     }
     sRows[0][mask] = valid ? 1 : 0;
-    for (int r = 1; r <= 3; ++r) sRows[r][mask] = RotateSides(static_cast<uint8_t>(mask), r);
+    for (int r = 1; r <= 3; ++r) sRows[r][mask] = TurnFloorShadow(static_cast<uint8_t>(mask), r);
   }
-  for (int r = 1; r <= 3; ++r) sRows[r][16] = 16;
 }
 
 uint8_t ShadowMaskTable::Get(int row, uint8_t mask) { return sRows[row & 3][mask]; }

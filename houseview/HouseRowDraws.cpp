@@ -8,6 +8,8 @@
 #include "houseview/Terrain.h"
 #include "houseview/WallFloorDraws.h"
 #include "houseview/ZBufferLookup.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
 
 namespace tova {
 
@@ -63,6 +65,20 @@ void HouseRowDraws::DrawTerrain(TileLocation viewTile, const SpriteDrawInfo& inf
   else
     mTerrain->DrawTile(placed, world.x, world.y, centreX, y, corners, zoom);
   ++mTiles;
+}
+
+void HouseRowDraws::GetChain(int32_t objectId, std::vector<RowObject>& out) {
+  cXObject* top = mModule != nullptr ? mModule->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
+  if (top == nullptr) return;
+  const cXObject::FloorShadow shadow = top->GetCellFloorShadow();
+  if (shadow.number < 0) return;
+  RowObject caster;
+  caster.id = objectId;
+  caster.drawnElsewhere = true;
+  caster.shadowMask = shadow.number;
+  caster.shadowDarkness = shadow.lightness;
+  caster.viewTile = mWorld.WorldToView(top->GetTile());
+  out.push_back(caster);
 }
 
 void HouseRowDraws::DrawFloorShadow(const MaskImage& image, int32_t x, int32_t y, int32_t level) {

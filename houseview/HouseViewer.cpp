@@ -49,7 +49,7 @@ bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t hei
   mRotation = std::clamp(parts.world->GetRotation(), 0, 3);
   // A walls file without the zoom-2 style pieces holds only the plain wall.
   mPlainWalls = parts.walls != nullptr && parts.walls->Find(512 + 2) == nullptr;
-  mRowDraws = std::make_unique<HouseRowDraws>(*parts.world, mLookup, parts.terrain);
+  mRowDraws = std::make_unique<HouseRowDraws>(*parts.world, mLookup, parts.terrain, parts.module);
   parts.world->GetWallManager().SetView(this);
   parts.world->GetWallManager().RequestRebuild(0);
   Register();

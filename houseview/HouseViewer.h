@@ -207,6 +207,8 @@ class HouseViewer : public XViewer, public iHouseView {
   void NewCurrentTool(XTool*) override {}
   void OldCurrentTool(XTool*) override {}
   void InvalidateTile(TileLocation area) override;
+  // The rectangle of a view tile's floor diamond on its ground, for redraw.
+  void InvalidateFloorTile(TileLocation viewTile);
   void ScrollTo(int32_t v, int32_t h, int32_t level) override;
   // The whole view to redraw (the name the game's mode changes use).
   void InvalidateView() { InvalidateAll(); }
@@ -497,6 +499,10 @@ class HouseViewer : public XViewer, public iHouseView {
   // only what changed into the kept object picture, over `dirt` (the
   // static pass's rectangles). True when the kept picture is whole.
   bool DrawObjects(const std::vector<cRZRect>& dirt);
+  // The floor shadows the objects cast now against those of the last frame:
+  // where one came, went or changed (an object placed, removed, turned or
+  // hidden), the floor under it is drawn again.
+  void UpdateFloorShadows();
   // The top row an object set in a lowered or cut wall is drawn down to
   // (INT32_MIN: it stands whole).
   int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);
@@ -547,6 +553,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // what changed is drawn again.
   std::vector<uint16_t> mObjects, mObjectsDepth;
   std::unordered_map<const cXObject*, ObjectMemo> mObjectMemos;
+  // The floor shadow of each shadowed world tile (level, y, x) as last laid:
+  // number and lightness.
+  std::unordered_map<int32_t, int32_t> mFloorShadows;
   bool mObjectsAll = true, mObjectsSwitch = true, mFloatingShown = false;
   int32_t mObjectsDrawn = 0;
   std::function<void(const char*)> mStepFailed;

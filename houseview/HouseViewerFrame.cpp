@@ -12,6 +12,7 @@
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/HouseViewPeople.h"
+#include "houseview/LightingSettings.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
 #include "houseview/SpriteDrawInfo.h"
@@ -70,6 +71,21 @@ void HouseViewer::InvalidateTile(TileLocation tile) {
   const int32_t drop = 255 << (mZoom + 1);
   InvalidateScreenRect(cRZRect{sx - TileWidth() - e - 1, sy - TileHeight() - ZBufferLookup::GetStoreyHeight(mZoom),
                                sx + TileWidth() + e + 1, sy + TileHeight() + 1 + std::min(drop, mHeight)});
+}
+
+void HouseViewer::InvalidateFloorTile(TileLocation tile) {
+  if (mParts.world == nullptr) return;
+  const ViewBounds& b = mParts.world->GetViewBounds();
+  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
+    return;
+  int32_t sx = 0, sy = 0;
+  GroundTileToScreen(sx, sy, tile);
+  // Raised by the top corner; a lower corner drops the diamond's bottom.
+  const uint32_t packed = Corners(tile);
+  int32_t low = 255;
+  for (int32_t i = 0; i < 4; ++i) low = std::min<int32_t>(low, (packed >> (8 * i)) & 0xFF);
+  const int32_t drop = (static_cast<int32_t>((packed >> 8) & 0xFF) - low) << (mZoom + 1);
+  InvalidateScreenRect(cRZRect{sx - StepX() - 1, sy - 1, sx + StepX() + 1, sy + TileHeight() + drop + 1});
 }
 
 int32_t HouseViewer::PickTile(int32_t x, int32_t y, int32_t level, int32_t) {
@@ -221,6 +237,7 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.settings.floors = mSwitches.floors;
   context.settings.terrain = mSwitches.terrain;
   context.settings.objects = false;
+  context.settings.objectShadows = gObjectShadows != 0;
   context.settings.wallsDown = mWallsDown;
   context.cutaway = &mCutawayMask;
   context.settings.cutaway = mCutaway;
@@ -368,6 +385,7 @@ void HouseViewer::Draw() {
   // their display before the static pass.
   RunStep("UW::Cutaway", [&] { FollowPersonCutaway(); });
   RunStep("UW::WallModes", [&] { UpdateWallModes(); });
+  RunStep("UW::FloorShadows", [&] { UpdateFloorShadows(); });
   profiler.AddSample("UW::Static");
   mDirty.ClipTo(mViewRect);
   RunStep("UW::Static", [&] {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "houseview/LightingSettings.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
@@ -44,6 +45,38 @@ void AddUncovered(std::vector<cRZRect>& list, const cRZRect& rect) {
 }
 
 }  // namespace
+
+void HouseViewer::UpdateFloorShadows() {
+  std::unordered_map<int32_t, int32_t> now;
+  if (gObjectShadows != 0 && mParts.module != nullptr && mParts.world != nullptr) {
+    cFixedWorld& world = *mParts.world;
+    for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
+      // What a slot holds stands on its holder, not on the floor.
+      if (!o->IsOnLot() || o->GetContainmentPosition() > 0 || o->GetLevel() < 1 || o->GetLevel() > 2) continue;
+      const TileLocation tile = o->GetTile();
+      const int32_t key = (tile.level << 16) | ((tile.y & 0xFF) << 8) | (tile.x & 0xFF);
+      if (now.count(key) != 0) continue;
+      cXObject* top = mParts.module->GetObjectById(static_cast<int16_t>(world.GetObjectId(world.WorldToView(tile))));
+      const cXObject::FloorShadow shadow = (top != nullptr ? top : o)->GetCellFloorShadow();
+      if (shadow.number >= 0) now[key] = (shadow.number << 8) | shadow.lightness;
+    }
+  }
+  if (mParts.world == nullptr) {
+    mFloorShadows.clear();
+    return;
+  }
+  const auto redraw = [&](int32_t key) {
+    const TileLocation tile = TileLocation::At(key & 0xFF, (key >> 8) & 0xFF, key >> 16);
+    InvalidateFloorTile(mParts.world->WorldToView(tile));
+  };
+  for (const auto& [key, value] : now) {
+    const auto was = mFloorShadows.find(key);
+    if (was == mFloorShadows.end() || was->second != value) redraw(key);
+  }
+  for (const auto& [key, value] : mFloorShadows)
+    if (now.count(key) == 0) redraw(key);
+  mFloorShadows.swap(now);
+}
 
 std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
   std::vector<ObjectDraw> list;

@@ -138,7 +138,7 @@ void StoreyRowDrawer::DrawShadow(const std::vector<RowObject>& chain, int32_t x,
                                  const SpriteDrawInfo& info) {
   const RowObject* caster = nullptr;
   for (const RowObject& o : chain)
-    if (!o.hidden && o.kind != 2 && o.kind != 9 && o.shadowMask != 0) {
+    if (!o.hidden && o.kind != 2 && o.kind != 9 && o.shadowMask >= 0 && o.shadowMask <= 255) {
       caster = &o;
       break;
     }
@@ -146,7 +146,8 @@ void StoreyRowDrawer::DrawShadow(const std::vector<RowObject>& chain, int32_t x,
   // Turned by half the object's direction here; the manager turns it by the
   // view rotation, once.
   const int32_t turn = (caster->direction / 2) & 3;
-  const uint8_t mask = turn == 0 ? caster->shadowMask : ShadowMaskTable::Get(turn, caster->shadowMask);
+  const uint8_t number = static_cast<uint8_t>(caster->shadowMask);
+  const uint8_t mask = turn == 0 ? number : ShadowMaskTable::Get(turn, number);
   FloorShadowMgr* shadows = mContext.floorCatalog->GetFloorShadowMgr(mContext.settings.zoom);
   if (shadows == nullptr) return;
   const MaskImage* image = shadows->Get(mask, mContext.settings.rotation);

@@ -67,8 +67,8 @@ struct RowObject {
   bool hidden = false;          // either of its two hiding flags
   bool drawnElsewhere = false;
   int32_t kind = 0;
-  uint8_t shadowMask = 0;       // 0: no floor shadow
-  int32_t shadowDarkness = 0;
+  int32_t shadowMask = -1;      // the floor-shadow number; -1: none
+  int32_t shadowDarkness = 0;   // the shade of the shadow's darkest point
   int32_t direction = 0;        // 0..7
   bool wallMounted = false;
   int32_t wallSide = 0;         // its wall side mask, for the cut test

@@ -327,6 +327,7 @@ void cOptionsMgr::SetBlended(bool on) {
 
 void cOptionsMgr::SetShadows(bool on) {
     mShadows = on;
+    if (mHooks.shadows) mHooks.shadows(on);
     if (mHooks.redrawView) mHooks.redrawView();
 }
 

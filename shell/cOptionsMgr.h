@@ -27,6 +27,7 @@ public:
     // What reading or setting a value tells the rest of the game.
     struct Hooks {
         std::function<void()> redrawView;                      // a renderer flag changed
+        std::function<void(bool on)> shadows;                  // the floor shadows under objects
         std::function<void(int32_t which, int32_t step)> volume;  // 0 effects, 1 music, 2 voice
         std::function<void(bool on)> freeWill;
         std::function<void(bool on)> autoCenter;  // the view follows the selected person
@@ -121,9 +122,10 @@ private:
     bool mEdgeScroll = true;
     int32_t mVolumes[3] = {8, 8, 8};
     bool mFactoryReset = false;
-    // Settings the engines own.
+    // Settings the engines own. The floor shadows start as the house
+    // renderer's flag does: on.
     bool mBlended = false;
-    bool mShadows = false;
+    bool mShadows = true;
     bool mLighting = false;
     int32_t mTerrainDetail = 2;
     int32_t mCharacterDetail = 2;

@@ -17,6 +17,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
 #include "houseview/HouseViewCheats.h"
+#include "houseview/LightingSettings.h"
 #include "houseview/Terrain.h"
 #include "houseview/ViewForwarders.h"
 #include "neighborhood/DamagedNeighborhood.h"
@@ -403,6 +404,7 @@ void cTovaApp::LoadNeighborhoodOptions() {
 tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
     tova::cOptionsMgr::Hooks hooks;
     hooks.redrawView = [] { tova::ViewInvalidateAll(); };
+    hooks.shadows = [](bool on) { tova::gObjectShadows = on ? 1 : 0; };
     hooks.volume = [](int32_t which, int32_t step) {
         if (tova::iShellSound* sound = tova::GetShellSound())
             sound->SetVolume(static_cast<tova::iShellSound::Volume>(which), step);

@@ -358,8 +358,15 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // with it; an object whose flag is up is left out of the view's draw list.
   int16_t GetCutDrawFlag() const { return cutDraw_; }
   void SetCutDrawFlag(int16_t flag) { cutDraw_ = flag; }
-  // The floor-shadow number of the first drawn object of this cell's stack.
-  int32_t FloorShadowNumber();
+  // The floor shadow this object's cell casts: the first drawn object of
+  // the stack there (neither a person nor a cursor) that has a floor-shadow
+  // number gives it, turned with the object, and its definition's shadow
+  // (how light the shadow's darkest point is, 0..255); none gives -1.
+  struct FloorShadow {
+    int32_t number = -1;
+    int32_t lightness = 0;
+  };
+  FloorShadow GetCellFloorShadow();
   // Height of slot n above the floor: its own offset plus the offsets of
   // the entries that hold the object and each of its containers.
   float SlotHeight(int32_t n);

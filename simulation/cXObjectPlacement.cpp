@@ -8,6 +8,7 @@
 
 #include "gamedata/CommandIds.h"
 #include "gamedata/Commander.h"
+#include "gamedata/NeighbourMask.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/TreeTableData.h"
 #include "simulation/ObjectModule.h"
@@ -564,7 +565,7 @@ void cXObject::MarkDownForRedraw(int32_t depth) {
   }
 }
 
-int32_t cXObject::FloorShadowNumber() {
+cXObject::FloorShadow cXObject::GetCellFloorShadow() {
   std::vector<cXObject*> stack;
   if (module_ != nullptr && IsOnLot() && data_[kDataContainment] < 0) {
     module_->ObjectsInCell(GetTile(), stack);
@@ -573,12 +574,15 @@ int32_t cXObject::FloorShadowNumber() {
   }
   for (cXObject* o : stack) {
     if (o->data_[kDataHidden] != 0 || (o->data_[kDataFlags] & kFlagNonBlocking) || o->IsPerson() || o->IsCursor() ||
-        o->floorShadow_ < 0) {
+        o->floorShadow_ < 0 || o->floorShadow_ > 255) {
       continue;
     }
-    return o->floorShadow_;
+    FloorShadow shadow;
+    shadow.number = TurnFloorShadow(static_cast<uint8_t>(o->floorShadow_), Mod(o->data_[kDataDirection], 8) / 2);
+    shadow.lightness = o->definition_ != nullptr ? std::clamp<int32_t>(o->definition_->GetWord158(), 0, 255) : 0;
+    return shadow;
   }
-  return -1;
+  return {};
 }
 
 // ---- scheduler bits, value, entry trees ----

@@ -53,7 +53,7 @@ TEST(PeopleInTheHouse, SittingOnTheSofaAndLyingInTheBed) {
         const auto run = tova_test::RunProgram(
             "lotview", {"--data", root, "--lot", "5", "--zoom", "3", "--walls", "down", "--person", p.person,
                         "--offset", p.offset, "--facing", p.facing, "--skill", p.skill, "--center", p.center,
-                        "--frames", "3", "--out", out});
+                        "--frames", "3", "--shadows", "off", "--out", out});
         ASSERT_EQ(run.code, 0) << run.err;
         // The pose shows once the skill has played a tick: the last frame.
         std::string error;

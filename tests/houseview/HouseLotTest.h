@@ -19,6 +19,7 @@
 #include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "tests/houseview/FloorShadowsOff.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 
@@ -78,6 +79,7 @@ class HouseLotTest : public ::testing::Test {
 
   inline static ScratchDir* dir = nullptr;
   inline static std::string* root = nullptr;
+  FloorShadowsOff shadowsOff;
   std::unique_ptr<tova::HeadlessLot> lot;
   std::unique_ptr<tova::LotViewScene> scene;
 };

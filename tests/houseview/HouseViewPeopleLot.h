@@ -19,6 +19,7 @@
 #include "support/PeopleTextures.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "tests/houseview/FloorShadowsOff.h"
 #include "world/HeadlessLot.h"
 
 namespace tova_test {
@@ -94,6 +95,7 @@ class HouseViewPeopleLot : public ::testing::Test {
   }
   inline static ScratchDir* dir = nullptr;
   inline static std::string* root = nullptr;
+  FloorShadowsOff shadowsOff;
   std::unique_ptr<tova::CharacterLibrary> library;
   std::unique_ptr<tova::HouseViewPeople> people;
   std::unique_ptr<tova::HeadlessLot> lot;

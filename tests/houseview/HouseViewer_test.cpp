@@ -396,6 +396,7 @@ class HouseViewerLot : public ::testing::Test {
   }
   static tova_test::ScratchDir* dir;
   static std::string* root;
+  tova_test::FloorShadowsOff shadowsOff;
   std::unique_ptr<HeadlessLot> lot;
   std::unique_ptr<LotViewScene> scene, fresh;
 };
@@ -404,6 +405,8 @@ tova_test::ScratchDir* HouseViewerLot::dir = nullptr;
 std::string* HouseViewerLot::root = nullptr;
 
 TEST_F(HouseViewerLot, EveryIncrementalFrameEqualsAFullRedraw) {
+  // The objects' floor shadows too: a moved object lays its shadow anew.
+  tova::gObjectShadows = 1;
   ASSERT_NO_FATAL_FAILURE(Open(1));
   HouseViewer& view = scene->Viewer();
   view.SetZoom(2);
@@ -594,7 +597,8 @@ TEST_F(HouseViewerLot, LotviewDrawsTheStarterHouses) {
         const std::string out = (*dir / name).string();
         const tova_test::ProgramRun run = tova_test::RunProgram(
             "lotview", {"--data", *root, "--lot", std::to_string(lotNumber), "--zoom", std::to_string(zoom),
-                        "--rotation", std::to_string(rotation), "--person", personTile[lotNumber], "--out", out});
+                        "--rotation", std::to_string(rotation), "--person", personTile[lotNumber], "--shadows",
+                        "off", "--out", out});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, "lot " + std::to_string(lotNumber) + " zoom " + std::to_string(zoom) + " rotation " +
                                std::to_string(rotation) + " level 1 view 800x600\nframe 0 dirty 480000 -> " + out +

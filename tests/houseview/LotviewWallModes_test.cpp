@@ -70,12 +70,40 @@ TEST_F(LotviewWallModes, CutawayWithAPersonInsideAndWallsDown) {
           const tova_test::ProgramRun run = tova_test::RunProgram(
               "lotview", {"--data", *root, "--lot", std::to_string(house.lot), "--zoom", std::to_string(zoom),
                           "--rotation", std::to_string(rotation), "--walls", walls, "--person", house.person,
-                          "--center", house.centre, "--out", out});
+                          "--center", house.centre, "--shadows", "off", "--out", out});
           ASSERT_EQ(run.code, 0) << run.err;
           const auto image = platform::ReadPngFile(out);
           ASSERT_TRUE(image.has_value());
           EXPECT_TRUE(tova_test::MatchesGolden(Middle(*image, 560, 420), "houseview/golden/" + name));
         }
+}
+
+// The furniture lays soft shadows on the floor under it: the same view as
+// lotview_down_h1_z3_r0 (drawn without them) differs only by darker floor
+// pixels, around the pieces' feet.
+TEST_F(LotviewWallModes, FurnitureLaysFloorShadows) {
+  const auto draw = [&](const char* shadows, const std::string& name) {
+    const std::string out = (*dir / name).string();
+    const tova_test::ProgramRun run = tova_test::RunProgram(
+        "lotview", {"--data", *root, "--lot", "1", "--zoom", "3", "--walls", "down", "--person", "5,6", "--center",
+                    "6,6", "--shadows", shadows, "--out", out});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return platform::ReadPngFile(out);
+  };
+  const auto with = draw("on", "with.png"), without = draw("off", "without.png");
+  ASSERT_TRUE(with.has_value() && without.has_value());
+  int32_t darker = 0, lighter = 0;
+  for (size_t i = 0; i + 2 < with->pixels.size(); i += 3) {
+    // Red and green: the shade tables give blue a step back at every level.
+    const int a = with->pixels[i] + with->pixels[i + 1];
+    const int b = without->pixels[i] + without->pixels[i + 1];
+    darker += a < b;
+    lighter += a > b;
+  }
+  EXPECT_GT(darker, 2000) << "the shadows show round the furniture's feet";
+  EXPECT_EQ(lighter, 0);
+  EXPECT_TRUE(tova_test::MatchesGolden(Middle(*with, 560, 420), "houseview/golden/lotview_shadows_h1_z3_r0.png"));
+  EXPECT_TRUE(tova_test::MatchesGolden(Middle(*without, 560, 420), "houseview/golden/lotview_down_h1_z3_r0.png"));
 }
 
 // A quarter turn either way: the walls before the person's room are cut as
@@ -89,7 +117,8 @@ TEST_F(LotviewWallModes, CutawayWithAPersonInsideAtTheQuarterTurns) {
       const tova_test::ProgramRun run =
           tova_test::RunProgram("lotview", {"--data", *root, "--lot", lot, "--zoom", "2", "--rotation",
                                             std::to_string(rotation), "--walls", "cutaway", "--person",
-                                            lot[0] == '1' ? "5,6" : "4,7", "--center", "6,6", "--out", out});
+                                            lot[0] == '1' ? "5,6" : "4,7", "--center", "6,6", "--shadows", "off",
+                                            "--out", out});
       ASSERT_EQ(run.code, 0) << run.err;
       const auto image = platform::ReadPngFile(out);
       ASSERT_TRUE(image.has_value());

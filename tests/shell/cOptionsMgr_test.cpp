@@ -180,7 +180,9 @@ TEST(cOptionsMgr, TheFifthRunAsksForAQuickTipAndASlowFirstRunLowersTheDetail) {
 }
 
 // The engines hear of the values whether a file was read or not: a first
-// start without options.iff plays with free will on, as every later one.
+// start without options.iff plays with free will on, as every later one,
+// and with the floor shadows the house renderer starts with (the record
+// read here has them off).
 TEST(cOptionsMgr, WithoutAFileTheEnginesHearTheValuesHeld) {
     ScratchDir dir;
     std::vector<uint8_t> r = RecordOfVersion(4);
@@ -188,13 +190,15 @@ TEST(cOptionsMgr, WithoutAFileTheEnginesHearTheValuesHeld) {
     WriteOptionsFile(dir / "options.iff", r);
     for (const char* name : {"options.iff", "none.iff"}) {
         SCOPED_TRACE(name);
-        std::vector<bool> heard;
+        std::vector<bool> heard, shadows;
         int volumes = 0;
         cOptionsMgr o;
-        o.SetHooks({.volume = [&volumes](int32_t, int32_t) { ++volumes; },
+        o.SetHooks({.shadows = [&shadows](bool on) { shadows.push_back(on); },
+                    .volume = [&volumes](int32_t, int32_t) { ++volumes; },
                     .freeWill = [&heard](bool on) { heard.push_back(on); }});
         o.Load((dir / name).string(), true, {});
         EXPECT_EQ(heard, std::vector<bool>{true});
+        EXPECT_EQ(shadows, std::vector<bool>{std::string(name) == "none.iff"});
         EXPECT_EQ(volumes, 3);
     }
 }

@@ -30,7 +30,7 @@ TEST_F(TovaCutawayProgram, TheWallsBeforeTheSelectedPersonsRoomAreCutAtEveryTurn
               "press wallsup\nticks 3\nprint cutaway\npress cutaway\n"
               "press rotateleft\npress rotateleft\npress zoomin\nticks 5\nprint rotation\nprint cutaway\n";
     const std::string dump = (mScratch / "cutaway.png").string();
-    const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off", "--dump", dump});
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off", "-shadows", "off", "--dump", dump});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string out = WithoutStartupSteps(run.out);
     ASSERT_EQ(out.rfind("state wallmode 4\nstate pie \"Go here\"\nstate persontile 8 8 1\n", 0), 0u) << out;

@@ -92,7 +92,7 @@ TEST_F(TovaFurniturePoses, APersonLiesInTheBedAndSitsOnTheSeats) {
         const std::string script = Choose(use, 100) + kSample +
                                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n"
                                    "print errors\n";
-        const tova_test::ProgramRun run = PlayScript(script, {use.house, "--dump", png});
+        const tova_test::ProgramRun run = PlayScript(script, {use.house, "-shadows", "off", "--dump", png});
         ASSERT_EQ(run.code, 0) << run.err;
         ASSERT_NE(run.out.find(std::string("state pie \"") + use.interaction + "\""), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("state errors 0\n"), std::string::npos) << run.out;

@@ -27,7 +27,8 @@ struct Listed {
 class TovaLayout : public tova_test::TovaScriptTest {
 protected:
     ProgramRun Run(const std::string& script, std::vector<std::string> switches) {
-        switches.insert(switches.begin(), "-house:1");
+        // The lot behind the boxes without its floor shadows, as pinned.
+        switches.insert(switches.begin(), {"-house:1", "-shadows", "off"});
         ProgramRun run = PlayScript(script, switches);
         run.out = WithoutStartupSteps(run.out);
         return run;

@@ -124,7 +124,7 @@ TEST_F(TovaLiveProgram, TheSeatedPersonLooksSeated) {
     const tova_test::ProgramRun run =
         PlayScript("ticks 5\ntilemove 5 6\nticks 2\ntileclick 5 6\nticks 2\npress pie0\nrun 2400\nticks 100\nprint skill\n"
                    "key end\nticks 2\nkey end\nticks 2\npress zoomin\nticks 2\npress zoomin\nticks 5\n",
-                   {"-house:5", "--dump", png});
+                   {"-house:5", "-shadows", "off", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_NE(run.out.find("state skill a2o-sittingloop\n"), std::string::npos) << run.out;
     std::optional<platform::Image> frame = platform::ReadPngFile(png);

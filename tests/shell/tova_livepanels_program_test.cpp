@@ -20,7 +20,7 @@ namespace {
 
 class TovaLivePanelsProgram : public tova_test::TovaScriptTest {
 protected:
-    std::string Play(const std::string& script, std::vector<std::string> switches = {"-house:5"}) {
+    std::string Play(const std::string& script, std::vector<std::string> switches = {"-house:5", "-shadows", "off"}) {
         const tova_test::ProgramRun run = PlayScript(script, std::move(switches));
         EXPECT_EQ(run.code, 0) << run.err;
         return WithoutStartupSteps(run.out);
@@ -143,7 +143,7 @@ TEST_F(TovaLivePanelsProgram, TheBudgetFilesTheChairUnderFurnitureAndThePayUnder
         "ticks 20\nkey f2\nticks 3\npress item0\nticks 3\ntilemove 10 10\nticks 2\ntileclick 10 10\nticks 30\n"
         "key esc\nticks 3\nprint budget\nkey f1\nticks 3\nrun day\nprint budget\npress funds\nticks 5\n"
         "print paneldialog\n",
-        {"-house:5", "--dump", png});
+        {"-house:5", "-shadows", "off", "--dump", png});
     const std::vector<std::string> budget = Values(out, "budget");
     ASSERT_EQ(budget.size(), 2u) << out;
     // Jobs, sales, food, bills paid, services, furniture, building, other;
@@ -233,7 +233,7 @@ TEST_F(TovaLivePanelsProgram, ACameraPictureJoinsTheAlbumAndStaysAfterSaveAndRes
     EXPECT_EQ(Values(unsaved, "album"), std::vector<std::string>{"2"}) << unsaved;
     const std::string png = (mScratch / "album.png").string();
     const std::string again =
-        Play("print album\nkey f4\nticks 3\npress cam4\nticks 3\nprint paneldialog\n", {"-house:5", "--dump", png});
+        Play("print album\nkey f4\nticks 3\npress cam4\nticks 3\nprint paneldialog\n", {"-house:5", "-shadows", "off", "--dump", png});
     EXPECT_EQ(Values(again, "album"), std::vector<std::string>{"1"}) << again;
     EXPECT_EQ(Values(again, "paneldialog"), std::vector<std::string>{"album"}) << again;
     // The album window with the page: the picture on the left page.

@@ -26,7 +26,7 @@ class TovaSubPanels : public tova_test::TovaScriptTest {
 protected:
     // Lot 1 with the script; the lines it printed, without the start-up steps.
     ProgramRun Run(const std::string& script, const std::string& dump = "") {
-        std::vector<std::string> switches = {"-house:1"};
+        std::vector<std::string> switches = {"-house:1", "-shadows", "off"};
         if (!dump.empty()) switches.insert(switches.end(), {"--dump", dump});
         ProgramRun run = PlayScript(script, switches);
         run.out = WithoutStartupSteps(run.out);

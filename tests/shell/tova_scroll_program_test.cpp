@@ -129,9 +129,9 @@ TEST_F(TovaScrollProgram, ARightDragShowsItsAnchorWhereItBeganUntilItEnds) {
     const std::string start = "ticks 5\nkey f3\nticks 2\nchar ++\nticks 3\nmove 300 250\ndown right 300 250\n"
                               "move 400 250\nticks 10\n";
     const std::string during = (mScratch / "during.png").string(), after = (mScratch / "after.png").string();
-    tova_test::ProgramRun run = PlayScript(start, {"-house:5", "-r800x600", "--dump", during});
+    tova_test::ProgramRun run = PlayScript(start, {"-house:5", "-r800x600", "-shadows", "off", "--dump", during});
     ASSERT_EQ(run.code, 0) << run.err;
-    run = PlayScript(start + "up right 400 250\nticks 5\n", {"-house:5", "-r800x600", "--dump", after});
+    run = PlayScript(start + "up right 400 250\nticks 5\n", {"-house:5", "-r800x600", "-shadows", "off", "--dump", after});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::optional<platform::Image> shown = platform::ReadPngFile(during), gone = platform::ReadPngFile(after);
     ASSERT_TRUE(shown && gone);

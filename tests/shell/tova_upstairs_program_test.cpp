@@ -114,7 +114,7 @@ TEST_F(TovaUpstairsProgram, TheUpperStoreyOfLotThreeShowsItsBedrooms) {
     for (const char* arrow : {"up", "up", "up", "up", "right"}) script += std::string("key ") + arrow + "\n";
     script += "ticks 3\nprint level\nprint wallmode\nprint zoom\nprint viewcentre\n";
     const std::string png = (mScratch / "upstairs.png").string();
-    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "--dump", png});
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "-shadows", "off", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out),
               "state level 2\nstate wallmode 2\nstate zoom 2\nstate viewcentre 13 11\n");

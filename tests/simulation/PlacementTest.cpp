@@ -258,4 +258,40 @@ TEST_F(Placement, FindFreeLocationEndsWhateverTheDirection) {
   EXPECT_NE(found, At(3, 3));
 }
 
+TEST_F(Placement, TheCellsFloorShadowIsTheFirstDrawnCastersTurnedWithIt) {
+  ObjectDefinitionRecord record = definition->GetRecord();
+  record.SetWord(ObjectDefinitionRecord::kNeighbourWord, 0x11);  // side 0 and the corner after it
+  record.SetWord(ObjectDefinitionRecord::kFloorShadow, 40);
+  definition = std::make_unique<ObjectDefinition>(nullptr, nullptr, record, "Caster", 0, 128);
+  struct Case {
+    int16_t direction;
+    int32_t number;
+  };
+  // A quarter turn for every two eighths: side k goes to side k + 1, the
+  // corner after side k to the one after side k + 1.
+  const Case cases[] = {{0, 0x11}, {1, 0x11}, {2, 0x22}, {3, 0x22}, {4, 0x44}, {6, 0x88}, {7, 0x88}};
+  cXObject* o = Ground();
+  o->Place(At(5, 5), 1, nullptr, 0);
+  for (const Case& c : cases) {
+    o->SetData(kDataDirection, c.direction);
+    const cXObject::FloorShadow shadow = o->GetCellFloorShadow();
+    EXPECT_EQ(shadow.number, c.number) << c.direction;
+    EXPECT_EQ(shadow.lightness, 40) << c.direction;
+  }
+  // A second object on the tile casts while the first is hidden; a hidden
+  // one alone casts nothing.
+  o->SetData(kDataDirection, 0);
+  cXObject* second = Ground();
+  second->SetData(kDataDirection, 4);
+  second->SetData(kDataFlags, kFlagNonBlocking);
+  second->Place(At(5, 5), 1, nullptr, 0);
+  EXPECT_EQ(o->GetCellFloorShadow().number, 0x11);
+  o->SetData(kDataHidden, 1);
+  EXPECT_EQ(o->GetCellFloorShadow().number, -1) << "the second is marked non-blocking";
+  second->SetData(kDataFlags, 0);
+  EXPECT_EQ(o->GetCellFloorShadow().number, 0x44);
+  second->SetData(kDataHidden, 1);
+  EXPECT_EQ(o->GetCellFloorShadow().number, -1);
+}
+
 }  // namespace

@@ -120,6 +120,7 @@ const std::map<std::string, int>& ObjectFields() {
       {"automatic", ObjectDefinitionRecord::kAutomaticInstance},
       {"partkey", ObjectDefinitionRecord::kPartKey},
       {"neighbour", ObjectDefinitionRecord::kNeighbourWord},
+      {"floorshadow", ObjectDefinitionRecord::kFloorShadow},
       {"wordarray", ObjectDefinitionRecord::kWordArrayLength},
       {"facing", ObjectDefinitionRecord::kFacingOffset},
       {"mainpart", ObjectDefinitionRecord::kMainPart},

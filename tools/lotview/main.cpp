@@ -1,6 +1,7 @@
 // lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2]
 //   [--person X,Y] [--walls up|cutaway|down|roof] [--center X,Y] [--frames K]
-//   [--scroll DX,DY] [--skill NAME] [--facing D] [--offset DX,DY] --out OUT.png
+//   [--scroll DX,DY] [--skill NAME] [--facing D] [--offset DX,DY]
+//   [--shadows on|off] --out OUT.png
 // Loads lot N headless and draws frames of the house viewer on an 800x600
 // 565 picture with depth, centred on the lot or on the tile (X, Y) of
 // --center. The person --person places is the selected one, whose room
@@ -9,7 +10,8 @@
 // --offset moves its body by DX, DY sixteenths of a tile from the tile's
 // centre (onto a seat or a bed, as a routing slot would). With --frames K each frame
 // after the first is preceded by a simulator tick and a scroll by (DX, DY);
-// frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png.
+// frames 0 and K-1 are written as OUT-0.png and OUT-<K-1>.png. --shadows
+// switches the floor shadows under the objects (on as in the game).
 // lotview --data ROOT --lot N --web OUT.png | --thumbs OUT.iff |
 //   --stalk SECONDS --out DIR: the web picture, a copy of the house file
 // with its thumbnails, or the stalker camera's pictures.
@@ -23,6 +25,7 @@
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/LightingRig.h"
+#include "houseview/LightingSettings.h"
 #include "houseview/LotViewScene.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPerson.h"
@@ -69,7 +72,7 @@ std::string LotviewFrameName(const std::string& out, int32_t frame) {
 constexpr const char* kLotviewUsageText =
     "usage: lotview --data ROOT --lot N [--zoom 1|2|3] [--rotation 0-3] [--level 1|2] [--person X,Y] "
     "[--walls up|cutaway|down|roof] [--center X,Y] [--frames K] [--scroll DX,DY]\n"
-    "               [--skill NAME] [--facing 0-7] [--offset DX,DY] --out OUT.png\n"
+    "               [--skill NAME] [--facing 0-7] [--offset DX,DY] [--shadows on|off] --out OUT.png\n"
     "       lotview --data ROOT --lot N (--web OUT.png | --thumbs OUT.iff | --stalk SECONDS --out DIR)\n";
 
 // The placed person's skill, direction and offset from its tile's centre.
@@ -135,6 +138,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(key, "--walls") == 0) {
       walls = value;
       if (walls != "up" && walls != "cutaway" && walls != "down" && walls != "roof") return LotviewUsage();
+    } else if (std::strcmp(key, "--shadows") == 0) {
+      if (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0) return LotviewUsage();
+      tova::gObjectShadows = std::strcmp(value, "on") == 0 ? 1 : 0;
     } else if (std::strcmp(key, "--scroll") == 0) {
       if (!LotviewPair(value, dx, dy)) return LotviewUsage();
     } else {
