@@ -77,7 +77,8 @@ TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPe
     for (int lot : {1, 2, 3, 4, 5}) {
         if (lot == 2 || lot == 4) ASSERT_NO_FATAL_FAILURE(MoveInTheWaitingFamily(lot));
         // The people the saved house holds are no furniture.
-        const tova_test::ProgramRun people = PlayScript("ticks 3\nprint residents\n", {"-house:" + std::to_string(lot)});
+        const tova_test::ProgramRun people =
+            PlayScript("ticks 3\nprint residents\n", {"-house:" + std::to_string(lot)});
         ASSERT_EQ(people.code, 0) << people.err;
         const std::vector<std::string> residents = StateValues(people.out, "residents");
         ASSERT_EQ(residents.size(), 1u) << people.out;

@@ -21,10 +21,6 @@ using tova_test::StateValues;
 
 class TovaOrderFailure : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
-    tova_test::ProgramRun Run(const std::string& script, const std::vector<std::string>& switches) const {
-        return GetParam() ? PlayInWindow(script, switches) : PlayScript(script, switches);
-    }
-
     // Walls round the mailbox (points (7, 13) to (9, 15)), back in live
     // mode with the walls down and Ann selected.
     static std::string WalledIn() {
@@ -37,7 +33,7 @@ protected:
 TEST_P(TovaOrderFailure, AnOrderWhoseWayIsShutSaysWhy) {
     const std::vector<std::string> switches = {"-house:1"};
     const tova_test::ProgramRun found =
-        Run(WalledIn() + "print walls\nprint objectpoint " + std::to_string(kMailbox) + "\n", switches);
+        Play(GetParam(), WalledIn() + "print walls\nprint objectpoint " + std::to_string(kMailbox) + "\n", switches);
     ASSERT_EQ(found.code, 0) << found.err;
     EXPECT_EQ(StateValues(found.out, "walls"), std::vector<std::string>{"54"}) << "ten pieces round the mailbox";
     const std::vector<std::string> points = StateValues(found.out, "objectpoint");
@@ -49,8 +45,10 @@ TEST_P(TovaOrderFailure, AnOrderWhoseWayIsShutSaysWhy) {
     // message read.
     const std::string png = (mScratch / "failed.png").string();
     const std::string order = "move " + at + "\nticks 2\nclick " + at + "\nticks 2\nprint pie\npress pie0\nticks 1\n" +
-                              "print queue\nticks 10\nprint balloon selected\nprint simticks\nticks 60\nprint simticks\n";
-    const tova_test::ProgramRun run = Run(WalledIn() + order + "print errors\n", {"-house:1", "--dump", png});
+                              "print queue\nticks 10\nprint balloon selected\nprint simticks\nticks 60\n" +
+                              "print simticks\n";
+    const tova_test::ProgramRun run =
+        Play(GetParam(), WalledIn() + order + "print errors\n", {"-house:1", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(StateValues(run.out, "pie"), std::vector<std::string>{"\"Pay bills\""});
     EXPECT_EQ(StateValues(run.out, "queue"), std::vector<std::string>{"\"Pay bills\""}) << "the order was taken";
@@ -90,7 +88,8 @@ TEST_P(TovaOrderFailure, AnOrderWhoseWayIsShutSaysWhy) {
     }
 
     // Read (its button pressed), the day goes on.
-    const tova_test::ProgramRun read = Run(WalledIn() + order + "answer 2\nticks 60\nprint simticks\n", switches);
+    const tova_test::ProgramRun read =
+        Play(GetParam(), WalledIn() + order + "answer 2\nticks 60\nprint simticks\n", switches);
     ASSERT_EQ(read.code, 0) << read.err;
     const std::vector<std::string> after = StateValues(read.out, "simticks");
     ASSERT_EQ(after.size(), 3u) << read.out;

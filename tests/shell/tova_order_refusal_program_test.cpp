@@ -20,10 +20,6 @@ using tova_test::StateValues;
 
 class TovaOrderRefusal : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
-    tova_test::ProgramRun Run(const std::string& script, const std::vector<std::string>& switches) const {
-        return GetParam() ? PlayInWindow(script, switches) : PlayScript(script, switches);
-    }
-
     // The fridge's menu, and its entry N chosen.
     static std::string Order(int n) {
         return "tilemove 3 3\nticks 2\ntileclick 3 3\nticks 2\nprint pie\npress pie" + std::to_string(n) + "\n";
@@ -37,7 +33,8 @@ TEST_P(TovaOrderRefusal, AnOrderTheSamePersonRefusesShowsWhy) {
     const std::string script = "ticks 5\n" + Order(0) + "ticks 30\nprint action\n" + Order(0) +
                                "ticks 100\nprint tooltip\nprint balloon selected\n" + Order(1) + "ticks 2\n" +
                                Order(1) + "ticks 100\nprint tooltip\nprint queue\nprint action\n";
-    const tova_test::ProgramRun run = Run(script + "move 150 450\nticks 100\nprint tooltip\n", {"-house:5"});
+    const tova_test::ProgramRun run =
+        Play(GetParam(), script + "move 150 450\nticks 100\nprint tooltip\n", {"-house:5"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(StateValues(run.out, "pie"), std::vector<std::string>(4, "\"Have a snack\" \"Have a meal\""));
     EXPECT_EQ(StateValues(run.out, "action"), std::vector<std::string>(2, "\"Fridge\" \"Have a snack\""));
@@ -55,8 +52,8 @@ TEST_P(TovaOrderRefusal, AnOrderTheSamePersonRefusesShowsWhy) {
     // The reason is drawn: the tip's pale box with its dark frame stands
     // where the print says, on the frame the first refusal left.
     const tova_test::ProgramRun shown =
-        Run("ticks 5\n" + Order(0) + "ticks 30\n" + Order(0) + "ticks 100\nprint tooltip\n",
-            {"-house:5", "--dump", png});
+        Play(GetParam(), "ticks 5\n" + Order(0) + "ticks 30\n" + Order(0) + "ticks 100\nprint tooltip\n",
+             {"-house:5", "--dump", png});
     ASSERT_EQ(shown.code, 0) << shown.err;
     const std::vector<std::string> tip = StateValues(shown.out, "tooltip");
     ASSERT_EQ(tip.size(), 1u) << shown.out;

@@ -18,10 +18,6 @@ using tova_test::StateValues;
 
 class TovaRug : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
-    tova_test::ProgramRun Run(const std::string& script, const std::vector<std::string>& switches) const {
-        return GetParam() ? PlayInWindow(script, switches) : PlayScript(script, switches);
-    }
-
     // The rug bought and laid on the tile, back in live mode with the walls
     // down and the person on the face button selected.
     static std::string Laid(const std::string& tile, int face) {
@@ -55,24 +51,25 @@ TEST_P(TovaRug, ARugOffersAGrownUpASeatAndAChildPlay) {
         const std::vector<std::string> switches = {std::string("-house:") + c.lot, "-freewill", "off"};
         // The rug is the lot's newest object: where it is drawn.
         const std::string find = Laid(c.tile, c.face);
-        const tova_test::ProgramRun laid = Run(find, switches);
+        const tova_test::ProgramRun laid = Play(GetParam(), find, switches);
         ASSERT_EQ(laid.code, 0) << laid.err;
         const std::vector<std::string> objects = StateValues(laid.out, "objects");
         ASSERT_EQ(objects.size(), 1u) << laid.out;
         EXPECT_EQ(StateValues(laid.out, "funds"), std::vector<std::string>{"$19,920"}) << "the rug's $80 paid";
         const std::string rug = objects[0];
-        const tova_test::ProgramRun found = Run(find + "print objectpoint " + rug + "\n", switches);
+        const tova_test::ProgramRun found = Play(GetParam(), find + "print objectpoint " + rug + "\n", switches);
         ASSERT_EQ(found.code, 0) << found.err;
         const std::vector<std::string> points = StateValues(found.out, "objectpoint");
         ASSERT_EQ(points.size(), 1u) << found.out;
         const std::string at = points[0].substr(points[0].find(' ') + 1);
         ASSERT_NE(at, "none") << "the rug is drawn";
 
+        const std::string order = "move " + at + "\nticks 2\nclick " + at + "\nticks 2\nprint pie\npress pie0\n";
         const tova_test::ProgramRun run =
-            Run(find + "move " + at + "\nticks 2\nclick " + at + "\nticks 2\nprint pie\npress pie0\nrun 1500\nticks 2\n"
-                                      "print action\nprint skill\nprint motives\nrun 300\nticks 2\nprint skill\n"
-                                      "print motives\nprint errors\n",
-                switches);
+            Play(GetParam(),
+                 find + order + "run 1500\nticks 2\nprint action\nprint skill\nprint motives\nrun 300\nticks 2\n" +
+                     "print skill\nprint motives\nprint errors\n",
+                 switches);
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(StateValues(run.out, "pie"), std::vector<std::string>{c.entry});
         const std::vector<std::string> action = StateValues(run.out, "action");

@@ -42,6 +42,12 @@ protected:
         return RunProgram("tova", switches, DataRootInUse().string());
     }
 
+    // The script in a real window or headless, for the tests that play
+    // both ways.
+    ProgramRun Play(bool inWindow, const std::string& script, const std::vector<std::string>& switches = {}) const {
+        return inWindow ? PlayInWindow(script, switches) : PlayScript(script, switches);
+    }
+
     // The `print` lines, in order.
     static std::vector<std::string> States(const std::string& out) { return LinesStartingWith(out, "state "); }
 
