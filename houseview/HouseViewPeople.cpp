@@ -274,7 +274,7 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
   if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size ||
       fromColour.size() != size || fromDepth.size() != size)
     return false;
-  const int32_t level = mViewer->GetLevel();
+  const int32_t level = mViewer->TopDrawnLevel();
   std::vector<std::pair<int32_t, cXPerson*>> people;
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
     if (!o->IsPerson() || std::max(o->GetLevel(), 1) > level) continue;
@@ -348,7 +348,7 @@ void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& col
   const int32_t zoom = std::clamp(viewer.GetZoom(), 1, 3);
   const int32_t m = 1 << (zoom - 1), t = 3 << (zoom - 1), block = 2 << (zoom - 1);
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
-    if (!o->IsPerson() || std::max(o->GetLevel(), 1) > viewer.GetLevel()) continue;
+    if (!o->IsPerson() || std::max(o->GetLevel(), 1) > viewer.TopDrawnLevel()) continue;
     const PersonAnimator& animator = static_cast<cXPerson*>(o)->Animator();
     const int32_t* box = animator.GetCensorBox();
     const float* centre = animator.GetCensorCentre();

@@ -110,6 +110,10 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetLevel(int32_t level, bool force = false);
   int32_t GetZoom() const override { return mZoom; }
   int32_t GetLevel() const override { return mLevel; }
+  // The highest storey drawn: the one chosen, and under shown roofs every
+  // storey the house has, so that the roofs stand on their walls whichever
+  // storey is chosen.
+  int32_t TopDrawnLevel() const;
   void SetWallsDown(bool on);
   bool GetWallsDown() const { return mWallsDown; }
   // Clamped to the lot's scroll bounds, x to a multiple of 4. Ignored while

@@ -295,7 +295,7 @@ void HouseViewer::DrawStatic(const cRZRect& given) {
   WallManager& wallManager = mParts.world->GetWallManager();
   iHouseView* wallView = wallManager.GetView();
   wallManager.SetView(this);
-  for (int32_t level = 1; level <= mLevel; ++level) {
+  for (int32_t level = 1; level <= TopDrawnLevel(); ++level) {
     mDrawingLevel = level;
     DrawLevelRows(rect, level);
     if (mSwitches.walls) wallManager.DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});

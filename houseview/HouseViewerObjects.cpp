@@ -86,7 +86,7 @@ std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
   for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
     const int32_t level = std::max(o->GetLevel(), 1);
     // An object whose cut-draw flag is up is being drawn elsewhere.
-    if (level > mLevel || o->GetPosition().x < 0 || o->GetPosition().y < 0 || o->GetCutDrawFlag() != 0) continue;
+    if (level > TopDrawnLevel() || o->GetPosition().x < 0 || o->GetPosition().y < 0 || o->GetCutDrawFlag() != 0) continue;
     const TileLocation view = world.WorldToView(TileLocation::FromFine(o->GetPosition(), level));
     if (view.x <= b.minX || view.y <= b.minY || view.x >= b.maxX || view.y >= b.maxY) continue;
     order.emplace_back((view.x + view.y) * 4 + level, o);

@@ -1,9 +1,12 @@
 // The roofs of the house view: drawn through the people device's 3D layer
 // into the static picture, over the walls, for the dirty rectangles of a
 // frame.
+#include <algorithm>
+
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseViewPeople.h"
 #include "houseview/HouseViewer.h"
+#include "world/cFixedWorld.h"
 #include "world/roofs/cRoofMeshFactory.h"
 
 namespace tova {
@@ -43,7 +46,12 @@ bool HouseViewer::CanDrawRoofs() const {
 void HouseViewer::DrawRoofs(const cRZRect& rect) {
   if (!mRoofsVisible || !CanDrawRoofs() || mParts.world == nullptr) return;
   mRoofPass->Draw(*RoofPeople(), *mParts.world, *this, mStatic.data(), mStaticDepth.data(), mWidth, mHeight, rect,
-                  mZoom, mScrollX, mScrollY, mLevel);
+                  mZoom, mScrollX, mScrollY, TopDrawnLevel());
+}
+
+int32_t HouseViewer::TopDrawnLevel() const {
+  if (!mRoofsVisible || mParts.world == nullptr || !CanDrawRoofs()) return mLevel;
+  return std::max(mLevel, mParts.world->UpperStoreyUsed() ? 2 : 1);
 }
 
 }  // namespace tova

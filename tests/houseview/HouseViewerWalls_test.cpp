@@ -41,8 +41,8 @@ class HouseViewerCutaway : public tova_test::HouseLotTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
-                                        content + "Sprites/Custom/checks.sprite"};
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House03.lot",
+                                        content + "Sprites/floors.sprite", content + "Sprites/Custom/checks.sprite"};
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
     tova_test::CompileStarterContent(*root, sources);
     const tova_test::ProgramRun made =
@@ -222,6 +222,53 @@ TEST_F(HouseViewerCutaway, TheRoofIsClosedOverTheHouseAtEveryTurnAndZoom) {
       EXPECT_GT(looked, 20) << "zoom " << zoom << " rotation " << rotation;
       EXPECT_EQ(covered, looked) << "zoom " << zoom << " rotation " << rotation;
     }
+  }
+  view().SetRoofVisible(false);
+}
+
+// Roof mode shows the house whole whichever storey is chosen: on the ground
+// storey of the two-storey House03 its upper storey stands under the roof,
+// as when the upper storey is chosen, and the roof covers the tops of the
+// upper walls over every tile of the house.
+TEST_F(HouseViewerCutaway, RoofModeShowsATwoStoreyHouseWholeFromEitherStorey) {
+  ASSERT_NO_FATAL_FAILURE(OpenLot("House03.iff"));
+  ASSERT_TRUE(view().SetUpRoofs());
+  ASSERT_TRUE(world().UpperStoreyUsed());
+  cRoofLayer* layer = world().GetRoofLayer(2);
+  ASSERT_NE(layer, nullptr);
+  std::vector<TileLocation> house;
+  for (int32_t i = 0; i < layer->Cells(); i += 2)
+    for (int32_t j = 0; j < layer->Cells(); j += 2)
+      if ((layer->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn) house.push_back(TileLocation::At(j / 2, i / 2, 1));
+  ASSERT_GT(house.size(), 20u);
+  view().SetZoom(2);
+  for (int32_t rotation = 0; rotation < 4; ++rotation) {
+    SCOPED_TRACE(rotation);
+    view().SetRotation(rotation);
+    const TileLocation middle = world().WorldToView(TileLocation::At(8, 8, 1));
+    view().CenterOn(FinePoint{middle.x << 4, middle.y << 4}, 1);
+    view().SetLevel(1);
+    view().SetRoofVisible(false);
+    view().Draw();
+    const std::vector<uint16_t> bare = view().Picture();
+    view().SetRoofVisible(true);
+    view().Draw();
+    const std::vector<uint16_t> ground = view().Picture();
+    view().SetLevel(2);
+    view().Draw();
+    EXPECT_TRUE(view().Picture() == ground) << "the same house from either storey";
+    int looked = 0, covered = 0;
+    for (const TileLocation& tile : house) {
+      int32_t sx = 0, sy = 0;
+      view().GroundTileToScreen(sx, sy, world().WorldToView(tile));
+      sy += view().StepY() - 2 * ZBufferLookup::GetStoreyHeight(2);
+      if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
+      const size_t at = static_cast<size_t>(sy) * 800 + sx;
+      ++looked;
+      covered += ground[at] != bare[at];
+    }
+    EXPECT_GT(looked, 20);
+    EXPECT_EQ(covered, looked) << "the roof stands over the upper walls";
   }
   view().SetRoofVisible(false);
 }

@@ -28,7 +28,8 @@ class LotviewWallModes : public tova_test::HouseLotTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House05.lot",
+    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House03.lot",
+                                        content + "UserData/Houses/House05.lot",
                                         content + "Sprites/floors.sprite", content + "Skins/adult.chr",
                                         content + "Lights/stdlight.light", content + "Lights/Lights.light"};
     tova_test::AddStarterHouseModels(sources);
@@ -76,6 +77,24 @@ TEST_F(LotviewWallModes, CutawayWithAPersonInsideAndWallsDown) {
           ASSERT_TRUE(image.has_value());
           EXPECT_TRUE(tova_test::MatchesGolden(Middle(*image, 560, 420), "houseview/golden/" + name));
         }
+}
+
+// The two-storey House03 at every turn, its ground storey: the walls before
+// the person's room (the big room with the fireplace) are cut and the
+// person stands whole.
+TEST_F(LotviewWallModes, CutawayInTheTwoStoreyHouseAtEveryTurn) {
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    const std::string name = "lotview_cutaway_h3_z2_r" + std::to_string(rotation) + ".png";
+    SCOPED_TRACE(name);
+    const std::string out = (*dir / name).string();
+    const tova_test::ProgramRun run = tova_test::RunProgram(
+        "lotview", {"--data", *root, "--lot", "3", "--zoom", "2", "--rotation", std::to_string(rotation), "--walls",
+                    "cutaway", "--person", "6,8", "--center", "6,8", "--shadows", "off", "--out", out});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto image = platform::ReadPngFile(out);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(tova_test::MatchesGolden(Middle(*image, 560, 420), "houseview/golden/" + name));
+  }
 }
 
 // The furniture lays soft shadows on the floor under it: the same view as

@@ -24,11 +24,7 @@ class PickDrawn : public tova_test::HouseLotTest {
  protected:
   static void SetUpTestSuite() {
     MakeRoot();
-    const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House05.lot", content + "Sprites/floors.sprite",
-                                        content + "Bake/Fridge.bake"};
-    tova_test::AddGeneratedWallAndFloorSources(sources);
-    tova_test::CompileStarterContent(*root, sources);
+    tova_test::CompileLotFiveWithFridge(*root);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/StarterContent.h"
 #include "support/ScratchDir.h"
 #include "tools/artgen/ArtgenOutput.h"
 
@@ -32,6 +33,16 @@ inline const std::vector<std::string>& GeneratedWallSources() {
 inline void AddGeneratedWallAndFloorSources(std::vector<std::string>& sources) {
   for (const std::string& s : GeneratedWallSources()) sources.push_back(s);
   sources.push_back((std::filesystem::path(GeneratedWallSources().front()).parent_path() / "floor-patterns.sprite").string());
+}
+
+// Lot 5 with its floors and walls and the fridge's model, compiled into a
+// root: the furnished lot the view's picking and forwarding tests look at.
+inline void CompileLotFiveWithFridge(const std::string& root) {
+  const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
+  std::vector<std::string> sources = {content + "UserData/Houses/House05.lot", content + "Sprites/floors.sprite",
+                                      content + "Bake/Fridge.bake"};
+  AddGeneratedWallAndFloorSources(sources);
+  CompileStarterContent(root, sources);
 }
 
 // Every baked model of the starter content: the houses' furniture.
