@@ -213,6 +213,8 @@ class HouseViewer : public XViewer, public iHouseView {
   void InvalidateTile(TileLocation area) override;
   // The rectangle of a view tile's floor diamond on its ground, for redraw.
   void InvalidateFloorTile(TileLocation viewTile);
+  // A view tile within the lot's view bounds, on one of its two storeys.
+  bool IsViewTileOnLot(TileLocation viewTile) const;
   void ScrollTo(int32_t v, int32_t h, int32_t level) override;
   // The whole view to redraw (the name the game's mode changes use).
   void InvalidateView() { InvalidateAll(); }

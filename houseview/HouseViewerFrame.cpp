@@ -59,11 +59,15 @@ void HouseViewer::InvalidateRect(const ScreenRect& rect) {
   InvalidateScreenRect(cRZRect{rect.left + mScrollX, rect.top + mScrollY, rect.right + mScrollX, rect.bottom + mScrollY});
 }
 
-void HouseViewer::InvalidateTile(TileLocation tile) {
-  if (mParts.world == nullptr) return;
+bool HouseViewer::IsViewTileOnLot(TileLocation tile) const {
+  if (mParts.world == nullptr) return false;
   const ViewBounds& b = mParts.world->GetViewBounds();
-  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
-    return;
+  return tile.x >= b.minX && tile.y >= b.minY && tile.x <= b.maxX && tile.y <= b.maxY && tile.level >= 1 &&
+         tile.level <= 2;
+}
+
+void HouseViewer::InvalidateTile(TileLocation tile) {
+  if (!IsViewTileOnLot(tile)) return;
   int32_t sx = 0, sy = 0;
   GroundTileToScreen(sx, sy, tile);
   const int32_t e = 3 << (mZoom - 1);
@@ -74,10 +78,7 @@ void HouseViewer::InvalidateTile(TileLocation tile) {
 }
 
 void HouseViewer::InvalidateFloorTile(TileLocation tile) {
-  if (mParts.world == nullptr) return;
-  const ViewBounds& b = mParts.world->GetViewBounds();
-  if (tile.x < b.minX || tile.y < b.minY || tile.x > b.maxX || tile.y > b.maxY || tile.level < 1 || tile.level > 2)
-    return;
+  if (!IsViewTileOnLot(tile)) return;
   int32_t sx = 0, sy = 0;
   GroundTileToScreen(sx, sy, tile);
   // Raised by the top corner; a lower corner drops the diamond's bottom.

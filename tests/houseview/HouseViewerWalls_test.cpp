@@ -55,6 +55,18 @@ class HouseViewerCutaway : public tova_test::HouseLotTest {
     view().Draw();
   }
   cFixedWorld& world() { return lot->Parts().GetWorld(); }
+  // The house's tiles under a level's roof: those under roof that is not
+  // an eave (level 1 tiles, in world orientation).
+  std::vector<TileLocation> RoofedTiles(int32_t level) {
+    std::vector<TileLocation> house;
+    cRoofLayer* layer = world().GetRoofLayer(level);
+    if (layer == nullptr) return house;
+    for (int32_t i = 0; i < layer->Cells(); i += 2)
+      for (int32_t j = 0; j < layer->Cells(); j += 2)
+        if ((layer->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn)
+          house.push_back(TileLocation::At(j / 2, i / 2, 1));
+    return house;
+  }
   // The screen point of the middle of a view tile's ground on level 1.
   void TileMiddle(int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
     view().GroundTileToScreen(sx, sy, TileLocation::At(x, y, 1));
@@ -184,13 +196,7 @@ TEST_F(HouseViewerCutaway, RoofsCoverTheHouseAndStandEveryWall) {
 // so the roof is closed, with no floor, wall or furniture showing through.
 TEST_F(HouseViewerCutaway, TheRoofIsClosedOverTheHouseAtEveryTurnAndZoom) {
   ASSERT_TRUE(view().SetUpRoofs());
-  cRoofLayer* layer = world().GetRoofLayer(1);
-  ASSERT_NE(layer, nullptr);
-  // The house's tiles: those under roof that is not an eave.
-  std::vector<TileLocation> house;
-  for (int32_t i = 0; i < layer->Cells(); i += 2)
-    for (int32_t j = 0; j < layer->Cells(); j += 2)
-      if ((layer->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn) house.push_back(TileLocation::At(j / 2, i / 2, 1));
+  const std::vector<TileLocation> house = RoofedTiles(1);
   ASSERT_GT(house.size(), 40u);
   const auto reddish = [](uint16_t p) {
     const int r = (p >> 11) << 3, g = ((p >> 5) & 63) << 2, b = (p & 31) << 3;
@@ -234,12 +240,7 @@ TEST_F(HouseViewerCutaway, RoofModeShowsATwoStoreyHouseWholeFromEitherStorey) {
   ASSERT_NO_FATAL_FAILURE(OpenLot("House03.iff"));
   ASSERT_TRUE(view().SetUpRoofs());
   ASSERT_TRUE(world().UpperStoreyUsed());
-  cRoofLayer* layer = world().GetRoofLayer(2);
-  ASSERT_NE(layer, nullptr);
-  std::vector<TileLocation> house;
-  for (int32_t i = 0; i < layer->Cells(); i += 2)
-    for (int32_t j = 0; j < layer->Cells(); j += 2)
-      if ((layer->At(i, j).bits & (kRoofOn | kRoofEave)) == kRoofOn) house.push_back(TileLocation::At(j / 2, i / 2, 1));
+  const std::vector<TileLocation> house = RoofedTiles(2);
   ASSERT_GT(house.size(), 20u);
   view().SetZoom(2);
   for (int32_t rotation = 0; rotation < 4; ++rotation) {
