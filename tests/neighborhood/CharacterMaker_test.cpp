@@ -10,15 +10,18 @@
 #include "character/CharacterLibrary.h"
 #include "framework/CTGFileManager.h"
 #include "gamedata/AppearanceEditor.h"
+#include "gamedata/BodyStrings.h"
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighbor.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
+#include "neighborhood/DesignRun.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "resfile/IFFResFile2.h"
+#include "resfile/StringSet.h"
 #include "simulation/GameServices.h"
 #include "StarterDataFixture.h"
 
@@ -179,6 +182,37 @@ TEST_F(StarterRoot, TheMadeCharacterTakesTheRecordIdItIsGivenUnlessTaken) {
     ASSERT_NE(hood.GetNeighbor(wanted), nullptr);
     EXPECT_EQ(hood.GetNeighbor(wanted)->guid, guid);
     EXPECT_STREQ(hood.GetNeighbor(wanted)->name.c_str(), "Robin");
+}
+
+// A person made in create-a-character keeps the looks chosen there in the
+// character file on disk as soon as the dialog is done, before the game
+// ends: here no portraits can be drawn (no head viewport), so nothing else
+// writes the file after the looks, and a second reader opens it afresh.
+TEST_F(StarterRoot, TheLooksChosenForANewPersonAreInItsFileOnDiskWhenTheDialogIsDone) {
+    tova::CharacterLibrary library;
+    library.LoadDataRoot(root);
+    LibrarySuits host(library);
+    tova::AppearanceEditor::ResetCache();
+    cPersonDesigner designer(*context.objectFolder, host, {root + "Skins"});
+    SetPersonDesigner(&designer);
+    const int32_t person = MakeNewPerson();
+    ASSERT_GE(person, 0);
+    ASSERT_TRUE(BeginDesignPerson(person));
+    ASSERT_EQ(GetDesignSkinTone(person), "lgt") << "the template's tone";
+    SetDesignSkinTone(person, "drk");
+    EndDesignPerson(person, true, true);
+    SetPersonDesigner(nullptr);
+    tova::AppearanceEditor::ResetCache();
+
+    const std::string path = startup.People().CharacterFileOf(person);
+    ASSERT_FALSE(path.empty());
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path), 0) << path;
+    StringSet looks;
+    constexpr ResId kLooksId = 200;  // the body strings of a character file
+    ASSERT_EQ(looks.LoadFromFile(&file, kLooksId, false), 0);
+    EXPECT_EQ(tova::BodyStrings::Get(looks, tova::kBodySkinKey), "drk");
+    file.Close();
 }
 
 }  // namespace
