@@ -1,7 +1,10 @@
 // The view's side of the cutaway: which rooms are looked at, the mask built
 // from them, and the walls' display modes applied from it once a frame.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseViewer.h"
@@ -11,6 +14,8 @@
 #include "simulation/people/CharacterData.h"
 #include "simulation/people/cXPerson.h"
 #include "world/cFixedWorld.h"
+#include "world/tools/ToolInput.h"
+#include "world/tools/cTool.h"
 #include "world/walls/WallManager.h"
 
 namespace tova {
@@ -22,6 +27,66 @@ class HouseViewerNoRooms : public iCutawayRooms {
  public:
   bool GetRoomMask(int16_t, const uint64_t*&, bool&) override { return false; }
 };
+
+// Whether a room the cutaway looks at is outdoors: one of the picked rooms
+// (when they are taken again) or the followed person's.
+bool HouseViewerLooksOutdoors(bool rebuild, const cCutawaySet& set, const CutawayScene& scene,
+                              iCutawayRooms& rooms) {
+  const auto outdoors = [&rooms](int32_t id) {
+    const uint64_t* mask = nullptr;
+    bool open = false;
+    return rooms.GetRoomMask(static_cast<int16_t>(id), mask, open) && mask != nullptr && open;
+  };
+  if (rebuild)
+    for (int32_t i = 0; i < set.Size(); ++i)
+      if (outdoors(set.GetId(i) & 0xFFFF)) return true;
+  return scene.liveMode && scene.person && scene.person->room < CutawayMask::kFirstInvalidRoom &&
+         outdoors(scene.person->room);
+}
+
+// span * i / steps rounded to the nearest whole number.
+int32_t HouseViewerRoundedShare(int32_t span, int32_t i, int32_t steps) {
+  return (2 * span * i + (span >= 0 ? steps : -steps)) / (2 * steps);
+}
+
+// The tiles between the pointer at (px, py) and the lot: the point four
+// tile heights further down the screen, where the current tool may move it,
+// stands on the walls in front of what the pointer shows. Off the lot it
+// steps along the view's forward diagonal into the lot (back towards the
+// pointer from in front of the lot, on from behind it); from there every
+// tile back to the pointer's own tile, those inside the lot.
+std::vector<std::pair<int32_t, int32_t>> HouseViewerPointerLine(const HouseViewer& view, int32_t px, int32_t py,
+                                                                int32_t lotSize) {
+  const int32_t level = view.GetLevel(), zoom = view.GetZoom();
+  // On the ground where the lot has it, else on the level's flat ground.
+  const auto tileAt = [&](int32_t x, int32_t y) -> std::pair<int32_t, int32_t> {
+    TileLocation tile;
+    if (view.ScreenToTile(x, y, level, tile)) return {tile.x, tile.y};
+    const int32_t shift = zoom + 3;
+    const int32_t rx = x - view.ScrollX(), ry = y - view.ScrollY() + ZBufferLookup::GetStoreyHeight(zoom) * (level - 1);
+    return {(ry + rx / 2) >> shift, (ry - rx / 2) >> shift};
+  };
+  const int32_t size = std::clamp(lotSize, 0, 64);
+  const auto inside = [size](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < size && y < size; };
+  int32_t fx = px, fy = py + view.TileHeight() * 4;
+  if (cTool* tool = GetCurrentTool()) tool->AdjustCutawayPoint(fx, fy);
+  const auto [cx, cy] = tileAt(px, py);
+  auto [x, y] = tileAt(fx, fy);
+  const int32_t step = x >= size || y >= size ? -1 : 1;
+  for (int32_t n = 0; n < 2 * 64 && !inside(x, y); ++n) {
+    x += step;
+    y += step;
+  }
+  std::vector<std::pair<int32_t, int32_t>> line;
+  if (!inside(x, y)) return line;
+  const int32_t steps = std::max(std::abs(cx - x), std::abs(cy - y));
+  for (int32_t i = 0; i <= steps; ++i) {
+    const int32_t tx = steps == 0 ? x : x + HouseViewerRoundedShare(cx - x, i, steps);
+    const int32_t ty = steps == 0 ? y : y + HouseViewerRoundedShare(cy - y, i, steps);
+    if (inside(tx, ty)) line.emplace_back(tx, ty);
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -67,19 +132,21 @@ void HouseViewer::UpdateCutaway(bool rebuild) {
       scene.person = p;
     }
   }
-  int32_t px = 0, py = 0;
-  if (PointerInView(px, py)) {
-    // The pointer is moved down four tile heights: the tiles in front of
-    // what it points at are the ones that hide it.
-    TileLocation tile;
-    if (ScreenToTile(px, py + TileHeight() * 4, mLevel, tile)) scene.pointer = std::make_pair(tile.x, tile.y);
-  }
-  scene.toolTiles = mCutawayToolTiles;
   RoomManager* rooms = world.Services().rooms;
   HouseViewerNoRooms none;
   std::optional<RoomManagerCutawayRooms> roomMasks;
   if (rooms != nullptr) roomMasks.emplace(*rooms);
   iCutawayRooms& source = rooms != nullptr ? static_cast<iCutawayRooms&>(*roomMasks) : none;
+  // The tiles between the pointer and the lot, cut when a room looked at
+  // is outdoors, then the current tool's own tiles.
+  std::vector<std::pair<int32_t, int32_t>> line;
+  int32_t px = 0, py = 0;
+  if (PointerInView(px, py) && HouseViewerLooksOutdoors(rebuild, mCutawaySet, scene, source))
+    line = HouseViewerPointerLine(*this, px, py, scene.lotSize);
+  scene.toolTiles = [&line, tool = mCutawayToolTiles](CutawayBits& bits) {
+    for (const auto& [x, y] : line) bits[y] |= uint64_t{1} << x;
+    if (tool) tool(bits);
+  };
   mCutawayMask.Update(rebuild, mCutawaySet, source, scene);
 }
 

@@ -13,6 +13,7 @@
 #include "houseview/HouseViewer.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPerson.h"
+#include "simulation/StarterContent.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
 #include "world/HeadlessLot.h"

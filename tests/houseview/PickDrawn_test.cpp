@@ -12,6 +12,7 @@
 #include "houseview/HouseViewer.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "simulation/StarterContent.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
 #include "world/cFixedWorld.h"

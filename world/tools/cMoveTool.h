@@ -82,6 +82,13 @@ public:
         mScreenX = x;
         mScreenY = y;
     }
+    // A carried object is drawn away from the pointer by the grab offset:
+    // the cutaway looks at the walls in front of the object.
+    void AdjustCutawayPoint(int32_t& x, int32_t& y) override {
+        if (!Carrying()) return;
+        x -= mGrabX;
+        y -= mGrabY;
+    }
     bool KeyDown(uint32_t key, uint32_t flags) override;
     bool KeyUp(uint32_t key, uint32_t flags) override;
     bool Char(uint32_t character, uint32_t flags, int32_t repeat) override;

@@ -42,6 +42,9 @@ public:
     // Highlights the tile under the cursor in 64 row masks of a level.
     virtual void MarkTiles(tova::TileLocation viewTile, uint64_t (&rows)[64]);
     virtual void SetScreenPoint(int32_t /*x*/, int32_t /*y*/) {}
+    // The view's cutaway looks at the walls in front of a screen point below
+    // the pointer; a tool may move that point to what it shows there.
+    virtual void AdjustCutawayPoint(int32_t& /*x*/, int32_t& /*y*/) {}
     virtual bool KeyDown(uint32_t /*key*/, uint32_t /*flags*/) { return false; }
     virtual bool KeyUp(uint32_t /*key*/, uint32_t /*flags*/) { return false; }
     virtual bool Char(uint32_t /*character*/, uint32_t /*flags*/, int32_t /*repeat*/) { return false; }
