@@ -1,6 +1,7 @@
 #include "shell/HouseViewerLotView.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/cGZWinMgrW95.h"
 #include "world/cFixedWorld.h"
@@ -89,13 +90,63 @@ bool HouseViewerLotView::RenderInset(cGZBuffer& target, tova::FinePoint point, i
 }
 
 void HouseViewerLotView::DrawFrame(cGZBuffer& target) {
+    std::vector<cRZRect> changed;
+    MakePicture(changed);
+    const cRZRect area{0, 0, mViewer->Width(), mViewer->Height()};
+    target.Blit(mPicture, area, area);
+}
+
+bool HouseViewerLotView::MakePicture(std::vector<cRZRect>& changed) {
     mViewer->Draw();
     CopyPicture();
     mpBalloons->Draw(mPicture);
     mpMoney->Draw(mPicture);
     ++mFrames;
-    const cRZRect area{0, 0, mViewer->Width(), mViewer->Height()};
-    target.Blit(mPicture, area, area);
+    FindChanges(changed);
+    return true;
+}
+
+void HouseViewerLotView::BlitPicture(cGZBuffer& target, const std::vector<cRZRect>& rects) {
+    for (const cRZRect& rect : rects) target.Blit(mPicture, rect, rect);
+}
+
+void HouseViewerLotView::FindChanges(std::vector<cRZRect>& changed) {
+    const int32_t width = mPicture.Width(), height = mPicture.Height();
+    if (width <= 0 || height <= 0) return;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!mPicture.Lock(64)) {
+        // Unread: all of it may have changed, and so may the next one.
+        mShown.clear();
+        changed.push_back({0, 0, width, height});
+        return;
+    }
+    const bool first = mShown.size() != size;
+    if (first) mShown.assign(size, 0);
+    const uint16_t* bits = mPicture.GetBits();
+    const ptrdiff_t pitch = mPicture.GetPitch() / 2;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    bool open = false;
+    cRZRect band{};
+    for (int32_t y = 0; y < height; ++y) {
+        const uint16_t* row = bits + static_cast<ptrdiff_t>(y) * pitch;
+        uint16_t* kept = mShown.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        if (!first && std::memcmp(row, kept, rowBytes) == 0) {
+            if (open) changed.push_back(band);
+            open = false;
+            continue;
+        }
+        int32_t left = 0, right = width;
+        if (!first) {
+            while (row[left] == kept[left]) ++left;
+            while (row[right - 1] == kept[right - 1]) --right;
+        }
+        std::memcpy(kept, row, rowBytes);
+        if (!open) band = {left, y, right, y + 1};
+        band = {std::min(band.left, left), band.top, std::max(band.right, right), y + 1};
+        open = true;
+    }
+    if (open) changed.push_back(band);
+    mPicture.Unlock(64);
 }
 
 void HouseViewerLotView::CenterOnTile(const Tile& tile) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "houseview/FloorShadowMgr.h"
 #include "houseview/HouseViewer.h"
@@ -66,6 +67,8 @@ public:
 
     // ---- iLotView ----
     void DrawFrame(cGZBuffer& target) override;
+    bool MakePicture(std::vector<cRZRect>& changed) override;
+    void BlitPicture(cGZBuffer& target, const std::vector<cRZRect>& rects) override;
     void SetWallMode(int32_t mode) override { mWallMode = mode; }
     int32_t GetWallMode() const override { return mWallMode; }
     void Scroll(int32_t dx, int32_t dy) override { mViewer->ScrollBy(dx, dy); }
@@ -134,11 +137,16 @@ private:
     HouseViewerLotView() = default;
     // The viewer's 565 picture in the picture buffer's layout.
     void CopyPicture();
+    // The rows of the picture that differ from the last frame's, as bands
+    // as wide as their changed pixels; the kept copy takes the new rows.
+    void FindChanges(std::vector<cRZRect>& changed);
 
     std::unique_ptr<tova::LotViewScene> mOwnScene;
     tova::HouseViewer* mViewer = nullptr;
     cFixedWorld* mWorld = nullptr;
     cGZBuffer mPicture;
+    // The last frame's picture, for what the next one changes.
+    std::vector<uint16_t> mShown;
     int32_t mWallMode = 0;
     int64_t mFrames = 0;
     // The pie menu's head, drawn in this view's frames (gone before the viewer).

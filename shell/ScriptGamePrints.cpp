@@ -16,6 +16,7 @@
 #include "shell/ScriptPrintsBalloon.h"
 #include "shell/ScriptPrintsFriends.h"
 #include "shell/ScriptPrintsPeopleHost.h"
+#include "shell/ScriptPrintsRedraw.h"
 #include "shell/ScriptPrintsToolTip.h"
 #include "shell/ScriptPrintsView.h"
 #include "shell/ScriptSoundPrints.h"
@@ -82,6 +83,7 @@ std::string EnginePrint(cTovaApp& app, const std::string& name) {
     if (std::string build = shell::BuildScriptPrint(app, name); !build.empty()) return build;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
     if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
+    if (std::optional<std::string> redraw = shell::DescribeRedrawPrint(app, name)) return *redraw;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;
     if (std::optional<std::string> people = shell::DescribePeopleHostPrint(name)) return *people;
     if (name == "friends") {

@@ -90,6 +90,9 @@ public:
     // End of a child's modal run (16) and the control panel's finished fade (27).
     bool DoMessage(const cGZMessage& message) override;
     bool Draw(bool force) override;
+    // A frame draws only what changed (DrawChanges) unless the view itself
+    // was invalidated or something over it needs the whole screen.
+    bool Update(bool force) override;
     uint32_t Hide() override;
     // Saves the options and lets the children go.
     bool Shutdown() override;
@@ -184,6 +187,14 @@ public:
 
     static std::string SnapshotName(const iMainViewGame::LocalTime& t, int32_t counter);
 
+    // The screen rectangles the view drew anew since the last call: `whole`
+    // when a frame drew all of it.
+    struct Redrawn {
+        bool whole = false;
+        std::vector<cRZRect> rects;
+    };
+    Redrawn TakeRedrawn();
+
     // Action icons: the selected person's queue along the top, the j-th at
     // (32 + 50 j, 32); outside live mode none shows.
     void UpdateActionIcons();
@@ -201,6 +212,20 @@ public:
     cEventLog* GetSecondEventLog() const { return mpSecondEventLog; }
 
 private:
+    // The frame's own work inside the draw: banner, frame times, scroller,
+    // icons, capture, cursor.
+    void RunDrawWork();
+    // Where the shown windows over the lot stand and whether they changed,
+    // one entry per child of the view in front of the lot.
+    struct FrontWindow {
+        cGZWin* window = nullptr;
+        uint64_t signature = 0;
+        cRZRect extent{};
+    };
+    // The frame drawn where it changed: false (nothing drawn) when the
+    // whole view must be.
+    bool DrawChanges();
+    std::vector<FrontWindow> FrontWindows() const;
     bool KeyAction(uint32_t key, uint32_t modifiers, bool& taken);
     void PlacePictureInPicture(bool panelHidden);
     cActionIcon* GetActionIcon();
@@ -253,6 +278,13 @@ private:
     cGZWin* mpBanner = nullptr;
     cRZRect mBannerArea{};
     cScrollAnchor* mpAnchor = nullptr;
+    // The draw work of a frame that began drawing only its changes and
+    // went on to draw whole.
+    bool mbDrawWorkDone = false;
+    std::vector<FrontWindow> mLastFront;
+    // Whether another window of the screen showed in the last frame.
+    bool mbOthersShown = false;
+    Redrawn mRedrawn;
 };
 
 }  // namespace shell

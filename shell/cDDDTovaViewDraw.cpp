@@ -60,7 +60,6 @@ void cDDDTovaView::Step() {
     mGame.PollTutorial();
     mGame.StepStalkerCamera();
     mGame.RequestRedraw();
-    Invalidate();
     mFpsTimer.Accumulate(static_cast<int32_t>(FrameClock::Global().GetTime()));
     if (mFpsTimer.TakeStep() != 0) {
         char text[64];
@@ -92,6 +91,15 @@ void cDDDTovaView::RunFrame() {
 }
 
 bool cDDDTovaView::Draw(bool) {
+    if (!mbDrawWorkDone) RunDrawWork();
+    mbDrawWorkDone = false;
+    mRedrawn.whole = true;
+    // What the next frame tells its changes from.
+    mLastFront = FrontWindows();
+    return true;
+}
+
+void cDDDTovaView::RunDrawWork() {
     mbPainted = true;
     if (mpScroller) mpScroller->Enable();
     DrawBanner();
@@ -109,7 +117,6 @@ bool cDDDTovaView::Draw(bool) {
         }
         mpCursorBeforeBusy = nullptr;
     }
-    return true;
 }
 
 void cDDDTovaView::SetBusyCursor() {

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "framework/cRZRect.h"
 
 #include "gamedata/LotInterfaces.h"
 #include "world/HouseView.h"
@@ -24,6 +27,13 @@ public:
 
     // Draws the lot into the buffer (the main view's frame).
     virtual void DrawFrame(cGZBuffer& target) = 0;
+    // The frame's picture made without drawing it anywhere, with the
+    // rectangles where it differs from the picture the last frame drew
+    // (all of it the first time); false when the view cannot tell, and
+    // the whole frame must then be drawn with DrawFrame.
+    virtual bool MakePicture(std::vector<cRZRect>& /*changed*/) { return false; }
+    // Rectangles of the picture MakePicture made, into the buffer.
+    virtual void BlitPicture(cGZBuffer& /*target*/, const std::vector<cRZRect>& /*rects*/) {}
     virtual void SetWallMode(int32_t mode) = 0;
     virtual int32_t GetWallMode() const = 0;
     virtual void Scroll(int32_t dx, int32_t dy) = 0;

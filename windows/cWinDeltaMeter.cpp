@@ -100,7 +100,6 @@ void cWinDeltaMeter::Refresh() {
         mbActive = true;
         mbStopWhenFaded = false;
         mnTrend = static_cast<int8_t>(t);
-        Invalidate();
     } else {
         mbStopWhenFaded = true;
     }
@@ -109,6 +108,7 @@ void cWinDeltaMeter::Refresh() {
     // A new direction lights its arrows from dark; a trend falling to zero
     // lets the lit arrows fade out before the meter stops.
     const bool restart = t != 0 && (o == 0 || (o < 0) != (t < 0));
+    // The same trend draws the same arrows: nothing to draw again.
     if (n == m && !restart) return;
     const uint32_t now = Now();
     if (restart) {
