@@ -33,6 +33,8 @@ std::unique_ptr<cXObject> MakePerson(ObjectDefinition* definition, ObjectModule*
 
 cXPerson::cXPerson(ObjectDefinition* definition, ObjectModule* module) : cXObject(definition, module) {
   personMark_ = 1;
+  // A new person starts its first day rested and a little hungry.
+  InitMotives(motives_);
   curves_.Init(&curveLink_, &motives_);
   animator_.Attach(this);
 }

@@ -1,10 +1,13 @@
-// People posed on the furniture of the starter lot 5 through lotview: a
+// People posed on the furniture of the fixture's lot 5 (support/FixtureLots.h:
+// the house the poses were drawn in, kept when the starter one was furnished)
+// through lotview: a
 // woman seated on the living room's sofa (turned to face the television) and
 // lying in the bedroom's bed,
 // each placed as a routing slot would place her (a tile beside the piece,
 // an offset onto it, a direction) and playing the skill, with the walls
 // down. The pictures are the part of the frame round the piece.
 #include "support/CopyDataRoot.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -46,7 +49,10 @@ platform::Image Part(const platform::Image& frame, int32_t left, int32_t top) {
 
 TEST(PeopleInTheHouse, SittingOnTheSofaAndLyingInTheBed) {
     tova_test::ScratchDir scratch;
-    const std::string root = tova_test::StarterDataRoot().string();
+    const std::string root = (scratch / "root").string();
+    ASSERT_FALSE(tova_test::MakeOwnDataRoot(tova_test::StarterDataRoot(), root));
+    const auto built = tova_test::CompileContent({"--out", root, tova_test::FixtureLotSource(5)});
+    ASSERT_EQ(built.code, 0) << built.err;
     for (const Posed& p : kPosed) {
         SCOPED_TRACE(p.golden);
         const std::string out = (scratch / "frame.png").string();

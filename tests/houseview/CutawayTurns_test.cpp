@@ -14,6 +14,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPerson.h"
 #include "simulation/StarterContent.h"
+#include "support/FixtureLots.h"
 #include "support/ToolFakes.h"
 #include "tests/houseview/HouseLotTest.h"
 #include "tests/houseview/WallArt.h"
@@ -43,8 +44,8 @@ class CutawayTurns : public tova_test::HouseLotWithPersonTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House03.lot",
-                                        content + "UserData/Houses/House05.lot", content + "Sprites/floors.sprite",
+    std::vector<std::string> sources = {tova_test::FixtureLotSource(1), tova_test::FixtureLotSource(3),
+                                        tova_test::FixtureLotSource(5), content + "Sprites/floors.sprite",
                                         content + "Skins/adult.chr",             content + "Lights/stdlight.light",
                                         content + "Lights/Lights.light"};
     tova_test::AddStarterHouseModels(sources);

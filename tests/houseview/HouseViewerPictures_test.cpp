@@ -31,6 +31,7 @@
 #include "simulation/SoundPlayer.h"
 #include "simulation/StarterContent.h"
 #include "simulation/cSimulator.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -104,7 +105,7 @@ class HouseViewerPictures : public ::testing::Test {
     dir = new tova_test::ScratchDir;
     root = new std::string((*dir / "data").string());
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    tova_test::CompileStarterContent(*root, {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+    tova_test::CompileStarterContent(*root, {tova_test::FixtureLotSource(1), content + "Sprites/floors.sprite",
                                              content + "Sprites/walls.sprite", content + "Sprites/sprites.sprite",
                                              content + "Sprites/Custom/checks.sprite"});
     const tova_test::ProgramRun made =

@@ -15,6 +15,7 @@
 #include "platform/PngFile.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "tests/houseview/HouseLotTest.h"
@@ -28,8 +29,8 @@ class LotviewWallModes : public tova_test::HouseLotTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "UserData/Houses/House03.lot",
-                                        content + "UserData/Houses/House05.lot",
+    std::vector<std::string> sources = {tova_test::FixtureLotSource(1), tova_test::FixtureLotSource(3),
+                                        tova_test::FixtureLotSource(5),
                                         content + "Sprites/floors.sprite", content + "Skins/adult.chr",
                                         content + "Lights/stdlight.light", content + "Lights/Lights.light"};
     tova_test::AddStarterHouseModels(sources);

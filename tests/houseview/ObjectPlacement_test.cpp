@@ -36,7 +36,7 @@ class ObjectPlacement : public tova_test::HouseLotTest {
   static void SetUpTestSuite() {
     MakeRoot();
     const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-    std::vector<std::string> sources = {tova_test::FixtureLotSource(2), content + "UserData/Houses/House05.lot",
+    std::vector<std::string> sources = {tova_test::FixtureLotSource(2), tova_test::FixtureLotSource(5),
                                         content + "Sprites/floors.sprite", content + "Lights/stdlight.light",
                                         content + "Lights/Lights.light"};
     for (const char* model : {"Door", "Fridge", "Television", "Telephone", "Sofa", "Bookcase", "Bed", "Toilet",

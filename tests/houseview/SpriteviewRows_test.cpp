@@ -10,6 +10,7 @@
 
 #include "platform/PngFile.h"
 #include "simulation/StarterContent.h"
+#include "support/FixtureLots.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "tests/houseview/WallArt.h"
@@ -26,7 +27,7 @@ TEST(SpriteviewRows, StarterHouseAtTwoZoomsAndFourRotations) {
   tova_test::ScratchDir dir;
   const std::string root = (dir / "data").string();
   const std::string content = std::string(TOVA_SOURCE_DIR) + "/content/";
-  std::vector<std::string> sources = {content + "UserData/Houses/House01.lot", content + "Sprites/floors.sprite",
+  std::vector<std::string> sources = {tova_test::FixtureLotSource(1), content + "Sprites/floors.sprite",
                                       content + "Sprites/Custom/checks.sprite", content + "Sprites/Custom/slate.sprite",
                                       PoolPieces()};
   for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);

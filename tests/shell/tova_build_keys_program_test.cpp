@@ -88,10 +88,10 @@ protected:
     }
 };
 
-// The untouched lot: $20,000, 46 wall pieces, 36 objects.
+// The untouched lot: $20,000, 46 wall pieces, 39 objects.
 constexpr const char* kFunds = "$20,000";
 constexpr const char* kWalls = "46";
-constexpr const char* kObjects = "36";
+constexpr const char* kObjects = "39";
 
 TEST_P(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
     struct Row {
@@ -111,10 +111,10 @@ TEST_P(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
         {"a wall through the bed", "tiledrag 7 3 9 3\n", kFunds, kWalls, kObjects, "\"Something is in the way.\""},
         // Over the front door: the wall stays and the door (two parts) is
         // sold at 80 % of $200.
-        {"a wall over the door", "tiledrag 3 10 6 10\n", "$20,160", kWalls, "34", nullptr},
+        {"a wall over the door", "tiledrag 3 10 6 10\n", "$20,160", kWalls, "37", nullptr},
         // Three pieces of the west wall with the sash window: 3 x $8 and
         // 80 % of $110 for the window.
-        {"erasing the window's wall", "hold ctrl\ntiledrag 2 5 2 8\nrelease ctrl\n", "$20,112", "43", "34", nullptr},
+        {"erasing the window's wall", "hold ctrl\ntiledrag 2 5 2 8\nrelease ctrl\n", "$20,112", "43", "37", nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -329,7 +329,7 @@ TEST_P(TovaBuildKeys, WithADoorOrAWindowHeldCtrlSellsTheOneUnderThePointer) {
         SCOPED_TRACE(row.name);
         const Outcome out = Play("tool70", "build0", std::string("press ") + row.tool + "release ctrl\n");
         EXPECT_EQ(out.funds, row.funds) << out.all;
-        EXPECT_EQ(out.objects, "34") << out.all;
+        EXPECT_EQ(out.objects, "37") << out.all;
         // What the hand sells comes in under sales.
         EXPECT_EQ(out.budget, TodayOnly(kSales, Dollars(row.funds) - 20000)) << out.all;
     }
@@ -345,7 +345,7 @@ TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
         {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Value(run.out, "funds"), "$19,840") << run.out;
-    EXPECT_EQ(Value(run.out, "objects"), "38") << run.out;
+    EXPECT_EQ(Value(run.out, "objects"), "41") << run.out;
 }
 
 TEST_P(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {

@@ -90,10 +90,14 @@ TEST_F(TovaBuildUpstairs, AWindowAndStairsTheBuildToolPlacedTakeAPersonUpstairs)
     EXPECT_LE(up, 16) << "before it is sent down\n" << all;
     const int down = FindLine(tiles, "state persontile 6 14 1", static_cast<size_t>(up));
     EXPECT_GT(down, 16) << "the person comes down to the garden\n" << all;
-    // On the way down it passes the staircase's head.
+    // On the way down it passes the staircase: its head upstairs, or its
+    // foot's tile below when a rested person's quicker steps carry it past
+    // the head between two samples.
     bool landing = false;
-    for (int i = 17; i < down; ++i) landing = landing || tiles[static_cast<size_t>(i)] == "state persontile 14 8 2";
-    EXPECT_TRUE(landing) << "down by the stairs' head\n" << all;
+    for (int i = 17; i < down; ++i)
+        landing = landing || tiles[static_cast<size_t>(i)] == "state persontile 14 8 2" ||
+                  tiles[static_cast<size_t>(i)] == "state persontile 14 10 1";
+    EXPECT_TRUE(landing) << "down by the stairs\n" << all;
     EXPECT_EQ(out.back(), "state errors 0") << all;
 
     // Saved and opened again: the staircase still joins the storeys.

@@ -60,7 +60,7 @@ TEST_F(TovaBuyMode, AChosenEntryIsPlacedOnTheClickedTileAndPaidFor) {
     // house (each bed a head and a foot) and the mailbox; a person who began
     // to step aside before buy mode keeps its marker while the clock stands
     // still.
-    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 36\nstate objects 38\nstate funds $19,920\nstate objects 37\n");
+    EXPECT_EQ(run.out, "state funds $20,000\nstate objects 39\nstate objects 41\nstate funds $19,920\nstate objects 40\n");
 }
 
 TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
@@ -71,7 +71,7 @@ TEST_F(TovaBuyMode, LeavingBuyModeDropsThePurchaseOnTheCursor) {
     ASSERT_EQ(run.code, 0) << run.err;
     // The step-aside marker of the first test stays while the person steps
     // aside, which goes on a while back in live mode.
-    EXPECT_EQ(run.out, "state objects 38\nstate mode 2\nstate objects 36\nstate funds $20,000\nstate objects 36\n");
+    EXPECT_EQ(run.out, "state objects 41\nstate mode 2\nstate objects 39\nstate funds $20,000\nstate objects 39\n");
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ namespace {
 
 class TovaFloorShadows : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
+    // The house these were written on: the fixture's lot 1
+    // (support/FixtureLots.h), its objects' ids as the test names them.
+    void SetUp() override {
+        TovaWindowScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({1}));
+    }
     // Lot 1 paused, walls down, zoomed in to the bathroom.
     static constexpr const char* kStart =
         "ticks 5\nchar p\nticks 20\nkey end\nticks 2\nkey end\nticks 2\npress zoomin\npress zoomin\nticks 10\n";

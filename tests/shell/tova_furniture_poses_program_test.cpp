@@ -1,4 +1,5 @@
-// People on the furniture in the game, on the starter lots: chosen from the
+// People on the furniture in the game, on lot 5 as the Larks live there and
+// on the fixture's lot 1 (support/FixtureLots.h): chosen from the
 // pie menu, the bed has the person lie in it and the toilet, the sofa and the
 // dining chair sit on it, placed onto the piece (the person's tile is the
 // piece's own), facing the way the piece faces and playing the piece's pose;
@@ -60,6 +61,11 @@ const FurnitureUse kUses[] = {
 
 class TovaFurniturePoses : public tova_test::TovaScriptTest {
 protected:
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({1}));
+    }
+
     static std::vector<PoseSample> Samples(const std::string& out) {
         std::vector<PoseSample> samples;
         std::istringstream lines(out);

@@ -27,6 +27,12 @@ struct LiveSample {
 
 class TovaLiveProgram : public tova_test::TovaScriptTest {
 protected:
+    // The house these were written on: the fixture's lot 5
+    // (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({5}));
+    }
     // The lines after start-up.
     std::string Play(const std::string& script, const std::string& house = "-house:5") {
         const tova_test::ProgramRun run = PlayScript(script, {house});
@@ -108,9 +114,11 @@ TEST_F(TovaLiveProgram, APersonSitsOnTheSofaInASittingPoseAndStandsUpAfter) {
     EXPECT_FALSE(sitting(samples[0])) << "on the way it walks, seated only on arrival\n" << out;
     for (size_t i = firstSeated; i <= lastSit; ++i) EXPECT_TRUE(sitting(samples[i])) << i << "\n" << out;
     ASSERT_LT(lastSit + 1, samples.size()) << "the sit ends\n" << out;
-    // Afterwards it sits only where a seat is used.
+    // Afterwards it sits only where a seat is used (the television is
+    // watched from the sofa).
     const auto seated = [](const Sample& s) {
-        return s.action.find("Sofa") != std::string::npos || s.action.find("Toilet") != std::string::npos;
+        return s.action.find("Sofa") != std::string::npos || s.action.find("Toilet") != std::string::npos ||
+               s.action.find("Television") != std::string::npos;
     };
     for (size_t i = lastSit + 1; i < samples.size(); ++i)
         if (!seated(samples[i])) EXPECT_FALSE(sitting(samples[i])) << "standing again after the sit\n" << i << "\n" << out;
@@ -158,7 +166,8 @@ TEST_F(TovaLiveProgram, AClickOnTheGroundOffersAWalkThere) {
 }
 
 // Left alone the selected person settles into a long stay of its own (the
-// television, which would keep it for an hour, or a snack at the fridge);
+// television, which would keep it for an hour, a call on the telephone or a
+// snack at the fridge);
 // the player's walk across the room chosen meanwhile starts at once and ends
 // on the chosen tile.
 TEST_F(TovaLiveProgram, APersonWatchingTelevisionTakesThePlayersWalkAtOnce) {
@@ -172,7 +181,9 @@ TEST_F(TovaLiveProgram, APersonWatchingTelevisionTakesThePlayersWalkAtOnce) {
         const char* action;
         int x, y;
     };
-    const Stay stays[] = {{"\"Television\" \"Watch\"", 6, 3}, {"\"Fridge\" \"Have a snack\"", 3, 4}};
+    const Stay stays[] = {{"\"Television\" \"Watch\"", 6, 3},
+                          {"\"Fridge\" \"Have a snack\"", 3, 4},
+                          {"\"Telephone\" \"Call a friend\"", 7, 4}};
     const Stay* stay = nullptr;
     for (const Stay& candidate : stays)
         if (samples[0].action == candidate.action) stay = &candidate;

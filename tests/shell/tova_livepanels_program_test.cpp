@@ -20,6 +20,12 @@ namespace {
 
 class TovaLivePanelsProgram : public tova_test::TovaScriptTest {
 protected:
+    // The house these were written on: the fixture's lot 5
+    // (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({5}));
+    }
     std::string Play(const std::string& script, std::vector<std::string> switches = {"-house:5", "-shadows", "off"}) {
         const tova_test::ProgramRun run = PlayScript(script, std::move(switches));
         EXPECT_EQ(run.code, 0) << run.err;

@@ -27,7 +27,7 @@ protected:
         return "ticks 5\npress mode0\nticks 5\npress tool70\nticks 2\nhold shift\ntiledrag 6 12 8 14\n"
                "release shift\nticks 5\npress mode2\nticks 5\npress wallsdown\nticks 5\npress face0\nticks 2\n";
     }
-    static constexpr int kMailbox = 34;
+    static constexpr int kMailbox = 37;
 };
 
 TEST_P(TovaOrderFailure, AnOrderWhoseWayIsShutSaysWhy) {

@@ -1,7 +1,8 @@
 // What the player may order: a click on an object with a person selected
 // offers every use of it, whatever that person's needs. Free will weighs the
-// needs; the player's order does not. Lot 5 (the Lark family) holds one of
-// each of the house's everyday objects.
+// needs; the player's order does not. The fixture's lot 5 (the Larks' house
+// before its kitchen) holds one of each of the house's everyday objects and
+// a free wall to buy more against.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,12 @@ namespace {
 
 class TovaOrdersProgram : public tova_test::TovaScriptTest {
 protected:
+    // The house these were written on: the fixture's lot 5
+    // (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({5}));
+    }
     std::string Play(const std::string& script) {
         const tova_test::ProgramRun run = PlayScript(script, {"-house:5"});
         EXPECT_EQ(run.code, 0) << run.err;
@@ -47,7 +54,7 @@ protected:
 TEST_F(TovaOrdersProgram, AFedPersonMayStillBeOrderedToEat) {
     const std::string out =
         Play("ticks 5\n" + ClickLines(3, 3) + "tilemove 3 3\nticks 2\ntileclick 3 3\nticks 2\n" +
-             "press pie1\nticks 1\nprint queue\nrun 4000\nprint motives\n" + ClickLines(3, 3) +
+             "press pie1\nticks 1\nprint queue\nrun 8000\nprint motives\n" + ClickLines(3, 3) +
              "tilemove 3 3\nticks 2\ntileclick 3 3\nticks 2\npress pie0\nticks 1\nprint queue\n" +
              Samples(8, 500) + "print errors\n");
     const std::vector<std::string> pies = LinesStartingWith(out, "state pie ");

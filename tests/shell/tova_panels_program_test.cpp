@@ -24,6 +24,12 @@ using tova_test::ProgramRun;
 
 class TovaSubPanels : public tova_test::TovaScriptTest {
 protected:
+    // The house these were written on: the fixture's lot 1
+    // (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({1}));
+    }
     // Lot 1 with the script; the lines it printed, without the start-up steps.
     ProgramRun Run(const std::string& script, const std::string& dump = "") {
         std::vector<std::string> switches = {"-house:1", "-shadows", "off"};

@@ -25,7 +25,14 @@ struct Centre {
 
 class TovaScrollProgram : public tova_test::TovaScriptTest {
 protected:
-    // Plays the script on starter lot 5 at 800x600 in build mode (live mode's
+    // The house these were written on: the fixture's lot 5
+    // (support/FixtureLots.h).
+    void SetUp() override {
+        TovaScriptTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(UseFixtureLots({5}));
+    }
+
+    // Plays the script on lot 5 at 800x600 in build mode (live mode's
     // camera follows the selected person) at the closest zoom (the whole lot
     // fits the screen farther out), and returns every "viewcentre" printed.
     std::vector<Centre> Centres(const std::string& script) {

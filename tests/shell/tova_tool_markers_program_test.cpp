@@ -21,12 +21,12 @@ TEST_F(TovaToolMarkers, TheWallCursorAndTheTerrainMarkerStandUnderThePointer) {
     struct Case {
         const char* tool;
         const char* golden;
-        const char* objects;  // the lot's 36 and the tool's markers
+        const char* objects;  // the lot's 39 and the tool's markers
     };
     // Tile (17, 17) is bare lawn; the pointer rests on it at about (400, 370).
-    const Case cases[] = {{"tool70", "tova_wall_cursor", "37"},
+    const Case cases[] = {{"tool70", "tova_wall_cursor", "40"},
                            // The terrain tools' own marker and the one under the pointer.
-                           {"tool66", "tova_terrain_marker", "38"}};
+                           {"tool66", "tova_terrain_marker", "41"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         UseOwnDataRoot();

@@ -58,9 +58,9 @@ TEST_F(TovaUpstairsProgram, AClickUpstairsOffersNothingOfTheFloorBelow) {
         const char* pie;
     };
     const Case cases[] = {
-        {4, 4, 2, "\"Go here\""},  {6, 5, 2, "\"Go here\""},  {8, 5, 2, "\"Go here\""},
+        {4, 4, 2, "\"Go here\""},  {6, 6, 2, "\"Go here\""},  {7, 7, 2, "\"Go here\""},
         {4, 7, 2, "\"Go here\""},  {10, 8, 2, "\"Go here\""}, {11, 8, 2, "\"Go here\""},
-        {12, 10, 2, "\"Go here\""}, {8, 5, 1, "\"Sit\""},      {4, 4, 1, "\"Have a snack\" \"Have a meal\""},
+        {12, 10, 2, "\"Go here\""}, {7, 7, 1, "\"Sit\""},      {4, 4, 1, "\"Have a snack\" \"Have a meal\""},
         {4, 7, 1, "\"Light the fire\""},
     };
     std::string script = "ticks 5\npress face0\n";
@@ -92,7 +92,7 @@ TEST_F(TovaUpstairsProgram, AClickUpstairsOffersNothingOfTheFloorBelow) {
 // downstairs.
 TEST_F(TovaUpstairsProgram, TheViewFollowingAPersonDownTakesThePanelsStoreyAlong) {
     const std::string script = "ticks 5\nkey pageup\nticks 2\nprint level\npress face1\nticks 10\nprint level\n"
-                               "tileclick 8 5 1\nticks 3\nprint pie\nkey esc\nticks 2\n"
+                               "tileclick 7 7 1\nticks 3\nprint pie\nkey esc\nticks 2\n"
                                "key pageup\nticks 2\nprint level\ntileclick 11 8 2\nticks 3\nprint pie\nkey esc\nticks 2\n"
                                "tileclick 10 8 2\nticks 3\nprint pie\n";
     const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "-freewill", "off"});

@@ -39,24 +39,24 @@ TEST_F(TovaWindowJourney, BuildBuyLiveSaveQuitAndStartAgainInARealWindow) {
     EXPECT_EQ(s[0], "state lot 0") << all;
     EXPECT_EQ(s[1], "state lot 1") << all;
     EXPECT_EQ(s[2], "state funds $20,000") << all;
-    EXPECT_EQ(s[3], "state objects 36") << all;
+    EXPECT_EQ(s[3], "state objects 39") << all;
     // Four walls round a room five tiles by four: eighteen wall pieces at $10.
     EXPECT_EQ(s[4], "state funds $19,820") << all;
     // The wall tool's cursor post stands on the lot while the tool is held.
-    EXPECT_EQ(s[5], "state objects 37") << all;
+    EXPECT_EQ(s[5], "state objects 40") << all;
     // The door and the window are two objects each, and paid for.
-    EXPECT_EQ(s[6], "state objects 38") << all;
+    EXPECT_EQ(s[6], "state objects 41") << all;
     EXPECT_LT(Dollars(s[7]), 19820) << all;
-    EXPECT_EQ(s[8], "state objects 40") << all;
+    EXPECT_EQ(s[8], "state objects 43") << all;
     // The floor and the wallpaper are paid for.
     EXPECT_LT(Dollars(s[11]), Dollars(s[7])) << all;
     // The dining chair costs $80 and is one object more.
     EXPECT_EQ(Dollars(s[12]), Dollars(s[11]) - 80) << all;
-    EXPECT_EQ(s[13], "state objects 41") << all;
+    EXPECT_EQ(s[13], "state objects 44") << all;
     // The fern picked up with the hand is sold for the price its popup names.
     ASSERT_EQ(s[14].rfind("state sellpopup Sell the Potted Fern for $", 0), 0u) << all;
     EXPECT_EQ(Dollars(s[15]), Dollars(s[12]) + Dollars(s[14])) << all;
-    EXPECT_EQ(s[16], "state objects 40") << all;
+    EXPECT_EQ(s[16], "state objects 43") << all;
     // Two game hours and more in live mode.
     ASSERT_EQ(s[17], "state clock 0 07:01") << all;
     ASSERT_EQ(s[18].rfind("state clock 0 ", 0), 0u) << all;
@@ -65,14 +65,14 @@ TEST_F(TovaWindowJourney, BuildBuyLiveSaveQuitAndStartAgainInARealWindow) {
     // picture is in the album; the save keeps every dollar.
     EXPECT_EQ(s[19], "state mode 2") << all;
     EXPECT_EQ(s[20], s[15]) << all;
-    EXPECT_EQ(s[21], "state objects 40") << all;
+    EXPECT_EQ(s[21], "state objects 43") << all;
     EXPECT_EQ(s[22], "state album 1") << all;
     EXPECT_EQ(s[23], s[15]) << all;
 
     // A new start finds what was saved.
     const tova_test::ProgramRun again = PlayInWindow("press lot1\nticks 200\nprint lot\nprint funds\nprint objects\nprint album\n");
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(States(again.out), (std::vector<std::string>{"state lot 1", s[15], "state objects 40", "state album 1"}))
+    EXPECT_EQ(States(again.out), (std::vector<std::string>{"state lot 1", s[15], "state objects 43", "state album 1"}))
         << WithoutStartupSteps(again.out);
 
     // Headless, the same script prints the same.

@@ -171,10 +171,10 @@ TEST_F(TovaWork, ResidentsKeepBusyMeetTheirNeedsAndNeverThrash) {
 }
 
 TEST_F(TovaWork, BillsComeToTheMailboxAndArePaidFromTheFunds) {
-    // Lot 5's mailbox stands on tile (7, 11); the first bills come on the
+    // Lot 5's mailbox stands on tile (7, 15); the first bills come on the
     // morning after the first day.
     const std::string script =
-        "press face0\nrun day\nrun day\nprint bills\nprint funds\ntileclick 7 11\nticks 5\nprint pie\n"
+        "press face0\nrun day\nrun day\nprint bills\nprint funds\ntileclick 7 15\nticks 5\nprint pie\n"
         "press pie0\nticks 2\nrun 3000\nprint bills\nprint funds\nprint budget\n";
     const ProgramRun run = PlayScript(script, {"-house:5"});
     ASSERT_EQ(run.code, 0) << run.err;

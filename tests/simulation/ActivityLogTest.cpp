@@ -38,6 +38,7 @@ const char kHeader[] =
 TEST_F(ActivityLogTest, TheFileAsWritten) {
   cXPerson* p = MakePerson();
   p->MotiveRef(kMotiveHunger) = 10;
+  p->MotiveRef(kMotiveEnergy) = 0;
   Tick({p});  // idle from tick 1
   Tick({p});
   p->MotiveRef(kMotiveHunger) = 4;

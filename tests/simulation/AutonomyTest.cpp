@@ -317,7 +317,9 @@ TEST_F(Autonomy, TheScoredInteractionsFile) {
   EXPECT_EQ(lines[0], "Scored Interactions");
   EXPECT_EQ(lines[1], "Name\tBella");
   EXPECT_EQ(lines[2], "ID\t" + std::to_string(p->GetId()));
-  EXPECT_EQ(lines[3], "Base Happy\t0.000000");
+  // A new person starts rested and a little hungry: energy 70 and hunger
+  // -40 over the nine straight curves.
+  EXPECT_EQ(lines[3], "Base Happy\t3.333333");
   EXPECT_EQ(lines[4], "Ticks\t4321");
   EXPECT_EQ(lines[5], "Result\tsucceeded");
   EXPECT_EQ(lines[6], "Number\tObject Name\tTree Name\tScore\tRaw Score\tTreeTab index\tObject ID\tDistance\tAttenuation");

@@ -1,5 +1,5 @@
 // A household on the starter content: a family made with ngh and moved
-// onto lot 5 runs in simrun --family with its own funds, as the game
+// onto the fixture's lot 5 (support/FixtureLots.h) runs in simrun --family with its own funds, as the game
 // enters its lot; its people print their motives every hour and the actions they
 // start; --quiet drops those lines; a run saved with its people continues
 // from --load alone, to the same end wherever the save fell; and
@@ -19,6 +19,7 @@
 #include "resfile/MemHandle.h"
 #include "resfile/TypeCode.h"
 #include "support/CompileContent.h"
+#include "support/FixtureLots.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -45,7 +46,7 @@ class HouseholdRun : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(root()));
     const std::string houses = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/";
-    const ProgramRun built = tova_test::CompileContent({"--out", root(), houses + "House05.lot", houses + "House02.lot"});
+    const ProgramRun built = tova_test::CompileContent({"--out", root(), tova_test::FixtureLotSource(5), houses + "House02.lot"});
     ASSERT_EQ(built.code, 0) << built.err;
     // The family as a player makes it: two new characters, both added, moved in.
     const std::vector<std::vector<std::string>> steps = {{"new-family", "Lark"}, {"new-character"},

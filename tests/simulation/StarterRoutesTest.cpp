@@ -114,7 +114,7 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
   } cases[] = {
       // Between tiles the furniture leaves free.
       {"10,9", "4,10", 2},   // room 2 to room 1, towards the west wall
-      {"4,3", "10,9", 2},    // room 1 to room 2, towards the east wall
+      {"5,4", "10,9", 2},    // room 1 to room 2, towards the east wall
       {"10,5", "4,4", 2},    {"4,4", "10,8", 2}, {"10,4", "11,9", 1},
       {"4,7", "5,14", 2},    // out through the front door
       {"5,14", "4,7", 2},    // in through it

@@ -61,7 +61,7 @@ TEST_F(StarterStairs, APersonClimbsToTheUpperStoreyAndComesBackDown) {
       {"the hall downstairs", 11, 9, 1},
       {"the parents' room upstairs, through the door at the stairs' head", 6, 8, 2},
       {"the far corner of the upper hall", 12, 10, 2},
-      {"the living room downstairs", 6, 6, 1},
+      {"the living room downstairs", 5, 6, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

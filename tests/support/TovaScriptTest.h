@@ -39,14 +39,14 @@ protected:
         const std::error_code made = MakeOwnDataRoot(StarterDataRoot(), fresh);
         ASSERT_FALSE(made) << made.message();
         mRoot = fresh;
-        if (mFixtureLots) ASSERT_NO_FATAL_FAILURE(UseFixtureLots());
+        if (!mFixtureLots.empty()) ASSERT_NO_FATAL_FAILURE(UseFixtureLots(mFixtureLots));
     }
 
-    // Lots 2 and 4 of this root and of every later one are the tests' own
+    // Lots `lots` of this root and of every later one are the tests' own
     // (support/FixtureLots.h), not the starter neighbourhood's houses.
-    void UseFixtureLots() {
-        mFixtureLots = true;
-        const ProgramRun built = tova_test::UseFixtureLots(mRoot);
+    void UseFixtureLots(const std::vector<int>& lots = {2, 4}) {
+        mFixtureLots = lots;
+        const ProgramRun built = tova_test::UseFixtureLots(mRoot, lots);
         ASSERT_EQ(built.code, 0) << built.err;
     }
 
@@ -91,7 +91,7 @@ private:
     std::filesystem::path mRoot = mScratch / "root";
     std::optional<std::string> mOldXdg;
     int mFreshRoots = 0;
-    bool mFixtureLots = false;
+    std::vector<int> mFixtureLots;
 };
 
 }  // namespace tova_test
