@@ -16,6 +16,19 @@ int32_t LotPersonGuidOf(const tova::cXObject& o) {
     return o.GetDefinition() ? static_cast<int32_t>(o.GetDefinition()->GetGUID()) : 0;
 }
 
+void KeyBareGround(cGZBuffer& icon, uint16_t ground) {
+    if (!icon.Lock(cGZBuffer::kLockPixelAccess)) return;
+    uint16_t* bits = icon.GetBits();
+    const auto key = static_cast<uint16_t>(icon.MakeColor(255, 0, 255));
+    const size_t pitch = static_cast<size_t>(icon.GetPitch()) / 2;
+    for (int32_t y = 0; bits != nullptr && y < icon.Height(); ++y)
+        for (int32_t x = 0; x < icon.Width(); ++x) {
+            uint16_t& pixel = bits[static_cast<size_t>(y) * pitch + static_cast<size_t>(x)];
+            if (pixel == ground) pixel = key;
+        }
+    icon.Unlock(cGZBuffer::kLockPixelAccess);
+}
+
 }  // namespace
 
 cLotPersonLot::~cLotPersonLot() {
@@ -29,15 +42,26 @@ cGZBuffer* cLotPersonLot::CatalogueIcon(int32_t guid) {
         return kept->second;
     }
     tova::ObjectDefinition* definition = guid != 0 ? mCatalogue.FindByGUID(static_cast<uint32_t>(guid)) : nullptr;
+    // A part of a larger object (a sofa's seat, a bed's head) is pictured
+    // as the whole, as its catalogue entry shows it.
+    if (definition && definition->IsGroupPart() && definition->GetMasterDefinition())
+        definition = definition->GetMasterDefinition();
     tova::iSampleArt* art = mArt ? mArt() : nullptr;
     // Without art nothing is kept: it may come later.
     if (!definition || !art) return nullptr;
     cGZBuffer* icon = GZCreateScreenBuffer(kIconSize, kIconSize);
     if (icon) {
-        icon->Clear(icon->MakeColor(255, 0, 255));
+        // Drawn on the light ground of the action icons' frame, so the
+        // object's shadow and soft edges fall on the colour they are shown
+        // over; the ground left bare then takes the key colour, and the
+        // frame shows through it.
+        const uint16_t ground = static_cast<uint16_t>(icon->MakeColor(231, 235, 247));
+        icon->Clear(ground);
         if (!tova::RenderObjectIcon(*definition, *art, icon)) {
             icon->Release();
             icon = nullptr;
+        } else {
+            KeyBareGround(*icon, ground);
         }
     }
     mIcons[guid] = icon;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,35 @@ TEST_P(TovaOrderRefusal, AnOrderTheSamePersonRefusesShowsWhy) {
             if (p[0] + p[1] + p[2] < 200) ++dark;
         }
     EXPECT_GT(dark, 20) << "the reason's letters";
+}
+
+// An order waiting behind another shows its icon along the top of the
+// view: a picture of what it is done with, on the frame's light ground with
+// nothing of the key colour round it. On lot 1 the sofa is sat on and the
+// bed (a larger object, its head on tile (9, 4)) waits.
+TEST_P(TovaOrderRefusal, AWaitingOrdersIconPicturesItsObject) {
+    const std::string png = (mScratch / "queued.png").string();
+    const tova_test::ProgramRun run =
+        Play(GetParam(), "ticks 5\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 5\npress pie0\nticks 3\n"
+            "tilemove 9 4\nticks 2\ntileclick 9 4\nticks 5\npress pie0\nticks 60\nprint queue\n",
+            {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(StateValues(run.out, "queue"), std::vector<std::string>{"\"Sleep\""});
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    // The first icon's cell, at (32, 32), 45 pixels a side.
+    int key = 0, empty = 0, drawn = 0;
+    for (int y = 36; y < 73; ++y)
+        for (int x = 36; x < 73; ++x) {
+            const uint8_t* p = frame->At(x, y);
+            key += p[0] > 100 && p[1] < 50 && p[2] > 100 && std::abs(p[0] - p[2]) < 40;
+            empty += p[0] == 40 && p[1] == 40 && p[2] == 40;
+            // Neither the light ground nor grey: the bed's blue and brown.
+            drawn += std::abs(p[0] - p[2]) > 40;
+        }
+    EXPECT_EQ(key, 0) << "no key colour shows";
+    EXPECT_EQ(empty, 0) << "the icon has a picture";
+    EXPECT_GT(drawn, 200) << "the bed is pictured";
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, TovaOrderRefusal, ::testing::Bool(),
