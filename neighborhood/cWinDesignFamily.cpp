@@ -137,6 +137,9 @@ void cWinDesignFamily::RebuildMemberButtons() {
         const std::string name = people ? people->GetPersonFullName(person).substr(0, 256) : "";
         button->SetText(cRZString(name.c_str()));
         button->SetCaptionWrapped(true);
+        // Two lines at the button's foot, under the face.
+        if (cIGZFont* font = button->GetFont())
+            button->SetCaptionRect({0, 103 - 2 * font->GetLineHeight(), 85, 105});
         button->SetState(k == mnSelected ? 1 : 0);
         button->Show();
     }

@@ -141,4 +141,37 @@ TEST_F(TovaJourney, TheDumpShowsTheDialogTheScriptLeftOpenWithItsTypedName) {
     EXPECT_TRUE(tova_test::MatchesGolden(*frame, "shell/golden/tova_create_a_family_named.png"));
 }
 
+// Each member of a family being made shows its face with its name under
+// it, clear of the face: the first member's button stands at (111, 121),
+// 85 by 105, its face 45 high from 10 down.
+TEST_F(TovaJourney, CreateAFamilyWritesEachMembersNameUnderTheFace) {
+    ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+    const std::string png = (mScratch / "members.png").string();
+    const tova_test::ProgramRun run =
+        PlayScript("ticks 5\npress toolbin\nticks 5\npress new-family\nticks 5\nchar Baker\nticks 2\n"
+                   "press new-member\nticks 20\nchar Annabel\nticks 2\npress done\nticks 20\n"
+                   "press new-member\nticks 20\nchar Robert\nticks 2\npress done\nticks 20\n",
+                   {"--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    // Dark letters on the light list: none across the face's lower half,
+    // where the name once ran, and the name below it.
+    auto darkIn = [&](int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 111; x < 196; ++x) {
+                const uint8_t* p = frame->At(x, y);
+                // Beside the face only, and not its dark frame.
+                if (x >= 124 && x < 170) continue;
+                dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            }
+        return dark;
+    };
+    EXPECT_EQ(darkIn(121 + 30, 121 + 58), 0) << "no letters beside the face";
+    EXPECT_GT(darkIn(121 + 60, 121 + 105), 5) << "the name under the face";
+    EXPECT_TRUE(tova_test::MatchesGolden(tova_test::CropImage(*frame, 100, 110, 260, 120),
+                                         "shell/golden/tova_create_a_family_members.png"));
+}
+
 }  // namespace

@@ -82,8 +82,10 @@ TEST_F(TovaLivePanelsProgram, TheMotiveBarsFollowTheSelectedPersonThroughADay) {
 // selected person after a day against the same person's motives as the
 // residents' line gives them, read in the same frame.
 TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
+    const std::string png = (mScratch / "motives.png").string();
     const std::string out = Play("ticks 20\npress face0\nticks 40\nrun day\nprint motivecaptions\nprint motives\n"
-                                 "print cheat selected\nprint residents\n");
+                                 "print cheat selected\nprint residents\n",
+                                 {"-house:5", "--dump", png});
     const std::vector<std::string> captions = Values(out, "motivecaptions"), bars = Values(out, "motives"),
                                    selected = Values(out, "cheat"), residents = Values(out, "residents");
     ASSERT_EQ(captions.size(), 1u) << out;
@@ -121,6 +123,11 @@ TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
     std::vector<int> sorted = motives;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_GE(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 6) << residents[0];
+    // The motives tab as the player sees it then: each caption over its bar.
+    std::optional<platform::Image> frame = platform::ReadPngFile(png);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(tova_test::MatchesGolden(tova_test::CropImage(*frame, 590, 500, 210, 100),
+                                         "shell/golden/tova_motives_after_a_day.png"));
 }
 
 TEST_F(TovaLivePanelsProgram, TheHouseTabAndTheBudgetReadTheLot) {

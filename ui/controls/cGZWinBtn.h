@@ -95,6 +95,12 @@ public:
     void SetCaptionAlignment(int32_t alignment);
     bool SetCaptionShadow(bool on);
     void SetCaptionWrapped(bool on) { mbCaptionWrapped = on; }
+    // The caption's rectangle within the button (else the caption is
+    // centred on the button's middle).
+    void SetCaptionRect(const cRZRect& rect) {
+        mCaptionRect = rect;
+        mbCaptionRectSet = true;
+    }
     void NotifyOwner(intptr_t code);
     // On re-arms it: the next click is reported once more.
     void SetOneShot(bool on);
