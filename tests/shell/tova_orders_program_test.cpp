@@ -187,4 +187,43 @@ TEST_F(TovaOrdersProgram, ARelievedPersonMayStillBeOrderedToTheToilet) {
     EXPECT_NE(out.find("state errors 0\n"), std::string::npos) << out;
 }
 
+// The kitchen of every lived-in starter house feeds its household: one
+// grown-up cooks at the stove at the player's order, which leaves plates on
+// it, and the other, ordered to have a plate, eats and is fed by it.
+class TovaStarterKitchens : public tova_test::TovaScriptTest {};
+
+TEST_F(TovaStarterKitchens, AMealCookedInEveryStarterKitchenFeedsTheHousehold) {
+    const struct {
+        int lot;
+        const char* stove;  // its tile
+    } kitchens[] = {{1, "4 3"}, {3, "5 4"}, {5, "3 10"}};
+    for (const auto& k : kitchens) {
+        SCOPED_TRACE("lot " + std::to_string(k.lot));
+        const std::string click =
+            std::string("tilemove ") + k.stove + "\nticks 2\ntileclick " + k.stove + "\nticks 2\nprint pie\n";
+        const tova_test::ProgramRun run =
+            PlayScript("ticks 5\npress face0\nticks 2\n" + click +
+                                "press pie0\nticks 1\nrun 1500\nprint action\nrun 1500\npress face1\nticks 2\n"
+                                "print motives\n" +
+                                click + "press pie1\nticks 1\nrun 1000\nprint action\nrun 2000\nprint motives\n"
+                                        "print errors\n",
+                            {"-house:" + std::to_string(k.lot)});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> pies = tova_test::StateValues(run.out, "pie");
+        const std::vector<std::string> actions = tova_test::StateValues(run.out, "action");
+        const std::vector<std::string> motives = tova_test::StateValues(run.out, "motives");
+        ASSERT_EQ(pies.size(), 2u) << run.out;
+        ASSERT_EQ(actions.size(), 2u) << run.out;
+        ASSERT_EQ(motives.size(), 2u) << run.out;
+        // Nothing cooked yet: nothing to eat.
+        EXPECT_EQ(pies[0], "\"Cook a meal\"") << run.out;
+        EXPECT_EQ(actions[0], "\"Gas Stove\" \"Cook a meal\"") << run.out;
+        EXPECT_EQ(pies[1], "\"Cook a meal\" \"Have a plate\"") << run.out;
+        EXPECT_EQ(actions[1], "\"Gas Stove\" \"Have a plate\"") << run.out;
+        // The second grown-up's hunger (the first bar) rises by the meal.
+        EXPECT_GE(std::stoi(motives[1]), std::stoi(motives[0]) + 30) << motives[0] << " / " << motives[1];
+        EXPECT_EQ(tova_test::StateValues(run.out, "errors"), std::vector<std::string>{"0"}) << run.out;
+    }
+}
+
 }  // namespace
