@@ -130,6 +130,7 @@ bool cDDDTovaView::Shutdown() {
     SetPausedBanner(false, false);
     mpPip = nullptr;
     mpBanner = nullptr;
+    mpFpsWindow = nullptr;
     mpAnchor = nullptr;
     if (!mbOptionsSaved) {
         mbOptionsSaved = true;

@@ -20,6 +20,7 @@
 
 class StringSet;
 class cEventLog;
+class cGZWinText;
 class cIGZFont;
 class cRZCursor;
 
@@ -175,6 +176,10 @@ public:
     double TakeFrameRate();
     void PushFrameTime(uint32_t ms);
     void ShowFpsText(bool shown);
+    // Nothing while the text window is hidden; otherwise sets, sizes and
+    // places it in the lower right corner, clear of the control panel.
+    void SetFpsText(const std::string& text);
+    cGZWinText* GetFpsWindow() const { return mpFpsWindow; }
     bool IsFpsShown() const { return mbFpsShown; }
     const std::string& GetFpsText() const { return mFpsText; }
 
@@ -254,6 +259,7 @@ private:
     std::deque<uint32_t> mFrameTimes;
     bool mbFpsShown = false;
     std::string mFpsText = "Unknown";
+    cGZWinText* mpFpsWindow = nullptr;
     bool mbCapturing = false;
     // The cursor the pointer showed before the wait cursor, while it shows.
     cRZCursor* mpCursorBeforeBusy = nullptr;

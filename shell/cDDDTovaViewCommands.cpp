@@ -11,13 +11,60 @@
 #include "shell/cEventLog.h"
 #include "simulation/SoundPlayer.h"
 #include "ui/cGZWinMgrW95.h"
+#include "ui/controls/cGZWinText.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
 #include "windows/cWinPictureInPicture.h"
 
 namespace shell {
 
+namespace {
+constexpr int32_t kTovaViewFpsMargin = 3;
+// Below the panel's top edge: the panel's upper slab is see-through there.
+constexpr int32_t kTovaViewFpsBelowPanel = 47;
+}  // namespace
+
 void cDDDTovaView::ShowFpsText(bool shown) {
     mbFpsShown = shown;
-    if (!shown) mFpsText = "Unknown";
+    if (!shown) {
+        mFpsText = "Unknown";
+        if (mpFpsWindow != nullptr) mpFpsWindow->Hide();
+        return;
+    }
+    if (mpFpsWindow == nullptr) {
+        auto* window = new cGZWinText();
+        window->SetId(static_cast<uint32_t>(-1));
+        if (!AddChild(window)) {
+            delete window;
+            return;
+        }
+        window->Init();
+        cIGZWinCtrlMgr* controls = GetWinCtrlMgr();
+        if (cIGZFont* font = controls ? controls->GetFont(cIGZWinCtrlMgr::kFontLabel) : nullptr) window->SetFont(font);
+        window->SetTextFlag(cGZWinText::kFlagWrap, false);
+        window->SetTextColor(MakeColor(255, 255, 255));
+        mpFpsWindow = window;
+    }
+    mpFpsWindow->Show();
+    mpFpsWindow->BringToFront();
+    SetFpsText(mFpsText);
+}
+
+void cDDDTovaView::SetFpsText(const std::string& text) {
+    if (!mbFpsShown || mpFpsWindow == nullptr) return;
+    mFpsText = text;
+    mpFpsWindow->SetText(cRZString(text.c_str()));
+    mpFpsWindow->SizeToText();
+    int32_t bottom = Height() - kTovaViewFpsMargin;
+    cGZWin* panel = mGame.ControlPanel();
+    if (!mState.GetPanelHidden() && panel != nullptr) {
+        int32_t panelX = 0, panelTop = 0, viewX = 0, viewY = 0;
+        panel->LocalToGlobal(panelX, panelTop);
+        LocalToGlobal(viewX, viewY);
+        panelTop -= viewY;
+        bottom = mState.IsAsianLanguage() ? panelTop - kTovaViewFpsMargin : panelTop + kTovaViewFpsBelowPanel;
+    }
+    const int32_t right = Width() - kTovaViewFpsMargin;
+    mpFpsWindow->SetArea(right - mpFpsWindow->Width(), bottom - mpFpsWindow->Height(), right, bottom);
 }
 
 bool cDDDTovaView::ShowObjectHighlight(const ObjectHighlight& request) {

@@ -64,7 +64,7 @@ void cDDDTovaView::Step() {
     if (mFpsTimer.TakeStep() != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "FPS: %3.1lf", TakeFrameRate());
-        if (mbFpsShown) mFpsText = text;
+        SetFpsText(text);
     }
 }
 

@@ -275,3 +275,42 @@ TEST_F(TovaLiveProgram, APersonIndoorsWalksOutThroughTheDoorIntoTheGarden) {
 }
 
 }  // namespace
+
+// `t` shows the frame rate's text in the lower right corner, over the
+// panel's top edge; a second `t` takes it away again.
+TEST_F(TovaLiveProgram, TShowsTheFrameRateTextAndASecondTHidesIt) {
+    struct Run {
+        const char* name;
+        const char* script;
+    } runs[] = {
+        {"none", "ticks 10\nticks 30\n"},
+        {"shown", "ticks 10\nchar t\nticks 30\n"},
+        {"hidden", "ticks 10\nchar t\nticks 15\nchar t\nticks 15\n"},
+    };
+    std::vector<platform::Image> frames;
+    for (const Run& run : runs) {
+        const std::string png = (mScratch / (std::string(run.name) + ".png")).string();
+        const tova_test::ProgramRun played = PlayScript(run.script, {"-house:5", "-shadows", "off", "--dump", png});
+        ASSERT_EQ(played.code, 0) << played.err;
+        std::optional<platform::Image> frame = platform::ReadPngFile(png);
+        ASSERT_TRUE(frame) << run.name;
+        ASSERT_EQ(frame->width, 800);
+        frames.push_back(std::move(*frame));
+    }
+    // The text's corner: its right edge 3 pixels in from the screen's.
+    const auto changed = [&](const platform::Image& a, const platform::Image& b, int* white) {
+        int count = 0;
+        for (int y = 440; y < 500; ++y)
+            for (int x = 680; x < 797; ++x) {
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+                ++count;
+                if (white != nullptr && q[0] > 200 && q[1] > 200 && q[2] > 200) ++*white;
+            }
+        return count;
+    };
+    int letters = 0;
+    EXPECT_GT(changed(frames[0], frames[1], &letters), 100);
+    EXPECT_GT(letters, 20) << "no light letters in the frame-rate corner";
+    EXPECT_EQ(changed(frames[0], frames[2], nullptr), 0);
+}
