@@ -30,7 +30,8 @@ void cDDDTovaView::ShowFpsText(bool shown) {
         if (mpFpsWindow != nullptr) mpFpsWindow->Hide();
         return;
     }
-    if (mpFpsWindow == nullptr) {
+    // Without a window manager nothing draws, nor frees the tree's windows.
+    if (mpFpsWindow == nullptr && GZWinMgr() != nullptr) {
         auto* window = new cGZWinText();
         window->SetId(static_cast<uint32_t>(-1));
         if (!AddChild(window)) {
@@ -44,6 +45,7 @@ void cDDDTovaView::ShowFpsText(bool shown) {
         window->SetTextColor(MakeColor(255, 255, 255));
         mpFpsWindow = window;
     }
+    if (mpFpsWindow == nullptr) return;
     mpFpsWindow->Show();
     mpFpsWindow->BringToFront();
     SetFpsText(mFpsText);
