@@ -312,7 +312,9 @@ void cWinPeople::FillRelationshipPage() {
     WinGridLayout grid;
     const bool asian = mState.IsAsianLanguage();
     grid.startX = 13;
-    grid.startY = asian ? 51 : 24;
+    // The plain layout's tab area is 100 high and a button 80: a row starting
+    // lower than 20 would cut off the marks drawn along the buttons' bottom.
+    grid.startY = asian ? 51 : 20;
     grid.stepX = grid.cellWidth = mRelationshipButtons[0]->Width();
     grid.stepY = grid.cellHeight = mRelationshipButtons[0]->Height();
     grid.limitRight = mpRelationshipsBox->Width() - 15;

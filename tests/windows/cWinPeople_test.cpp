@@ -259,6 +259,39 @@ TEST_F(PeoplePanel, RelationshipsPageByFourOrByEightOnAWideScreen) {
     }
 }
 
+// The marks sit along a button's bottom edge, so a button that pokes out of
+// its tab area loses them.
+TEST_F(PeoplePanel, EveryRelationshipButtonLiesWhollyInsideItsTabArea) {
+    struct Case {
+        int32_t screen;
+        bool asian;
+        int32_t areaHeight;
+    } cases[] = {{800, false, 100}, {1024, false, 100}, {800, true, 150}, {1024, true, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen << (c.asian ? " asian" : " plain"));
+        host.screenWidth = c.screen;
+        host.asian = c.asian;
+        ASSERT_TRUE(Make());
+        host.selected = 3;
+        panel->Update(cWinPeople::kFlagPerson);
+        panel->SetTab(cWinPeople::kTabRelationships);
+        const cGZWin* box = panel->GetTabPanel(cWinPeople::kTabRelationships);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->Height(), c.areaHeight);
+        for (int32_t k = 0; k < panel->RelationshipsPerPage(); ++k) {
+            const cWinRelationship* button = panel->GetRelationshipButton(k);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->TestFlag(kGZWinVisible)) << k;
+            const cRZRect& r = button->GetArea();
+            EXPECT_GE(r.left, 0) << k;
+            EXPECT_GE(r.top, 0) << k;
+            EXPECT_LE(r.right, box->Width()) << k;
+            EXPECT_LE(r.bottom, box->Height()) << k;
+        }
+        root->DeleteChild(panel);
+    }
+}
+
 TEST_F(PeoplePanel, FaceRowsFollowTheMoodAndTheMeterItsLevel) {
     ASSERT_TRUE(Make());
     struct Case {
