@@ -3,7 +3,7 @@
 #include <algorithm>
 
 bool cRZRect::Intersect(const cRZRect& a, const cRZRect& b) {
-  if (b.left < a.right && a.left < b.right && b.top < a.bottom && a.top < b.bottom) {
+  if (a.Overlaps(b)) {
     *this = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
              std::min(a.bottom, b.bottom)};
     return true;

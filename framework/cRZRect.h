@@ -15,4 +15,11 @@ struct cRZRect {
   bool Intersect(const cRZRect& a, const cRZRect& b);
   // The bounding rectangle of a and b; false when it has no area along an axis.
   bool Union(const cRZRect& a, const cRZRect& b);
+  // Whether it covers no pixel (no width or no height, or turned inside out).
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  // Whether it meets other as Intersect tells it (touching is not overlapping).
+  bool Overlaps(const cRZRect& other) const {
+    return other.left < right && left < other.right && other.top < bottom && top < other.bottom;
+  }
+  bool operator==(const cRZRect& other) const = default;
 };

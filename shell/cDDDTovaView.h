@@ -220,17 +220,17 @@ private:
     // The frame's own work inside the draw: banner, frame times, scroller,
     // icons, capture, cursor.
     void RunDrawWork();
-    // Where the shown windows over the lot stand and whether they changed,
-    // one entry per child of the view in front of the lot.
+    // Where the shown windows over the lot stand, one entry per child of
+    // the view in front of the lot.
     struct FrontWindow {
         cGZWin* window = nullptr;
-        uint64_t signature = 0;
         cRZRect extent{};
     };
     // The frame drawn where it changed: false (nothing drawn) when the
     // whole view must be.
     bool DrawChanges();
-    std::vector<FrontWindow> FrontWindows() const;
+    // The windows in front as this frame leaves them, their moves counted.
+    std::vector<FrontWindow> TakeFrontWindows();
     bool KeyAction(uint32_t key, uint32_t modifiers, bool& taken);
     void PlacePictureInPicture(bool panelHidden);
     cActionIcon* GetActionIcon();

@@ -95,7 +95,7 @@ bool cDDDTovaView::Draw(bool) {
     mbDrawWorkDone = false;
     mRedrawn.whole = true;
     // What the next frame tells its changes from.
-    mLastFront = FrontWindows();
+    mLastFront = TakeFrontWindows();
     return true;
 }
 

@@ -19,61 +19,54 @@ namespace shell {
 namespace {
 
 bool TovaFrameOverlaps(const cRZRect& area, const std::vector<cRZRect>& rects) {
-    cRZRect cut;
-    for (const cRZRect& rect : rects)
-        if (cut.Intersect(area, rect))
-            return true;
-    return false;
+    return std::any_of(rects.begin(), rects.end(), [&](const cRZRect& rect) { return area.Overlaps(rect); });
 }
 
-bool TovaFrameEmpty(const cRZRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool TovaFrameSame(const cRZRect& a, const cRZRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// Over a window and everything in it: which windows there are, which show
-// and where (a number that changes with any of it), the box round the shown
-// ones, and whether a shown one was invalidated or fades.
+// Over a window and everything shown in it: the box round the shown ones,
+// and whether one was invalidated (which showing, hiding, adding or
+// removing a window does to its parent), moved or fades.
 struct TovaFrameSubtree {
-    uint64_t signature = 14695981039346656037ull;
     cRZRect extent{};
     bool dirty = false;
+    bool moved = false;
     bool fading = false;
 
-    void Mix(uint64_t value) { signature = (signature ^ value) * 1099511628211ull; }
     void Visit(const cGZWin& window) {
-        const bool shown = window.TestFlag(kGZWinVisible);
-        Mix(reinterpret_cast<uintptr_t>(&window));
-        Mix(shown ? 1 : 0);
-        if (!shown)
+        if (!window.TestFlag(kGZWinVisible))
             return;
         const cRZRect& area = window.GetScreenArea();
-        for (const int32_t edge : {area.left, area.top, area.right, area.bottom})
-            Mix(static_cast<uint32_t>(edge));
-        if (!TovaFrameEmpty(area)) {
+        if (!area.IsEmpty()) {
             cRZRect both = area;
-            if (!TovaFrameEmpty(extent))
+            if (!extent.IsEmpty())
                 both.Union(extent, area);
             extent = both;
         }
         dirty = dirty || window.IsDirty();
+        moved = moved || window.HasMoved();
         fading = fading || window.IsFading();
         for (const cGZWin* child : window.GetChildren())
             Visit(*child);
     }
 };
 
+// The moves a frame has drawn are spent.
+void ClearShownMoves(cGZWin& window) {
+    if (!window.TestFlag(kGZWinVisible))
+        return;
+    window.ClearMoved();
+    for (cGZWin* child : window.GetChildren())
+        ClearShownMoves(*child);
+}
+
 } // namespace
 
-std::vector<cDDDTovaView::FrontWindow> cDDDTovaView::FrontWindows() const {
+std::vector<cDDDTovaView::FrontWindow> cDDDTovaView::TakeFrontWindows() {
     std::vector<FrontWindow> front;
     for (size_t i = 0; i + 1 < mChildren.size(); ++i) {
         TovaFrameSubtree subtree;
         subtree.Visit(*mChildren[i]);
-        front.push_back({mChildren[i], subtree.signature, subtree.extent});
+        ClearShownMoves(*mChildren[i]);
+        front.push_back({mChildren[i], subtree.extent});
     }
     return front;
 }
@@ -113,24 +106,24 @@ bool cDDDTovaView::DrawChanges() {
     // The lot is drawn by the backmost child over the whole view.
     cGZWin* ground = mChildren.back();
     if (dynamic_cast<cShellFlatView*>(ground) == nullptr || !ground->TestFlag(kGZWinVisible) ||
-        ground->IsFading() || !TovaFrameSame(ground->GetScreenArea(), mScreenArea))
+        ground->IsFading() || !(ground->GetScreenArea() == mScreenArea))
         return false;
     RunDrawWork();
     mbDrawWorkDone = true;
-    const std::vector<FrontWindow> front = FrontWindows();
-    bool sameWindows = front.size() == mLastFront.size();
-    for (size_t i = 0; sameWindows && i < front.size(); ++i)
-        sameWindows = front[i].window == mLastFront[i].window;
+    bool sameWindows = mChildren.size() == mLastFront.size() + 1;
+    for (size_t i = 0; sameWindows && i < mLastFront.size(); ++i)
+        sameWindows = mChildren[i] == mLastFront[i].window;
     bool fading = false;
-    std::vector<bool> changed(front.size(), false);
-    for (size_t i = 0; i < front.size(); ++i) {
+    std::vector<bool> changed(mLastFront.size(), false);
+    for (size_t i = 0; sameWindows && i < mLastFront.size(); ++i) {
         TovaFrameSubtree subtree;
-        subtree.Visit(*front[i].window);
+        subtree.Visit(*mChildren[i]);
         fading = fading || subtree.fading;
-        changed[i] = subtree.dirty || (sameWindows && subtree.signature != mLastFront[i].signature);
+        changed[i] = subtree.dirty || subtree.moved || !(subtree.extent == mLastFront[i].extent);
     }
     if (IsDirty() || ground->IsDirty() || !sameWindows || fading)
         return false;
+    const std::vector<FrontWindow> front = TakeFrontWindows();
     std::vector<cRZRect> damage;
     if (!lot->MakePicture(damage))
         return false;
@@ -150,7 +143,7 @@ bool cDDDTovaView::DrawChanges() {
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < front.size(); ++i)
-            if (!redraw[i] && !TovaFrameEmpty(front[i].extent) &&
+            if (!redraw[i] && !front[i].extent.IsEmpty() &&
                 TovaFrameOverlaps(front[i].extent, damage)) {
                 redraw[i] = true;
                 damage.push_back(front[i].extent);

@@ -192,12 +192,14 @@ bool cGZWin::MoveChildToTop(cGZWin* child) {
     if (mpParent) mpParent->MoveChildToTop(this);
     if (!UnlinkChild(child)) return false;
     InsertBehindStayOnTop(child);
+    child->mbMoved = 1;
     return true;
 }
 
 bool cGZWin::MoveChildToBottom(cGZWin* child) {
     if (!UnlinkChild(child)) return false;
     mChildren.push_back(child);
+    child->mbMoved = 1;
     return true;
 }
 
@@ -211,6 +213,7 @@ bool cGZWin::MoveChildAbove(cGZWin* child, cGZWin* sibling) {
         if (*it == sibling) {
             UnlinkChild(child);
             mChildren.insert(std::find(mChildren.begin(), mChildren.end(), sibling), child);
+            child->mbMoved = 1;
             break;
         }
     }
@@ -298,6 +301,7 @@ void cGZWin::GetDragOffset(int32_t& x, int32_t& y) const {
 }
 
 void cGZWin::UpdateAbsoluteArea() {
+    const cRZRect was = mScreenArea;
     mScreenArea = mArea;
     for (const cGZWin* p = mpParent; p; p = p->mpParent) {
         mScreenArea.left += p->mArea.left;
@@ -305,6 +309,7 @@ void cGZWin::UpdateAbsoluteArea() {
         mScreenArea.top += p->mArea.top;
         mScreenArea.bottom += p->mArea.top;
     }
+    if (!(mScreenArea == was)) mbMoved = 1;
     for (cGZWin* child : mChildren) child->UpdateAbsoluteArea();
 }
 

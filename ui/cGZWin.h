@@ -212,6 +212,11 @@ public:
     void SetFillColor(uint32_t colour) { mnFillColor = colour; }
     bool IsDirty() const { return mbDirty != 0; }
     bool WasDirty() const { return mbWasDirty != 0; }
+    // Whether its place on the screen, or among its parent's children,
+    // changed since ClearMoved: a window drawn over another's picture is
+    // drawn again where it went and where it was.
+    bool HasMoved() const { return mbMoved != 0; }
+    void ClearMoved() { mbMoved = 0; }
     void SetScreenInvalidationOff(bool off) { mbNoScreenInvalidate = off ? 1 : 0; }
     int32_t GetFadeDirection() const { return mnFadeDirection; }
     bool IsFading() const { return mnFadeDirection != 0; }
@@ -252,6 +257,7 @@ protected:
     cGZBuffer* mpDrawBuffer = nullptr;
     uint8_t mbDirty = 1;
     uint8_t mbWasDirty = 0;
+    uint8_t mbMoved = 1;
     uint32_t mnFillColor = 0;
     cRZCursor* mpCursor = nullptr;
     uint8_t mbNoScreenInvalidate = 0;

@@ -61,6 +61,33 @@ TEST(cRZRectTest, IntersectAndUnion) {
   cRZRect copy;
   copy.Assign(r);
   EXPECT_EQ(copy.bottom, 20);
+  EXPECT_TRUE(copy == r);
+  EXPECT_FALSE(copy == (cRZRect{0, 0, 20, 21}));
+}
+
+TEST(cRZRectTest, EmptyAndOverlapping) {
+  struct Row {
+    cRZRect a, b;
+    bool overlaps;
+  };
+  const Row rows[] = {
+      {{0, 0, 10, 10}, {5, 5, 20, 20}, true},
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, false},  // touching at the right
+      {{0, 0, 10, 10}, {0, 10, 10, 20}, false},  // touching below
+      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},      // inside
+      {{0, 0, 10, 10}, {12, 2, 13, 3}, false},   // beside
+      {{0, 0, 10, 10}, {-5, -5, 1, 1}, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.a.Overlaps(row.b), row.overlaps) << row.b.left << " " << row.b.top;
+    EXPECT_EQ(row.b.Overlaps(row.a), row.overlaps) << row.b.left << " " << row.b.top;
+    cRZRect cut;
+    EXPECT_EQ(cut.Intersect(row.a, row.b), row.overlaps);
+  }
+  EXPECT_TRUE((cRZRect{}).IsEmpty());
+  EXPECT_TRUE((cRZRect{5, 5, 5, 9}).IsEmpty());
+  EXPECT_TRUE((cRZRect{5, 9, 8, 2}).IsEmpty());
+  EXPECT_FALSE((cRZRect{5, 5, 6, 6}).IsEmpty());
 }
 
 }  // namespace

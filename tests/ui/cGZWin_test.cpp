@@ -1,5 +1,7 @@
 #include "WinTestHarness.h"
 
+#include <functional>
+
 #include "framework/cGZFrameWork.h"
 
 using tova_test::ProbeWin;
@@ -47,6 +49,47 @@ TEST_F(WindowTree, MoveChildToBottomAndAbove) {
     mgr->DestroyWin(b);
     EXPECT_FALSE(root->MoveChildAbove(a, b));  // dead sibling
     EXPECT_EQ(Order(root), (std::vector<cGZWin*>{a, c}));
+}
+
+// A window that changes place on the screen, its own or its parent's move,
+// or its place among its siblings, says so until the flag is spent; showing,
+// hiding, adding and removing invalidate the parent instead.
+TEST_F(WindowTree, AMoveOnTheScreenOrAmongSiblingsMarksTheWindowMoved) {
+    ProbeWin* parent = Add(root, 10, 10, 110, 110);
+    ProbeWin* child = Add(parent, 5, 5, 25, 25);
+    ProbeWin* other = Add(parent, 30, 30, 40, 40);
+    EXPECT_TRUE(child->HasMoved()) << "new on the screen";
+    const auto spend = [&] {
+        for (cGZWin* w : {static_cast<cGZWin*>(parent), static_cast<cGZWin*>(child), static_cast<cGZWin*>(other)})
+            w->ClearMoved();
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool parentMoved, childMoved, otherMoved;
+    };
+    const Row rows[] = {
+        {"the same area again", [&] { child->SetArea(5, 5, 25, 25); }, false, false, false},
+        {"the child moved", [&] { child->SetArea(6, 5, 26, 25); }, false, true, false},
+        {"the child resized", [&] { child->SetArea(6, 5, 27, 25); }, false, true, false},
+        {"the parent moved", [&] { parent->SetArea(12, 10, 112, 110); }, true, true, true},
+        // Raising a window raises its parent among its own siblings too.
+        {"the other raised", [&] { parent->MoveChildToTop(other); }, true, false, true},
+        {"the other lowered", [&] { parent->MoveChildToBottom(other); }, false, false, true},
+        {"the child put above", [&] { parent->MoveChildAbove(child, other); }, false, false, false},
+        {"the other put above", [&] { parent->MoveChildAbove(other, child); }, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        spend();
+        row.change();
+        EXPECT_EQ(parent->HasMoved(), row.parentMoved);
+        EXPECT_EQ(child->HasMoved(), row.childMoved);
+        EXPECT_EQ(other->HasMoved(), row.otherMoved);
+    }
+    parent->Update(true);
+    child->Hide();
+    EXPECT_TRUE(parent->IsDirty()) << "hiding a child invalidates its parent";
 }
 
 TEST_F(WindowTree, FindWinAtFallsThroughATransparentPixelOfAPixelTestedWindow) {
