@@ -197,7 +197,13 @@ void cColorSwatch::Shutdown() {
   mBlades.clear();
   mBladeColumns.clear();
   mBladeZoom = 0;
-  mLayer.Release();
+  ForgetPictures(true);
+}
+
+void cColorSwatch::ForgetPictures(bool release) {
+  if (release) mLayer.Release();
+  else mLayer.Clear();
+  mBeyond.clear();
 }
 
 void cColorSwatch::Rebuild() {
@@ -230,7 +236,7 @@ void cColorSwatch::Gradient(std::vector<uint16_t>& table, size_t at, uint32_t fr
 }
 
 void cColorSwatch::BuildTables() {
-  mLayer.Clear();  // every picture came from the old tables
+  ForgetPictures(false);  // every picture came from the old tables
   const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
   if (mSeedSide != size) {
     SwatchSeedScope seed(static_cast<uint32_t>(mParams.fGrassRandSeed));
@@ -338,8 +344,7 @@ const std::vector<std::vector<GrassBlade>>& cColorSwatch::BladeSets(int32_t zoom
   if (mBladeZoom == zoom) return mBlades;
   // The pictures hold the old sets' blades; another zoom's pictures are
   // another size, and the nearest's are large.
-  if (zoom != mLayerZoom) mLayer.Release();
-  else mLayer.Clear();
+  ForgetPictures(zoom != mLayerZoom);
   mBladeZoom = mLayerZoom = zoom;
   const uint32_t seed = mParams.fGrassRandSeed != 0 ? static_cast<uint32_t>(mParams.fGrassRandSeed) : GetRandomSeed();
   SwatchSeedScope scope(seed);
@@ -427,13 +432,56 @@ void cColorSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, c
     mTileClass = v < -49 ? 1 : v <= 14 ? 2 : v <= 46 ? 3 : 4;
   mTileBlades = 0;
   mTileLowDensity = false;
-  if (mParams.fEnableBladeGrass && inside && !floored) {
-    const int32_t low = mParams.fGrassLowDensityValue, high = mParams.fGrassHighDensityValue;
-    if (v >= high) mTileBlades = mBladeMax;
-    else if (v <= low) mTileBlades = mBladeMin, mTileLowDensity = true;
-    else mTileBlades = high - low < 1 ? 0 : mBladeMin + (mBladeMax - mBladeMin) * (v - low) / (high - low);
-    if (info.zoom <= 1) mTileBlades = mParams.fDrawSmallGrass ? mTileBlades / 4 : 0;
+  if (inside && !floored) mTileBlades = BladeCount(v, info.zoom, mTileLowDensity);
+}
+
+int32_t cColorSwatch::BladeCount(int32_t v, int32_t zoom, bool& lowDensity) const {
+  lowDensity = false;
+  if (!mParams.fEnableBladeGrass) return 0;
+  const int32_t low = mParams.fGrassLowDensityValue, high = mParams.fGrassHighDensityValue;
+  int32_t blades = 0;
+  if (v >= high) blades = mBladeMax;
+  else if (v <= low) blades = mBladeMin, lowDensity = true;
+  else blades = high - low < 1 ? 0 : mBladeMin + (mBladeMax - mBladeMin) * (v - low) / (high - low);
+  if (zoom <= 1) blades = mParams.fDrawSmallGrass ? blades / 4 : 0;
+  return blades;
+}
+
+void cColorSwatch::BeginBeyond() {
+  // The lot's own lawn carries on past its edge: the mean grass of its
+  // inner tiles, so the two meet without a seam of colour.
+  const int32_t size = mWorld != nullptr ? mWorld->GetSize() : 0;
+  int64_t sum = 0, count = 0;
+  for (int32_t y = 1; y < size - 1; ++y)
+    for (int32_t x = 1; x < size - 1; ++x, ++count) sum += Grass(x, y);
+  mBeyondGrass = count > 0 ? static_cast<int32_t>(sum / count) : 0;
+}
+
+void cColorSwatch::DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y,
+                              const TileCorners& corners, int32_t zoom) {
+  const SpriteTarget& target = GetSpriteTarget();
+  if (target.colour == nullptr || target.depth == nullptr || mColors.empty()) return;
+  BladeSets(zoom);  // first: new sets forget the pictures
+  TakeCorners(nearX, nearY);
+  mDepth = kBeyondDepth;
+  mTileHilite = 0;
+  const int32_t colour = std::clamp(mParams.fNumColors * (mBeyondGrass + 128) / 256, 0, mParams.fNumColors - 1);
+  std::fill_n(mTileColours, 4, colour);
+  mTileGrass = mBeyondGrass;
+  mTileSeed = seed;
+  mTileBlades = BladeCount(mBeyondGrass, zoom, mTileLowDensity);
+  const int32_t n = std::min(mTileBlades, mBladePool);
+  mTileWindow = mBladePool > n ? mTileSeed % (mBladePool - n) : 0;
+  const GrassTileKey key = TileKey(corners, zoom, y);
+  auto found = std::find_if(mBeyond.begin(), mBeyond.end(), [&](const GrassTilePicture& p) { return p.key == key; });
+  if (found == mBeyond.end()) {
+    // A handful of looks and heights at most; a lot of uneven edges makes
+    // more, and then the oldest go.
+    if (mBeyond.size() >= kBeyondPictures) mBeyond.erase(mBeyond.begin());
+    found = mBeyond.insert(mBeyond.end(), GrassTilePicture{});
+    MakePicture(*found, key, corners, zoom);
   }
+  GrassLayer::Draw(*found, centreX, y, corners, zoom, target.clip, mDepth, target);
 }
 
 GrassTileKey cColorSwatch::TileKey(const TileCorners& corners, int32_t zoom, int32_t parity) const {

@@ -72,6 +72,12 @@ class cColorSwatch : public cGouraudSwatch {
   void BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners& corners) override;
   void DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) override;
   void DrawTileClipped(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) override;
+  // Beyond the lot: a lawn of the lot's mean grass, with the blades a tile
+  // of that grass has, lit as the nearest tile of the lot.
+  void BeginBeyond() override;
+  void DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y, const TileCorners& corners,
+                  int32_t zoom) override;
+  int32_t BeyondGrass() const { return mBeyondGrass; }
   int32_t GetQualityCount() const override { return 3; }
   int32_t GetQuality() const override { return mQuality; }
   void SetQuality(int32_t level) override;
@@ -104,6 +110,11 @@ class cColorSwatch : public cGouraudSwatch {
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
   int32_t Grass(int32_t x, int32_t y) const;
+  // The blades of a tile of grass value v at a zoom, and whether it is of
+  // low density.
+  int32_t BladeCount(int32_t v, int32_t zoom, bool& lowDensity) const;
+  // Forgets every tile's picture (the tables or blade sets changed).
+  void ForgetPictures(bool release);
   // The current tile's key at a zoom, starting on a row of that parity.
   GrassTileKey TileKey(const TileCorners& corners, int32_t zoom, int32_t parity) const;
   // Works the current tile out into a picture: the fill, then the blades.
@@ -142,6 +153,10 @@ class cColorSwatch : public cGouraudSwatch {
   bool mTileLowDensity = false;
   int32_t mTileX = 0, mTileY = 0;
   GrassLayer mLayer;
+  // The ground beyond the lot: its grass value and its few pictures.
+  int32_t mBeyondGrass = 0;
+  std::vector<GrassTilePicture> mBeyond;
+  static constexpr size_t kBeyondPictures = 64;
   int32_t mLayerZoom = 0;  // of the pictures in the layer
   // The current column's rows (FillColumnRows).
   std::vector<int32_t> mRowPacked;  // colour offset in mBladeColors << 8 | shade

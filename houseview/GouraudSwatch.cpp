@@ -145,10 +145,21 @@ void cGouraudSwatch::BuildGrid() {
     }
 }
 
-void cGouraudSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners&) {
+void cGouraudSwatch::TakeCorners(int32_t x, int32_t y) {
   const int32_t rotation = mWorld != nullptr ? mWorld->GetRotation() : 0;
   const uint32_t cell = GouraudRotateLeft(GetCell(x, y), 8 * rotation);
   for (int i = 0; i < 4; ++i) mCorner[i] = static_cast<uint8_t>(cell >> (8 * i));
+}
+
+void cGouraudSwatch::DrawBeyond(int32_t nearX, int32_t nearY, uint16_t, int32_t centreX, int32_t y,
+                                const TileCorners& corners, int32_t zoom) {
+  TakeCorners(nearX, nearY);
+  mDepth = kBeyondDepth;
+  Fill(centreX, y, corners, zoom, GetSpriteTarget().clip);
+}
+
+void cGouraudSwatch::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners&) {
+  TakeCorners(x, y);
   const int32_t depth = info.zTables != nullptr ? ZLookupBase(info, info.baseRow) + 80 : 80;
   mDepth = static_cast<uint16_t>(std::clamp(depth, 0, 0xFFFF));
 }

@@ -28,6 +28,8 @@ class cGouraudSwatch : public cTerrainRenderer {
   // 0..3: the light presets of the times of day; anything else is an
   // elevation in radians.
   void SetHour(float value) override;
+  void DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y, const TileCorners& corners,
+                  int32_t zoom) override;
 
   // Tuning steps, each followed by a rebuild.
   void StepElevation();
@@ -59,6 +61,11 @@ class cGouraudSwatch : public cTerrainRenderer {
   void BuildGradient();
   void BuildGrid();
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
+  // The corner brightness of world tile (x, y) as the view is turned.
+  void TakeCorners(int32_t x, int32_t y);
+
+  // The depth of the ground beyond the lot: as far as a cleared pixel.
+  static constexpr uint16_t kBeyondDepth = 0xFFFF;
 
   std::vector<uint32_t> mGrid;
   int32_t mSide = 0;

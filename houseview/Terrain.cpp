@@ -193,6 +193,15 @@ DrawnRect cTerrain::DrawTile(const SpriteDrawInfo& info, int32_t x, int32_t y, i
   return rect;
 }
 
+void cTerrain::BeginBeyond() {
+  if (mRenderer != nullptr && mTilesDrawn) mRenderer->BeginBeyond();
+}
+
+void cTerrain::DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y,
+                          const TileCorners& corners, int32_t zoom) {
+  if (mRenderer != nullptr && mTilesDrawn) mRenderer->DrawBeyond(nearX, nearY, seed, centreX, y, corners, zoom);
+}
+
 DrawnRect cTerrain::DrawMapTile(const SpriteDrawInfo& info, int32_t x, int32_t y, int32_t screenX, int32_t screenY,
                                 const TileCorners& corners, int32_t zoom) {
   if (mMapTile == nullptr) return DrawnRect{};

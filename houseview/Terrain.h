@@ -56,6 +56,11 @@ class cTerrain : public Commander {
   // corner heights; the rectangle it covered.
   DrawnRect DrawTile(const SpriteDrawInfo& info, int32_t x, int32_t y, int32_t screenX, int32_t screenY,
                      const TileCorners& corners, int32_t zoom);
+  // The ground beyond the lot (cTerrainRenderer::DrawBeyond), when tiles
+  // are drawn: no grid there, the lot's grid marks where the lot ends.
+  void BeginBeyond();
+  void DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y, const TileCorners& corners,
+                  int32_t zoom);
   // The same with the map-tile renderer and no overlay.
   DrawnRect DrawMapTile(const SpriteDrawInfo& info, int32_t x, int32_t y, int32_t screenX, int32_t screenY,
                         const TileCorners& corners, int32_t zoom);

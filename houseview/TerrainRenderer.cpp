@@ -21,6 +21,7 @@ void cTerrainRenderer::BeginTile(const SpriteDrawInfo&, int32_t, int32_t, const 
 void cTerrainRenderer::DrawTile(int32_t, int32_t, const TileCorners&, int32_t) {}
 void cTerrainRenderer::DrawTileClipped(int32_t, int32_t, const TileCorners&, int32_t) {}
 void cTerrainRenderer::SetHour(float) {}
+void cTerrainRenderer::DrawBeyond(int32_t, int32_t, uint16_t, int32_t, int32_t, const TileCorners&, int32_t) {}
 
 TerrainLightTable::TerrainLightTable() {
   for (auto& row : mTable)

@@ -56,6 +56,15 @@ class cTerrainRenderer {
   virtual void DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom);
   virtual void DrawTileClipped(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom);
   virtual void SetHour(float hour);
+  // The ground beyond the lot, where no tile of the lot lies: BeginBeyond
+  // once before a run of such tiles, then DrawBeyond for each, lit as the
+  // lot's tile (nearX, nearY) in world coordinates, `seed` varying its
+  // look, its left corner at (centre x - 8 << zoom, y), every pixel at the
+  // far depth so that everything of the lot stands in front. The base
+  // draws nothing there.
+  virtual void BeginBeyond() {}
+  virtual void DrawBeyond(int32_t nearX, int32_t nearY, uint16_t seed, int32_t centreX, int32_t y,
+                          const TileCorners& corners, int32_t zoom);
   virtual int32_t GetQualityCount() const { return 1; }
   virtual int32_t GetQuality() const { return 0; }
   virtual void SetQuality(int32_t) {}

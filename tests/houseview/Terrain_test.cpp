@@ -443,4 +443,45 @@ TEST_F(TerrainTest, BorderTilesBeginButAreNotDrawn) {
   EXPECT_EQ(colour_, std::vector<uint16_t>(kTW * kTH, 0x1234));
 }
 
+TEST_F(TerrainTest, GroundBeyondTheLotIsTheLotsGrassBehindEverything) {
+  world_.Grass().FillCells(60);
+  world_.Grass().At(1, 1) = -128;  // a bare patch on the lot moves its mean a little
+  cTerrain terrain(&world_);
+  auto* swatch = dynamic_cast<tova::cColorSwatch*>(terrain.GetRenderer());
+  ASSERT_NE(swatch, nullptr);
+  std::fill(depth_.begin(), depth_.end(), 0x1111);
+  terrain.BeginBeyond();
+  EXPECT_EQ(swatch->BeyondGrass(), (60 * 63 - 128) / 64) << "the mean of the lot's inner tiles";
+  const tova::TileCorners flat;
+  terrain.DrawBeyond(3, 3, 0, 50, 60, flat, 2);
+  terrain.DrawBeyond(3, 3, 4099, 150, 60, flat, 2);
+  const uint16_t grid = tova::ConvertRGBToDisplay(0x303030, tova::PixelPipelineKind());
+  int drawn = 0, green = 0, differ = 0;
+  std::set<uint16_t> colours;
+  for (int32_t y = 0; y < kTH; ++y)
+    for (int32_t x = 0; x < 100; ++x) {
+      const uint16_t a = Pixel(x, y), b = Pixel(x + 100, y);
+      if (a == 0x1234) continue;
+      ++drawn;
+      colours.insert(a);
+      EXPECT_EQ(depth_[static_cast<size_t>(y * kTW + x)], 0xFFFF) << "as far as a cleared pixel";
+      EXPECT_NE(a, grid) << "no grid beyond the lot";
+      const uint32_t rgb = tova::ConvertDisplayToRGB(a, tova::PixelPipelineKind());
+      green += ((rgb >> 8) & 255) > ((rgb >> 16) & 255) && ((rgb >> 8) & 255) > (rgb & 255);
+      differ += a != b;
+    }
+  EXPECT_GT(drawn, 900) << "a whole diamond at zoom 2";
+  EXPECT_GT(green, drawn * 9 / 10);
+  EXPECT_GT(colours.size(), 6u) << "blades over the dithered fill";
+  EXPECT_GT(differ, 20) << "another seed, other blades";
+}
+
+TEST_F(TerrainTest, ALineRendererDrawsNothingBeyondTheLot) {
+  cTerrain terrain(&world_);
+  ASSERT_TRUE(terrain.Install(std::make_unique<tova::cLineRender16>(&world_, 2, 3)));
+  terrain.BeginBeyond();
+  terrain.DrawBeyond(3, 3, 0, 100, 60, tova::TileCorners{}, 2);
+  EXPECT_EQ(colour_, std::vector<uint16_t>(kTW * kTH, 0x1234));
+}
+
 }  // namespace
