@@ -148,10 +148,18 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
   std::set<std::string> names;
   for (const artgen::CharacterTexture& t : artgen::CharacterTextures()) {
     names.insert(t.name);
-    // A starter suit the name fits (hands fit every hand suit).
-    const bool editor = t.name.ends_with("_plain");
-    if (!t.name.starts_with("hu_"))
-      EXPECT_NE(skins.find("suit " + t.name.substr(0, editor ? 9 : 6)), std::string::npos) << t.name;
+    // A starter suit the name fits: the game's name its first six letters,
+    // an offered one its first nine, a derived outfit's ("uf_filgt") the
+    // suit of its sex and letters ("nf_fit": the underwear goes on the
+    // swimwear's body). Hands fit every hand suit.
+    std::string suit;
+    if (t.name.ends_with("_plain"))
+      suit = t.name.substr(0, 9);
+    else if (t.name.starts_with("b") || t.name.starts_with("c"))
+      suit = t.name.substr(0, 6);
+    else if (!t.name.starts_with("hu") && !t.name.starts_with("gu"))
+      suit = (t.name.starts_with("u") ? "n" : t.name.substr(0, 1)) + t.name.substr(1, 4);
+    if (!suit.empty()) EXPECT_NE(skins.find("suit " + suit), std::string::npos) << t.name;
     const std::string bytes = tova_test::ReadBytes(folder.Path() / (t.name + ".bmp"));
     TextureImage read;
     ASSERT_EQ(ReadBmpTexture(bytes, TexturePixelFormat::Rgb565(), read), 0u) << t.name;
@@ -190,7 +198,13 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
   for (const char* key : {"lgt", "med", "drk"}) {
     for (const char* build : {"fa", "ma", "fc", "mc"}) {
       EXPECT_EQ(names.count(std::string("c001") + build + "_ro" + key + "_plain"), 1u) << build << key;
-      EXPECT_EQ(names.count(std::string("b001") + build + "_fi" + key + "_plain"), 1u) << build << key;
+      const bool child = build[1] == 'c';
+      const std::string letters = child ? "_ki" : "_fi";
+      EXPECT_EQ(names.count(std::string("b001") + build + letters + key + "_plain"), 1u) << build << key;
+      // What the looks editor derives from that choice: the swimwear (n),
+      // the underwear (u) and the uniform (f) of the sex and letters.
+      for (const char* outfit : {"n", "u", "f"})
+        EXPECT_EQ(names.count(outfit + std::string(1, build[0]) + letters + key), 1u) << outfit << build << key;
       // Swimwear, underwear and the uniform are never offered as clothes.
       for (const char* other : {"b002%s_sw", "b003%s_ba", "b004%s_un"}) {
         char editorName[16];
@@ -201,7 +215,10 @@ TEST(ArtgenSheets, CharacterTexturesAreTheSkinsTheLooksEditorOffers) {
         EXPECT_EQ(names.count(outfit + std::string(build) + "_" + key), 1u) << outfit << build << key;
     }
     EXPECT_EQ(names.count(std::string("hu_") + key), 1u) << key;
+    for (const char* shape : {"huao", "huap", "huac"})
+      EXPECT_EQ(names.count(shape + std::string(key)), 1u) << shape << key;
   }
+  EXPECT_EQ(names.count("guao"), 1u) << "the uniform's gloves";
   // The face (the front is the picture's middle): hair above, skin below
   // it, both eyes white either side of the middle.
   const platform::Image head = artgen::CharacterTextures().front().image;

@@ -106,7 +106,9 @@ TEST_F(CharacterContentTest, ThePeopleFindEverySkillAndSuitOfTheTemplate) {
     }
     EXPECT_EQ(anchors, 2);
     const std::vector<std::string> suits = TemplateSuits();
-    EXPECT_EQ(suits.size(), 21u);
+    // Body, head, the two barefoot outfits, three hand kinds, the uniform
+    // and its gloves; three suits of the animations; the censor.
+    EXPECT_EQ(suits.size(), 17u);
     for (const std::string& suit : suits) EXPECT_TRUE(library->HasSuit(suit)) << suit;
 
     auto* real = static_cast<CharacterLibrary*>(GetCharacterDataManager());

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/TovaWindowScriptTest.h"
+#include "ui/graphics/KoralImageFile.h"
 
 namespace {
 
@@ -252,6 +255,50 @@ TEST_F(TovaDesignCharacter, OnlyEverydayClothesAreOffered) {
         EXPECT_TRUE(ListedWindow(played->run.out, "headnext")) << "the heads still cycle";
         EXPECT_FALSE(ListedWindow(played->run.out, "bodynext")) << played->run.out;
         EXPECT_FALSE(ListedWindow(played->run.out, "bodyprev"));
+    }
+}
+
+// A person made here has hands in the tone chosen: the web pages' picture
+// of each new member, in the pages' fixed pose, shows below the head what
+// the picture of a starter person of the same build and tone shows (the
+// same clothes), hands and all: a light-skinned woman as Ann, a
+// dark-skinned man as Bert.
+TEST_F(TovaDesignCharacter, ANewPersonHasHandsOfItsToneAsAStarterPersonHas) {
+    // Ann (light, a woman) is the first member made; a second, dark man.
+    const std::string steps =
+        "press sex1\nticks 5\npress skin0\nticks 5\nanswer 4\npress done\nticks 5\n"
+        "press new-member\nticks 5\nchar Abe\nticks 5\npress sex0\nticks 5\npress skin2\nticks 5\n"
+        "answer 4\npress done\nticks 5\nanswer 3\npress done\nticks 5\npress cancel\nticks 5\n"
+        "answer 4\npress toolweb\nticks 200\n";
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "in a window" : "headless");
+        ASSERT_TRUE(Play(steps, window, "hands"));
+        const std::filesystem::path pages = DataRootInUse() / "UserData" / "Web Pages";
+        for (const char* member : {"family1_full.jpg", "family2_full.jpg"}) {
+            SCOPED_TRACE(member);
+            KoralImage mine, starter;
+            std::string error;
+            ASSERT_TRUE(ReadCodecImage((pages / "Baker" / "FamilyGFX" / member).string(), mine, &error)) << error;
+            ASSERT_TRUE(ReadCodecImage((pages / "Smith_1_Vux_Lane" / "FamilyGFX" / member).string(), starter, &error))
+                << error;
+            ASSERT_EQ(mine.width, starter.width);
+            ASSERT_EQ(mine.height, starter.height);
+            // Below the heads (their hair differs) to the feet.
+            int32_t drawn = 0, differ = 0;
+            for (int32_t y = mine.height * 3 / 10; y < mine.height; ++y)
+                for (int32_t x = 0; x < mine.width; ++x) {
+                    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(mine.width) + static_cast<size_t>(x);
+                    const uint32_t a = mine.pixels[at], b = starter.pixels[at];
+                    int32_t most = 0;
+                    for (int shift : {0, 8, 16})
+                        most = std::max(most, std::abs(static_cast<int32_t>((a >> shift) & 0xFF) -
+                                                       static_cast<int32_t>((b >> shift) & 0xFF)));
+                    differ += most > 8;
+                    drawn += (a & 0xFF) < 160;  // the page's white behind, the person darker
+                }
+            EXPECT_GT(drawn, 500) << "a body is drawn";
+            EXPECT_EQ(differ, 0);
+        }
     }
 }
 

@@ -292,6 +292,17 @@ platform::Image PaintAtlas(const CharacterBuild& b, const CharacterTone& tone, O
   return image;
 }
 
+// The looks editor's names of the outfits a person wears for what they are
+// for: a letter for the outfit (N the swimwear, U the underwear, F the
+// uniform), the sex letter, the three letters after the first six of the
+// everyday suit's name ("_fi" a grown-up's, "_ki" a child's) and the skin
+// key. The swimwear and underwear share the "n" suit, the uniform has its
+// own "f" suit.
+std::string OutfitEditorName(Outfit outfit, const CharacterBuild& b, const char* key) {
+  const char lead = outfit == Outfit::Swim ? 'n' : outfit == Outfit::Bare ? 'u' : 'f';
+  return std::string(1, lead) + (b.female ? "f" : "m") + (b.child ? "_ki" : "_fi") + key;
+}
+
 }  // namespace
 
 std::vector<CharacterTexture> CharacterTextures() {
@@ -303,22 +314,33 @@ std::vector<CharacterTexture> CharacterTextures() {
       // the editor's name is the offer of a head or everyday clothes.
       const std::string head = std::string("c001") + b.id;
       const platform::Image face = PaintHead(b, tone, kHeads[0]);
-      textures.push_back({head + "_ro" + tone.key + "_plain", face});
+      textures.push_back({head + "_ro" + tone.key + "_plain", face, true});
       textures.push_back({head + "_" + tone.key, face});
       for (const OutfitName& o : kOutfits) {
         const std::string body = "b00" + std::to_string(static_cast<int>(o.outfit)) + b.id;
         const platform::Image atlas = PaintAtlas(b, tone, o.outfit);
-        // Only everyday clothes carry the editor's name: swimwear, underwear
-        // and the uniform are worn for what they are for, never chosen as
-        // a person's clothes.
+        // Only everyday clothes carry the offered name (a child's is
+        // "b001fc_kid", so that what the editor derives from it is a
+        // child's): swimwear, underwear and the uniform are worn for what
+        // they are for, never chosen as a person's clothes, and carry the
+        // names the editor derives from the everyday suit.
         if (o.outfit == Outfit::Everyday)
-          textures.push_back({body + "_" + std::string(o.suit).substr(0, 2) + tone.key + "_plain", atlas});
+          textures.push_back({body + (b.child ? "_ki" : "_fi") + tone.key + "_plain", atlas, true});
+        else
+          textures.push_back({OutfitEditorName(o.outfit, b, tone.key), atlas, true});
         textures.push_back({body + "_" + tone.key, atlas});
       }
     }
-    textures.push_back({std::string("hu_") + tone.key, PaintHand(tone.skin, false)});
+    const platform::Image hand = PaintHand(tone.skin, false);
+    textures.push_back({std::string("hu_") + tone.key, hand});
+    // The editor's names of a hand for either side and any person: the
+    // shape's letter (O open, P pointing, C closed) and the skin key.
+    for (const char* shape : {"huao", "huap", "huac"}) textures.push_back({shape + std::string(tone.key), hand, true});
   }
-  textures.push_back({"hu_glove", PaintHand(0xF0F0F0, true)});
+  const platform::Image glove = PaintHand(0xF0F0F0, true);
+  textures.push_back({"hu_glove", glove});
+  // The uniform's hands: "g", then as a hand, in every skin tone.
+  textures.push_back({"guao", glove, true});
   // The other heads, after the first one's pictures: each build in each
   // skin tone, named as the first head's are.
   for (const HeadLook& look : kHeads) {
@@ -327,7 +349,7 @@ std::vector<CharacterTexture> CharacterTextures() {
       for (const CharacterTone& tone : kCharacterTones) {
         const std::string head = "c00" + std::to_string(look.number) + b.id;
         const platform::Image face = PaintHead(b, tone, look);
-        textures.push_back({head + "_" + std::string(look.word).substr(0, 2) + tone.key + "_plain", face});
+        textures.push_back({head + "_" + std::string(look.word).substr(0, 2) + tone.key + "_plain", face, true});
         textures.push_back({head + "_" + tone.key, face});
       }
   }
@@ -356,7 +378,7 @@ platform::Image CharacterTextureSheet() {
   std::vector<const CharacterTexture*> shown;
   const std::vector<CharacterTexture> textures = CharacterTextures();
   for (const CharacterTexture& t : textures)
-    if (t.name.find("_plain") == std::string::npos) shown.push_back(&t);
+    if (!t.alias) shown.push_back(&t);
   const int32_t cell = kAtlasSize * kScale + kGap;
   const auto rows = static_cast<int32_t>((shown.size() + kPerRow - 1) / kPerRow);
   platform::Image sheet = MakePicture(kGap + kPerRow * cell, kGap + rows * cell);

@@ -4,9 +4,10 @@
 // outfit (everyday, swimwear, underwear, formal) laid out as the figures'
 // atlas (tools/contentc/CharacterFigures.h): cloth with seams, folds and
 // hems, skin where it shows; and the hands. Written as 24-bit BMP textures
-// under the names the game's suits use (b001fa_lgt) and, for heads and
-// everyday clothes, again under those the editor matches and so offers
-// (the suit's first nine letters, the skin key, "_plain").
+// under the names the game's suits use (b001fa_lgt) and again under those
+// the looks editor matches: for heads and everyday clothes the names it
+// offers (the suit's first nine letters, the skin key, "_plain"), for the
+// other outfits and the hands those it derives from the person's choice.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ namespace artgen {
 struct CharacterTexture {
   std::string name;  // the texture's name in the data root's Textures/
   platform::Image image;
+  bool alias = false;  // another name of a picture also listed under its own
 };
 
 std::vector<CharacterTexture> CharacterTextures();
