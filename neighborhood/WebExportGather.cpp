@@ -123,17 +123,21 @@ bool GatherWebFamily(tova::Neighborhood& hood, PersonTable& people, int32_t numb
         WebMemberFacts& m = out.members.emplace_back();
         GatherWebMember(people, index, m);
     }
-    if (auto* album = dynamic_cast<cScrapbook*>(&family->GetAlbum(neighborhoodFolder))) {
-        for (int32_t p = 0; p < album->GetPageCount(); ++p) {
-            const ScrapbookPage* page = album->PageAt(p);
-            if (!page) continue;
-            album->SetCurrentPage(p);
-            WebAlbumPage& out_page = out.album.emplace_back();
-            if (const std::string* text = album->GetCurrentDescription()) out_page.caption = *text;
-            if (const std::string* path = album->GetCurrentPicturePath()) out_page.picture = *path;
-        }
-    }
+    if (auto* album = dynamic_cast<cScrapbook*>(&family->GetAlbum(neighborhoodFolder))) GatherWebAlbum(*album, out.album);
     return true;
+}
+
+void GatherWebAlbum(cScrapbook& album, std::vector<WebAlbumPage>& out) {
+    // The pages want each caption and the picture's file, never the decoded
+    // picture: reading every page whole would hold all of the album's
+    // pictures in memory at once.
+    out.reserve(out.size() + static_cast<size_t>(album.GetPageCount()));
+    for (int32_t p = 0; p < album.GetPageCount(); ++p) {
+        album.SetCurrentPage(p);
+        WebAlbumPage& out_page = out.emplace_back();
+        out_page.caption = album.GetCurrentCaption();
+        if (const std::string* path = album.GetCurrentPicturePath()) out_page.picture = *path;
+    }
 }
 
 std::vector<WebFamilyEntry> GatherWebNeighborhood(tova::Neighborhood& hood, std::array<bool, 10>& housed) {

@@ -12,6 +12,7 @@
 #include "neighborhood/WebExport.h"
 
 class PersonTable;
+class cScrapbook;
 namespace tova {
 class House;
 class Neighborhood;
@@ -25,6 +26,9 @@ bool LoadWebWords(WebWords& words);
 // loaded lot's house when it is this family's, else null (no ratings).
 bool GatherWebFamily(tova::Neighborhood& hood, PersonTable& people, int32_t number, tova::House* house,
                      int32_t days, const std::string& neighborhoodFolder, WebFamilyFacts& out);
+
+// Each page of the album in order: its caption and its picture file.
+void GatherWebAlbum(cScrapbook& album, std::vector<WebAlbumPage>& out);
 
 // The file names of the catalogue's objects of kinds 2 and 3 that are in
 // use on the loaded lot, in catalogue order.

@@ -70,17 +70,23 @@ const std::string& ScrapbookPage::DefaultDescription() {
     return text;
 }
 
-bool ScrapbookPage::Load() {
-    SetPicture(nullptr);
-    description.clear();
-    if (state != kOnDisk) return false;
+bool ScrapbookPage::ReadDescription(std::string& out) const {
+    out.clear();
     std::ifstream in(platform::ResolvePath(textPath), std::ios::binary);
     if (!in) return false;
     std::stringstream bytes;
     bytes << in.rdbuf();
     // Text mode: CR LF on disk is one line feed in memory.
     for (const char c : bytes.str())
-        if (c != '\r') description += c;
+        if (c != '\r') out += c;
+    return true;
+}
+
+bool ScrapbookPage::Load() {
+    SetPicture(nullptr);
+    description.clear();
+    if (state != kOnDisk) return false;
+    if (!ReadDescription(description)) return false;
     CodecImage image = LoadCodecImage(platform::ResolvePath(picturePath));
     if (image.alphaMask != nullptr) image.alphaMask->Release();
     if (image.image == nullptr) return false;
@@ -181,6 +187,15 @@ const std::string* cScrapbook::GetCurrentDescription() {
     ScrapbookPage& page = *mPages[static_cast<size_t>(mnCurrent)];
     if (page.state == ScrapbookPage::kOnDisk) page.Load();
     return &page.description;
+}
+
+std::string cScrapbook::GetCurrentCaption() const {
+    if (mPages.empty()) return {};
+    const ScrapbookPage& page = *mPages[static_cast<size_t>(mnCurrent)];
+    if (page.state != ScrapbookPage::kOnDisk) return page.description;
+    std::string text;
+    page.ReadDescription(text);
+    return text;
 }
 
 const std::string* cScrapbook::GetCurrentPicturePath() const {

@@ -27,6 +27,9 @@ public:
 
     // Reads a page that is on disk: true when text and picture were read.
     bool Load();
+    // The description of a page on disk read from its text file alone (the
+    // picture stays unread and the page on disk); false when unreadable.
+    bool ReadDescription(std::string& out) const;
     // Writes a changed or new page; true for other states.
     bool Save();
     // Takes a counted reference (the previous picture is released).
@@ -69,6 +72,9 @@ public:
     cGZBuffer* GetCurrentPicture() override;
     const std::string* GetCurrentDescription() override;
     const std::string* GetCurrentPicturePath() const;
+    // The current page's description without reading its picture: what a
+    // page list needs of every page (empty without pages).
+    std::string GetCurrentCaption() const;
     // Deletes the current page and its files.
     void DeleteCurrentPage() override;
     bool SaveAll() override;

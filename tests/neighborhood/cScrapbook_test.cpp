@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "neighborhood/CodecImage.h"
+#include "neighborhood/WebExportGather.h"
 #include "neighborhood/cScrapbook.h"
 #include "support/ScratchDir.h"
 #include "ui/graphics/KoralImageFile.h"
@@ -91,6 +92,30 @@ TEST_F(ScrapbookFolder, APageIsReadWhenFirstShownWithLineFeedsInMemory) {
     EXPECT_TRUE(album->SaveAll());
     EXPECT_EQ(ReadBytes(mDir / "Smith_1_0003.txt"), "first\r\nsecond");
     EXPECT_EQ(*Open("Smith_1")->GetCurrentDescription(), "first\nsecond");
+}
+
+TEST_F(ScrapbookFolder, TheWebPagesTakeEachCaptionAndPictureFileWithoutReadingAnyPicture) {
+    auto album = Open("Smith_1");
+    album->SetCurrentPage(2);
+    album->SetPageDescription("seven, edited");
+    std::vector<WebAlbumPage> pages;
+    GatherWebAlbum(*album, pages);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].caption, "three\nlines");
+    EXPECT_EQ(pages[1].caption, "five");
+    EXPECT_EQ(pages[2].caption, "seven, edited");
+    EXPECT_EQ(fs::path(pages[0].picture).filename(), "Smith_1_0003.jpg");
+    EXPECT_EQ(fs::path(pages[1].picture).filename(), "SMITH_1_0005.JPG");
+    // Decoding every picture only to name its file would hold the whole
+    // album in memory: the pages stay on disk, unread.
+    for (int32_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(album->PageAt(p)->state, ScrapbookPage::kOnDisk) << p;
+        EXPECT_EQ(album->PageAt(p)->picture, nullptr) << p;
+    }
+    // Shown afterwards, a page is read whole as before.
+    album->SetCurrentPage(1);
+    EXPECT_NE(album->GetCurrentPicture(), nullptr);
+    EXPECT_EQ(*album->GetCurrentDescription(), "five");
 }
 
 TEST_F(ScrapbookFolder, TheNextSnapshotTakesTheNumberAfterTheHighest) {
