@@ -12,7 +12,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
         {"clock"}, {"simticks"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
         {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"objectpoint", "ID"}, {"viewcentre"}, {"viewpicture"}, {"balloon", "ID"}, {"balloons"},
-        {"tooltip"}, {"viewcursor"}, {"redrawn"}, {"screenpicture", "ROW"},
+        {"tooltip"}, {"viewcursor"}, {"framerate"}, {"redrawn"}, {"screenpicture", "ROW"},
         // Build mode: what stands on the lot.
         {"walls"}, {"pool"}, {"ground"}, {"builditems"},
         // Live mode: people and their actions.

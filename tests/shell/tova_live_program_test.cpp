@@ -17,6 +17,7 @@
 #include "platform/PngFile.h"
 #include "support/GoldenImage.h"
 #include "support/TovaScriptTest.h"
+#include "support/TovaWindowScriptTest.h"
 
 namespace {
 
@@ -314,3 +315,31 @@ TEST_F(TovaLiveProgram, TShowsTheFrameRateTextAndASecondTHidesIt) {
     EXPECT_GT(letters, 20) << "no light letters in the frame-rate corner";
     EXPECT_EQ(changed(frames[0], frames[2], nullptr), 0);
 }
+
+namespace {
+
+class TovaFrameRateLabel : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {};
+
+// The label's number, a second of play after `t`: frames over the game's
+// clock, which a script moves by its own step, so any machine reads a rate
+// above nothing; hidden again, the label says nothing.
+TEST_P(TovaFrameRateLabel, ShowsARateAboveNothingOnceASecondOfPlayHasPassed) {
+    const tova_test::ProgramRun run =
+        Play(GetParam(), "ticks 10\nprint framerate\nchar t\nticks 2\nprint framerate\nticks 150\nprint framerate\n"
+                         "char t\nticks 2\nprint framerate\n",
+             {"-house:5"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> texts = LinesStartingWith(run.out, "state framerate ");
+    ASSERT_EQ(texts.size(), 4u) << run.out;
+    EXPECT_EQ(texts[0], "state framerate none");
+    EXPECT_EQ(texts[1], "state framerate \"Unknown\"") << "no second has passed yet";
+    double rate = 0;
+    ASSERT_EQ(std::sscanf(texts[2].c_str(), "state framerate \"FPS: %lf\"", &rate), 1) << texts[2];
+    EXPECT_GT(rate, 0.0) << texts[2];
+    EXPECT_EQ(texts[3], "state framerate none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, TovaFrameRateLabel, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Window" : "Headless"; });
+
+}  // namespace
