@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "shell/CPState.h"
 #include "shell/ConsoleCommands.h"
 #include "shell/ScriptNamedWindows.h"
+#include "shell/ScriptPrintNames.h"
 #include "shell/ScriptSoundPrints.h"
 #include "shell/ScriptedRun.h"
 #include "shell/cDDDTovaView.h"
@@ -223,6 +225,31 @@ void AddListen(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
     });
 }
 
+// `change NAME [MAX]`: frames until `print NAME` gives another value than
+// the script's last `print NAME` (with none before, than as the line
+// began): the funds button shows new funds once its flash's first phase is
+// over, or at once in its second. None in MAX frames (1000) ends the script
+// with exit code 2.
+void AddChange(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
+    const int line = s.line;
+    const std::string name = s.words[0];
+    const int32_t most = s.words.size() > 1 ? std::stoi(s.words[1]) : 1000;
+    struct Watch {
+        std::optional<std::string> first;
+        int32_t frames = 0;
+    };
+    auto watch = std::make_shared<Watch>();
+    p.AddWait([line, name, most, watch, &run] {
+        const std::string now = run.PrintValue(name);
+        if (!watch->first) watch->first = run.LastPrinted(name).value_or(now);
+        if (now != *watch->first) return false;
+        if (++watch->frames <= most) return true;
+        std::cerr << "script:" << line << ": " << name << " did not change\n";
+        run.Fail();
+        return false;
+    });
+}
+
 // `hover NAME` rests the pointer on the middle of a named window; `press
 // NAME` clicks it, or live mode's pie menu entry "pie<N>" while it shows.
 void AddHoverOrPress(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
@@ -265,6 +292,11 @@ InputScriptVerbs ScriptExtraVerbs() {
              return w.size() == 1 && (w[0] == "day" || IsWholeNumber(w[0])) ? "" : "expected day or N";
          }},
         {"listen", number("expected N")},
+        {"change", [](const std::vector<std::string>& w) {
+             return !w.empty() && w.size() <= 2 && IsScriptPrintName(w[0]) && (w.size() == 1 || IsWholeNumber(w[1]))
+                        ? ""
+                        : "expected a print name [MAX]";
+         }},
         {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
         {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
         {"movein", number("expected FAMILY")},
@@ -281,6 +313,7 @@ void AddScriptExtraLine(const InputStep& s, InputScriptPlayer& p, ScriptedRun& r
     else if (s.text == "answer" || s.text == "close") AddAnswerOrClose(s, p);
     else if (s.text == "run") AddRun(s, p, run);
     else if (s.text == "listen") AddListen(s, p, run);
+    else if (s.text == "change") AddChange(s, p, run);
     else if (s.text == "console") {
         std::string line;
         for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;

@@ -107,6 +107,17 @@ void ScriptedRun::InstallDisplay() {
 }
 
 // The program's print names; the game's values come from its print table.
+std::string ScriptedRun::PrintValue(const std::string& name) {
+    cTovaApp* app = cTovaApp::Get();
+    const std::string value = app != nullptr ? ScriptGamePrint(*app, name, mActions, mResidents) : std::string();
+    return value.empty() ? "unknown" : value;
+}
+
+std::optional<std::string> ScriptedRun::LastPrinted(const std::string& name) const {
+    const auto found = mLastPrinted.find(name);
+    return found != mLastPrinted.end() ? std::optional<std::string>(found->second) : std::nullopt;
+}
+
 void ScriptedRun::PrintState(const std::string& name) {
     cTovaApp* app = cTovaApp::Get();
     if (!app) return;
@@ -119,9 +130,11 @@ void ScriptedRun::PrintState(const std::string& name) {
                                                : name == "persons" ? family_screens::DescribePersons()
                                                                    : family_screens::DescribeLotFamily(app->CurrentLot());
         for (const std::string& line : lines) Say(line);
-    } else if (const std::string game = ScriptGamePrint(*app, name, mActions, mResidents); !game.empty())
-        Say("state " + name + " " + game);
-    else Say("state " + name + " unknown");
+    } else {
+        const std::string value = PrintValue(name);
+        mLastPrinted[name] = value;
+        Say("state " + name + " " + value);
+    }
 }
 
 void ScriptedRun::InstallPlayer() {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -72,6 +74,10 @@ public:
     cSoundServiceHost* OfflineSound() { return mpOfflineSound.get(); }
     // A line that cannot be played: the game ends with exit code 2.
     void Fail();
+    // What `print NAME` gives of the game now ("unknown" for none), and
+    // what the script's last `print NAME` gave (none before it).
+    std::string PrintValue(const std::string& name);
+    std::optional<std::string> LastPrinted(const std::string& name) const;
     // The actions people start and how the residents live, watched frame by frame.
     void WatchActions(cTovaApp& app);
 
@@ -90,6 +96,7 @@ private:
     bool mbFailed = false;
     LiveActionWatch mActions;
     ResidentsWatch mResidents;
+    std::map<std::string, std::string> mLastPrinted;
     std::unique_ptr<cSoundServiceHost> mpOfflineSound;
     InputScriptPlayer mPlayer;
     // The prints a script opens with, shown before its first frame runs.

@@ -152,12 +152,14 @@ TEST_P(TovaBuildKeys, EveryWallpaperItemCostsItsCataloguePriceAndUndoGivesItBack
         items += "print builditems\n";
         for (int item = 0; item < kPerPage; ++item)
             items += "press build" + std::to_string(item) +
-                     "\nticks 3\ntilemove 6 18\nticks 3\nhold shift\ntileclick 5 17\nrelease shift\nticks 60\n"
-                     "print funds\npress undo\nticks 30\nprint funds\n";
+                     "\nticks 3\ntilemove 6 18\nticks 3\nhold shift\ntileclick 5 17\nrelease shift\nchange funds\n"
+                     "print funds\npress undo\nchange funds\nprint funds\n";
         items += "char x\nticks 3\n";
     }
+    // The funds button shows a change once its flash's first phase is
+    // over: each print waits for the shown funds to change.
     const Outcome out = Play("tool70", "build0",
-                             "hold shift\ntiledrag 3 15 8 20\nrelease shift\nticks 30\npress tool73\nticks 3\n"
+                             "hold shift\ntiledrag 3 15 8 20\nrelease shift\nchange funds\npress tool73\nticks 3\n"
                              "print funds\n" + items);
     tova::WallpaperCatalog catalogue;
     ASSERT_TRUE(catalogue.Load(DataRootInUse().string()));

@@ -457,6 +457,32 @@ TEST_F(TovaProgram, RunTakesADayOrAFrameCount) {
     }
 }
 
+// `change` waits for what the screen shows: the clock's text a game minute
+// on, at once as it changes (the frames before it are the wait's), and a
+// wait for a value that stays ends the script.
+TEST_F(TovaProgram, ChangeWaitsForAPrintsValueToChange) {
+    const ProgramRun run = Run("ticks 5\nprint clock\nchange clock\nprint clock\nprint simticks\nchange clock\n"
+                               "print clock\nprint simticks\n",
+                               {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> clocks = LinesStartingWith(run.out, "state clock ");
+    ASSERT_EQ(clocks.size(), 3u) << run.out;
+    EXPECT_NE(clocks[1], clocks[0]) << run.out;
+    EXPECT_NE(clocks[2], clocks[1]) << run.out;
+    const std::vector<std::string> ticks = LinesStartingWith(run.out, "state simticks ");
+    ASSERT_EQ(ticks.size(), 2u) << run.out;
+    EXPECT_GT(std::stoi(ticks[1].substr(15)), std::stoi(ticks[0].substr(15))) << run.out;
+
+    const ProgramRun still = Run("ticks 5\nprint lot\nchange lot 50\nprint lot\n", {"-house:1"});
+    EXPECT_EQ(still.code, 2);
+    EXPECT_NE(still.err.find("script:3: lot did not change"), std::string::npos) << still.err;
+    for (const char* wrong : {"change\n", "change clokc\n", "change clock x\n", "change clock 5 6\n"}) {
+        const ProgramRun bad = Run(wrong, {"-house:1"});
+        EXPECT_EQ(bad.code, 2) << wrong;
+        EXPECT_NE(bad.err.find("script:1: expected a print name [MAX]"), std::string::npos) << wrong << bad.err;
+    }
+}
+
 // Frames played undrawn are the same game as drawn ones: the same ticks and
 // state, the same person on the same tile doing the same thing. The run's
 // line takes a frame of its own before its undrawn ones, as a console line

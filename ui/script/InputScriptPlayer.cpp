@@ -9,7 +9,7 @@
 #include "platform/MessageQueue.h"
 
 void InputScriptPlayer::AddFrames(int32_t frames) {
-    for (int32_t i = 0; i < frames; ++i) mActions.push_back({[] {}, false, true});
+    for (int32_t i = 0; i < frames; ++i) mActions.push_back({[] {}, false, true, {}});
 }
 
 void InputScriptPlayer::AddClickAt(std::function<std::pair<int32_t, int32_t>()> point) {
@@ -91,9 +91,11 @@ void InputScriptPlayer::OnFrame() {
     while (mNext < mActions.size() && mActions[mNext].isPrint) mPendingPrints.push_back(mActions[mNext++].run);
     if (!mPendingPrints.empty()) return;
     if (mNext < mActions.size()) {
-        const Step& step = mActions[mNext++];
-        if (!step.idle && mBeforeInput) mBeforeInput();
-        step.run();
+        // By place, not by reference: a step may add steps.
+        const size_t at = mNext++;
+        if (!mActions[at].idle && mBeforeInput) mBeforeInput();
+        mActions[at].run();
+        if (mActions[at].again && mActions[at].again()) mNext = at;
         return;
     }
     if (!mbQuitting) platform::MessageQueue::Current()->PostQuit(0);

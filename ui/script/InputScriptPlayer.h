@@ -37,11 +37,14 @@ public:
 
     void Add(const InputStep& step);
     // One frame that runs `event`.
-    void AddEvent(Action event) { mActions.push_back({std::move(event), false}); }
+    void AddEvent(Action event) { mActions.push_back({std::move(event), false, false, {}}); }
     // Runs `print` at the start of the next frame, as print does.
-    void AddPrint(Action print) { mActions.push_back({std::move(print), true}); }
+    void AddPrint(Action print) { mActions.push_back({std::move(print), true, false, {}}); }
     // `frames` frames without input.
     void AddFrames(int32_t frames);
+    // Frames without input, one more each time `again` (asked at the end of
+    // each) says so: a wait that ends on an event rather than a count.
+    void AddWait(std::function<bool()> again) { mActions.push_back({[] {}, false, true, std::move(again)}); }
     // A left click: move, press, release, each a frame; the point is asked
     // for when the move goes out.
     void AddClickAt(std::function<std::pair<int32_t, int32_t>()> point);
@@ -56,6 +59,7 @@ private:
         Action run;
         bool isPrint = false;
         bool idle = false;
+        std::function<bool()> again;
     };
 
     platform::HostWindow& mHost;
