@@ -105,6 +105,11 @@ class cColorSwatch : public cGouraudSwatch {
   const int32_t* TileColorIndices() const { return mTileColours; }
   uint16_t GetSeed(int32_t x, int32_t y) const;
 
+ protected:
+  // Every level tile of a lawn carries the grid-cell bit: raised, each
+  // tile's two corners would stripe the grass tile by tile.
+  bool RaisesMarkedTiles() const override { return false; }
+
  private:
   void BuildTables();
   void Gradient(std::vector<uint16_t>& table, size_t at, uint32_t from, uint32_t to) const;

@@ -133,7 +133,7 @@ void cGouraudSwatch::BuildGrid() {
       cell = (cell & 0xFF00u) | byte1(a, b + 1) | byte1(a + 1, b) << 16 | byte1(a + 1, b + 1) << 24;
     }
   c2DArray<uint8_t>* flags = mWorld->Flags(1);
-  if (flags == nullptr) return;
+  if (flags == nullptr || !RaisesMarkedTiles()) return;
   for (int32_t a = 0; a < size; ++a)
     for (int32_t b = 0; b < size; ++b) {
       if (!flags->Contains(a, b) || (flags->At(a, b) & kGouraudRaisedTile) == 0) continue;

@@ -61,6 +61,9 @@ class cGouraudSwatch : public cTerrainRenderer {
   void BuildGradient();
   void BuildGrid();
   void Fill(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom, const ShortRect& clip);
+  // Whether the tiles that carry the world's grid-cell bit are drawn with
+  // their top and right corners raised (see BuildGrid).
+  virtual bool RaisesMarkedTiles() const { return true; }
   // The corner brightness of world tile (x, y) as the view is turned.
   void TakeCorners(int32_t x, int32_t y);
 

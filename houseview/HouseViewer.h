@@ -307,6 +307,9 @@ class HouseViewer : public XViewer, public iHouseView {
   bool GetLevelGrid() const { return mLevelGrid; }
   void SetLevelGridHidden(std::function<bool()> hidden) { mLevelGridHidden = std::move(hidden); }
 
+  // The colour the static pass clears to: by the time of day, or the
+  // override a picture made with a key colour sets.
+  uint16_t BackgroundColour() const;
 
   // ---- roofs (HouseViewerRoofs.cpp) ----
   // Shown roofs are drawn by the static pass and stand every wall up.
@@ -486,6 +489,8 @@ class HouseViewer : public XViewer, public iHouseView {
   void ScrollDirty(int32_t dx, int32_t dy);
   void ClearRect(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const cRZRect& rect);
   void DrawLevelRows(const cRZRect& rect, int32_t level);
+  // The ground beyond the lot, in the clip rectangle, before the lot's rows.
+  void DrawSurroundings(const cRZRect& rect);
   // One object of the frame's draw list: where it stands on the screen and
   // the digest its draw had (a changed digest draws it again).
   struct ObjectDraw {
@@ -514,7 +519,6 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);
   void RunStep(const char* step, const std::function<void()>& body);
   void UseTarget(std::vector<uint16_t>& colour, std::vector<uint16_t>& depth, const ScreenRect& clip);
-  uint16_t BackgroundColour() const;
   uint32_t Corners(TileLocation viewTile) const;
 
   HouseViewerParts mParts;

@@ -246,6 +246,10 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
   context.settings.roofShown = mRoofsVisible;
   context.settings.levelGrid = mLevelGrid;
   context.settings.gridHidden = mLevelGridHidden && mLevelGridHidden();
+  // The ground rows draw the terrain; the storey rows after them go
+  // without it, else the map tiles' marks would land on the lawn and floors.
+  RowContext storeyContext = context;
+  storeyContext.settings.terrain = false;
   const ViewBounds& b = world.GetViewBounds();
   const int32_t s = mZoom + 1, hw = StepX();
   for (int32_t y = b.minY; y <= b.maxY; ++y)
@@ -272,7 +276,7 @@ void HouseViewer::DrawLevelRows(const cRZRect& rect, int32_t level) {
       row.screenStepX = hw;
       row.screenStepY = StepY();
       if (level == 1 && (mSwitches.terrain || mSwitches.floors)) GroundRowDrawer(context).DrawRow(row);
-      if (mSwitches.staticRows) StoreyRowDrawer(context).DrawRow(row);
+      if (mSwitches.staticRows) StoreyRowDrawer(storeyContext).DrawRow(row);
     }
 }
 
@@ -298,6 +302,7 @@ void HouseViewer::DrawStatic(const cRZRect& given) {
   wallManager.SetView(this);
   for (int32_t level = 1; level <= TopDrawnLevel(); ++level) {
     mDrawingLevel = level;
+    if (level == 1) DrawSurroundings(rect);
     DrawLevelRows(rect, level);
     if (mSwitches.walls) wallManager.DrawLevel(level, ScreenRect{rect.left, rect.top, rect.right, rect.bottom});
   }

@@ -529,7 +529,10 @@ TEST_F(HouseViewerLot, TheRowsTakeTheCutawayAndTheLevelGrid) {
   const TileLocation hidden = TileLocation::At(10, 7, 1), beside = TileLocation::At(9, 7, 1);
   world.SetTileFlags(hidden, static_cast<uint8_t>(world.GetTileFlags(hidden) | 0x20));
   view.Draw();
-  const uint16_t background = view.Picture()[0];  // the corner lies off the lot
+  // A tile left out shows the cleared background; the view's corner, off
+  // the lot, shows the ground round it instead.
+  const uint16_t background = view.BackgroundColour();
+  EXPECT_NE(view.Picture()[0], background) << "the ground carries on beyond the lot";
   EXPECT_NE(pixelAt(hidden), background) << "without the cutaway every tile is drawn";
   const uint16_t besideBefore = pixelAt(beside);
   view.SetCutaway(true);

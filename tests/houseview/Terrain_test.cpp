@@ -443,6 +443,22 @@ TEST_F(TerrainTest, BorderTilesBeginButAreNotDrawn) {
   EXPECT_EQ(colour_, std::vector<uint16_t>(kTW * kTH, 0x1234));
 }
 
+TEST_F(TerrainTest, LevelLawnTilesAreEvenlyLitAndOnlyTheGouraudRendererRaisesThem) {
+  // The world marks every level tile of the lot as able to carry building.
+  for (int32_t y = 1; y < 9; ++y)
+    for (int32_t x = 1; x < 9; ++x) world_.Flags(1)->At(x, y) |= 0x01;
+  tova::cColorSwatch grass(&world_);
+  ASSERT_TRUE(grass.Init());
+  tova::cGouraudSwatch gouraud(&world_);
+  ASSERT_TRUE(gouraud.Init());
+  const auto corner = [](uint32_t cell, int i) { return (cell >> (8 * i)) & 255; };
+  const uint32_t lawn = grass.GetCell(4, 4), marked = gouraud.GetCell(4, 4);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(corner(lawn, i), corner(lawn, 0)) << "corner " << i;
+  EXPECT_EQ(corner(marked, 1), std::min<uint32_t>(corner(marked, 0) + 64, 255));
+  EXPECT_EQ(corner(marked, 2), corner(marked, 1));
+  EXPECT_EQ(corner(marked, 3), corner(marked, 0));
+}
+
 TEST_F(TerrainTest, GroundBeyondTheLotIsTheLotsGrassBehindEverything) {
   world_.Grass().FillCells(60);
   world_.Grass().At(1, 1) = -128;  // a bare patch on the lot moves its mean a little
