@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,7 +81,11 @@ TEST_F(TovaLivePanelsProgram, TheMotiveBarsFollowTheSelectedPersonThroughADay) {
 
 // Each bar's caption names the motive whose value it shows: the bars of the
 // selected person after a day against the same person's motives as the
-// residents' line gives them, read in the same frame.
+// residents' line gives them, read in the same frame. The bars take their
+// values on the panel's periodic timer, before the frame's step, so a bar
+// may trail a motive that is moving (a sleeper's energy) by one sample: its
+// caption names the motive nearest its value, and that one lies within a
+// sample's move.
 TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
     const std::string png = (mScratch / "motives.png").string();
     const std::string out = Play("ticks 20\npress face0\nticks 40\nrun day\nprint motivecaptions\nprint motives\n"
@@ -108,6 +113,7 @@ TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
     std::istringstream names(captions[0]);
     const std::vector<int> shown = Numbers(bars[0]);
     ASSERT_EQ(shown.size(), 8u) << out;
+    constexpr int kOneSampleMove = 10;
     std::vector<std::string> seen;
     for (size_t bar = 0; bar < 8; ++bar) {
         std::string caption;
@@ -116,8 +122,11 @@ TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
         ASSERT_NE(field, fields.end()) << "bar " << bar << " is captioned " << caption;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), caption), 0) << caption << " twice: " << captions[0];
         seen.push_back(caption);
-        EXPECT_EQ(shown[bar], motives[static_cast<size_t>(field - fields.begin())])
-            << "the bar captioned " << caption << "\n" << out;
+        const int captioned = motives[static_cast<size_t>(field - fields.begin())];
+        EXPECT_LE(std::abs(shown[bar] - captioned), kOneSampleMove) << "the bar captioned " << caption << "\n" << out;
+        for (const int other : motives)
+            EXPECT_LE(std::abs(shown[bar] - captioned), std::abs(shown[bar] - other))
+                << "the bar captioned " << caption << " is nearer another motive\n" << out;
     }
     // The values differ enough that a caption over another motive's bar shows.
     std::vector<int> sorted = motives;

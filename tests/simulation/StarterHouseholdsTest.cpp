@@ -81,11 +81,13 @@ TEST_F(StarterHouseholds, ADaySplitAnywhereEndsAsTheUnbrokenDay) {
 
 // What simrun's lines tell of each person, hour by hour from the run's
 // start (each person's motives line opens its next hour): the actions it
-// started of its own, the step asides others' walks asked of it, the hours
-// in which it started a "Talk", and its four bodily needs as each hour
-// turned.
+// started of its own, the step asides others' walks asked of it (also by
+// the object of its last own action, where it stood in their way), the
+// hours in which it started a "Talk", and its four bodily needs as each
+// hour turned.
 struct Household {
   std::map<std::string, std::map<int, int>> ownPerHour, asidesPerHour;
+  std::map<std::string, std::map<std::pair<int, std::string>, int>> asidesPerHourAndObject;
   std::map<std::string, std::vector<std::array<int, 4>>> needs;  // hunger, energy, bladder, hygiene
   std::vector<int> talkHours;
 };
@@ -93,6 +95,7 @@ struct Household {
 Household ReadHousehold(const std::string& out) {
   Household h;
   std::map<std::string, int> hour;
+  std::map<std::string, std::string> lastObject;
   const std::regex motives("motives ([0-9]+) hunger (-?[0-9]+) comfort -?[0-9]+ hygiene (-?[0-9]+) bladder (-?[0-9]+) "
                            "energy (-?[0-9]+) .*");
   const std::regex action("action ([0-9]+) (.*) \"(.*)\"");
@@ -109,6 +112,11 @@ Household ReadHousehold(const std::string& out) {
     } else if (std::regex_match(line, m, action)) {
       const bool aside = m[3] == "*!Step aside";
       ++(aside ? h.asidesPerHour : h.ownPerHour)[m[1]][hour[m[1]]];
+      if (aside) {
+        ++h.asidesPerHourAndObject[m[1]][{hour[m[1]], lastObject[m[1]]}];
+      } else {
+        lastObject[m[1]] = m[2];
+      }
       if (m[3] == "Talk") h.talkHours.push_back(hour[m[1]]);
     }
   }
@@ -134,6 +142,7 @@ TEST_F(StarterHouseholds, ResidentsLiveThreeDaysMeetingTheirNeedsTalkingAndNever
   constexpr int kDays = 3;
   constexpr int kSecondDayHour3 = 17 + 3;
   constexpr int kMostAnHour = 10;
+  constexpr int kMostAsidesAnHourByOneObject = 2;
   constexpr int kLeastADay = 15;
   constexpr int kLongestLowNeed = 4;
   for (const auto& [family, name] : families) {
@@ -161,6 +170,14 @@ TEST_F(StarterHouseholds, ResidentsLiveThreeDaysMeetingTheirNeedsTalkingAndNever
         for (const auto& [hour, count] : asides->second) {
           EXPECT_LE(count, kMostAnHour) << name << ": person " << person << " stepped aside " << count
                                         << " times in hour " << hour;
+        }
+      }
+      const auto byObject = h.asidesPerHourAndObject.find(person);
+      if (byObject != h.asidesPerHourAndObject.end()) {
+        for (const auto& [at, count] : byObject->second) {
+          EXPECT_LE(count, kMostAsidesAnHourByOneObject)
+              << name << ": person " << person << " stepped aside " << count << " times in hour " << at.first
+              << " after its last own action at " << at.second;
         }
       }
       EXPECT_LE(LongestLowNeed(hours), kLongestLowNeed)
