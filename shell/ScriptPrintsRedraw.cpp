@@ -25,11 +25,8 @@ std::string DescribeRedrawn(cDDDTovaView& view) {
     const auto order = [](const cRZRect& a, const cRZRect& b) {
         return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
     };
-    const auto same = [](const cRZRect& a, const cRZRect& b) {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-    };
     std::sort(rects.begin(), rects.end(), order);
-    rects.erase(std::unique(rects.begin(), rects.end(), same), rects.end());
+    rects.erase(std::unique(rects.begin(), rects.end()), rects.end());
     std::string text;
     for (const cRZRect& r : rects)
         text += (text.empty() ? "" : ", ") + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
