@@ -5,10 +5,10 @@
 // through the 3D layer and the software device; BM_SkinnedPeopleLlvmpipe
 // skins the same way and draws the same vertices through Mesa's llvmpipe
 // (rasterising on the calling thread). BM_SkinnedPeople's "ratio" is its frame rate
-// over llvmpipe's, measured in the same run.
+// over llvmpipe's, measured in the same run, both in processor time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -245,17 +245,25 @@ private:
     Transform view_;
 };
 
-// Frames per second of llvmpipe on the scene, for the ratio.
+// Processor seconds of this program: both sides of the ratio draw on the
+// calling thread, and a machine shared with other work would otherwise
+// count its waits against whichever side was running.
+double ProcessorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Frames per processor second of llvmpipe on the scene, for the ratio,
+// after a first frame that compiles its shaders.
 double MesaFramesPerSecond(SkinnedPeople& scene) {
     SkinnedPeopleMesa mesa(scene);
     if (!mesa.ready) return 0;
+    scene.Pose(0);
+    mesa.Draw();
     constexpr int kFrames = 20;
-    const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames; ++f) {
+    const double start = ProcessorSeconds();
+    for (int f = 1; f <= kFrames; ++f) {
         scene.Pose(f * kFrameMs);
         mesa.Draw();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     return seconds > 0 ? kFrames / seconds : 0;
 }
 
@@ -267,13 +275,13 @@ void BM_SkinnedPeople(benchmark::State& state) {
     }
     const double mesaRate = MesaFramesPerSecond(scene);
     int32_t now = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     for (auto _ : state) {
         scene.Pose(now);
         scene.DrawOurs();
         now += kFrameMs;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     state.counters["vertices"] = static_cast<double>(scene.Vertices()) / kSkinnedBodies;
     state.counters["pixels"] = static_cast<double>(scene.PixelsOurs());
     if (mesaRate > 0 && seconds > 0) state.counters["ratio"] = (static_cast<double>(state.iterations()) / seconds) / mesaRate;

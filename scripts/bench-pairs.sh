@@ -18,6 +18,7 @@ pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRota
 pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
 pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'
 pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms|BM_RouteQualityStarterLots'
+pairs+='|BM_GameFrameEightPeople'
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "before: $(uptime)"
@@ -31,10 +32,17 @@ awk '
     cpu = $4; unit = $5
     if (unit == "ns") cpu /= 1e6; else if (unit == "us") cpu /= 1e3; else if (unit == "s") cpu *= 1e3
     ms[name] = cpu
+    # The median's counters, as name=value words after the time columns.
+    for (i = 6; i <= NF; ++i)
+      if (split($i, kv, "=") == 2) counter[name, kv[1]] = kv[2] + 0
   }
   function ratio(label, slow, fast, goal) {
     if ((slow in ms) && (fast in ms) && ms[fast] > 0)
       printf "%-62s %8.3f   goal %s\n", label, ms[slow] / ms[fast], goal
+  }
+  # A counter of a median against its goal.
+  function measure(label, name, key, goal) {
+    if ((name, key) in counter) printf "%-62s %8.3f   goal %s\n", label, counter[name, key], goal
   }
   END {
     print ""
@@ -42,15 +50,24 @@ awk '
     ratio("BM_Soft3DPeopleFrame vs BM_LlvmpipePeopleFrame", "BM_LlvmpipePeopleFrame", "BM_Soft3DPeopleFrame", ">= 4")
     ratio("BM_TarnRotateTranslate vs scalar", "BM_ScalarRotateTranslateBaseline", "BM_TarnRotateTranslate", ">= 2")
     ratio("BM_TarnRotateTranslateProject vs scalar", "BM_ScalarRotateTranslateProjectBaseline", "BM_TarnRotateTranslateProject", ">= 2")
-    ratio("BM_RoutePlanLargeLot vs BM_GridSearchLargeLot", "BM_GridSearchLargeLot", "BM_RoutePlanLargeLot", ">= 1")
+    ratio("BM_RoutePlanLargeLot vs BM_GridSearchLargeLot", "BM_GridSearchLargeLot", "BM_RoutePlanLargeLot", ">= 2")
     ratio("BM_RoomDetectionFullLot vs BM_RoomLabelBaseline", "BM_RoomLabelBaseline", "BM_RoomDetectionFullLot", ">= 0.125")
     ratio("BM_SpriteAlphaZShadeEachDraw vs BM_PixmanOver8888To565", "BM_PixmanOver8888To565", "BM_SpriteAlphaZShadeEachDraw", ">= 1")
     ratio("BM_MainViewStep vs BM_MainViewSimulatorFrameAlone", "BM_MainViewSimulatorFrameAlone", "BM_MainViewStep", "-")
     ratio("BM_GameFrame/800/600 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrame/800/600", "-")
+    ratio("BM_GameFrameEightPeople/panel:1 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrameEightPeople/panel:1", "-")
+    measure("BM_SkinnedPeople ratio (frame rate over llvmpipe)", "BM_SkinnedPeople", "ratio", ">= 4")
+    measure("BM_RouteQualityStarterLots worst_ratio", "BM_RouteQualityStarterLots", "worst_ratio", "<= 1.3")
+    measure("BM_RouteQualityStarterLots worst_furnished", "BM_RouteQualityStarterLots", "worst_furnished", "-")
+    measure("BM_RouteQualityRandomRooms worst_ratio", "BM_RouteQualityRandomRooms", "worst_ratio", "-")
     if ("BM_Soft3DPeopleFrame" in ms) printf "%-62s %8.3f   goal <= 2\n", "BM_Soft3DPeopleFrame (ms)", ms["BM_Soft3DPeopleFrame"]
     if ("BM_GameFrame/800/600" in ms) printf "%-62s %8.3f   goal <= 4\n", "BM_GameFrame/800/600 (ms)", ms["BM_GameFrame/800/600"]
     if ("BM_GameFrame/1024/768" in ms) printf "%-62s %8.3f   goal <= 6\n", "BM_GameFrame/1024/768 (ms)", ms["BM_GameFrame/1024/768"]
-    print "BM_SkinnedPeople: its counter ratio (goal >= 4); BM_SpriteAlphaZShadeEachDraw: counter vs_pixman;"
+    crowd = "BM_GameFrameEightPeople/panel:1"; bare = "BM_GameFrameEightPeople/panel:0"
+    if (crowd in ms) printf "%-62s %8.3f   goal <= 2\n", crowd " (ms)", ms[crowd]
+    if ((crowd in ms) && (bare in ms) && ms[crowd] > 0)
+      printf "%-62s %8.3f   goal -\n", "its control panel'"'"'s share (panel:1 - panel:0) / panel:1", (ms[crowd] - ms[bare]) / ms[crowd]
+    print "BM_SpriteAlphaZShadeEachDraw: counter vs_pixman;"
     print "BM_RouteQualityRandomRooms: worst_ratio and mean_ratio of route length to the grid search"
     print "BM_RouteQualityStarterLots: the same for walks across the starter houses (A* over walls and doors)"
   }' "$out"
