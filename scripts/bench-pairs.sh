@@ -32,7 +32,7 @@ awk '
     cpu = $4; unit = $5
     if (unit == "ns") cpu /= 1e6; else if (unit == "us") cpu /= 1e3; else if (unit == "s") cpu *= 1e3
     ms[name] = cpu
-    # The median's counters, as name=value words after the time columns.
+    # The counters of each median, as name=value words after its times.
     for (i = 6; i <= NF; ++i)
       if (split($i, kv, "=") == 2) counter[name, kv[1]] = kv[2] + 0
   }

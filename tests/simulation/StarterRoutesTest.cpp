@@ -12,6 +12,7 @@
 #include "gamedata/LotInterfaces.h"
 #include "simulation/ObjectModule.h"
 #include "support/CompileContent.h"
+#include "support/LotTileGrid.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 #include "world/HeadlessLot.h"
@@ -91,6 +92,47 @@ std::string StarterWallCrossed(const iLotWorld& world, double ax, double ay, dou
   return {};
 }
 
+// Every walked leg of the route keeps to its room's tiles and the lot, and
+// crosses no wall, nor puts the person's box over one; a room left through a
+// door names it.
+void ExpectLegsStayInTheirRooms(const iLotWorld& world, const StarterRouteRun& route, const std::string& out) {
+  const int32_t size = world.GetSize();
+  for (size_t b = 0; b < route.blocks.size(); ++b) {
+    const StarterRouteBlock& block = route.blocks[b];
+    EXPECT_EQ(block.portal, b + 1 < route.blocks.size()) << "a room left through a door names it\n" << out;
+    ASSERT_FALSE(block.walked.empty()) << out;
+    EXPECT_TRUE(block.facing) << "the walk's last point is the one it turns to face\n" << out;
+    for (size_t i = 0; i < block.walked.size(); ++i) {
+      const FinePoint a = block.walked[i];
+      const FinePoint b2 = block.walked[i + 1 < block.walked.size() ? i + 1 : i];
+      const double length = std::hypot(b2.x - a.x, b2.y - a.y);
+      const int steps = std::max(1, static_cast<int>(std::ceil(length * 4)));
+      double px = a.x, py = a.y;
+      for (int s = 0; s <= steps; ++s) {
+        const double x = a.x + (b2.x - a.x) * s / static_cast<double>(steps);
+        const double y = a.y + (b2.y - a.y) * s / static_cast<double>(steps);
+        const TileLocation tile = TileLocation::FromFine({static_cast<int32_t>(std::floor(x)),
+                                                          static_cast<int32_t>(std::floor(y))}, 1);
+        ASSERT_FALSE(tile.x < 1 || tile.y < 1 || tile.x >= size - 1 || tile.y >= size - 1)
+            << "(" << x << ", " << y << ") is off the lot\n" << out;
+        const int16_t room = world.GetRoomId(tile);
+        if (room != tova::kSplitTileRoom) {
+          ASSERT_EQ(room, block.room) << "(" << x << ", " << y << ") lies in another room\n" << out;
+        }
+        const std::string crossed = StarterWallCrossed(world, px, py, x, y, 1);
+        ASSERT_TRUE(crossed.empty()) << "the leg to (" << b2.x << ", " << b2.y << ") crosses the wall of " << crossed
+                                     << "\n" << out;
+        // The walk places the person at whole sixteenths and tests its box.
+        const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
+        ASSERT_EQ(world.RoutingTest({cx - kPersonHalf, cx + kPersonHalf, cy - kPersonHalf, cy + kPersonHalf}, 1), 0)
+            << "the person's box at (" << cx << ", " << cy << ") reaches over a wall\n" << out;
+        px = x;
+        py = y;
+      }
+    }
+  }
+}
+
 TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
   tova_test::ScratchDir dir;
   const std::string root = (dir / "data").string();
@@ -104,7 +146,6 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
   ASSERT_TRUE(headless.Load(house, error)) << error;
   const iLotWorld* world = headless.Module().GetWorld();
   ASSERT_NE(world, nullptr);
-  const int32_t size = world->GetSize();
 
   struct Case {
     const char* from;
@@ -133,41 +174,48 @@ TEST(StarterRoutes, EveryWalkedLegStaysInItsRoomAndOnTheLot) {
     const StarterRouteRun route = ParseStarterRoute(run.out);
     if (c.arrives) EXPECT_EQ(route.result, 0) << run.out;
     ASSERT_EQ(static_cast<int>(route.blocks.size()), c.rooms) << run.out;
-    for (size_t b = 0; b < route.blocks.size(); ++b) {
-      const StarterRouteBlock& block = route.blocks[b];
-      EXPECT_EQ(block.portal, b + 1 < route.blocks.size()) << "a room left through a door names it\n" << run.out;
-      ASSERT_FALSE(block.walked.empty()) << run.out;
-      EXPECT_TRUE(block.facing) << "the walk's last point is the one it turns to face\n" << run.out;
-      for (size_t i = 0; i < block.walked.size(); ++i) {
-        const FinePoint a = block.walked[i];
-        const FinePoint b2 = block.walked[i + 1 < block.walked.size() ? i + 1 : i];
-        const double length = std::hypot(b2.x - a.x, b2.y - a.y);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length * 4)));
-        double px = a.x, py = a.y;
-        for (int s = 0; s <= steps; ++s) {
-          const double x = a.x + (b2.x - a.x) * s / static_cast<double>(steps);
-          const double y = a.y + (b2.y - a.y) * s / static_cast<double>(steps);
-          const TileLocation tile = TileLocation::FromFine({static_cast<int32_t>(std::floor(x)),
-                                                            static_cast<int32_t>(std::floor(y))}, 1);
-          ASSERT_FALSE(tile.x < 1 || tile.y < 1 || tile.x >= size - 1 || tile.y >= size - 1)
-              << "(" << x << ", " << y << ") is off the lot\n" << run.out;
-          const int16_t room = world->GetRoomId(tile);
-          if (room != tova::kSplitTileRoom) {
-            ASSERT_EQ(room, block.room) << "(" << x << ", " << y << ") lies in another room\n" << run.out;
-          }
-          const std::string crossed = StarterWallCrossed(*world, px, py, x, y, 1);
-          ASSERT_TRUE(crossed.empty()) << "the leg to (" << b2.x << ", " << b2.y << ") crosses the wall of " << crossed
-                                       << "\n" << run.out;
-          // The walk places the person at whole sixteenths and tests its box.
-          const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
-          ASSERT_EQ(world->RoutingTest({cx - kPersonHalf, cx + kPersonHalf, cy - kPersonHalf, cy + kPersonHalf}, 1), 0)
-              << "the person's box at (" << cx << ", " << cy << ") reaches over a wall\n" << run.out;
-          px = x;
-          py = y;
-        }
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLegsStayInTheirRooms(*world, route, run.out));
   }
+}
+
+// Lot 2's front path to the fridge's corner of the living room: in through
+// the front door, the table with its chairs across the room and the sofa
+// before the fireplace leave a zigzag (up the table's left, across, up the
+// sofa's right, back to the corner). The walk takes it, no longer than the
+// shortest walk over the tiles a person can stand on by a tenth, where the
+// shortest over the walls alone would walk through the furniture.
+TEST(StarterRoutes, LotTwosFrontPathToTheFridgeGoesRoundTheTableAndTheSofa) {
+  tova_test::ScratchDir dir;
+  const std::string root = (dir / "data").string();
+  std::unique_ptr<tova::HeadlessLot> lot;
+  ASSERT_NO_FATAL_FAILURE(tova_test::OpenStarterHouse(root, "House02", lot));
+  lot->FindRooms();
+  const iLotWorld* world = lot->Module().GetWorld();
+  ASSERT_NE(world, nullptr);
+  // A person standing on the path answers where a person may stand.
+  std::string error;
+  tova::cXPerson* person = lot->AddPerson(5, 12, 1, error);
+  ASSERT_NE(person, nullptr) << error;
+  const tova_test::LotTileGrid grid(lot->Module(), *person);
+
+  const tova_test::ProgramRun run = tova_test::RunProgram(
+      "routedump", {"--lot", root + "/UserData/Houses/House02.iff", "--data", root, "--from", "5,11", "--to", "4,4"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const StarterRouteRun route = ParseStarterRoute(run.out);
+  EXPECT_EQ(route.result, 0) << run.out;
+  ASSERT_EQ(route.blocks.size(), 2u) << "from the path into the living room\n" << run.out;
+  ASSERT_NO_FATAL_FAILURE(ExpectLegsStayInTheirRooms(*world, route, run.out));
+  const FinePoint last = route.blocks.back().walked.back();
+  EXPECT_EQ(TileLocation::FromFine(last, 1).x, 4) << run.out;
+  EXPECT_EQ(TileLocation::FromFine(last, 1).y, 4) << run.out;
+
+  const double walked = tova_test::WalkedTiles(run.out, 5, 11);
+  const double around = grid.Shortest(5, 11, 4, 4, true);
+  const double bare = grid.Shortest(5, 11, 4, 4, false);
+  ASSERT_GT(around, 0) << "the furniture leaves a way in";
+  EXPECT_LE(walked, around * 1.1) << "walked " << walked << " tiles, the shortest round the furniture is " << around
+                                  << "\n" << run.out;
+  EXPECT_GT(around, bare) << "the table and the sofa stand across the straight way in";
 }
 
 // A marker refused by the wall test says which code refused it: a diagonal
