@@ -107,6 +107,10 @@ bool PlayGameFrames(benchmark::State& state, int32_t width, int32_t height,
   cGZFrameWorkProviders providers;
   providers.createGraphicSystem = GZCreateGraphicSystem;
   auto sound = std::make_unique<cSoundServiceHost>(true, kGameFrameMs);
+  // The mixed sound nobody listens to is kept for a second, as a sound
+  // device's buffer would be, not for the whole run: the growing copy would
+  // cost the frames more the longer they run.
+  sound->sink.SetCaptureLimit(sound->mixer.GetOutputFormat().samplesPerSec);
   providers.createSoundSystem = [&sound]() -> cIGZSystemService* { return sound->service.release(); };
   tova::SoundStartup::SetDefaultTimerThread(sound->TimerThread());
   RZSetFrameWorkProviders(providers);
