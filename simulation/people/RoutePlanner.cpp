@@ -31,8 +31,16 @@ int32_t HalvedUntil(int32_t step, int64_t fits) {
 
 int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// By a plain square root where the squares are whole in a double (every
+// lot's distances): then it is the true length rounded once, and cheaper
+// than the library's hypot, which may be a unit in the last place off.
+// Beyond that, hypot keeps the squares from losing their low bits.
 double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  return std::hypot(static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  constexpr int64_t kWhole = int64_t{1} << 25;
+  if (dx > -kWhole && dx < kWhole && dy > -kWhole && dy < kWhole)
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+  return std::hypot(static_cast<double>(dx), static_cast<double>(dy));
 }
 
 // Compared as bytes: a rectangle is five 32-bit fields with no padding.
