@@ -29,6 +29,11 @@ cRZString LowerName(const char* name) {
     return lower.MakeLower();
 }
 
+std::string WithoutUnderscores(std::string name) {
+    std::erase(name, '_');
+    return name;
+}
+
 } // namespace
 
 cGZCheatCodeManager::cGZCheatCodeManager(bool restricted) : mbRestricted(restricted) {
@@ -97,7 +102,7 @@ bool cGZCheatCodeManager::RunCommand(cCheatCommandLine& command) {
         else
             command.TakeFirstWordOf(mPrevious);
     }
-    auto found = mCommands.find(command.GetWord(0));
+    auto found = FindCommand(command.GetWord(0));
     if (found == mCommands.end()) {
         Show("No such cheat!", "Sorry");
         return false;
@@ -111,6 +116,16 @@ bool cGZCheatCodeManager::RunCommand(cCheatCommandLine& command) {
     }
     mPrevious = command;
     return true;
+}
+
+std::map<cRZString, cGZCheatCodeManager::Command>::const_iterator cGZCheatCodeManager::FindCommand(
+    const cRZString& name) const {
+    auto found = mCommands.find(name);
+    if (found != mCommands.end() || name.find('_') != std::string::npos) return found;
+    const std::string bare = WithoutUnderscores(name);
+    for (auto it = mCommands.begin(); it != mCommands.end(); ++it)
+        if (WithoutUnderscores(it->first) == bare) return it;
+    return mCommands.end();
 }
 
 const cRZString* cGZCheatCodeManager::GetUsage(const cRZString& name) const {

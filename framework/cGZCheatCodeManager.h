@@ -75,6 +75,10 @@ private:
     };
     static bool Help(cCheatCommandLine& line, void* context);
     void Show(const char* text, const char* caption) const;
+    // The command of a typed name: that name, else one that reads the same
+    // without its underscores (a Thai line hides '_', so a player types the
+    // name the help list shows without them).
+    std::map<cRZString, Command>::const_iterator FindCommand(const cRZString& name) const;
     // Runs one command; false stops the line.
     bool RunCommand(cCheatCommandLine& command);
 

@@ -70,6 +70,35 @@ TEST_F(CheatManager, RunsTheCommandsOfALine) {
     }
 }
 
+// A Thai line hides '_', so its help list shows "allmenus" for all_menus:
+// a name typed without its underscores runs the command it reads as.
+TEST(CheatManagerFresh, ANameTypedWithoutItsUnderscoresRunsTheCommand) {
+    cGZCheatCodeManager manager(false);
+    std::vector<Box> boxes;
+    manager.SetMessageBox([&](const char* text, const char* caption) { boxes.push_back({text, caption}); });
+    Recorder menus, inUse;
+    manager.RegisterCheat("all_menus", &Recorder::Run, &menus, nullptr);
+    manager.RegisterCheat("allow_inuse", &Recorder::Run, &inUse, nullptr);
+    struct Case {
+        const char* line;
+        bool found;
+        size_t menusCalls, inUseCalls;
+    };
+    const Case cases[] = {
+        {"all_menus on", true, 1, 0}, {"allmenus on", true, 1, 0}, {"AllMenus", true, 1, 0},
+        {"allowinuse", true, 0, 1},   {"all_menu_s", false, 0, 0}, {"allmenu", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        menus.calls.clear();
+        inUse.calls.clear();
+        boxes.clear();
+        manager.ExecuteCheatLine(c.line);
+        EXPECT_EQ(menus.calls.size(), c.menusCalls) << c.line;
+        EXPECT_EQ(inUse.calls.size(), c.inUseCalls) << c.line;
+        EXPECT_EQ(boxes.empty(), c.found) << c.line;
+    }
+}
+
 TEST(CheatManagerFresh, RepeatWithoutAPreviousCommand) {
     cGZCheatCodeManager manager(false);
     std::vector<Box> boxes;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "LatinLetters.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/TrueTypeFont.h"
@@ -132,6 +133,29 @@ void DrawFittedGlyph(const platform::TrueTypeFont& large, int32_t largeBaseline,
         }
 }
 
+// The cell row of the Latin capitals' top: the letters stand on the set's
+// own base line where their descenders still end a row above the cell's
+// bottom, and never start on its top row.
+int32_t CapitalsTop(int32_t baseline, const DBGlyphSetLayout& layout) {
+    const int32_t lowest = layout.singleHeight - 1 - LatinLetters::kRows;
+    return std::clamp(baseline - LatinLetters::kCapitalRows, 1, std::max(1, lowest));
+}
+
+// Draws the hand-drawn letter into its cell at (offset), centred in the
+// `inkWidth` columns the set gives it.
+void DrawLatinLetter(const LatinLetter& letter, int32_t inkWidth, int32_t top, const DBGlyphSetLayout& layout,
+                     std::vector<uint8_t>& bytes, size_t offset) {
+    const int32_t left = std::max(0, (inkWidth - letter.width) / 2);
+    const int32_t rowBytes = (layout.singleWidth + 7) / 8;
+    for (int32_t y = 0; y < LatinLetters::kRows && top + y < layout.singleHeight; ++y)
+        for (int32_t x = 0; x < letter.width && left + x < layout.singleWidth; ++x)
+            if (LatinLetters::Inked(letter, x, y)) {
+                const int32_t column = left + x;
+                bytes[offset + static_cast<size_t>((top + y) * rowBytes + column / 8)] |=
+                    static_cast<uint8_t>(0x80 >> (column % 8));
+            }
+}
+
 bool WriteSet(const std::string& folder, int32_t set, const std::string& facePath, FaceCache& faces,
               std::string& error) {
     const DBGlyphSetLayout& layout = DBGlyphSet::Layouts()[static_cast<size_t>(set)];
@@ -141,8 +165,9 @@ bool WriteSet(const std::string& folder, int32_t set, const std::string& facePat
 
     const platform::TrueTypeFont* single = faces.Get(facePath, layout.singleHeight, error);
     if (!single) return false;
-    // Latin letters stand on the baseline of the set's own characters; the
-    // Thai set draws them smaller, as its narrow table steps them.
+    // The other single-byte characters (the half-width kana) stand on the
+    // base line of the set's own characters; the Thai set draws them smaller,
+    // as its narrow table steps them.
     const int32_t latinSize = set == DBGlyphSet::kThaiSet ? layout.singleHeight * 3 / 4 : layout.singleHeight;
     const platform::TrueTypeFont* large = faces.Get(facePath, latinSize * kDetail, error);
     if (!large) return false;
@@ -156,7 +181,10 @@ bool WriteSet(const std::string& folder, int32_t set, const std::string& facePat
         if (!exact || utf8.empty()) continue;
         const size_t offset = static_cast<size_t>(code) * static_cast<size_t>(layout.singleBytes);
         // Thai letters and marks are composed by their anchors: drawn as the face draws them.
-        if (set == DBGlyphSet::kThaiSet && code >= 128)
+        if (const LatinLetter* letter = LatinLetters::Of(code))
+            DrawLatinLetter(*letter, InkWidth(set, layout, thai, code), CapitalsTop(baseline, layout), layout, bytes,
+                            offset);
+        else if (set == DBGlyphSet::kThaiSet && code >= 128)
             DrawGlyph(*single, utf8, layout.singleWidth, layout.singleHeight, bytes, offset);
         else
             DrawFittedGlyph(*large, largeBaseline, utf8, InkWidth(set, layout, thai, code), baseline, layout, bytes,

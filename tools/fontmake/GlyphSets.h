@@ -1,6 +1,7 @@
 // The ".fon" glyph sets of the double-byte and Thai languages, drawn from
-// outline faces: every glyph of a set rendered at its cell height, cut to
-// its cell and turned into one bit per pixel.
+// outline faces (each glyph rendered at its cell height, cut to its cell and
+// turned into one bit per pixel) and, for printable ASCII, from the
+// hand-drawn letters of LatinLetters.h.
 #pragma once
 
 #include <string>
