@@ -121,6 +121,10 @@ Skeleton* ReadSkeleton(CharacterIn& in) {
             ReportBadBonePose(skeleton.object->name, name);
             return nullptr;
         }
+        if (!HasRotationLength(bone->rotation)) {
+            ReportZeroBoneRotation(skeleton.object->name, name);
+            return nullptr;
+        }
         bone->SetWigglePower(power);
         bone->UpdateKeyBone();
         skeleton.object->AddBone(std::move(bone));

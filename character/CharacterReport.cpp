@@ -47,6 +47,12 @@ void ReportBadBonePose(const std::string& skeletonName, const std::string& boneN
                 boneName + "\" holds values that are not numbers. ");
 }
 
+void ReportZeroBoneRotation(const std::string& skeletonName, const std::string& boneName) {
+    if (!gCharacterReportOn) return;
+    AddToReport("The skeleton \"" + skeletonName + "\" could not be loaded because the rotation of its bone \"" +
+                boneName + "\" has no length. ");
+}
+
 void ReportOversizedMesh(size_t vertices, size_t triangles) {
     if (!gCharacterReportOn) return;
     AddToReport("A mesh of " + std::to_string(vertices) + " vertices and " + std::to_string(triangles) +

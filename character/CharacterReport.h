@@ -22,6 +22,7 @@ void ReportShortKeyframes(const std::string& skillName, const std::string& motio
 void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName);
 // A skeleton whose bone's place or turn is not a number (refused).
 void ReportBadBonePose(const std::string& skeletonName, const std::string& boneName);
+void ReportZeroBoneRotation(const std::string& skeletonName, const std::string& boneName);
 // A mesh the older interfaces' execute buffers cannot hold even in batches
 // (its vertices and one triangle fill one): it is not drawn through them.
 void ReportOversizedMesh(size_t vertices, size_t triangles);

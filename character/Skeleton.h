@@ -23,6 +23,11 @@ inline bool IsFinitePose(const Vector3& t) { return std::isfinite(t.x) && std::i
 inline bool IsFinitePose(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
+// Whether a turn has a direction at all: a rotation of no length turns
+// nothing into a unit rotation and crumples every bone below it.
+inline bool HasRotationLength(const Quaternion& q) {
+    return q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
+}
 
 class PropertyList;
 class Skeleton;

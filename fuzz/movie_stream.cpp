@@ -112,6 +112,32 @@ int main(int argc, char** argv) {
         MovieSeed(dir, "stream-compression" + std::to_string(compression), 0, bytes);
         if (compression == 7) MovieSeed(dir, "stream-loop", 1, bytes);
     }
+    // The block codecs over YUV: three 32 x 32 frames of a gradient with a
+    // bar moving across, a key frame and two that follow, at a middling
+    // quality so that both the coefficients and the colour conversion work.
+    for (int32_t kind : {3, 4}) {
+        MovieSource block;
+        block.width = 32;
+        block.height = 32;
+        block.videoKind = kind;
+        block.quality = 60;
+        for (int f = 0; f < 3; ++f) {
+            std::vector<uint8_t> rgb(32 * 32 * 3);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const bool bar = x - 4 * f >= 6 && x - 4 * f < 14;
+                    uint8_t* p = &rgb[size_t(y * 32 + x) * 3];
+                    p[0] = uint8_t(bar ? 240 : x * 7);
+                    p[1] = uint8_t(y * 7);
+                    p[2] = uint8_t(bar ? 30 : 200 - x * 3);
+                }
+            block.rgbFrames.push_back(rgb);
+        }
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!MovieWriter::Write(block, bytes, error)) return 1;
+        MovieSeed(dir, "stream-kind" + std::to_string(kind), 0, bytes);
+    }
     const auto key = MovieWriter::EncodeKeyFrame(16, 12, source.palette, source.frames[0].data());
     auto inter = MovieWriter::EncodeInterFrame(16, 12, source.frames[0].data(), source.frames[1].data());
     while (inter.size() < key.size()) inter.push_back(0);

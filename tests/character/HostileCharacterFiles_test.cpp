@@ -152,6 +152,15 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
              WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
          },
          {"--dump"}, "the pose of its bone \"PELVIS\" holds values that are not numbers", false},
+        {"a bone turned by a rotation of no length",
+         [](const std::string& root) {
+             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
+             const size_t turn = text.find("| 0 3.28 0 |\n| 0 0 0 1 |");
+             ASSERT_NE(turn, std::string::npos);
+             text.replace(turn + 13, 11, "| 0 0 0 0 |");
+             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
+         },
+         {"--dump"}, "the rotation of its bone \"PELVIS\" has no length", false},
         {"an empty keyframe file",
          [](const std::string& root) { WriteAll(fs::path(root) / "Animation" / "a2o-wave.cfp", ""); },
          Pose({"--skill", "a2o-wave", "--t", "300"}), "\"a2o-wave.cfp\" of the skill \"a2o-wave\" ends early", true},
