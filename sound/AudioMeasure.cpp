@@ -137,6 +137,82 @@ double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, doub
     return 10.0 * std::log10(std::max(peak, 1e-30) / median);
 }
 
+double SpectrumCorrelation(const std::vector<double>& a, const std::vector<double>& b, uint32_t rate, double loHz,
+                           double hiHz) {
+    std::vector<double> x = BandOf(AveragePower(a), rate, loHz, hiHz), y = BandOf(AveragePower(b), rate, loHz, hiHz);
+    if (x.empty() || x.size() != y.size()) return 0.0;
+    // Magnitudes, so that one loud note does not outweigh the rest of the tune.
+    for (double& v : x) v = std::sqrt(v);
+    for (double& v : y) v = std::sqrt(v);
+    const double n = double(x.size());
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i] / n;
+        my += y[i] / n;
+    }
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+size_t CountToneGlides(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz, double minGlideHz) {
+    constexpr size_t kFrame = 512, kHop = 256, kShortestRun = 4;
+    constexpr double kMaxStepHz = 300, kToneOverMedian = 31.6;  // 15 dB
+    constexpr double kQuietest = 1e-9;  // about -90 dBFS in a bin: below it nothing is a tone
+    constexpr double kLowestHz = 100;
+    const double binHz = double(rate) / double(kFrame);
+    size_t glides = 0, run = 0;
+    double first = 0, last = 0;
+    auto endRun = [&] {
+        if (run >= kShortestRun && std::fabs(last - first) >= minGlideHz) ++glides;
+        run = 0;
+    };
+    std::vector<std::complex<double>> frame(kFrame);
+    std::vector<double> band;
+    for (size_t start = 0; start + kFrame <= mono.size(); start += kHop) {
+        for (size_t i = 0; i < kFrame; ++i)
+            frame[i] = mono[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(kFrame)));
+        Transform(frame);
+        band.clear();
+        double peak = 0, peakHz = 0, below = 0;
+        for (size_t k = 1; k <= kFrame / 2; ++k) {
+            const double hz = double(k) * binHz;
+            if (hz > hiHz) break;
+            const double p = std::norm(frame[k]);
+            if (hz < loHz) {
+                if (hz >= kLowestHz) below = std::max(below, p);
+                continue;
+            }
+            band.push_back(p);
+            if (p > peak) {
+                peak = p;
+                peakHz = hz;
+            }
+        }
+        if (band.empty()) return 0;
+        std::nth_element(band.begin(), band.begin() + long(band.size() / 2), band.end());
+        // An overtone of a lower call (a frog's croak) is weaker than its
+        // own fundamental: only the strongest pitch of the frame counts.
+        const bool tone = peak > kQuietest && peak > below && peak > kToneOverMedian * band[band.size() / 2];
+        if (tone && run > 0 && std::fabs(peakHz - last) <= kMaxStepHz) {
+            ++run;
+            last = peakHz;
+            continue;
+        }
+        endRun();
+        if (tone) {
+            run = 1;
+            first = last = peakHz;
+        }
+    }
+    endRun();
+    return glides;
+}
+
 std::vector<double> BlockRmsDb(const std::vector<double>& mono, size_t blockFrames) {
     std::vector<double> levels;
     if (blockFrames == 0) return levels;

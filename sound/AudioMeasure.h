@@ -26,6 +26,20 @@ double SpectralFlatness(const std::vector<double>& mono, uint32_t rate, double l
 // The averaged power spectrum's strongest bin over its median within the
 // band, in dB: a steady tone stands tens of dB over its neighbours.
 double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz);
+// How alike two sounds' averaged magnitude spectra are between loHz and
+// hiHz (Pearson's correlation, -1..1): near 1 for the same notes in the same
+// proportions, low for another tune. 0 when either is shorter than one
+// window or silent in the band.
+double SpectrumCorrelation(const std::vector<double>& a, const std::vector<double>& b, uint32_t rate, double loHz,
+                           double hiHz);
+// The gliding whistles between loHz and hiHz (a bird's call): runs of at
+// least four 512-point frames (46 ms) whose strongest bin lies in the band,
+// stronger than any from 100 Hz up to it (an overtone of a lower call is
+// not a whistle), stands 15 dB over the band's median and moves by at most
+// 300 Hz a frame, gliding by at least `minGlideHz` from the run's first
+// frame to its last. A steady tone (a cricket's trill, a note) or noise
+// glides by nothing.
+size_t CountToneGlides(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz, double minGlideHz);
 // The RMS in dBFS of each consecutive block of `blockFrames` (the last,
 // partial block left out).
 std::vector<double> BlockRmsDb(const std::vector<double>& mono, size_t blockFrames);

@@ -182,3 +182,36 @@ TEST(Ambience, TheLoudestAmbienceIsQuieterThanTheQuietestInterfaceSound) {
                                  << quietestTrack << " at " << quietest;
 }
 
+
+// The garden by the hour. The sound layer moves the outdoor score's column
+// to the hour table's value for the game's hour (x 1000 / 14); a minute of
+// the score mixed offline at each hour's column holds birds' gliding
+// whistles by day and none in the evening or at night, when the garden is
+// still heard (crickets, frogs, wind).
+TEST(Ambience, BirdsSingByDayAndNeverAtNight) {
+    constexpr int32_t kHourValues[24] = {12, 12, 12, 12, 12, 1, 2, 3, 4, 4, 5, 6,
+                                         6,  7,  8,  9,  10, 11, 11, 11, 12, 12, 12, 12};
+    const struct {
+        int32_t hour;
+        bool birds;
+    } cases[] = {{0, false}, {3, false}, {5, true}, {9, true}, {13, true}, {16, true}, {18, false}, {22, false}};
+    tova_test::ScratchDir dir;
+    const std::string score = Outdoors("vux_amb.fsc").string();
+    for (const auto& c : cases)
+        for (const char* seed : {"1", "2"}) {
+            const std::string what = "hour " + std::to_string(c.hour) + ", seed " + seed;
+            const std::filesystem::path out = dir / "hour.wav";
+            const tova_test::ProgramRun run = tova_test::RunProgram(
+                "playsnd", {"--score", score, "--seconds", "60", "--seed", seed, "--log", (dir / "log.txt").string(),
+                            "--row", "0", "--col", std::to_string(kHourValues[c.hour] * 1000 / 14), "--offline",
+                            out.string()});
+            ASSERT_EQ(run.code, 0) << what << ": " << run.err;
+            const Mono mono = ReadMono(out);
+            const size_t glides = audio_measure::CountToneGlides(mono.samples, mono.rate, 1200, 3600, 300);
+            if (c.birds)
+                EXPECT_GE(glides, 10u) << what << ": birds call all day";
+            else
+                EXPECT_EQ(glides, 0u) << what << ": no bird after dark";
+            EXPECT_GT(audio_measure::RmsDb(mono.samples), -60) << what << ": the garden is heard";
+        }
+}
