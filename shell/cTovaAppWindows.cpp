@@ -138,6 +138,7 @@ void cTovaApp::CreateGameView(cShellFlatView& flat) {
     mpCPGame = std::make_unique<shell::cTovaCPGame>(mpContext->objectFolder, mpContext->dataRoot,
                                                     Switch("rebuild_catalog"));
     mpCPGame->SetSimulator(mpContext->simulator);
+    mpCPGame->SetHoldQuery([this] { return IsQuitting() || (mpNeighborhood != nullptr && !mbStartingUp); });
     mpCPGame->SetPeople(mpStartup ? &mpStartup->People() : nullptr, [this]() -> tova::ObjectModule* {
         return mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
     });

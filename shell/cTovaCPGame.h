@@ -64,6 +64,11 @@ public:
     // The move tool takes the definition of the GUID for buying; the
     // answer is the definition's catalogue index, the tool's argument.
     int32_t PlaceProduct(cTool* moveTool, uint32_t guid) override;
+    // The application's phase: while it quits, or while its neighbourhood
+    // screen is open after start-up, the state hands nothing on (the
+    // neighbourhood's music is not stopped for a lot's mode).
+    void SetHoldQuery(std::function<bool()> holds) { mHolds = std::move(holds); }
+    bool HoldsChanges() const override { return mHolds && mHolds(); }
     // The main view hears when the panel hides or shows.
     void SetPanelHiddenHook(std::function<void(bool hidden)> hook) { mPanelHidden = std::move(hook); }
     void PanelHiddenChanged(bool hidden) override {
@@ -105,6 +110,7 @@ private:
     PersonTable* mpPeople = nullptr;
     std::function<tova::ObjectModule*()> mModule;
     int32_t mnSelected = -1;
+    std::function<bool()> mHolds;
     std::function<void(bool)> mPanelHidden;
     std::function<void(bool, bool)> mBanner;
     std::function<void(int32_t)> mViewCursor;

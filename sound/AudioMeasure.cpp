@@ -137,26 +137,33 @@ double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, doub
     return 10.0 * std::log10(std::max(peak, 1e-30) / median);
 }
 
-double SpectrumCorrelation(const std::vector<double>& a, const std::vector<double>& b, uint32_t rate, double loHz,
-                           double hiHz) {
-    std::vector<double> x = BandOf(AveragePower(a), rate, loHz, hiHz), y = BandOf(AveragePower(b), rate, loHz, hiHz);
-    if (x.empty() || x.size() != y.size()) return 0.0;
-    // Magnitudes, so that one loud note does not outweigh the rest of the tune.
-    for (double& v : x) v = std::sqrt(v);
-    for (double& v : y) v = std::sqrt(v);
-    const double n = double(x.size());
-    double mx = 0, my = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        mx += x[i] / n;
-        my += y[i] / n;
+double PeakLoopCorrelation(const std::vector<double>& recording, const std::vector<double>& reference) {
+    const size_t length = recording.size(), loop = reference.size();
+    if (length == 0 || length > loop) return 0.0;
+    size_t n = 1;
+    while (n < loop + length) n <<= 1;
+    // The reference followed by its own start, so that every stretch of the
+    // loop is a window of it.
+    std::vector<std::complex<double>> x(n), y(n);
+    for (size_t i = 0; i < length; ++i) x[i] = recording[i];
+    for (size_t i = 0; i < loop + length; ++i) y[i] = reference[i % loop];
+    Transform(x);
+    Transform(y);
+    for (size_t i = 0; i < n; ++i) y[i] = std::conj(x[i]) * y[i];
+    // The inverse through the forward transform of the conjugate.
+    for (auto& v : y) v = std::conj(v);
+    Transform(y);
+    double own = 0;
+    for (double v : recording) own += v * v;
+    std::vector<double> energy(loop + length + 1, 0.0);
+    for (size_t i = 0; i < loop + length; ++i) energy[i + 1] = energy[i] + reference[i % loop] * reference[i % loop];
+    double best = 0;
+    for (size_t lag = 0; lag < loop; ++lag) {
+        const double window = energy[lag + length] - energy[lag];
+        if (own <= 0 || window <= 0) continue;
+        best = std::max(best, std::conj(y[lag]).real() / double(n) / std::sqrt(own * window));
     }
-    double sxy = 0, sxx = 0, syy = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        sxy += (x[i] - mx) * (y[i] - my);
-        sxx += (x[i] - mx) * (x[i] - mx);
-        syy += (y[i] - my) * (y[i] - my);
-    }
-    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+    return best;
 }
 
 size_t CountToneGlides(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz, double minGlideHz) {

@@ -26,12 +26,13 @@ double SpectralFlatness(const std::vector<double>& mono, uint32_t rate, double l
 // The averaged power spectrum's strongest bin over its median within the
 // band, in dB: a steady tone stands tens of dB over its neighbours.
 double TonePeakOverMedianDb(const std::vector<double>& mono, uint32_t rate, double loHz, double hiHz);
-// How alike two sounds' averaged magnitude spectra are between loHz and
-// hiHz (Pearson's correlation, -1..1): near 1 for the same notes in the same
-// proportions, low for another tune. 0 when either is shorter than one
-// window or silent in the band.
-double SpectrumCorrelation(const std::vector<double>& a, const std::vector<double>& b, uint32_t rate, double loHz,
-                           double hiHz);
+// How much of a recording is the reference sound itself, wherever in it
+// the recording began: the highest normalised correlation (0..1) of the
+// recording with any stretch of the reference, taken as a loop, at the same
+// rate and pitch. A recording of the reference under other sounds scores
+// high; another sound, near 0. 0 when either is silent or the recording is
+// longer than the reference.
+double PeakLoopCorrelation(const std::vector<double>& recording, const std::vector<double>& reference);
 // The gliding whistles between loHz and hiHz (a bird's call): runs of at
 // least four 512-point frames (46 ms) whose strongest bin lies in the band,
 // stronger than any from 100 Hz up to it (an overtone of a lower call is

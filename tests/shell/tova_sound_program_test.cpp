@@ -76,8 +76,8 @@ TEST_F(TovaSound, TheLotIsHeardAfterAClickAModeChangeAndEveryMinuteOfAnHour) {
     EXPECT_EQ(events[0].find("unmapped"), std::string::npos) << events[0];
     // Each print tells only what was asked since the one before.
     const tova_test::ProgramRun twice = PlayScript("ticks 10\nprint events\nprint events\n");
-    EXPECT_EQ(Values(twice.out, "events"), (std::vector<std::string>{"bkground_nhood1 played, bkground_option played",
-                                                                     "none"}));
+    EXPECT_EQ(Values(twice.out, "events"), (std::vector<std::string>{"bkground_nhood1 played", "none"}))
+        << "the neighbourhood's music, and no other mode's after it";
 }
 
 // The loading music plays while the game loads and fades out over ten
@@ -234,14 +234,14 @@ struct RecordedRun {
 };
 
 RecordedRun PlayInARecordedWindow(const std::filesystem::path& root, const tova_test::ScratchDir& scratch,
-                                  const std::string& script) {
+                                  const std::string& script, const std::string& switches = "-w -skip_intro -house:5") {
     const std::filesystem::path path = scratch / "script.txt", recording = scratch / "device.raw";
     tova_test::WriteBytes(path, script);
     const std::string command = "cd " + tova_test::ShellQuote(root.string()) +
                                 " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                 tova_test::ShellQuote(recording.string()) + " " +
                                 tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") +
-                                " -w -skip_intro -house:5 --script " + tova_test::ShellQuote(path.string());
+                                " " + switches + " --script " + tova_test::ShellQuote(path.string());
     RecordedRun recorded;
     recorded.run = tova_test::RunCommandLine(command, scratch);
     std::ifstream in(recording, std::ios::binary);
@@ -366,5 +366,71 @@ TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
         EXPECT_GT(loudest, -55) << "reading " << i;
     }
     EXPECT_GE(walking, 2u) << "the walk takes a few readings\n" << run.out;
+}
+// The mono mix of a recording between two of the device's frame counts.
+std::vector<double> Stretch(const std::vector<int16_t>& recording, uint64_t from, uint64_t to) {
+    if (to <= from || to > recording.size() / 2) return {};
+    return audio_measure::MonoOf(recording.data() + from * 2, to - from, 2);
+}
+
+// A music file of the starter data, as mono.
+std::vector<double> MusicOf(const std::filesystem::path& path) {
+    platform::WavData wav;
+    std::string error;
+    if (!platform::ReadWavFile(path, wav, error) || wav.format.bitsPerSample != 16) {
+        ADD_FAILURE() << path << ": " << error;
+        return {};
+    }
+    return audio_measure::MonoOf(reinterpret_cast<const int16_t*>(wav.samples.data()),
+                                 wav.samples.size() / 2 / wav.format.channels, wav.format.channels);
+}
+
+// In a real window with the sound device recorded, the neighbourhood is
+// heard playing its own music from the start (the loading music gone) and
+// again when the player comes back to it from a lot, and the lot between
+// plays live mode's: each stretch is its own tune's file, as a recording
+// matched against it (the best correlation at any point of the loop), and
+// not the other tune. The new family's question on the way is answered yes.
+TEST_F(TovaSound, TheNeighbourhoodPlaysItsOwnMusicFromTheStartAndBackFromALot) {
+    // Readings every two seconds from the ninth on, until the loading
+    // music's ten-second fade is over however long the load took.
+    constexpr size_t kStartReadings = 5;
+    std::string script = "answer 4\nlisten 9\n";
+    for (size_t i = 0; i < kStartReadings; ++i) script += "listen 2\nprint loadmusic\nprint audioplayed\n";
+    script +=
+        "listen 3\nprint audioplayed\n"
+        "press lot5\nticks 100\nprint lot\nlisten 2\nprint audioplayed\nlisten 4\nprint audioplayed\n"
+        "press mode3\nticks 3\npress optneighborhood\nticks 60\nprint lot\nlisten 1\nprint audioplayed\nlisten 4\n"
+        "print audioplayed\n";
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script, "-w -skip_intro");
+    const tova_test::ProgramRun& run = recorded.run;
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> loading = Values(run.out, "loadmusic");
+    ASSERT_EQ(loading.size(), kStartReadings) << run.out;
+    size_t quiet = 0;
+    while (quiet < kStartReadings && loading[quiet] != "0") ++quiet;
+    ASSERT_LT(quiet, kStartReadings) << "the loading music ends\n" << run.out;
+    EXPECT_EQ(Values(run.out, "lot"), (std::vector<std::string>{"5", "0"})) << run.out;
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
+    ASSERT_EQ(played.size(), kStartReadings + 5) << run.out;
+    const std::filesystem::path music = DataRootInUse() / "Music" / "Modes";
+    const std::vector<double> nhood = MusicOf(music / "Nhood" / "nhood.wav"), live = MusicOf(music / "Live" / "live.wav");
+    const struct {
+        const char* where;
+        size_t from;
+        bool neighbourhood;
+        size_t to;
+    } stretches[] = {{"the neighbourhood from the start", quiet, true, kStartReadings},
+                     {"lot 5", kStartReadings + 1, false, kStartReadings + 2},
+                     {"the neighbourhood back from the lot", kStartReadings + 3, true, kStartReadings + 4}};
+    for (const auto& s : stretches) {
+        const std::vector<double> heard = Stretch(recorded.samples, played[s.from], played[s.to]);
+        ASSERT_GT(heard.size(), 22050u * 3) << s.where << ": three seconds recorded";
+        const double withNhood = audio_measure::PeakLoopCorrelation(heard, nhood);
+        const double withLive = audio_measure::PeakLoopCorrelation(heard, live);
+        const double own = s.neighbourhood ? withNhood : withLive, other = s.neighbourhood ? withLive : withNhood;
+        EXPECT_GT(own, 0.8) << s.where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
+        EXPECT_LT(other, 0.5) << s.where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
+    }
 }
 }  // namespace

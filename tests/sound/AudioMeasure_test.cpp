@@ -1,6 +1,6 @@
 // The measures the listening tests judge by, on sounds made here: a gliding
-// whistle is a glide and a steady tone or noise is not; a tune's spectrum
-// matches its own recording over another tune's.
+// whistle is a glide and a steady tone or noise is not; a recording of a
+// tune matches the tune and not another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,14 +96,18 @@ TEST(AudioMeasure, GlidingWhistlesCountAndSteadyTonesDoNot) {
         EXPECT_EQ(audio_measure::CountToneGlides(c.sound, kRate, 1200, 3600, 300), c.glides) << c.what;
 }
 
-TEST(AudioMeasure, ATuneMatchesItselfOverAnotherTune) {
+TEST(AudioMeasure, ARecordingOfATuneMatchesItOverAnotherTune) {
     const std::vector<double> own = Tune({196, 247, 294, 392}, 0.3, 6), other = Tune({262, 330, 440, 523}, 0.25, 6);
-    // A recording of the tune with a rustle over it, started elsewhere.
-    const std::vector<double> heard = Mixed(
-        std::vector<double>(own.begin() + kRate, own.begin() + 4 * kRate), Noise(0.02, 3, 3));
-    const double same = audio_measure::SpectrumCorrelation(heard, own, kRate, 80, 1500);
-    const double different = audio_measure::SpectrumCorrelation(heard, other, kRate, 80, 1500);
-    EXPECT_GT(same, 0.9);
-    EXPECT_LT(different, 0.5);
-    EXPECT_EQ(audio_measure::SpectrumCorrelation({0.1, 0.2}, own, kRate, 80, 1500), 0.0) << "too short to say";
+    // Three seconds of the tune under a rustle, from its second second on,
+    // and across its end into its start again.
+    const std::vector<double> heard = Mixed(std::vector<double>(own.begin() + kRate, own.begin() + 4 * kRate),
+                                            Noise(0.05, 3, 3));
+    std::vector<double> across(own.end() - kRate, own.end());
+    across.insert(across.end(), own.begin(), own.begin() + 2 * kRate);
+    for (const std::vector<double>* recording : {&heard, static_cast<const std::vector<double>*>(&across)}) {
+        EXPECT_GT(audio_measure::PeakLoopCorrelation(*recording, own), 0.9);
+        EXPECT_LT(audio_measure::PeakLoopCorrelation(*recording, other), 0.5);
+    }
+    EXPECT_EQ(audio_measure::PeakLoopCorrelation(Noise(0.1, 7, 4), own), 0.0) << "longer than the loop";
+    EXPECT_EQ(audio_measure::PeakLoopCorrelation(std::vector<double>(kRate, 0.0), own), 0.0) << "silence";
 }
