@@ -183,13 +183,18 @@ void cBoxX::StartSound(const Command& c) {
     if (!object) return;
     if (!object->IsRunning()) mInstances.erase(static_cast<uint32_t>(c.id));
     if (!VoiceLimitAllows(object)) return;
+    // A person's sounds in a room of at most 15 tiles ring in it: the
+    // outdoor score's clips started from now on, and the sound itself.
+    const bool roomSound = c.id >= 1911 && c.id <= 1913 && c.p1 > 0;
+    const int32_t damping = roomSound && cSoundGameProvider::GetAttribute(c.p1, 13) <= 15 ? 20 : 0;
+    if (roomSound)
+        if (auto* track = dynamic_cast<cTrackPlayer*>(object)) track->SetReverbMix(damping);
     if (object->GetKind() == cISoundObject::kPositional)
         StartPositional(object, c.p1, c);
     else
         object->Start(c.p1, c.p2, c.p3);
     object->Resume();
-    if (c.id >= 1911 && c.id <= 1913 && c.p1 > 0 && mpScore)
-        mpScore->SetIndoorDamping(cSoundGameProvider::GetAttribute(c.p1, 13) <= 15 ? 20 : 0);
+    if (roomSound && mpScore) mpScore->SetIndoorDamping(damping);
 }
 
 // --- execution -------------------------------------------------------------

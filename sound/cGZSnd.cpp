@@ -738,3 +738,14 @@ void cGZSnd::RefillThunk(cGZSnd* sound) {
         sound, [](cGZSnd* s) { return s->AddRefIfAlive(); }, gRefillBusy, "GZSnd Streaming Callback",
         [sound] { sound->Refill(); });
 }
+
+bool cGZSnd::SetReverbMix(int32_t level) {
+    const float mix = static_cast<float>(std::clamp(level, 0, 127)) / 127.0f;
+    bool sent = false;
+    for (int slot = 0; slot < kMaxBuffers; ++slot)
+        if (platform::AudioVoice* voice = GetVoice(slot)) {
+            voice->SetReverbSend(mix);
+            sent = true;
+        }
+    return sent;
+}

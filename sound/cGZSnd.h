@@ -73,7 +73,9 @@ public:
     uint32_t GetFileRate() const override { return mFormat.samplesPerSec; }
     uint32_t GetPosition() const override;
     bool SetPosition(uint32_t bytes) override;
-    bool SetReverbMix(int32_t) override { return false; }
+    // The mixer is the reverb device here: the voices of any sound send to
+    // its room by the mix (level / 127, 0..127), not only a 3D sound's.
+    bool SetReverbMix(int32_t level) override;
     void SetFilterMode(int32_t mode) override { mFilter.SetMode(mode); }
     void SetFilterValue(int32_t value) override { mFilter.SetValue(value); }
     void SetFilterRate(int32_t rate) override { mFilter.SetRate(rate); }

@@ -35,7 +35,9 @@ bool cSampleChannel::NoteOn(int32_t) {
     if (!mpSound || !mpPatch) return false;
     const int32_t volume = mpSound->GetVolume();
     mpSound->SetPosition(0u);
-    return mpSound->Play(volume, mpPatch->GetVar(44) != 0, 1);
+    if (!mpSound->Play(volume, mpPatch->GetVar(44) != 0, 1)) return false;
+    if (mReverbMix >= 0) mpSound->SetReverbMix(mReverbMix);
+    return true;
 }
 
 bool cSampleChannel::NoteOff() {

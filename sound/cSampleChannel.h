@@ -58,6 +58,9 @@ public:
     void SetFilterValue(int32_t value);
     void SetFilterRate(int32_t rate);
     cIGZSnd* GetSound() const { return mpSound; }
+    // The reverb mix (0..127) each note's sound is given as it starts; -1
+    // leaves the sound's own.
+    void SetReverbMix(int32_t level) { mReverbMix = level; }
     cIGZSnd3D* Get3DSound() const { return mp3DSound; }
 
     static uint32_t FrequencyOf(int32_t cents);
@@ -75,4 +78,5 @@ private:
     cPatch* mpPatch = nullptr;
     cIGZSnd* mpSound = nullptr;
     cIGZSnd3D* mp3DSound = nullptr;
+    int32_t mReverbMix = -1;
 };

@@ -176,10 +176,16 @@ bool cTrackPlayer::SetPatch(int32_t id) {
     patch->AddRef();
     mpPatch = patch;
     mpChannel = patch->NewChannel();
+    if (mpChannel) mpChannel->SetReverbMix(mReverbMix);
     RefreshOutput();
     ApplyPitch();
     mLocals.Set(26, patch->GetVar(26));
     return true;
+}
+
+void cTrackPlayer::SetReverbMix(int32_t level) {
+    mReverbMix = level;
+    if (mpChannel) mpChannel->SetReverbMix(level);
 }
 
 void cTrackPlayer::RefreshOutput() {

@@ -71,6 +71,9 @@ public:
     size_t CallDepth() const { return mCallStack.size(); }
     cHitList& OwnHitList() { return mOwnList; }
     cSampleChannel* Channel() const { return mpChannel; }
+    // The reverb mix (0..127) of the notes the track plays from now on: the
+    // room its source stands in (-1: each sound's own).
+    void SetReverbMix(int32_t level);
     cPatch* Patch() const { return mpPatch; }
     // The channel's pitch in cents and its last output volume.
     int32_t Pitch() const;
@@ -120,6 +123,7 @@ private:
     uint32_t mTargetId = 0;  // 0: the track itself
     uint32_t mNoteOff = 0;
     int32_t mOutputVolume = 0;
+    int32_t mReverbMix = -1;
     uint32_t mWaitUntil = 0;
     Pointer mIp;
     Pointer mLoop;

@@ -125,6 +125,7 @@ track 517 NhoodMusic 1024 0 0 2 0 one_note 1
 track 2957 NhoodAmbience 1024 0 0 1 0 one_note 1
 track 1551 NhoodExtra 1024 0 0 1 0 one_note 1
 track 13 Asker 1024 0 0 1 0 asker 1
+track 1911 StepInRoom 1024 2 0 1 20 one_note 1
 equate Start 1
 equate Plain 10
 equate Placed 11

@@ -7,6 +7,12 @@
 #include "sound/cFreshPlayer.h"
 #include "platform/Clock.h"
 #include "sound/cHitControlGroup.h"
+#include "sound/cGZSnd.h"
+#include "sound/cSampleChannel.h"
+#include "sound/cTrackPlayer.h"
+
+#include <cmath>
+#include <map>
 
 using namespace sound_test;
 
@@ -472,3 +478,49 @@ TEST_F(EventBankTest, CommandsAndUpdatesShareTheLockOnTheRealTimerThread) {
 }
 
 }  // namespace
+
+// A person's step (track 1911) in a room of at most 15 tiles rings in it:
+// the step's own note sends to the mixer's room at 20 of 127, and so do the
+// garden's clips started after it (the score's indoor damping); in a larger
+// room or outdoors (no room) nothing is sent. Heard: the 100 ms step in a
+// small room leaves a tail in the half second after it, the same step in a
+// large room none.
+TEST_F(BoxXTest, AStepInASmallRoomRingsInIt) {
+    const struct {
+        int32_t tiles;  // -1: outdoors
+        int32_t mix;
+    } cases[] = {{6, 20}, {15, 20}, {16, 0}, {40, 0}, {-1, 0}};
+    game.PlaceAtScreen(7, 320, 240);
+    ASSERT_TRUE(service->SetReverbEnvironment(4));
+    std::map<int32_t, double> tails;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tiles);
+        game.things[7].roomTiles = c.tiles;
+        sink.ClearCaptured();
+        EXPECT_EQ(Run(1, 1911, 7), 0);
+        box.Engine()->Update();
+        const auto* step = dynamic_cast<cTrackPlayer*>(box.Engine()->GetObject(1911));
+        ASSERT_NE(step, nullptr);
+        ASSERT_NE(step->Channel(), nullptr);
+        auto* sound = dynamic_cast<cGZSnd*>(step->Channel()->GetSound());
+        ASSERT_NE(sound, nullptr);
+        ASSERT_NE(sound->GetVoice(0), nullptr) << "the step plays";
+        EXPECT_FLOAT_EQ(sound->GetVoice(0)->GetReverbSend(), float(c.mix) / 127.0f);
+        EXPECT_EQ(box.ScorePlayer()->GetIndoorDamping(), c.mix);
+        sink.Advance(700);
+        const std::vector<int16_t> left = Left();
+        ASSERT_GE(left.size(), 22050u * 6 / 10);
+        // The 100 ms after the step's 100 ms, to half a second.
+        double sum = 0;
+        for (size_t i = 22050 * 2 / 10; i < 22050 * 6 / 10; ++i) sum += double(left[i]) * left[i];
+        const double rms = std::sqrt(sum / (22050 * 4 / 10)) / 32768.0;
+        tails[c.tiles] = rms > 0 ? 20 * std::log10(rms) : -1000.0;
+        box.Engine()->GetObject(1911)->Kill();
+        // The room falls silent before the next step.
+        sink.Advance(4000);
+    }
+    EXPECT_GT(tails[6], -70) << "a small room's tail is heard";
+    EXPECT_GT(tails[15], -70);
+    for (int32_t tiles : {16, 40, -1}) EXPECT_LT(tails[tiles], tails[6] - 30) << tiles << " tiles: no tail";
+}
+
