@@ -8,7 +8,7 @@ namespace tova {
 namespace {
 
 const PatternCatalogTraits kFloorCatalogTraits = {
-    "floors", 134, 1, 29, 1, 0, "Floors", ".FLR", 65, 254, TypeCode("SPR2"), 0, TypeCode("FLRm"),
+    "floors", 134, 136, 1, 29, 1, 0, "Floors", ".FLR", 65, 254, TypeCode("SPR2"), 0, TypeCode("FLRm"),
 };
 
 // A hexadecimal digit of a descriptor: digits and upper-case A-F, anything

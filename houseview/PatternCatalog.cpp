@@ -93,10 +93,11 @@ void PatternCatalog::LoadBuiltIn(const std::string& gameData) {
   mFiles.push_back(std::move(builtIn));
 
   StdResFile build;
-  StringSet prices, defaults;
+  StringSet prices, defaults, names;
   if (build.Open(gameData + "/build") == 0) {
     prices.LoadFromFile(&build, kPriceTable, false);
     defaults.LoadFromFile(&build, static_cast<ResId>(mTraits.defaultPriceTable), false);
+    names.LoadFromFile(&build, static_cast<ResId>(mTraits.nameTable), false);
   }
   mDefaultPrice = std::atoi(PatternTableString(defaults, 1).c_str());
 
@@ -106,6 +107,7 @@ void PatternCatalog::LoadBuiltIn(const std::string& gameData) {
     e.fileIndex = 0;
     for (int z = 0; z < 3; ++z) e.spriteIds[z] = n + mTraits.spriteBase + 256 * z;
     e.price = std::atoi(PatternTableString(prices, 3 * n - 2).c_str());
+    e.name = PatternTableString(names, n + 1);
     if (!open) return;
     std::string label;
     if (ReadLabel(*file, n, label)) e.descriptor = ParseDescriptor(label, false);

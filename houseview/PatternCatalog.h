@@ -38,6 +38,7 @@ struct PatternEntry {
 struct PatternCatalogTraits {
   const char* builtInName;      // data name in "GameData/"
   int32_t defaultPriceTable;    // "build" string table of the custom price
+  int32_t nameTable;            // "build" string table whose string n + 1 names built-in pattern n
   int32_t builtInFirst, builtInLast;
   int32_t builtInExtraFirst, builtInExtraLast;  // a second built-in range (none: 1, 0)
   const char* customFolder;     // under "GameData/"

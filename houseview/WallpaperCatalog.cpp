@@ -6,7 +6,7 @@ namespace tova {
 namespace {
 
 const PatternCatalogTraits kWallpaperCatalogTraits = {
-    "walls", 135, 0, 30, 248, 255, "Walls", ".WLL", 31, 200, TypeCode("SPR#"), 1536, TypeCode("WALm"),
+    "walls", 135, 137, 0, 30, 248, 255, "Walls", ".WLL", 31, 200, TypeCode("SPR#"), 1536, TypeCode("WALm"),
 };
 
 uint32_t WallpaperCatalogHex(char c) {

@@ -10,6 +10,8 @@
 #include "shell/cTovaApp.h"
 #include "shell/cTovaSubPanels.h"
 #include "windows/cWinArch.h"
+#include "windows/cWinRoofPanel.h"
+#include "ui/controls/cGZWinBtn.h"
 #include "world/LotWorld.h"
 #include "world/cFixedWorld.h"
 
@@ -70,6 +72,16 @@ std::string DescribePageItems(cTovaApp& app) {
     Catalog* catalog = app.State() != nullptr ? app.State()->GetCatalog() : nullptr;
     if (arch == nullptr) return "";
     std::string items;
+    // The roof tool's items are the textures of its page, named by their tips.
+    if (const windows::cWinRoofPanel* roof = arch->GetRoofPanel(); roof != nullptr && roof->IsVisibleUpward()) {
+        for (int32_t i = 0; i < roof->GetTextureCount(); ++i) {
+            const cGZWinBtn* button = roof->GetTextureButton(i);
+            if (button == nullptr || !button->IsVisibleUpward()) continue;
+            if (!items.empty()) items += ", ";
+            items += "\"" + std::string(button->GetToolTipText()) + "\" roof " + roof->GetTextureName(i);
+        }
+        return items.empty() ? "none" : items;
+    }
     for (const windows::ArchItem& item : arch->GetPageItems()) {
         if (!items.empty()) items += ", ";
         items += "\"" + item.name + "\" " + std::to_string(item.price);

@@ -1,6 +1,7 @@
 #include "shell/Catalog.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectDefinitionRecord.h"
@@ -20,6 +21,7 @@ constexpr int32_t kCatalogWallSet = 129;
 constexpr int32_t kCatalogWallCategory = 2;
 constexpr int32_t kCatalogSet132 = 132;
 constexpr int32_t kCatalogSet133 = 133;
+constexpr int32_t kCatalogRoofNameSet = 138;
 // The pool entry is the pool tool's item (build category 1); in category
 // 11 the hand tool, which has no items, would list it. The roof entry is the
 // roof tool's (10), not the terrain tools'.
@@ -42,6 +44,16 @@ const char* CatalogString(const StringSet& set, int n) {
 }  // namespace
 
 Catalog::~Catalog() = default;
+
+std::string Catalog::GetRoofTextureName(const std::string& file) const {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const auto& [name, shown] : mRoofTextureNames)
+        if (lower(name) == lower(file)) return shown;
+    return "";
+}
 
 Product* Catalog::GetProduct(int32_t index) const {
     return index >= 0 && index < GetCount() ? mProducts[static_cast<size_t>(index)] : nullptr;
@@ -121,6 +133,13 @@ void Catalog::Build(const CatalogSources& sources) {
                 Append(std::move(product));
             }
         }
+        StringSet roofNames;
+        if (roofNames.LoadFromFile(sources.buildFile, kCatalogRoofNameSet, false) == 0)
+            for (int n = 1; n + 1 <= roofNames.GetCount(); n += 2) {
+                const char* file = CatalogString(roofNames, n);
+                const char* name = CatalogString(roofNames, n + 1);
+                if (file != nullptr && name != nullptr) mRoofTextureNames.emplace_back(file, name);
+            }
         StringSet set133;
         if (set133.LoadFromFile(sources.buildFile, kCatalogSet133, false) == 0) {
             if (const char* text = CatalogString(set133, 1)) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/Product.h"
@@ -64,6 +65,9 @@ public:
     // The pool entry's price: what one pool tile costs.
     int32_t GetPoolTilePrice() const { return mPoolTilePrice; }
     int32_t GetSet133Price() const { return mSet133Price; }
+    // The name the build file gives a roof texture file (its name without
+    // folder and extension, any letter case); empty when it gives none.
+    std::string GetRoofTextureName(const std::string& file) const;
 
     // Ascending price whenever there are two or more; equal prices keep
     // their order.
@@ -84,6 +88,7 @@ private:
     int32_t mTerrainPrice = 0;
     int32_t mPoolTilePrice = 0;
     int32_t mSet133Price = 0;
+    std::vector<std::pair<std::string, std::string>> mRoofTextureNames;  // file, name
     bool mBuilt = false;
 };
 

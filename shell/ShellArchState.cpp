@@ -95,6 +95,13 @@ UndoManager* ShellArchState::GetUndoManager() {
     return tools != nullptr ? &tools->GetUndoManager() : nullptr;
 }
 
+std::vector<windows::RoofTextureFile> ShellArchState::FindRoofTextures() {
+    std::vector<windows::RoofTextureFile> files = FindRoofTextureFiles(mRoofFolder);
+    if (const Catalog* catalog = mState.GetCatalog())
+        for (windows::RoofTextureFile& file : files) file.shownName = catalog->GetRoofTextureName(file.name);
+    return files;
+}
+
 std::vector<windows::RoofTextureFile> ShellArchState::FindRoofTextureFiles(const std::string& folder) {
     std::vector<windows::RoofTextureFile> files;
     for (DirFileIterator it(folder, "bmp"); !it.AtEnd(); it.Next()) {

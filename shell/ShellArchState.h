@@ -35,7 +35,8 @@ public:
     UndoManager* GetUndoManager() override;
     void SetWallMode(int32_t mode) override { mState.SetWallMode(mode, false); }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
-    std::vector<windows::RoofTextureFile> FindRoofTextures() override { return FindRoofTextureFiles(mRoofFolder); }
+    // The roof folder's textures, named as the catalogue names them.
+    std::vector<windows::RoofTextureFile> FindRoofTextures() override;
     cGZBuffer* MakeItemPicture(int32_t id) override;
     // Draws an entry's picture (a new reference, or null).
     using PictureMaker = std::function<cGZBuffer*(const Product&)>;

@@ -118,7 +118,7 @@ bool cWinRoofPanel::BuildChildren() {
         t.button->SetSaveBackground(true);
         AddChild(t.button);
         t.button->Init();
-        t.button->SetToolTipText(cRZString(t.name));
+        t.button->SetToolTipText(cRZString(file.shownName.empty() ? t.name : file.shownName));
         t.button->Hide();
         mTextures.push_back(t);
     }

@@ -28,11 +28,12 @@ struct ArchItem {
 };
 
 // A roof texture file as found on disk: its name without folder and
-// extension, and its picture (one reference, handed over; null when the
-// file could not be read).
+// extension, its picture (one reference, handed over; null when the file
+// could not be read) and the name its tip shows (empty: the file's name).
 struct RoofTextureFile {
     std::string name;
     cGZBuffer* picture = nullptr;
+    std::string shownName;
 };
 
 class iArchState {

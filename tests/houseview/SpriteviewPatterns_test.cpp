@@ -1,4 +1,4 @@
-// spriteview patterns lists the starter content's custom floors and paper.
+// spriteview patterns lists the starter content's floors and papers, custom and built-in, with their names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,7 @@ TEST(SpriteviewPatterns, ListsTheCustomPatterns) {
   const tova_test::ProgramRun run = tova_test::RunProgram("spriteview", {"patterns", "--data", root});
   ASSERT_EQ(run.code, 0) << run.err;
   for (const char* line : {"floor 65 \"Chequered tiles\" 18 kind 3\n", "floor 70 \"Slate\" 12 kind 2\n",
-                           "wallpaper 31 \"Pastel stripes\" 16 kind 0\n", "floor 1 \"\" 12 kind 0\n"})
+                           "wallpaper 31 \"Pastel stripes\" 16 kind 0\n", "floor 1 \"Wood planks\" 12 kind 0\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_EQ(run.out.find("floor 71 "), std::string::npos);
 }
