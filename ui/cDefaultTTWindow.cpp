@@ -13,6 +13,9 @@ namespace {
 // One font for every tooltip window; it goes back to the font service with
 // the last tooltip window.
 cIGZFont* gpFont = nullptr;
+// Tips are read at the interface's own text size (face 5, 12 pixels): the
+// refusals and costs beside the pointer are what a player must read.
+constexpr cIGZFontSys::FontRequest kTipFont{5, 12, 0, 0};
 int32_t gnWindows = 0;
 
 }  // namespace
@@ -43,7 +46,7 @@ bool cDefaultTTWindow::Init(const cRZString& text) {
     mnRed = MakeColor(255, 0, 0);
     if (!gpFont) {
         cIGZFontSys* fonts = GZGetFontSys();
-        gpFont = fonts ? fonts->GetFont({1, 7, 0, 0}) : nullptr;
+        gpFont = fonts ? fonts->GetFont(kTipFont) : nullptr;
         if (!gpFont) return false;
     }
     SetFillColor(MakeColor(255, 255, 224));

@@ -127,8 +127,8 @@ TEST_F(Tooltips, TheTextImageIsRebuiltOnlyOnChange) {
     tip->SetText(cRZString("Longer text"));
     EXPECT_EQ(tip->Width(), 11 * 6 + 6);
     EXPECT_EQ(tip->GetTextImage()->Width(), 11 * 6 + 6);
-    EXPECT_EQ(fonts.mLast.size, 7);
-    EXPECT_EQ(fonts.mLast.face, 1);
+    EXPECT_EQ(fonts.mLast.size, 12) << "the interface's text size";
+    EXPECT_EQ(fonts.mLast.face, 5);
     mgr->DestroyWin(tip);
 }
 
