@@ -96,6 +96,8 @@ TEST(ContentTools, ErrorsNameTheLine) {
       {"file x.iff\nstrings 1\nlanguage 21\nend\n", ":3: language takes an id"},
       {"file x.iff\nstrings 1\n\"a\"\n\"b\"\nat 2\nend\n", ":5: at 2 lies before the next string, 3"},
       {"file x.iff\nstrings 1\nat 0\nend\n", ":3: at takes a string number"},
+      {"file x.iff\nstrings 1\nat 32767\n\"x\"\n\"y\"\nend\n", ":2: a string table holds at most 32767 strings"},
+      {"file x.iff\nstrings 1\nat 20000\n\"x\"\nlanguage 3\n\"y\"\nend\n", ":2: a string table holds at most 32767 strings"},
       {"file x.iff\nraw OBJD 1\nend\nraw OBJD 1\nend\n", ":4: 'OBJD' 1 is defined twice"},
       {"file x.iff\nstrings 1\nlanguage 13\n\"\xE4\xB8\xAD\"\nend\n", "no exact form in code page 1251"},
   };

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "resfile/IFFResFile2.h"
+#include "resfile/ResStatus.h"
 #include "resfile/StringSet.h"
 
 namespace {
@@ -259,6 +260,11 @@ bool WriteFile(const ContentFile& file, const std::filesystem::path& target, std
         set.SetComment(n, comment.c_str());
       }
       status = set.Save();
+      // The stored table counts its strings in 16 bits, all languages together.
+      if (status == kResBadData) {
+        error = r.where + ": a string table holds at most 32767 strings, its languages counted together";
+        return false;
+      }
       if (status != 0) break;
     }
   }
