@@ -215,7 +215,9 @@ bool cGZMainWindowW95::OnCommand(intptr_t code, intptr_t source) {
 
 bool cGZMainWindowW95::OnFocusGained(cGZWin*) {
     cGZWinMgrW95* mgr = GZWinMgr();
-    if (mpFocusReturn && mgr && !mgr->IsWin(mpFocusReturn)) mpFocusReturn = nullptr;
+    // A window gone, or no longer shown, cannot take the keys.
+    if (mpFocusReturn && mgr && (!mgr->IsWin(mpFocusReturn) || !mpFocusReturn->IsVisibleUpward()))
+        mpFocusReturn = nullptr;
     if (mpFocusReturn && mgr) mgr->SetFocus(mpFocusReturn);
     return true;
 }
@@ -424,13 +426,20 @@ void cGZMainWindowW95::ShowConsole(bool show) {
     if (!mpConsole) return;
     cGZWinMgrW95* mgr = GZWinMgr();
     if (show) {
+        // The keys go back where they were when the line closes (a line shown
+        // again while open keeps the window it came from).
+        if (cGZWin* had = mgr ? mgr->GetFocus() : nullptr;
+            had && had != mpConsole && had != this && !mpConsole->TestFlag(kGZWinVisible))
+            mpFocusReturn = had;
         mpConsole->Show();
         mpConsole->BringToFront();
         if (mgr) mgr->SetFocus(mpConsole);
         mpConsole->SetAlwaysRedraw(true);
     } else {
+        // Hiding gives the focus to the root, which hands it on.
         mpConsole->Hide();
         mpConsole->SetText(cRZString(""));
-        if (mgr && mpFocusReturn && mgr->IsWin(mpFocusReturn)) mgr->SetFocus(mpFocusReturn);
+        // Given back once: a later focus on the root stays there.
+        mpFocusReturn = nullptr;
     }
 }

@@ -233,6 +233,71 @@ TEST_F(GraphicWorld, ConsoleLineCommands) {
     EXPECT_FALSE(console->TestFlag(kGZWinVisible));
 }
 
+// The window that had the keys gets them back however the line closes:
+// a command run, an empty line, Escape's cancel; and a key then reaches it.
+TEST_F(GraphicWorld, ClosingTheConsoleGivesTheKeysBackToTheWindowThatHadThem) {
+    ASSERT_TRUE(Start());
+    Proc(kMsgActivateApp, 1);
+    cGZCheatCodeManager& cheats = *Main().GetCheatCodeManager();
+    cheats.RegisterCheat("hello", [](cCheatCommandLine&, void*) -> bool { return true; }, nullptr, "");
+    Main().Show();
+    auto* view = new InputWin;
+    view->SetArea(0, 0, 640, 480);
+    Main().AddChild(view);
+    view->Show();
+    auto* console = new ConsoleLine;
+    console->SetArea(0, 0, 300, 20);
+    Main().SetConsoleEdit(console);
+    const intptr_t source = reinterpret_cast<intptr_t>(console);
+    struct Close {
+        const char* how;
+        const char* line;
+        intptr_t command;
+    } closes[] = {{"a command run", "hello", 23}, {"an empty line", "", 23}, {"a cancel", "half typed", 24}};
+    for (const Close& close : closes) {
+        SCOPED_TRACE(close.how);
+        mgr->SetFocus(view);
+        Main().ShowConsole(true);
+        ASSERT_EQ(mgr->GetFocus(), console);
+        Main().SetConsoleText(cRZString(close.line));
+        Main().OnCommand(close.command, source);
+        EXPECT_FALSE(console->TestFlag(kGZWinVisible));
+        EXPECT_EQ(mgr->GetFocus(), view);
+        view->messages.clear();
+        Proc(kMsgKeyDown, 190, 1);  // the view's turn key
+        ASSERT_FALSE(view->messages.empty());
+        EXPECT_EQ(view->messages.back().type, kGZMsgKeyDown);
+        EXPECT_EQ(view->messages.back().a, 190);
+    }
+    // The line shown again while open (a command's window filled it) keeps
+    // the window it came from, not the one focused meanwhile.
+    auto* dialog = new InputWin;
+    dialog->SetArea(100, 100, 200, 200);
+    Main().AddChild(dialog);
+    dialog->Show();
+    mgr->SetFocus(view);
+    Main().ShowConsole(true);
+    mgr->SetFocus(dialog);
+    Main().ShowConsole(true);
+    Main().ShowConsole(false);
+    EXPECT_EQ(mgr->GetFocus(), view);
+    // A window hidden or gone while the line was open leaves the keys with
+    // the root, and the root keeps them afterwards.
+    mgr->SetFocus(dialog);
+    Main().ShowConsole(true);
+    dialog->Hide();
+    Main().ShowConsole(false);
+    EXPECT_EQ(mgr->GetFocus(), &Main());
+    mgr->SetFocus(view);
+    Main().ShowConsole(true);
+    mgr->DestroyWin(view);
+    Main().ShowConsole(false);
+    EXPECT_EQ(mgr->GetFocus(), &Main());
+    mgr->SetFocus(nullptr);
+    mgr->SetFocus(&Main());
+    EXPECT_EQ(mgr->GetFocus(), &Main());
+}
+
 TEST_F(GraphicWorld, ActivationExchangesTheClipboard) {
     ASSERT_TRUE(Start());
     host->GetClipboard().SetText("line\r\n\tx\x07");
