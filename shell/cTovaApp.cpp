@@ -156,8 +156,22 @@ int cTovaApp::DoMessageBox(const char* text, const char* caption, int buttonKind
     cGZWinMgrW95* mgr = GZWinMgr();
     if (!mgr || !mpRoot) return -1;
     cGZWinMsgBox* box = MakeMessageBox(t, c, buttonKind, flag);
-    const int32_t result = mgr->DoModal(mpRoot, box);
-    mgr->DestroyWin(box);
+    box->SetAlwaysRedraw(true);
+    const int32_t result = RunModal(mpRoot, box);
+    if (mgr->IsWin(box)) mgr->DestroyWin(box);
+    return result;
+}
+
+int32_t cTovaApp::RunModal(cGZWin* parent, cGZWin* window) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr) return -1;
+    if (!parent) parent = mpRoot;
+    shell::cDDDTovaView* view = mpGameView;
+    if (view && view->GetScroller()) view->GetScroller()->Stop();
+    const bool wasHeld = view && view->IsDialogActive();
+    if (view) view->SetDialogActive(true);
+    const int32_t result = mgr->DoModal(parent, window);
+    if (view && mgr->IsWin(view)) view->SetDialogActive(wasHeld);
     return result;
 }
 
@@ -203,7 +217,7 @@ int32_t cTovaApp::ShowDialog(cGZWin* dialog, bool modal, int32_t flag) {
         dialog->Show();
         return flag;
     }
-    return mgr && parent ? mgr->DoModal(parent, dialog) : -1;
+    return mgr && parent ? RunModal(parent, dialog) : -1;
 }
 
 void cTovaApp::ReportUnreadCmx(const std::string& file) {
@@ -278,7 +292,7 @@ void cTovaApp::RunCredits() {
     credits->SetArea((mWidth - w) / 2, (mHeight - h) / 2, (mWidth + w) / 2, (mHeight + h) / 2);
     credits->AddRef();
     credits->SetFlag(kGZWinVisible, true);
-    mgr->DoModal(mpRoot, credits);
+    RunModal(mpRoot, credits);
     mgr->DestroyWin(credits);
     credits->Release();
 }

@@ -124,6 +124,10 @@ public:
     cGZWinMsgBox* MakeMessageBox(const std::string& text, const std::string& caption, int buttonKind, int flag);
     // Shows a dialog; modal runs answer the button that ended them.
     int32_t ShowDialog(cGZWin* dialog, bool modal, int32_t flag);
+    // Runs a box or dialog modally over `parent` (the root when null): on top
+    // of every window there, with the game held under it (no simulation, no
+    // clock, no edge scrolling, no change of screen) until it is answered.
+    int32_t RunModal(cGZWin* parent, cGZWin* window);
     // An object's question runs modally inside the lot's own step.
     void ObjectQuestionOpen(bool open) { mnObjectQuestions += open ? 1 : -1; }
 

@@ -388,9 +388,14 @@ bool cTovaApp::Tick() {
         return true;
     }
     if (mbStartingUp && mbThreadedLoading) PaceStartupFrame();
-    if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
-    // Leaving a lot returns to the neighbourhood.
-    else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
+    // Under a box the screens stay as they are: one opened now would cover
+    // it, one ended would leave its question with nothing under it.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr || mgr->GetModal() == nullptr) {
+        if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
+        // Leaving a lot returns to the neighbourhood.
+        else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
+    }
     if (mbStartingUp || !mpGameView) return true;
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);

@@ -329,7 +329,7 @@ void cTovaApp::MakeSubPanels() {
     links.panels.options.restoreTutorial = [this] { RestoreTutorial(); };
     links.panels.scrapbookViewer = [this](cGZWin& owner) { return RunAlbum(owner); };
     links.runModal = [this](cGZWin& dialog) {
-        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpRoot) mgr->DoModal(mpRoot, &dialog);
+        if (mpRoot) RunModal(mpRoot, &dialog);
     };
     links.broadcast = [this](int32_t command, intptr_t value) { DoCommand(command, value); };
     links.scrollToPerson = [this](int32_t person) {
@@ -387,7 +387,7 @@ bool cTovaApp::RunAlbum(cGZWin& owner) {
     window->Show();
     mpPanelDialog = window;
     mpPanelDialogClose = window->GetButton(windows::cWinScrapbook::kClose);
-    mgr->DoModal(mpGameView, window);
+    RunModal(mpGameView, window);
     mpPanelDialog = nullptr;
     mpPanelDialogClose = nullptr;
     if (mgr->IsWin(window)) mgr->DestroyWin(window);
@@ -434,7 +434,7 @@ void cTovaApp::RunPanelDialog(int32_t which) {
     mpPanelDialog = window;
     if (auto* budgetDialog = dynamic_cast<windows::cWinBudgetDlg*>(window)) mpPanelDialogClose = budgetDialog->GetOkButton();
     else mpPanelDialogClose = static_cast<windows::cWinHelp*>(window)->GetCloseButton();
-    if (mnNextAnswer < 0) mgr->DoModal(mpGameView, window);
+    if (mnNextAnswer < 0) RunModal(mpGameView, window);
     else mnNextAnswer = -1;
     mpPanelDialog = nullptr;
     mpPanelDialogClose = nullptr;
@@ -458,8 +458,7 @@ void cTovaApp::InstallFamilyScreens() {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
     };
     tova_app::gFamilyHost.runModal = [this](cGZWin* dialog) {
-        cGZWinMgrW95* mgr = GZWinMgr();
-        return mgr && mpRoot ? mgr->DoModal(mpRoot, dialog) : -1;
+        return mpRoot ? RunModal(mpRoot, dialog) : -1;
     };
     tova_app::gFamilyHost.runCount = [] { return tova::GetOptions().GetRunCount(); };
     tova_app::gFamilyHost.language = mLanguage;
