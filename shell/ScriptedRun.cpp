@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "framework/cGZFrameWork.h"
+#include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewer.h"
 #include "neighborhood/FamilyScreenServices.h"
@@ -196,7 +197,12 @@ void ScriptedRun::OnFrame() {
     if (!mSwitches.dumpIntro.empty() && app && app->IsIntroPlaying())
         if (cGZGraphicSystemW95* graphics = app->Graphics(); graphics && graphics->GetPresenter())
             mpIntroFrame = graphics->GetPresenter()->Grab();
-    if (!mSwitches.Scripted()) return;
+    // A player's game keeps the frame clock on the real one, a frame at a
+    // time: the frame-rate label, fades, flashes and the edge scroller run on it.
+    if (!mSwitches.Scripted()) {
+        FrameClock::Global().Tick();
+        return;
+    }
     if (!app || app->IsStartingUp()) {
         platform::AdvanceManualClock(kFrameMs);
         // Start-up's frames wait on the loading thread: a splash drawn
