@@ -1,0 +1,371 @@
+"""A player's hands and eyes on the game in a real X window.
+
+The game runs under an X server of the journey's own (Xvfb); every gesture
+goes through the X server with xdotool, as a player's keys and mouse do
+(keys pressed and released, clicks held about 100 ms, drags in steps), and
+every check reads the pixels of a screen capture (xwd, read through
+ImageMagick). Points are the game window's own (0, 0 its top left corner).
+
+A journey is a list of steps; each step does something and waits until the
+screen shows what it should, within a bound of seconds: a step that never
+sees it fails with the capture saved, so a journey fails instead of hanging.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIP = 77  # the exit code CTest counts as skipped
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+def say(text):
+    print(text, flush=True)
+
+
+class Shot:
+    """One screen capture of the game window: pixels by window point."""
+
+    def __init__(self, width, height, rgb, path=None):
+        self.width, self.height, self.rgb, self.path = width, height, rgb, path
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
+
+    def region(self, box):
+        left, top, right, bottom = box
+        rows = []
+        for y in range(top, bottom):
+            at = (y * self.width + left) * 3
+            rows.append(self.rgb[at:at + (right - left) * 3])
+        return b"".join(rows)
+
+    def differing(self, other, box):
+        """How many pixels of the box differ from the other capture's."""
+        mine, theirs = self.region(box), other.region(box)
+        return sum(1 for i in range(0, len(mine), 3) if mine[i:i + 3] != theirs[i:i + 3])
+
+    def count(self, colour, box, tolerance=8):
+        left, top, right, bottom = box
+        n = 0
+        for y in range(top, bottom):
+            for x in range(left, right):
+                if near(self.pixel(x, y), colour, tolerance):
+                    n += 1
+        return n
+
+    def runs(self, colours, y, left=0, right=None, tolerance=8):
+        """The stretches of row y in one of the colours, as (start, end) pairs."""
+        colours = [colours] if isinstance(colours[0], int) else colours
+        right = self.width if right is None else right
+        found, start = [], None
+        for x in range(left, right):
+            if any(near(self.pixel(x, y), c, tolerance) for c in colours):
+                if start is None:
+                    start = x
+            elif start is not None:
+                found.append((start, x))
+                start = None
+        if start is not None:
+            found.append((start, right))
+        return found
+
+
+def near(a, b, tolerance=8):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def read_ppm(data):
+    # P6 WIDTH HEIGHT MAXVAL, with comment lines among them, then the bytes.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    at += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise JourneyFailed("capture: not an 8-bit PPM")
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[at:at + width * height * 3]
+    if len(rgb) != width * height * 3:
+        raise JourneyFailed("capture: the picture is cut short")
+    return width, height, rgb
+
+
+class Display:
+    """An X server of the journey's own, with no window manager."""
+
+    def __init__(self, width=1024, height=768):
+        self.proc = None
+        self.name = None
+        if not shutil.which("Xvfb"):
+            return
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not number.endswith(b"\n"):
+            import select
+            ready, _, _ = select.select([read], [], [], 0.5)
+            if ready:
+                chunk = os.read(read, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read)
+        if number.strip():
+            self.name = ":" + number.decode().strip()
+        else:
+            self.close()
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.proc = None
+
+
+class Game:
+    """The game program in a window on the display, and the player's hands."""
+
+    captures = 0  # numbers the kept captures of every game of a journey in order
+
+    def __init__(self, display, program, root, switches, log):
+        self.display, self.program, self.root, self.switches = display, program, root, switches
+        self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
+                        TOVA_FRAME_WATCHDOG_MS="10000", ASAN_OPTIONS="detect_leaks=0")
+        # The game picks the X server's window itself.
+        for name in ("SDL_VIDEODRIVER", "TOVA_HEADLESS"):
+            self.env.pop(name, None)
+        self.log = log
+        self.proc = None
+        self.origin = (0, 0)
+        self.size = (800, 600)
+
+    # --- the program ------------------------------------------------------
+
+    def start(self, bound=90):
+        out = open(self.log, "ab")
+        self.proc = subprocess.Popen([self.program, "-w"] + self.switches, cwd=self.root, env=self.env,
+                                     stdout=out, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + bound
+        while time.monotonic() < deadline:
+            self.alive()
+            window = self.xdotool(["search", "--name", "Ziv Tova"], check=False).split()
+            if window:
+                geometry = self.xdotool(["getwindowgeometry", "--shell", window[-1]], check=False)
+                values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+                if "X" in values and int(values.get("WIDTH", "0")) > 100:
+                    self.origin = (int(values["X"]), int(values["Y"]))
+                    self.size = (int(values["WIDTH"]), int(values["HEIGHT"]))
+                    return
+            time.sleep(0.25)
+        raise JourneyFailed("the game's window did not show in %d s" % bound)
+
+    def alive(self):
+        if self.proc is not None and self.proc.poll() is not None:
+            raise JourneyFailed("the game ended (exit %d); its output is in %s" % (self.proc.returncode, self.log))
+
+    def wait_exit(self, bound):
+        try:
+            return self.proc.wait(bound)
+        except subprocess.TimeoutExpired:
+            raise JourneyFailed("the game did not end within %d s" % bound)
+
+    def answer_until_exit(self, button, bound=60):
+        """Clicks button `button(box)` of each box that shows until the game
+        ends by itself; its exit code."""
+        deadline = time.monotonic() + bound
+        while self.proc.poll() is None:
+            if time.monotonic() > deadline:
+                raise JourneyFailed("the game did not end within %d s" % bound)
+            try:
+                box = find_box(self.capture())
+                if box:
+                    self.click(*box.button_centre(button(box)))
+                    time.sleep(0.5)
+            except JourneyFailed:
+                if self.proc.poll() is None:
+                    raise
+            time.sleep(0.25)
+        return self.proc.returncode
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait(10)
+
+    # --- the player's hands ------------------------------------------------
+
+    def xdotool(self, words, check=True):
+        done = subprocess.run(["xdotool"] + words, env=self.env, capture_output=True, text=True, timeout=20)
+        if check and done.returncode != 0:
+            raise JourneyFailed("xdotool %s: %s" % (" ".join(words), done.stderr.strip()))
+        return done.stdout
+
+    def screen(self, x, y):
+        return str(self.origin[0] + x), str(self.origin[1] + y)
+
+    def move(self, x, y):
+        self.alive()
+        self.xdotool(["mousemove", *self.screen(x, y)])
+
+    def click(self, x, y, button=1, hold=0.1):
+        """A click at a window point, the button held as a person holds it."""
+        self.move(x, y)
+        time.sleep(0.05)
+        self.xdotool(["mousedown", str(button)])
+        time.sleep(hold)
+        self.xdotool(["mouseup", str(button)])
+
+    def drag(self, x0, y0, x1, y1, steps=10, modifier=None, pause=0.05):
+        """A left drag in steps, with a key (shift, ctrl) held around it."""
+        self.move(x0, y0)
+        if modifier:
+            self.xdotool(["keydown", modifier])
+        time.sleep(pause)
+        self.xdotool(["mousedown", "1"])
+        for i in range(1, steps + 1):
+            time.sleep(pause)
+            self.move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+        self.xdotool(["mouseup", "1"])
+        if modifier:
+            time.sleep(pause)
+            self.xdotool(["keyup", modifier])
+
+    def key(self, name):
+        """A key pressed and released (X key names: F3, period, Return, ctrl+shift+c)."""
+        self.alive()
+        self.xdotool(["key", "--delay", "60", name])
+
+    def type(self, text):
+        self.alive()
+        self.xdotool(["type", "--delay", "60", text])
+
+    # --- the player's eyes -------------------------------------------------
+
+    def capture(self, name=None):
+        """The game window's pixels now; kept as a PNG when named."""
+        self.alive()
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display.name], capture_output=True,
+                             timeout=30)
+        if xwd.returncode != 0:
+            raise JourneyFailed("xwd: " + xwd.stderr.decode(errors="replace").strip())
+        w, h = self.size
+        x, y = self.origin
+        crop = "%dx%d+%d+%d" % (w, h, x, y)
+        ppm = subprocess.run(["convert", "xwd:-", "-crop", crop, "+repage", "-depth", "8", "ppm:-"], input=xwd.stdout,
+                             capture_output=True, timeout=30)
+        if ppm.returncode != 0:
+            raise JourneyFailed("convert: " + ppm.stderr.decode(errors="replace").strip())
+        width, height, rgb = read_ppm(ppm.stdout)
+        shot = Shot(width, height, rgb)
+        if name:
+            Game.captures += 1
+            shot.path = os.path.join(os.path.dirname(self.log), "%02d-%s.png" % (Game.captures, name))
+            subprocess.run(["convert", "ppm:-", shot.path], input=ppm.stdout, timeout=30)
+        return shot
+
+    def wait_for(self, what, test, bound=30, name=None, every=0.25):
+        """Captures until test(shot) holds; the last capture is kept and the
+        journey fails when `bound` seconds pass first."""
+        deadline = time.monotonic() + bound
+        while True:
+            shot = self.capture()
+            result = test(shot)
+            if result:
+                if name:
+                    self.keep(shot, name)
+                return shot if result is True else result
+            if time.monotonic() > deadline:
+                self.keep(shot, "failed-" + (name or "wait"))
+                raise JourneyFailed("%s: not seen within %d s (last capture %s)" % (what, bound, shot.path))
+            time.sleep(every)
+
+    def keep(self, shot, name):
+        Game.captures += 1
+        shot.path = os.path.join(os.path.dirname(self.log), "%02d-%s.png" % (Game.captures, name))
+        header = b"P6 %d %d 255\n" % (shot.width, shot.height)
+        subprocess.run(["convert", "ppm:-", shot.path], input=header + shot.rgb, timeout=30)
+
+
+def run_journey(steps, keep_folder):
+    """Runs the steps in order; prints each one and the verdict."""
+    done = 0
+    try:
+        for name, step in steps:
+            say("step: " + name)
+            step()
+            done += 1
+    except JourneyFailed as failure:
+        say("FAIL at step '%s': %s" % (name, failure))
+        say("captures and the game's output are in " + keep_folder)
+        return 1
+    say("journey: %d steps passed" % done)
+    return 0
+
+
+# --- what the game's screens look like ---------------------------------------
+
+BOX_TITLE = (0, 0, 82)        # a message box's title bar
+BOX_FACE = (189, 189, 189)    # its face
+BUTTON = (57, 141, 90)        # its buttons
+BUTTON_LIT = (82, 173, 115)   # a button under the pointer
+
+
+class Box:
+    """A message box as a capture shows it: its title bar's rows and the
+    buttons along its bottom, left to right."""
+
+    def __init__(self, title, buttons):
+        self.title, self.buttons = title, buttons
+
+    def button_centre(self, index):
+        left, top, right, bottom = self.buttons[index]
+        return (left + right) // 2, (top + bottom) // 2
+
+
+def find_box(shot):
+    """The box on top at the screen's middle column, or None."""
+    x = shot.width // 2
+    rows = [y for y in range(shot.height) if near(shot.pixel(x, y), BOX_TITLE, 4)]
+    if len(rows) < 8:
+        return None
+    top, title_bottom = rows[0], rows[-1]
+    # The buttons: the lowest rows under the title with runs of button green.
+    buttons = []
+    for y in range(shot.height - 1, title_bottom, -1):
+        runs = [r for r in shot.runs((BUTTON, BUTTON_LIT), y, tolerance=6) if r[1] - r[0] >= 40]
+        if runs:
+            for left, right in runs:
+                upper = y
+                colour = shot.pixel(left + 3, y)
+                while upper > title_bottom and near(shot.pixel(left + 3, upper - 1), colour, 6):
+                    upper -= 1
+                buttons.append((left, upper, right, y + 1))
+            break
+    title = [r for r in shot.runs(BOX_TITLE, top, tolerance=4) if r[0] <= x < r[1]]
+    if not buttons or not title:
+        return None
+    return Box((title[0][0], top, title[0][1], title_bottom + 1), buttons)

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""The real-input journey: the game in a window on an X server of its own,
+played only with key presses, clicks and stepped drags, each step judged on
+a screen capture.
+
+    real_input_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+TOVA is the game program, DATA_ROOT the starter data root (never written:
+the journey plays copies of it in WORK_FOLDER, where the captures and the
+game's output stay). Exit 0 when every step passed, 1 at the first that did
+not, 77 (skipped) only when no X server can be started.
+"""
+
+import os
+import shutil
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import (SKIP, Display, Game, JourneyFailed, find_box, near, run_journey, say)  # noqa: E402
+
+WATCHDOG_S = 170
+
+# Window points of the 800x600 game.
+ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road
+POND, POND_AT = (65, 121, 189), (640, 140)     # and its pond
+PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
+LOT1 = (70, 216)                               # lot 1 on the neighbourhood
+BUILD_MODE, BUY_MODE, LIVE_MODE = (139, 483), (91, 458), (34, 446)
+WALLS_TOOL = (384, 524)
+FIRST_ITEM = (437, 527)                        # the catalogue's first entry
+VIEW = (0, 0, 800, 420)                        # the lot above the panel
+ROOM = (100, 200, 290, 360)                    # where the room is built
+ROOM_TURNED = (300, 90, 470, 240)              # and where it stands after '.'
+WALL = (242, 238, 234)                         # its walls' plain face
+CHAIR_AT = (340, 370)
+FUNDS = (106, 574, 178, 589)
+CLOCK = (95, 528, 155, 546)
+PANEL_AREA = (230, 500, 800, 600)
+CONSOLE = (400, 2, 800, 16)                   # the console line's right half
+CONSOLE_FILL = (0, 0, 0)
+
+
+def neighbourhood_shown(shot):
+    return near(shot.pixel(*ROAD_AT), ROAD) and near(shot.pixel(*POND_AT), POND) and find_box(shot) is None
+
+
+def lot_shown(shot):
+    return near(shot.pixel(*PANEL_AT), PANEL) and not near(shot.pixel(*ROAD_AT), ROAD) and find_box(shot) is None
+
+
+def changed(before, box, share):
+    """A test that holds once at least `share` of the box's pixels differ."""
+    left, top, right, bottom = box
+    least = int((right - left) * (bottom - top) * share)
+    return lambda shot: shot.differing(before, box) >= least
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    display = Display()
+    if display.name is None:
+        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
+        return SKIP
+    log = os.path.join(work, "game.log")
+    damaged_root, root = os.path.join(work, "damaged-root"), os.path.join(work, "root")
+    shutil.copytree(starter, damaged_root, symlinks=True)
+    shutil.copytree(starter, root, symlinks=True)
+    hood = os.path.join(damaged_root, "UserData", "Neighborhood.iff")
+    with open(hood, "rb") as f:
+        cut = f.read(3000)
+    with open(hood, "wb") as f:
+        f.write(cut)
+    games = []
+    seen = {}
+
+    def game(where):
+        g = Game(display, program, where, ["-skip_intro"], log)
+        games.append(g)
+        return g
+
+    # --- a damaged neighbourhood: its question on top, answered by a click
+
+    def damaged_box_on_top():
+        g = game(damaged_root)
+        g.start()
+        box = g.wait_for("the damaged-neighbourhood box", find_box, bound=90, name="damaged-box")
+        held = g.capture()
+        time.sleep(1.0)
+        if g.capture().differing(held, (0, 0, 800, 600)) != 0:
+            raise JourneyFailed("the screen under the box moved")
+        seen["damaged"] = (g, box)
+
+    def no_ends_the_game_and_keeps_the_file():
+        g, box = seen["damaged"]
+        g.click(*box.button_centre(1))
+        code = g.wait_exit(30)
+        if code != 0:
+            raise JourneyFailed("the game ended with exit %d after No" % code)
+        with open(hood, "rb") as f:
+            if f.read() != cut:
+                raise JourneyFailed("the damaged file changed")
+        if os.path.exists(os.path.join(damaged_root, "UserData", "Neighborhood-damaged.iff")):
+            raise JourneyFailed("No kept the file aside as if Yes")
+
+    # --- the good neighbourhood, lot 1
+
+    def neighbourhood_opens():
+        g = game(root)
+        seen["game"] = g
+        g.start()
+        # The family waiting to join is asked about first; No keeps it waiting.
+        box = g.wait_for("the new family's question", find_box, bound=90, name="family-question")
+        g.click(*box.button_centre(1))
+        g.wait_for("the neighbourhood", neighbourhood_shown, bound=30, name="neighbourhood")
+
+    def lot_one_opens():
+        g = seen["game"]
+        g.click(*LOT1)
+        g.wait_for("lot 1", lot_shown, bound=60, name="lot1")
+        g.key("p")  # paused: what changes on the screen is what the player did
+        time.sleep(0.5)
+
+    def room_built_and_paid():
+        g = seen["game"]
+        g.click(*BUILD_MODE)
+        time.sleep(0.5)
+        g.click(*WALLS_TOOL)
+        time.sleep(0.5)
+        before = g.capture("before-room")
+        seen["before-room"] = before
+        g.drag(130, 300, 250, 300, steps=12, modifier="shift")
+        g.wait_for("the room's walls", changed(before, ROOM, 0.10), bound=20)
+        seen["room"] = g.wait_for("the room paid for", changed(before, FUNDS, 0.05), bound=20, name="room")
+
+    def chair_bought_and_placed():
+        g = seen["game"]
+        g.click(*BUY_MODE)
+        time.sleep(0.5)
+        g.click(*FIRST_ITEM)
+        time.sleep(0.5)
+        g.move(*CHAIR_AT)
+        time.sleep(0.3)
+        before = g.capture()
+        g.click(*CHAIR_AT)
+        g.wait_for("the chair paid for", changed(before, FUNDS, 0.05), bound=20, name="chair")
+        g.move(600, 100)
+        g.click(*LIVE_MODE)
+        time.sleep(0.5)
+
+    def console_then_keys_reach_the_lot():
+        g = seen["game"]
+        g.key("ctrl+shift+c")
+        g.wait_for("the console line", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) > 5000, bound=20,
+                   name="console")
+        g.type("shadows off")
+        g.key("Return")
+        g.wait_for("the console line closed", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) < 500, bound=20)
+        time.sleep(0.5)
+        before = g.capture()
+        g.key("period")
+        seen["turned"] = g.wait_for("the view turned by '.'", changed(before, VIEW, 0.25), bound=20, name="turned")
+        time.sleep(0.5)
+        before = g.capture()
+        g.key("F3")
+        g.wait_for("build mode's panel by F3", changed(before, PANEL_AREA, 0.20), bound=20, name="f3-build")
+
+    def quit_question_holds_the_clock():
+        g = seen["game"]
+        g.key("F1")
+        time.sleep(0.5)
+        g.key("p")  # the game runs again
+        first = g.capture()
+        g.wait_for("the clock running", changed(first, CLOCK, 0.02), bound=30)
+        g.key("q")
+        g.wait_for("the quit question", find_box, bound=20, name="quit-question")
+        a = g.capture()
+        time.sleep(1.0)
+        b = g.capture("quit-question-later")
+        if a.differing(b, CLOCK) != 0:
+            raise JourneyFailed("the clock moved under the quit question (%s)" % b.path)
+
+    def yes_saves_and_quits():
+        code = seen["game"].answer_until_exit(lambda box: 0)
+        if code != 0:
+            raise JourneyFailed("the game ended with exit %d" % code)
+
+    def room_there_after_restart():
+        g = game(root)
+        g.start()
+        box = g.wait_for("the new family's question", find_box, bound=90)
+        g.click(*box.button_centre(1))
+        g.wait_for("the neighbourhood", neighbourhood_shown, bound=30)
+        g.click(*LOT1)
+        g.wait_for("lot 1", lot_shown, bound=60)
+        g.key("p")
+        time.sleep(1.0)
+        again = g.capture("room-again")
+        # The view keeps its turn in the save: the room stands where '.' put it.
+        turned = seen["turned"]
+        walls = again.count(WALL, ROOM_TURNED, 8)
+        if walls < 3000 or turned.count(WALL, ROOM_TURNED, 8) < 3000:
+            raise JourneyFailed("the room's walls are not there (%d wall pixels, %s)" % (walls, again.path))
+        left, top, right, bottom = ROOM_TURNED
+        if again.differing(turned, ROOM_TURNED) > (right - left) * (bottom - top) // 5:
+            raise JourneyFailed("the lot around the room is not as it was saved (%s, %s)" % (again.path, turned.path))
+        g.key("q")
+        g.wait_for("the quit question", find_box, bound=20)
+        # Yes to quitting; nothing was changed since the load, but a question
+        # about saving would be answered No.
+        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+
+    steps = [
+        ("a damaged neighbourhood's box shows on top, the game held under it", damaged_box_on_top),
+        ("a click on its No ends the game and leaves the file", no_ends_the_game_and_keeps_the_file),
+        ("the neighbourhood opens", neighbourhood_opens),
+        ("lot 1 opens", lot_one_opens),
+        ("a room is built by a Shift-drag and paid for", room_built_and_paid),
+        ("a chair is bought and placed", chair_bought_and_placed),
+        ("after the console, '.' turns the view and F3 opens build mode", console_then_keys_reach_the_lot),
+        ("the quit question shows with the clock standing still", quit_question_holds_the_clock),
+        ("Yes saves and the game ends", yes_saves_and_quits),
+        ("the game starts again with the room there", room_there_after_restart),
+    ]
+    # The watchdog: a journey that has not ended by then fails, whatever it waits on.
+    def overdue(*_):
+        raise JourneyFailed("the journey took more than %d s" % WATCHDOG_S)
+
+    signal.signal(signal.SIGALRM, overdue)
+    signal.alarm(WATCHDOG_S)
+    try:
+        return run_journey(steps, work)
+    finally:
+        signal.alarm(0)
+        for g in games:
+            g.stop()
+        display.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
