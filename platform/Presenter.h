@@ -32,6 +32,10 @@ public:
     virtual bool Present(const Surface& frame, const std::vector<Rect>& rects) = 0;
     // What is on the screen now, in the presenter's layout.
     virtual std::unique_ptr<Surface> Grab() const = 0;
+    // While on, the frame is shown at its own size in the middle of the
+    // window rather than scaled to it (a movie shown at its size however
+    // large the display); a presenter that never scales ignores it.
+    virtual void ShowAtOwnSize(bool /*on*/) {}
 
 protected:
     Presenter(int32_t width, int32_t height, PixelLayout layout) : width_(width), height_(height), layout_(layout) {}

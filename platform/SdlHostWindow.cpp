@@ -38,12 +38,41 @@ public:
         return true;
     }
 
+    void ShowAtOwnSize(bool on) override {
+        if (on == ownSize_) return;
+        ownSize_ = on;
+        drawnWhole_ = false;
+        if (on) {
+            Sdl().SDL_RenderSetLogicalSize(renderer_, 0, 0);
+            Sdl().SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+        } else {
+            Sdl().SDL_RenderSetLogicalSize(renderer_, Width(), Height());
+        }
+    }
+
     // Draws the texture again and reads it back before any present, while
     // the back buffer is still defined.
     std::unique_ptr<Surface> Grab() const override {
         if (!Draw()) return nullptr;
         int outW = 0, outH = 0;
         if (Sdl().SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return nullptr;
+        if (ownSize_) {
+            // The frame's own pixels where they were drawn, whole when the
+            // output holds them (else its middle, black around).
+            const SDL_Rect at = OwnSizeRect(outW, outH);
+            SDL_Rect shown{std::max(at.x, 0), std::max(at.y, 0), 0, 0};
+            shown.w = std::min(at.x + at.w, outW) - shown.x;
+            shown.h = std::min(at.y + at.h, outH) - shown.y;
+            auto frame = Surface::Create(Width(), Height(), Layout());
+            auto part = Surface::Create(shown.w, shown.h, Layout());
+            if (!frame || !part ||
+                Sdl().SDL_RenderReadPixels(renderer_, &shown, SdlFormat(Layout()), part->Pixels(), part->PitchBytes()) != 0)
+                return nullptr;
+            for (int32_t y = 0; y < shown.h; ++y)
+                for (int32_t x = 0; x < shown.w; ++x)
+                    frame->SetPixel(shown.x - at.x + x, shown.y - at.y + y, part->Pixel16(x, y));
+            return frame;
+        }
         auto full = Surface::Create(outW, outH, Layout());
         if (!full || Sdl().SDL_RenderReadPixels(renderer_, nullptr, SdlFormat(Layout()), full->Pixels(), full->PitchBytes()) != 0)
             return nullptr;
@@ -73,7 +102,7 @@ private:
         int outW = 0, outH = 0;
         const bool software = Sdl().SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         const bool unscaled = Sdl().SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW == Width() &&
-                              outH == Height();
+                              outH == Height() && !ownSize_;
         if (!software || !unscaled || !drawnWhole_) {
             drawnWhole_ = software && unscaled;
             return Draw();
@@ -88,12 +117,23 @@ private:
     bool Draw() const {
         Sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         Sdl().SDL_RenderClear(renderer_);
+        int outW = 0, outH = 0;
+        if (ownSize_ && Sdl().SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) {
+            const SDL_Rect at = OwnSizeRect(outW, outH);
+            return Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, &at) == 0;
+        }
         return Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
+    }
+
+    // The frame at its own size in the middle of an output of that size.
+    SDL_Rect OwnSizeRect(int outW, int outH) const {
+        return {(outW - Width()) / 2, (outH - Height()) / 2, Width(), Height()};
     }
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     bool drawnWhole_ = false;
+    bool ownSize_ = false;
 };
 
 class SdlHostWindow : public HostWindow {
@@ -135,6 +175,8 @@ public:
     }
 
     ~SdlHostWindow() override {
+        // The display goes back to the mode it had.
+        SetFullScreen(false);
         Detach();
         DestroyAllCursors();
         Sdl().SDL_SetCursor(Sdl().SDL_GetDefaultCursor());
@@ -158,6 +200,9 @@ public:
     void Show(bool visible) override {
         if (visible) {
             Sdl().SDL_ShowWindow(window_);
+            // A window placed before it was first shown may have been put
+            // back where it was made.
+            if (fullScreen_ && !switched_) CoverDisplay(std::max(0, Sdl().SDL_GetWindowDisplayIndex(window_)));
             Sdl().SDL_RaiseWindow(window_);
         } else {
             Sdl().SDL_HideWindow(window_);
@@ -165,12 +210,35 @@ public:
     }
     bool IsVisible() const override { return (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
     void Raise() override { Sdl().SDL_RaiseWindow(window_); }
+    // Full screen in the game's mode: the window's size as the game made
+    // it. When the display lists that mode and is not in it, the display is
+    // switched to it (and switched back when full screen ends or the window
+    // goes); otherwise the window covers the display without a border and
+    // the presenter scales the picture to fit, centred, the pointer mapped
+    // back through the same scale.
     bool SetFullScreen(bool on) override {
-        return Sdl().SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        if (on == fullScreen_) return true;
+        if (on) {
+            Sdl().SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            Sdl().SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            bordered_ = (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) == 0;
+            const int display = std::max(0, Sdl().SDL_GetWindowDisplayIndex(window_));
+            SDL_DisplayMode mode{};
+            switched_ = GameModeToSwitchTo(display, mode) && Sdl().SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+                        Sdl().SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+            if (!switched_) CoverDisplay(display);
+        } else {
+            if (switched_) Sdl().SDL_SetWindowFullscreen(window_, 0);
+            switched_ = false;
+            Sdl().SDL_SetWindowBordered(window_, bordered_ ? SDL_TRUE : SDL_FALSE);
+            Sdl().SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            Sdl().SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        fullScreen_ = on;
+        UpdateOrigin();
+        return true;
     }
-    bool IsFullScreen() const override {
-        return (Sdl().SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
-    }
+    bool IsFullScreen() const override { return fullScreen_; }
     Rect ClientRect() const override {
         int x = 0, y = 0, w = 0, h = 0;
         Sdl().SDL_GetWindowPosition(window_, &x, &y);
@@ -303,6 +371,33 @@ private:
     static constexpr uint32_t kVkCapitalLock = 20;
     static constexpr uint32_t kVkNumLock = 144;
 
+    // A listed mode of the window's size, when the display is not already in
+    // one of that size.
+    bool GameModeToSwitchTo(int display, SDL_DisplayMode& wanted) const {
+        SDL_DisplayMode current{};
+        if (Sdl().SDL_GetCurrentDisplayMode(display, &current) == 0 && current.w == windowed_.w &&
+            current.h == windowed_.h)
+            return false;
+        const int count = Sdl().SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode{};
+            if (Sdl().SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w == windowed_.w && mode.h == windowed_.h) {
+                wanted = mode;
+                return true;
+            }
+        }
+        return false;
+    }
+    void CoverDisplay(int display) {
+        SDL_Rect bounds{};
+        if (Sdl().SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+        Sdl().SDL_SetWindowBordered(window_, SDL_FALSE);
+        Sdl().SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        Sdl().SDL_PumpEvents();
+        Sdl().SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        Sdl().SDL_RaiseWindow(window_);
+    }
+
     void UpdateOrigin() {
         int x = 0, y = 0;
         Sdl().SDL_GetWindowPosition(window_, &x, &y);
@@ -318,6 +413,10 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;
+    bool fullScreen_ = false;
+    bool switched_ = false;  // the display's mode was changed for the game
+    bool bordered_ = true;
+    SDL_Rect windowed_{};  // the window before full screen
 };
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace platform {
     X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer) X(SDL_DestroyTexture)        \
     X(SDL_DestroyWindow) X(SDL_DisableScreenSaver) X(SDL_FreeCursor) X(SDL_FreeSurface)          \
     X(SDL_GetAudioDeviceName) X(SDL_GetClipboardText) X(SDL_GetCurrentVideoDriver)               \
-    X(SDL_GetDefaultCursor) X(SDL_GetDesktopDisplayMode) X(SDL_GetDisplayMode) X(SDL_GetError)   \
+    X(SDL_GetCurrentDisplayMode) X(SDL_GetDefaultCursor) X(SDL_GetDesktopDisplayMode)            \
+    X(SDL_GetDisplayBounds) X(SDL_GetDisplayMode) X(SDL_GetError) X(SDL_GetWindowDisplayIndex)  \
     X(SDL_GetModState) X(SDL_GetNumAudioDevices) X(SDL_GetNumDisplayModes)                       \
     X(SDL_GetRendererInfo) X(SDL_GetRendererOutputSize) X(SDL_GetScancodeFromKey)                \
     X(SDL_GetWindowFlags) X(SDL_GetWindowID) X(SDL_GetWindowPosition) X(SDL_GetWindowSize)       \
@@ -31,7 +32,8 @@ namespace platform {
     X(SDL_RenderGetViewport) X(SDL_RenderLogicalToWindow) X(SDL_RenderPresent)                   \
     X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize) X(SDL_SetClipboardText) X(SDL_SetCursor) \
     X(SDL_SetHint) X(SDL_SetRenderDrawColor) X(SDL_SetTextInputRect) X(SDL_SetWindowBordered)    \
-    X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition) X(SDL_SetWindowSize)                     \
+    X(SDL_SetWindowDisplayMode) X(SDL_SetWindowFullscreen) X(SDL_SetWindowPosition)              \
+    X(SDL_SetWindowSize) X(SDL_RenderSetScale)                                                   \
     X(SDL_SetWindowTitle) X(SDL_ShowCursor) X(SDL_ShowSimpleMessageBox) X(SDL_ShowWindow)        \
     X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_UnlockSurface) X(SDL_UpdateTexture)         \
     X(SDL_WarpMouseInWindow) X(SDL_WasInit) X(SDL_free) X(SDL_strdup)

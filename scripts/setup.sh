@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libpng-dev libjpeg-dev   # the real window, input, cursors; PNG and JPEG files
   libsdl2-mixer-dev          # SDL_mixer as the mixer benchmark's baseline
   xvfb xauth xdotool         # trying the real window with no display attached; moving its real pointer
-  x11-apps imagemagick python3   # the real-input journey: screen captures (xwd), reading them, its steps
+  x11-apps imagemagick python3   # the real-input journey and the full-screen test: screen captures (xwd), reading them, its steps
   libzstd-dev                # the patch-engine stand-in of the update library
   libsdl2-ttf-dev fonts-comic-neue fonts-wqy-microhei fonts-tlwg-loma-ttf  # launcher captions: comic, CJK, Thai faces
   libosmesa6-dev             # llvmpipe off screen: the software 3D device's benchmark baseline

@@ -201,6 +201,9 @@ bool cGZGraphicSystemW95::PlayMovie(const char* fileName, const cGZMovieParams& 
     mMovieParams.x = (mScreenRect.right - w) / 2;
     mMovieParams.y = (mScreenRect.bottom - h) / 2;
     mMovieParams.windowed = !mbFullScreen;
+    // Full screen on a display of another size the movie keeps its own
+    // size, in the middle of the display, rather than being scaled.
+    if (mpPresenter && mbFullScreen) mpPresenter->ShowAtOwnSize(true);
     mbMoviePlaying = true;
     if (!mpPlayer->OpenAndStart(fileName, mMovieParams)) StopMovie(0);
     else if (mpPlayer->HasEnded()) StopMovie(0);
@@ -218,6 +221,7 @@ void cGZGraphicSystemW95::StopMovie(int32_t code) {
         mbMoviePlaying = false;
         if (mpPlayer) mpPlayer->Stop();
         mScreen.Clear(MakeColor(0, 0, 0));
+        if (mpPresenter) mpPresenter->ShowAtOwnSize(false);
         mMovieParams = {};
         if (cIGZUIApp* app = GZGetUIApp()) app->OnMovieEnded(code);
     }
