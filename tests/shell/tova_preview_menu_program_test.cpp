@@ -6,6 +6,8 @@
 // and in a real window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +106,38 @@ TEST_P(TovaPreviewMenu, AChosenRowPlaysThatAnimationOnTheSelectedPerson) {
     ASSERT_EQ(boxes.size(), 2u) << run.out;
     EXPECT_NE(boxes[0], "state objectrect none");
     EXPECT_NE(boxes[0], boxes[1]) << run.out;
+}
+
+// In a real window away from the desktop's corner (an 800 by 600 window
+// centred on a 1024 by 768 X server sits at 112, 84) the menu opens where
+// the click was, as it does with no offset at all.
+class TovaPreviewMenuOffset : public tova_test::TovaScriptTest {};
+
+TEST_F(TovaPreviewMenuOffset, AWindowAwayFromTheCornerOpensTheMenuAtThePointer) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string script = "ticks 5\nconsole preview_anims on\nticks 3\nmove 485 208\nticks 2\nclick 485 208\n"
+                               "ticks 3\nprint popupmenu\n";
+    const tova_test::ProgramRun headless = PlayScript(script, {"-house:1"});
+    ASSERT_EQ(headless.code, 0) << headless.err;
+    const std::vector<std::string> there = tova_test::StateValues(headless.out, "popupmenu");
+    ASSERT_EQ(there.size(), 1u) << headless.out;
+    int left = 0, top = 0;
+    ASSERT_TRUE(std::istringstream(there[0]) >> left >> top) << there[0];
+    EXPECT_LE(std::abs(left - 485), 10) << there[0];
+    EXPECT_LE(std::abs(top - 208), 10) << there[0];
+
+    const std::filesystem::path path = mScratch / "x-script.txt";
+    tova_test::WriteBytes(path, script);
+    tova_test::ScratchDir capture;
+    const tova_test::ProgramRun windowed = tova_test::RunCommandLine(
+        "cd " + tova_test::ShellQuote(DataRootInUse().string()) +
+            " && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+            "'-screen 0 1024x768x24' " +
+            tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " -house:1 -w --script " +
+            tova_test::ShellQuote(path.string()),
+        capture);
+    ASSERT_EQ(windowed.code, 0) << windowed.err;
+    EXPECT_EQ(tova_test::StateValues(windowed.out, "popupmenu"), there) << windowed.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, TovaPreviewMenu, ::testing::Bool(),
