@@ -1,7 +1,7 @@
 // The object picker on a small lot of people and things, its menus run in a
 // people panel whose pie menus answer from a script: the temporary marker
 // on empty ground, the cursor texts, submenus by group, pages of twelve,
-// leaving a submenu, Shift-queueing and the person keys.
+// leaving a submenu, queueing with Shift held and the person keys.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -436,19 +436,20 @@ TEST_F(ObjPicker, LeavingASubmenuInsideOrOutsideItsDeadRadius) {
     EXPECT_TRUE(tool->Menu().empty()) << "the entries live only while the menu runs";
 }
 
-TEST_F(ObjPicker, ShiftKeepsTheMenuOpenWhileQueueing) {
+// A choice queues and ends the menu whatever modifier is held: a menu left
+// open would keep the game's keys from the player.
+TEST_F(ObjPicker, AChoiceQueuesAndEndsTheMenuEvenWithShiftHeld) {
     cXObject* thing = MakeThing({Interaction(1, "Use"), Interaction(2, "Look")});
     tool->HighlightObject(thing->GetId());
     ASSERT_EQ(tool->List().size(), 2u);
     keys.KeyDown(cRZKeyboard::kVKShift);
-    panel.script = {Choose(0)};
-    tool->BuildMenu();
-    // Shift held: queued, a gesture, and the run goes on to the next step.
-    panel.script.push_back(End(-1));
-    EXPECT_EQ(tool->RunMenu(*person, 200, 150), cObjPickerTool::kRunNothing);
+    // The step after the choice is never reached: the choice ended the run.
+    Script({Choose(0), End(-1)});
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(panel.script.size(), 1u) << "the menu ran on after the choice";
     EXPECT_EQ(person->QueuedCount(), 1);
     EXPECT_EQ(host2.queued.size(), 1u);
-    EXPECT_EQ(tracker.calls, (std::vector<std::string>{"attach", "gesture", "detach"}));
+    EXPECT_EQ(tracker.calls, (std::vector<std::string>{"attach", "detach"}));
     keys.Reset();
     Script({Choose(1)});
     EXPECT_EQ(Run(), 2);

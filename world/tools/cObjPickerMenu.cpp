@@ -129,8 +129,8 @@ int32_t cObjPickerTool::RunMenu(cXPerson& person, int32_t x, int32_t y) {
         if (mCurrent == mFirst) firstItems = std::max(0, end - mPageOffset);
 
         const bool releaseMode = host == nullptr || !host->LeftButtonDown();
-        // The choice ends the menu itself (OnMenuChoice), unless Shift
-        // keeps it open to queue another: the window must not end it first.
+        // The choice ends the menu itself (OnMenuChoice), after queueing:
+        // the window must not end it first.
         const bool closeWhenChosen = false;
         if (mSubmenuOpen == 0) {
             mTopShown = 1;
@@ -257,7 +257,6 @@ void cObjPickerTool::OnMenuHighlight(iPieMenuWindow& window) {
 }
 
 bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
-    const bool shift = ShiftDown();
     const std::vector<MenuEntry>& menu = CurrentMenu();
     const int32_t i = window.GetHighlight() + mPageOffset;
     const MenuEntry* entry = i >= 0 && i < static_cast<int32_t>(menu.size()) ? &menu[static_cast<size_t>(i)] : nullptr;
@@ -279,14 +278,12 @@ bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
                                   : -1;
         if (mPicker.host != nullptr) mPicker.host->QueueInteraction(serial, index, x, y);
         mChosen = record;
-        if (shift) {
-            TrackerStartGesture();
-        } else {
-            window.EndWithHighlight();
-        }
+        // A menu left open after a choice would keep the keys from the game
+        // (speed, pause) with nothing telling why, so a choice always ends it.
+        window.EndWithHighlight();
         return true;
     }
-    if (!shift) window.EndWithHighlight();
+    window.EndWithHighlight();
     if (actor != nullptr) TellRefusal(*actor, record);
     PlayError();
     return false;
