@@ -179,6 +179,12 @@ void cTovaSubPanels::HideSubPanelPopup(int32_t slot, cGZWin& window) {
         DropBuyTool();
     } else if (slot == windows::kSlotBuild && mPanels.GetArch() == &window) {
         mPanels.GetArch()->HidePopup();
+    } else if (slot == windows::kSlotPeople && mpPeople == &window) {
+        mpPeople->HidePopup();
+    } else if (slot == windows::kSlotOptions && mPanels.GetOptions() == &window) {
+        if (windows::cWinPicturePopup* popup = mPanels.GetOptions()->GetPopup()) popup->HidePopup();
+    } else if (slot == windows::kSlotCamera && mPanels.GetCamera() == &window) {
+        if (windows::cWinPicturePopup* popup = mPanels.GetCamera()->GetPopup()) popup->HidePopup();
     }
 }
 

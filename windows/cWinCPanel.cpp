@@ -175,9 +175,14 @@ void cWinCPanel::Refresh() {
         follow(kSlotPeople);
         if ((mState.GetChangeFlags() & kPanelFlagMode) && mSlots[kSlotPeople] != nullptr)
             mSlots[kSlotPeople]->Invalidate();
+    } else {
+        // A description left up would cover the next mode's panel.
+        hidePopup(kSlotPeople);
     }
     if (mode == kPanelOptions) follow(kSlotOptions);
+    else hidePopup(kSlotOptions);
     if (mode == kPanelCamera) follow(kSlotCamera);
+    else hidePopup(kSlotCamera);
 }
 
 void cWinCPanel::ShowSubPanel(cGZWin* window, bool shown) {

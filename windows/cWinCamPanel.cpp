@@ -172,8 +172,13 @@ bool cWinCamPanel::OnCommand(intptr_t code, intptr_t source) {
 }
 
 bool cWinCamPanel::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {
-    if (mpPopup != nullptr) mpPopup->HidePopup();
+    if (mpPopup != nullptr && (next == nullptr || !next->IsDescendantOf(this))) mpPopup->HidePopup();
     return cWinGame::OnMouseLeave(x, y, next);
+}
+
+bool cWinCamPanel::OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) {
+    if (mpPopup != nullptr && (next == nullptr || !next->IsDescendantOf(this))) mpPopup->HidePopup();
+    return cWinGame::OnChildMouseLeave(x, y, child, next);
 }
 
 }  // namespace windows

@@ -52,6 +52,9 @@ public:
     bool DoMessage(const cGZMessage& message) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
+    // The pointer often leaves from a button or bar inside, not from the
+    // panel itself: the popup goes with it all the same.
+    bool OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) override;
     bool Draw(bool force) override;
     uint32_t Show() override;
 

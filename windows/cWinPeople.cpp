@@ -525,4 +525,9 @@ bool cWinPeople::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {
     return cGZWin::OnMouseLeave(x, y, next);
 }
 
+bool cWinPeople::OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) {
+    if (next == nullptr || !next->IsDescendantOf(this)) HidePopup();
+    return cGZWin::OnChildMouseLeave(x, y, child, next);
+}
+
 }  // namespace windows

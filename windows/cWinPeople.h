@@ -106,6 +106,9 @@ public:
     bool OnRButtonDown(int32_t, int32_t, uint32_t) override { return true; }
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
+    // The pointer often leaves from a button or bar inside, not from the
+    // panel itself: the popup goes with it all the same.
+    bool OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) override;
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool Draw(bool force) override;
     // In the Asian-language layout the open tab panel is drawn whole.

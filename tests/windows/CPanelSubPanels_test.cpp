@@ -114,11 +114,21 @@ TEST_F(SourcedControlPanel, OnlyTheCurrentModesSlotFollowsTheFlagsAndTheOthersPo
         int32_t mode;
         std::vector<int32_t> refreshed, hidden;
     } cases[] = {
-        {windows::kPanelBuild, {windows::kSlotBuild}, {windows::kSlotCatalog}},
-        {windows::kPanelBuy, {windows::kSlotCatalog}, {windows::kSlotBuild}},
-        {windows::kPanelLive, {windows::kSlotPeople}, {windows::kSlotBuild, windows::kSlotCatalog}},
-        {windows::kPanelOptions, {windows::kSlotOptions}, {windows::kSlotBuild, windows::kSlotCatalog}},
-        {windows::kPanelCamera, {windows::kSlotCamera}, {windows::kSlotBuild, windows::kSlotCatalog}},
+        {windows::kPanelBuild,
+         {windows::kSlotBuild},
+         {windows::kSlotCatalog, windows::kSlotPeople, windows::kSlotOptions, windows::kSlotCamera}},
+        {windows::kPanelBuy,
+         {windows::kSlotCatalog},
+         {windows::kSlotBuild, windows::kSlotPeople, windows::kSlotOptions, windows::kSlotCamera}},
+        {windows::kPanelLive,
+         {windows::kSlotPeople},
+         {windows::kSlotBuild, windows::kSlotCatalog, windows::kSlotOptions, windows::kSlotCamera}},
+        {windows::kPanelOptions,
+         {windows::kSlotOptions},
+         {windows::kSlotBuild, windows::kSlotCatalog, windows::kSlotPeople, windows::kSlotCamera}},
+        {windows::kPanelCamera,
+         {windows::kSlotCamera},
+         {windows::kSlotBuild, windows::kSlotCatalog, windows::kSlotPeople, windows::kSlotOptions}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -365,6 +365,25 @@ TEST_F(PeoplePanel, ThePopupFollowsClicksAndHidesOutsideWhatItDescribes) {
     EXPECT_EQ(panel->GetShownClient(), nullptr) << "left the family area";
 }
 
+// The pointer leaves a bar straight for the lot (the panel itself never has
+// it): the popup goes all the same; moving on to another bar keeps it.
+TEST_F(PeoplePanel, ThePopupGoesWhenThePointerLeavesFromABarOutOfThePanel) {
+    ASSERT_TRUE(Make());
+    host.selected = 3;
+    panel->Update(cWinPeople::kFlagPerson);
+    cGZWin* bar = panel->GetMotiveBar(1);
+    panel->OnCommand(cWinPeople::kCodeRested, reinterpret_cast<intptr_t>(bar));
+    ASSERT_TRUE(panel->LivePopupShown());
+    bar->OnMouseLeave(0, 0, panel->GetMotiveBar(2));
+    EXPECT_TRUE(panel->LivePopupShown()) << "still inside the panel";
+    bar->OnMouseLeave(0, 0, root);
+    EXPECT_FALSE(panel->LivePopupShown());
+    panel->OnCommand(cWinPeople::kCodeRested, reinterpret_cast<intptr_t>(bar));
+    ASSERT_TRUE(panel->LivePopupShown());
+    bar->OnMouseLeave(0, 0, nullptr);
+    EXPECT_FALSE(panel->LivePopupShown()) << "left the window altogether";
+}
+
 }  // namespace
 
 namespace {

@@ -88,6 +88,7 @@ TEST_F(WallTool, ADragDrawsAndButtonUpPushesASettledRecord) {
     EXPECT_EQ(world.GetWallInfo(TileLocation::At(5, 6, 1)).style[0], 1);
     EXPECT_EQ(Tool().GetPending(), 219) << "the view books it after the button goes up";
     EXPECT_FALSE(Tool().Dragging());
+    EXPECT_EQ(shell.toolTip, "") << "the cost label goes with the drag";
 }
 
 TEST_F(WallTool, ADragEndingWhereItBeganLeavesNoRecordAndNoSound) {
@@ -194,7 +195,9 @@ TEST_F(WallTool, ErasingWithCtrlRefundsAndPlaysTheDeleteSound) {
     Press(At(5, 5));
     Move(At(5, 7));
     EXPECT_EQ(Tool().MessageCode(), 26);
+    EXPECT_EQ(shell.toolTip, "-116");
     Release(At(5, 7));
+    EXPECT_EQ(shell.toolTip, "") << "the refund label goes with the drag";
     EXPECT_EQ(Tool().GetPending(), -2 * 58);
     EXPECT_FALSE(Has(5, 5, kWallSide1));
     EXPECT_TRUE(Has(5, 7, kWallSide1));

@@ -268,7 +268,7 @@ void cNewWallTool::Drag(tova::FinePoint fine, int32_t, const ToolMouseEvent& eve
     tova::Broadcast(tova::cmd::kWallsChanged, 0);
     if (mRecord->Error() != 0) ShowMessage(mRecord->Error());
     else if (mRecord->Blocked()) ShowMessage(25);
-    else if (mRecord->Cost() != 0) ShowMessage(26, mRecord->Cost());
+    else if (mRecord->Cost() != 0) ShowMessage(kShowCost, mRecord->Cost());
 }
 
 void cNewWallTool::MouseUp(tova::FinePoint, int32_t, const ToolMouseEvent&) {
@@ -286,6 +286,12 @@ void cNewWallTool::MouseUp(tova::FinePoint, int32_t, const ToolMouseEvent&) {
         mRecord->Begin();
     }
     mNotDragging = 1;
+    // The drag's cost was its own: a label left at the pointer would read
+    // as the price of whatever comes next.
+    if (mMessage == kShowCost) {
+        mMessage = 0;
+        ShowCursorText(std::string());
+    }
 }
 
 void cNewWallTool::RerunLastEvent() {

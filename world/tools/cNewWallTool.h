@@ -15,6 +15,8 @@ class iWallObjects;
 
 class cNewWallTool : public cTool {
 public:
+    // The placement message that shows the drag's cost.
+    static constexpr int32_t kShowCost = 26;
     cNewWallTool(ToolServices& services, UndoManager& undo);
     ~cNewWallTool() override;
 
