@@ -78,6 +78,10 @@ void cWinPeople::DrawMoodMeter(cGZBuffer& buffer) {
 }
 
 void cWinPeople::RefreshOverlays() {
+    // The frame marks the person the player directs, whatever the view does
+    // (a scroll, a right click on the ground, another storey): the player
+    // must always see who the next order is for.
+    const int32_t selected = mState.GetSelectedPerson();
     for (int32_t i = 0; i < kFamilyButtons; ++i) {
         cGZWinBtn* button = mFamily[static_cast<size_t>(i)];
         const int32_t person = mFamilyPerson[static_cast<size_t>(i)];
@@ -85,7 +89,7 @@ void cWinPeople::RefreshOverlays() {
         cGZBuffer* overlay = nullptr;
         cRZRect source{};
         if (mState.IsPersonAtHome(person)) {
-            if (person == mnHighlightedPerson && mpHighlight != nullptr) {
+            if (person == selected && mpHighlight != nullptr) {
                 overlay = mpHighlight;
                 source = {0, 0, mpHighlight->Width(), mpHighlight->Height()};
             }
