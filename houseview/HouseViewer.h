@@ -623,14 +623,21 @@ class HouseViewer : public XViewer, public iHouseView {
   void DrawSnapshotFrame();
   // One step of the running zoom box.
   void StepZoomBox();
-  // Hands the requested part of the finished picture to the snapshot sink.
-  void TakeRequestedSnapshot();
+  // Hands the requested part of the finished picture to the snapshot sink;
+  // true when a picture was taken.
+  bool TakeRequestedSnapshot();
+  // The taken part washed white for a moment: the player sees the shutter.
+  void StepSnapshotFlash();
   void XorOutline(const cRZRect& rect);
   SnapshotRequest mSnapshot;
   std::function<void(const HouseViewPicture&, int32_t, const std::string&)> mSnapshotSink;
   int32_t mSnapshotWidth = 160, mSnapshotHeight = 120;
   bool mSnapshotFrameShown = false;
   cRZRect mSnapshotFrameDrawn;
+  cRZRect mSnapshotFlash;  // screen coordinates; empty when no flash runs
+  uint32_t mSnapshotFlashEnd = 0;
+  bool mSnapshotFlashFirst = false;
+  static constexpr uint32_t kSnapshotFlashMs = 150;
   ZoomBoxState mZoomBox;
   int32_t mBackgroundOverride = -1;
   std::string mThumbnailPalette;

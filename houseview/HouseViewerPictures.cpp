@@ -153,10 +153,30 @@ void HouseViewer::StartZoomBox(const cRZRect& target, bool inwards) {
 
 void HouseViewer::DrawPictureSteps() {
   // The screen picture is the composition again each frame: what was XORed
-  // in the last frame is gone, and the areas are redrawn next frame.
+  // in the last frame is gone, and the areas are redrawn next frame. The
+  // picture is taken before the frame is drawn over it.
+  if (TakeRequestedSnapshot()) mSnapshotFlashEnd = platform::TimeMs() + kSnapshotFlashMs;
   if (mSnapshotFrameShown && mControlMode == 4) DrawSnapshotFrame();
   if (mZoomBox.active) StepZoomBox();
-  TakeRequestedSnapshot();
+  StepSnapshotFlash();
+}
+
+void HouseViewer::StepSnapshotFlash() {
+  const cRZRect r{std::max(mSnapshotFlash.left, 0), std::max(mSnapshotFlash.top, 0),
+                  std::min(mSnapshotFlash.right, mWidth), std::min(mSnapshotFlash.bottom, mHeight)};
+  if (r.right <= r.left || r.bottom <= r.top || PicturesEmpty(r)) return;
+  InvalidateScreenRect(r);
+  // The first frame after the shutter always flashes, however long it took.
+  if (static_cast<int32_t>(platform::TimeMs() - mSnapshotFlashEnd) >= 0 && !mSnapshotFlashFirst) {
+    mSnapshotFlash = cRZRect{};
+    return;
+  }
+  mSnapshotFlashFirst = false;
+  const bool layout555 = gGlobalContext != nullptr && gGlobalContext->pixelLayout == kPixelLayout555;
+  const uint16_t white = layout555 ? 0x7FFF : 0xFFFF;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    std::fill(mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
+              mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.right, white);
 }
 
 void HouseViewer::DrawSnapshotFrame() {
@@ -190,14 +210,14 @@ void HouseViewer::StepZoomBox() {
   InvalidateScreenRect(mZoomBox.current);
 }
 
-void HouseViewer::TakeRequestedSnapshot() {
-  if (!mSnapshot.requested) return;
+bool HouseViewer::TakeRequestedSnapshot() {
+  if (!mSnapshot.requested) return false;
   mSnapshot.requested = false;
   // View to screen at the scroll of this frame, then kept inside the picture.
   cRZRect r{mSnapshot.rect.left + mScrollX, mSnapshot.rect.top + mScrollY, mSnapshot.rect.right + mScrollX,
             mSnapshot.rect.bottom + mScrollY};
   const int32_t w = std::min(r.right - r.left, mWidth), h = std::min(r.bottom - r.top, mHeight);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   r.left = std::clamp(r.left, 0, mWidth - w);
   r.top = std::clamp(r.top, 0, mHeight - h);
   HouseViewPicture picture;
@@ -208,6 +228,9 @@ void HouseViewer::TakeRequestedSnapshot() {
     picture.pixels.insert(picture.pixels.end(), mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left,
                           mScreen.begin() + static_cast<std::ptrdiff_t>(y) * mWidth + r.left + w);
   if (mSnapshotSink) mSnapshotSink(picture, mSnapshot.value, mSnapshot.name);
+  mSnapshotFlash = cRZRect{r.left, r.top, r.left + w, r.top + h};
+  mSnapshotFlashFirst = true;
+  return true;
 }
 
 void HouseViewer::ResizeView(int32_t height) {

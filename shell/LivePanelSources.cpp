@@ -133,6 +133,12 @@ std::string DescribeMotiveCaptions(const windows::cWinPeople& people) {
     return out;
 }
 
+std::string DescribeHouseRatings() {
+    const windows::PeopleHouseFacts f = LiveHouseFacts();
+    return std::to_string(f.size) + " " + std::to_string(f.furnishings) + " " + std::to_string(f.yard) + " " +
+           std::to_string(f.upkeep) + " " + std::to_string(f.layout);
+}
+
 std::string DescribeHouseFacts() {
     const windows::PeopleHouseFacts facts = LiveHouseFacts();
     return std::to_string(facts.area) + " " + std::to_string(facts.rooms) + " " + std::to_string(facts.floors) + " " +

@@ -57,5 +57,7 @@ std::string DescribeMotives(const windows::cWinPeople& people, int32_t selected)
 std::string DescribeMotiveCaptions(const windows::cWinPeople& people);
 // "AREA ROOMS FLOORS VALUE".
 std::string DescribeHouseFacts();
+// "SIZE FURNISHINGS YARD UPKEEP LAYOUT": the house tab's five ratings.
+std::string DescribeHouseRatings();
 
 }  // namespace shell

@@ -23,6 +23,7 @@ std::string LiveScriptPrint(cTovaApp& app, const std::string& name) {
         return people != nullptr ? DescribeMotiveCaptions(*people) : std::string("none");
     }
     if (name == "housefacts") return DescribeHouseFacts();
+    if (name == "houseratings") return DescribeHouseRatings();
     if (name == "worth") {
         tova::GlobalContext* context = app.Context();
         if (context == nullptr || context->simulator == nullptr) return "-";

@@ -19,7 +19,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"face"}, {"person"}, {"pie"}, {"popup"}, {"action"}, {"queue"}, {"persontile"}, {"persondir"}, {"skill"},
         {"actions"}, {"residents"}, {"money"}, {"room"}, {"lights"}, {"layout"},
         // Live mode's panels: what they show of the household.
-        {"motives"}, {"motivecaptions"}, {"friends"}, {"housefacts"}, {"worth"}, {"album"}, {"sellpopup"},
+        {"motives"}, {"motivecaptions"}, {"friends"}, {"housefacts"}, {"houseratings"}, {"worth"}, {"album"}, {"sellpopup"},
         // Work and money: jobs, the car pool, the day's budget, the post.
         {"job"}, {"workers"}, {"budget"}, {"bills"},
         // Windows the game opens over the lot.

@@ -117,6 +117,10 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
                 else if (key == kViewKeyUp) h += 4;
                 else h -= 4;
                 mState.SetSnapshotFrame(w, h);
+                if (auto* house = dynamic_cast<tova::HouseViewer*>(GetLotView() ? GetLotView()->GetToolViewer() : nullptr)) {
+                    house->SetSnapshotSize(mState.GetSnapshotWidth(), mState.GetSnapshotHeight());
+                    house->InvalidateAll();
+                }
             } else if (shift && key == kViewKeyLeft) {
                 mState.RotateLeft(true);
             } else if (shift && key == kViewKeyRight) {
@@ -239,6 +243,9 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     mbPointerOverLot = mgr == nullptr || over == this || dynamic_cast<const cShellFlatView*>(over) != nullptr ||
                        mgr->GetCapture() == this;
     if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer); house && mbPointerOverLot) {
+        // The frame drawn at the pointer is the one the shutter takes.
+        if (mState.GetMode() == CPState::kCamera)
+            house->SetSnapshotSize(mState.GetSnapshotWidth(), mState.GetSnapshotHeight());
         HandMoveToViewer(*house, x, y);
     } else if (house && house->SnapshotFrameShown()) {
         // Camera mode's frame leaves the lot with the pointer.
