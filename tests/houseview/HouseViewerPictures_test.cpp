@@ -440,6 +440,7 @@ TEST_F(HouseViewerPictures, ASnapshotFollowsTheLotWhenTheViewScrolls) {
   SetSoundPlayer(nullptr);
   // The view moves left before the frame: the picture is of what was under
   // the rectangle when it was asked, now as far further left.
+  platform::SetManualClock(true);
   const int32_t before = v.ScrollX();
   v.ScrollBy(-40, 0);
   const int32_t moved = v.ScrollX() - before;
@@ -450,15 +451,26 @@ TEST_F(HouseViewerPictures, ASnapshotFollowsTheLotWhenTheViewScrolls) {
   const HouseViewPicture& p = taken[0];
   ASSERT_EQ(p.width, 160);
   ASSERT_EQ(p.height, 120);
+  const auto screenAt = [&](int32_t x, int32_t y) {
+    return v.Picture()[static_cast<size_t>(asked.top + y) * 800 + asked.left + moved + x];
+  };
+  // The frame that took it shows the taken part flashed white.
   for (int32_t y = 0; y < p.height; y += 7)
-    for (int32_t x = 0; x < p.width; x += 5)
-      ASSERT_EQ(p.At(x, y), v.Picture()[static_cast<size_t>(asked.top + y) * 800 + asked.left + moved + x]) << x << "," << y;
+    for (int32_t x = 0; x < p.width; x += 5) ASSERT_EQ(screenAt(x, y) | 0x8000, 0xFFFF) << x << "," << y;
+  // Once the flash is over the screen shows again what the picture holds.
+  platform::AdvanceManualClock(1000);
+  v.Draw();
+  for (int32_t y = 0; y < p.height; y += 7)
+    for (int32_t x = 0; x < p.width; x += 5) ASSERT_EQ(p.At(x, y), screenAt(x, y)) << x << "," << y;
 
   // Near the edge the rectangle is kept inside the picture.
   v.TakeSnapshot(cRZRect{-50, 560, 110, 680}, 0, nullptr);
   v.SetSnapshotSink([&](const HouseViewPicture& q, int32_t, const std::string&) { taken.push_back(q); });
   v.Draw();
   ASSERT_EQ(taken.size(), 2u);
+  platform::AdvanceManualClock(1000);
+  v.Draw();
+  platform::SetManualClock(false);
   EXPECT_EQ(taken[1].At(0, 0), v.Picture()[480u * 800u]);
 }
 

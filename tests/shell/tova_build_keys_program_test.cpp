@@ -350,18 +350,24 @@ TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     EXPECT_EQ(Value(run.out, "objects"), "41") << run.out;
 }
 
-TEST_P(TovaBuildKeys, InLiveModeShiftQueuesTheChoiceAndKeepsTheMenuOpen) {
-    // The sofa's menu on lot 1: with Shift the choice joins the queue and
-    // the menu stays for another; without it the menu goes.
+TEST_P(TovaBuildKeys, InLiveModeAChoiceQueuesAndClosesTheMenuEvenWithShiftHeld) {
+    // The sofa's menu on lot 1, the game paused: with Shift held or not the
+    // choice joins the queue and the menu goes, so that the next key (1,
+    // normal speed) reaches the game.
     UseOwnDataRoot();
-    const std::string open = "ticks 5\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 2\nprint pie\n";
+    const std::string open = "ticks 5\nchar p\nticks 2\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 2\nprint pie\n";
     const tova_test::ProgramRun held =
-        Run(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\n", {"-house:1"});
+        Run(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\nmove 600 300\nticks 1\n"
+                   "print paused\nchar 1\nticks 2\nprint paused\n",
+            {"-house:1"});
     ASSERT_EQ(held.code, 0) << held.err;
     EXPECT_EQ(LinesStartingWith(held.out, "state pie "),
-              (std::vector<std::string>{"state pie \"Sit\"", "state pie \"Sit\""}))
+              (std::vector<std::string>{"state pie \"Sit\"", "state pie none"}))
         << held.out;
     EXPECT_EQ(Value(held.out, "queue"), "\"Sit\"") << held.out;
+    EXPECT_EQ(LinesStartingWith(held.out, "state paused "),
+              (std::vector<std::string>{"state paused 1", "state paused 0"}))
+        << held.out;
     const tova_test::ProgramRun plain = Run(open + "press pie0\nticks 1\nprint pie\nprint queue\n", {"-house:1"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(Value(plain.out, "pie"), "none") << plain.out;

@@ -3,8 +3,8 @@
 // picture; F7 over the selected person turns the stalker camera on, F8 has
 // the camera take its picture; F10 saves the house picture (the lot view
 // without the panel). Zoomed in, F7 over the selected person brings the view
-// to them; Enter gives the people panel's highlight back to the selected
-// person after a scroll took it away.
+// to them; the selected person's face keeps its frame through a scroll, and
+// Enter leaves it there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,8 +78,8 @@ TEST_F(TovaViewKeysProgram, TheStalkerCameraAndTheHousePicture) {
 
 // Zoomed in and scrolled so that the selected person stands clear of the
 // panel: F7 with the pointer on them centres the view on them, and the
-// picture moves. A scroll takes the highlight frame off the selected
-// person's face in the people panel; Enter puts it back.
+// picture moves. A scroll leaves the frame on the selected person's face in
+// the people panel, and so does Enter.
 TEST_F(TovaViewKeysProgram, F7AndEnterChangeWhatTheScreenShows) {
     std::string zoomed = "ticks 5\nchar p\nticks 30\nchar +\nticks 10\n";
     for (int i = 0; i < 4; ++i) zoomed += "key left\nticks 5\n";
@@ -127,10 +127,21 @@ TEST_F(TovaViewKeysProgram, F7AndEnterChangeWhatTheScreenShows) {
             EXPECT_NE(centres[1], centres[0]) << "the view went to the person\n" << with.out;
             EXPECT_NE(pictures[1], pictures[0]) << with.out;
         } else {
-            // The first family button's face, where the frame is drawn.
+            // The first family button's face, where the frame is drawn: the
+            // scroll with the arrow left it on the selected person's face,
+            // and Enter keeps it there.
             const platform::Image face0 = tova_test::CropImage(*a, 230, 505, 45, 45);
             const platform::Image face1 = tova_test::CropImage(*b, 230, 505, 45, 45);
-            EXPECT_NE(face0.pixels, face1.pixels) << "Enter framed the selected person's face again";
+            auto yellowEdge = [](const platform::Image& face) {
+                int n = 0;
+                for (int x = 0; x < face.width; ++x) {
+                    const uint8_t* p = face.At(x, 0);
+                    n += p[0] > 200 && p[1] > 180 && p[2] < 140;
+                }
+                return n;
+            };
+            EXPECT_GT(yellowEdge(face0), face0.width / 2) << "the scroll kept the selected person's frame";
+            EXPECT_GT(yellowEdge(face1), face1.width / 2) << "Enter keeps it";
             EXPECT_EQ(centres[1], centres[0]) << with.out;
         }
     }
