@@ -590,6 +590,17 @@ void ObjectFolder::GetObjectDirectories(std::vector<std::string>& out) const {
   }
 }
 
+std::vector<std::string> ObjectFolder::GetNewObjectNames() const {
+  std::vector<std::string> names;
+  for (const auto& d : definitions_) {
+    if (d->GetKind() != kDownloadsFolder && d->GetKind() != kUserObjectFolder) continue;
+    if (FindMasterDefinition(*d) != d.get()) continue;
+    const std::string& name = d->GetCatalogName();
+    if (!name.empty()) names.push_back(name);
+  }
+  return names;
+}
+
 // ---------------------------------------------------------------------------
 // Adding and removing
 

@@ -107,6 +107,11 @@ class ObjectFolder : public BehaviorFinder, public Commander {
 
   // The folder of every downloaded definition, each folder once.
   void GetObjectDirectories(std::vector<std::string>& out) const;
+  // The new-object list: the catalogue names of the objects that came from
+  // beyond the game's own folders (downloads and user objects), one per
+  // object (a multi-tile object by its lead), in catalogue order; objects
+  // without a name are left out.
+  std::vector<std::string> GetNewObjectNames() const;
   // Loads one more file; its kind comes from its folder (other folders are
   // ignored). True when the file lay in a catalogue folder.
   bool AddObjectFile(const std::string& path);

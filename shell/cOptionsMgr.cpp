@@ -80,6 +80,14 @@ bool cOptionsMgr::Transfer(ReconStream& s) {
         r.mQuickTips = r.mSnapshots = r.mLivePip = true;
     }
     r.mExportHtml = version >= 4 ? TransferFlag(s, mExportHtml) : true;
+    if (version >= 5) {
+        int32_t seen = mNewObjectsSeen;
+        s.SerializeLongs(&seen, 1);
+        // A count below nothing would name every entry again.
+        r.mNewObjectsSeen = seen < 0 ? 0 : seen;
+    } else {
+        r.mNewObjectsSeen = 0;
+    }
     if (s.Failed()) return false;
     if (!reading) return true;
 

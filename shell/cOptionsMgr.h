@@ -18,7 +18,7 @@ class cOptionsMgr {
 public:
     static constexpr uint32_t kType = 0x4F70746E;  // 'Optn'
     static constexpr int16_t kId = 128;
-    static constexpr int16_t kVersion = 4;
+    static constexpr int16_t kVersion = 5;
     static constexpr int32_t kMaxVolumeStep = 10;
     static constexpr int32_t kMaxDetail = 2;
     // The run that asks for a quick tip.
@@ -45,7 +45,7 @@ public:
     // The record's serialisation, the same order for reading and writing;
     // false when the stream ran out or the version is unknown.
     bool Transfer(ReconStream& stream);
-    // The record at version 4 as resource bytes.
+    // The record at the current version as resource bytes.
     std::vector<uint8_t> ToBytes();
     bool FromBytes(const std::vector<uint8_t>& bytes);
 
@@ -88,6 +88,10 @@ public:
     int32_t GetVolume(int32_t which) const;
     void SetVolume(int32_t which, int32_t step);
     bool GetFactoryReset() const { return mFactoryReset; }
+    // How many entries of the catalogue's new-object list the player was
+    // told of already.
+    int32_t GetNewObjectsSeen() const { return mNewObjectsSeen; }
+    void SetNewObjectsSeen(int32_t count) { mNewObjectsSeen = count; }
 
     bool GetBlended() const { return mBlended; }
     void SetBlended(bool on);
@@ -122,6 +126,7 @@ private:
     bool mEdgeScroll = true;
     int32_t mVolumes[3] = {8, 8, 8};
     bool mFactoryReset = false;
+    int32_t mNewObjectsSeen = 0;
     // Settings the engines own. The floor shadows start as the house
     // renderer's flag does: on.
     bool mBlended = false;

@@ -225,6 +225,9 @@ public:
     // Loads lot n (moving family `family` in when above 0) and enters live
     // mode; false, after the box, when the lot does not load.
     bool LoadLot(int32_t lot, int32_t family);
+    // Tells the player of the catalogue's new objects the options record
+    // does not count yet (shown on the next game frame).
+    void NotifyNewObjects();
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.
@@ -338,6 +341,9 @@ private:
     // The family bin and its dialogs' boxes, modal runs and looks editor.
     void InstallFamilyScreens();
     void EndNeighborhoodScreen();
+    // The new objects' dialog NotifyNewObjects left for the game's frame.
+    void ShowNewObjects();
+    std::string mNewObjectsMessage;
 
     int32_t mLanguage = 1;
     int32_t mWidth = 800;

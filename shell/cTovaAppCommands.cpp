@@ -20,6 +20,7 @@
 #include "shell/CameraAlbum.h"
 #include "shell/HouseViewerLotView.h"
 #include "shell/MemoryReports.h"
+#include "shell/NewObjectsNotice.h"
 #include "shell/cControlPanelHost.h"
 #include "shell/cDDDTovaView.h"
 #include "shell/cOptionsMgr.h"
@@ -27,6 +28,7 @@
 #include "shell/cTovaAppShared.h"
 #include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
+#include "shell/cTovaDialogShell.h"
 #include "shell/cTovaGameShell.h"
 #include "shell/cTovaPeopleHost.h"
 #include "shell/cTovaSubPanels.h"
@@ -298,7 +300,39 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
         ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
                        0, 0);
+    NotifyNewObjects();
     return true;
+}
+
+void cTovaApp::NotifyNewObjects() {
+    if (!mpContext || !mpContext->objectFolder) return;
+    tova::cOptionsMgr& options = tova::GetOptions();
+    const std::vector<std::string> names = mpContext->objectFolder->GetNewObjectNames();
+    const int32_t told = options.GetNewObjectsSeen();
+    if (static_cast<int32_t>(names.size()) == told) return;
+    options.SetNewObjectsSeen(static_cast<int32_t>(names.size()));
+    // Kept at once: a game that ends without quitting names them only once.
+    SaveNeighborhoodOptions();
+    // Objects taken away leave nothing to tell.
+    const std::string message = shell::NewObjectsNotice::Message(names, told);
+    if (!message.empty()) mNewObjectsMessage += message;
+}
+
+// A lot loaded at start-up loads before the game's first frame: the dialog
+// waits for it, so it stands over the lot it came with.
+void cTovaApp::ShowNewObjects() {
+    const std::string message = std::exchange(mNewObjectsMessage, {});
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (!mgr) return;
+    cTovaDialogShell::Announce(Text153(23), {shell::NewObjectsNotice::kOk}, message);
+    cGZWin* dialog = shell::NewObjectsNotice::MakeDialog(Text153(23), message);
+    if (mpGameView) mpGameView->SetDialogActive(true);
+    ShowDialog(dialog, true, 0);
+    if (mpGameView) mpGameView->SetDialogActive(false);
+    if (!mgr->DestroyWin(dialog)) {
+        dialog->Shutdown();
+        delete dialog;
+    }
 }
 
 // The people's host: people walk, animate and tire by the lot's clock, and
@@ -397,6 +431,7 @@ bool cTovaApp::Tick() {
         else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
     }
     if (mbStartingUp || !mpGameView) return true;
+    if (!mNewObjectsMessage.empty() && !mpNeighborhood) ShowNewObjects();
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();

@@ -8,6 +8,7 @@
 #include "gamedata/Family.h"
 #include "gamedata/FrameClock.h"
 #include "gamedata/GlobalContext.h"
+#include "world/tools/cToolSet.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
@@ -38,6 +39,7 @@
 #include "shell/cShellFlatView.h"
 #include "shell/cShellStartupServices.h"
 #include "shell/cTovaAppShared.h"
+#include "shell/cTovaBuyTools.h"
 #include "shell/cTovaCPGame.h"
 #include "shell/cTovaGameInterface.h"
 #include "shell/cTovaPipHost.h"
@@ -246,6 +248,12 @@ bool cTovaApp::CreateControlPanel() {
         [this] { return mpState ? mpState->GetRotation() : 0; },
         [this](const tova::iGameInterface::ShowObjectRequest& request) {
             if (mpGameView) mpGameView->ShowObjectHighlight(shell::cDDDTovaView::HighlightOf(request));
+        },
+        [this] {
+            cToolSet* tools = mpContext && mpContext->toolSet ? mpContext->toolSet
+                              : mpBuyTools                 ? &mpBuyTools->GetToolSet()
+                                                           : nullptr;
+            return tools != nullptr ? tools->GetUndoManager().ChangeCount() : 0;
         }});
     tova::GameServices::Get().ui = mpGameInterface.get();
     // The inset over the lot that the objects' show-object requests open.

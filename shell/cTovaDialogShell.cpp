@@ -128,6 +128,10 @@ constexpr int32_t kTovaDialogQuitResult = 0;
 
 void cTovaDialogShell::SetAnnouncer(Announcer announcer) { gTovaDialogAnnouncer = std::move(announcer); }
 
+void cTovaDialogShell::Announce(const std::string& title, const std::vector<int32_t>& ids, const std::string& message) {
+    if (gTovaDialogAnnouncer) gTovaDialogAnnouncer(title, ids, message);
+}
+
 bool cTovaDialogShell::AnswerOpenDialog(int32_t id) {
     for (auto it = gTovaOpenDialogs.rbegin(); it != gTovaOpenDialogs.rend(); ++it)
         if ((*it)->AnswerWith(id)) return true;

@@ -29,6 +29,8 @@ public:
     using Announcer =
         std::function<void(const std::string& title, const std::vector<int32_t>& ids, const std::string& message)>;
     static void SetAnnouncer(Announcer announcer);
+    // Says a dialog of the game's own as the objects' dialogs are said.
+    static void Announce(const std::string& title, const std::vector<int32_t>& ids, const std::string& message);
     // Presses the answer's button on the newest dialog up beside the game
     // that has one; false when none has.
     static bool AnswerOpenDialog(int32_t id);

@@ -21,6 +21,8 @@ public:
         std::function<int32_t()> rotation;
         // The main view shows (or frames) an object the trees ask to see.
         std::function<void(const ShowObjectRequest&)> showObject;
+        // The lot's change counter: every change the player made to it.
+        std::function<int32_t()> changeCounter;
     };
     explicit cTovaGameInterface(Links links);
     ~cTovaGameInterface() override;
@@ -29,6 +31,7 @@ public:
     tova::iUiWindow* LastPressedButton() override;
     bool HasLotView() const override { return mLinks.hasLotView && mLinks.hasLotView(); }
     int32_t ViewRotation() const override { return mLinks.rotation ? mLinks.rotation() : 0; }
+    int32_t ChangeCounter() const override { return mLinks.changeCounter ? mLinks.changeCounter() : 0; }
     void ShowObject(const ShowObjectRequest& request) override {
         if (mLinks.showObject) mLinks.showObject(request);
     }

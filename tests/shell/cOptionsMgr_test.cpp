@@ -47,11 +47,12 @@ std::vector<uint8_t> RecordOfVersion(int version) {
     if (version >= 2) r.insert(r.end(), {7, 0, 0, 0});
     if (version >= 3) r.insert(r.end(), {0, 1, 0});
     if (version >= 4) r.push_back(0);
+    if (version >= 5) r.insert(r.end(), {2, 0, 0, 0});  // new objects told of
     return r;
 }
 
 TEST(cOptionsMgr, EachVersionReadsItsFieldsAndDefaultsTheRest) {
-    for (int version = 1; version <= 4; ++version) {
+    for (int version = 1; version <= cOptionsMgr::kVersion; ++version) {
         SCOPED_TRACE(version);
         ScratchDir dir;
         WriteOptionsFile(dir / "options.iff", RecordOfVersion(version));
@@ -76,11 +77,12 @@ TEST(cOptionsMgr, EachVersionReadsItsFieldsAndDefaultsTheRest) {
         EXPECT_EQ(o.GetSnapshots(), true);
         EXPECT_EQ(o.GetLivePip(), version < 3);
         EXPECT_EQ(o.GetExportHtml(), version < 4);
+        EXPECT_EQ(o.GetNewObjectsSeen(), version >= 5 ? 2 : 0);
     }
 }
 
 TEST(cOptionsMgr, OutOfRangeStepsAreClampedAndBadRecordsLeaveTheValues) {
-    std::vector<uint8_t> r = RecordOfVersion(4);
+    std::vector<uint8_t> r = RecordOfVersion(cOptionsMgr::kVersion);
     r[6] = 9;    // terrain detail
     r[9] = 200;  // music volume
     cOptionsMgr o;
@@ -89,21 +91,26 @@ TEST(cOptionsMgr, OutOfRangeStepsAreClampedAndBadRecordsLeaveTheValues) {
     EXPECT_EQ(o.GetVolume(1), 10);
 
     cOptionsMgr fresh;
-    std::vector<uint8_t> cut = RecordOfVersion(4);
+    std::vector<uint8_t> cut = RecordOfVersion(cOptionsMgr::kVersion);
     cut.resize(12);
     EXPECT_FALSE(fresh.FromBytes(cut));
     EXPECT_EQ(fresh.GetVolume(0), 8);
-    std::vector<uint8_t> future = RecordOfVersion(4);
-    future[0] = 5;
+    // A count below nothing would name every new object again.
+    std::vector<uint8_t> negative = RecordOfVersion(cOptionsMgr::kVersion);
+    std::fill(negative.end() - 4, negative.end(), 0xFF);
+    ASSERT_TRUE(o.FromBytes(negative));
+    EXPECT_EQ(o.GetNewObjectsSeen(), 0);
+    std::vector<uint8_t> future = RecordOfVersion(cOptionsMgr::kVersion);
+    future[0] = cOptionsMgr::kVersion + 1;
     EXPECT_FALSE(fresh.FromBytes(future));
 }
 
-TEST(cOptionsMgr, AVersionFourFileRoundTripsByteForByte) {
+TEST(cOptionsMgr, ACurrentFileRoundTripsByteForByte) {
     ScratchDir dir;
-    WriteOptionsFile(dir / "options.iff", RecordOfVersion(4));
+    WriteOptionsFile(dir / "options.iff", RecordOfVersion(cOptionsMgr::kVersion));
     cOptionsMgr o;
     ASSERT_TRUE(o.Load((dir / "options.iff").string()));
-    EXPECT_EQ(o.ToBytes(), RecordOfVersion(4));
+    EXPECT_EQ(o.ToBytes(), RecordOfVersion(cOptionsMgr::kVersion));
     ASSERT_TRUE(o.Save((dir / "saved.iff").string()));
     EXPECT_EQ(ReadWhole(dir / "saved.iff"), ReadWhole(dir / "options.iff"));
     EXPECT_FALSE(std::filesystem::exists(dir / "saved.iff.~tmp"));
@@ -113,7 +120,7 @@ TEST(cOptionsMgr, SavingAfterAFactoryResetWritesZeroAndNoRuns) {
     cOptionsMgr o;
     o.ApplyFactoryDefaults();
     const std::vector<uint8_t> bytes = o.ToBytes();
-    ASSERT_EQ(bytes.size(), RecordOfVersion(4).size());
+    ASSERT_EQ(bytes.size(), RecordOfVersion(cOptionsMgr::kVersion).size());
     EXPECT_EQ(bytes[2], 0);
     EXPECT_EQ(bytes[16], 0);
     EXPECT_EQ(o.GetRunCount(), 0);
@@ -159,7 +166,7 @@ TEST(cOptionsMgr, SwitchWords) {
 
 TEST(cOptionsMgr, TheFifthRunAsksForAQuickTipAndASlowFirstRunLowersTheDetail) {
     ScratchDir dir;
-    std::vector<uint8_t> r = RecordOfVersion(4);
+    std::vector<uint8_t> r = RecordOfVersion(cOptionsMgr::kVersion);
     r[16] = 4;  // four runs so far
     WriteOptionsFile(dir / "options.iff", r);
     int tips = 0;
@@ -185,7 +192,7 @@ TEST(cOptionsMgr, TheFifthRunAsksForAQuickTipAndASlowFirstRunLowersTheDetail) {
 // read here has them off).
 TEST(cOptionsMgr, WithoutAFileTheEnginesHearTheValuesHeld) {
     ScratchDir dir;
-    std::vector<uint8_t> r = RecordOfVersion(4);
+    std::vector<uint8_t> r = RecordOfVersion(cOptionsMgr::kVersion);
     r[12] = 1;  // free will on
     WriteOptionsFile(dir / "options.iff", r);
     for (const char* name : {"options.iff", "none.iff"}) {
@@ -205,7 +212,7 @@ TEST(cOptionsMgr, WithoutAFileTheEnginesHearTheValuesHeld) {
 
 TEST(cOptionsMgr, AFailedSaveLeavesTheOldFile) {
     ScratchDir dir;
-    WriteOptionsFile(dir / "options.iff", RecordOfVersion(4));
+    WriteOptionsFile(dir / "options.iff", RecordOfVersion(cOptionsMgr::kVersion));
     const std::string before = ReadWhole(dir / "options.iff");
     // A folder in the way of the save's working file (a permission would
     // not stop a privileged test run).

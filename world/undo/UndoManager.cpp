@@ -29,17 +29,22 @@ void UndoManager::Push(Undoable* record) {
         mUndo[mUndoCount++] = record;
         ReleaseStack(mRedo, mRedoCount);
     }
+    ++mChanges;
     BroadcastChange();
 }
 
 int32_t UndoManager::Undo() {
     if (mUndoCount != 0) WithdrawPreviews();
-    return MoveTop(mUndo, mUndoCount, mRedo, mRedoCount, &Undoable::Undo);
+    const int32_t result = MoveTop(mUndo, mUndoCount, mRedo, mRedoCount, &Undoable::Undo);
+    if (result == 0) ++mChanges;
+    return result;
 }
 
 int32_t UndoManager::Redo() {
     if (mRedoCount != 0) WithdrawPreviews();
-    return MoveTop(mRedo, mRedoCount, mUndo, mUndoCount, &Undoable::Redo);
+    const int32_t result = MoveTop(mRedo, mRedoCount, mUndo, mUndoCount, &Undoable::Redo);
+    if (result == 0) ++mChanges;
+    return result;
 }
 
 void UndoManager::AddLivePreview(iLivePreview* preview) {

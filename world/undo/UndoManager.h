@@ -45,6 +45,9 @@ public:
     bool CanRedo() const { return mRedoCount != 0; }
     int32_t UndoCount() const { return mUndoCount; }
     int32_t RedoCount() const { return mRedoCount; }
+    // Counts every change the player made through the history: each record
+    // applied, undone or redone (clearing the stacks changes nothing).
+    int32_t ChangeCount() const { return mChanges; }
     // A preview registered here is withdrawn before each undo and redo; its
     // owner removes it before going away.
     void AddLivePreview(iLivePreview* preview);
@@ -58,6 +61,7 @@ private:
     void WithdrawPreviews();
 
     int32_t mUndoCount = 0;
+    int32_t mChanges = 0;
     Undoable* mUndo[kCapacity] = {};
     int32_t mRedoCount = 0;
     Undoable* mRedo[kCapacity] = {};
