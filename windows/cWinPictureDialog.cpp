@@ -421,7 +421,9 @@ bool cWinPictureDialog::OnChar(uint8_t ch) {
             PressButton(s.id);
             return true;
         }
-    return false;
+    // Beside the game, the characters the dialog does not use (the view's
+    // turn on "," and ".") stay the game's, as its keys do.
+    return mbNotModal && cGZWin::OnChar(ch);
 }
 
 bool cWinPictureDialog::OnKeyDown(uint32_t key, uint32_t modifiers) {

@@ -227,37 +227,24 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
 }
 
 // The tutorial's lot, House00: its controller shows the first page and the
-// icon, F1 satisfies the page's wait, and cancelling on the next page
-// removes the controller; Escape cancels as well.
+// icon; turning the view satisfies the page's wait and the next page comes;
+// Escape cancels the tutorial whatever page is up, and the controller goes.
 TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     const std::string welcome =
-        "dialog \"\" buttons 2 message \"Welcome! This is your first lot. Press F1 to hide the control panel and "
-        "see the whole lot.\"\n";
-    const std::string carryOn =
-        "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it again. Carry on with "
-        "the tutorial?\"\n";
-    // The page stands beside the game: F1 reaches the view control's live
-    // button, which satisfies the page's wait; the next page asks, and its
-    // "Cancel tutorial" (3) ends the tutorial. The answer is given before
-    // the page opens, then again once it is up.
-    for (const char* script : {"ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nanswer 3\nticks 40\n"
-                               "print panel\nprint objects\nprint tutorialicon\n",
-                               "ticks 30\nprint lot\nprint objects\nprint tutorialicon\nkey f1\nticks 40\n"
-                               "answer 3\nticks 10\nprint panel\nprint objects\nprint tutorialicon\n"}) {
-        SCOPED_TRACE(script);
-        const ProgramRun run = Run(script, {"-house:0"});
-        ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + "state lot 0\nstate objects 2\nstate tutorialicon 1\n" +
-                               carryOn + "state panel 0 1\nstate objects 1\nstate tutorialicon 0\n");
-    }
-
-    // "Carry on" keeps the controller; Escape cancels it whatever page is up.
-    ProgramRun run = Run("ticks 30\nkey f1\nticks 40\nanswer 2\nticks 20\nprint objects\nkey esc\nticks 5\n"
-                         "print objects\nprint tutorialicon\n",
+        "dialog \"\" buttons 2 message \"Welcome! This is your first lot. In live mode, as now, your people live "
+        "their lives. First look around: turn the lot with one of the two curved arrows at the bottom left, or with "
+        "the comma and full stop keys.\"\n";
+    const std::string shopping =
+        "dialog \"\" buttons 2 message \"The lot turns a quarter at a time. Now go shopping: click the buy mode "
+        "button, the chair beside the live mode button, or press F2.\"\n";
+    // The page stands beside the game: the view's turn reaches the game and
+    // satisfies the page's wait; Escape on the next page ends the tutorial.
+    ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\npress rotateleft\nticks 40\n"
+                         "print rotation\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n",
                          {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + carryOn +
-                           "state objects 2\nstate objects 1\nstate tutorialicon 0\n");
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + "state lot 0\nstate objects 2\nstate tutorialicon 1\n" +
+                           shopping + "state rotation 3\nstate objects 1\nstate tutorialicon 0\n");
 
     run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -266,21 +253,25 @@ TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
 }
 
-// Clicking the page leaves F1 to the game; its OK closes it, the icon flies
-// home, and the next F1 still reaches the game.
+// Clicking the page leaves the keys to the game: the view turns and the
+// next page comes; its OK closes it, the icon flies home, and the next key
+// (F2, buy mode) still reaches the game and the page after follows.
 TEST_F(TovaProgram, TheTutorialPageLeavesTheKeysToTheGame) {
-    const std::string carryOn =
-        "dialog \"\" buttons 2 3 message \"Well done: F1 hides the control panel and shows it again. Carry on with "
-        "the tutorial?\"\n";
-    ProgramRun run = Run("ticks 80\nclick 600 40\nticks 5\nkey f1\nticks 110\nprint panel\n", {"-house:0"});
+    const std::string shopping = "dialog \"\" buttons 2 message \"The lot turns a quarter at a time.";
+    const std::string catalogue = "dialog \"\" buttons 2 message \"This is the catalogue.";
+    ProgramRun run = Run("ticks 80\nclick 600 40\nticks 5\nchar <\nticks 110\nprint rotation\n", {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find(carryOn + "state panel 0 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(shopping), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state rotation 3\n"), std::string::npos) << run.out;
 
-    run = Run("ticks 80\nclick 664 100\nticks 70\nprint tutorialicon\nprint objects\nkey f1\nticks 110\nprint panel\n",
+    run = Run("ticks 80\nchar <\nticks 110\nclick 648 116\nticks 70\nprint tutorialicon\nprint objects\nkey f2\n"
+              "ticks 40\nprint mode\n",
               {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("state tutorialicon 1\nstate objects 2\n" + carryOn + "state panel 0 1\n"), std::string::npos)
-        << run.out;
+    const size_t home = run.out.find("state tutorialicon 1\nstate objects 2\n");
+    ASSERT_NE(home, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(catalogue + "", home), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state mode 1\n", home), std::string::npos) << run.out;
 }
 
 // The tutorial's lot opens in the morning, as a family's first day does:
