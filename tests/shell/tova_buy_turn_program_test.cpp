@@ -74,4 +74,23 @@ TEST_F(TovaBuyTurn, ASofaTurnsAQuarterWithEachKeyAndStaysTurnedWhenPlaced) {
     EXPECT_NE(facings.at("12,18"), facings.at("15,15"));
 }
 
+// The view turned a quarter either way, a chair bought rides the cursor to the lawn
+// under the pointer and is placed and paid for there: the pointer's point
+// is the turned view's, the chair stands in the world.
+TEST_F(TovaBuyTurn, AChairIsBoughtWhereThePointerIsInATurnedView) {
+    for (const int turns : {1, 3}) {
+        SCOPED_TRACE(turns);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        std::string script = "ticks 20\n";
+        for (int n = 0; n < turns; ++n) script += "press rotateright\nticks 10\n";
+        script += "print rotation\npress mode1\nticks 30\npress item0\nticks 5\nmove 330 220\nticks 5\n"
+                  "move 500 300\nticks 5\nclick 500 300\nticks 30\nprint funds\n";
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "state "),
+                  (std::vector<std::string>{"state rotation " + std::to_string(turns),
+                                            "state funds $19,920"}));
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "simulation/cXCursorObject.h"
 #include "world/cFixedWorld.h"
 #include "world/tools/BuildToolContext.h"
+#include "world/tools/FloorHalves.h"
 #include "world/tools/PlacementMessage.h"
 #include "world/tools/cNewFloorTool.h"
 #include "world/undo/FloorUndoable.h"
@@ -407,11 +408,18 @@ bool cMoveTool::ProvideFloor() {
     return true;
 }
 
+tova::FinePoint cMoveTool::WorldPoint(tova::FinePoint view) const {
+    return view.IsOffLot() ? view : floor_halves::ViewToWorld(*Services().world, view);
+}
+
 void cMoveTool::TrackTo(tova::FinePoint fine) {
     cFixedWorld& world = *Services().world;
     tova::FinePoint target = fine;
     if (XViewer* view = Services().view; view != nullptr && (mGrabX != 0 || mGrabY != 0))
         view->ScreenToWorld(target, mScreenX - mGrabX, mScreenY - mGrabY, CarryLevel());
+    // The view gives the point as the turned view sees it; the carried
+    // object stands in the world.
+    target = WorldPoint(target);
     target.x = (target.x & ~15) | 8;
     target.y = (target.y & ~15) | 8;
     const int32_t dx = mScreenX - mPressX, dy = mScreenY - mPressY;
@@ -546,7 +554,7 @@ void cMoveTool::MouseDown(tova::FinePoint fine, int32_t picked, const ToolMouseE
         return;
     }
     const int32_t level = GetViewLevel();
-    if (level > 1 && Services().world->GetFloor(TileLocation::FromFine(fine, level)) == 0)
+    if (level > 1 && Services().world->GetFloor(TileLocation::FromFine(WorldPoint(fine), level)) == 0)
         ShowPlacementMessage(kCodeUpperLevel, 0);
 }
 

@@ -122,6 +122,8 @@ private:
     void StartPickUp(tova::cXObject& object);
     void Sell(tova::cXObject& object, ObjectUndoable* record);
     void TrackTo(tova::FinePoint fine);
+    // A point of the turned view in world orientation.
+    tova::FinePoint WorldPoint(tova::FinePoint view) const;
     bool TryOtherFacings(tova::FinePoint target, int32_t level);
     // Mode 5: the floor changes the carried group needs where it stands,
     // recorded after the carry; false when a tile refuses or the money
