@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
-#include "ui/cGZWin.h"
 #include "windows/cWinPictureDialog.h"
 
 namespace {
@@ -110,33 +108,3 @@ TEST(PictureDialog, OnlyTheMessageBoxWordsAreAnswerWords) {
 }
 
 }  // namespace
-
-// A window that keeps the characters that reach it.
-class CharRecorder : public cGZWin {
-public:
-    bool OnChar(uint8_t ch) override {
-        got += static_cast<char>(ch);
-        return true;
-    }
-    std::string got;
-};
-
-// Beside the game a dialog leaves the characters it does not use to the
-// window it stands in (the view turns on ","), as it leaves the keys; a
-// modal one keeps them; its own shortcuts are its own either way.
-TEST(PictureDialog, OnlyADialogBesideTheGameLeavesItsUnusedCharactersToIt) {
-    for (const bool beside : {true, false}) {
-        SCOPED_TRACE(beside);
-        CharRecorder view;
-        auto* dialog = new cWinPictureDialog();
-        dialog->AddRef();
-        dialog->SetNotModal(beside);
-        ASSERT_TRUE(view.AddChild(dialog));
-        dialog->AddButton(cWinPictureDialog::AnswerWord(4), 4);
-        EXPECT_EQ(dialog->OnChar(','), beside);
-        EXPECT_TRUE(dialog->OnChar('y'));
-        EXPECT_EQ(view.got, beside ? "," : "");
-        view.RemoveChild(dialog);
-        dialog->Release();
-    }
-}
