@@ -16,6 +16,7 @@
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
+#include "support/StarterLots.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
