@@ -50,6 +50,8 @@ int32_t PixelLayoutCode(int32_t bitsPerPixel, uint32_t red, uint32_t green, uint
 
 // The data folders and well-known files by id (0..28); null for any other.
 const char* GetDataDirName(int32_t id);
+// The data folder of the roof textures.
+constexpr int32_t kRoofTextureDir = 11;
 
 struct GlobalContext {
   GlobalContext();

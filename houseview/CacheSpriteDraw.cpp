@@ -76,6 +76,7 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   // that of the object's place on the ground, whatever the sprite's offset.
   info.screenY = context.originY + context.groundLift;
   info.level = std::max(context.level, 1);
+  info.SetShade(context.shade);
   mLookup.PlaceAtGround(info, 0);
   info.screenY = y;
   info.baseRow = y;

@@ -12,6 +12,7 @@
 #include "character/LotDevice3D.h"
 #include "character/PoseDevice.h"
 #include "character/Viewport3D.h"
+#include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/AnimDeviceSub.h"
 #include "houseview/HouseRoofPass.h"
@@ -164,7 +165,9 @@ void HouseViewPeople::InstallRoofs(std::function<void()> invalidate) {
   mRoofsInstalled = false;
   if (!invalidate || mRoofDevice == nullptr) return;
   if (GetRoofContext().device != nullptr) DeleteRoofMeshFactory();
-  SetRoofContext({mRoofDevice.get(), mRoot + "Textures", std::move(invalidate)});
+  // The roof takes its textures from the roof-texture folder, as the
+  // roof panel lists them.
+  SetRoofContext({mRoofDevice.get(), mRoot + GetDataDirName(kRoofTextureDir), std::move(invalidate)});
   mRoofsInstalled = true;
 }
 

@@ -29,6 +29,10 @@ struct HouseOffscreenRequest {
   bool roofs = false;
   uint16_t key = 0xF81F;
   bool wallsDown = false;
+  // The walls cut away in front of this point of the picture, as the
+  // cutaway cuts them in front of the pointer.
+  bool cutaway = false;
+  int32_t cutX = 0, cutY = 0;
   // Instead of the scroll: this fine point (view coordinates) at the
   // picture's middle on the level, raised by `lift` pixels.
   bool centreOnPoint = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gamedata/RoomManager.h"
 #include "houseview/HeadArrow.h"
 #include "houseview/HouseRoofPass.h"
 #include "houseview/HouseRowDraws.h"
@@ -30,8 +31,10 @@ HouseViewer::HouseViewer() { gHouseViewer = this; }
 HouseViewer::~HouseViewer() {
   if (mScrollMode) cGZDirtyRegion::sRectCost = mSavedRectCost;
   SetPeople(nullptr);
-  if (mParts.world != nullptr && mParts.world->GetWallManager().GetView() == this)
+  if (mParts.world != nullptr && mParts.world->GetWallManager().GetView() == this) {
     mParts.world->GetWallManager().SetView(nullptr);
+    mParts.world->GetWallManager().SetShading(nullptr);
+  }
   if (gHouseViewer == this) gHouseViewer = nullptr;
 }
 
@@ -51,6 +54,15 @@ bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t hei
   mPlainWalls = parts.walls != nullptr && parts.walls->Find(512 + 2) == nullptr;
   mRowDraws = std::make_unique<HouseRowDraws>(*parts.world, mLookup, parts.terrain, parts.module);
   parts.world->GetWallManager().SetView(this);
+  // A wall face is as light as the room it looks into; one looking into no
+  // room (a split tile, the edge of the grid) takes the daylight outdoors.
+  cFixedWorld* world = parts.world;
+  parts.world->GetWallManager().SetShading([world](int32_t value) {
+    RoomManager* rooms = world->Services().rooms;
+    if (rooms == nullptr) return 1.0f;
+    Room* room = value >= 0 && value <= 0x7FFF ? rooms->FindRoom(static_cast<int16_t>(value)) : nullptr;
+    return room != nullptr ? room->GetEffectiveLight() : rooms->GetDaylight();
+  });
   parts.world->GetWallManager().RequestRebuild(0);
   Register();
   ApplyZoom();

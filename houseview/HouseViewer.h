@@ -496,6 +496,7 @@ class HouseViewer : public XViewer, public iHouseView {
   struct ObjectDraw {
     cXObject* object = nullptr;
     int32_t level = 1, x = 0, y = 0, lift = 0, cutRow = 0;
+    float shade = 1.0f;  // the room light at the object's place
     uint64_t key = 0;
   };
   // What the view last drew of an object: its digest and rectangle.
@@ -525,6 +526,12 @@ class HouseViewer : public XViewer, public iHouseView {
   std::unique_ptr<HouseRowDraws> mRowDraws;
   int32_t mZoom = 1, mRotation = 0, mLevel = 1;
   int32_t mScrollX = 0, mScrollY = 0, mPendingX = 0, mPendingY = 0;
+  // The lot tile (unturned) the last turn put at the centre, and the scroll
+  // it left: while the view has not moved since, the next turn centres that
+  // tile again, so that a view held at the lot's edge comes back after four
+  // turns where it was.
+  TileLocation mTurnCentre = TileLocation::At(-1, -1, 1);
+  int32_t mTurnScrollX = 0, mTurnScrollY = 0, mTurnZoom = 0;
   // The scroll the pictures were drawn at.
   int32_t mPicScrollX = 0, mPicScrollY = 0;
   int32_t mDrawingLevel = 1;

@@ -209,16 +209,19 @@ ScreenRect HouseViewer::GetWallPieceRect(int32_t side, int32_t zoom) {
 void HouseViewer::UpdateWallModes() {
   if (mParts.world == nullptr) return;
   WallManager& walls = mParts.world->GetWallManager();
+  // Rooms changed since the last frame are scored first: the light the
+  // floors, walls and objects of this frame take is theirs.
+  if (RoomManager* rooms = mParts.world->Services().rooms) rooms->UpdateChangedRooms();
   if (mCutawayDirty) {
     mCutawayDirty = false;
     RefreshRoomMasks();
     UpdateCutaway(mCutawayMask.Focus() != 0);
   }
-  // A rebuilt or refreshed wall list starts from standing walls: its modes
-  // are applied again.
-  for (int32_t level = 1; level <= 2; ++level)
-    if (walls.RebuildRequested(level) || walls.RefreshRequested(level)) mCutawayMask.SetLevelsChanged(true);
+  // A rebuilt or refreshed wall list starts from standing walls, whoever
+  // rebuilt it (a room recount rebuilds at once): its modes are applied again.
   walls.Update();
+  for (int32_t level = 1; level <= 2; ++level)
+    if (walls.TakeStoodUp(level)) mCutawayMask.SetLevelsChanged(true);
   if (!mCutawayMask.LevelsChanged()) return;
   // The walls mark the tiles whose display changed for redraw through
   // their view: this one, while the modes are applied.

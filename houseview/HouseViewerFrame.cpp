@@ -135,12 +135,11 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
       mWallFaceSide == kWallSide8) {
     wall.lights = mParts.world != nullptr ? mParts.world->GetTileLights(mWallFaceTile) : kNoTileLight;
     wall.side = mWallFaceSide;
-    // A face looking into a room is as dark as that room's floor; one
-    // looking outdoors keeps the walls' own shade, as the ground there.
+    // A face is as light as the floor it looks onto, indoors or out: a run
+    // along several rooms takes each one's light where it passes it.
     RoomManager* rooms = mParts.world != nullptr ? mParts.world->Services().rooms : nullptr;
-    const uint16_t id = mParts.world != nullptr ? mParts.world->GetRoomId(mWallFaceTile) : 0;
-    Room* room = rooms != nullptr && id > 0 && id <= 0x7FFF ? rooms->FindRoom(static_cast<int16_t>(id)) : nullptr;
-    if (room != nullptr && !room->IsOutdoors())
+    const uint16_t id = mParts.world != nullptr ? mParts.world->GetRoomId(mWallFaceTile) : 0xFFFF;
+    if (rooms != nullptr && id <= 0x7FFF && rooms->FindRoom(static_cast<int16_t>(id)) != nullptr)
       shade = rooms->GetLightAt(mParts.world->ViewToWorld(mWallFaceTile).GetCenterPoint(), mWallFaceTile.level);
   }
   int32_t standRow = y - StepY();

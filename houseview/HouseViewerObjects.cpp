@@ -3,7 +3,9 @@
 #include "houseview/HouseViewer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "gamedata/RoomManager.h"
 #include "houseview/LightingSettings.h"
 #include "simulation/ObjectDrawing.h"
 #include "simulation/ObjectModule.h"
@@ -81,6 +83,7 @@ void HouseViewer::UpdateFloorShadows() {
 std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
   std::vector<ObjectDraw> list;
   cFixedWorld& world = *mParts.world;
+  const RoomManager* rooms = world.Services().rooms;
   const ViewBounds& b = world.GetViewBounds();
   std::vector<std::pair<int32_t, cXObject*>> order;
   for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
@@ -103,6 +106,9 @@ std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
     if (entry.x < -200 || entry.x > mWidth + 200 || entry.y < -600 || entry.y > mHeight + 600) continue;
     entry.lift = static_cast<int32_t>((Corners(view) >> 8) & 0xFF) << (mZoom + 1);
     entry.cutRow = LoweredObjectRow(*o, view, entry.level);
+    // The light of the room it stands in, as its floor has (held to 0.5..1.0
+    // by the draw); off the rooms' grid full light.
+    entry.shade = rooms != nullptr ? rooms->GetLightAt(o->GetPosition(), entry.level) : 1.0f;
     list.push_back(entry);
   }
   return list;
@@ -114,6 +120,7 @@ void HouseViewer::DrawListObject(const ObjectDraw& entry, DrawingContext& contex
   context.groundLift = entry.lift;
   context.level = entry.level;
   context.cutRow = entry.cutRow;
+  context.shade = entry.shade;
   context.clipLeft = clip != nullptr ? clip->left : INT32_MIN;
   context.clipTop = clip != nullptr ? clip->top : INT32_MIN;
   context.clipRight = clip != nullptr ? clip->right : INT32_MAX;
@@ -141,7 +148,8 @@ bool HouseViewer::DrawObjects(const std::vector<cRZRect>& dirt) {
   const auto keyOf = [](const ObjectDraw& e) {
     return e.object->DrawKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(e.x)) << 32 |
                                   static_cast<uint32_t>(e.y * 31 + e.lift * 7 + e.level)) ^
-           static_cast<uint64_t>(static_cast<uint32_t>(e.cutRow)) * 0x9E3779B97F4A7C15ull;
+           static_cast<uint64_t>(static_cast<uint32_t>(e.cutRow)) * 0x9E3779B97F4A7C15ull ^
+           static_cast<uint64_t>(std::lround(e.shade * 255.0f)) * 0xC2B2AE3D27D4EB4Full;
   };
   DrawingContext context;
   context.zoom = mZoom;

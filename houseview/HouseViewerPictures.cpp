@@ -358,7 +358,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     state.right = width;
     state.bottom = height;
     state.wallsDown = request.wallsDown && !request.roofs && request.level != 0;
-    state.cutaway = false;
+    state.cutaway = request.cutaway && !state.wallsDown && !roofs;
     state.cutawayFocus = 0;
     mCutawaySet.Clear();
     mCutawayMask.Clear(nullptr);
@@ -381,6 +381,20 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
       placement->x = x >> 2;
       placement->y = y >> 2;
       placement->lift = NearEdgeLift(mZoom) >> 2;
+    }
+
+    // The cut follows the point as it follows the pointer over the view:
+    // the room there and the tiles in front of it lose their walls.
+    if (state.cutaway) {
+      const int32_t pointerX = mPointerX, pointerY = mPointerY;
+      const bool pointerKnown = mPointerKnown;
+      std::function<bool(int32_t&, int32_t&)> pointer;
+      pointer.swap(mCutawayPointer);
+      OnMouseMove(request.cutX, request.cutY, 0);
+      pointer.swap(mCutawayPointer);
+      mPointerX = pointerX;
+      mPointerY = pointerY;
+      mPointerKnown = pointerKnown;
     }
 
     // 6-7. One frame of the lot on the key colour, roofs when asked.
@@ -548,6 +562,11 @@ bool HouseViewer::RenderCameraView(HouseViewPicture& picture, TileLocation tile,
   request.scrollY = picture.height / 2 - lift - (tile.x + tile.y + 1) * stepY + ground +
                     ZBufferLookup::GetStoreyHeight(zoom) * (mLevel - 1);
   request.key = static_cast<uint16_t>(BackgroundColour());
+  // The camera's picture is of the person: the walls in front of their
+  // place are cut away, as the view's cutaway cuts them under the pointer.
+  request.cutaway = true;
+  request.cutX = picture.width / 2;
+  request.cutY = picture.height / 2 - lift;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);

@@ -46,9 +46,12 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
   // The tile at the centre stays there (a centre off the lot gives way to
   // the lot's middle): turned back to the unturned lot, then into the new
   // rotation.
-  const TileLocation centre = GetCenterTile();
-  const bool onLot = centre.x >= 0;
-  const TileLocation kept = centre.Rotate(-mRotation).Rotate(rotation);
+  TileLocation unturned = GetCenterTile().Rotate(-mRotation);
+  if (mTurnCentre.x >= 0 && mTurnScrollX == mScrollX && mTurnScrollY == mScrollY && mTurnZoom == mZoom &&
+      mTurnCentre.level == mLevel)
+    unturned = mTurnCentre;
+  const bool onLot = unturned.x >= 0;
+  const TileLocation kept = unturned.Rotate(rotation);
   const bool quarter = !force && ((rotation - mRotation) & 1) != 0;
   mRotation = rotation;
   if (quarter) SwapTurningFloors();
@@ -63,6 +66,10 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
     CenterOn(kept.GetCenterPoint(), mLevel);
   else
     CenterOnLot();
+  mTurnCentre = onLot ? unturned : TileLocation::At(-1, -1, mLevel);
+  mTurnScrollX = mScrollX;
+  mTurnScrollY = mScrollY;
+  mTurnZoom = mZoom;
   UpdateCamera();
   InvalidateAll();
   if (mCutaway) UpdateCutaway(true);

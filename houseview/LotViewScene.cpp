@@ -2,13 +2,19 @@
 
 #include "gamedata/GlobalContext.h"
 #include "houseview/BlendTables.h"
+#include "gamedata/RoomManager.h"
 #include "houseview/LightMapSet.h"
+#include "simulation/cSimulator.h"
 #include "houseview/PictureStamp.h"
 #include "resfile/IFFResFile2.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
 
 namespace tova {
+
+namespace {
+constexpr int16_t kLotViewHour = 12;
+}  // namespace
 
 LotViewScene::~LotViewScene() {
   // The viewer lets go of the world's wall manager while the parts it
@@ -18,7 +24,18 @@ LotViewScene::~LotViewScene() {
 
 bool LotViewScene::Open(HeadlessLot& lot, const std::string& lotFile, int32_t width, int32_t height,
                         std::string& error) {
-  return Open(lot.Root(), lot.Parts().GetWorld(), lot.Module(), lotFile, width, height, error);
+  if (!Open(lot.Root(), lot.Parts().GetWorld(), lot.Module(), lotFile, width, height, error)) return false;
+  // The ground is drawn by day: the lot's clock says noon too, and the
+  // rooms are lit and scored for it, so that floors, walls and objects
+  // take the light the game gives them at that hour.
+  cSimulator& clock = lot.Simulator();
+  clock.SetGlobal(kSimHour, kLotViewHour);
+  clock.SetGlobal(kSimTimeOfDay, static_cast<int16_t>(cSimulator::TimeOfDayFor(kLotViewHour)));
+  if (RoomManager* rooms = lot.Parts().GetWorld().Services().rooms) {
+    rooms->InvalidateAll();
+    rooms->UpdateChangedRooms();
+  }
+  return true;
 }
 
 bool LotViewScene::Open(const std::string& root, cFixedWorld& world, ObjectModule& module,

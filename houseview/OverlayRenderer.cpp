@@ -1,15 +1,31 @@
 #include "houseview/OverlayRenderer.h"
 
+#include <algorithm>
+
 #include "houseview/PixelFormats.h"
 #include "houseview/PixelPipeline.h"
+#include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
 #include "world/cFixedWorld.h"
 
 namespace tova {
 
+namespace {
+constexpr uint32_t kGridGrey = 0x30;
+}  // namespace
+
 bool cLineRender16::Init() {
-  mColour = ConvertRGBToDisplay(0x303030, PixelPipelineKind());
+  mLight = -1;
+  SetShade(1.0f);
   return mPeriod > 0;
+}
+
+void cLineRender16::SetShade(float shade) {
+  const int32_t light = static_cast<int32_t>(std::clamp(shade, 0.5f, 1.0f) * 255.0f + 0.5f);
+  if (light == mLight) return;
+  mLight = light;
+  const uint32_t grey = kGridGrey * static_cast<uint32_t>(light) / 255;
+  mColour = ConvertRGBToDisplay(grey << 16 | grey << 8 | grey, PixelPipelineKind());
 }
 
 void cLineRender16::DrawTile(int32_t screenX, int32_t screenY, const TileCorners& corners, int32_t zoom) {
@@ -43,7 +59,8 @@ cOverlayRenderer::cOverlayRenderer(cFixedWorld* world)
 
 bool cOverlayRenderer::Init() { return mSloped.Init() && mFlat.Init(); }
 
-void cOverlayRenderer::BeginTile(const SpriteDrawInfo&, int32_t x, int32_t y, const TileCorners&) {
+void cOverlayRenderer::BeginTile(const SpriteDrawInfo& info, int32_t x, int32_t y, const TileCorners&) {
+  mShade = info.Has(SpriteDrawInfo::kNoShade) ? 1.0f : info.shade;
   c2DArray<uint8_t>* flags = mWorld != nullptr ? mWorld->Flags(1) : nullptr;
   const auto hidden = [flags](int32_t tx, int32_t ty) {
     return flags != nullptr && flags->Contains(tx, ty) && (flags->At(tx, ty) & 0x20) != 0;
@@ -61,6 +78,7 @@ void cOverlayRenderer::DrawTileClipped(int32_t screenX, int32_t screenY, const T
   const bool flat = corners.p[0] == corners.p[1] && corners.p[1] == corners.p[2] && corners.p[2] == corners.p[3];
   cLineRender16& lines = flat ? mFlat : mSloped;
   lines.SetEdges(mEdges);
+  lines.SetShade(mShade);
   lines.DrawTileClipped(screenX, screenY, corners, zoom);
 }
 

@@ -19,11 +19,15 @@ class cLineRender16 : public cTerrainRenderer {
   void SetEdges(int32_t edges) { mEdges = edges; }
   int32_t GetPeriod() const { return mPeriod; }
   int32_t GetDash() const { return mDash; }
+  // The light of the ground under the tile (0.5 .. 1.0): the lines darken
+  // with it, as the grass does at night.
+  void SetShade(float shade);
 
  private:
   int32_t mPeriod, mDash;
   int32_t mEdges = 3;
   uint16_t mColour = 0;
+  int32_t mLight = -1;  // the shade the colour was made for, in 255ths
 };
 
 class cOverlayRenderer : public cTerrainRenderer {
@@ -38,6 +42,7 @@ class cOverlayRenderer : public cTerrainRenderer {
  private:
   cLineRender16 mSloped, mFlat;
   int32_t mEdges = 0;
+  float mShade = 1.0f;
 };
 
 }  // namespace tova

@@ -330,7 +330,8 @@ void cTovaApp::MakeSubPanels() {
     links.dataRoot = mpContext->dataRoot;
     links.screenWidth = mWidth;
     links.language = mLanguage;
-    links.panels.roofTextureFolder = tova::GetDataRoot() + "Textures/Roofs";
+    // The panel lists what the roof draws with: the roof-texture folder.
+    links.panels.roofTextureFolder = tova::GetDataRoot() + tova::GetDataDirName(tova::kRoofTextureDir);
     links.panels.options.goToNeighborhood = [this] { LeaveLot(); };
     links.panels.options.saveLot = [this] { SaveLot(); };
     links.panels.options.quit = [this] { OnQuitRequest(); };

@@ -53,6 +53,9 @@ struct DrawingContext {
     // An object standing in a lowered wall is drawn lowered with it: no row
     // above this one.
     int32_t cutRow = INT32_MIN;
+    // The light of the room at the object's place (0.5 .. 1.0): its sprites
+    // are darkened by it, as the floor under it is.
+    float shade = 1.0f;
     // Sprites change no pixel outside this rectangle (right and bottom
     // exclusive); they answer their whole rectangle all the same.
     int32_t clipLeft = INT32_MIN, clipTop = INT32_MIN, clipRight = INT32_MAX, clipBottom = INT32_MAX;

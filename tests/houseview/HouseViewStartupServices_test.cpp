@@ -16,6 +16,7 @@
 #include "resfile/IFFResFile2.h"
 #include "support/CopyDataRoot.h"
 #include "world/HeadlessLot.h"
+#include "world/cFixedWorld.h"
 #include "world/LotHouseParts.h"
 
 namespace {
@@ -131,8 +132,9 @@ TEST_F(HouseViewStartup, ALotReadLaterIsDrawnAsAViewOfItsOwnDrawsIt) {
     // The start-up's ground follows the lot's clock, a view of its own has
     // none: both are lit as at noon.
     context->terrain->GetRenderer()->SetHour(kNoon);
-    // Its background and people follow the clock's time of day: by day.
-    const tova::RenderHour day(viewer->Parts().clock, nullptr, nullptr, 12);
+    // Its background, people and rooms follow the clock's time of day: by
+    // day, as a view of its own is lit.
+    const tova::RenderHour day(viewer->Parts().clock, nullptr, viewer->Parts().world->Services().rooms, 12);
     viewer->Draw();
     picture = viewer->Picture();
     depth = viewer->PictureDepth();

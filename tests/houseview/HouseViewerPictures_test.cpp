@@ -109,7 +109,7 @@ class HouseViewerPictures : public ::testing::Test {
                                              content + "Sprites/walls.sprite", content + "Sprites/sprites.sprite",
                                              content + "Sprites/Custom/checks.sprite"});
     const tova_test::ProgramRun made =
-        tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
+        tova_test::RunProgram("texmake", {"--out", *root + "/GameData/Roofs", content + "GameData/Roofs/r1_.tex"});
     ASSERT_EQ(made.code, 0) << made.err;
   }
   static void TearDownTestSuite() {

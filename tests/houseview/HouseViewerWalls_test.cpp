@@ -46,7 +46,7 @@ class HouseViewerCutaway : public tova_test::HouseLotTest {
     for (const std::string& s : tova_test::GeneratedWallSources()) sources.push_back(s);
     tova_test::CompileStarterContent(*root, sources);
     const tova_test::ProgramRun made =
-        tova_test::RunProgram("texmake", {"--out", *root + "/Textures", content + "Textures/r1_.tex"});
+        tova_test::RunProgram("texmake", {"--out", *root + "/GameData/Roofs", content + "GameData/Roofs/r1_.tex"});
     ASSERT_EQ(made.code, 0) << made.err;
   }
   void SetUp() override {

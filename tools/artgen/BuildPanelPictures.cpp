@@ -214,9 +214,11 @@ std::vector<ContentPicture> BuildPanelPictures() {
   for (const auto& [name, icon] : items) add(std::string("Item") + name + ".png", BuildItem(icon));
   add("OkButton.png", PanelStrip(80, 26, [](KeyedCanvas&, int32_t, int32_t, int32_t, int32_t, const PanelInk&) {}));
   add("CloseButton.png", PanelStrip(22, 22, BuildCross, 2));
-  pictures.push_back({"Textures/Roofs/r2_.png", BuildRoofTexture(256, Rgb(150, 60, 45), Rgb(90, 30, 25), 16).ToImage()});
-  pictures.push_back({"Textures/Roofs/R3_.png", BuildRoofTexture(256, Rgb(70, 80, 95), Rgb(35, 40, 50), 12).ToImage()});
-  pictures.push_back({"Textures/Roofs/small.png", BuildRoofTexture(128, Rgb(60, 120, 60), Rgb(30, 70, 30), 8).ToImage()});
+  // The roof textures the panel offers, in the roof-texture folder beside
+  // the one every roof starts with: a red, a grey and one too small to offer.
+  pictures.push_back({"GameData/Roofs/r2_.png", BuildRoofTexture(256, Rgb(150, 60, 45), Rgb(90, 30, 25), 16).ToImage()});
+  pictures.push_back({"GameData/Roofs/R3_.png", BuildRoofTexture(256, Rgb(70, 80, 95), Rgb(35, 40, 50), 12).ToImage()});
+  pictures.push_back({"GameData/Roofs/small.png", BuildRoofTexture(128, Rgb(60, 120, 60), Rgb(30, 70, 30), 8).ToImage()});
   return pictures;
 }
 

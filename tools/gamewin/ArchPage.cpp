@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gamedata/GlobalContext.h"
 #include "shell/ShellArchState.h"
 #include "support/RecordingDevice3D.h"
 #include "ui/controls/cGZWinBtn.h"
@@ -98,7 +99,7 @@ public:
     void SetWallMode(int32_t mode) override { mWallMode = mode; }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
     std::vector<windows::RoofTextureFile> FindRoofTextures() override {
-        std::vector<windows::RoofTextureFile> found = shell::ShellArchState::FindRoofTextureFiles(mRoot + "/Textures/Roofs");
+        std::vector<windows::RoofTextureFile> found = shell::ShellArchState::FindRoofTextureFiles(mRoot + "/" + tova::GetDataDirName(tova::kRoofTextureDir));
         for (const windows::RoofTextureFile& file : found) device.textures.available.insert("Roofs/" + file.name);
         return found;
     }

@@ -80,6 +80,13 @@ bool WallManager::RefreshRequested(int32_t level) const {
     return (level == 1 || level == 2) && mLevels[level - 1].refresh;
 }
 
+bool WallManager::TakeStoodUp(int32_t level) {
+    Level* lv = LevelOf(level);
+    if (lv == nullptr || !lv->stoodUp) return false;
+    lv->stoodUp = false;
+    return true;
+}
+
 const std::vector<std::unique_ptr<WallPost>>& WallManager::Posts(int32_t level) const {
     return level == 1 || level == 2 ? mLevels[level - 1].posts : kNoPosts;
 }
@@ -125,6 +132,7 @@ void WallManager::Rebuild(int32_t level) {
         // come again from the entries that meet it, so a fence's posts stay low.
         for (auto& post : lv.posts) ComputePostDisplay(*post);
         lv.rebuild = lv.refresh = false;
+        lv.stoodUp = true;
     });
     SetRotation(rotation);
     if (mView != nullptr) mView->RedrawAll();
@@ -295,6 +303,7 @@ void WallManager::Refresh(int32_t level) {
             wall->end = end;
         }
         lv.refresh = false;
+        lv.stoodUp = true;
     });
     SetRotation(rotation);
     if (mView != nullptr) mView->RedrawAll();

@@ -26,6 +26,10 @@ public:
     void RequestRefresh(int32_t level);
     bool RebuildRequested(int32_t level) const;
     bool RefreshRequested(int32_t level) const;
+    // True once after a rebuild or refresh of the level, however it was
+    // asked for: its pieces stand again and the view's wall mode is to be
+    // applied anew.
+    bool TakeStoodUp(int32_t level);
 
     // Before drawing: saves every wall's entries, then runs the requested
     // rebuilds, else the requested refreshes, and clears the requests.
@@ -79,6 +83,7 @@ private:
         std::vector<std::unique_ptr<Wall>> walls;
         bool rebuild = true;
         bool refresh = true;
+        bool stoodUp = false;
     };
 
     // What a level's last rebuild read and made, in world orientation: a
