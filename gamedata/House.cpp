@@ -176,10 +176,12 @@ int32_t House::Load(iResFile& file, int32_t* outVersion) {
 
 int32_t House::WriteChunks(iResFile& file) {
   const int32_t version = gGlobalContext != nullptr ? gGlobalContext->saveVersion : kGameSaveVersion;
+  // A tool's cursor and what it carries are the tool's, not the lot's: they
+  // go before anything of the lot is written, the simulator's state first.
+  World().MakeNoToolCurrent();
   int32_t status = Simulator().SaveState(file, 1, version);
   SimpleReconObject<House> record(this, kTypeHOUS);
   if (status == kResOK) status = ReconObject::SaveToResFile(record, version, file, 1);
-  World().MakeNoToolCurrent();
   if (status == kResOK) status = World().SavePatterns(file);
   if (status == kResOK) status = World().SaveLayers(file, version);
   if (status == kResOK) status = Objects().SaveObjects(file, version);
@@ -204,6 +206,8 @@ int32_t House::Save(const std::string& lotPath) {
     platform::DeleteFile(temp);
     return kHouseSaveCannotWrite;
   }
+  // The figures count the objects: the tool's own go first.
+  World().MakeNoToolCurrent();
   UpdateFigures();
   status = WriteChunks(file);
   const int32_t closed = file.Close();

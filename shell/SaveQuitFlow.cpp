@@ -15,6 +15,8 @@ bool SaveQuitFlow::HasLotChanges() const { return mFlags.unsavedChanges && mHost
 
 bool SaveQuitFlow::SaveLot() {
     if (mHost.SaveCurrentLot() != 0) {
+        // The save put the tool down; the refresh gives it back.
+        mHost.RefreshAll();
         mHost.Box(mHost.Text(kSaveQuitAppTexts, 13), mHost.Text(kSaveQuitAppTexts, 14), iSaveQuitHost::kOk);
         return false;
     }

@@ -23,6 +23,8 @@ namespace {
 constexpr int16_t kGlobalSlotsId = 100;
 // The slot list of the global file is read again.
 constexpr int16_t kReloadGlobalSlots = 267;
+// The definition type of the build and buy tools' cursors.
+constexpr int16_t kCursorDefinitionType = 9;
 
 }  // namespace
 
@@ -550,6 +552,11 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
           definition = person ? catalogue_->GetTemplatePersonDefinition() : catalogue_->GetMissingTypeDefinition();
         }
         std::unique_ptr<cXObject> object = MakeObject(definition);
+        // Older saves wrote a build tool's cursor as an object of the lot:
+        // it is read in step as the cursor it was and dropped once the
+        // record is read (see DropToolCursors).
+        if (!object && definition->GetRecord().ObjectType() == kCursorDefinitionType)
+          object = std::make_unique<cXCursorObject>(definition, nullptr, this);
         // Without an object the rest of the record cannot be read in step.
         if (!object) return false;
         cXObject* o = object.get();
@@ -701,6 +708,14 @@ int ObjectModule::LoadObjectRecords(iResFile& file) {
   return 0;
 }
 
+void ObjectModule::DropToolCursors() {
+  std::vector<int16_t> cursors;
+  for (cXObject* o = first_; o != nullptr; o = o->GetNext())
+    if (o->IsCursor()) cursors.push_back(o->GetId());
+  for (const int16_t id : cursors)
+    if (GetObjectById(id) != nullptr) RemoveObject(id, true);
+}
+
 int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines) {
   if (catalogue_ == nullptr) return kResBadData;
   Clear();
@@ -723,6 +738,7 @@ int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>
     Clear();
     return status;
   }
+  DropToolCursors();
   CreateAutomaticObjects();
   // What an object offers follows from its definition, which may have
   // changed since the lot was written (and a lot written by a tool never

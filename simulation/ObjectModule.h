@@ -116,6 +116,10 @@ class ObjectModule : public Commander {
   int Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines = nullptr);
   // Deletes every object.
   void Clear();
+  // Removes the build tools' cursors an older save wrote with the lot's
+  // objects. What one carried was written as an object of the lot where
+  // the cursor held it and stays there.
+  void DropToolCursors();
   // The record's body for the record stream (a damaged body fails it).
   void Reconstitute(ReconStream& stream, int32_t version) {
     if (!Transfer(stream, version)) stream.Fail();

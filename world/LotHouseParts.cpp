@@ -3,10 +3,19 @@
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
 #include "simulation/GameServices.h"
+#include "simulation/XViewer.h"
 #include "simulation/people/LivePersonMotion.h"
+#include "world/tools/cTool.h"
 
 int32_t cHouseLotWorld::GetBuildValue(bool& builtSomething) const {
     return const_cast<cHouseLotWorld*>(this)->World().ComputeValue(builtSomething);
+}
+
+void cHouseLotWorld::MakeNoToolCurrent() {
+    XTool* current = CurrentTool();
+    if (current == nullptr) return;
+    if (auto* tool = dynamic_cast<cTool*>(current)) tool->Deselect();
+    SetCurrentTool(nullptr);
 }
 
 bool cHouseLotWorld::HasUpperLevel() const {

@@ -25,6 +25,11 @@ public:
     int32_t SaveLayers(iResFile& file, int32_t version) override { return World().SaveLayers(file, version); }
     int32_t GetBuildValue(bool& builtSomething) const override;
     bool HasUpperLevel() const override;
+    // The current tool lets go of what it holds (a carried object goes back,
+    // a purchase not yet placed is dropped, a wall being drawn is booked),
+    // then stops being current with its cursor; the mode's next refresh
+    // makes it current again.
+    void MakeNoToolCurrent() override;
 };
 
 // The object module as the house and its rooms read it.

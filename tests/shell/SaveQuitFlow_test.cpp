@@ -69,7 +69,7 @@ TEST(SaveQuitFlow, SavingWritesTheLotThenTheFamilyFileAndClearsTheChanges) {
         {"no family on the lot", 0, 0, -1, true, {"save lot", "refresh"}},
         {"the family file fails", 0, -50, 3, true,
          {"save lot", "export 3", "box 153/16: 153/15 (0)", "refresh"}},
-        {"the lot fails", -7, 0, 3, false, {"save lot", "box 153/14: 153/13 (0)"}},
+        {"the lot fails", -7, 0, 3, false, {"save lot", "refresh", "box 153/14: 153/13 (0)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +102,7 @@ TEST(SaveQuitFlow, TheQuitQuestionFollowsTheChangesAndTheAnswers) {
         {"no", true, 1, iSaveQuitHost::kAnswerNo, 0, true, {changesBox, "quit 0"}},
         {"yes", true, 1, iSaveQuitHost::kAnswerYes, 0, true, {changesBox, "save lot", "export 3", "refresh", "quit 0"}},
         {"yes, but the save fails", true, 1, iSaveQuitHost::kAnswerYes, -3, false,
-         {changesBox, "save lot", "box 153/14: 153/13 (0)"}},
+         {changesBox, "save lot", "refresh", "box 153/14: 153/13 (0)"}},
         {"no changes, ok", false, 1, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},
         {"no changes, cancel", false, 1, iSaveQuitHost::kAnswerCancel, 0, false, {plainBox}},
         {"changes on the neighbourhood", true, 0, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},

@@ -32,24 +32,9 @@ protected:
     int ParseWithIffdump(const fs::path& file) { return RunProgram("iffdump", {file.string()}).code; }
     fs::path House1() const { return DataRootInUse() / "UserData" / "Houses" / "House01.iff"; }
     // Plays `script` on `lot` and sends SIGTERM once standard output holds
-    // `shown` (waited for, not timed; the guard only keeps a broken game
-    // from hanging the test). The exit code's text and standard error.
+    // `shown`. The exit code's text and standard error.
     std::pair<std::string, std::string> TerminateOnceShown(const std::string& script, int lot, const std::string& shown) {
-        tova_test::WriteBytes(mScratch / "long.txt", script);
-        const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
-        const fs::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
-        // The last round's output must not answer this round's wait: the game
-        // may not yet have opened (and emptied) it when the wait first looks.
-        for (const fs::path& file : {out, err, code}) fs::remove(file);
-        const std::string command = "cd " + ShellQuote(DataRootInUse().string()) + " && { " + ShellQuote(tova) +
-                                    " -house:" + std::to_string(lot) + " --headless --script " +
-                                    ShellQuote((mScratch / "long.txt").string()) + " > " + ShellQuote(out.string()) +
-                                    " 2> " + ShellQuote(err.string()) + " & p=$!; n=0; until grep -q " +
-                                    ShellQuote(shown) + " " + ShellQuote(out.string()) +
-                                    " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
-                                    "echo $? > " + ShellQuote(code.string()) + "; }";
-        std::system(command.c_str());
-        return {tova_test::ReadBytes(code), tova_test::ReadBytes(err)};
+        return SignalOnceShown(script, {"-house:" + std::to_string(lot)}, shown);
     }
     fs::path NeighborhoodFile() const { return DataRootInUse() / "UserData" / "Neighborhood.iff"; }
 };

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeLot.h"
 #include "StarterContent.h"
 #include "gamedata/ObjectFolder.h"
+#include "resfile/IFFResFile2.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXCursorObject.h"
 #include "support/ScratchDir.h"
@@ -189,6 +191,59 @@ TEST_F(Cursor, CarriesAWholeGroupAndTurnsIt) {
   EXPECT_EQ(cXObject::PlaceFailureCode(), kPlaceBorder);
   module.DeleteObject(cursor->GetId());
   EXPECT_EQ(module.ObjectCount(), 0) << "not put down: deleted";
+}
+
+// Older saves wrote a build tool's cursor (the bare walls cursor, or the buy
+// cursor with a purchase on it) as an object of the lot, which then never
+// read back. Such a lot reads with its own objects, the cursor dropped.
+TEST_F(Cursor, ALotWrittenWithAToolsCursorReadsWithoutIt) {
+  ObjectDefinition* wallCursor = folder.FindByName("Wall Cursor");
+  ASSERT_NE(wallCursor, nullptr);
+  struct Case {
+    const char* what;
+    bool purchase;
+  };
+  for (const Case& c : {Case{"the walls cursor", false}, Case{"a purchase on the buy cursor", true}}) {
+    SCOPED_TRACE(c.what);
+    world.objects.clear();
+    const int16_t chair = Placed(kChair, 5, 5)->GetId();
+    const int16_t cursor = c.purchase ? module.AttachNewObjectToCursor(folder.FindByGUID(kTable), wallCursor, 1)
+                                      : module.AttachToCursor(0, wallCursor, 1);
+    ASSERT_NE(cursor, 0);
+    // The lot's own objects, as the older save wrote them beside the cursor.
+    auto lotObjects = [](ObjectModule& m) {
+      std::vector<std::pair<int16_t, uint32_t>> out;  // id, GUID
+      for (cXObject* o = m.FirstObject(); o != nullptr; o = o->GetNext())
+        if (!o->IsCursor()) out.emplace_back(o->GetId(), o->GetDefinition()->GetGUID());
+      return out;
+    };
+    const auto before = lotObjects(module);
+    ASSERT_EQ(before.size(), c.purchase ? 2u : 1u);
+    const std::string path = (dir / (std::string(c.purchase ? "purchase" : "bare") + ".iff")).string();
+    IFFResFile2 file;
+    ASSERT_EQ(file.Create(path), 0);
+    ASSERT_EQ(file.Open(path), 0);
+    ASSERT_EQ(module.Save(file, ObjectModule::kSaveVersion), 0);
+    module.Clear();
+    world.objects.clear();
+
+    ObjectModule loaded(&folder);
+    loaded.SetLot(&world, &view);
+    ASSERT_EQ(loaded.Load(file, ObjectModule::kSaveVersion), 0);
+    file.Close();
+    int cursors = 0;
+    for (cXObject* o = loaded.FirstObject(); o != nullptr; o = o->GetNext()) cursors += o->IsCursor() ? 1 : 0;
+    EXPECT_EQ(cursors, 0);
+    // Each of the lot's objects is back by its id (the lot's automatic
+    // objects are made again beside them).
+    for (const auto& [id, guid] : before) {
+      ASSERT_NE(loaded.GetObjectById(id), nullptr) << id;
+      EXPECT_EQ(loaded.GetObjectById(id)->GetDefinition()->GetGUID(), guid);
+    }
+    ASSERT_NE(loaded.GetObjectById(chair), nullptr);
+    EXPECT_EQ(loaded.GetObjectById(chair)->GetTile(), TileLocation::At(5, 5, 1));
+    loaded.Clear();
+  }
 }
 
 }  // namespace

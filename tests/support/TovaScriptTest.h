@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/CopyDataRoot.h"
@@ -56,6 +57,31 @@ protected:
         WriteBytes(path, script);
         switches.insert(switches.end(), {"--headless", "--script", path.string()});
         return RunProgram("tova", switches, mRoot.string());
+    }
+
+    // Plays `script` headless with `switches` and sends the signal (TERM,
+    // INT) once standard output holds `shown` (waited for, not timed; the
+    // guard only keeps a broken game from hanging the test). The exit
+    // code's text and standard error.
+    std::pair<std::string, std::string> SignalOnceShown(const std::string& script,
+                                                        const std::vector<std::string>& switches,
+                                                        const std::string& shown, const std::string& signal = "TERM") {
+        WriteBytes(mScratch / "long.txt", script);
+        const std::string tova = std::string(TOVA_BIN_DIR) + "/tova";
+        const std::filesystem::path out = mScratch / "out.txt", err = mScratch / "err.txt", code = mScratch / "code.txt";
+        // The last round's output must not answer this round's wait: the game
+        // may not yet have opened (and emptied) it when the wait first looks.
+        for (const std::filesystem::path& file : {out, err, code}) std::filesystem::remove(file);
+        std::string words;
+        for (const std::string& s : switches) words += " " + ShellQuote(s);
+        const std::string command = "cd " + ShellQuote(mRoot.string()) + " && { " + ShellQuote(tova) + words +
+                                    " --headless --script " + ShellQuote((mScratch / "long.txt").string()) + " > " +
+                                    ShellQuote(out.string()) + " 2> " + ShellQuote(err.string()) +
+                                    " & p=$!; n=0; until grep -q " + ShellQuote(shown) + " " +
+                                    ShellQuote(out.string()) + " || [ $n -ge 6000 ]; do sleep 0.1; n=$((n+1)); done; kill -" +
+                                    signal + " $p; wait $p; echo $? > " + ShellQuote(code.string()) + "; }";
+        std::system(command.c_str());
+        return {ReadBytes(code), ReadBytes(err)};
     }
 
     // The printed lines without the start-up steps' lines.
