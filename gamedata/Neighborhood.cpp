@@ -60,6 +60,7 @@ bool Neighborhood::ReadLotPositions(const std::string& path) {
 
 void Neighborhood::Clear() {
   neighbors_.clear();
+  missingNeighbors_.clear();
   families_.clear();
   missingCharacters_.clear();
   loadProblem_.clear();
@@ -75,6 +76,21 @@ void Neighborhood::ReconstituteSettings(ReconStream& s, int32_t version) {
 }
 
 void Neighborhood::ReconstituteNeighbors(ReconStream& s, int32_t version) {
+  // Written with the neighbours whose character file is missing in their
+  // slots, as they were read.
+  const bool withMissing = !s.IsReading() && !missingNeighbors_.empty() && missingNeighbors_.begin()->second;
+  if (withMissing) {
+    neighbors_.resize(std::max(neighbors_.size(), missingNeighbors_.rbegin()->first + 1));
+    for (auto& [slot, neighbor] : missingNeighbors_) std::swap(neighbors_[slot], neighbor);
+    TransferNeighbors(s, version);
+    for (auto& [slot, neighbor] : missingNeighbors_) std::swap(neighbors_[slot], neighbor);
+    while (!neighbors_.empty() && !neighbors_.back()) neighbors_.pop_back();
+    return;
+  }
+  TransferNeighbors(s, version);
+}
+
+void Neighborhood::TransferNeighbors(ReconStream& s, int32_t version) {
   auto count = static_cast<int32_t>(neighbors_.size());
   s.SerializeLongs(&count, 1);
   if (s.IsReading()) {
@@ -128,7 +144,10 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
     if (!definition) {
       missingCharacters_ += slot->name.c_str();
       missingCharacters_ += ", ";
-      FreeNeighbor(slot.get());
+      // Out of play until the player puts the file back or saves without
+      // him: nothing of him is written out meanwhile.
+      const auto at = static_cast<size_t>(&slot - neighbors_.data());
+      missingNeighbors_[at] = std::move(slot);
       continue;
     }
     if (slot->ReadRecordVersion() < 2 && slot->name.Length() == 0) slot->name.Assign(definition->name.c_str());
@@ -257,6 +276,9 @@ void Neighborhood::MendFamilies() {
     const std::vector<int32_t> members = family->Members();
     for (int32_t guid : members) {
       const Neighbor* person = FindNeighborByGUID(guid);
+      // A member whose character file is missing stays one; the missing
+      // files' box names him.
+      if (person == nullptr && IsMissingCharacter(guid)) continue;
       if (person == nullptr) {
         mends_.push_back("A member of " + FamilyText(*family) + " is nobody in the neighbourhood (" + GuidText(guid) +
                          "): taken out of the family.");
@@ -509,18 +531,25 @@ int32_t Neighborhood::GetNextNeighborIndex(int32_t id) const {
   return 0;
 }
 
+bool Neighborhood::IsMissingCharacter(int32_t guid) const {
+  for (const auto& [slot, neighbor] : missingNeighbors_)
+    if (neighbor->guid == guid) return true;
+  return false;
+}
+
 Neighbor* Neighborhood::AddNeighbor(const PersonDefinitionInfo& definition) {
-  // The highest free slot is reused; else a new slot at the end.
-  size_t slot = neighbors_.size();
+  // The highest free slot is reused (not one a missing character holds);
+  // else a new slot at the end.
+  size_t slot = std::max(neighbors_.size(), missingNeighbors_.empty() ? 0 : missingNeighbors_.rbegin()->first + 1);
   for (size_t i = neighbors_.size(); i-- > 0;) {
-    if (!neighbors_[i]) {
+    if (!neighbors_[i] && missingNeighbors_.count(i) == 0) {
       slot = i;
       break;
     }
   }
-  if (slot == neighbors_.size()) {
-    if (neighbors_.size() >= 0x7FFF) return nullptr;
-    neighbors_.emplace_back();
+  if (slot >= neighbors_.size()) {
+    if (slot >= 0x7FFF) return nullptr;
+    neighbors_.resize(slot + 1);
   }
   auto neighbor = std::make_unique<Neighbor>();
   neighbor->id = static_cast<int16_t>(slot + 1);
@@ -534,7 +563,7 @@ int Neighborhood::RenumberNeighbor(Neighbor& neighbor, int32_t id) {
   const int32_t old = neighbor.id;
   if (GetNeighbor(old) != &neighbor || id < 1 || id > 0x7FFF) return -1;
   if (id == old) return 0;
-  if (GetNeighbor(id) != nullptr) return -1;
+  if (GetNeighbor(id) != nullptr || missingNeighbors_.count(static_cast<size_t>(id - 1)) != 0) return -1;
   if (id > static_cast<int32_t>(neighbors_.size())) neighbors_.resize(static_cast<size_t>(id));
   neighbors_[static_cast<size_t>(id - 1)] = std::move(neighbors_[static_cast<size_t>(old - 1)]);
   neighbor.id = static_cast<int16_t>(id);

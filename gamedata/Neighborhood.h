@@ -7,6 +7,7 @@
 // each lot's house is a file of its own in "Houses/" beside it.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,10 +211,18 @@ class Neighborhood {
   int16_t GetSetting(int32_t index) const;
   void SetSetting(int32_t index, int16_t value);
   const std::string& GetMissingCharacters() const { return missingCharacters_; }
+  // The person is a neighbour whose character file is missing.
+  bool IsMissingCharacter(int32_t guid) const;
   // Why the last load or import refused its file ("" when nothing was
   // found wrong); after a refused load nothing is saved until a load
   // succeeds.
   const std::string& GetLoadProblem() const { return loadProblem_; }
+  // What was wrong with the house file the last lot load refused ("" when
+  // it read whole, or there was none).
+  const std::string& GetLotProblem() const { return lotProblem_; }
+  // The refused house file itself does not read whole (cut short, records
+  // over each other), rather than holding records that do not.
+  bool LotFileDamaged() const { return lotFileDamaged_; }
   // What the last load mended in the families it read (two families on
   // one lot, a person in two families, a member nobody is), one sentence
   // each: the file on disk still holds them as they were.
@@ -240,6 +249,8 @@ class Neighborhood {
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);
   void RebuildFamilyNumbers();
+  // The neighbours record's slots as they stand.
+  void TransferNeighbors(ReconStream& s, int32_t version);
   int LoadHouseFile(int32_t lot, int32_t& version, bool& imported);
   void SortNearbyLots(int32_t lot);
 
@@ -255,7 +266,12 @@ class Neighborhood {
   std::string memberError_;
   int32_t saveVersion_ = kDefaultSaveVersion;
   std::string missingCharacters_;
+  // Neighbours whose character file is missing, by slot: out of play, but
+  // kept, with their families and friendships, until the file is back.
+  std::map<size_t, std::unique_ptr<Neighbor>> missingNeighbors_;
   std::string loadProblem_;
+  std::string lotProblem_;
+  bool lotFileDamaged_ = false;
   std::vector<std::string> mends_;
   bool refused_ = false;
   House* house_ = nullptr;

@@ -11,6 +11,7 @@
 #include "gamedata/NeighborhoodRecords.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
+#include "resfile/ResStatus.h"
 
 namespace tova {
 namespace {
@@ -32,16 +33,27 @@ void TuneHouse(House& house) {
 int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   FixedPath path;
   GetHouseFileName(lot, path);
+  lotProblem_.clear();
+  lotFileDamaged_ = false;
   if (!services_.FileExists(path.c_str())) return kLotFileMissing;
   WholeResFile file;
-  if (file.Open(path.c_str()) != 0) return kLotFileMissing;
+  const int opened = file.Open(path.c_str());
+  if (opened != 0) {
+    lotProblem_ = "The file is cut short or is no lot file.";
+    lotFileDamaged_ = true;
+    return kLotFileMissing;
+  }
   version = 0;
   // A file cut short or with records over each other is refused before
   // any of it reaches the lot.
-  if (!file.FindDamage().empty()) return kResBadData;
+  lotProblem_ = file.FindDamage();
+  lotFileDamaged_ = !lotProblem_.empty();
+  if (lotFileDamaged_) return kResBadData;
   const int status = house_->Load(file, &version);
   imported = file.CountResources(kExportInfoChunk) > 0;
   file.Close();
+  if (status == kResNotFound) lotProblem_ = "It holds no lot.";
+  else if (status != 0) lotProblem_ = "Its records do not read whole.";
   return status;
 }
 

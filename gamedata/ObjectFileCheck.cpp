@@ -6,6 +6,7 @@
 
 #include "gamedata/BehaviorTree.h"
 #include "gamedata/ResourceSource.h"
+#include "gamedata/WholeResFile.h"
 
 namespace tova {
 
@@ -22,6 +23,14 @@ bool ReadsWhole(const uint8_t* data, int32_t size) {
 }
 
 }  // namespace
+
+std::string DamagedFile(const std::string& path) {
+  WholeResFile file;
+  if (file.Open(path) != 0) return path + ": the object file could not be read\n";
+  const std::string damage = file.FindDamage();
+  file.Close();
+  return damage.empty() ? std::string() : path + ": " + damage + "\n";
+}
 
 std::string DamagedTrees(iResFile& file) {
   std::string problems;

@@ -1,6 +1,7 @@
 #pragma once
 // What a player's object files may hold that would only fail later, in
-// play: behaviour trees whose data does not hold the nodes they count. The
+// play: a file cut short, behaviour trees whose data does not hold the
+// nodes they count. The
 // catalogue checks each file as it loads it, so the damage is reported when
 // the game starts rather than found as a use that silently never runs.
 
@@ -9,6 +10,11 @@
 #include "resfile/iResFile.h"
 
 namespace tova {
+
+// "<path>: <what is wrong>" and a line end when the file at the path does
+// not read whole (cut short, a record list naming no record); empty when
+// it does.
+std::string DamagedFile(const std::string& path);
 
 // One line per damaged tree of the file ("<path>: tree <id> (<name>) is
 // damaged"); empty when every tree reads whole.

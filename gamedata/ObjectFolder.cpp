@@ -351,8 +351,9 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   Timing::Measure measure(*timing_, Timing::kAddLoop);
   FileScan scan;
   scan.own = FindCached(file);
-  // Checked once, when the file is first opened.
-  if (scan.own->count == 1) loadProblems_ += DamagedTrees(*file);
+  // Checked once, when the file is first opened: the file read whole, then
+  // its trees.
+  if (scan.own->count == 1) loadProblems_ += DamagedFile(path) + DamagedTrees(*file);
   scan.global = GetSource(globalFile_);
   // Every definition holds a use of its file, so only a file that was open
   // already can have definitions; each resource id is looked at once.

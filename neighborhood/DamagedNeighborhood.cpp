@@ -1,6 +1,8 @@
 #include "neighborhood/DamagedNeighborhood.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "gamedata/Neighborhood.h"
@@ -26,6 +28,33 @@ std::string DamagedCopyName(const std::string& path) {
     const fs::path there = file.parent_path() / name;
     if (!fs::exists(there, ec) && !ec) return there.string();
   }
+}
+
+namespace {
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return in ? bytes.str() : std::string();
+}
+
+}  // namespace
+
+std::string KeepDamagedCopy(const std::string& path) {
+  const fs::path file(path);
+  const std::string bytes = FileBytes(file);
+  std::error_code ec;
+  // A lot refused again and again is kept once.
+  for (int n = 1;; ++n) {
+    const fs::path there = file.parent_path() / (file.stem().string() + "-damaged" +
+                                                 (n > 1 ? "-" + std::to_string(n) : "") + file.extension().string());
+    if (!fs::exists(there, ec) || ec) break;
+    if (FileBytes(there) == bytes) return there.filename().string();
+  }
+  const std::string aside = DamagedCopyName(path);
+  fs::copy_file(file, aside, fs::copy_options::none, ec);
+  return ec ? std::string() : fs::path(aside).filename().string();
 }
 
 bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box) {

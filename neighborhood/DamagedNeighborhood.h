@@ -23,4 +23,9 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
 // then "<stem>-damaged-2<ext>" and on.
 std::string DamagedCopyName(const std::string& path);
 
+// Copies the damaged file beside itself under DamagedCopyName, byte for
+// byte, unless a copy of it with the same bytes is there already; the
+// copy's file name, or "" when it could not be made.
+std::string KeepDamagedCopy(const std::string& path);
+
 }  // namespace tova

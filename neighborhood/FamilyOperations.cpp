@@ -282,10 +282,19 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     FixedPath path;
     hood->GetHouseFileName(lot, path);
     IFFResFile2 file;
-    if (file.Open(path.c_str()) != 0) return false;
-    const bool read = ReadLotSummary(file, info, withImages);
-    file.Close();
-    if (!read) return false;
+    bool read = false;
+    if (file.Open(path.c_str()) == 0) {
+        read = ReadLotSummary(file, info, withImages);
+        file.Close();
+    }
+    // A house file that is there but damaged keeps its lot on the screen,
+    // pictureless: choosing it tells what is wrong with the file.
+    if (!read) {
+        if (!platform::FileExists(path.c_str())) return false;
+        info.ReleaseImages();
+        std::fill(std::begin(info.thumbValues), std::end(info.thumbValues), LotInfo::kNoThumbValue);
+        info.hasHouse = info.objectCount = info.personCount = info.value = 0;
+    }
     Family* resident = hood->FindFamilyByHouse(lot);
     if (resident) {
         info.residentFamily = resident->number;

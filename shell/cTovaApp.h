@@ -228,6 +228,10 @@ public:
     // Tells the player of the catalogue's new objects the options record
     // does not count yet (shown on the next game frame).
     void NotifyNewObjects();
+    // The box naming the catalogue's damaged files, when it has any.
+    void ShowCatalogueProblems();
+    std::string LotRefusedText(int32_t lot);
+    void ShowMissingCharacters();
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.
@@ -352,6 +356,7 @@ private:
     bool mbStartingUp = true;
     bool mbThreadedLoading = true;
     bool mbReportAssets = false;
+    bool mbMissingCharactersShown = false;
     std::atomic<bool> mLoadingFinished{false};
     std::mutex mLoadingMutex;
     std::condition_variable mLoadingDone;

@@ -11,6 +11,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/HouseViewCheats.h"
+#include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/FamilyScreens.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/FileSystem.h"
@@ -78,6 +79,21 @@ void cTovaApp::OpenNeighborhoodScreen() {
     if (mpMainView) mpMainView->SetFlag(kGZWinVisible, false);
     mpNeighborhood->Show();
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
+    ShowMissingCharacters();
+}
+
+// People whose character files are missing are named once a run, on the
+// neighbourhood screen or the first lot: they stay in their families, out
+// of play, until the files are back.
+void cTovaApp::ShowMissingCharacters() {
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (mbMissingCharactersShown || hood == nullptr || hood->GetMissingCharacters().empty()) return;
+    mbMissingCharactersShown = true;
+    std::string names = hood->GetMissingCharacters();
+    while (!names.empty() && (names.back() == ' ' || names.back() == ',')) names.pop_back();
+    const std::string text = "Some User files appear to be missing from your characters directory: " + names +
+                             ". Perhaps someone forgot to add their new user files to sourcesafe";
+    ShowMessageBox(text.c_str(), "Missing Files", 0, 0);
 }
 
 void cTovaApp::EndNeighborhoodScreen() {
@@ -278,7 +294,9 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     const int loaded = mpContext->neighborhood->LoadLot(lot, family);
     mCommandFlags.lotLoading = false;
     if (loaded != 0) {
-        ShowMessageBox(Text153(17).c_str(), Text153(18).c_str(), 0, 0);
+        ShowMessageBox(LotRefusedText(lot).c_str(), Text153(18).c_str(), 0, 0);
+        // A lot that fails for a damaged catalogue says so too.
+        ShowCatalogueProblems();
         return false;
     }
     mnLot = lot;
@@ -296,12 +314,38 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     ShowTutorialIcon();
     // A family that just moved in is a change the lot's save must keep.
     mCommandFlags.unsavedChanges = family > 0;
-    // Damaged files of the catalogue are said, not found as uses that never run.
-    if (mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
-        ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
-                       0, 0);
+    ShowCatalogueProblems();
+    ShowMissingCharacters();
     NotifyNewObjects();
     return true;
+}
+
+// The box of a lot that did not load: with a house file that was there but
+// damaged, the file, what is wrong and where its bytes are kept.
+std::string cTovaApp::LotRefusedText(int32_t lot) {
+    std::string text = Text153(17);
+    tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
+    if (hood == nullptr || hood->GetLotProblem().empty()) return text;
+    FixedPath path;
+    hood->GetHouseFileName(lot, path);
+    const std::string file = path.c_str();
+    const size_t slash = file.find_last_of("/\\");
+    text += " " + file.substr(slash == std::string::npos ? 0 : slash + 1) + ": ";
+    // Records a damaged catalogue cannot make are the catalogue's fault, not
+    // the lot file's: its box follows.
+    if (!hood->LotFileDamaged() && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
+        return text + "It holds objects the damaged catalogue cannot make.";
+    text += hood->GetLotProblem();
+    const std::string kept = tova::KeepDamagedCopy(file);
+    text += kept.empty() ? " The damaged file could not be copied aside." : " The damaged file is kept as " + kept + ".";
+    return text;
+}
+
+// Damaged files of the catalogue are said, not found as uses that never run.
+void cTovaApp::ShowCatalogueProblems() {
+    if (mpContext && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
+        ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
+                       0, 0);
 }
 
 void cTovaApp::NotifyNewObjects() {

@@ -131,7 +131,10 @@ TEST_F(NeighborhoodTest, NeighboursFamiliesAndSettingsRoundTrip) {
   EXPECT_EQ(again->FindNeighborByGUID(0x300)->personData[tova::kPersonDataFamily], 0);
 }
 
-TEST_F(NeighborhoodTest, MissingCharacterIsNamedAndDropped) {
+// A person whose character file is missing is named and taken out of play,
+// but nothing of him is lost: his family, his friendships and his slot stay,
+// a save writes them back, and with the file back he is there as before.
+TEST_F(NeighborhoodTest, MissingCharacterIsNamedAndKeptUntilHisFileIsBack) {
   services.AddPerson(0x100, "Ada");
   services.AddPerson(0x200, "Bo");
   ASSERT_EQ(hood.Init(), 0);
@@ -139,6 +142,9 @@ TEST_F(NeighborhoodTest, MissingCharacterIsNamedAndDropped) {
   Neighbor* bo = hood.FindNeighborByGUID(0x200);
   ada->relationships.AddArray(bo->id);
   const int16_t boId = bo->id;
+  ada->relationships.SetSize(boId, 2);
+  ada->relationships.SetValue(boId, 0, 35);  // how Ada likes Bo
+  const int32_t friendship = ada->relationships.GetSize(boId);
   Family* f = hood.NewFamily();
   ASSERT_EQ(hood.AddToFamily(*ada, *f), 0);
   ASSERT_EQ(hood.AddToFamily(*bo, *f), 0);
@@ -149,15 +155,29 @@ TEST_F(NeighborhoodTest, MissingCharacterIsNamedAndDropped) {
   services.broadcasts.clear();
   auto again = Reopen();
   EXPECT_EQ(again->GetMissingCharacters(), "Bo, ");
-  EXPECT_EQ(again->FindNeighborByGUID(0x200), nullptr);
+  EXPECT_TRUE(again->IsMissingCharacter(0x200));
+  EXPECT_EQ(again->FindNeighborByGUID(0x200), nullptr) << "out of play";
   EXPECT_EQ(again->GetNeighbor(boId), nullptr);
-  EXPECT_EQ(again->FindNeighborByGUID(0x100)->relationships.GetSize(boId), 0);
-  EXPECT_EQ(again->FindFamily(number)->Members(), (std::vector<int32_t>{0x100}));
-  EXPECT_EQ(services.broadcasts, (std::vector<std::pair<int32_t, int32_t>>{{Neighborhood::kCommandNeighborFreed, boId}}));
+  EXPECT_TRUE(again->GetMends().empty());
+  EXPECT_EQ(again->FindNeighborByGUID(0x100)->relationships.GetSize(boId), friendship);
+  EXPECT_EQ(again->FindNeighborByGUID(0x100)->relationships.GetValue(boId, 0), 35);
+  EXPECT_EQ(again->FindFamily(number)->Members(), (std::vector<int32_t>{0x100, 0x200}));
+  EXPECT_TRUE(services.broadcasts.empty());
 
-  // The freed slot is the one a new person takes.
+  // A new person takes a slot of its own, and a save keeps Bo's.
   tova::PersonDefinitionInfo cy{0x300, "Cy", false, ""};
-  EXPECT_EQ(again->AddNeighbor(cy)->id, boId);
+  services.AddPerson(0x300, "Cy");
+  EXPECT_NE(again->AddNeighbor(cy)->id, boId);
+  ASSERT_EQ(again->Save(kVersion), 0);
+
+  services.AddPerson(0x200, "Bo");  // and the file is back
+  auto back = Reopen();
+  EXPECT_EQ(back->GetMissingCharacters(), "");
+  ASSERT_NE(back->FindNeighborByGUID(0x200), nullptr);
+  EXPECT_EQ(back->FindNeighborByGUID(0x200)->id, boId);
+  EXPECT_EQ(back->FindNeighborByGUID(0x100)->relationships.GetValue(boId, 0), 35);
+  EXPECT_EQ(back->FindFamily(number)->Members(), (std::vector<int32_t>{0x100, 0x200}));
+  EXPECT_NE(back->FindNeighborByGUID(0x300), nullptr);
 }
 
 TEST_F(NeighborhoodTest, FamiliesSortBySortKeyThenNumberDescending) {

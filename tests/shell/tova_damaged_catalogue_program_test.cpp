@@ -1,10 +1,11 @@
 // The game started on a copy of the starter data whose catalogue files are
-// damaged, as a player's install could be: a careers file or an object's
-// behaviour tree that does not read whole is told in a box when a lot
-// opens, and the catalogue dump names it and fails, instead of residents
+// damaged, as a player's install could be: a careers file, an object file
+// or an object's behaviour tree that does not read whole is told in a box
+// when a lot opens (or fails to), and the catalogue dump names it and fails, instead of residents
 // left jobless or a bed nobody sleeps in without a word.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using tova_test::ProgramRun;
+
+// The catalogue names object files by the name it looked them up by,
+// which may differ from the disk's in case.
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 class TovaDamagedCatalogue : public tova_test::TovaScriptTest {
 protected:
@@ -63,6 +71,14 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
              ASSERT_EQ(file.Close(), 0);
          },
          "tree 4099 (Bed: sleep) is damaged"},
+        {"the bed's file cut at 1,087 bytes",
+         [](const fs::path& data) {
+             const fs::path bed = data / "Objects" / "Bed.iff";
+             const std::string bytes = tova_test::ReadBytes(bed);
+             ASSERT_GT(bytes.size(), 1087u);
+             tova_test::WriteBytes(bed, bytes.substr(0, 1087));
+         },
+         "Bed.iff: The file is cut short"},
     };
     // The starter catalogue reads whole: no box, and the dump succeeds.
     const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
@@ -79,12 +95,16 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         ASSERT_NE(box, std::string::npos) << run.out;
         const size_t end = run.out.find("\" \"Catalogue damaged\"", box);
         ASSERT_NE(end, std::string::npos) << run.out;
-        EXPECT_NE(run.out.substr(box, end - box).find(c.named), std::string::npos) << run.out;
+        EXPECT_NE(Lower(run.out.substr(box, end - box)).find(Lower(c.named)), std::string::npos) << run.out;
+
+        // A lot the damaged catalogue cannot make is not blamed on its file.
+        EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Houses" / "House01-damaged.iff"));
+        EXPECT_EQ(run.out.find("Its records do not read whole"), std::string::npos) << run.out;
 
         const ProgramRun dump = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
         EXPECT_EQ(dump.code, 1) << dump.out << dump.err;
         EXPECT_NE(dump.out.find("Load problems:\n"), std::string::npos) << dump.out;
-        EXPECT_NE(dump.out.find(c.named), std::string::npos) << dump.out;
+        EXPECT_NE(Lower(dump.out).find(Lower(c.named)), std::string::npos) << dump.out;
     }
 }
 

@@ -205,7 +205,8 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
 TEST_F(TovaDamagedNeighborhood, ALotWhoseRecordsDoNotReadWholeIsRefused) {
     const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House03.iff";
     const std::string whole = tova_test::ReadBytes(house);
-    const std::string lotBox = "box \"The lot could not be loaded.\"";
+    const std::string lotBox = "box \"The lot could not be loaded. House03.iff: Its records do not read whole. "
+                               "The damaged file is kept as House03-damaged.iff.\"";
     for (const ResType type : {TypeCode("VUXI"), TypeCode("HOUS")}) {
         std::vector<uint8_t> record;
         {
@@ -242,6 +243,8 @@ TEST_F(TovaDamagedNeighborhood, ALotWhoseRecordsDoNotReadWholeIsRefused) {
             EXPECT_NE(run.out.find(lotBox), std::string::npos) << run.out;
             EXPECT_NE(run.out.find("state lot 0"), std::string::npos) << run.out;
             EXPECT_EQ(tova_test::ReadBytes(house), damaged) << "the damaged lot is not written over";
+            EXPECT_EQ(tova_test::ReadBytes(house.parent_path() / "House03-damaged.iff"), damaged);
+            std::filesystem::remove(house.parent_path() / "House03-damaged.iff");
         }
     }
     // The lot cut short as a file is refused the same way.
@@ -251,6 +254,67 @@ TEST_F(TovaDamagedNeighborhood, ALotWhoseRecordsDoNotReadWholeIsRefused) {
     tova_test::WriteBytes(house, whole);
     const ProgramRun fine = RunProgram("simrun", {"--data", DataRootInUse().string(), "--lot", "3", "--ticks", "10", "--quiet"});
     EXPECT_EQ(fine.code, 0) << fine.err;
+}
+
+// A lot file cut short anywhere: the game started on it says which file
+// and what is wrong, keeps the damaged bytes aside, and stays on the
+// neighbourhood, which still answers.
+TEST_F(TovaDamagedNeighborhood, ALotFileCutShortIsToldByNameAndKeptAside) {
+    const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House01.iff";
+    const fs::path aside = house.parent_path() / "House01-damaged.iff";
+    const std::string whole = tova_test::ReadBytes(house);
+    for (const size_t cut : {size_t{30}, size_t{200}, size_t{465}, size_t{500}, size_t{5000}, whole.size() / 2}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        ASSERT_LT(cut, whole.size());
+        tova_test::WriteBytes(house, whole.substr(0, cut));
+        fs::remove(aside);
+        const ProgramRun run = PlayScript("print lot\nprint nhood\n", {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+        ASSERT_EQ(boxes.size(), 1u) << run.out;
+        EXPECT_EQ(boxes[0].rfind("box \"The lot could not be loaded. House01.iff: The file ", 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(" The damaged file is kept as House01-damaged.iff.\" \"Loading failed\""),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(tova_test::ReadBytes(aside), whole.substr(0, cut));
+        EXPECT_EQ(tova_test::ReadBytes(house), whole.substr(0, cut));
+        EXPECT_NE(run.out.find("state lot 0\nstate nhood mode 0\n"), std::string::npos) << run.out;
+        if (cut > 465) continue;
+        // Chosen on the neighbourhood screen (the lot stays there without
+        // its picture), the lot tells the same.
+        const ProgramRun chosen = PlayScript("press lot1\nticks 30\nprint lot\nprint nhood\n");
+        ASSERT_EQ(chosen.code, 0) << chosen.err;
+        EXPECT_EQ(LinesStartingWith(chosen.out, "box "), boxes) << chosen.out;
+        EXPECT_NE(chosen.out.find("state lot 0\nstate nhood mode 0\n"), std::string::npos) << chosen.out;
+    }
+}
+
+// A character file gone from the characters folder: the missing files' box
+// names the person as the game starts on his lot, and the save the player
+// makes meanwhile keeps him a Smith, so that once the file is back he is
+// one again, with no box and no mend.
+TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInHisFamily) {
+    const fs::path bert = DataRootInUse() / "UserData" / "Characters" / "User00003.iff";
+    const std::string bytes = tova_test::ReadBytes(bert);
+    ASSERT_FALSE(bytes.empty());
+    const std::string smiths = "family 2 \"Smith\" lot 1 members 2\n";
+    fs::remove(bert);
+    const ProgramRun run = PlayScript("print family\nchar 3\nticks 2\nrun 398\nanswer 4\nclose\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+    ASSERT_EQ(boxes.size(), 2u) << run.out;
+    EXPECT_EQ(boxes[0], "box \"Some User files appear to be missing from your characters directory: Bert. Perhaps "
+                        "someone forgot to add their new user files to sourcesafe\" \"Missing Files\"");
+    EXPECT_EQ(boxes[1], "box \"Save the changes to this lot before quitting?\" \"Quit\"");
+    EXPECT_NE(run.out.find(smiths), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Aside())) << "nothing was mended";
+
+    tova_test::WriteBytes(bert, bytes);
+    const ProgramRun back = PlayScript("print family\nprint persons\n", {"-house:1"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_TRUE(LinesStartingWith(back.out, "box ").empty()) << back.out;
+    EXPECT_NE(back.out.find(smiths), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("\"Bert\" family 2 "), std::string::npos) << back.out;
 }
 
 }  // namespace
