@@ -157,7 +157,7 @@ platform::Image DrawGableRoof(bool oldInterfaces, int32_t mode = -1) {
     LotDevice3D lot(picture.Device(), picture.Viewport());
     EXPECT_EQ(lot.HasVertexBuffers(), !oldInterfaces);
     lot.Textures().SetSearchFolder(chartest::StarterRoot());  // not where roofs are
-    cRoofMeshFactory factory(lot, 0.6f, "r1_", chartest::StarterRoot() + "Textures");
+    cRoofMeshFactory factory(lot, 0.6f, "r1_", chartest::StarterRoot() + "GameData/Roofs");
     EXPECT_EQ(factory.GetTexture(), "r1_") << "found in the roof folder";
     std::unique_ptr<iRenderObject> object = lot.CreateRenderObject();
     EXPECT_NE(object, nullptr);

@@ -19,6 +19,17 @@
 
 namespace chartest {
 
+// Makes every texture source of a content folder into the data root's
+// folder of the same kind.
+inline void MakeTextures(const std::filesystem::path& sources, const std::string& out) {
+    std::vector<std::string> args = {"--out", out};
+    for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+        if (entry.path().extension() == ".tex") args.push_back(entry.path().string());
+    }
+    const auto made = tova_test::RunProgram("texmake", args);
+    EXPECT_EQ(made.code, 0) << made.out << made.err;
+}
+
 // The data root, compiled on first use.
 inline const std::string& StarterRoot() {
     static tova_test::ScratchDir folder;
@@ -28,12 +39,8 @@ inline const std::string& StarterRoot() {
         const auto run = tova_test::CompileContent(
             {"--out", data, content + "Skins/adult.chr", content + "Skins/child.chr", content + "Lights/stdlight.light"});
         EXPECT_EQ(run.code, 0) << run.err;
-        std::vector<std::string> textures = {"--out", data + "Textures"};
-        for (const auto& entry : std::filesystem::directory_iterator(content + "Textures")) {
-            if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
-        }
-        const auto made = tova_test::RunProgram("texmake", textures);
-        EXPECT_EQ(made.code, 0) << made.out << made.err;
+        MakeTextures(content + "Textures", data + "Textures");
+        MakeTextures(content + "GameData/Roofs", data + "GameData/Roofs");  // the roofs' own folder
         tova_test::CopyPeopleTextures(data);
         return data;
     }();
@@ -55,12 +62,8 @@ inline const std::string& LotRoot() {
         }
         const auto run = tova_test::CompileContent(args);
         EXPECT_EQ(run.code, 0) << run.err;
-        std::vector<std::string> textures = {"--out", data + "Textures"};
-        for (const auto& entry : std::filesystem::directory_iterator(content / "Textures")) {
-            if (entry.path().extension() == ".tex") textures.push_back(entry.path().string());
-        }
-        const auto made = tova_test::RunProgram("texmake", textures);
-        EXPECT_EQ(made.code, 0) << made.out << made.err;
+        MakeTextures(content / "Textures", data + "Textures");
+        MakeTextures(content / "GameData/Roofs", data + "GameData/Roofs");  // the roofs' own folder
         tova_test::CopyPeopleTextures(data);
         return data;
     }();

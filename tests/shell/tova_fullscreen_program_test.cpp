@@ -84,7 +84,7 @@ TEST_F(TovaFullScreen, TheGameFillsLargerDisplaysAndARealClickOpensLotOne) {
             "xdotool mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) +
             " && sleep 0.2 && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && "
             "wait $game";
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
                                     size + "x24' sh -c " + tova_test::ShellQuote(inside);
         const tova_test::ProgramRun run = tova_test::RunCommandLine(command, mScratch);
         const std::string shown = ReadText(out);

@@ -87,11 +87,12 @@ TEST_P(TovaPanelRedraw, AFrameWhereNothingChangesDrawsNoPartOfThePanel) {
         const char* lead;
     };
     // Build mode on the empty lot 2 is still; live mode on lot 1, paused
-    // once the motives' trend arrows have settled, still but for the
-    // selected person's spinning arrow.
+    // once the motives' trend arrows have settled (Room climbs to its
+    // rooms' score for the first few seconds), still but for the selected
+    // person's spinning arrow.
     const Row rows[] = {
         {"build mode, empty lot", "-house:2", "key f3\n"},
-        {"live mode, paused", "-house:1", "ticks 30\npress speed0\n"},
+        {"live mode, paused", "-house:1", "ticks 300\npress speed0\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
