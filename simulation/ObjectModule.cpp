@@ -555,7 +555,7 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
         // Older saves wrote a build tool's cursor as an object of the lot:
         // it is read in step as the cursor it was and dropped once the
         // record is read (see DropToolCursors).
-        if (!object && definition->GetRecord().ObjectType() == kCursorDefinitionType)
+        if (!object && definition != nullptr && definition->GetRecord().ObjectType() == kCursorDefinitionType)
           object = std::make_unique<cXCursorObject>(definition, nullptr, this);
         // Without an object the rest of the record cannot be read in step.
         if (!object) return false;
