@@ -355,6 +355,14 @@ void LauncherScreen::RunOrReport(int32_t result, int32_t titleOffset, int32_t no
     }
 }
 
+// A document that did not open says so, naming the file: a missing file, or
+// no program on this computer to show it.
+void LauncherScreen::ReportDocument(int32_t result, const std::string& path) {
+    if (result > 32) return;
+    const int32_t textOffset = result == platform::kSpawnFileNotFound ? 27 : 32;
+    mApp.host.ShowMessage(mApp.Text(26), FormatMessage(mApp.Text(textOffset), path));
+}
+
 void LauncherScreen::Uninstall() {
     const std::string suffix = UninstallerSuffix(mApp.languageBase);
     const std::string program = suffix.empty() ? "IsUninst" : "IsUn" + suffix;
@@ -407,8 +415,12 @@ void LauncherScreen::LauncherCommand(int32_t id) {
             mApp.host.Quit(0);
             break;
         case 301:
-            spawner.Open(mApp.DiscPath(std::filesystem::path("Readme") / ReadmeName(mApp.languageBase)));
+        {
+            const std::string readme =
+                mApp.DiscPath(std::filesystem::path("Readme") / ReadmeName(mApp.languageBase));
+            ReportDocument(spawner.Open(readme), readme);
             break;
+        }
         case 302: {
             std::string name;
             std::string file;
@@ -434,7 +446,8 @@ void LauncherScreen::LauncherCommand(int32_t id) {
             }
             const std::filesystem::path folder =
                 std::filesystem::path("Support") / ("SKU" + std::to_string(mApp.edition)) / name;
-            spawner.Open(mApp.DiscPath(folder / file));
+            const std::string help = mApp.DiscPath(folder / file);
+            ReportDocument(spawner.Open(help), help);
             break;
         }
         case 401:

@@ -59,6 +59,7 @@ private:
     void ChooseLanguage(int32_t base);
     void RunOrReport(int32_t result, int32_t titleOffset, int32_t notFoundOffset, const std::string& notFoundArg,
                      int32_t noAssociationOffset, const std::string& noAssociationArg, int32_t otherOffset);
+    void ReportDocument(int32_t result, const std::string& path);
     void Uninstall();
 
     LauncherApp& mApp;

@@ -38,6 +38,8 @@ protected:
             "1012\tReadme\n1013\tTechnical Help\n1023\tCan't run demo\n"
             "1024\tSorry.  The demo %s can't be found on this CD.\n"
             "1025\tSorry.  Can't run the demo because you don't have a association for %s files\n"
+            "1026\tCan't open document\n1027\tSorry.  %s can't be found on this CD.\n"
+            "1032\tSorry.  No program on this computer could open %s\n"
             "1028\tCan't find browser\n1029\tI'm afraid Autoplay cannot find an internet browser on your system.\n"
             "1030\tCan't run browser\n1031\tI'm afraid Autoplay was unable to run an internet browser.\n"
             "1071\tAbout\n1072\tOn the Web\n1073\tEnglish\n3002\tSpielen\n3073\tDeutsch\n2073\tFrançais\n",

@@ -289,6 +289,8 @@ TEST_F(LauncherTest, FailedStartsShowTheirMessages) {
     auto started = Start("USEnglish", true, 1);
     LauncherScreen& screen = *started.screen;
     const std::string demos = (dir / "Disc" / "Demos").string();
+    const std::string readme = (dir / "Disc" / "Readme" / "readme.txt").string();
+    const std::string help = (dir / "Disc" / "Support" / "SKU1" / "USEnglish" / "ulhelp.html").string();
     struct Case {
         int32_t id;
         int32_t outcome;
@@ -301,6 +303,10 @@ TEST_F(LauncherTest, FailedStartsShowTheirMessages) {
         {107, 31, {"Can't find browser", "I'm afraid Autoplay cannot find an internet browser on your system."}},
         {107, 2, {"Can't run browser", "I'm afraid Autoplay was unable to run an internet browser."}},
         {601, 31, {"Can't find browser", "I'm afraid Autoplay cannot find an internet browser on your system."}},
+        {301, 2, {"Can't open document", "Sorry.  " + readme + " can't be found on this CD."}},
+        {301, 31, {"Can't open document", "Sorry.  No program on this computer could open " + readme}},
+        {302, 5, {"Can't open document", "Sorry.  No program on this computer could open " + help}},
+        {302, 2, {"Can't open document", "Sorry.  " + help + " can't be found on this CD."}},
     };
     for (const Case& c : cases) {
         host.messages.clear();
@@ -313,7 +319,32 @@ TEST_F(LauncherTest, FailedStartsShowTheirMessages) {
     spawner.outcome = platform::kSpawnStarted;
     screen.LauncherCommand(600);
     screen.LauncherCommand(107);
+    screen.LauncherCommand(301);
+    screen.LauncherCommand(302);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// With no document opener on the PATH, the Readme still answers the click.
+TEST_F(LauncherTest, ReadmeWithoutAnOpenerSaysSo) {
+    SetRegistry("USEnglish", true);
+    const std::filesystem::path readme = dir / "Disc" / "Readme" / "readme.txt";
+    std::filesystem::create_directories(readme.parent_path());
+    std::ofstream(readme) << "read me\n";
+    std::filesystem::create_directories(dir / "emptybin");
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (dir / "emptybin").c_str(), 1);
+    platform::SystemSpawner system;
+    LauncherApp app(dir / "Disc", registry, system, host, strings);
+    app.edition = 1;
+    app.ReadLanguageAndSku();
+    LauncherScreen screen(app);
+    screen.BuildFirstPage();
+    screen.LauncherCommand(301);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].first, "Can't open document");
+    EXPECT_EQ(host.messages[0].second, "Sorry.  No program on this computer could open " + readme.string());
 }
 
 TEST(LauncherMessages, OnlyTheOnePlaceholderIsFilled) {
@@ -344,4 +375,22 @@ TEST_F(LauncherTest, DemoFilesOnTheDiscEnableTheDemosButton) {
     EXPECT_EQ(screen.DemoCount(), 1);
     EXPECT_TRUE(screen.Find(103)->enabled);
     EXPECT_FALSE(screen.Find(104)->enabled);
+}
+
+// Every language the launcher ships says why a document did not open, naming
+// the file once.
+TEST(LauncherMessages, EveryLanguageHasTheDocumentTexts) {
+    LauncherStrings shipped;
+    std::string error;
+    ASSERT_TRUE(shipped.Load(std::filesystem::path(TOVA_SOURCE_DIR) / "content/Disc/launcher-res/strings.txt", error))
+        << error;
+    for (int32_t base : {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 10000, 11000, 12000, 13000, 14000, 15000}) {
+        EXPECT_FALSE(shipped.Get(base + 26).empty()) << base;
+        for (int32_t offset : {27, 32}) {
+            const std::string text = shipped.Get(base + offset);
+            const size_t at = text.find("%s");
+            EXPECT_NE(at, std::string::npos) << base + offset;
+            EXPECT_EQ(text.find("%s", at + 1), std::string::npos) << base + offset;
+        }
+    }
 }
