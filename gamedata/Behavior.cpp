@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamedata/Breakpoints.h"
+#include "resfile/TypeCode.h"
 
 namespace tova {
 
@@ -68,6 +69,21 @@ std::string Behavior::GetTreeName(int32_t id) const {
   ResourceSource* file = GetFileForTree(id);
   if (!file || !file->IsOpen()) return {};
   return file->GetLabel(kTypeBHAV, static_cast<int16_t>(id), swap_).value_or("");
+}
+
+std::string Behavior::SoundName(int16_t number) const {
+  for (ResourceSource* file : {own_, semi_}) {
+    if (file == nullptr) continue;
+    const auto bytes = file->GetResource(TypeCode("FWAV"), number, nullptr);
+    if (!bytes || bytes->empty()) continue;
+    std::string name;
+    for (uint8_t b : *bytes) {
+      if (b == 0) break;
+      name += static_cast<char>(b);
+    }
+    if (!name.empty()) return name;
+  }
+  return {};
 }
 
 int16_t Behavior::LocateTree(const std::string& label) const {

@@ -63,6 +63,10 @@ class Behavior {
   std::optional<TreeNode> GetNode(int32_t id, int n) const;
   bool IsNodeTarget(int32_t id, int n) const;
   std::string GetTreeName(int32_t id) const;
+  // The name of sound `number` (its 'FWAV' resource, a name ended by a zero
+  // byte) from the own file, then the semi-global one; empty when neither
+  // has it.
+  std::string SoundName(int16_t number) const;
   // Id of the first tree with that label in the own, semi-global then global
   // file; 0 when none has it.
   int16_t LocateTree(const std::string& label) const;

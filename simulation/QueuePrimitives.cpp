@@ -37,24 +37,6 @@ void Log(const std::string& text) {
   if (auto& log = GameServices::Get().debugLog) log(text);
 }
 
-// The sound's name: the 'FWAV' resource of that number (a name ended by a
-// zero byte), from the Behavior's own file, then its semi-global file.
-std::string SoundName(Behavior* behavior, int16_t number) {
-  if (behavior == nullptr) return {};
-  for (ResourceSource* file : {behavior->OwnFile(), behavior->SemiGlobalFile()}) {
-    if (file == nullptr) continue;
-    const auto bytes = file->GetResource(TypeCode("FWAV"), number, nullptr);
-    if (!bytes || bytes->empty()) continue;
-    std::string name;
-    for (uint8_t b : *bytes) {
-      if (b == 0) break;
-      name += static_cast<char>(b);
-    }
-    if (!name.empty()) return name;
-  }
-  return {};
-}
-
 std::string ObjectName(cXObject* o) {
   return o != nullptr && o->GetDefinition() != nullptr ? o->GetDefinition()->GetName() : std::string();
 }
@@ -177,7 +159,7 @@ int32_t QueuePrimitives::PlaySound(cXObject& me, TreeStackFrame& frame, TreeNode
   const uint8_t flags = NodeOperandByte(node, 4);
   cXObject* source = flags != 0xFF && (flags & 2) != 0 ? ObjectOf(me, frame.stackObject) : &me;
   if (services.soundTrace) TraceNode(frame);
-  const std::string name = SoundName(frame.behavior, number);
+  const std::string name = frame.behavior != nullptr ? frame.behavior->SoundName(number) : std::string();
   const std::string failure = "Sound failed: kPlaySound, id = " + std::to_string(number);
   if (name.empty()) {
     if (services.soundTrace) Output("***name not found***");

@@ -325,8 +325,8 @@ std::string XObjLang::Operands(const Node& n) const {
     }
     case kPrimLookTowards: return GlobalOr(kLookKinds, w[0] + 1, "type " + Number(w[0]));
     case kPrimPlaySound: {
-      std::optional<std::string> name = soundNames_ ? soundNames_(n.behavior, w[0]) : std::nullopt;
-      s = name.value_or(Number(w[0]));
+      s = n.behavior.SoundName(w[0]);
+      if (s.empty()) s = Number(w[0]);
       const uint8_t flags = b[4] == 0xFF ? 0 : b[4];
       if (flags & 0x10) s += ", auto vary";
       if (flags & 1) s += ", looped";

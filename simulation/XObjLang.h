@@ -23,7 +23,6 @@ class XObjLang : public PrimitiveText {
  public:
   static constexpr size_t kTextCapacity = 255;  // a 256-character buffer
   using GuidNameFn = std::function<std::string(uint32_t guid)>;
-  using SoundNameFn = std::function<std::optional<std::string>(const Behavior& behavior, int16_t id)>;
 
   // `behaviorFile` holds the string tables; `balloonFile` (the same file as
   // a resource file, may be null) serves the balloon icon names.
@@ -31,7 +30,6 @@ class XObjLang : public PrimitiveText {
   ~XObjLang() override;
 
   void SetGuidNames(GuidNameFn names) { guidNames_ = std::move(names); }
-  void SetSoundNames(SoundNameFn names) { soundNames_ = std::move(names); }
 
   // Entry index + 1 of the names of slot 1; "unknown" when missing.
   std::string GetName(int index) const;
@@ -66,7 +64,6 @@ class XObjLang : public PrimitiveText {
   ResourceSource* file_;
   iResFile* balloonFile_;
   GuidNameFn guidNames_;
-  SoundNameFn soundNames_;
 };
 
 }  // namespace tova

@@ -80,6 +80,38 @@ TEST_F(TreedumpTool, OneTreeAndTheFailures) {
   EXPECT_EQ(RunProgram("treedump", {"--data", root(), "GameData/Objects/Chair.iff", "12"}).code, 2);
 }
 
+// A sound is printed by the name its object file gives it.
+TEST_F(TreedumpTool, SoundsPrintTheirNames) {
+  const ProgramRun run = RunProgram("treedump", {"--data", root(), "GameData/Objects/Toilet.iff", "4099"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "tree 4099 \"Toilet: use\"\n"
+            "  0: my person data 71 := 1 -> 1\n"
+            "  1: Go to routing slot (#0) -> 2 23\n"
+            "  2: my person data 71 := 0 -> 3\n"
+            "  3: Snap (3 1) -> 4 22\n"
+            "  4: my person data 0 := 1 -> 5\n"
+            "  5: param param 0 := 1 -> 6\n"
+            "  6: Sleep (for ticks in param param 0) -> 7\n"
+            "  7: Animate (id 1 from object events:0, name: ?\?\?) -> 8 8\n"
+            "  8: Set motive change (my motive bladder += constant #Toilet tuning Bladder per hour per hr, stop at constant #Toilet tuning Relieved at) -> 9\n"
+            "  9: local 0 := constant #Toilet tuning Half-minutes at most -> 10\n"
+            "  10: local 2 := 30 -> 11\n"
+            "  11: Idle for input (for ticks in param param 2, do not allow push) -> 12\n"
+            "  12: my data flags flag set? 7 -> 13 16\n"
+            "  13: my motive bladder <= -99 -> 14 18\n"
+            "  14: param param 0 := 30 -> 15\n"
+            "  15: Sleep (for ticks in param param 0) -> 16\n"
+            "  16: my motive bladder >= constant #Toilet tuning Relieved at -> 18 17\n"
+            "  17: local 0 -- and > 0 -> 10 18\n"
+            "  18: Set motive change (clear all) -> 19\n"
+            "  19: Play sound (toilet_flush, with stack obj as source) -> 20\n"
+            "  20: my person data 0 := 0 -> 21\n"
+            "  21: Animate (id 0 from object events:0, name: ?\?\?) -> true true\n"
+            "  22: my person data 71 := 0 -> false\n"
+            "  23: my person data 71 := 0 -> false\n");
+}
+
 TEST_F(TreedumpTool, TheStarterChairHasItsTablesAndNames) {
   IFFResFile2 file;
   ASSERT_EQ(file.Open(root() + "/GameData/Objects/Chair.iff"), 0);

@@ -8,6 +8,7 @@
 #include "gamedata/BehaviorAssembler.h"
 #include "gamedata/ResourceSource.h"
 #include "resfile/ReconObject.h"
+#include "resfile/TypeCode.h"
 #include "simulation/TreeProperties.h"
 #include "simulation/XObjLang.h"
 #include "simulation/cTreeConstants.h"
@@ -252,6 +253,30 @@ TEST_F(XObjLangTest, OneLinePerPrimitive) {
   for (const Case& c : cases) EXPECT_EQ(Describe(c.opcode, c.operands), c.expected) << c.opcode;
   // The one opcode without parentheses.
   EXPECT_EQ(Describe(2, {0, 0, 0, 0, 0, 0, 7, 7}), "0 136:1 0");
+}
+
+// A sound reads as its name from the own file, then the semi-global one, and
+// as its number when neither names it.
+TEST_F(XObjLangTest, SoundsByName) {
+  const auto bytes = [](const std::string& name) {
+    std::vector<uint8_t> b(name.begin(), name.end());
+    b.push_back(0);
+    return b;
+  };
+  own.Add(TypeCode("FWAV"), 7, bytes("Flush"));
+  semi.Add(TypeCode("FWAV"), 7, bytes("Other"));
+  semi.Add(TypeCode("FWAV"), 8, bytes("Knock"));
+  own.Add(TypeCode("FWAV"), 9, {0});
+  const struct {
+    int sound;
+    std::string expected;
+  } cases[] = {{7, "139:24 (Flush, looped)"}, {8, "139:24 (Knock, looped)"}, {9, "139:24 (9, looped)"},
+               {10, "139:24 (10, looped)"}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> operands = Words(c.sound);
+    operands[4] = 1;
+    EXPECT_EQ(Describe(23, operands), c.expected) << c.sound;
+  }
 }
 
 TEST(XObjLangStatic, SingleExitNodes) {
