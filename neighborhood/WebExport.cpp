@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +103,37 @@ std::string WebExportWithoutLinksTo(const std::string& page, const std::vector<s
                    line.find("src=\"" + target + "\"") != std::string::npos;
         });
         if (!links) kept += line;
+        at = end;
+    }
+    return kept;
+}
+
+// A neighbourhood template line may start with one of these marks: the
+// line is kept only for a family the mark fits, so the template can say
+// "1 member" and "3 members", "lot 5" and "no lot" each rightly.
+bool WebExportLineFits(const std::string& line, const WebFamilyEntry& family) {
+    struct Mark {
+        const char* text;
+        bool fits;
+    };
+    const Mark marks[] = {{"<!--one member-->", family.members == 1},
+                          {"<!--many members-->", family.members != 1},
+                          {"<!--housed-->", family.lot > 0},
+                          {"<!--unhoused-->", family.lot <= 0}};
+    const size_t start = line.find_first_not_of(" \t");
+    for (const Mark& m : marks)
+        if (start != std::string::npos && line.compare(start, std::strlen(m.text), m.text) == 0) return m.fits;
+    return true;
+}
+
+// The block's lines that fit the family.
+std::string WebExportFittingLines(const std::string& block, const WebFamilyEntry& family) {
+    std::string kept;
+    for (size_t at = 0; at < block.size();) {
+        size_t end = block.find('\n', at);
+        end = end == std::string::npos ? block.size() : end + 1;
+        const std::string line = block.substr(at, end - at);
+        if (WebExportLineFits(line, family)) kept += line;
         at = end;
     }
     return kept;
@@ -284,17 +316,27 @@ void cWebExport::CopyFolder(const std::string& from, const std::string& to) {
         if (!e.isDirectory) CopyInto(from + e.name, to + e.name);
 }
 
+std::string cWebExport::FilledText(const std::string& text, const std::vector<std::string>& names,
+                                   std::vector<std::string> values, int32_t x) {
+    // Values are made safe here so the caption may keep its "<br>".
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!(&names == &FamilyWebTokenNames() && i == kWebTokenCaption)) values[i] = EscapeHtml(values[i]);
+    return ReplaceWebTokens(text, names, values, x, false);
+}
+
 bool cWebExport::WritePage(const std::string& templatePath, const std::string& outPath,
                            const std::vector<std::string>& names, std::vector<std::string> values, int32_t x,
                            const std::vector<std::string>& unwritten) {
     std::string text;
     if (!WebExportReadFile(templatePath, text)) return Fail("cannot read " + templatePath);
-    // Values are made safe here so the caption may keep its "<br>".
-    for (size_t i = 0; i < values.size(); ++i)
-        if (!(&names == &FamilyWebTokenNames() && i == kWebTokenCaption)) values[i] = EscapeHtml(values[i]);
+    return WritePageText(outPath, FilledText(text, names, std::move(values), x), unwritten);
+}
+
+bool cWebExport::WritePageText(const std::string& outPath, const std::string& filled,
+                               const std::vector<std::string>& unwritten) {
     if (platform::FileExists(outPath)) platform::SetReadOnly(outPath, false);
     std::string error;
-    const std::string page = WebExportWithoutLinksTo(ReplaceWebTokens(text, names, values, x, false), unwritten);
+    const std::string page = WebExportWithoutLinksTo(filled, unwritten);
     if (!platform::SaveFileAtomically(outPath, page, &error))
         return Fail("cannot write " + outPath + ": " + error);
     mWritten.push_back(outPath);
@@ -483,22 +525,63 @@ bool cWebExport::WriteFamily(const WebFamilyFacts& family, const WebWords* words
     return true;
 }
 
+namespace {
+
+void WebExportSetFamilyEntry(std::vector<std::string>& values, const WebFamilyEntry& f) {
+    const std::string stem = WebNameStem(f.name);
+    values[1] = WebExportNumber(f.number);
+    values[3] = WebExportNumber(f.lot);
+    values[6] = WebExportNumber(f.members);
+    values[4] = f.name;
+    values[5] = stem;
+    values[2] = WebUrlEncode(f.lot > 0 ? stem + "_" + WebExportNumber(f.lot) + "_Vux_Lane" : stem);
+}
+
+}  // namespace
+
+std::string cWebExport::NeighborhoodText(const std::string& text, const std::vector<WebFamilyEntry>& families,
+                                         std::vector<std::string>& values) {
+    // Lines between these marks are written once per family, so the list
+    // reads as text without scripts.
+    static const std::string kOpen = "<!--each family-->", kClose = "<!--end each family-->";
+    const std::vector<std::string>& names = NeighborhoodWebTokenNames();
+    // A mark's whole line goes, whatever line end the template has.
+    auto lineEnd = [&text](size_t from) {
+        const size_t end = text.find('\n', from);
+        return end == std::string::npos ? text.size() : end + 1;
+    };
+    std::string out;
+    size_t at = 0;
+    for (size_t open; (open = text.find(kOpen, at)) != std::string::npos;) {
+        const size_t first = lineEnd(open);
+        const size_t close = text.find(kClose, first);
+        if (close == std::string::npos) break;  // an unclosed block is copied as it stands
+        out += FilledText(text.substr(at, open - at), names, values, -1);
+        const std::string block = text.substr(first, close - first);
+        for (const WebFamilyEntry& f : families) {
+            WebExportSetFamilyEntry(values, f);
+            out += FilledText(WebExportFittingLines(block, f), names, values, -1);
+        }
+        for (size_t i = 1; i <= 6; ++i) values[i].clear();
+        at = lineEnd(close);
+    }
+    return out + FilledText(text.substr(at), names, values, -1);
+}
+
 bool cWebExport::WriteNeighborhoodTemplate(const std::string& templatePath,
                                            const std::vector<WebFamilyEntry>& families,
                                            std::vector<std::string>& values) {
     const std::string name = templatePath.substr(templatePath.rfind('/') + 1);
     const std::vector<std::string>& names = NeighborhoodWebTokenNames();
-    if (name != "familyX.html") return WritePage(templatePath, mPages + name, names, values, -1);
+    if (name != "familyX.html") {
+        std::string text;
+        if (!WebExportReadFile(templatePath, text)) return Fail("cannot read " + templatePath);
+        return WritePageText(mPages + name, NeighborhoodText(text, families, values));
+    }
     int32_t j = 0;
     bool ok = true;
     for (const WebFamilyEntry& f : families) {
-        const std::string stem = WebNameStem(f.name);
-        values[1] = WebExportNumber(f.number);
-        values[3] = WebExportNumber(f.lot);
-        values[6] = WebExportNumber(f.members);
-        values[4] = f.name;
-        values[5] = stem;
-        values[2] = WebUrlEncode(f.lot > 0 ? stem + "_" + WebExportNumber(f.lot) + "_Vux_Lane" : stem);
+        WebExportSetFamilyEntry(values, f);
         ok = WritePage(templatePath, mPages + "family" + WebExportNumber(++j) + ".html", names, values, -1);
         if (!ok) break;
     }

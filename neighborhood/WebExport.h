@@ -143,6 +143,12 @@ private:
     // family lacks, the empty album's photo): a line linking one is left out.
     bool WritePage(const std::string& templatePath, const std::string& outPath, const std::vector<std::string>& names,
                    std::vector<std::string> values, int32_t x, const std::vector<std::string>& unwritten = {});
+    bool WritePageText(const std::string& outPath, const std::string& filled,
+                       const std::vector<std::string>& unwritten = {});
+    static std::string FilledText(const std::string& text, const std::vector<std::string>& names,
+                                  std::vector<std::string> values, int32_t x);
+    std::string NeighborhoodText(const std::string& text, const std::vector<WebFamilyEntry>& families,
+                                 std::vector<std::string>& values);
     std::vector<std::string> UnwrittenLinks(const WebFamilyFacts& family) const;
     bool WriteFamilyTemplate(const std::string& templatePath, const std::string& folder, const WebFamilyFacts& family,
                              std::vector<std::string>& values);

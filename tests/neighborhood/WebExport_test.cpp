@@ -435,3 +435,30 @@ TEST_F(WebExportFolder, TheNeighborhoodPagesListEveryFamily) {
 }
 
 }  // namespace
+
+// A template's per-family block takes whatever line ends it is written
+// with; one left open is copied as it stands rather than lost.
+TEST_F(WebExportFolder, TheFamilyBlockKeepsTheLinesThatFitEachFamily) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string expected;
+    };
+    const std::string block = "<!--each family-->\r\n^^^^tova_neighborhood_familyX_name^^^^:\r\n"
+                              "<!--one member--> one;\r\n <!--many members--> many;\r\n"
+                              "<!--housed--> lot ^^^^tova_neighborhood_familyX_lot^^^^\r\n"
+                              "<!--unhoused--> no lot\r\n<!--end each family-->\r\n";
+    const Case cases[] = {
+        {"crlf", "<ol>\r\n" + block + "</ol>\r\n",
+         "<ol>\r\nSmith:\r\n <!--many members--> many;\r\n<!--housed--> lot 1\r\n"
+         "A&amp;B:\r\n<!--one member--> one;\r\n<!--unhoused--> no lot\r\n</ol>\r\n"},
+        {"unclosed", "<!--each family-->\n^^^^tova_neighborhood_numfamilies^^^^ ^^^^tova_neighborhood_familyX_name^^^^\n",
+         "<!--each family-->\n2 \n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(templates / "english" / "neighborhood.html", c.page);
+        cWebExport web = Export();
+        ASSERT_TRUE(web.WriteNeighborhood({{2, 1, 2, "Smith"}, {7, 0, 1, "A&B"}}, {})) << web.Error();
+        EXPECT_EQ(ReadBytes(pages / "neighborhood.html"), c.expected) << c.name;
+    }
+}

@@ -4,9 +4,11 @@
 // decodes and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -134,12 +136,25 @@ TEST_F(WebexportProgram, TheNeighborhoodPageReachesEveryLotAndEveryFamily) {
         EXPECT_NE(hood.find("src=\"" + picture + "\""), std::string::npos) << picture;
         EXPECT_TRUE(fs::exists(out / picture)) << picture;
     }
-    const std::string counted = "var count = Number(\"";
-    const size_t at = hood.find(counted);
-    ASSERT_NE(at, std::string::npos) << hood;
-    const int families = std::atoi(hood.c_str() + at + counted.size());
-    EXPECT_EQ(families, 4);
-    EXPECT_NE(hood.find("\"family\" + i + \".html\""), std::string::npos) << "the list links family1.html on";
+    // The list is text a reader sees without scripts: one item per family,
+    // naming it, its people and its lot, linking its page.
+    EXPECT_EQ(hood.find("<script"), std::string::npos) << hood;
+    const std::regex item("<li><a href=\"([^\"]+)\">The ([^<]+) family</a>:([\\s\\S]*?)</li>");
+    std::vector<std::string> listed;
+    int families = 0;
+    for (std::sregex_iterator it(hood.begin(), hood.end(), item), end; it != end; ++it) {
+        ++families;
+        EXPECT_TRUE(fs::is_regular_file(out / (*it)[1].str())) << "the list links " << (*it)[1];
+        // What a reader sees: the marks unseen, blanks run together.
+        std::string text = std::regex_replace((*it)[3].str(), std::regex("<!--[^>]*-->"), "");
+        text = std::regex_replace(text, std::regex("\\s+"), " ");
+        text = std::regex_replace(text, std::regex("^ | $"), "");
+        listed.push_back((*it)[2].str() + ": " + text);
+    }
+    EXPECT_EQ(families, 4) << hood;
+    for (const char* family : {"Smith: 2 members, living on lot 1.", "Hollis: 4 members, living on lot 3.",
+                               "Lark: 2 members, living on lot 5.", "Newbie: 1 member, living in no lot."})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), family), listed.end()) << family << "\n" << hood;
     for (int j = 1; j <= families; ++j) {
         const std::string page = tova_test::ReadBytes(out / ("family" + std::to_string(j) + ".html"));
         const std::string link = "<a href=\"";
