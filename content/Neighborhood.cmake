@@ -46,3 +46,6 @@ foreach(line ${lines})
     message(FATAL_ERROR "${line}: failed (${code})")
   endif()
 endforeach()
+# A copy of the starter neighbourhood the game begins anew from when a
+# player's neighbourhood file cannot be read.
+file(COPY_FILE ${ROOT}/UserData/Neighborhood.iff ${ROOT}/GameData/StarterNeighborhood.iff)

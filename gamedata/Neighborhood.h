@@ -82,6 +82,13 @@ class Neighborhood {
 
   // Loads the neighbourhood file (made when missing): 0, or the file's status.
   int Init();
+  // Begins a new neighbourhood where none could be read (the old file is
+  // gone): the starter neighbourhood from `starter` when that file reads,
+  // else an empty one. The player's people the new file does not know are
+  // not left without a family: those found in a lot's house become the
+  // family living there (when the lot is free), the rest families waiting
+  // for a lot. Saved at once: 0, or the status of the load or the save.
+  int BeginAnew(const std::string& starter);
   // Saves at the given record version: 0 or an error.
   int Save(int32_t version);
 

@@ -57,7 +57,7 @@ std::string KeepDamagedCopy(const std::string& path) {
   return ec ? std::string() : fs::path(aside).filename().string();
 }
 
-bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box) {
+bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter) {
   const std::string path = hood.GetPath();
   std::error_code ec;
   if (status != 0) {
@@ -74,7 +74,9 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
           kOkBox);
       return false;
     }
-    hood.Init();
+    // A save that fails leaves the new neighbourhood playing; the player's
+    // own next save tries again.
+    hood.BeginAnew(starter);
     return true;
   }
   if (hood.GetMends().empty()) return true;

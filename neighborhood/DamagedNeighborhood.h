@@ -15,9 +15,10 @@ class Neighborhood;
 using DamageBox = std::function<int(const std::string& text, const std::string& caption, int kind)>;
 
 // After the start-up load returned `status`: false when the player would
-// rather quit than begin a new neighbourhood (nothing was changed then).
+// rather quit than begin a new neighbourhood (nothing was changed then); a
+// new one begins from the starter neighbourhood's file `starter`.
 // A file whose families were mended is copied aside first and saved mended.
-bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box);
+bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter);
 
 // A free name beside the file for its damaged copy: "<stem>-damaged<ext>",
 // then "<stem>-damaged-2<ext>" and on.

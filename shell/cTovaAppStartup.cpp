@@ -506,7 +506,8 @@ bool cTovaApp::SettleNeighborhood() {
     const auto box = [this](const std::string& text, const std::string& caption, int kind) {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
     };
-    if (tova::SettleNeighborhoodFile(*mpContext->neighborhood, status, box)) return true;
+    const std::string starter = tova::GetDataRoot() + "GameData/StarterNeighborhood.iff";
+    if (tova::SettleNeighborhoodFile(*mpContext->neighborhood, status, box, starter)) return true;
     mbNeighborhoodOpens = false;
     RZGetFramework()->Quit(0);
     return false;

@@ -467,3 +467,64 @@ TEST_F(NeighborhoodLotTest, APersonArrivingOnTheLotIsMarkedAVisitorUnlessItIsFam
 }
 
 }  // namespace
+
+namespace {
+
+// What famtool's list shows of a family: name, lot and members by name.
+std::string FamilyLine(const Neighborhood& hood, const Family& f) {
+  std::string line = std::string(f.GetName()) + " lot " + std::to_string(f.lot) + ":";
+  for (int32_t guid : f.Members()) line += " " + std::string(hood.FindNeighborByGUID(guid)->name.c_str());
+  return line;
+}
+
+}  // namespace
+
+// A neighbourhood begun anew after its file was lost: the starter's families
+// come back, the people living in a free lot's house become its family, the
+// player's other people a family waiting for a lot; none of them is deleted
+// by the next save as belonging to nobody.
+TEST_F(NeighborhoodLotTest, ANewNeighbourhoodLeavesNoPlayersPersonWithoutAFamily) {
+  const char* names[] = {"Ann", "Bert", "Cleo", "Dan"};
+  for (int32_t i = 0; i < 4; ++i) {
+    const fs::path file = dir / ("User0000" + std::to_string(i) + ".iff");
+    tova_test::WriteBytes(file, "character");
+    services.AddPerson(0x100 + i, names[i], true, file.string());
+  }
+  services.AddPerson(0x500, "Townie");
+  const std::string starter = (dir / "Starter.iff").string();
+  {
+    Neighborhood made(services);
+    made.SetPath(starter.c_str());
+    ASSERT_EQ(made.Init(), 0);
+    Family* smith = made.NewFamily();
+    smith->SetName("Smith");
+    for (int32_t guid : {0x100, 0x101}) ASSERT_EQ(made.AddToFamily(*made.FindNeighborByGUID(guid), *smith), 0);
+    ASSERT_EQ(made.MoveFamilyToLot(*smith, 1), 0);
+    ASSERT_EQ(made.Save(Neighborhood::kDefaultSaveVersion), 0);
+  }
+  for (int32_t lot : {1, 2, 3}) WriteLot(lot);
+  // Cleo was saved standing in the houses, beside Ann.
+  services.people = {{1, 0x102, true, 0}, {2, 0x100, true, 0}, {3, 0x500, false, 0}};
+  struct Case {
+    std::string starter;
+    std::vector<std::string> families;
+  } cases[] = {
+      {starter, {"Dan lot 0: Dan", "Cleo lot 2: Cleo", "Smith lot 1: Ann Bert", "Default lot 0:"}},
+      {(dir / "none.iff").string(), {"Bert lot 0: Bert Dan", "Cleo lot 1: Cleo Ann", "Default lot 0:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.starter);
+    fs::remove(path);
+    ASSERT_EQ(hood.BeginAnew(c.starter), 0);
+    auto listed = [](const Neighborhood& h) {
+      std::vector<std::string> lines;
+      for (const auto& f : h.Families()) lines.push_back(FamilyLine(h, *f));
+      return lines;
+    };
+    EXPECT_EQ(listed(hood), c.families);
+    ASSERT_EQ(hood.LoadLot(2, -1), 0);
+    ASSERT_EQ(hood.SaveCurrentLot(), 0);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(fs::exists(dir / ("User0000" + std::to_string(i) + ".iff"))) << names[i];
+    EXPECT_EQ(listed(*Reopen()), c.families) << "saved as it began";
+  }
+}

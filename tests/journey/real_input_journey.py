@@ -109,6 +109,24 @@ def main():
         if os.path.exists(os.path.join(damaged_root, "UserData", "Neighborhood-damaged.iff")):
             raise JourneyFailed("No kept the file aside as if Yes")
 
+    def yes_begins_the_starter_neighbourhood():
+        g = game(damaged_root)
+        g.start()
+        box = g.wait_for("the damaged-neighbourhood box", find_box, bound=90)
+        g.click(*box.button_centre(0))
+        # The starter neighbourhood: the family waiting to join is asked about.
+        box = g.wait_for("the new family's question", find_box, bound=60, name="anew-family-question")
+        g.click(*box.button_centre(1))
+        g.wait_for("the new neighbourhood", neighbourhood_shown, bound=30, name="anew-neighbourhood")
+        # Lot 1 is the Smiths' home again: a click enters it, no offer to buy.
+        g.click(*LOT1)
+        g.wait_for("lot 1, the Smiths' home", lot_shown, bound=60, name="anew-lot1")
+        g.key("q")
+        g.wait_for("the quit question", find_box, bound=20)
+        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+        if not os.path.exists(os.path.join(damaged_root, "UserData", "Neighborhood-damaged.iff")):
+            raise JourneyFailed("Yes did not keep the damaged file aside")
+
     # --- the good neighbourhood, lot 1
 
     def neighbourhood_opens():
@@ -219,6 +237,7 @@ def main():
     steps = [
         ("a damaged neighbourhood's box shows on top, the game held under it", damaged_box_on_top),
         ("a click on its No ends the game and leaves the file", no_ends_the_game_and_keeps_the_file),
+        ("a click on its Yes begins the starter neighbourhood, the Smiths at home", yes_begins_the_starter_neighbourhood),
         ("the neighbourhood opens", neighbourhood_opens),
         ("lot 1 opens", lot_one_opens),
         ("a room is built by a Shift-drag and paid for", room_built_and_paid),

@@ -75,7 +75,7 @@ TEST_F(DamagedNeighborhood, NoLeavesTheFileWhereItWasAndYesBeginsANewOneBesideIt
         ASSERT_NE(status, 0);
         const std::string problem = hood.GetLoadProblem();
         EXPECT_EQ(problem, "The file is cut short: its record list is gone.");
-        const bool goesOn = tova::SettleNeighborhoodFile(hood, status, boxes.Box());
+        const bool goesOn = tova::SettleNeighborhoodFile(hood, status, boxes.Box(), "");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], "Damaged neighbourhood: The neighbourhood file cannot be read. " + problem +
                                       " Start a new neighbourhood? The damaged file is kept as "
@@ -111,7 +111,7 @@ TEST_F(DamagedNeighborhood, AMendedFileIsCopiedAsideToldAndSavedMended) {
     hood.SetPath(path.c_str());
     ASSERT_EQ(hood.Init(), 0);
     ASSERT_EQ(hood.GetMends().size(), 1u);
-    EXPECT_TRUE(tova::SettleNeighborhoodFile(hood, 0, boxes.Box()));
+    EXPECT_TRUE(tova::SettleNeighborhoodFile(hood, 0, boxes.Box(), ""));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], "Damaged neighbourhood: The neighbourhood file was damaged and has been mended. " +
                                   hood.GetMends()[0] + " The file as it was is kept as Neighborhood-damaged.iff.");

@@ -63,9 +63,12 @@ protected:
 
 // Each damage that leaves the file unreadable: the box names the problem, the
 // damaged bytes are kept aside as they were, and the game goes on from a new
-// neighbourhood (the headless box answers Yes).
+// neighbourhood (the headless box answers Yes): the starter neighbourhood,
+// each family in its house.
 TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
     const std::string starter = tova_test::ReadBytes(File());
+    const std::vector<std::string> starterFamilies = Families();
+    ASSERT_EQ(starterFamilies.size(), 5u);
     const auto smiths = FindChunk(starter, "FAMI", kSmiths);
     ASSERT_NE(smiths.second, 0u);
     const std::string cutShort = "The file is cut short: its record list is gone.";
@@ -125,7 +128,7 @@ TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
             << boxes[0];
         EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled) << "the damaged file is kept as it was";
         // The new neighbourhood is whole: it lists and opens again without a box.
-        EXPECT_EQ(Famtool().code, 0);
+        EXPECT_EQ(Families(), starterFamilies);
         const ProgramRun again = PlayScript("print lot\n");
         EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
         EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
