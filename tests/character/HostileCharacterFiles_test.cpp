@@ -66,6 +66,21 @@ void ClaimVertices(const std::string& root, const std::string& name, const std::
     WriteAll(path, text);
 }
 
+// The pelvis's place and turn in the adult skeleton's text.
+const char* const kPelvisPlace = "| 0 3.28 0 |\n| 0 0 0 1 |";
+
+// Rewrites `length` characters `offset` past the first `anchor` in the
+// adult skeleton's file.
+void ChangeAdultSkeleton(const std::string& root, const std::string& anchor, size_t offset, size_t length,
+                         const std::string& with) {
+    const fs::path cmx = fs::path(root) / "Skins" / "adult.cmx";
+    std::string text = ReadAll(cmx);
+    const size_t at = text.find(anchor);
+    ASSERT_NE(at, std::string::npos) << anchor;
+    text.replace(at + offset, length, with);
+    WriteAll(cmx, text);
+}
+
 struct HostileCase {
     const char* what;
     std::function<void(const std::string& root)> damage;
@@ -88,12 +103,7 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
     const std::vector<HostileCase> cases = {
         {"a motion-data name that climbs out",
          [](const std::string& root) {
-             const fs::path cmx = fs::path(root) / "Skins" / "adult.cmx";
-             std::string text = ReadAll(cmx);
-             const size_t at = text.find("a2o-wave\na2o-wave\n");
-             ASSERT_NE(at, std::string::npos);
-             text.replace(at, 18, "a2o-wave\n../../../escaped\n");
-             WriteAll(cmx, text);
+             ChangeAdultSkeleton(root, "a2o-wave\na2o-wave\n", 0, 18, "a2o-wave\n../../../escaped\n");
          },
          {"--convert", "@converted"}, "\"../../../escaped\" is not a file name", false},
         {"an index entry naming a far file",
@@ -135,31 +145,13 @@ TEST(HostileCharacterFiles, EachIsRefusedWithItsReportLineAndTheRestStillDrawn) 
          },
          Pose({"--skill", "a2o-wave", "--t", "300"}), "holds values that are not numbers", true},
         {"a bone placed at no number",
-         [](const std::string& root) {
-             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
-             const size_t pelvis = text.find("| 0 3.28 0 |");
-             ASSERT_NE(pelvis, std::string::npos);
-             text.replace(pelvis, 12, "| 0 nan 0 |");
-             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
-         },
+         [](const std::string& root) { ChangeAdultSkeleton(root, kPelvisPlace, 0, 12, "| 0 nan 0 |"); },
          {"--dump"}, "the pose of its bone \"PELVIS\" holds values that are not numbers", false},
         {"a bone turned by infinity",
-         [](const std::string& root) {
-             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
-             const size_t turn = text.find("| 0 3.28 0 |\n| 0 0 0 1 |");
-             ASSERT_NE(turn, std::string::npos);
-             text.replace(turn + 13, 11, "| 0 inf 0 1 |");
-             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
-         },
+         [](const std::string& root) { ChangeAdultSkeleton(root, kPelvisPlace, 13, 11, "| 0 inf 0 1 |"); },
          {"--dump"}, "the pose of its bone \"PELVIS\" holds values that are not numbers", false},
         {"a bone turned by a rotation of no length",
-         [](const std::string& root) {
-             std::string text = ReadAll(fs::path(root) / "Skins" / "adult.cmx");
-             const size_t turn = text.find("| 0 3.28 0 |\n| 0 0 0 1 |");
-             ASSERT_NE(turn, std::string::npos);
-             text.replace(turn + 13, 11, "| 0 0 0 0 |");
-             WriteAll(fs::path(root) / "Skins" / "adult.cmx", text);
-         },
+         [](const std::string& root) { ChangeAdultSkeleton(root, kPelvisPlace, 13, 11, "| 0 0 0 0 |"); },
          {"--dump"}, "the rotation of its bone \"PELVIS\" has no length", false},
         {"an empty keyframe file",
          [](const std::string& root) { WriteAll(fs::path(root) / "Animation" / "a2o-wave.cfp", ""); },
