@@ -4,13 +4,14 @@
 // as "Go here" does (across rooms through doors), the walk's length from
 // its start through every planned point against an 8-connected A* over the
 // lot's tiles from centre to centre, where a wall side may be crossed only
-// where a door's end stands beside it (windows and fences are walls). A
-// figure, not a goal: "worst_ratio" is the longest walk over its A* length,
-// "mean_ratio" the mean over the walks that arrived, with furniture left
-// out of the A* (a walk round a table counts against the planner);
-// "worst_furnished" and "mean_furnished" the same against an A* that also
-// keeps to the tiles a person can stand on. The label names the worst walk
-// of each.
+// where a door's end stands beside it (windows and fences are walls).
+// "worst_furnished" is the longest walk over the length of an A* that keeps
+// to the tiles a person can stand on (walls, doors and furniture), the
+// figure scripts/bench-pairs.sh judges: a baseline walking through the table
+// is no route. "mean_furnished" is the mean over the walks that arrived.
+// "worst_ratio" and "mean_ratio" are the same against an A* over walls and
+// doors alone, furniture left out (a walk round a table counts against the
+// planner there), for information. The label names the worst walk of each.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

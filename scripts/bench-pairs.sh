@@ -57,8 +57,11 @@ awk '
     ratio("BM_GameFrame/800/600 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrame/800/600", "-")
     ratio("BM_GameFrameEightPeople/panel:1 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrameEightPeople/panel:1", "-")
     measure("BM_SkinnedPeople ratio (frame rate over llvmpipe)", "BM_SkinnedPeople", "ratio", ">= 4")
-    measure("BM_RouteQualityStarterLots worst_ratio", "BM_RouteQualityStarterLots", "worst_ratio", "<= 1.3")
-    measure("BM_RouteQualityStarterLots worst_furnished", "BM_RouteQualityStarterLots", "worst_furnished", "-")
+    # The starter walks are judged against the shortest walk over the tiles
+    # a person can stand on: a walk through the table is no route. The walk
+    # over walls and doors alone is printed beside it, as information.
+    measure("BM_RouteQualityStarterLots worst_furnished (standable tiles)", "BM_RouteQualityStarterLots", "worst_furnished", "<= 1.3")
+    measure("BM_RouteQualityStarterLots worst_ratio (walls and doors only)", "BM_RouteQualityStarterLots", "worst_ratio", "- (information)")
     measure("BM_RouteQualityRandomRooms worst_ratio", "BM_RouteQualityRandomRooms", "worst_ratio", "-")
     if ("BM_Soft3DPeopleFrame" in ms) printf "%-62s %8.3f   goal <= 2\n", "BM_Soft3DPeopleFrame (ms)", ms["BM_Soft3DPeopleFrame"]
     if ("BM_GameFrame/800/600" in ms) printf "%-62s %8.3f   goal <= 4\n", "BM_GameFrame/800/600 (ms)", ms["BM_GameFrame/800/600"]
@@ -69,5 +72,6 @@ awk '
       printf "%-62s %8.3f   goal -\n", "its control panel'"'"'s share (panel:1 - panel:0) / panel:1", (ms[crowd] - ms[bare]) / ms[crowd]
     print "BM_SpriteAlphaZShadeEachDraw: counter vs_pixman;"
     print "BM_RouteQualityRandomRooms: worst_ratio and mean_ratio of route length to the grid search"
-    print "BM_RouteQualityStarterLots: the same for walks across the starter houses (A* over walls and doors)"
+    print "BM_RouteQualityStarterLots: the same for walks across the starter houses: worst_furnished against an A* over"
+    print "  the tiles a person can stand on (walls, doors and furniture; the goal), worst_ratio against one over walls and doors"
   }' "$out"
