@@ -12,6 +12,7 @@
 #include "character/LotDevice3D.h"
 #include "character/PoseDevice.h"
 #include "character/Viewport3D.h"
+#include "platform/Soft3DDevice.h"
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewer.h"
 #include "houseview/AnimDeviceSub.h"
@@ -68,6 +69,10 @@ void PeopleCopyRows(const uint16_t* from, int32_t fromPitch, uint16_t* to, int32
   for (int32_t y = 0; y < rows; ++y)
     std::memcpy(to + static_cast<ptrdiff_t>(y) * toPitch, from + static_cast<ptrdiff_t>(y) * fromPitch,
                 static_cast<size_t>(width) * 2);
+}
+
+uint16_t* PeopleRow(platform::Surface& surface, int32_t y) {
+  return reinterpret_cast<uint16_t*>(surface.Pixels() + static_cast<ptrdiff_t>(y) * surface.PitchBytes());
 }
 
 // The lot's frame (x along the fine x) to the device's (x along the tile y).
@@ -225,12 +230,8 @@ void HouseViewPeople::PlaceCamera() const {
   mDevice->PlaceCameraForView(zoom, mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
 }
 
-void HouseViewPeople::DrawPerson(cXPerson& person) {
+void HouseViewPeople::PlacePerson(cXPerson& person) {
   PersonAnimator& animator = person.Animator();
-  auto* body = dynamic_cast<chr::CharacterBody*>(animator.GetBody());
-  if (body == nullptr) return;
-  Viewport3D& viewport = *mDevice->GetViewport();
-  body->SetViewport(&viewport);
   // A person placed while standing (not following a route) is drawn where
   // its object now stands, not where the body was first put.
   const FinePoint stands = person.GetPosition();
@@ -239,6 +240,16 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
     animator.grid[0] = animator.grid[1] = animator.grid[2] = PersonAnimator::kNoPosition;
   // The placement is turned with the view, which may have turned since.
   animator.placementDirty = true;
+  animator.ComputePlacement();
+}
+
+void HouseViewPeople::DrawPerson(cXPerson& person) {
+  PersonAnimator& animator = person.Animator();
+  auto* body = dynamic_cast<chr::CharacterBody*>(animator.GetBody());
+  if (body == nullptr) return;
+  Viewport3D& viewport = *mDevice->GetViewport();
+  body->SetViewport(&viewport);
+  const FinePoint stands = person.GetPosition();
   const float raise = AltitudeAt(static_cast<float>(stands.x), static_cast<float>(stands.y)) *
                       PersonAnimator::kAltitudeScale;
   if (mRig != nullptr) {
@@ -256,6 +267,67 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
   const bool selected = person.GetModule() != nullptr && person.GetModule()->GetSelectedPerson() == &person;
   const UnraisedDepth unraised(viewport, raise);
   animator.Draw(context, selected);
+}
+
+platform::Rect HouseViewPeople::PeopleBox(const PeopleInOrder& people,
+                                          const cXObject* arrowed, int32_t rows) const {
+  const platform::Rect view{0, 0, mWidth, rows};
+  platform::Rect box = platform::Soft3DDevice::EmptyExtents();
+  // Bodies reach a little past their bones' boxes (hair, hands, a pose
+  // moved on since the boxes were made), more the nearer the zoom.
+  const int32_t margin = kBoxMargin << std::clamp(Zoom(), 1, 3);
+  for (const auto& [key, person] : people) {
+    int32_t at[4] = {};
+    if (!person->Animator().MeasureScreenBox(at)) return view;
+    // The arrow over the selected person's head stands within a body's
+    // height above it.
+    if (person == arrowed) at[1] -= at[3] - at[1];
+    box.left = std::min(box.left, at[0] - margin);
+    box.top = std::min(box.top, at[1] - margin);
+    box.right = std::max(box.right, at[2] + margin);
+    box.bottom = std::max(box.bottom, at[3] + margin);
+  }
+  return {std::clamp(box.left, 0, mWidth), std::clamp(box.top, 0, rows), std::clamp(box.right, 0, mWidth),
+          std::clamp(box.bottom, 0, rows)};
+}
+
+bool HouseViewPeople::DrawPeopleIn(const platform::Rect& box, HouseViewer& viewer,
+                                   const std::vector<uint16_t>& fromColour, const std::vector<uint16_t>& fromDepth,
+                                   const PeopleInOrder& people, ObjectModule& module,
+                                   bool mainPass) {
+  platform::Surface& target = *mPicture->GetSurface()->Surface();
+  platform::Surface& zbuffer = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
+  const int32_t width = box.right - box.left, rows = box.bottom - box.top;
+  if (width > 0 && rows > 0) {
+    const auto first = static_cast<ptrdiff_t>(box.top) * mWidth + box.left;
+    PeopleCopyRows(fromColour.data() + first, mWidth, PeopleRow(target, box.top) + box.left, target.PitchBytes() / 2,
+                   width, rows);
+    PeopleCopyRows(fromDepth.data() + first, mWidth, PeopleRow(zbuffer, box.top) + box.left, zbuffer.PitchBytes() / 2,
+                   width, rows);
+  }
+  platform::Soft3DDevice& device = GetDevice3D()->Soft3D();
+  device.TakeCovered();
+  Viewport3D& viewport = *mDevice->GetViewport();
+  const uint32_t ambient = viewport.GetAmbientRGBA();
+  if (viewport.BeginScene(true) == 0) {
+    viewport.PushTransform(PeopleToDevice());
+    // Whoever was under the pointer last frame is found again (or not) by
+    // this frame's bodies.
+    if (mainPass) SetPersonUnderCursor(nullptr);
+    for (const auto& [key, person] : people) DrawPerson(*person);
+    // Over everyone, in the same frame and the same z-buffer.
+    const cXObject* selected = module.GetSelectedPerson();
+    for (const auto& [key, person] : people)
+      if (mainPass && person == selected) viewer.DrawHeadArrow(*person);
+    viewport.PopTransform();
+    viewport.EndScene();
+  }
+  if (mRig != nullptr) mRig->Reapply();
+  viewport.SetAmbientRGBA(ambient);
+  // Every pixel a triangle could have tested or written was current.
+  const platform::Rect covered = device.TakeCovered();
+  return covered.IsEmpty() || (covered.left >= box.left && covered.top >= box.top && covered.right <= box.right &&
+                               covered.bottom <= box.bottom);
 }
 
 int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
@@ -288,43 +360,47 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
   if (people.empty()) return false;
   std::stable_sort(people.begin(), people.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  // The device draws into its own picture: the view's rows above the panel
-  // go in and come back out.
+  PlaceCamera();
+  for (const auto& [key, person] : people) PlacePerson(*person);
+  // The device works only on the people's box: the view's picture goes in
+  // there and comes back out. Should any body reach past the box, the
+  // frame is drawn again over the whole view, so the picture is the same.
+  const int32_t rows = std::clamp(mDevice->GetViewport()->ScreenRect().bottom, 0, mHeight);
+  const platform::Rect whole{0, 0, mWidth, rows};
+  platform::Rect box = mWholeViewCopy ? whole : PeopleBox(people, mainPass ? module.GetSelectedPerson() : nullptr, rows);
+  if (!DrawPeopleIn(box, viewer, fromColour, fromDepth, people, module, mainPass) && box != whole) {
+    ++mBoxMisses;
+    box = whole;
+    DrawPeopleIn(box, viewer, fromColour, fromDepth, people, module, mainPass);
+  }
+  drawn = static_cast<int32_t>(people.size());
+  mLastBox = box;
+
+  // The box comes back from the device; the rest of the picture (the rows
+  // behind the panel too) is the picture's own.
   platform::Surface& target = *mPicture->GetSurface()->Surface();
   platform::Surface& zbuffer = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
-  const int32_t rows = std::min(mHeight, mDevice->GetViewport()->ScreenRect().bottom);
-  auto* targetBits = reinterpret_cast<uint16_t*>(target.Pixels());
-  auto* depthBits = reinterpret_cast<uint16_t*>(zbuffer.Pixels());
-  PeopleCopyRows(fromColour.data(), mWidth, targetBits, target.PitchBytes() / 2, mWidth, rows);
-  PeopleCopyRows(fromDepth.data(), mWidth, depthBits, zbuffer.PitchBytes() / 2, mWidth, rows);
-
-  PlaceCamera();
-  Viewport3D& viewport = *mDevice->GetViewport();
-  const uint32_t ambient = viewport.GetAmbientRGBA();
-  if (viewport.BeginScene(true) == 0) {
-    viewport.PushTransform(PeopleToDevice());
-    // Whoever was under the pointer last frame is found again (or not) by
-    // this frame's bodies.
-    if (mainPass) SetPersonUnderCursor(nullptr);
-    for (const auto& [key, person] : people) {
-      DrawPerson(*person);
-      ++drawn;
-    }
-    // Over everyone, in the same frame and the same z-buffer.
-    const cXObject* selected = module.GetSelectedPerson();
-    for (const auto& [key, person] : people)
-      if (mainPass && person == selected) viewer.DrawHeadArrow(*person);
-    viewport.PopTransform();
-    viewport.EndScene();
+  const bool over = &fromColour != &colour;
+  const auto at = [this](int32_t x, int32_t y) { return static_cast<ptrdiff_t>(y) * mWidth + x; };
+  if (over) {
+    std::copy(fromColour.begin(), fromColour.begin() + at(0, box.top), colour.begin());
+    std::copy(fromDepth.begin(), fromDepth.begin() + at(0, box.top), depth.begin());
   }
-  if (mRig != nullptr) mRig->Reapply();
-  viewport.SetAmbientRGBA(ambient);
-  PeopleCopyRows(targetBits, target.PitchBytes() / 2, colour.data(), mWidth, mWidth, rows);
-  PeopleCopyRows(depthBits, zbuffer.PitchBytes() / 2, depth.data(), mWidth, mWidth, rows);
-  // The rows under the device's (behind the panel) are the picture's own.
-  const auto below = static_cast<ptrdiff_t>(std::max(rows, 0)) * mWidth;
-  if (&fromColour != &colour) std::copy(fromColour.begin() + below, fromColour.end(), colour.begin() + below);
-  if (&fromDepth != &depth) std::copy(fromDepth.begin() + below, fromDepth.end(), depth.begin() + below);
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    if (over) {
+      std::copy(fromColour.begin() + at(0, y), fromColour.begin() + at(box.left, y), colour.begin() + at(0, y));
+      std::copy(fromDepth.begin() + at(0, y), fromDepth.begin() + at(box.left, y), depth.begin() + at(0, y));
+      std::copy(fromColour.begin() + at(box.right, y), fromColour.begin() + at(mWidth, y), colour.begin() + at(box.right, y));
+      std::copy(fromDepth.begin() + at(box.right, y), fromDepth.begin() + at(mWidth, y), depth.begin() + at(box.right, y));
+    }
+    const size_t bytes = static_cast<size_t>(box.right - box.left) * 2;
+    std::memcpy(colour.data() + at(box.left, y), PeopleRow(target, y) + box.left, bytes);
+    std::memcpy(depth.data() + at(box.left, y), PeopleRow(zbuffer, y) + box.left, bytes);
+  }
+  if (over) {
+    std::copy(fromColour.begin() + at(0, box.bottom), fromColour.end(), colour.begin() + at(0, box.bottom));
+    std::copy(fromDepth.begin() + at(0, box.bottom), fromDepth.end(), depth.begin() + at(0, box.bottom));
+  }
   return true;
 }
 

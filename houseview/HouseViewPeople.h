@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/people/PersonView.h"
@@ -36,6 +37,7 @@ class LightingRig;
 class LightingRigRooms;
 class ObjectModule;
 class cAnimDeviceSub;
+class cXObject;
 class cXPerson;
 class iLightingRigLot;
 namespace chr {
@@ -140,6 +142,18 @@ class HouseViewPeople : public PersonView {
   // at the depth the person is drawn at, and the slack.
   int32_t CensorNearestDepth(cXPerson& person) const;
 
+  // The people pass works on the device's picture only within the box the
+  // people cover on the screen (the union of their bodies' boxes); off, it
+  // takes the whole view in and out. Both draw the same picture.
+  void SetWholeViewCopy(bool on) { mWholeViewCopy = on; }
+  // The box the last people pass took from the device, and how many passes
+  // found a body reaching past their box and drew again over the whole view.
+  platform::Rect LastBox() const { return mLastBox; }
+  int32_t BoxMisses() const { return mBoxMisses; }
+  // Pixels a body may reach past its bones' boxes at the farthest zoom,
+  // doubled at each nearer one.
+  static constexpr int32_t kBoxMargin = 4;
+
   // The frame change between the people's placement and the device.
   Transform PeopleToDevice() const;
 
@@ -170,8 +184,19 @@ class HouseViewPeople : public PersonView {
   int32_t ObjectIdAt(int32_t x, int32_t y) const override;
 
  private:
-  // The camera of the attached view as it now stands.
+  using PeopleInOrder = std::vector<std::pair<int32_t, cXPerson*>>;
+  // Places the person's body in the view as it now stands, before any is
+  // drawn, so that its box on the screen is this frame's.
+  void PlacePerson(cXPerson& person);
   void DrawPerson(cXPerson& person);
+  // The people's box on the screen, clipped to the view's first `rows`;
+  // `arrowed` also has the arrow over its head in it.
+  platform::Rect PeopleBox(const PeopleInOrder& people, const cXObject* arrowed, int32_t rows) const;
+  // Takes the pictures' box into the device and draws the people: false
+  // when a body reached past the box (what lies past it is then wrong).
+  bool DrawPeopleIn(const platform::Rect& box, HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
+                    const std::vector<uint16_t>& fromDepth, const PeopleInOrder& people, ObjectModule& module,
+                    bool mainPass);
 
   std::string mRoot;
   int32_t mWidth = 0, mHeight = 0;
@@ -181,6 +206,9 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<chr::LotDevice3D> mLotDevice;
   std::unique_ptr<HouseRoofDevice> mRoofDevice;
   bool mRoofsInstalled = false;
+  bool mWholeViewCopy = false;
+  platform::Rect mLastBox{};
+  int32_t mBoxMisses = 0;
   int32_t mRouteDotsDrawn = 0, mOriginDotsDrawn = 0;
   LightingRig* mRig = nullptr;
   bool mAmbientMissing = false;

@@ -98,6 +98,12 @@ Soft3DDevice::Soft3DDevice()
 
 Rect Soft3DDevice::EmptyExtents() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
 
+Rect Soft3DDevice::TakeCovered() {
+    const Rect covered = covered_;
+    covered_ = EmptyExtents();
+    return covered;
+}
+
 bool Soft3DDevice::SetTarget(Surface* color, Surface* depth) {
     if (color && !IsColorLayout(color->Layout())) return false;
     if (depth && (!color || depth->Layout() != PixelLayout::Depth16 || depth->Width() != color->Width() ||
@@ -396,6 +402,10 @@ void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenV
                                 const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents) {
     Soft3DTriangleSetup t;
     if (!setUp_(a, b, c, scissor_, state.texBits != nullptr, t)) return;
+    covered_.left = std::min(covered_.left, t.x0);
+    covered_.top = std::min(covered_.top, t.y0);
+    covered_.right = std::max(covered_.right, t.x1);
+    covered_.bottom = std::max(covered_.bottom, t.y1);
     Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     raster(t, state, box);
     if (box.left < box.right) {

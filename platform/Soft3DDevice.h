@@ -23,6 +23,7 @@
 #include "platform/Soft3DDeviceRaster.h"
 #include "platform/Surface.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -123,6 +124,12 @@ public:
 
     static Rect EmptyExtents();
 
+    // The box of every pixel any triangle drawn since the last call could
+    // have read or written (its pixels within the scissor, drawn or not),
+    // EmptyExtents when none; starts again empty. A caller that keeps only
+    // part of the target current can tell whether the draws kept to it.
+    Rect TakeCovered();
+
     // Vertices worked out sixteen at a time where the processor can (the
     // default), or one at a time: the tests hold both to the same pixels.
     void SetVertexLanes(bool on) { vertexLanes_ = on; }
@@ -159,6 +166,7 @@ private:
     Surface* depth_ = nullptr;
     Rect viewport_{};
     Rect scissor_{};
+    Rect covered_{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     Soft3DMatrix world_, view_, projection_;
     Soft3DLight lights_[kMaxLights];
     size_t lightCount_ = 0;

@@ -158,6 +158,62 @@ TEST_F(HouseViewPeopleLot, FramesWithAWalkingPersonEqualFramesDrawnFromNothing) 
   EXPECT_EQ(arrows, 12) << "every frame showed the arrow";
 }
 
+TEST_F(HouseViewPeopleLot, PeopleDrawnInTheirBoxMakeTheFrameTheWholeViewPassMakes) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  std::string error;
+  // Three people: the selected walker (the arrow over its head is drawn
+  // too) and two standing near it.
+  ASSERT_NE(lot->AddPerson(15, 13, 1, error), nullptr) << error;
+  ASSERT_NE(lot->AddPerson(13, 16, 1, error), nullptr) << error;
+  HouseViewer& view = scene->Viewer();
+  view.SetHeadArrowClock([] { return uint32_t{340}; });
+  const FinePoint start = person->GetPosition();
+  person->PathPoints() = {{start.x + 48, start.y}, {start.x + 48, start.y + 16}};
+  person->Animator().StartFollow();
+  // Each case: the zoom and the turn; nearest, the people stand far apart
+  // and the one on the left is cut by the view's edge.
+  struct Case {
+    int32_t zoom, rotation;
+    bool cut;
+  };
+  const Case cases[] = {{1, 0, false}, {2, 2, false}, {1, 2, false}, {3, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("zoom " + std::to_string(c.zoom) + " rotation " + std::to_string(c.rotation));
+    for (int32_t t = 0; t < 4; ++t) lot->Tick();
+    lot->Module().SetSelectedPerson(person);
+    view.SetZoom(c.zoom);
+    view.SetRotation(c.rotation);
+    // The world turns with the view as it draws.
+    view.Draw();
+    view.CenterOn(view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1)).GetCenterPoint(), 1);
+    std::vector<uint16_t> plain, plainDepth;
+    DrawWithoutPeople(view, plain, plainDepth);
+    const int32_t misses = people->BoxMisses();
+    people->SetWholeViewCopy(false);
+    view.InvalidateAll();
+    view.Draw();
+    const std::vector<uint16_t> boxed = view.Picture(), boxedDepth = view.PictureDepth();
+    const platform::Rect box = people->LastBox();
+    people->SetWholeViewCopy(true);
+    view.InvalidateAll();
+    view.Draw();
+    ASSERT_TRUE(boxed == view.Picture()) << "colour";
+    ASSERT_TRUE(boxedDepth == view.PictureDepth()) << "depth";
+    // The people were drawn, within a box well short of the whole view, and
+    // no body reached past it (the frame was not drawn again whole).
+    const std::vector<size_t> changed = Changed(plain, boxed);
+    ASSERT_FALSE(changed.empty()) << "the people were drawn";
+    EXPECT_EQ(people->BoxMisses(), misses);
+    EXPECT_LT(static_cast<int64_t>(box.Width()) * box.Height(), 800 * 600 / 2);
+    if (c.cut) EXPECT_EQ(box.left, 0);
+    for (size_t i : changed) {
+      const auto x = static_cast<int32_t>(i % 800), y = static_cast<int32_t>(i / 800);
+      ASSERT_TRUE(x >= box.left && x < box.right && y >= box.top && y < box.bottom) << x << "," << y;
+    }
+  }
+  people->SetWholeViewCopy(false);
+}
+
 TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
