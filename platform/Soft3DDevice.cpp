@@ -98,6 +98,29 @@ Soft3DDevice::Soft3DDevice()
 
 Rect Soft3DDevice::EmptyExtents() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
 
+void Soft3DDevice::Cover(const Soft3DScreenVertex* vertices, const uint8_t* codes, uint32_t count, uint8_t skip) {
+    // The box of the vertices holds every triangle's among them; pixels
+    // count whose centres (16n + 8) lie within it.
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (codes != nullptr && (codes[i] & skip)) continue;
+        minX = std::min(minX, vertices[i].X);
+        maxX = std::max(maxX, vertices[i].X);
+        minY = std::min(minY, vertices[i].Y);
+        maxY = std::max(maxY, vertices[i].Y);
+    }
+    if (minX > maxX) return;
+    const Rect box{static_cast<int32_t>(std::max<int64_t>((minX + 7) >> 4, scissor_.left)),
+                   static_cast<int32_t>(std::max<int64_t>((minY + 7) >> 4, scissor_.top)),
+                   static_cast<int32_t>(std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor_.right)),
+                   static_cast<int32_t>(std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor_.bottom))};
+    if (box.IsEmpty()) return;
+    covered_.left = std::min(covered_.left, box.left);
+    covered_.top = std::min(covered_.top, box.top);
+    covered_.right = std::max(covered_.right, box.right);
+    covered_.bottom = std::max(covered_.bottom, box.bottom);
+}
+
 Rect Soft3DDevice::TakeCovered() {
     const Rect covered = covered_;
     covered_ = EmptyExtents();
@@ -336,6 +359,7 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
             codes[i] = code | (ToScreen(v, screen[i]) ? 0 : kNotOnScreen);
         }
 
+    Cover(screen.data(), codes.data(), vertexCount, kNotOnScreen);
     for (size_t t = 0; t + 3 <= indexCount; t += 3) {
         uint32_t at[3];
         bool valid = true;
@@ -373,6 +397,7 @@ void Soft3DDevice::DrawPolygon(const ClipVertex* polygon, int count, const Soft3
     Soft3DScreenVertex s[16];
     for (int i = 0; i < count; ++i)
         if (!ToScreen(polygon[i], s[i])) return;
+    Cover(s, nullptr, static_cast<uint32_t>(count), 0);
     for (int i = 1; i + 1 < count; ++i) DrawTriangle(s[0], s[i], s[i + 1], state, raster, extents);
 }
 
@@ -402,10 +427,6 @@ void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenV
                                 const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents) {
     Soft3DTriangleSetup t;
     if (!setUp_(a, b, c, scissor_, state.texBits != nullptr, t)) return;
-    covered_.left = std::min(covered_.left, t.x0);
-    covered_.top = std::min(covered_.top, t.y0);
-    covered_.right = std::max(covered_.right, t.x1);
-    covered_.bottom = std::max(covered_.bottom, t.y1);
     Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     raster(t, state, box);
     if (box.left < box.right) {

@@ -124,9 +124,9 @@ public:
 
     static Rect EmptyExtents();
 
-    // The box of every pixel any triangle drawn since the last call could
-    // have read or written (its pixels within the scissor, drawn or not),
-    // EmptyExtents when none; starts again empty. A caller that keeps only
+    // A box holding every pixel any triangle drawn since the last call could
+    // have read or written (within the scissor, drawn or not), EmptyExtents
+    // when none; starts again empty. A caller that keeps only
     // part of the target current can tell whether the draws kept to it.
     Rect TakeCovered();
 
@@ -157,6 +157,9 @@ private:
                                      bool clip) const;
     void Light(const Soft3DVertex& in, const Soft3DMatrix& world, const LightSetup& setup, float out[3]) const;
     bool ToScreen(const ClipVertex& v, Soft3DScreenVertex& out) const;
+    // Grows the covered box by the pixels within the scissor that the box
+    // of `count` vertices holds, those whose code has a `skip` bit left out.
+    void Cover(const Soft3DScreenVertex* vertices, const uint8_t* codes, uint32_t count, uint8_t skip);
     void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
                      Rect& extents);
     void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
