@@ -596,3 +596,42 @@ TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a draw covered holds every pixel it could have written, those its
+// depth test turned away included (a caller keeping only part of the target
+// current needs both), and is taken once; a triangle cut by the near plane
+// counts by what is left of it.
+TEST(Soft3DDevice, TheCoveredBoxHoldsEveryPixelADrawCouldTouchAndIsTakenOnce) {
+    Target t(64, 64);
+    Soft3DDevice d = Unlit(t);
+    EXPECT_TRUE(d.TakeCovered().IsEmpty());
+    const std::vector<Soft3DVertex> v = {V(-0.5f, 0.5f, 0.5f), V(0.5f, 0.5f, 0.5f), V(0.0f, -0.5f, 0.5f)};
+    const Rect written = Draw(d, v, {0, 1, 2});
+    ASSERT_FALSE(written.IsEmpty());
+    const Rect covered = d.TakeCovered();
+    EXPECT_LE(covered.left, written.left);
+    EXPECT_LE(covered.top, written.top);
+    EXPECT_GE(covered.right, written.right);
+    EXPECT_GE(covered.bottom, written.bottom);
+    // Within the triangle's own box, not the whole target.
+    EXPECT_GT(covered.left, 0);
+    EXPECT_LT(covered.right, 64);
+    EXPECT_TRUE(d.TakeCovered().IsEmpty());
+    // Behind what is there, the same triangle writes nothing but is covered.
+    const std::vector<Soft3DVertex> behind = {V(-0.5f, 0.5f, 0.9f), V(0.5f, 0.5f, 0.9f), V(0.0f, -0.5f, 0.9f)};
+    EXPECT_TRUE(Draw(d, behind, {0, 1, 2}).IsEmpty());
+    EXPECT_EQ(d.TakeCovered(), covered);
+    // Half through the near plane: what is drawn lies in what is covered.
+    const std::vector<Soft3DVertex> cut = {V(-0.5f, -0.5f, -0.5f), V(0.5f, -0.5f, 0.5f), V(0.0f, 0.5f, 0.5f)};
+    Target fresh(64, 64);
+    Soft3DDevice e = Unlit(fresh);
+    const Rect clipped = Draw(e, cut, {0, 1, 2});
+    ASSERT_FALSE(clipped.IsEmpty());
+    const Rect around = e.TakeCovered();
+    EXPECT_TRUE(around.left <= clipped.left && around.top <= clipped.top && around.right >= clipped.right &&
+                around.bottom >= clipped.bottom);
+}
+
+}  // namespace
