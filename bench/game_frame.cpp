@@ -26,6 +26,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HostWindow.h"
 #include "platform/Process.h"
+#include "shell/cOptionsMgr.h"
 #include "shell/cTovaApp.h"
 #include "shell/iLotView.h"
 #include "sound/SoundStartup.h"
@@ -143,6 +144,9 @@ bool PlayGameFrames(benchmark::State& state, int32_t width, int32_t height,
   host->SimulateActivation(true);
   const std::string switches = width == 1024 ? "-house:5 -r1024x768" : "-house:5";
   FrameworkMain(cRZCmdLine(switches.c_str()));
+  // The options keep the hooks the game gave them, which name the game just
+  // deleted: the next game's start would call them as it reads its options.
+  tova::GetOptions().SetHooks({});
   GZSetFrameClockHook(nullptr);
   tova::SoundStartup::SetDefaultTimerThread(nullptr);
   RZSetFrameWorkProviders({});
