@@ -95,6 +95,9 @@ cTovaApp::~cTovaApp() {
     if (mpUIApp && GZGetUIApp() == mpUIApp.get()) GZSetUIApp(nullptr);
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
+    // The options outlive the app and their hooks hold it: a later app's first
+    // options load would call into this one.
+    tova::GetOptions().SetHooks({});
     if (gTovaApp == this) gTovaApp = nullptr;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/cGZFrameWork.h"
+#include "shell/cOptionsMgr.h"
 #include "shell/cTovaApp.h"
 
 namespace {
@@ -57,6 +59,20 @@ TEST(cTovaApp, ACrashedCallbackIsShownOnceAndAnsweredBoxesTakeTheScriptsAnswer) 
     EXPECT_EQ(app.ShowMessageBox("Save?", "Quit", 3, 0), 2);
     EXPECT_EQ(app.ShowMessageBox("Save?", "Quit", 3, 0), 3);
     cTovaApp::SetDisplay({});
+}
+
+TEST(cTovaApp, AnAppGoneLeavesTheOptionsNoHookIntoIt) {
+    tova::cOptionsMgr& options = tova::GetOptions();
+    const bool edgeScroll = options.GetEdgeScroll();
+    auto app = std::make_unique<cTovaApp>("Tova");
+    options.SetHooks(app->OptionHooks());
+    app.reset();
+    // A second app's first options load runs the hooks before it sets its
+    // own; they must not reach the app that is gone.
+    options.SetEdgeScroll(!edgeScroll);
+    options.SetEdgeScroll(edgeScroll);
+    cTovaApp second("Tova");
+    EXPECT_EQ(options.GetEdgeScroll(), edgeScroll);
 }
 
 }  // namespace
