@@ -63,7 +63,7 @@ void Family::Reconstitute(ReconStream& s, int32_t v) {
   if (count > 0) s.SerializeLongs(members_.data(), count);
 }
 
-bool Family::Load(iResFile& file, int32_t n, int languageSlot) {
+bool Family::Load(iResFile& file, int32_t n, int languageSlot, int32_t* versionOut) {
   if (n < 0) {
     Reset();
     return false;
@@ -71,7 +71,10 @@ bool Family::Load(iResFile& file, int32_t n, int languageSlot) {
   Family read(n);
   SimpleReconObject<Family> record(&read, kFamilyChunk);
   int32_t version = 0;
-  if (ReconObject::LoadFromResFile(record, file, static_cast<ResId>(n), &version) != 0) return false;
+  const int status = ReconObject::LoadFromResFile(record, file, static_cast<ResId>(n), &version);
+  if (versionOut != nullptr) *versionOut = version;
+  // A newer game's record is never read as an older one, nor saved back so.
+  if (status != 0 || version > kRecordVersion) return false;
   if (version >= 5) {
     StringSet names;
     names.SetSource(&file, static_cast<ResId>(n), kFamilyNameChunk, false, languageSlot);

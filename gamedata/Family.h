@@ -36,8 +36,9 @@ class Family {
   // Reads the family chunks of that number; a negative number leaves an empty
   // family. The name comes from the given language slot of the name table
   // (records from version 5 on), else from the second slot. True when the
-  // record was read.
-  bool Load(iResFile& file, int32_t number, int languageSlot = 0);
+  // record was read; a record newer than kRecordVersion is not (its version
+  // is left in `version` when given).
+  bool Load(iResFile& file, int32_t number, int languageSlot = 0, int32_t* version = nullptr);
   bool Save(iResFile& file, int languageSlot = 0);
   // The record's fields in every stream mode.
   void Reconstitute(ReconStream& stream, int32_t version);

@@ -33,12 +33,24 @@ void Neighbor::Reconstitute(ReconStream& s, int32_t chunkVersion) {
   int32_t r = s.IsReading() ? 0 : kRecordVersion;
   if (chunkVersion >= kFirstVersionedChunk) {
     s.SerializeLongs(&r, 1);
+    // A newer game's person is not read as an older one's: the whole
+    // record is refused, naming him by his slot.
+    if (s.IsReading() && r > kRecordVersion) {
+      recordVersion_ = r;
+      s.Fail();
+      return;
+    }
     if (r > 1) {
       s.SerializeFixedString(name);
       s.SerializeLongs(&stamp, 1);
     }
     if (r > 0) {
       s.SerializeLongs(&personDataVersion, 1);
+      if (s.IsReading() && personDataVersion > kPersonDataVersion) {
+        recordVersion_ = r;
+        s.Fail();
+        return;
+      }
       if (personDataVersion != 0) {
         if (r >= 3) {
           s.SerializeShorts(personData, kPersonDataCount);

@@ -28,6 +28,24 @@ using NeighborsRecord = NeighborhoodNeighborsRecord;
 
 }  // namespace
 
+std::string NewerRecord(const std::string& whose, int32_t version, int32_t known) {
+  return whose + " record is of version " + std::to_string(version) + ", newer than this game reads (" +
+         std::to_string(known) + "): it was saved by a newer game.";
+}
+
+std::string Neighborhood::NewerNeighbor() const {
+  for (const auto& n : neighbors_) {
+    if (!n) continue;
+    if (n->ReadRecordVersion() > Neighbor::kRecordVersion)
+      return NewerRecord("A person's (neighbour " + std::to_string(n->id) + ")", n->ReadRecordVersion(),
+                         Neighbor::kRecordVersion);
+    if (n->personDataVersion > Neighbor::kPersonDataVersion)
+      return NewerRecord("A person's (neighbour " + std::to_string(n->id) + ") data", n->personDataVersion,
+                         Neighbor::kPersonDataVersion);
+  }
+  return "";
+}
+
 Neighborhood::Neighborhood(NeighborhoodServices& services) : services_(services) {}
 Neighborhood::~Neighborhood() = default;
 
@@ -114,15 +132,20 @@ void Neighborhood::TransferNeighbors(ReconStream& s, int32_t version) {
     }
     if (s.IsReading()) slot = std::make_unique<Neighbor>();
     slot->Reconstitute(s, version);
-    if (s.Failed()) return;
     // The id is the slot; a stored id that disagrees cannot be trusted.
     slot->id = static_cast<int16_t>(i + 1);
+    if (s.Failed()) return;
   }
 }
 
 int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
   SettingsRecord settings(*this);
-  int status = ReconObject::LoadFromResFile(settings, file, 1);
+  int32_t version = 0;
+  int status = ReconObject::LoadFromResFile(settings, file, 1, &version);
+  if (status != kResNotFound && version > saveVersion_) {
+    problem = NewerRecord("Its settings", version, saveVersion_);
+    return kResBadData;
+  }
   FixedPath folder;
   GetDirectory(folder);
   services_.RegisterCharacterFolder(std::string(folder.c_str()) + kCharactersFolder);
@@ -133,9 +156,14 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
   }
 
   NeighborsRecord neighbors(*this);
-  status = ReconObject::LoadFromResFile(neighbors, file, 1);
+  status = ReconObject::LoadFromResFile(neighbors, file, 1, &version);
+  if (status != kResNotFound && version > saveVersion_) {
+    problem = NewerRecord("Its neighbours", version, saveVersion_);
+    return kResBadData;
+  }
   if (status != 0 && status != kResNotFound) {
-    problem = "Its neighbours record does not read whole.";
+    problem = NewerNeighbor();
+    if (problem.empty()) problem = "Its neighbours record does not read whole.";
     return status;
   }
   for (auto& slot : neighbors_) {
@@ -184,6 +212,7 @@ int Neighborhood::Init() {
     return status;
   }
   MendFamilies();
+  MendPersonData();
   if (FindFamily(0) == nullptr) {
     auto family = std::make_unique<Family>(0);
     family->SetName("Default");
@@ -215,7 +244,11 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
   }
   for (ResId id : ids) {
     auto family = std::make_unique<Family>();
-    if (!family->Load(file, id)) return "Family " + std::to_string(id) + "'s record does not read whole.";
+    int32_t version = 0;
+    if (!family->Load(file, id, 0, &version)) {
+      if (version > Family::kRecordVersion) return NewerRecord("Family " + std::to_string(id) + "'s", version, Family::kRecordVersion);
+      return "Family " + std::to_string(id) + "'s record does not read whole.";
+    }
     if (family->lot < 0 || family->lot > kLotCount)
       return "Family " + std::to_string(id) + " is on lot " + std::to_string(family->lot) + ", outside 0-" +
              std::to_string(kLotCount) + ".";
@@ -296,6 +329,24 @@ void Neighborhood::MendFamilies() {
     }
     if (!members.empty() && family->GetMemberCount() == 0 && family->number != 0)
       mends_.push_back("That leaves " + FamilyText(*family) + " with no members: it leaves the neighbourhood.");
+  }
+}
+
+void Neighborhood::MendPersonData() {
+  // Personality traits and skills are points on a scale of 0 to 1000.
+  static const std::pair<int32_t, const char*> kScaled[] = {
+      {7, "neat"},     {6, "outgoing"}, {3, "active"},   {5, "playful"},  {2, "nice"},     {10, "cooking"},
+      {12, "mechanical"}, {11, "charisma"}, {17, "body"}, {18, "logic"},   {15, "creativity"}};
+  for (auto& n : neighbors_) {
+    if (!n || n->personDataVersion < Neighbor::KeptFromVersion(kScaled[0].first)) continue;
+    for (const auto& [word, what] : kScaled) {
+      int16_t& value = n->personData[word];
+      const int16_t held = std::clamp<int16_t>(value, 0, 1000);
+      if (held == value) continue;
+      mends_.push_back(std::string(n->name.c_str()) + "'s " + what + " was " + std::to_string(value) +
+                       ", outside 0-1000: held to " + std::to_string(held) + ".");
+      value = held;
+    }
   }
 }
 

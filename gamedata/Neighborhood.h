@@ -24,6 +24,9 @@ namespace tova {
 
 class House;
 
+// "<whose> record is of version V, newer than this game reads (K): ...".
+std::string NewerRecord(const std::string& whose, int32_t version, int32_t known);
+
 constexpr ResType kNeighborhoodSettingsChunk = TypeCode("NGBH");
 constexpr ResType kNeighborsChunk = TypeCode("NBRS");
 // The simulator's record at the head of every house file.
@@ -230,9 +233,10 @@ class Neighborhood {
   // The refused house file itself does not read whole (cut short, records
   // over each other), rather than holding records that do not.
   bool LotFileDamaged() const { return lotFileDamaged_; }
-  // What the last load mended in the families it read (two families on
-  // one lot, a person in two families, a member nobody is), one sentence
-  // each: the file on disk still holds them as they were.
+  // What the last load mended in the families and people it read (two
+  // families on one lot, a person in two families, a member nobody is, a
+  // personality trait or skill off its scale), one sentence each: the file
+  // on disk still holds them as they were.
   const std::vector<std::string>& GetMends() const { return mends_; }
   bool RefusedItsFile() const { return refused_; }
   // "Neighbors:" and one "id = name" line per neighbour.
@@ -249,9 +253,14 @@ class Neighborhood {
   Neighbor* NeighborOf(NeighborhoodPerson& person);
   static void FillPersonFrom(const Neighbor& n, NeighborhoodPerson& person);
   void Clear();
+  // Why the neighbours record stopped at a person newer than this game
+  // reads ("" when none did).
+  std::string NewerNeighbor() const;
   int ReadFile(iResFile& file, std::string& problem);
   std::string ReadFamilies(iResFile& file);
   void MendFamilies();
+  // Holds personality traits and skills read out of their scale to it.
+  void MendPersonData();
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);

@@ -82,13 +82,30 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
   if (status != 0) return status;
   ExpFamilyInfo info;
   SimpleReconObject<ExpFamilyInfo> infoRecord(&info, kExportInfoChunk);
-  status = ReconObject::LoadFromResFile(infoRecord, file, 0);
+  int32_t version = 0;
+  status = ReconObject::LoadFromResFile(infoRecord, file, 0, &version);
+  if (status == 0 && version > ExpFamilyInfo::kRecordVersion) {
+    loadProblem_ = NewerRecord("Its member list", version, ExpFamilyInfo::kRecordVersion);
+    status = -1;
+  } else if (status != 0) {
+    loadProblem_ = "Its member list does not read whole.";
+  }
   Family imported;
-  if (status == 0 && !imported.Load(file, info.familyNumber)) status = -1;
+  if (status == 0 && !imported.Load(file, info.familyNumber, 0, &version)) {
+    loadProblem_ = version > Family::kRecordVersion ? NewerRecord("Its family", version, Family::kRecordVersion)
+                                                    : "Its family record does not read whole.";
+    status = -1;
+  }
   Neighborhood incoming(services_);
   if (status == 0) {
     NeighborsOf neighbors(incoming);
-    status = ReconObject::LoadFromResFile(neighbors, file, 1);
+    status = ReconObject::LoadFromResFile(neighbors, file, 1, &version);
+    // A newer game's people are never taken in as an older one's.
+    if (status == 0 && version > saveVersion_) status = -1;
+    if (status != 0)
+      loadProblem_ = version > saveVersion_ ? NewerRecord("Its people's", version, saveVersion_)
+                                            : incoming.NewerNeighbor();
+    if (status != 0 && loadProblem_.empty()) loadProblem_ = "Its people's record does not read whole.";
   }
   GuidTable table;
   if (status == 0) {

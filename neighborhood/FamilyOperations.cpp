@@ -9,6 +9,8 @@
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/FamilyExport.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/WholeResFile.h"
+#include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/BitmapFile.h"
 #include "neighborhood/DirFileIterator.h"
 #include "neighborhood/PersonTable.h"
@@ -354,21 +356,44 @@ bool ImportFamilyFile(FamilyImport& record, bool withImages) {
 }
 
 bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImages) {
+    record.problem.clear();
     if (path.size() > kLongestPath) return false;
-    IFFResFile2 file;
-    if (file.Open(path) != 0) return false;
+    record.path = path;
+    tova::WholeResFile file;
+    if (file.Open(path) != 0) {
+        record.problem = "It is cut short or is no family file.";
+        return false;
+    }
+    // A file cut short or with records over each other is refused whole.
+    record.problem = file.FindDamage();
     tova::ExpFamilyInfo info;
     SimpleReconObject<tova::ExpFamilyInfo> infoRecord(&info, tova::kExportInfoChunk);
     int32_t version = 0;
-    bool ok = ReconObject::LoadFromResFile(infoRecord, file, 0, &version) == 0;
-    if (ok && version >= tova::ExpFamilyInfo::kRecordVersion) record.language = info.flags;
-    const std::vector<int16_t> ids = ok ? info.MemberIds() : std::vector<int16_t>{};
-    ok = ok && info.familyNumber > 0;
-    for (int16_t id : ids) ok = ok && id > 0;
+    if (record.problem.empty()) {
+        const int status = ReconObject::LoadFromResFile(infoRecord, file, 0, &version);
+        if (status == kResNotFound) record.problem = "It holds no member list.";
+        else if (version > tova::ExpFamilyInfo::kRecordVersion)
+            record.problem = tova::NewerRecord("Its member list", version, tova::ExpFamilyInfo::kRecordVersion);
+        else if (status != 0) record.problem = "Its member list does not read whole.";
+    }
+    if (record.problem.empty() && version >= tova::ExpFamilyInfo::kRecordVersion) record.language = info.flags;
+    const std::vector<int16_t> ids = record.problem.empty() ? info.MemberIds() : std::vector<int16_t>{};
+    if (record.problem.empty() && info.familyNumber <= 0) record.problem = "Its member list names no family.";
+    for (int16_t id : ids)
+        if (record.problem.empty() && id <= 0) record.problem = "Its member list names member " + std::to_string(id) + ".";
     Family family;
-    ok = ok && family.Load(file, info.familyNumber);
+    int32_t familyVersion = 0;
+    if (record.problem.empty() && !family.Load(file, info.familyNumber, 0, &familyVersion))
+        record.problem = familyVersion > Family::kRecordVersion
+                             ? tova::NewerRecord("Its family", familyVersion, Family::kRecordVersion)
+                             : "Its family record does not read whole.";
+    // Every family file is written with its family's name.
+    if (record.problem.empty() && *family.GetName() == '\0') record.problem = "Its family name does not read.";
     // A house in the file must name a lot that exists.
-    if (ok && file.CountResources(TypeCode("HOUS")) > 0) ok = family.lot >= 1 && family.lot <= Neighborhood::kLotCount;
+    if (record.problem.empty() && file.CountResources(TypeCode("HOUS")) > 0 &&
+        (family.lot < 1 || family.lot > Neighborhood::kLotCount))
+        record.problem = "Its house is for lot " + std::to_string(family.lot) + ", which no lot is.";
+    const bool ok = record.problem.empty();
     if (ok) {
         FillFamilyInfo(family, record.lot.family, false);
         record.lot.family.worth = SumWorth(family.funds, family.houseValue);
@@ -390,6 +415,20 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
     }
     file.Close();
     return ok;
+}
+
+std::string SetDamagedFamilyFileAside(const std::string& path) {
+    const std::string folder = NeighborhoodFolder() + "Import/Damaged/";
+    if (NeighborhoodFolder().empty() || !platform::CreateDirectories(folder)) return "";
+    std::string there = folder + std::string(platform::LastPartOf(path));
+    if (platform::FileExists(there)) there = tova::DamagedCopyName(there);
+    if (!platform::MoveFile(path, there)) return "";
+    return "Damaged/" + std::string(platform::LastPartOf(there));
+}
+
+std::string LastImportProblem() {
+    Neighborhood* hood = Hood();
+    return hood != nullptr ? hood->GetLoadProblem() : std::string();
 }
 
 bool MoveFamilyIntoLot(const std::string& path, int32_t& number) {

@@ -59,9 +59,18 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages);
 bool ReadLotSummary(iResFile& file, LotInfo& info, bool withImages);
 bool EvictFamilyFromLot(int32_t lot, bool bulldoze);
 void ClearImportLists();
+// The next family file of "Import/" not yet offered; false for one that does
+// not read (`record.path` and `record.problem` then say which and why) or
+// when none is left.
 bool ImportFamilyFile(FamilyImport& record, bool withImages);
 bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImages);
+// Moves a family file that does not read out of "Import/" into
+// "Import/Damaged/", bytes untouched, so it is not offered again: its new
+// name within "Import/" ("Damaged/Jones.FAM"), or "" when it stays.
+std::string SetDamagedFamilyFileAside(const std::string& path);
 bool MoveFamilyIntoLot(const std::string& path, int32_t& family);
+// Why the last family import failed ("" when nothing was found wrong).
+std::string LastImportProblem();
 void WriteFamHarnessLog(const std::string& text);
 
 // The neighbourhood folder with a closing '/'; empty without a context.

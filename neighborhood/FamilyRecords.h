@@ -54,6 +54,8 @@ struct FamilyImport {
     void ClearMembers();
 
     std::string path;
+    // Why the file could not be read ("" when it was, or was passed over).
+    std::string problem;
     int32_t hasHouse = 0;
     LotInfo lot;
     int32_t language = 0;

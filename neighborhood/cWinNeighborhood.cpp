@@ -11,6 +11,7 @@
 #include "framework/cGZCheatCodeManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 
 #include "gamedata/UIStrings.h"
 #include "gamedata/Neighborhood.h"
@@ -538,6 +539,16 @@ std::string cWinNeighborhood::ImportQuestion(const FamilyImport& record) const {
     return text + "\n\n" + second;
 }
 
+// A family file that does not read is told once, by name and reason, and
+// set aside whole so that it is not offered again.
+void cWinNeighborhood::TellDamagedFamilyFile(const FamilyImport& record) {
+    const std::string name(platform::LastPartOf(record.path));
+    const std::string aside = SetDamagedFamilyFileAside(record.path);
+    std::string text = "The family file " + name + " cannot be read. " + record.problem;
+    text += aside.empty() ? " It is left where it is." : " It is kept as Import/" + aside + ".";
+    if (mHost.box) mHost.box(text, "Damaged family file", 0);
+}
+
 void cWinNeighborhood::CheckFamilyImports() {
     if (mbImporting) return;
     mbImporting = true;
@@ -549,7 +560,10 @@ void cWinNeighborhood::CheckFamilyImports() {
     bool imported = false, movedIn = false;
     for (size_t i = 0; i < files; ++i) {
         FamilyImport record;
-        if (!ImportFamilyFile(record, true)) continue;
+        if (!ImportFamilyFile(record, true)) {
+            if (!record.problem.empty()) TellDamagedFamilyFile(record);
+            continue;
+        }
         if (record.language != CurrentFamilyLanguage()) continue;
         // Whatever the file says, the player is asked.
         const int32_t lot = record.hasHouse ? record.lot.lot : 0;
@@ -559,7 +573,8 @@ void cWinNeighborhood::CheckFamilyImports() {
         if (answer != kYes) continue;
         int32_t family = -1;
         if (!MoveFamilyIntoLot(record.path, family)) {
-            if (mHost.box) mHost.box("Couldn't import the family", "Error", 0);
+            const std::string why = LastImportProblem();
+            if (mHost.box) mHost.box("Couldn't import the family" + (why.empty() ? std::string() : ". " + why), "Error", 0);
             continue;
         }
         imported = true;

@@ -68,6 +68,7 @@ public:
     void HighlightLot(int32_t lot);
     // Offers each new family file of the import folder (in the game's
     // language) with a question and moves the accepted ones in.
+    void TellDamagedFamilyFile(const FamilyImport& record);
     void CheckFamilyImports();
     // Asks to clear the read-only mark when the neighbourhood file, a house
     // file or a user character is read-only; true when it asked.

@@ -11,6 +11,7 @@
 #include "NeighborhoodFakes.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
+#include "gamedata/NeighborhoodRecords.h"
 #include "gamedata/RecordIO.h"
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
@@ -480,6 +481,28 @@ TEST_F(NeighborhoodTest, DamagedFilesAreRefused) {
 // number would merge into the first and lose its lot and members at the next
 // save, and a family on no real lot would be neither on the map nor in the
 // bin. The file is refused whole, with the reason, and left as it was.
+// Traits and skills read off their scale of 0 to 1000 are held to it, each
+// told as a mend (the box shows it, the file as it was is kept aside).
+TEST_F(NeighborhoodTest, PersonalityAndSkillsOffTheirScaleAreHeldAndTold) {
+  services.AddPerson(0x100, "Ann");
+  ASSERT_EQ(hood.Init(), 0);
+  Neighbor* ann = hood.FindNeighborByGUID(0x100);
+  ann->personDataVersion = Neighbor::kPersonDataVersion;
+  ann->personData[7] = 17100;  // neat
+  ann->personData[2] = 1000;   // nice, at the edge
+  ann->personData[12] = -5;    // mechanical
+  ann->personData[6] = 400;
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  auto again = Reopen();
+  EXPECT_EQ(again->GetMends(), (std::vector<std::string>{"Ann's neat was 17100, outside 0-1000: held to 1000.",
+                                                         "Ann's mechanical was -5, outside 0-1000: held to 0."}));
+  const Neighbor* read = again->FindNeighborByGUID(0x100);
+  EXPECT_EQ(read->personData[7], 1000);
+  EXPECT_EQ(read->personData[2], 1000);
+  EXPECT_EQ(read->personData[12], 0);
+  EXPECT_EQ(read->personData[6], 400);
+}
+
 TEST_F(NeighborhoodTest, DamagedFamilyRecordsAreRefusedWithTheirReason) {
   services.AddPerson(0x100, "Ada");
   ASSERT_EQ(hood.Init(), 0);
@@ -524,6 +547,42 @@ TEST_F(NeighborhoodTest, DamagedFamilyRecordsAreRefusedWithTheirReason) {
        },
        "Two families carry the number " + std::to_string(number) + "."},
       {"lot 99", onLot(99), "Family " + std::to_string(number) + " is on lot 99, outside 0-11."},
+      {"a family record of a newer game",
+       [&](IFFResFile2& file) {
+         Family read;
+         ASSERT_TRUE(read.Load(file, number));
+         SimpleReconObject<Family> record(&read, tova::kFamilyChunk);
+         ASSERT_EQ(ReconObject::SaveToResFile(record, 99, file, static_cast<ResId>(number)), 0);
+       },
+       "Family " + std::to_string(number) + "'s record is of version 99, newer than this game reads (7): it was "
+       "saved by a newer game."},
+      {"a neighbours record of a newer game",
+       [&](IFFResFile2& file) {
+         tova::NeighborhoodNeighborsRecord record(hood);
+         ASSERT_EQ(ReconObject::SaveToResFile(record, kVersion + 1, file, 1), 0);
+       },
+       "Its neighbours record is of version 63, newer than this game reads (62): it was saved by a newer game."},
+      {"a settings record of a newer game",
+       [&](IFFResFile2& file) {
+         tova::NeighborhoodSettingsRecord record(hood);
+         ASSERT_EQ(ReconObject::SaveToResFile(record, 70, file, 1), 0);
+       },
+       "Its settings record is of version 70, newer than this game reads (62): it was saved by a newer game."},
+      {"a person's record of a newer game",
+       [&](IFFResFile2& file) {
+         MemHandle h = file.GetResource(tova::kNeighborsChunk, 1, nullptr);
+         ASSERT_NE(h, nullptr);
+         std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+         file.ReleaseResource(h);
+         // The body: the slot count, the first slot's presence word, its record version.
+         ASSERT_GE(bytes.size(), 24u);
+         ASSERT_EQ(bytes[20], Neighbor::kRecordVersion);
+         bytes[20] = 9;
+         tova::ResFileSource source(&file);
+         ASSERT_EQ(source.PutResource(tova::kNeighborsChunk, 1, "", std::move(bytes)), 0);
+       },
+       "A person's (neighbour 1) record is of version 9, newer than this game reads (4): it was saved by a newer "
+       "game."},
       {"lot -4", onLot(-4), "Family " + std::to_string(number) + " is on lot -4, outside 0-11."},
       {"lot 12", onLot(12), "Family " + std::to_string(number) + " is on lot 12, outside 0-11."},
   };

@@ -336,12 +336,20 @@ protected:
 
 TEST_F(NeighborhoodTimer, AValidFamilyFileIsOfferedOnceWithItsQuestionAndJunkNever) {
     ExportToImport("Jones");
-    std::ofstream((dir / "Import" / "noise.FAM").string()) << std::string(300, '\x5a');
+    const std::string noise(300, '\x5a');
+    std::ofstream((dir / "Import" / "noise.FAM").string()) << noise;
     const size_t families = hood.Families().size();
     cWinNeighborhood screen(host, 1);
     screen.CheckFamilyImports();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].kind, cWinNeighborhood::kYesNo);
+    // The junk is told once and set aside whole; only the family is asked about.
+    ASSERT_EQ(boxes.size(), 2u);
+    const size_t asked = boxes[0].kind == cWinNeighborhood::kYesNo ? 0 : 1;
+    EXPECT_EQ(boxes[asked].kind, cWinNeighborhood::kYesNo);
+    EXPECT_EQ(boxes[1 - asked].text,
+              "The family file noise.FAM cannot be read. It is cut short or is no family file. It is kept as "
+              "Import/Damaged/noise.FAM.");
+    EXPECT_EQ(tova_test::ReadBytes(dir / "Import" / "Damaged" / "noise.FAM"), noise);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(1 - asked));
     EXPECT_EQ(hood.Families().size(), families + 1);
     EXPECT_EQ(imports, std::vector<bool>{false});
     screen.CheckFamilyImports();

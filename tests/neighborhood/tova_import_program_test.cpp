@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gamedata/Family.h"
+#include "gamedata/ResFileSource.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/ReconObject.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
 
@@ -81,6 +86,72 @@ TEST_F(TovaFamilyImport, NoFileIsOfferedWhileTheFamilyBinIsOpen) {
     ASSERT_NE(closed, std::string::npos) << out;
     EXPECT_EQ(out.find(kQuestion), out.find(kQuestion, closed)) << "asked while the bin was open: " << out;
     EXPECT_EQ(Count(out, kQuestion), 1u) << out;
+}
+
+// A family file that does not read is never offered nor taken in half: a box
+// names the file and what is wrong, the file is set aside in Import/Damaged/
+// byte for byte, and no family joins.
+TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
+    const fs::path file = Import() / "Goodman.FAM";
+    const std::string whole = tova_test::ReadBytes(file);
+    // Rewrites the family's record or name through the resource file.
+    auto change = [&](const std::function<void(IFFResFile2&, ResId)>& how) {
+        return [&, how] {
+            IFFResFile2 f;
+            ASSERT_EQ(f.Open(file.string()), 0);
+            MemHandle h = f.GetIndexedResource(tova::kFamilyChunk, 1, nullptr);
+            ASSERT_NE(h, nullptr);
+            ResId id = -1;
+            f.GetId(h, id);
+            f.ReleaseResource(h);
+            how(f, id);
+            ASSERT_EQ(f.Close(), 0);
+        };
+    };
+    struct Case {
+        std::string what;
+        std::function<void()> spoil;
+        std::string problem;
+    };
+    const std::string cutShort = "The file is cut short: its record list is gone.";
+    const std::vector<Case> cases = {
+        {"cut to nothing", [&] { tova_test::WriteBytes(file, ""); }, "It is cut short or is no family file."},
+        {"cut at 200 bytes", [&] { tova_test::WriteBytes(file, whole.substr(0, 200)); }, cutShort},
+        {"cut at half", [&] { tova_test::WriteBytes(file, whole.substr(0, whole.size() / 2)); }, cutShort},
+        {"a family record of a newer game",
+         change([](IFFResFile2& f, ResId id) {
+             tova::Family family;
+             ASSERT_TRUE(family.Load(f, id));
+             SimpleReconObject<tova::Family> record(&family, tova::kFamilyChunk);
+             ASSERT_EQ(ReconObject::SaveToResFile(record, 99, f, id), 0);
+         }),
+         "Its family record is of version 99, newer than this game reads (7): it was saved by a newer game."},
+        {"a family name record cut to nothing",
+         change([](IFFResFile2& f, ResId id) {
+             tova::ResFileSource source(&f);
+             ASSERT_EQ(source.PutResource(tova::kFamilyNameChunk, id, "", {}), 0);
+         }),
+         "Its family name does not read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(Import())) fs::remove_all(entry.path());
+        tova_test::WriteBytes(file, whole);
+        ASSERT_NO_FATAL_FAILURE(c.spoil());
+        const std::string spoiled = tova_test::ReadBytes(file);
+        const tova_test::ProgramRun run = PlayScript("ticks 250\nprint families\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "box "),
+                  std::vector<std::string>{"box \"The family file Goodman.FAM cannot be read. " + c.problem +
+                                           " It is kept as Import/Damaged/Goodman.FAM.\" \"Damaged family file\""})
+            << run.out;
+        EXPECT_EQ(run.out.find("\"Goodman\""), std::string::npos) << "no family joins";
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(tova_test::ReadBytes(Import() / "Damaged" / "Goodman.FAM"), spoiled);
+        // Told once: the next start offers nothing and says nothing.
+        const tova_test::ProgramRun again = PlayScript("ticks 250\nprint families\n");
+        EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+    }
 }
 
 // The family file carries its members' thumbnails only: the faces of a family
