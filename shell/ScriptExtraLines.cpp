@@ -32,6 +32,7 @@
 #include "simulation/cSimulator.h"
 #include "sound/cSoundServiceHost.h"
 #include "ui/cGZMainWindowW95.h"
+#include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
 
@@ -133,6 +134,14 @@ std::string TypeConsoleLine(const std::string& line) {
 }
 
 
+// What the lines before a run asked for happens before its frames, as the
+// next drawn frame would do it: a click reaches its button's owner, and a
+// lot chosen opens, so the run plays on it from its first frame.
+void TakeTheLinesBefore() {
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DeliverQueued();
+    if (cTovaApp* app = cTovaApp::Get()) app->SettleScreens();
+}
+
 // Runs frames, each a frame's time on the scripted clock, without drawing
 // them: `frames` of them, or with `untilNewDay` until the game day changes
 // (false after `frames` frames without). The offline sound, if any, keeps
@@ -188,6 +197,7 @@ void AddRun(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
     const bool day = s.words[0] == "day";
     const int32_t frames = day ? 200000 : std::stoi(s.words[0]);
     p.AddEvent([line, day, frames, &run] {
+        TakeTheLinesBefore();
         if (!RunUndrawn(frames, day, run)) {
             std::cerr << "script:" << line << (day ? ": day did not pass\n" : ": no game to play\n");
             run.Fail();

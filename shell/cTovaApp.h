@@ -104,6 +104,11 @@ public:
     bool Init() override;
     bool Shutdown() override;
     bool Tick() override;
+    // Opens or ends the screen the player's last input asked for (a lot
+    // chosen on the neighbourhood, the neighbourhood from a lot); nothing
+    // while a box is up. Each frame does it first; frames a script runs
+    // without drawing do it too, so they play on the screen asked for.
+    void SettleScreens();
     int DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) override;
     bool RestrictsConsole() override { return false; }
     bool PostRun() override;

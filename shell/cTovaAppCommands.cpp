@@ -453,6 +453,16 @@ void cTovaApp::PaceStartupFrame() {
     mLastStartupFrame = std::chrono::steady_clock::now();
 }
 
+void cTovaApp::SettleScreens() {
+    // Under a box the screens stay as they are: one opened now would cover
+    // it, one ended would leave its question with nothing under it.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr && mgr->GetModal() != nullptr) return;
+    if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
+    // Leaving a lot returns to the neighbourhood.
+    else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
+}
+
 bool cTovaApp::Tick() {
     if (const char* request = platform::TakeTerminationSignal()) {
         EndOnRequest(request);
@@ -466,14 +476,7 @@ bool cTovaApp::Tick() {
         return true;
     }
     if (mbStartingUp && mbThreadedLoading) PaceStartupFrame();
-    // Under a box the screens stay as they are: one opened now would cover
-    // it, one ended would leave its question with nothing under it.
-    cGZWinMgrW95* mgr = GZWinMgr();
-    if (!mgr || mgr->GetModal() == nullptr) {
-        if (mpNeighborhood && mpNeighborhood->GetResult() != cWinNeighborhood::kNoResult) EndNeighborhoodScreen();
-        // Leaving a lot returns to the neighbourhood.
-        else if (!mbStartingUp && mnLot == 0 && !mpNeighborhood && mbNeighborhoodOpens) OpenNeighborhoodScreen();
-    }
+    SettleScreens();
     if (mbStartingUp || !mpGameView) return true;
     if (!mNewObjectsMessage.empty() && !mpNeighborhood) ShowNewObjects();
     mpState->RunTimers(false);

@@ -1,6 +1,7 @@
 // The player's input path as a script reaches it, headless and in a window:
-// the keys come back to the lot after the console line closes, and the
-// game is held under a box.
+// the keys come back to the lot after the console line closes, the game is
+// held under a box, a run after a click plays on what the click chose, and
+// a scripted key types its letter.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,53 @@ TEST_F(TovaInputProgram, TheGameIsHeldUnderABox) {
     EXPECT_NE(states[1], states[0]) << "the game runs before the box\n" << run.out;
     EXPECT_EQ(states[4], states[2]) << run.out;
     EXPECT_EQ(states[5], states[3]) << run.out;
+}
+
+// A click on a lot, then `run`: the run plays on the lot from its first
+// frame, as many game ticks as the same run on a lot the game started on.
+TEST_F(TovaInputProgram, ARunAfterAPressPlaysOnTheLotChosen) {
+    for (const bool inWindow : {false, true}) {
+        SCOPED_TRACE(inWindow ? "in a window" : "headless");
+        const tova_test::ProgramRun chosen =
+            Play(inWindow, "answer 2\nticks 5\npress lot5\nrun 300\nprint lot\nprint simticks\n");
+        ASSERT_EQ(chosen.code, 0) << chosen.err;
+        const tova_test::ProgramRun started =
+            Play(inWindow, "print simticks\nrun 300\nprint lot\nprint simticks\n", {"-house:5"});
+        ASSERT_EQ(started.code, 0) << started.err;
+        const std::vector<std::string> after = States(chosen.out), alone = States(started.out);
+        ASSERT_EQ(after.size(), 2u) << chosen.out;
+        ASSERT_EQ(alone.size(), 3u) << started.out;
+        EXPECT_EQ(after[0], "state lot 5") << chosen.out;
+        EXPECT_EQ(alone[1], "state lot 5") << started.out;
+        const std::string prefix = "state simticks ";
+        ASSERT_EQ(alone[0], prefix + "0") << started.out;
+        ASSERT_EQ(after[1].rfind(prefix, 0), 0u) << chosen.out;
+        EXPECT_GT(std::stoi(alone[2].substr(prefix.size())), 1) << started.out;
+        EXPECT_EQ(after[1], alone[2]) << "the run after the press played as many ticks\n"
+                                      << chosen.out << started.out;
+    }
+}
+
+// `key x` and `key z` page build mode's wallpapers and a buy category, as
+// a player's press of the key does: the key goes down with the letter it types.
+TEST_F(TovaInputProgram, TheXAndZKeysPageTheBuildAndBuyPanels) {
+    for (const bool inWindow : {false, true}) {
+        SCOPED_TRACE(inWindow ? "in a window" : "headless");
+        const tova_test::ProgramRun run =
+            Play(inWindow,
+                 "ticks 5\nkey f3\nticks 3\npress tool73\nticks 3\nprint builditems\nkey x\nticks 3\n"
+                 "print builditems\nkey z\nticks 3\nprint builditems\nkey f2\nticks 3\npress cat7\nticks 3\n"
+                 "print buy\nkey x\nticks 3\nprint buy\nkey z\nticks 3\nprint buy\n",
+                 {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> states = States(run.out);
+        ASSERT_EQ(states.size(), 6u) << run.out;
+        EXPECT_NE(states[1], states[0]) << "x shows the next page\n" << run.out;
+        EXPECT_EQ(states[2], states[0]) << "z shows the first again\n" << run.out;
+        EXPECT_EQ(states[3], "state buy 7 0") << run.out;
+        EXPECT_EQ(states[4], "state buy 7 1") << run.out;
+        EXPECT_EQ(states[5], "state buy 7 0") << run.out;
+    }
 }
 
 }  // namespace

@@ -41,6 +41,21 @@ uint32_t InputKeyOfName(const std::string& raw) {
     return 0;
 }
 
+std::string InputKeyText(uint32_t key, bool shift) {
+    if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(shift ? key : key - 'A' + 'a'));
+    if (key >= '0' && key <= '9') return std::string(1, shift ? ")!@#$%^&*("[key - '0'] : static_cast<char>(key));
+    if (key == 32) return " ";
+    // The punctuation keys: ; = , - . / ` and [ \ ] '.
+    static const std::map<uint32_t, std::pair<char, char>> punctuation = {
+        {186, {';', ':'}}, {187, {'=', '+'}}, {188, {',', '<'}}, {189, {'-', '_'}}, {190, {'.', '>'}},
+        {191, {'/', '?'}}, {192, {'`', '~'}}, {219, {'[', '{'}}, {220, {'\\', '|'}}, {221, {']', '}'}},
+        {222, {'\'', '"'}},
+    };
+    if (auto it = punctuation.find(key); it != punctuation.end())
+        return std::string(1, shift ? it->second.second : it->second.first);
+    return "";
+}
+
 bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, std::string& error,
                       const InputScriptVerbs& extraVerbs) {
     std::istringstream in(text);

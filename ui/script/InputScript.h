@@ -34,6 +34,13 @@ using InputScriptVerbs = std::map<std::string, std::function<std::string(const s
 // number); 0 when unknown.
 uint32_t InputKeyOfName(const std::string& name);
 
+// The character a press of the virtual key types on the game's keyboard
+// layout, Shift held or not: letters, digits, the space bar and the
+// punctuation keys; "" for a key that types none (the function keys,
+// arrows, modifiers) or one whose press the window system turns into a
+// character of its own (Enter, Tab, Backspace, Escape).
+std::string InputKeyText(uint32_t key, bool shift);
+
 // Parses the script; false with "script:LINE: MESSAGE" in `error`.
 bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, std::string& error,
                       const InputScriptVerbs& extraVerbs = {});

@@ -52,10 +52,21 @@ void InputScriptPlayer::Add(const InputStep& s) {
             }
             AddEvent([&host, s] { host.SimulateMouseButton(1, false, s.x1, s.y1); });
             break;
-        case InputStep::Key:
-            if (s.press >= 0) AddEvent([&host, s] { host.SimulateKey(s.key, true); });
+        case InputStep::Key: {
+            // A key goes down with the character it types, as the window
+            // system sends a player's press; with Ctrl or Alt held it types
+            // none (Ctrl+letter is the translator's own control character).
+            auto held = [this](uint32_t key) -> bool& { return mHeldModifiers[key - kShift]; };
+            if ((s.key == kShift || s.key == kCtrl || s.key == kAlt) && s.press != 0) held(s.key) = s.press > 0;
+            const std::string typed = held(kCtrl) || held(kAlt) ? "" : InputKeyText(s.key, held(kShift));
+            if (s.press >= 0)
+                AddEvent([&host, s, typed] {
+                    host.SimulateKey(s.key, true);
+                    if (!typed.empty()) host.SimulateText(typed);
+                });
             if (s.press <= 0) AddEvent([&host, s] { host.SimulateKey(s.key, false); });
             break;
+        }
         case InputStep::Char:
         case InputStep::Commit: AddEvent([&host, s] { host.SimulateText(s.text); }); break;
         case InputStep::Compose: {

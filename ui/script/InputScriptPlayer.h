@@ -70,6 +70,9 @@ private:
     std::vector<Step> mActions;
     size_t mNext = 0;
     std::vector<Action> mPendingPrints;
+    // Shift, Ctrl and Alt as the steps added so far leave them.
+    static constexpr uint32_t kShift = 16, kCtrl = 17, kAlt = 18;
+    bool mHeldModifiers[3] = {false, false, false};
     bool mbStarted = false;
     bool mbQuitting = false;
 };
