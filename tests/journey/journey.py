@@ -49,8 +49,14 @@ class Shot:
 
     def differing(self, other, box):
         """How many pixels of the box differ from the other capture's."""
-        mine, theirs = self.region(box), other.region(box)
-        return sum(1 for i in range(0, len(mine), 3) if mine[i:i + 3] != theirs[i:i + 3])
+        left, top, right, bottom = box
+        n = 0
+        for y in range(top, bottom):
+            at = (y * self.width + left) * 3
+            mine, theirs = self.rgb[at:at + (right - left) * 3], other.rgb[at:at + (right - left) * 3]
+            if mine != theirs:  # rows alike are passed over whole
+                n += sum(1 for i in range(0, len(mine), 3) if mine[i:i + 3] != theirs[i:i + 3])
+        return n
 
     def count(self, colour, box, tolerance=8):
         left, top, right, bottom = box
@@ -326,6 +332,35 @@ def run_journey(steps, keep_folder):
     return 0
 
 
+def run_watched(steps, keep_folder, games, display, seconds):
+    """Runs the journey's steps under a watchdog that fails it after
+    `seconds`, whatever it waits on; then ends the games and the display."""
+    def overdue(*_):
+        raise JourneyFailed("the journey took more than %d s" % seconds)
+
+    signal.signal(signal.SIGALRM, overdue)
+    signal.alarm(seconds)
+    try:
+        return run_journey(steps, keep_folder)
+    finally:
+        signal.alarm(0)
+        for g in games:
+            g.stop()
+        display.close()
+
+
+def copy_cut_short(starter, root, name, size):
+    """A copy of the starter data root with the file `name` (a path under the
+    root) cut to its first `size` bytes; those bytes."""
+    shutil.copytree(starter, root, symlinks=True)
+    path = os.path.join(root, name)
+    with open(path, "rb") as f:
+        cut = f.read(size)
+    with open(path, "wb") as f:
+        f.write(cut)
+    return cut
+
+
 # --- what the game's screens look like ---------------------------------------
 
 BOX_TITLE = (0, 0, 82)        # a message box's title bar
@@ -353,10 +388,19 @@ def find_box(shot):
     if len(rows) < 8:
         return None
     top, title_bottom = rows[0], rows[-1]
-    # The buttons: the lowest rows under the title with runs of button green.
+    title = [r for r in shot.runs(BOX_TITLE, top, tolerance=4) if r[0] <= x < r[1]]
+    if not title:
+        return None
+    # The box's face goes down beside the title's left end to the box's
+    # bottom; the screen's own buttons under it are not the box's.
+    edge, bottom = title[0][0] - 4, title_bottom + 1
+    while bottom < shot.height and near(shot.pixel(edge, bottom), BOX_FACE, 8):
+        bottom += 1
+    # The buttons: the lowest rows of the box with runs of button green.
     buttons = []
-    for y in range(shot.height - 1, title_bottom, -1):
-        runs = [r for r in shot.runs((BUTTON, BUTTON_LIT), y, tolerance=6) if r[1] - r[0] >= 40]
+    for y in range(bottom - 1, title_bottom, -1):
+        runs = [r for r in shot.runs((BUTTON, BUTTON_LIT), y, left=title[0][0], right=title[0][1], tolerance=6)
+                if r[1] - r[0] >= 40]
         if runs:
             for left, right in runs:
                 upper = y
@@ -365,7 +409,6 @@ def find_box(shot):
                     upper -= 1
                 buttons.append((left, upper, right, y + 1))
             break
-    title = [r for r in shot.runs(BOX_TITLE, top, tolerance=4) if r[0] <= x < r[1]]
-    if not buttons or not title:
+    if not buttons:
         return None
     return Box((title[0][0], top, title[0][1], title_bottom + 1), buttons)

@@ -13,12 +13,12 @@ not, 77 (skipped) only when no X server can be started.
 
 import os
 import shutil
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (SKIP, Display, Game, JourneyFailed, find_box, near, run_journey, say)  # noqa: E402
+from journey import (SKIP, Display, Game, JourneyFailed, copy_cut_short, find_box, near, run_watched,  # noqa: E402
+                     say)
 
 WATCHDOG_S = 170
 
@@ -70,13 +70,9 @@ def main():
         return SKIP
     log = os.path.join(work, "game.log")
     damaged_root, root = os.path.join(work, "damaged-root"), os.path.join(work, "root")
-    shutil.copytree(starter, damaged_root, symlinks=True)
+    cut = copy_cut_short(starter, damaged_root, os.path.join("UserData", "Neighborhood.iff"), 3000)
     shutil.copytree(starter, root, symlinks=True)
     hood = os.path.join(damaged_root, "UserData", "Neighborhood.iff")
-    with open(hood, "rb") as f:
-        cut = f.read(3000)
-    with open(hood, "wb") as f:
-        f.write(cut)
     games = []
     seen = {}
 
@@ -247,20 +243,7 @@ def main():
         ("Yes saves and the game ends", yes_saves_and_quits),
         ("the game starts again with the room there", room_there_after_restart),
     ]
-    # The watchdog: a journey that has not ended by then fails, whatever it waits on.
-    def overdue(*_):
-        raise JourneyFailed("the journey took more than %d s" % WATCHDOG_S)
-
-    signal.signal(signal.SIGALRM, overdue)
-    signal.alarm(WATCHDOG_S)
-    try:
-        return run_journey(steps, work)
-    finally:
-        signal.alarm(0)
-        for g in games:
-            g.stop()
-        display.close()
-
+    return run_watched(steps, work, games, display, WATCHDOG_S)
 
 if __name__ == "__main__":
     sys.exit(main())
