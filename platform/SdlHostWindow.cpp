@@ -224,8 +224,22 @@ public:
             bordered_ = (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_BORDERLESS) == 0;
             const int display = std::max(0, Sdl().SDL_GetWindowDisplayIndex(window_));
             SDL_DisplayMode mode{};
-            switched_ = GameModeToSwitchTo(display, mode) && Sdl().SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
-                        Sdl().SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+            SDL_Rect bounds{};
+            if (GameModeToSwitchTo(display, mode)) {
+                // Without a window manager nothing moves a full-screen
+                // window: it goes to the display's corner, where the switched
+                // display shows its picture, before the switch and again
+                // after it, which is where a renderer that makes the window
+                // anew puts it.
+                const bool placed = Sdl().SDL_GetDisplayBounds(display, &bounds) == 0;
+                if (placed) {
+                    Sdl().SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+                    Sdl().SDL_PumpEvents();
+                }
+                switched_ = Sdl().SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+                            Sdl().SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+                if (switched_ && placed) Sdl().SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            }
             if (!switched_) CoverDisplay(display);
         } else {
             if (switched_) Sdl().SDL_SetWindowFullscreen(window_, 0);

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libpng-dev libjpeg-dev   # the real window, input, cursors; PNG and JPEG files
   libsdl2-mixer-dev          # SDL_mixer as the mixer benchmark's baseline
   xvfb xauth xdotool         # trying the real window with no display attached; moving its real pointer
+  libxrandr2                 # the full-screen test lists a second display mode on Xvfb (tests/support/hold_display_mode.py)
   x11-apps imagemagick python3   # the real-input journey and the full-screen test: screen captures (xwd), reading them, its steps
   libzstd-dev                # the patch-engine stand-in of the update library
   libsdl2-ttf-dev fonts-comic-neue fonts-wqy-microhei fonts-tlwg-loma-ttf  # launcher captions: comic, CJK, Thai faces

@@ -1,8 +1,10 @@
-// Full screen on displays larger than the game's 800 x 600 (Xvfb lists only
-// its own size, so the picture is scaled to fit): the intro shows at its own
-// size in the middle of the display, the neighbourhood fills the display at
-// the game's shape, and a real pointer's click (xdotool, pressed and held
-// like a person's) on lot 1's picture opens lot 1.
+// Full screen on displays larger than the game's 800 x 600: where the
+// display lists only its own size the picture is scaled to fit; where it
+// also lists the game's mode the display is switched to it while the game
+// runs and back at exit. Either way the intro shows at its own size in the
+// middle of the display, the neighbourhood fills the display at the game's
+// shape, and a real pointer's click (xdotool, pressed and held like a
+// person's) on lot 1's picture opens lot 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +48,60 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Shell lines: wait (at most `tenths` tenths of a second) until `file` holds
+// a line starting with `start`; capture the display into `png`.
+std::string WaitForLine(const std::filesystem::path& file, const std::string& start, int tenths) {
+    return "for i in $(seq " + std::to_string(tenths) + "); do grep -q " + tova_test::ShellQuote("^" + start) + " " +
+           tova_test::ShellQuote(file.string()) + " 2>/dev/null && break; sleep 0.1; done";
+}
+std::string Capture(const std::filesystem::path& png) {
+    return "xwd -root | convert xwd:- " + tova_test::ShellQuote(png.string());
+}
+
+// Shell lines that start the game full screen in the background in the data
+// root, its script answering the new family's question, printing whether it
+// is full screen and waiting for the lot a click opens; capture the intro
+// three seconds after it starts and the neighbourhood a second after the
+// script starts into dir's intro.png and nhood.png; click at x, y like a
+// person; and wait for the game to end.
+std::string PlayAndClick(const std::filesystem::path& root, const std::filesystem::path& dir, int32_t x, int32_t y) {
+    const std::filesystem::path script = dir / "script.txt", out = dir / "out.txt";
+    std::ofstream(script) << "answer 4\nprint fullscreen\nchange lot 1000\nprint lot\n";
+    return "cd " + tova_test::ShellQuote(root.string()) + " && { " +
+           tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " --script " +
+           tova_test::ShellQuote(script.string()) + " > " + tova_test::ShellQuote(out.string()) +
+           " 2>/dev/null & } && game=$! && " + WaitForLine(out, "intro ", 600) + " && sleep 3 && " +
+           Capture(dir / "intro.png") + " && " + WaitForLine(out, "state fullscreen", 1200) + " && sleep 1 && " +
+           Capture(dir / "nhood.png") + " && xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           " && sleep 0.2 && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && wait $game";
+}
+
+// Runs shell lines inside an X server of its own at a display size.
+tova_test::ProgramRun InDisplay(const std::string& size, const std::string& inside, const tova_test::ScratchDir& dir) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+                                "'-screen 0 " + size + "x24' sh -c " + tova_test::ShellQuote(inside);
+    return tova_test::RunCommandLine(command, dir);
+}
+
+// The intro at its own 640 x 480 in the middle of a display capture.
+void ExpectTheIntroCentred(const std::filesystem::path& png, int32_t width, int32_t height) {
+    std::optional<platform::Image> intro = platform::ReadPngFile(png.string());
+    ASSERT_TRUE(intro) << png;
+    ASSERT_EQ(intro->width, width);
+    ASSERT_EQ(intro->height, height);
+    const Box movie = LitBox(*intro);
+    EXPECT_EQ(std::vector<int32_t>({movie.left, movie.top, movie.right, movie.bottom}),
+              std::vector<int32_t>({(width - 640) / 2, (height - 480) / 2, (width + 640) / 2, (height + 480) / 2}));
+}
+
+bool HasTools() {
+    for (const char* tool : {"xvfb-run", "xdotool", "xwd", "convert", "python3"})
+        if (std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) != 0) return false;
+    return true;
+}
+
 TEST_F(TovaFullScreen, TheGameFillsLargerDisplaysAndARealClickOpensLotOne) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xwd", "convert"})
-        if (std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) != 0)
-            GTEST_SKIP() << tool << " is not installed";
+    if (!HasTools()) GTEST_SKIP() << "xvfb-run, xdotool, xwd, convert or python3 is not installed";
     // Lot 1's picture on the neighbourhood, in the game's 800 x 600.
     constexpr int32_t kLotX = 70, kLotY = 220;
     const struct {
@@ -63,43 +115,14 @@ TEST_F(TovaFullScreen, TheGameFillsLargerDisplaysAndARealClickOpensLotOne) {
         const double scale = std::min(d.width / 800.0, d.height / 600.0);
         const int32_t left = int32_t((d.width - 800 * scale) / 2), top = int32_t((d.height - 600 * scale) / 2);
         const int32_t clickX = left + int32_t(kLotX * scale), clickY = top + int32_t(kLotY * scale);
-        const std::filesystem::path dir = mScratch / size, script = dir / "script.txt", out = dir / "out.txt";
+        const std::filesystem::path dir = mScratch / size;
         std::filesystem::create_directories(dir);
-        // The new family's question is answered as it comes; the script
-        // waits for the lot the click opens.
-        std::ofstream(script) << "answer 4\nprint fullscreen\nchange lot 1000\nprint lot\n";
-        // Inside the display: the game in the background; the intro captured
-        // three seconds after it starts, the neighbourhood a second after the
-        // script starts, then the click.
-        const std::string q = tova_test::ShellQuote(dir.string());
-        const std::string inside =
-            "cd " + tova_test::ShellQuote(DataRootInUse().string()) + " && { " +
-            tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " --script " +
-            tova_test::ShellQuote(script.string()) + " > " + tova_test::ShellQuote(out.string()) +
-            " 2>/dev/null & } && game=$! && "
-            "for i in $(seq 600); do grep -q '^intro ' " + q + "/out.txt 2>/dev/null && break; sleep 0.1; done && "
-            "sleep 3 && xwd -root | convert xwd:- " + q + "/intro.png && "
-            "for i in $(seq 1200); do grep -q 'state fullscreen' " + q + "/out.txt && break; sleep 0.1; done && "
-            "sleep 1 && xwd -root | convert xwd:- " + q + "/nhood.png && "
-            "xdotool mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) +
-            " && sleep 0.2 && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && "
-            "wait $game";
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
-                                    size + "x24' sh -c " + tova_test::ShellQuote(inside);
-        const tova_test::ProgramRun run = tova_test::RunCommandLine(command, mScratch);
-        const std::string shown = ReadText(out);
+        const tova_test::ProgramRun run = InDisplay(size, PlayAndClick(DataRootInUse(), dir, clickX, clickY), mScratch);
+        const std::string shown = ReadText(dir / "out.txt");
         ASSERT_EQ(run.code, 0) << run.err << shown;
         EXPECT_NE(shown.find("state fullscreen 1\n"), std::string::npos) << shown;
         EXPECT_NE(shown.find("state lot 1\n"), std::string::npos) << "the click opened lot 1\n" << shown;
-
-        // The intro at its own 640 x 480 in the middle of the display.
-        std::optional<platform::Image> intro = platform::ReadPngFile((dir / "intro.png").string());
-        ASSERT_TRUE(intro);
-        ASSERT_EQ(intro->width, d.width);
-        const Box movie = LitBox(*intro);
-        EXPECT_EQ(std::vector<int32_t>({movie.left, movie.top, movie.right, movie.bottom}),
-                  std::vector<int32_t>({(d.width - 640) / 2, (d.height - 480) / 2, (d.width + 640) / 2,
-                                        (d.height + 480) / 2}));
+        ExpectTheIntroCentred(dir / "intro.png", d.width, d.height);
         // The neighbourhood fills the display at the game's shape.
         std::optional<platform::Image> hood = platform::ReadPngFile((dir / "nhood.png").string());
         ASSERT_TRUE(hood);
@@ -109,6 +132,42 @@ TEST_F(TovaFullScreen, TheGameFillsLargerDisplaysAndARealClickOpensLotOne) {
         EXPECT_NEAR(picture.right, d.width - left, 2);
         EXPECT_NEAR(picture.bottom, d.height - top, 2);
     }
+}
+
+// Xvfb at 1024 x 768 that also lists 800 x 600 (a mode a helper holds):
+// full screen switches the display to the game's mode, so the game's
+// picture is the whole display, pixel for pixel; the intro is in its middle
+// and a click at a picture's own point opens lot 1; the display is back at
+// 1024 x 768 once the game has ended.
+TEST_F(TovaFullScreen, TheDisplaySwitchesToTheGamesModeAndBackAtExit) {
+    if (!HasTools()) GTEST_SKIP() << "xvfb-run, xdotool, xwd, convert or python3 is not installed";
+    const std::filesystem::path dir = mScratch / "switch", held = dir / "held.txt";
+    std::filesystem::create_directories(dir);
+    const std::string inside =
+        "python3 " + tova_test::ShellQuote(std::string(TOVA_SOURCE_DIR) + "/tests/support/hold_display_mode.py") +
+        " 800x600 > " + tova_test::ShellQuote(held.string()) + " & holder=$! && " + WaitForLine(held, "listed", 300) +
+        " && " + Capture(dir / "before.png") + " && " + PlayAndClick(DataRootInUse(), dir, 70, 220) +
+        "; code=$? && " + Capture(dir / "after.png") + " && kill $holder && exit $code";
+    const tova_test::ProgramRun run = InDisplay("1024x768", inside, mScratch);
+    const std::string shown = ReadText(dir / "out.txt");
+    ASSERT_EQ(ReadText(held), "listed 800x600\n") << run.err;
+    ASSERT_EQ(run.code, 0) << run.err << shown;
+    EXPECT_NE(shown.find("state fullscreen 1\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("state lot 1\n"), std::string::npos) << "the click opened lot 1\n" << shown;
+    // The display before, during and after the game.
+    std::optional<platform::Image> before = platform::ReadPngFile((dir / "before.png").string()),
+                                   hood = platform::ReadPngFile((dir / "nhood.png").string()),
+                                   after = platform::ReadPngFile((dir / "after.png").string());
+    ASSERT_TRUE(before && hood && after);
+    EXPECT_EQ(std::vector<int32_t>({before->width, before->height}), std::vector<int32_t>({1024, 768}));
+    ExpectTheIntroCentred(dir / "intro.png", 800, 600);
+    ASSERT_EQ(std::vector<int32_t>({hood->width, hood->height}), std::vector<int32_t>({800, 600}));
+    const Box picture = LitBox(*hood);
+    EXPECT_EQ(std::vector<int32_t>({picture.left, picture.top, picture.right, picture.bottom}),
+              std::vector<int32_t>({0, 0, 800, 600}))
+        << "the game's picture is the whole display";
+    EXPECT_EQ(std::vector<int32_t>({after->width, after->height}), std::vector<int32_t>({1024, 768}))
+        << "the display's own mode again after the game";
 }
 
 }  // namespace
