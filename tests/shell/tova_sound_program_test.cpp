@@ -385,6 +385,22 @@ std::vector<double> MusicOf(const std::filesystem::path& path) {
                                  wav.samples.size() / 2 / wav.format.channels, wav.format.channels);
 }
 
+// A recording of a mode's music held to the tune it should be, the
+// neighbourhood's nhood.wav or live mode's live.wav, against the other: the
+// best correlation at any point of each loop. Compared, not held to a fixed
+// match: on a busy machine the device may drop periods, which lowers the
+// match with the very tune heard.
+void ExpectTheTuneHeard(const std::vector<double>& heard, bool neighbourhood, const std::filesystem::path& root,
+                        const std::string& where) {
+    ASSERT_GT(heard.size(), 22050u * 3) << where << ": three seconds recorded";
+    const std::filesystem::path music = root / "Music" / "Modes";
+    const double withNhood = audio_measure::PeakLoopCorrelation(heard, MusicOf(music / "Nhood" / "nhood.wav"));
+    const double withLive = audio_measure::PeakLoopCorrelation(heard, MusicOf(music / "Live" / "live.wav"));
+    const double own = neighbourhood ? withNhood : withLive, other = neighbourhood ? withLive : withNhood;
+    EXPECT_GT(own, other + 0.25) << where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
+    EXPECT_LT(other, 0.5) << where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
+}
+
 // In a real window with the sound device recorded, the neighbourhood is
 // heard playing its own music from the start (the loading music gone) and
 // again when the player comes back to it from a lot, and the lot between
@@ -413,8 +429,6 @@ TEST_F(TovaSound, TheNeighbourhoodPlaysItsOwnMusicFromTheStartAndBackFromALot) {
     EXPECT_EQ(Values(run.out, "lot"), (std::vector<std::string>{"5", "0"})) << run.out;
     const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
     ASSERT_EQ(played.size(), kStartReadings + 5) << run.out;
-    const std::filesystem::path music = DataRootInUse() / "Music" / "Modes";
-    const std::vector<double> nhood = MusicOf(music / "Nhood" / "nhood.wav"), live = MusicOf(music / "Live" / "live.wav");
     const struct {
         const char* where;
         size_t from;
@@ -423,16 +437,33 @@ TEST_F(TovaSound, TheNeighbourhoodPlaysItsOwnMusicFromTheStartAndBackFromALot) {
     } stretches[] = {{"the neighbourhood from the start", quiet, true, kStartReadings},
                      {"lot 5", kStartReadings + 1, false, kStartReadings + 2},
                      {"the neighbourhood back from the lot", kStartReadings + 3, true, kStartReadings + 4}};
-    for (const auto& s : stretches) {
-        const std::vector<double> heard = Stretch(recorded.samples, played[s.from], played[s.to]);
-        ASSERT_GT(heard.size(), 22050u * 3) << s.where << ": three seconds recorded";
-        const double withNhood = audio_measure::PeakLoopCorrelation(heard, nhood);
-        const double withLive = audio_measure::PeakLoopCorrelation(heard, live);
-        const double own = s.neighbourhood ? withNhood : withLive, other = s.neighbourhood ? withLive : withNhood;
-        // Compared, not held to a fixed match: on a busy machine the device
-        // may drop periods, which lowers the match with the very tune heard.
-        EXPECT_GT(own, other + 0.25) << s.where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
-        EXPECT_LT(other, 0.5) << s.where << ": against nhood.wav " << withNhood << ", live.wav " << withLive;
-    }
+    for (const auto& s : stretches)
+        ExpectTheTuneHeard(Stretch(recorded.samples, played[s.from], played[s.to]), s.neighbourhood, DataRootInUse(),
+                           s.where);
 }
+
+// Full screen, the intro played and not skipped (SDL's offscreen video: a
+// real window the intro shows in), the neighbourhood heard once the intro
+// and the loading music are over plays its own music, not live mode's.
+TEST_F(TovaSound, AfterTheIntroTheNeighbourhoodPlaysItsOwnMusic) {
+    constexpr size_t kReadings = 6;
+    std::string script = "answer 4\nlisten 9\n";
+    for (size_t i = 0; i < kReadings; ++i) script += "listen 2\nprint loadmusic\nprint audioplayed\n";
+    script += "listen 3\nprint audioplayed\nprint lot\n";
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script, "");
+    const tova_test::ProgramRun& run = recorded.run;
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.out.find("intro \"./Music/tova.wve\" 640 480\n"), std::string::npos) << "the intro played\n" << run.out;
+    EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"0"}) << run.out;
+    const std::vector<std::string> loading = Values(run.out, "loadmusic");
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
+    ASSERT_EQ(loading.size(), kReadings) << run.out;
+    ASSERT_EQ(played.size(), kReadings + 1) << run.out;
+    size_t quiet = 0;
+    while (quiet < kReadings && loading[quiet] != "0") ++quiet;
+    ASSERT_LT(quiet, kReadings) << "the loading music ends\n" << run.out;
+    ExpectTheTuneHeard(Stretch(recorded.samples, played[quiet], played[kReadings]), true, DataRootInUse(),
+                       "the neighbourhood after the intro");
+}
+
 }  // namespace
