@@ -228,8 +228,9 @@ void cDDDTovaView::UpdateActionIcons() {
         for (cActionIcon* icon : mActiveIcons) icon->Hide();
         return;
     }
-    for (cActionIcon* icon : mActiveIcons)
-        if (!icon->IsSliding()) icon->Hide();
+    // An icon that stays is left shown: hiding and showing it again every
+    // frame would have the whole view drawn anew each time. Those whose
+    // action left are hidden below.
     const std::vector<iMainViewGame::QueuedIcon> queue = mGame.SelectedPersonQueue();
     std::vector<cActionIcon*> matched;
     for (size_t i = 0; i < queue.size(); ++i) {

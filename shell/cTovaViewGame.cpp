@@ -109,8 +109,14 @@ std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() cons
             ? mpPeople->IndexOfGuid(static_cast<int32_t>(person->GetDefinition()->GetGUID()))
             : -1;
     if (index >= 0) mpPeople->GetActionIcons(index, pictures);
-    for (int32_t n = 0; n < person->QueuedCount(); ++n) {
-        tova::QueuedAction* action = person->GetQueuedAction(n);
+    // The player's order being carried out leads, so that an order taken
+    // stays in sight until it is done; what the person chose for itself
+    // shows no icon.
+    std::vector<tova::QueuedAction*> actions;
+    if (person->CurrentAction().HasTarget() && (person->CurrentAction().flags & tova::kActionPlayerOrder))
+        actions.push_back(&person->CurrentAction());
+    for (int32_t n = 0; n < person->QueuedCount(); ++n) actions.push_back(person->GetQueuedAction(n));
+    for (tova::QueuedAction* action : actions) {
         if (action == nullptr) continue;
         QueuedIcon icon;
         icon.actionId = static_cast<int32_t>(action->serial);

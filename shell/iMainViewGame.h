@@ -70,7 +70,8 @@ public:
     // The options into the neighbourhood's options file.
     virtual void SaveOptions() {}
 
-    // The selected person's queued actions, first to last (empty without one).
+    // The selected person's running action when the player ordered it,
+    // then its queued actions, first to last (empty without one).
     struct QueuedIcon {
         int32_t actionId = 0;
         int32_t personId = 0;

@@ -33,6 +33,8 @@ enum : uint32_t {
   kActionRunningName = 0x40,
   kActionNameChanged = 0x80,
   kActionCancelled = 0x100,
+  // Chosen by the player from the pie menu: dropped later, the person says why.
+  kActionPlayerOrder = 0x200,
 };
 
 class QueuedAction {

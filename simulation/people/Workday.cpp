@@ -83,6 +83,13 @@ void Workday::GoToWork(ObjectModule& module, cXPerson& person) {
   // The car pool's horn wakes a sleeper; whatever they were doing ends and
   // nobody waits on them while they are gone.
   person.MotiveRef(kMotiveSleepState) = 0;
+  // The orders waiting go with the person: the player is told once.
+  for (int32_t n = 0; n < person.QueuedCount(); ++n) {
+    if (person.GetQueuedAction(n)->flags & kActionPlayerOrder) {
+      person.TellOrderDropped(*person.GetQueuedAction(n), cXPerson::kDropAway);
+      break;
+    }
+  }
   cXPerson::TellPersonsObjectGone(module, person);
   person.SetKeptOutOfWorld(true);
   person.Reset(0);

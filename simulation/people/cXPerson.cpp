@@ -310,7 +310,10 @@ void cXPerson::ResetFor(cXObject* object) {
   if (object != nullptr) {
     for (int32_t n = QueuedCount() - 1; n >= 0; --n) {
       const QueuedAction& a = *GetQueuedAction(n);
-      if (a.target == id || a.icon == id) RemoveQueued(n);
+      if (a.target != id && a.icon != id) continue;
+      const QueuedAction gone = a;
+      RemoveQueued(n);
+      TellOrderDropped(gone, kDropGone);
     }
     if (previous_.target == id) {
       previous_ = QueuedAction();

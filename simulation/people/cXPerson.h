@@ -196,6 +196,16 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
     kPushQueueFull,      // as many actions wait as the queue holds
   };
   PushRefusal WhyPushRefused(const QueuedAction& action) const;
+  // Why a waiting order of the player's left the queue undone; the
+  // numbers are its message's in the person's table of order failures.
+  enum DropReason : int32_t {
+    kDropNotNow = 6,    // it could not be done when its turn came
+    kDropPressing = 7,  // something more pressing took its place
+    kDropGone = 8,      // its object went away
+    kDropAway = 9,      // the person left the lot (work, school)
+  };
+  // Tells the player in a message, for an action the player ordered.
+  void TellOrderDropped(const QueuedAction& action, DropReason why);
   bool CancelAction(uint32_t serial);
   // A need at its worst counts only when it fell there while the running
   // action ran: one already there was weighed when the action was chosen,

@@ -143,7 +143,10 @@ int32_t PersonPrimitives::IdleForInput(cXPerson& p, TreeStackFrame& frame, TreeN
   QueuedAction action = p.TakeHeadAction();
   ObjectModule* module = p.GetModule();
   cXObject* target = module != nullptr && action.target != 0 ? module->GetObjectById(action.target) : nullptr;
-  if (target == nullptr) return kPrimYield;
+  if (target == nullptr) {
+    p.TellOrderDropped(action, cXPerson::kDropGone);
+    return kPrimYield;
+  }
   uint32_t flags = 0;
   {
     InteractionList list(p, target, false);
@@ -165,6 +168,7 @@ int32_t PersonPrimitives::IdleForInput(cXPerson& p, TreeStackFrame& frame, TreeN
     return kPrimAgain;
   }
   p.TellTargetRemoved(action);
+  p.TellOrderDropped(action, cXPerson::kDropNotNow);
   return kPrimYield;
 }
 

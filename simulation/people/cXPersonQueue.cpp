@@ -1,9 +1,12 @@
 // The person's action queue: pushing, cancelling, interrupting, starting
 // and stepping aside.
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/TreeTableData.h"
+#include "simulation/ObjectDialog.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/InteractionList.h"
 #include "simulation/people/PeopleHost.h"
@@ -16,6 +19,9 @@ namespace {
 constexpr int32_t kEntryImmediate = 0x4;
 constexpr int32_t kEntryRepeatable = 0x8;
 constexpr float kMotiveDesperate = -99;
+// The person's own tree that says why an order failed: its file holds the
+// texts of every such message.
+constexpr uint16_t kSayWhyTree = 4108;
 
 // The immediate action running anywhere, and its person.
 QueuedAction* immediateAction = nullptr;
@@ -116,7 +122,13 @@ bool cXPerson::PushAction(const QueuedAction& pushed) {
   if (!(action.flags & kActionAtHead)) {
     int32_t place = QueuedCount();
     while (place > 0 && GetQueuedAction(place - 1)->priority < action.priority) --place;
-    while (QueuedCount() > place) RemoveQueued(QueuedCount() - 1);
+    std::optional<QueuedAction> order;
+    while (QueuedCount() > place) {
+      if (GetQueuedAction(QueuedCount() - 1)->flags & kActionPlayerOrder) order = *GetQueuedAction(QueuedCount() - 1);
+      RemoveQueued(QueuedCount() - 1);
+    }
+    // One message for the player's orders that gave way, naming the first.
+    if (order) TellOrderDropped(*order, kDropPressing);
     if (immediatePerson == this && immediateAction != nullptr && (action.flags & kActionRunningName)) {
       action.name = immediateAction->name;
     }
@@ -128,6 +140,20 @@ bool cXPerson::PushAction(const QueuedAction& pushed) {
   if (QueuedCount() >= kQueueSize) return false;
   Slot(--head_) = std::move(action);
   return true;
+}
+
+void cXPerson::TellOrderDropped(const QueuedAction& action, DropReason why) {
+  ObjectModule* module = GetModule();
+  if (!(action.flags & kActionPlayerOrder) || module == nullptr || GetBehavior() == nullptr) return;
+  // Told as the walk's failure is: a message titled with the person's name
+  // that lets the day go on, with the picture of what the order was for.
+  TreeStackFrame frame{};
+  frame.treeId = kSayWhyTree;
+  frame.stackObject = module->GetObjectById(action.target) != nullptr ? action.target : int16_t{0};
+  frame.behavior = GetBehavior();
+  constexpr uint8_t kGoesOn = 1;  // the picture source 0: the stack object's
+  const std::array<uint8_t, 8> bytes = {0, 0, static_cast<uint8_t>(why), 0, 0, ObjectDialog::kMessage, 0, kGoesOn};
+  module->QueueDialog(ObjectDialog::FromRequest(*this, frame, bytes));
 }
 
 cXPerson::PushRefusal cXPerson::WhyPushRefused(const QueuedAction& pushed) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/MessageBoxShown.h"
 #include "support/TovaWindowScriptTest.h"
 
 namespace {
@@ -74,17 +75,7 @@ TEST_P(TovaOrderFailure, AnOrderWhoseWayIsShutSaysWhy) {
         // pale letters on it and a green button.
         const std::optional<platform::Image> image = platform::ReadPngFile(png);
         ASSERT_TRUE(image);
-        int grey = 0, pale = 0, green = 0;
-        for (int y = 240; y < 360; ++y)
-            for (int x = 270; x < 530; ++x) {
-                const uint8_t* p = image->At(x, y);
-                if (p[0] > 170 && p[0] < 210 && std::abs(p[0] - p[1]) < 4 && std::abs(p[1] - p[2]) < 4) ++grey;
-                if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++pale;
-                if (p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
-            }
-        EXPECT_GT(grey, 260 * 120 / 2) << "the box";
-        EXPECT_GT(pale, 100) << "its letters";
-        EXPECT_GT(green, 500) << "its button";
+        EXPECT_TRUE(tova_test::MessageBoxShown(*image));
     }
 
     // Read (its button pressed), the day goes on.

@@ -75,8 +75,8 @@ TEST_P(TovaOrderRefusal, AnOrderTheSamePersonRefusesShowsWhy) {
 
 // An order waiting behind another shows its icon along the top of the
 // view: a picture of what it is done with, on the frame's light ground with
-// nothing of the key colour round it. On lot 1 the sofa is sat on and the
-// bed (a larger object, its head on tile (9, 4)) waits.
+// nothing of the key colour round it. On lot 1 the sofa is sat on (its icon
+// first) and the bed (a larger object, its head on tile (9, 4)) waits.
 TEST_P(TovaOrderRefusal, AWaitingOrdersIconPicturesItsObject) {
     const std::string png = (mScratch / "queued.png").string();
     const tova_test::ProgramRun run =
@@ -87,10 +87,10 @@ TEST_P(TovaOrderRefusal, AWaitingOrdersIconPicturesItsObject) {
     ASSERT_EQ(StateValues(run.out, "queue"), std::vector<std::string>{"\"Sleep\""});
     std::optional<platform::Image> frame = platform::ReadPngFile(png);
     ASSERT_TRUE(frame);
-    // The first icon's cell, at (32, 32), 45 pixels a side.
+    // The second icon's cell, at (82, 32), 45 pixels a side.
     int key = 0, empty = 0, drawn = 0;
     for (int y = 36; y < 73; ++y)
-        for (int x = 36; x < 73; ++x) {
+        for (int x = 86; x < 123; ++x) {
             const uint8_t* p = frame->At(x, y);
             key += p[0] > 100 && p[1] < 50 && p[2] > 100 && std::abs(p[0] - p[2]) < 40;
             empty += p[0] == 40 && p[1] == 40 && p[2] == 40;

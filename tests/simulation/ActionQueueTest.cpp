@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PersonFixture.h"
+#include "simulation/ObjectDialog.h"
 
 namespace tova_test {
 namespace {
@@ -36,6 +37,33 @@ TEST_F(ActionQueue, ALowerPriorityDropsWhatWaitsBehindItsPlace) {
   EXPECT_EQ(p->GetQueuedAction(2)->target, things[4]->GetId());
   EXPECT_EQ(p->GetQueuedAction(3), nullptr);
   EXPECT_EQ(p->GetQueuedAction(-1), nullptr);
+}
+
+// The player's orders that give way are told of in one message of the
+// person's; what the person queued for itself goes unsaid.
+TEST_F(ActionQueue, ThePlayersOrdersGivingWayAreToldOfOnce) {
+  auto order = [&](cXObject& thing, int32_t priority) {
+    QueuedAction a = ActionOn(*p, thing, 1, priority);
+    a.flags |= kActionPlayerOrder;
+    return a;
+  };
+  const auto& dialogs = p->GetModule()->PendingDialogs();
+  const size_t before = dialogs.size();
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[0], 1, 60)));
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[1], 1, 2)));
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[2], 1, 50)));
+  EXPECT_EQ(dialogs.size(), before) << "only the person's own choice gave way";
+  ASSERT_TRUE(p->PushAction(order(*things[3], 50)));
+  ASSERT_TRUE(p->PushAction(order(*things[4], 50)));
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *things[5], 1, 100)));
+  EXPECT_EQ(QueuedPriorities(*p), (std::vector<int32_t>{100}));
+  ASSERT_EQ(dialogs.size(), before + 1);
+  EXPECT_EQ(dialogs.back()->GetAsker(), p);
+  // Started or cancelled by the player, an order is not dropped.
+  ASSERT_TRUE(p->PushAction(order(*things[6], 100)));
+  ASSERT_TRUE(p->CancelAction(p->GetQueuedAction(1)->serial));
+  p->SetCurrentAction(p->TakeHeadAction());
+  EXPECT_EQ(dialogs.size(), before + 1);
 }
 
 TEST_F(ActionQueue, SerialNumbersAreUniqueAndSkipZeroWhenTheCounterWraps) {

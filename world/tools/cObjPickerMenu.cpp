@@ -268,7 +268,10 @@ bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
     cXObject* actorObject = record ? Object(record->actor) : nullptr;
     cXPerson* actor = actorObject != nullptr && actorObject->IsPerson() ? static_cast<cXPerson*>(actorObject) : nullptr;
     // Numbered first, so that the queue's copy and the view's notice agree.
-    if (actor != nullptr) record->AssignSerial();
+    if (actor != nullptr) {
+        record->AssignSerial();
+        record->flags |= kActionPlayerOrder;
+    }
     if (actor != nullptr && actor->PushAction(*record)) {
         const uint32_t serial = record->serial;
         int32_t x = 0, y = 0;

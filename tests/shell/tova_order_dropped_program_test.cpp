@@ -1,0 +1,95 @@
+// The player's orders stay in sight: the one being carried out keeps its
+// icon at the head of the queue, and one the person drops when its turn
+// comes says why in a message titled with the person's name. Lot 1 (the
+// Smiths): the fireplace on tile (2, 5), the fridge on (3, 3). Played
+// headless and again in a real window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PngFile.h"
+#include "support/MessageBoxShown.h"
+#include "support/TovaWindowScriptTest.h"
+
+namespace {
+
+using tova_test::StateValues;
+
+class TovaOrderDropped : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The menu of the object on tile X, Y, and its first entry chosen.
+    static std::string Order(int x, int y) {
+        const std::string tile = std::to_string(x) + " " + std::to_string(y);
+        return "tilemove " + tile + "\nticks 2\ntileclick " + tile + "\nticks 2\nprint pie\npress pie0\nticks 2\n";
+    }
+    // The pixels of icon cell n (0 the first, at (32, 32), 45 a side, 50
+    // apart) that are pictured: neither the empty cell's grey nor the lawn.
+    static int Pictured(const platform::Image& image, int n) {
+        int pictured = 0;
+        for (int y = 36; y < 73; ++y)
+            for (int x = 36 + 50 * n; x < 73 + 50 * n; ++x) {
+                const uint8_t* p = image.At(x, y);
+                const bool empty = p[0] == 40 && p[1] == 40 && p[2] == 40;
+                const bool lawn = p[1] >= p[2] + 30 && p[1] + 10 >= p[0] && p[0] < 160;
+                pictured += !empty && !lawn;
+            }
+        return pictured;
+    }
+};
+
+// The fire lit, then a snack, then the fire again: by the third order's turn
+// the fire burns, so it cannot be lit; the person drops it and says so.
+TEST_P(TovaOrderDropped, AnOrderThatCannotBeDoneWhenItsTurnComesSaysWhy) {
+    const std::string png = (mScratch / "dropped.png").string();
+    const std::string script = "ticks 5\n" + Order(2, 5) + Order(3, 3) + Order(2, 5) +
+                               "print queue\nrun 5000\nticks 5\nprint queue\nprint errors\n";
+    const tova_test::ProgramRun run = Play(GetParam(), script, {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(StateValues(run.out, "pie"),
+              (std::vector<std::string>{"\"Light the fire\"", "\"Have a snack\" \"Have a meal\"", "\"Light the fire\""}));
+    const std::vector<std::string> queues = StateValues(run.out, "queue");
+    ASSERT_EQ(queues.size(), 2u) << run.out;
+    EXPECT_EQ(queues[0], "\"Have a snack\" \"Light the fire\"") << "taken, and the first begun";
+    EXPECT_EQ(queues[1].find("Light the fire"), std::string::npos) << "dropped";
+    EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
+    if (!GetParam()) {
+        EXPECT_NE(run.out.find("dialog \"Ann\" buttons 2 message \"Ann can't do that with the Brick Fireplace now, so "
+                               "the order is dropped.\"\n"),
+                  std::string::npos)
+            << run.out;
+        return;
+    }
+    // In the window the message stands in the middle of the frame: a grey
+    // box, pale letters on it and a green button.
+    const std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+}
+
+// An order taken keeps its icon while it is carried out: the fire being lit
+// heads the queue's icons, the snack waiting beside it once its icon has
+// flown there from the menu.
+TEST_P(TovaOrderDropped, TheOrderBeingCarriedOutKeepsItsIcon) {
+    const std::string png = (mScratch / "running.png").string();
+    const tova_test::ProgramRun run =
+        Play(GetParam(), "ticks 5\n" + Order(2, 5) + Order(3, 3) + "ticks 80\nprint action\nprint queue\n",
+             {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(StateValues(run.out, "action"), std::vector<std::string>{"\"Brick Fireplace\" \"Light the fire\""});
+    EXPECT_EQ(StateValues(run.out, "queue"), std::vector<std::string>{"\"Have a snack\""});
+    const std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_GT(Pictured(*image, 0), 600) << "the fireplace's icon, running";
+    EXPECT_GT(Pictured(*image, 1), 600) << "the fridge's icon, waiting";
+    EXPECT_LT(Pictured(*image, 2), 50) << "nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, TovaOrderDropped, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("InARealWindow") : std::string("Headless");
+                         });
+
+}  // namespace
