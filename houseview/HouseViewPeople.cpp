@@ -161,15 +161,11 @@ void HouseViewPeople::Attach(HouseViewer* viewer) {
 }
 
 void HouseViewPeople::InstallRoofs(std::function<void()> invalidate) {
-  // Roof meshes belong to the device that made them: the factory goes
-  // with a change of device.
-  if (mRoofsInstalled && GetRoofContext().device == mRoofDevice.get()) {
-    DeleteRoofMeshFactory();
-    SetRoofContext({});
-  }
+  // Roof meshes belong to the device that made them: a change of device
+  // takes the factory with it (the roof's slope and texture stay chosen).
+  if (mRoofsInstalled && GetRoofContext().device == mRoofDevice.get()) SetRoofContext({});
   mRoofsInstalled = false;
   if (!invalidate || mRoofDevice == nullptr) return;
-  if (GetRoofContext().device != nullptr) DeleteRoofMeshFactory();
   // The roof takes its textures from the roof-texture folder, as the
   // roof panel lists them.
   SetRoofContext({mRoofDevice.get(), mRoot + GetDataDirName(kRoofTextureDir), std::move(invalidate)});

@@ -20,6 +20,7 @@
 #include "windows/cWinPeople.h"
 #include "windows/cWinMemView.h"
 #include "windows/cWinPictureInPicture.h"
+#include "windows/cWinRoofPanel.h"
 #include "windows/cWinProductButton.h"
 #include "windows/cTutorialIcon.h"
 #include "windows/cWinViewControl.h"
@@ -94,6 +95,15 @@ void AddSubPanelWindows(cTovaApp& app, shell::cTovaSubPanels& panels, NamedWindo
             if (cGZWin* button = arch->GetToolButton(i))
                 out.emplace_back("tool" + std::to_string(windows::cWinArch::kToolPictures[static_cast<size_t>(i)]),
                                  button);
+        // The roof tool's items are the textures its page shows, in the
+        // order `print builditems` lists them (before the hidden item buttons,
+        // which would take the names first).
+        if (const windows::cWinRoofPanel* roof = arch->GetRoofPanel(); roof != nullptr && roof->IsVisibleUpward()) {
+            int32_t shown = 0;
+            for (int32_t i = 0; i < roof->GetTextureCount(); ++i)
+                if (cGZWinBtn* button = roof->GetTextureButton(i); button != nullptr && button->IsVisibleUpward())
+                    out.emplace_back("build" + std::to_string(shown++), button);
+        }
         for (int32_t i = 0; i < arch->GetItemsPerPage(); ++i)
             if (cGZWin* button = arch->GetItemButton(i)) out.emplace_back("build" + std::to_string(i), button);
         // "undo" and "redo": the panel's history buttons.

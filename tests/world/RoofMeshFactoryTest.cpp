@@ -207,6 +207,40 @@ TEST_F(RoofSettings, TextureChangesRebuildWithTheSlope) {
     EXPECT_EQ(device.meshes.back()->options, std::vector<int32_t>{2});
 }
 
+// A lot's saved roof may be applied before the view's device is there, and
+// the view may change devices: the choice waits for the next factory. The
+// lot's end forgets it.
+TEST_F(RoofSettings, TheChosenRoofWaitsForADeviceAndOutlivesAChangeOfDevice) {
+    SetRoofContext({});
+    EXPECT_TRUE(SetRoofSlope(1.0f));
+    EXPECT_TRUE(SetRoofTexture("shingle"));
+    EXPECT_EQ(GetRoofMeshFactory(), nullptr);
+    EXPECT_EQ(GetRoofTexture(), "shingle") << "a save meanwhile writes the choice";
+    EXPECT_FLOAT_EQ(GetRoofSlope(), 1.0f);
+
+    SetRoofContext({&device, "roofs", {}});
+    ASSERT_TRUE(EnsureRoofMeshFactory());
+    EXPECT_EQ(GetRoofTexture(), "shingle");
+    EXPECT_FLOAT_EQ(GetRoofSlope(), 1.0f);
+
+    RecordingDevice3D other;
+    other.textures.available = device.textures.available;
+    SetRoofContext({&other, "roofs", {}});
+    EXPECT_EQ(GetRoofMeshFactory(), nullptr) << "the old device's meshes go with it";
+    ASSERT_TRUE(EnsureRoofMeshFactory());
+    EXPECT_EQ(GetRoofTexture(), "shingle");
+    EXPECT_FLOAT_EQ(GetRoofSlope(), 1.0f);
+    GetRoofMeshFactory()->GetMeshForKey(3);
+    EXPECT_EQ(other.meshes.size(), 1u) << "the new factory draws on the new device";
+
+    DeleteRoofMeshFactory();
+    EXPECT_EQ(GetRoofTexture(), "");
+    SetRoofContext({&device, "roofs", {}});
+    ASSERT_TRUE(EnsureRoofMeshFactory());
+    EXPECT_EQ(GetRoofTexture(), "r1_") << "the next lot starts from the first roof";
+    EXPECT_FLOAT_EQ(GetRoofSlope(), 0.6f);
+}
+
 TEST_F(RoofSettings, TheLastRoofLayerTakesTheFactory) {
     const int before = cRoofLayer::LiveLayers();
     {

@@ -1,6 +1,7 @@
 #include "world/roofs/cRoofMeshFactory.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -128,12 +129,23 @@ RoofContext gContext;
 std::unique_ptr<cRoofMeshFactory> gFactory;
 constexpr float kNoFactorySlope = 0.5f;
 
+// The slope and texture chosen while no factory could be made (no device
+// yet, or the device changing): the next factory takes them.
+struct RoofStyle {
+    float slope;
+    std::string texture;
+};
+std::optional<RoofStyle> gWaiting;
+
 // Rebuilds the factory with a slope and texture; without a device none is
-// made. Redraws the whole view either way.
+// made and the two wait for one. Redraws the whole view either way.
 void Rebuild(float slope, const std::string& texture) {
     gFactory.reset();
+    gWaiting.reset();
     if (gContext.device)
         gFactory = std::make_unique<cRoofMeshFactory>(*gContext.device, slope, texture, gContext.textureFolder);
+    else
+        gWaiting = RoofStyle{slope, texture};
     if (gContext.invalidateView) gContext.invalidateView();
 }
 
@@ -200,35 +212,56 @@ void cRoofMeshFactory::SetOption(int32_t value) {
         if (mesh) mesh->SetOption(value);
 }
 
-void SetRoofContext(const RoofContext& context) { gContext = context; }
+void SetRoofContext(const RoofContext& context) {
+    // Meshes belong to the device that made them: a new device takes a new
+    // factory, with the roof's slope and texture as they were chosen.
+    if (gFactory && context.device != gContext.device) {
+        gWaiting = RoofStyle{gFactory->GetSlope(), gFactory->GetTexture()};
+        gFactory.reset();
+    }
+    gContext = context;
+}
 const RoofContext& GetRoofContext() { return gContext; }
 cRoofMeshFactory* GetRoofMeshFactory() { return gFactory.get(); }
 
 bool EnsureRoofMeshFactory() {
-    if (!gFactory && gContext.device)
-        gFactory = std::make_unique<cRoofMeshFactory>(*gContext.device, cRoofMeshFactory::kFirstSlope,
-                                                      cRoofMeshFactory::kFallbackTexture, gContext.textureFolder);
+    if (!gFactory && gContext.device) {
+        const RoofStyle style = gWaiting.value_or(
+            RoofStyle{cRoofMeshFactory::kFirstSlope, cRoofMeshFactory::kFallbackTexture});
+        gFactory = std::make_unique<cRoofMeshFactory>(*gContext.device, style.slope, style.texture,
+                                                      gContext.textureFolder);
+        gWaiting.reset();
+    }
     return gFactory != nullptr;
 }
 
-void DeleteRoofMeshFactory() { gFactory.reset(); }
+void DeleteRoofMeshFactory() {
+    gFactory.reset();
+    gWaiting.reset();
+}
 
 bool SetRoofSlope(float slope) {
     const float value = slope > 0 ? std::fmin(slope, 2.0f) : 0.5f;
     if (gFactory && std::fabs(gFactory->GetSlope() - value) <= 1e-6f) return false;
-    Rebuild(value, gFactory ? gFactory->GetTexture() : std::string());
+    Rebuild(value, GetRoofTexture());
     return true;
 }
 
-float GetRoofSlope() { return gFactory ? gFactory->GetSlope() : kNoFactorySlope; }
+float GetRoofSlope() {
+    if (gFactory) return gFactory->GetSlope();
+    return gWaiting ? gWaiting->slope : kNoFactorySlope;
+}
 
 bool SetRoofTexture(const std::string& name) {
     if (gFactory && gFactory->GetTexture() == name) return false;
-    Rebuild(gFactory ? gFactory->GetSlope() : kNoFactorySlope, name);
+    Rebuild(GetRoofSlope(), name);
     return true;
 }
 
-std::string GetRoofTexture() { return gFactory ? gFactory->GetTexture() : std::string(); }
+std::string GetRoofTexture() {
+    if (gFactory) return gFactory->GetTexture();
+    return gWaiting ? gWaiting->texture : std::string();
+}
 
 void SetRoofMeshOption(int32_t value) {
     if (gFactory) gFactory->SetOption(value);

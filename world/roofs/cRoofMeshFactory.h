@@ -63,7 +63,8 @@ private:
 
 // The program-wide roof settings. The roof context names the 3D device, the
 // texture folder and how to redraw the whole view; without a device no
-// factory is made.
+// factory is made, and a slope or texture set meanwhile waits for the next
+// factory, as does the factory's own when the context's device changes.
 struct RoofContext {
     iDevice3D* device = nullptr;
     std::string textureFolder;
@@ -73,9 +74,10 @@ void SetRoofContext(const RoofContext& context);
 const RoofContext& GetRoofContext();
 // The factory, or null before the first roof was drawn.
 cRoofMeshFactory* GetRoofMeshFactory();
-// Makes the factory when there is none (slope 0.6, texture "r1_"); false
-// without a device.
+// Makes the factory when there is none (with the waiting slope and
+// texture, else slope 0.6, texture "r1_"); false without a device.
 bool EnsureRoofMeshFactory();
+// The factory and any waiting slope and texture go: the lot's roofs are over.
 void DeleteRoofMeshFactory();
 // True when the slope changed: at most 2, 0.5 for zero or less.
 bool SetRoofSlope(float slope);
