@@ -66,15 +66,7 @@ bool HouseRoofPass::Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView
   const cRZRect rect{std::max(given.left, 0), std::max(given.top, 0), std::min(given.right, width),
                      std::min(given.bottom, height)};
   if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
-  if (!mColour || mColour->Width() != width || mColour->Height() != height) {
-    mColour = platform::Surface::Create(width, height, platform::PixelLayout::Rgb565);
-    mDepth = platform::Surface::Create(width, height, platform::PixelLayout::Depth16);
-    if (!mColour || !mDepth) {
-      mColour.reset();
-      mDepth.reset();
-      return false;
-    }
-  }
+  if (!HouseViewPeople::SizeTargets(mColour, mDepth, width, height)) return false;
   const size_t bytes = static_cast<size_t>(rect.right - rect.left) * 2;
   // The walls' tops meet the eaves at all but the same depth, and a wall's
   // sprite depth near its top comes out up to most of a tile nearer than

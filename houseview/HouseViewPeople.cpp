@@ -205,6 +205,17 @@ bool HouseViewPeople::DrawInto(platform::Surface& colour, platform::Surface& dep
   return sized;
 }
 
+bool HouseViewPeople::SizeTargets(std::unique_ptr<platform::Surface>& colour,
+                                  std::unique_ptr<platform::Surface>& depth, int32_t width, int32_t height) {
+  if (colour && depth && colour->Width() == width && colour->Height() == height) return true;
+  colour = platform::Surface::Create(width, height, platform::PixelLayout::Rgb565);
+  depth = platform::Surface::Create(width, height, platform::PixelLayout::Depth16);
+  if (colour && depth) return true;
+  colour.reset();
+  depth.reset();
+  return false;
+}
+
 Transform HouseViewPeople::PeopleToDevice() const {
   // Undo the view's turn of the people's frame, then exchange x and z.
   const float turn = mViewer != nullptr ? static_cast<float>(mViewer->GetRotation()) * kPeoplePi * 0.5f : 0.0f;
@@ -340,11 +351,13 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
   if (!IsReady()) return false;
   // The people follow whichever view draws them.
   if (mViewer != &viewer) Attach(&viewer);
-  // The device's picture is the view's size, row for row.
-  const size_t size = static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
-  if (viewer.Width() != mWidth || viewer.Height() != mHeight || colour.size() != size || depth.size() != size ||
-      fromColour.size() != size || fromDepth.size() != size)
+  const size_t size = static_cast<size_t>(viewer.Width()) * static_cast<size_t>(std::max(viewer.Height(), 0));
+  if (colour.size() != size || depth.size() != size || fromColour.size() != size || fromDepth.size() != size)
     return false;
+  // A picture of another size than the device's is drawn apart, when the
+  // view asks for its people there.
+  const bool apart = viewer.Width() != mWidth || viewer.Height() != mHeight;
+  if (apart && (mainPass || !viewer.DrawsPeopleApart())) return false;
   const int32_t level = mViewer->TopDrawnLevel();
   std::vector<std::pair<int32_t, cXPerson*>> people;
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
@@ -355,6 +368,11 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
   }
   if (people.empty()) return false;
   std::stable_sort(people.begin(), people.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (apart) {
+    if (!RenderApart(people, fromColour, fromDepth, colour, depth)) return false;
+    drawn = static_cast<int32_t>(people.size());
+    return true;
+  }
 
   PlaceCamera();
   for (const auto& [key, person] : people) PlacePerson(*person);
@@ -397,6 +415,36 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
     std::copy(fromColour.begin() + at(0, box.bottom), fromColour.end(), colour.begin() + at(0, box.bottom));
     std::copy(fromDepth.begin() + at(0, box.bottom), fromDepth.end(), depth.begin() + at(0, box.bottom));
   }
+  return true;
+}
+
+bool HouseViewPeople::RenderApart(const PeopleInOrder& people, const std::vector<uint16_t>& fromColour,
+                                  const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
+                                  std::vector<uint16_t>& depth) {
+  if (mViewer == nullptr) return false;
+  const int32_t width = mViewer->Width(), height = mViewer->Height();
+  if (width <= 0 || height <= 0 || !SizeTargets(mApartColour, mApartDepth, width, height)) return false;
+  auto* colourBits = reinterpret_cast<uint16_t*>(mApartColour->Pixels());
+  auto* depthBits = reinterpret_cast<uint16_t*>(mApartDepth->Pixels());
+  PeopleCopyRows(fromColour.data(), width, colourBits, mApartColour->PitchBytes() / 2, width, height);
+  PeopleCopyRows(fromDepth.data(), width, depthBits, mApartDepth->PitchBytes() / 2, width, height);
+  const bool lent = DrawInto(*mApartColour, *mApartDepth, [&](cAnimDeviceSub& device) {
+    device.PlaceCameraForView(mViewer->GetZoom(), mViewer->ScrollX(), mViewer->ScrollY(), mViewer->GetRotation());
+    for (const auto& [key, person] : people) PlacePerson(*person);
+    Viewport3D& viewport = *device.GetViewport();
+    if (viewport.BeginScene(true) != 0) return;
+    viewport.PushTransform(PeopleToDevice());
+    for (const auto& [key, person] : people) DrawPerson(*person);
+    viewport.PopTransform();
+    viewport.EndScene();
+    // The rig's lights go with the lent picture: the device takes its own
+    // back after.
+    viewport.RemoveAllLights();
+  });
+  if (mRig != nullptr) mRig->Reapply();
+  if (!lent) return false;
+  PeopleCopyRows(colourBits, mApartColour->PitchBytes() / 2, colour.data(), width, width, height);
+  PeopleCopyRows(depthBits, mApartDepth->PitchBytes() / 2, depth.data(), width, width, height);
   return true;
 }
 

@@ -99,6 +99,10 @@ class HouseViewPeople : public PersonView {
   // into the target.
   bool DrawInto(platform::Surface& colour, platform::Surface& depth,
                 const std::function<void(cAnimDeviceSub& device)>& draw);
+  // A colour and depth target for DrawInto of the size, kept when they have
+  // it already; false (both gone) when they cannot be made.
+  static bool SizeTargets(std::unique_ptr<platform::Surface>& colour, std::unique_ptr<platform::Surface>& depth,
+                          int32_t width, int32_t height);
   HouseViewer* Viewer() const { return mViewer; }
   // Told the storey the view went to as it followed a person there (up or
   // down the stairs, or newly selected), so that the storey the control
@@ -197,6 +201,12 @@ class HouseViewPeople : public PersonView {
   bool DrawPeopleIn(const platform::Rect& box, HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
                     const std::vector<uint16_t>& fromDepth, const PeopleInOrder& people, ObjectModule& module,
                     bool mainPass);
+  // The people pass over a picture of another size than the device's (the
+  // stalker camera's): the device lends its camera to that picture, placed
+  // for the view's zoom, scroll and turn as the picture is being drawn.
+  bool RenderApart(const PeopleInOrder& people, const std::vector<uint16_t>& fromColour,
+                   const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
+                   std::vector<uint16_t>& depth);
 
   std::string mRoot;
   int32_t mWidth = 0, mHeight = 0;
@@ -219,6 +229,9 @@ class HouseViewPeople : public PersonView {
   // The zoom, scroll and rotation the camera was last placed for (zoom 0:
   // not placed).
   mutable int32_t mPlaced[4] = {0, 0, 0, 0};
+  // The picture and depth the people are drawn into apart, kept for the
+  // next picture of the same size.
+  std::unique_ptr<platform::Surface> mApartColour, mApartDepth;
 };
 
 }  // namespace tova

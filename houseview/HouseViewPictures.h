@@ -37,6 +37,8 @@ struct HouseOffscreenRequest {
   // picture's middle on the level, raised by `lift` pixels.
   bool centreOnPoint = false;
   int32_t pointX = 0, pointY = 0, lift = 0;
+  // The lot's people are drawn too, whatever the picture's size.
+  bool people = false;
 };
 
 // The centre tile's screen point and the near edge's lift, both >> 2.

@@ -180,6 +180,9 @@ class HouseViewer : public XViewer, public iHouseView {
   const std::vector<uint16_t>& Picture() const { return mScreen; }
   const std::vector<uint16_t>& PictureDepth() const { return mScreenDepth; }
   int32_t Width() const { return mWidth; }
+  // The picture being drawn off the screen wants the people drawn into it
+  // though its size is not the screen's.
+  bool DrawsPeopleApart() const { return mOffscreenPass && mPeopleApart; }
   int32_t Height() const { return mHeight; }
   // The depth under a screen point; kFarDepth outside the picture.
   uint16_t ReadDepthAt(int32_t x, int32_t y) const;
@@ -658,6 +661,7 @@ class HouseViewer : public XViewer, public iHouseView {
   // Set while a picture is drawn off screen: no arrow, pop-up head or
   // shadow there; they belong to the view on the screen.
   bool mOffscreenPass = false;
+  bool mPeopleApart = false;
   std::function<void(std::vector<uint16_t>&, std::vector<uint16_t>&)> mPopupHead;
   ScreenRect mPopupShadow;
 };

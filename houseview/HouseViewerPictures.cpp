@@ -293,6 +293,13 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   const bool savedAntialias = gSpriteAntialias != 0;
   const cCutawaySet savedSet = mCutawaySet;
   const CutawayMask savedMask = mCutawayMask;
+  // A smooth scroll of the view's own (F7's, a right click's) goes on after
+  // the picture: the picture's frame must not take its step.
+  const ViewMotion savedMotion = mMotion;
+  const bool savedScrollMode = mScrollMode;
+  const int32_t savedPendingX = mPendingX, savedPendingY = mPendingY;
+  mMotion.Stop();
+  mScrollMode = false;
   PicturesLent own;
   own.width = mWidth;
   own.height = mHeight;
@@ -408,6 +415,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     mPicScrollY = mScrollY;
     InvalidateAll();
     mOffscreenPass = true;
+    mPeopleApart = request.people;
     Draw();
     // 8. Resampled by the scale.
     result = ResamplePicture(mScreen, width, height, request);
@@ -418,6 +426,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   // 9. Restored, the view's own pictures first; the render's are kept for
   // the next one.
   mOffscreenPass = false;
+  mPeopleApart = false;
   mOffscreen.swap(mScreen);
   mOffscreenDepth.swap(mScreenDepth);
   mOffscreenStatic.swap(mStatic);
@@ -446,6 +455,10 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
   mCutawayMask.SetLevelsChanged(true);
   mPicScrollX = own.picScrollX;
   mPicScrollY = own.picScrollY;
+  mMotion = savedMotion;
+  mScrollMode = savedScrollMode;
+  mPendingX = savedPendingX;
+  mPendingY = savedPendingY;
   // The walls' modes were the render's: the whole view is drawn again.
   InvalidateAll();
   return result;
@@ -547,26 +560,30 @@ bool HouseViewer::RenderWebPicture(const std::string& path, int32_t level, std::
 bool HouseViewer::RenderCameraView(HouseViewPicture& picture, TileLocation tile, int32_t zoom, int32_t lift) {
   if (picture.width <= 0 || picture.height <= 0 || mParts.world == nullptr) return false;
   zoom = std::clamp(zoom, 1, 3);
-  // The scroll that puts the tile's ground point `lift` pixels above the
-  // picture's middle at that zoom, with no scroll: (x - y) * step ...
+  // The scroll that puts the middle of the tile's ground `lift` pixels
+  // below the picture's middle at that zoom (the camera looks at the
+  // person's body, not their feet), with no scroll: (x - y) * step ...
   const int32_t stepX = 8 << zoom, stepY = 4 << zoom;
   const uint32_t corners = mParts.world->IsInsideGrid(tile.x, tile.y) ? mParts.world->GetAltitudeCorners(tile) : 0;
   const int32_t ground = static_cast<int32_t>((corners >> 8) & 0xFF) << (zoom + 1);
+  const int32_t storey = std::clamp<int32_t>(tile.level, 1, 2);
   HouseOffscreenRequest request;
   request.width = picture.width;
   request.height = picture.height;
   request.rotation = mRotation;
   request.zoom = zoom;
-  request.level = mLevel;
+  // The tile's storey is drawn, whichever the view shows.
+  request.level = std::max(mLevel, storey);
   request.scrollX = picture.width / 2 - (tile.x - tile.y) * stepX;
-  request.scrollY = picture.height / 2 - lift - (tile.x + tile.y + 1) * stepY + ground +
-                    ZBufferLookup::GetStoreyHeight(zoom) * (mLevel - 1);
+  request.scrollY = picture.height / 2 + lift - (tile.x + tile.y + 1) * stepY + ground +
+                    ZBufferLookup::GetStoreyHeight(zoom) * (storey - 1);
   request.key = static_cast<uint16_t>(BackgroundColour());
   // The camera's picture is of the person: the walls in front of their
   // place are cut away, as the view's cutaway cuts them under the pointer.
   request.cutaway = true;
   request.cutX = picture.width / 2;
-  request.cutY = picture.height / 2 - lift;
+  request.cutY = picture.height / 2 + lift;
+  request.people = true;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);

@@ -1,0 +1,103 @@
+// The stalker camera's picture is of the person followed: on lot 5 a
+// person sent to the toilet in the bathroom, behind the house's front
+// walls, followed with F7 (the pointer on them in cutaway) and taken with
+// F8, is in the picture whole, at the zoom the view shows. The same picture
+// taken with the people switched off (console `genable people off`, after
+// F7) tells which pixels are the person's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "houseview/ImageFiles.h"
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+struct ZoomCase {
+  int zoomIns;  // zoom steps in after following, from the lot's first zoom 1
+};
+
+class StalkerCameraInGame : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<ZoomCase> {
+ protected:
+  struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB
+  };
+
+  // The first person walks to the toilet (10, 8) and sits; paused, in
+  // cutaway, the pointer on them, F7 follows them and F8 takes the picture.
+  Picture Take(bool people) {
+    std::string script =
+        "ticks 5\ntileclick 10 8\nticks 5\npress pie0\nrun 1700\nchar p\nticks 3\npress cutaway\nticks 3\n"
+        "print action\nprint persontile\nmove 431 246\nticks 5\nkey f7\nticks 100\n";
+    for (int i = 0; i < GetParam().zoomIns; ++i) script += "press zoomin\nticks 5\n";
+    if (!people) script += "console genable people off\nticks 2\n";
+    script += "key f8\nticks 2\n";
+    const std::filesystem::path file = DataRootInUse() / "TovaWebCam.jpg";
+    std::filesystem::remove(file);
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:5", "-freewill", "off"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("state action \"Toilet\" \"Use\"\nstate persontile 10 8 1\n"), std::string::npos)
+        << "the person sits in the bathroom\n"
+        << run.out;
+    EXPECT_EQ(run.out.find("box \"Please put the cursor"), std::string::npos) << run.out;
+    Picture picture;
+    int32_t extra = 0;
+    picture.pixels = tova::ReadImageFile(file.string(), picture.width, picture.height, extra);
+    return picture;
+  }
+};
+
+TEST_P(StalkerCameraInGame, F8TakesThePersonWholeWithTheWallsInFrontCut) {
+  const Picture with = Take(true);
+  const Picture without = Take(false);
+  ASSERT_EQ(with.width, 320);
+  ASSERT_EQ(with.height, 240);
+  ASSERT_EQ(without.width, with.width);
+  ASSERT_EQ(without.height, with.height);
+
+  // The person's pixels: where the two pictures differ by more than the
+  // files' compression does.
+  int left = with.width, top = with.height, right = -1, bottom = -1, count = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      const uint32_t a = with.pixels[static_cast<size_t>(y) * with.width + x];
+      const uint32_t b = without.pixels[static_cast<size_t>(y) * with.width + x];
+      int most = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      if (most <= 64) continue;
+      ++count;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+    }
+  // A seated person and their shadow are some 200 pixels at zoom 1, near
+  // 4000 at zoom 3; hidden behind the front walls they would be none.
+  SCOPED_TRACE("the person's pixels: " + std::to_string(count) + " in " + std::to_string(left) + " " +
+               std::to_string(top) + " " + std::to_string(right) + " " + std::to_string(bottom));
+  const int least = GetParam().zoomIns == 0 ? 100 : 2000;
+  EXPECT_GT(count, least) << "the person shows in the picture";
+  // Whole: clear of the picture's edges, around its middle.
+  EXPECT_GT(left, 0);
+  EXPECT_GT(top, 0);
+  EXPECT_LT(right, with.width - 1);
+  EXPECT_LT(bottom, with.height - 1);
+  EXPECT_LT(left, with.width / 2);
+  EXPECT_GT(right, with.width / 2);
+  EXPECT_LT(top, with.height / 2);
+  EXPECT_GT(bottom, with.height / 2 - 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, StalkerCameraInGame, ::testing::Values(ZoomCase{0}, ZoomCase{2}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& info) {
+                           return "Zoom" + std::to_string(1 + info.param.zoomIns);
+                         });
+
+}  // namespace
