@@ -42,12 +42,18 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
 void HouseViewer::SetRotation(int32_t rotation, bool force) {
   rotation = std::clamp(rotation, 0, 3);
   if (rotation == mRotation && !force) return;
-  StopAtScrollReached();
   // The tile at the centre stays there (a centre off the lot gives way to
   // the lot's middle): turned back to the unturned lot, then into the new
-  // rotation.
-  TileLocation unturned = GetCenterTile().Rotate(-mRotation);
-  if (mTurnCentre.x >= 0 && mTurnScrollX == mScrollX && mTurnScrollY == mScrollY && mTurnZoom == mZoom &&
+  // rotation. A smooth scroll under way (a right click's) is to centre its
+  // target's tile: the turn takes the view there at once.
+  const int32_t aimX = mMotion.IsActive() ? mMotion.TargetX() : mScrollX;
+  const int32_t aimY = mMotion.IsActive() ? mMotion.TargetY() : mScrollY;
+  TileLocation aimed = TileLocation::At(-1, -1, mLevel);
+  if (!ScreenToTile(mWidth / 2 + mScrollX - aimX, mHeight / 2 + mScrollY - aimY, mLevel, aimed))
+    aimed = TileLocation::At(-1, -1, mLevel);
+  StopAtScrollReached();
+  TileLocation unturned = aimed.Rotate(-mRotation);
+  if (mTurnCentre.x >= 0 && mTurnScrollX == aimX && mTurnScrollY == aimY && mTurnZoom == mZoom &&
       mTurnCentre.level == mLevel)
     unturned = mTurnCentre;
   const bool onLot = unturned.x >= 0;
