@@ -161,7 +161,10 @@ std::optional<iLotView::Tile> HouseViewerLotView::ScreenToTile(int32_t x, int32_
 }
 
 bool HouseViewerLotView::GetTileScreenRect(TileLocation viewTile, ScreenRect& out) const {
-    if (!mWorld->IsInsideGrid(viewTile.x, viewTile.y)) return false;
+    // View tiles of a turned view run past the lot's size: the lot's own
+    // tile says whether it lies on the lot.
+    const TileLocation at = mWorld->ViewToWorld(viewTile);
+    if (!mWorld->IsInsideGrid(at.x, at.y)) return false;
     // The diamond's box below its top corner, on the ground's height.
     int32_t x = 0, y = 0;
     mViewer->GroundTileToScreen(x, y, viewTile);
