@@ -101,6 +101,7 @@ void House::SetWorldSize(int32_t size) {
 
 void House::Reconstitute(ReconStream& stream, int32_t version) {
   if (version > 18) stream.SerializeString(text_);
+  const bool reading = stream.IsReading();
   if (version > 37) {
     for (Day& day : history_) {
       stream.SerializeLongs(&day.flagged, 1);
@@ -108,10 +109,16 @@ void House::Reconstitute(ReconStream& stream, int32_t version) {
     }
     stream.SerializeLongs(&todayFlagged_, 1);
     stream.SerializeLongs(&todayAll_, 1);
-  } else if (stream.IsReading()) {
+  } else if (reading) {
     for (Day& day : history_) day = {tuning_.layoutHistoryFill, tuning_.layoutHistoryFill};
     todayAll_ = todayFlagged_ = 0;
   }
+  if (!reading) return;
+  // Counts below zero, or bytes left over, are damage the record cannot
+  // be read past.
+  bool counted = todayAll_ >= 0 && todayFlagged_ >= 0;
+  for (const Day& day : history_) counted = counted && day.all >= 0 && day.flagged >= 0;
+  if (!counted || stream.Remaining() > 0) stream.Fail();
 }
 
 void House::ResetLayoutHistory() {
@@ -119,49 +126,82 @@ void House::ResetLayoutHistory() {
   todayAll_ = todayFlagged_ = 0;
 }
 
+int32_t House::RefuseLoad(int32_t status, std::string problem) {
+  Simulator().ResetState();
+  Objects().PrepareForLoad();
+  text_.clear();
+  ResetLayoutHistory();
+  loadProblem_ = std::move(problem);
+  return status != kResOK ? status : kResBadData;
+}
+
 int32_t House::Load(iResFile& file, int32_t* outVersion) {
+  loadProblem_.clear();
   if (!parts_) return kResBadData;
   iLotSimulator& sim = Simulator();
   sim.ResetState();
   // A file cut short would give up only the records before the cut.
   auto* iff = dynamic_cast<IFFResFile2*>(&file);
-  if (iff != nullptr && (iff->LostItsMap() || iff->ChainEnd() != iff->GetLength())) return kResBadData;
+  if (iff != nullptr && (iff->LostItsMap() || iff->ChainEnd() != iff->GetLength()))
+    return RefuseLoad(kResBadData, "The file is cut short or its records lie over each other.");
   int32_t version = 0;
   int32_t simStatus = sim.LoadState(file, 1, &version);
+  // Only the versioned record (id 1) says the version the others share.
+  const bool versioned = simStatus != kResNotFound;
   if (simStatus == kResNotFound) {
     version = 0;
     int32_t ignored = 0;
     simStatus = sim.LoadState(file, 0, &ignored);
   }
+  // Every record of a lot is written at the game's version: one newer is a
+  // later game's, one below 0 a damaged header, and neither is read on.
+  if (versioned && version > kGameSaveVersion)
+    return RefuseLoad(kResBadData, "Its clock record is of version " + std::to_string(version) +
+                                       ", and this game reads versions up to " + std::to_string(kGameSaveVersion) +
+                                       ".");
+  if (versioned && version < 0)
+    return RefuseLoad(kResBadData, "Its clock record's header is damaged (version " + std::to_string(version) + ").");
   // A record that is there but does not read whole has already written
   // part of itself over the simulator: the lot is refused, and nothing of
   // it stays behind.
-  if (simStatus != kResOK && simStatus != kResNotFound) {
-    sim.ResetState();
-    return kResBadData;
-  }
+  if (simStatus != kResOK && simStatus != kResNotFound)
+    return RefuseLoad(kResBadData, "Its clock record does not read whole.");
   bool found = simStatus == kResOK;
+  if (found) {
+    std::string damage = sim.FindDamage();
+    if (!damage.empty()) return RefuseLoad(kResBadData, std::move(damage));
+  }
   const int16_t size = sim.GetGlobal(kSimWorldSizeGlobal);
   SetWorldSize(size == 0 ? kDefaultSize : size);
+  if (World().GetSize() != (size == 0 ? kDefaultSize : size))
+    return RefuseLoad(kResBadData, "Its clock record is damaged: the lot is " + std::to_string(size) + " tiles wide.");
   text_.clear();
   SimpleReconObject<House> record(this, kTypeHOUS);
-  const int32_t houseStatus = ReconObject::LoadFromResFile(record, file, 1);
-  if (houseStatus != kResOK && houseStatus != kResNotFound) {
-    sim.ResetState();
-    text_.clear();
-    ResetLayoutHistory();
-    return kResBadData;
-  }
+  int32_t houseVersion = version;
+  const int32_t houseStatus = ReconObject::LoadFromResFile(record, file, 1, &houseVersion);
+  if (houseStatus != kResNotFound && versioned && houseVersion != version)
+    return RefuseLoad(kResBadData, "Its house record is of version " + std::to_string(houseVersion) +
+                                       ", its clock record of version " + std::to_string(version) + ".");
+  if (houseStatus != kResOK && houseStatus != kResNotFound)
+    return RefuseLoad(kResBadData, "Its house record does not read whole.");
   if (houseStatus == kResOK) found = true;
-  if (!found) return kResNotFound;
+  if (!found) {
+    loadProblem_ = "It holds no lot.";
+    return kResNotFound;
+  }
 
   World().MakeNoToolCurrent();
   sim.SetGlobal(kSimFamilyGlobal, 0);
   Objects().PrepareForLoad();
   int32_t status = World().LoadLayers(file, version);
-  if (status == kResOK) status = World().LoadPatterns(file);
-  if (status == kResOK) status = Objects().LoadObjects(file, version);
-  if (status != kResOK) return status;
+  if (status != kResOK) return RefuseLoad(status, "Its floor plan does not read whole.");
+  status = World().LoadPatterns(file);
+  if (status != kResOK) return RefuseLoad(status, "Its floor and wall patterns do not read whole.");
+  status = Objects().LoadObjects(file, version);
+  if (status != kResOK) {
+    const std::string problem = Objects().LoadProblem();
+    return RefuseLoad(status, problem.empty() ? "Its objects do not read whole." : problem);
+  }
 
   Broadcast(cmd::kHouseLoaded, reinterpret_cast<intptr_t>(&file));
   Broadcast(cmd::kRedrawAll, 0);

@@ -96,8 +96,12 @@ class House : public Commander {
 
   void SetWorldSize(int32_t size);
   // Reads a lot; 0, or a resource status when the file holds no lot (neither
-  // 'VUXI' nor 'HOUS') or its layers or objects cannot be read.
+  // 'VUXI' nor 'HOUS') or its layers or objects cannot be read, or a record
+  // holds what no game writes (its clock past 23:59, records of different
+  // versions, objects off the lot). A refused lot leaves the house empty,
+  // and LoadProblem says what is wrong.
   int32_t Load(iResFile& file, int32_t* outVersion);
+  const std::string& LoadProblem() const { return loadProblem_; }
   // Writes the lot at path, replacing the old file in one step: 0 or one of
   // the save results.
   int32_t Save(const std::string& lotPath);
@@ -135,6 +139,8 @@ class House : public Commander {
     int32_t flagged = 0;
   };
   int32_t WriteChunks(iResFile& file);
+  // Empties the house of what the refused lot left and keeps the reason.
+  int32_t RefuseLoad(int32_t status, std::string problem);
   void NewDay();
 
   Neighborhood* neighborhood_;
@@ -152,6 +158,7 @@ class House : public Commander {
   HouseTuning tuning_;
   std::ostream* debug_ = nullptr;
   Family* currentFamily_ = nullptr;
+  std::string loadProblem_;
 };
 
 }  // namespace tova

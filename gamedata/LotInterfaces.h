@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gamedata/ScreenRect.h"
@@ -179,6 +180,9 @@ class iLotObjects {
   virtual int32_t LoadObjects(iResFile&, int32_t /*version*/) { return 0; }
   virtual int32_t SaveObjects(iResFile&, int32_t /*version*/) { return 0; }
   virtual void PrepareForLoad() {}
+  // After LoadObjects failed: what in the objects' records is damaged, said
+  // for the player; empty when nothing more is known.
+  virtual std::string LoadProblem() const { return {}; }
   // After the world changed size: objects beyond it go.
   virtual void Regrid(int32_t /*size*/) {}
   virtual void Rescore(int32_t /*level*/) {}
@@ -234,6 +238,10 @@ class iLotSimulator {
   virtual int32_t SaveState(iResFile&, int16_t /*id*/, int32_t /*version*/) { return 0; }
   // Back to the start of a new game.
   virtual void ResetState() {}
+  // After LoadState: what in the state read no game could have written
+  // (a clock at 25:00, a negative tick count), said for the player; empty
+  // when nothing is.
+  virtual std::string FindDamage() const { return {}; }
   // Figures C (0), A (1) and B (2) of the lot's worth.
   virtual int32_t GetFigure(int32_t) const { return 0; }
   virtual void SetFigure(int32_t, int32_t) {}

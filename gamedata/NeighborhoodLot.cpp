@@ -52,8 +52,8 @@ int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   const int status = house_->Load(file, &version);
   imported = file.CountResources(kExportInfoChunk) > 0;
   file.Close();
-  if (status == kResNotFound) lotProblem_ = "It holds no lot.";
-  else if (status != 0) lotProblem_ = "Its records do not read whole.";
+  if (status != 0)
+    lotProblem_ = house_->LoadProblem().empty() ? "Its records do not read whole." : house_->LoadProblem();
   return status;
 }
 

@@ -273,7 +273,10 @@ void ObjectModule::TrimToLot(int32_t size) {
 }
 
 void ObjectModule::PlaceAllObjects(int32_t version) {
-  for (cXObject* o = first_; o != nullptr; o = o->GetNext()) o->PlaceAtCurrentLocation(version);
+  // A tool's cursor an older save wrote never stands in a world cell; it
+  // is dropped once the lot is read.
+  for (cXObject* o = first_; o != nullptr; o = o->GetNext())
+    if (!o->IsCursor()) o->PlaceAtCurrentLocation(version);
   SelectNextPerson();
 }
 
@@ -546,6 +549,12 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
         DefinitionRef ref;
         catalogue_->TransferDefinitionRef(ref, s, version, true);
         if (s.Failed()) return false;
+        // An index the lot's own type table does not hold cannot be a type
+        // the catalogue lost (those keep their place in the table).
+        if (ref.definition == nullptr && ref.missing == nullptr) {
+          loadProblem_ = "Its object " + std::to_string(id) + " names no type of its type table.";
+          return false;
+        }
         ObjectDefinition* definition = ref.definition;
         if (definition == nullptr) {
           const bool person = ref.missing != nullptr && ref.missing->type == ObjectDefinition::kPersonType;
@@ -573,7 +582,7 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
     int16_t tutorial = tutorialObject_ ? tutorialObject_->GetId() : 0;
     s.SerializeShorts(&tutorial, 1);
     if (reading) pendingTutorial_ = tutorial;
-    return !s.Failed();
+    return !s.Failed() && !(reading && s.Remaining() > 0);
   }
   s.BeginBlock();
   CatalogueBehaviorCodec codec(catalogue_, version);
@@ -616,7 +625,9 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
     }
     s.SerializeString(GlobalAnswer());
   }
-  return !s.Failed();
+  // Bytes left over: a count or switch was damaged and the rest read out
+  // of step.
+  return !s.Failed() && !(reading && s.Remaining() > 0);
 }
 
 void ObjectModule::Clear() {
@@ -716,28 +727,62 @@ void ObjectModule::DropToolCursors() {
     if (GetObjectById(id) != nullptr) RemoveObject(id, true);
 }
 
+int ObjectModule::RefuseLoad(int status, std::string problem) {
+  Clear();
+  if (loadProblem_.empty()) loadProblem_ = std::move(problem);
+  return status != 0 ? status : kResBadData;
+}
+
+std::string ObjectModule::FindObjectDamage() const {
+  const int32_t size = world_ != nullptr ? world_->GetSize() : 0;
+  for (cXObject* o = first_; o != nullptr; o = o->GetNext()) {
+    const std::string who = "Its object " + std::to_string(o->GetId()) + " (" +
+                            (o->GetDefinition() != nullptr ? o->GetDefinition()->GetName() : std::string()) + ")";
+    if (o->GetData(kDataOwnId) != o->GetId())
+      return who + " holds the id " + std::to_string(o->GetData(kDataOwnId)) + ".";
+    const int16_t direction = o->GetData(kDataDirection);
+    if (direction < 0 || direction > 7) return who + " faces direction " + std::to_string(direction) + ".";
+    const int16_t container = o->GetData(kDataContainer);
+    if (container != 0 && GetObjectById(container) == nullptr)
+      return who + " stands in object " + std::to_string(container) + ", which the lot does not hold.";
+    if (!o->IsOnLot()) continue;
+    if (o->GetLevel() < 1 || o->GetLevel() > 2) return who + " stands on storey " + std::to_string(o->GetLevel()) + ".";
+    const TileLocation tile = o->GetTile();
+    if (size > 0 && (tile.x < 0 || tile.y < 0 || tile.x >= size || tile.y >= size))
+      return who + " stands at (" + std::to_string(tile.x) + "," + std::to_string(tile.y) + "), off the lot's " +
+             std::to_string(size) + " tiles.";
+  }
+  return {};
+}
+
 int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines) {
+  loadProblem_.clear();
   if (catalogue_ == nullptr) return kResBadData;
   Clear();
   int status = catalogue_->LoadTypeTable(file);
-  if (status != 0) return status;
+  if (status != 0) return RefuseLoad(status, "Its object type table does not read whole.");
   SimpleReconObject<ObjectModule> record(this, TypeCode("ObjM"));
   int32_t stored = version;
   pendingTutorial_ = 0;
   status = ReconObject::LoadFromResFile(record, file, 1, &stored);
-  if (status != 0) return status;
+  // The lot's records are all written at one version; another one here
+  // is a damaged header, and reading the body by it would go astray.
+  if (status != kResNotFound && (stored < 0 || stored > kSaveVersion || (version != 0 && stored != version)))
+    return RefuseLoad(kResBadData, "Its objects record is of version " + std::to_string(stored) +
+                                       ", its clock record of version " + std::to_string(version) + ".");
+  if (status == kResNotFound) return RefuseLoad(status, "It holds no objects record.");
+  if (status != 0) return RefuseLoad(status, "Its objects record does not read whole.");
   if (stored < ObjectFolder::kFirstIndexedSaveVersion) {
     status = LoadObjectRecords(file);
-    if (status != 0) return status;
+    if (status != 0) return RefuseLoad(status, "Its object records do not read whole.");
     tutorialObject_ = GetObjectById(pendingTutorial_);
   }
+  std::string damage = FindObjectDamage();
+  if (!damage.empty()) return RefuseLoad(kResBadData, std::move(damage));
   PlaceAllObjects(stored);
   // What the records leave out goes back over what placing them made.
   status = ObjectRunState::Load(*this, file);
-  if (status != 0) {
-    Clear();
-    return status;
-  }
+  if (status != 0) return RefuseLoad(status, "Its objects' run state does not read whole.");
   DropToolCursors();
   CreateAutomaticObjects();
   // What an object offers follows from its definition, which may have
@@ -747,6 +792,9 @@ int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>
   refresh_ = true;
   const std::vector<std::string> lines = GridCheck();
   if (gridLines != nullptr) *gridLines = lines;
+  // The world's grid was written with the objects: where the two disagree,
+  // one of them is damaged and the lot would show objects where none act.
+  if (!lines.empty()) return RefuseLoad(kResBadData, "Its objects and its floor plan disagree: " + lines.front() + ".");
   return 0;
 }
 

@@ -112,8 +112,14 @@ class ObjectModule : public Commander {
   // them back, places them, adds the automatic objects and runs the grid
   // check (its lines in gridLines when given). Resource status codes; 0 is
   // success.
+  // A version other than 0 is the one the lot's other records were read at:
+  // an 'ObjM' record of another version is refused. A lot whose objects
+  // stand where no object can, or disagree with the world's grid, is
+  // refused too. After a failure nothing of the lot's objects is left, and
+  // LoadProblem says what is damaged.
   int Save(iResFile& file, int32_t version);
   int Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines = nullptr);
+  const std::string& LoadProblem() const { return loadProblem_; }
   // Deletes every object.
   void Clear();
   // Removes the build tools' cursors an older save wrote with the lot's
@@ -293,6 +299,11 @@ class ObjectModule : public Commander {
   void UpdateIterationLimit();
   int SaveObjectRecords(iResFile& file, int32_t version);
   int LoadObjectRecords(iResFile& file);
+  // The first object whose saved words no game writes (a position off the
+  // lot's grid, a storey that is none, a direction past 7, another's id);
+  // empty when every object is whole.
+  std::string FindObjectDamage() const;
+  int RefuseLoad(int status, std::string problem);
   void Unregister(cXObject* object);
   bool IsQueued(cXObject* object) const;
 
@@ -319,6 +330,7 @@ class ObjectModule : public Commander {
   std::vector<cXObject*> globalCallList_;
   // Old layouts name the tutorial object before their objects are read.
   int16_t pendingTutorial_ = 0;
+  std::string loadProblem_;
   bool refresh_ = false;
   std::function<void()> neighbourhoodRefresh_;
   std::vector<SlotPoint> globalSlotPoints_;

@@ -441,6 +441,9 @@ void cSimulator::Transfer(ReconStream& stream, int32_t version) {
   } else {
     ClearAmounts();
   }
+  // Bytes left over mean a count or switch in the record was damaged and
+  // the rest was read out of step.
+  if (stream.Remaining() > 0) stream.Fail();
   if (stream.Failed()) return;
   ClearBudget();
   // A state saved while nobody was awake keeps the speed to return to.
@@ -449,6 +452,32 @@ void cSimulator::Transfer(ReconStream& stream, int32_t version) {
   globals_[kSimSavedSpeed] = savedSpeed;
   globals_[kSimDaysInMonth] = kDaysInMonth;
   globals_[kSimFreeWill] = freeWill_;
+}
+
+std::string cSimulator::FindDamage() const {
+  struct Range {
+    int32_t global;
+    const char* what;
+    int32_t low, high;
+  };
+  static constexpr Range kRanges[] = {
+      {kSimHour, "hour", 0, 23},         {kSimMinute, "minute", 0, 59},  {kSimSecond, "second", 0, 59},
+      {kSimDay, "day of the month", 1, kDaysInMonth}, {kSimMonth, "month", 1, 12},
+      {kSimTimeOfDay, "time of day", 0, 3}, {kSimDayCount, "days played", 0, INT16_MAX},
+      {kSimTutorial, "tutorial switch", 0, 1}, {kSimLotFlag, "unroofed switch", 0, 1},
+  };
+  for (const Range& r : kRanges) {
+    const int32_t value = globals_[static_cast<size_t>(r.global)];
+    if (value < r.low || value > r.high)
+      return "Its clock record is damaged: the " + std::string(r.what) + " reads " + std::to_string(value) +
+             ", outside " + std::to_string(r.low) + "-" + std::to_string(r.high) + ".";
+  }
+  if (tickCount_ < 0) return "Its clock record is damaged: the clock has run " + std::to_string(tickCount_) + " ticks.";
+  if (resumeIndex_ < 0)
+    return "Its clock record is damaged: the objects' turn is at " + std::to_string(resumeIndex_) + ".";
+  for (const int32_t figure : figures_)
+    if (figure < 0) return "Its clock record is damaged: the lot's worth holds " + std::to_string(figure) + ".";
+  return {};
 }
 
 int32_t cSimulator::LoadState(iResFile& file, int16_t id, int32_t* version) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "gamedata/Commander.h"
 #include "gamedata/LotInterfaces.h"
@@ -130,6 +131,10 @@ class cSimulator : public Commander, public iLotSimulator {
     if (n >= 0 && n < 3) figures_[static_cast<size_t>(n)] = value;
   }
   enum : int32_t { kFigureC = 0, kFigureA = 1, kFigureB = 2 };
+  // A state no run of the game leaves (the clock past its hours, days or
+  // months, ticks run backwards, a switch neither on nor off): the first
+  // such value, for the player; empty when there is none.
+  std::string FindDamage() const override;
 
   // Console switches: a frame's time limit in milliseconds (0 none) and
   // ending a frame when a message waits.

@@ -46,6 +46,7 @@ public:
     void GetPersons(std::vector<tova::LotPersonPlace>& out) const override;
 
     int32_t LoadObjects(iResFile& file, int32_t version) override { return mModule.Load(file, version); }
+    std::string LoadProblem() const override { return mModule.LoadProblem(); }
     int32_t SaveObjects(iResFile& file, int32_t version) override { return mModule.Save(file, version); }
     void PrepareForLoad() override { mModule.Clear(); }
     void Regrid(int32_t size) override { mModule.TrimToLot(size); }

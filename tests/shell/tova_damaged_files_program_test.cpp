@@ -208,9 +208,10 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
 TEST_F(TovaDamagedNeighborhood, ALotWhoseRecordsDoNotReadWholeIsRefused) {
     const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House03.iff";
     const std::string whole = tova_test::ReadBytes(house);
-    const std::string lotBox = "box \"The lot could not be loaded. House03.iff: Its records do not read whole. "
-                               "The damaged file is kept as House03-damaged.iff.\"";
     for (const ResType type : {TypeCode("VUXI"), TypeCode("HOUS")}) {
+        const std::string lotBox = std::string("box \"The lot could not be loaded. House03.iff: ") +
+                                   (type == TypeCode("VUXI") ? "Its clock record" : "Its house record") +
+                                   " does not read whole. The damaged file is kept as House03-damaged.iff.\"";
         std::vector<uint8_t> record;
         {
             IFFResFile2 file;

@@ -229,7 +229,7 @@ TEST_F(Cursor, ALotWrittenWithAToolsCursorReadsWithoutIt) {
 
     ObjectModule loaded(&folder);
     loaded.SetLot(&world, &view);
-    ASSERT_EQ(loaded.Load(file, ObjectModule::kSaveVersion), 0);
+    ASSERT_EQ(loaded.Load(file, ObjectModule::kSaveVersion), 0) << loaded.LoadProblem();
     file.Close();
     int cursors = 0;
     for (cXObject* o = loaded.FirstObject(); o != nullptr; o = o->GetNext()) cursors += o->IsCursor() ? 1 : 0;
