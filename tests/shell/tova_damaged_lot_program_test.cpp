@@ -50,6 +50,15 @@ struct Flip {
 
 constexpr size_t Global(int n) { return 12 + 2 * static_cast<size_t>(n); }
 
+// The file's bytes with the flip made in its record.
+std::string Flipped(const std::string& whole, const Flip& f) {
+  const auto [begin, end] = FindChunkBody(whole, f.chunk, 1);
+  EXPECT_LT(begin + f.offset, end) << f.chunk;
+  std::string flipped = whole;
+  if (begin + f.offset < end) flipped[begin + f.offset] = static_cast<char>(flipped[begin + f.offset] ^ f.mask);
+  return flipped;
+}
+
 const std::vector<Flip> kFlips = {
     // The version's top byte: read by it, the lot's clock went back to a
     // new game's.
@@ -76,10 +85,7 @@ TEST_F(TovaDamagedLot, AFlippedRecordIsRefusedWithItsReasonAndNothingOfTheLotSta
   const std::string box = "box \"The lot could not be loaded. House01.iff: ";
   for (const Flip& f : kFlips) {
     SCOPED_TRACE(std::string(f.chunk) + " byte " + std::to_string(f.offset) + " ^ " + std::to_string(f.mask));
-    const auto [begin, end] = FindChunkBody(whole, f.chunk, 1);
-    ASSERT_LT(begin + f.offset, end);
-    std::string flipped = whole;
-    flipped[begin + f.offset] = static_cast<char>(flipped[begin + f.offset] ^ f.mask);
+    const std::string flipped = Flipped(whole, f);
     tova_test::WriteBytes(House(), flipped);
     fs::remove(Aside());
 
@@ -106,10 +112,7 @@ TEST_F(TovaDamagedLot, AFlippedLotChosenOnTheNeighbourhoodTellsTheSameAndTheNext
   const std::string whole = tova_test::ReadBytes(House());
   for (const Flip& f : {kFlips[0], kFlips[12]}) {
     SCOPED_TRACE(f.reason);
-    const auto [begin, end] = FindChunkBody(whole, f.chunk, 1);
-    ASSERT_LT(begin + f.offset, end);
-    std::string flipped = whole;
-    flipped[begin + f.offset] = static_cast<char>(flipped[begin + f.offset] ^ f.mask);
+    const std::string flipped = Flipped(whole, f);
     tova_test::WriteBytes(House(), flipped);
     fs::remove(Aside());
     const ProgramRun chosen = PlayScript("press lot1\nticks 30\nprint lot\npress lot3\nticks 30\nprint lot\n");
