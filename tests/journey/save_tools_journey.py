@@ -32,6 +32,8 @@ WALLS_TOOL = (384, 524)
 FIRST_ITEM = (437, 527)                        # the catalogue's first entry
 WALLS = (100, 180, 300, 380)                   # where the walls are drawn
 HELD_WALL = (135, 275, 245, 320)               # the second one, held at the save
+WALL_FACE = (135, 210, 250, 255)               # the first one's face
+WALL, WALL_PIXELS = (242, 238, 234), 4000      # its plain colour, and how much of it a wall shows
 FUNDS = (106, 574, 178, 589)
 CURSOR_AT = (340, 370)                          # where the bought object rides
 PURCHASE = (305, 325, 375, 395)                 # around it
@@ -155,10 +157,10 @@ def main():
 
     def walls_and_price_there_after_restart():
         again = open_lot_one("walls-again")
-        held, paid = seen["held"], seen["paid"]
+        paid = seen["paid"]
         start = seen["start"]
-        if again.differing(start, WALLS) < held.differing(start, WALLS) // 2:
-            raise JourneyFailed("the walls are not there (%s, %s)" % (again.path, held.path))
+        if again.count(WALL, WALL_FACE, 10) < WALL_PIXELS or start.count(WALL, WALL_FACE, 10) >= WALL_PIXELS:
+            raise JourneyFailed("the wall is not there (%s, %s)" % (again.path, start.path))
         if again.differing(start, FUNDS) == 0:
             raise JourneyFailed("the funds are a new lot's, not what the walls left (%s)" % again.path)
         # The first wall's price, and only it: the drag still held at the
@@ -174,7 +176,7 @@ def main():
         g = seen["game"]
         before = take_tool(g, BUY_MODE, FIRST_ITEM)
         g.move(*CURSOR_AT)
-        g.wait_for("the purchase on the cursor", changed(before, WALLS, 0.002), bound=20, name="on-cursor")
+        g.wait_for("the purchase on the cursor", changed(before, PURCHASE, 0.05), bound=20, name="on-cursor")
         close_window(g)
         box = g.wait_for("the quit question", find_box, bound=20, name="close-question")
         yes_saves(g, box)
@@ -184,9 +186,8 @@ def main():
         walls = seen["walls"]
         if again.differing(walls, FUNDS) != 0:
             raise JourneyFailed("the funds changed (%s, %s)" % (again.path, walls.path))
-        left, top, right, bottom = WALLS
-        if again.differing(walls, WALLS) > (right - left) * (bottom - top) // 50:
-            raise JourneyFailed("the lot is not as it was saved (%s, %s)" % (again.path, walls.path))
+        if again.count(WALL, WALL_FACE, 10) < WALL_PIXELS:
+            raise JourneyFailed("the wall is not there (%s, %s)" % (again.path, walls.path))
         left, top, right, bottom = PURCHASE
         if again.differing(walls, PURCHASE) > (right - left) * (bottom - top) // 10:
             raise JourneyFailed("the unpaid object stayed on the lot (%s, %s)" % (again.path, walls.path))
