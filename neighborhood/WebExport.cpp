@@ -580,9 +580,13 @@ bool cWebExport::WriteNeighborhoodTemplate(const std::string& templatePath,
     }
     int32_t j = 0;
     bool ok = true;
+    std::string text;
+    if (!WebExportReadFile(templatePath, text)) return Fail("cannot read " + templatePath);
+    // Each family's page keeps the marked lines that fit it, as the list does.
     for (const WebFamilyEntry& f : families) {
         WebExportSetFamilyEntry(values, f);
-        ok = WritePage(templatePath, mPages + "family" + WebExportNumber(++j) + ".html", names, values, -1);
+        ok = WritePageText(mPages + "family" + WebExportNumber(++j) + ".html",
+                           FilledText(WebExportFittingLines(text, f), names, values, -1));
         if (!ok) break;
     }
     for (size_t i = 1; i <= 6; ++i) values[i].clear();

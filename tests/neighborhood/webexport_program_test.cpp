@@ -155,6 +155,7 @@ TEST_F(WebexportProgram, TheNeighborhoodPageReachesEveryLotAndEveryFamily) {
     for (const char* family : {"Smith: 2 members, living on lot 1.", "Hollis: 4 members, living on lot 3.",
                                "Lark: 2 members, living on lot 5.", "Newbie: 1 member, living in no lot."})
         EXPECT_NE(std::find(listed.begin(), listed.end(), family), listed.end()) << family << "\n" << hood;
+    std::vector<std::string> pageFacts;
     for (int j = 1; j <= families; ++j) {
         const std::string page = tova_test::ReadBytes(out / ("family" + std::to_string(j) + ".html"));
         const std::string link = "<a href=\"";
@@ -163,7 +164,21 @@ TEST_F(WebexportProgram, TheNeighborhoodPageReachesEveryLotAndEveryFamily) {
         const size_t start = href + link.size();
         const std::string target = page.substr(start, page.find('"', start) - start);
         EXPECT_TRUE(fs::exists(out / target)) << "family" << j << ".html links " << target;
+        // Its line about the family as a reader sees it: the count and the
+        // lot said rightly for a family of one and one without a lot.
+        std::string text = std::regex_replace(page, std::regex("<!--[^>]*-->"), "");
+        text = std::regex_replace(text, std::regex("\\s+"), " ");
+        const std::smatch facts = [&text] {
+            std::smatch m;
+            std::regex_search(text, m, std::regex("<p>(Family [^<]*)</p>"));
+            return m;
+        }();
+        ASSERT_FALSE(facts.empty()) << page;
+        pageFacts.push_back(facts[1].str());
     }
+    for (const char* facts : {"Family 2, living on lot 1, 2 members.", "Family 4, living on lot 3, 4 members.",
+                              "Family 1, living on lot 5, 2 members.", "Family 3, living in no lot, 1 member."})
+        EXPECT_NE(std::find(pageFacts.begin(), pageFacts.end(), facts), pageFacts.end()) << facts;
 }
 
 TEST_F(WebexportProgram, FailuresExitWithAReason) {
