@@ -510,6 +510,12 @@ Family* Neighborhood::FindFamilyByHouse(int32_t lot) const {
   return nullptr;
 }
 
+Family* Neighborhood::GetLotHousehold() const {
+  if (currentLot_ != 0) return FindFamilyByHouse(currentLot_);
+  Family* household = householdOnLot_ ? FindFamily(0) : nullptr;
+  return household != nullptr && household->GetMemberCount() > 0 ? household : nullptr;
+}
+
 int Neighborhood::AddToFamily(Neighbor& neighbor, Family& family) {
   // One family at a time: a person already in one must leave it first.
   if (family.HasMember(neighbor.guid) || neighbor.personData[kPersonDataFamily] != 0) return -1;

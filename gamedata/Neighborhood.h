@@ -148,6 +148,12 @@ class Neighborhood {
   int RemoveFamily(Family* family);
   Family* FindFamily(int32_t number) const;
   Family* FindFamilyByHouse(int32_t lot) const;
+  // The family the loaded lot houses: the family living there or, on the
+  // tutorial's lot (lot 0) played, family 0 when it has members; null for
+  // nobody (the neighbourhood view's lot 0 too).
+  Family* GetLotHousehold() const;
+  // A lot is played, the tutorial's lot 0 too, not the neighbourhood view.
+  bool IsLotPlayed() const { return currentLot_ != 0 || householdOnLot_; }
   const std::vector<std::unique_ptr<Family>>& Families() const { return families_; }
   void SortFamilies();
   int AddToFamily(Neighbor& neighbor, Family& family);
@@ -275,6 +281,10 @@ class Neighborhood {
   std::vector<std::pair<int32_t, int32_t>> lotPositions_;
   int16_t settings_[kSettingCount] = {};
   bool makesTutorialObject_ = true;
+  // Lot 0 is played (the tutorial's lot, its household directed), not
+  // loaded behind the neighbourhood view; the view's load is returning_.
+  bool householdOnLot_ = false;
+  bool returning_ = false;
   std::vector<std::unique_ptr<Neighbor>> neighbors_;
   std::vector<std::unique_ptr<Family>> families_;
   int32_t nextUserCharacter_ = 0;

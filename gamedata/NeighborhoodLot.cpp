@@ -108,6 +108,10 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
   Family* family = lot != 0 ? FindFamilyByHouse(lot) : nullptr;
   if (family == nullptr) family = none;
   house_->SetCurrentFamily(family);
+  // The tutorial's lot, played, houses family 0's members, the tutorial's
+  // household no family list shows; elsewhere family 0 is nobody.
+  householdOnLot_ = lot == 0 && !returning_;
+  const bool household = family->number != 0 || householdOnLot_;
 
   if (moveIn > 0 && lot != 0 && family != none) {
     family->houseValue = GetHouseValue();
@@ -117,7 +121,7 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
   sim.SetGlobal(kSimFamily, static_cast<int16_t>(family->number));
   sim.SetGlobal(kSimLot, static_cast<int16_t>(lot));
   sim.SetGlobal(kSimApplicationSwitch, services_.IsApplicationSwitchOn() ? 1 : 0);
-  services_.SetMoney(family->number != 0 ? family->funds : 0);
+  services_.SetMoney(household ? family->funds : 0);
 
   if (lot != 0) {
     SortNearbyLots(lot);
@@ -137,14 +141,14 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
 
   // The family lives here: whoever of it is not on the lot arrives at its
   // entry (a family that just moved in, or members the lot file lacks).
-  if (lot != 0 && family->number != 0) {
+  if (household) {
     memberError_.clear();
     services_.PlaceFamilyMembers(family->Members(), memberError_);
   }
   // Everyone on the lot answers to its neighbour record from here on.
   services_.ForEachLotPerson([this](NeighborhoodPerson& person) { BindPerson(person); });
   std::vector<int16_t> directed;
-  for (const int32_t guid : family->number != 0 ? family->Members() : std::vector<int32_t>{})
+  for (const int32_t guid : household ? family->Members() : std::vector<int32_t>{})
     if (const Neighbor* n = FindNeighborByGUID(guid)) directed.push_back(n->id);
   services_.SetLotFamily(directed);
 
@@ -179,7 +183,7 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
 void Neighborhood::RecomputeVisitorMarks() {
   const Family* family = house_ != nullptr ? house_->GetCurrentFamily() : nullptr;
   for (const LotPersonObject& p : services_.GetLotPersonObjects()) {
-    if (family != nullptr && family->number != 0 && family->HasMember(p.guid)) {
+    if (family != nullptr && (family->number != 0 || householdOnLot_) && family->HasMember(p.guid)) {
       services_.SetVisitorMark(p.object, 0);
     } else {
       services_.SetVisitorMark(p.object, p.visitorMark != 0 ? p.visitorMark : 1);
@@ -190,7 +194,7 @@ void Neighborhood::RecomputeVisitorMarks() {
 int Neighborhood::SaveCurrentLot() {
   if (house_ == nullptr || !house_->HasWorld()) return -1;
   if (Family* family = house_->GetCurrentFamily()) {
-    if (family->number != 0) {
+    if (family->number != 0 || householdOnLot_) {
       family->funds = services_.GetMoney();
       family->flags &= ~Family::kFlagMoneyHeld;
     } else {
@@ -200,10 +204,14 @@ int Neighborhood::SaveCurrentLot() {
   FixedPath path;
   GetHouseFileName(currentLot_, path);
   const int status = house_->Save(path.c_str());
-  // Characters that belong to nobody and nowhere go.
+  // Characters that belong to nobody and nowhere go (the tutorial's
+  // household, family 0's members, belongs to its lot).
+  const Family* household = FindFamily(0);
   std::vector<Neighbor*> homeless;
   for (auto& n : neighbors_)
-    if (n && n->personData[kPersonDataFamily] == 0 && n->personData[kPersonDataLot] == 0) homeless.push_back(n.get());
+    if (n && n->personData[kPersonDataFamily] == 0 && n->personData[kPersonDataLot] == 0 &&
+        (household == nullptr || !household->HasMember(n->guid)))
+      homeless.push_back(n.get());
   for (Neighbor* n : homeless) {
     auto definition = services_.FindPersonDefinition(n->guid);
     if (definition && definition->userCharacter) DeleteUserCharacter(n);
@@ -214,7 +222,10 @@ int Neighborhood::SaveCurrentLot() {
 }
 
 int Neighborhood::ReturnToNeighborhood() {
+  returning_ = true;
   const int status = LoadLot(0, -1);
+  returning_ = false;
+  householdOnLot_ = false;
   currentLot_ = 0;
   services_.ResetPatternCatalogues();
   return status;

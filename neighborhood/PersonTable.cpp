@@ -255,8 +255,7 @@ uint32_t PersonTable::GetNeighborGuid(int32_t n) const {
 
 namespace {
 const Family* PersonTableLotFamily(const tova::Neighborhood* hood) {
-    if (!hood || hood->GetCurrentHouseNumber() <= 0) return nullptr;
-    return hood->FindFamilyByHouse(hood->GetCurrentHouseNumber());
+    return hood ? hood->GetLotHousehold() : nullptr;
 }
 }  // namespace
 
@@ -380,8 +379,10 @@ void PersonTable::CollectRelationshipIndices(int32_t index, std::vector<int32_t>
     Neighbor* chooser = GetNeighborRecord(selected);
     for (int32_t id = mHood->GetNextNeighborIndex(0); id != 0; id = mHood->GetNextNeighborIndex(id)) {
         const Neighbor* n = mHood->GetNeighbor(id);
-        if (!n || n == self || n->personData[tova::kPersonDataFamily] == 0) continue;
+        if (!n || n == self) continue;
         const int32_t other = IndexOfGuid(n->guid);
+        // People of no family are left out, but the tutorial lot's household.
+        if (n->personData[tova::kPersonDataFamily] == 0 && !IsLotFamilyMember(other)) continue;
         if (other < 0 || self->relationships.GetSize(n->id) == 0) continue;
         RelationshipKey key;
         key.index = other;

@@ -38,8 +38,7 @@ tova::Neighborhood* LiveNeighborhood() {
 
 tova::Family* LiveFamily() {
     tova::Neighborhood* hood = LiveNeighborhood();
-    const int32_t lot = hood != nullptr ? hood->GetCurrentHouseNumber() : 0;
-    return lot > 0 ? hood->FindFamilyByHouse(lot) : nullptr;
+    return hood != nullptr ? hood->GetLotHousehold() : nullptr;
 }
 
 void UpdateLiveHouseValue() {

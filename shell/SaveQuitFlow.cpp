@@ -11,7 +11,7 @@ constexpr int kSaveQuitMachineTexts = 157;
 
 }  // namespace
 
-bool SaveQuitFlow::HasLotChanges() const { return mFlags.unsavedChanges && mHost.CurrentLot() != 0; }
+bool SaveQuitFlow::HasLotChanges() const { return mFlags.unsavedChanges && mHost.OnLot(); }
 
 bool SaveQuitFlow::SaveLot() {
     if (mHost.SaveCurrentLot() != 0) {

@@ -22,8 +22,8 @@ public:
     virtual int Box(const std::string& text, const std::string& caption, int kind) = 0;
     // Entry `entry` of interface text set `set` ("" when missing).
     virtual std::string Text(int set, int entry) = 0;
-    // The lot loaded, 0 on the neighbourhood.
-    virtual int32_t CurrentLot() = 0;
+    // A lot is played (the tutorial's lot too), not the neighbourhood.
+    virtual bool OnLot() = 0;
     // The house into its lot file, then the neighbourhood file: 0 or an error.
     virtual int SaveCurrentLot() = 0;
     // The family living on the loaded lot, -1 for none.

@@ -26,9 +26,9 @@ int cTovaSaveQuitHost::Box(const std::string& text, const std::string& caption, 
 
 std::string cTovaSaveQuitHost::Text(int set, int entry) { return mApp.InterfaceText(set, entry); }
 
-int32_t cTovaSaveQuitHost::CurrentLot() {
+bool cTovaSaveQuitHost::OnLot() {
     tova::Neighborhood* hood = SaveQuitNeighborhood(mApp);
-    return hood ? hood->GetCurrentHouseNumber() : 0;
+    return hood != nullptr && hood->IsLotPlayed();
 }
 
 int cTovaSaveQuitHost::SaveCurrentLot() {

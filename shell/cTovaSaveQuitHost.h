@@ -13,7 +13,7 @@ public:
 
     int Box(const std::string& text, const std::string& caption, int kind) override;
     std::string Text(int set, int entry) override;
-    int32_t CurrentLot() override;
+    bool OnLot() override;
     int SaveCurrentLot() override;
     int32_t LotFamily() override;
     int ExportFamily(int32_t family) override;

@@ -31,10 +31,11 @@ TEST(NeighborhoodSource, FamilyLinesAreRead) {
     ASSERT_TRUE(ParseNeighborhoodSource("s.hood",
                                         "# families\n\nfamily Lark lot 5 members 2\n"
                                         "family \"Van Dyke\" funds 0 members 8 lot 0  # no house\n"
-                                        "family Solo\n",
+                                        "family Solo\n"
+                                        "family Goodman tutorial funds 100\n",
                                         source, error))
         << error;
-    ASSERT_EQ(source.families.size(), 3u);
+    ASSERT_EQ(source.families.size(), 4u);
     EXPECT_EQ(source.families[0].name, "Lark");
     EXPECT_EQ(source.families[0].lot, 5);
     EXPECT_EQ(source.families[0].members, 2);
@@ -44,6 +45,11 @@ TEST(NeighborhoodSource, FamilyLinesAreRead) {
     EXPECT_EQ(source.families[1].funds.value_or(-1), 0);
     EXPECT_EQ(source.families[1].members, 8);
     EXPECT_EQ(source.families[2].members, 0);
+    EXPECT_FALSE(source.families[2].tutorial);
+    // The tutorial lot's household: family 0, on no lot of its own.
+    EXPECT_TRUE(source.families[3].tutorial);
+    EXPECT_EQ(source.families[3].lot, 0);
+    EXPECT_EQ(source.families[3].funds.value_or(-1), 100);
 }
 
 TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
@@ -63,6 +69,9 @@ TEST(NeighborhoodSource, BadLinesAreRefusedWithTheirLine) {
         {"family B funds 99999999999\n", "s.hood:1: funds are 0 or more"},
         {"family B members 1 members 2\n", "s.hood:1: unknown or repeated \"members\""},
         {"family B colour red\n", "s.hood:1: unknown or repeated \"colour\""},
+        {"family B tutorial lot 3\n", "s.hood:1: unknown or repeated \"lot\""},
+        {"family B lot 3 tutorial\n", "s.hood:1: unknown or repeated \"tutorial\""},
+        {"family B tutorial tutorial\n", "s.hood:1: unknown or repeated \"tutorial\""},
         {"family \"\x01\"\n", "s.hood:1: a control character in the name"},
         {"member Ann\n", "s.hood:1: a member comes after its family"},
         {"family A\nmember\n", "s.hood:2: member needs a name"},

@@ -64,9 +64,9 @@ TEST_F(TovaFamilyScreens, AFamilyOfTwoIsMadeAndMovesOntoALot) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t start = out.rfind("family ", at);
     const std::string number = out.substr(start + 7, at - 1 - (start + 7));
-    // After the template and the nine starter people.
-    EXPECT_TRUE(HasPerson(out, "person 10 \"Ann\" family " + number)) << out;
-    EXPECT_TRUE(HasPerson(out, "person 11 \"Bob\" family " + number)) << out;
+    // After the template, the nine starter people and the tutorial's two.
+    EXPECT_TRUE(HasPerson(out, "person 12 \"Ann\" family " + number)) << out;
+    EXPECT_TRUE(HasPerson(out, "person 13 \"Bob\" family " + number)) << out;
     EXPECT_TRUE(Has(out, "state nhood mode 1")) << "the chosen family waits for a lot\n" << out;
     EXPECT_TRUE(Has(out, "state lot 2")) << out;
     EXPECT_TRUE(Has(out, "family " + number + " \"Baker\" lot 2 members 2")) << out;
@@ -83,7 +83,7 @@ TEST_F(TovaFamilyScreens, AChildIsMadeAndMovesInWithItsFamily) {
         "print skill\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "family 5 \"Baker\" lot 4 members 2")) << run.out;
-    const std::regex mother("state person 10\nstate skill a2o-[a-z0-9]+\n"), child("state person 11\nstate skill c2o-[a-z0-9]+\n");
+    const std::regex mother("state person 12\nstate skill a2o-[a-z0-9]+\n"), child("state person 13\nstate skill c2o-[a-z0-9]+\n");
     EXPECT_TRUE(std::regex_search(run.out, mother)) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, child)) << run.out;
     // The saved neighbourhood keeps the child's age.
@@ -135,7 +135,7 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
     const tova_test::ProgramRun run =
         Run(NewFamilyScript("Baker", {{"Ann", ""}, {"Bob", "press skin2\nticks 5\n"}}) + "print persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_TRUE(HasPerson(run.out, "person 11 \"Bob\" family 5")) << run.out;
+    ASSERT_TRUE(HasPerson(run.out, "person 13 \"Bob\" family 5")) << run.out;
     auto portrait = [this](int person, int kind) {
         const fs::path out = DataRootInUse() / ("portrait" + std::to_string(person) + "_" + std::to_string(kind) + ".png");
         const tova_test::ProgramRun tool = tova_test::RunProgram(
@@ -146,7 +146,7 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
     };
     for (const int kind : {2004, 2007}) {
         SCOPED_TRACE(kind);
-        const std::string templ = portrait(0, kind), ann = portrait(10, kind), bob = portrait(11, kind);
+        const std::string templ = portrait(0, kind), ann = portrait(12, kind), bob = portrait(13, kind);
         ASSERT_FALSE(templ.empty());
         ASSERT_FALSE(ann.empty());
         ASSERT_FALSE(bob.empty());
@@ -156,9 +156,9 @@ TEST_F(TovaFamilyScreens, NewPeopleGetThumbnailsAndWebPicturesOfTheirOwnFaces) {
     }
     // The head fills its face cell as the template's painted face does: the
     // hair just below the top, the head over half the cell's width.
-    ASSERT_FALSE(portrait(10, 2002).empty());
+    ASSERT_FALSE(portrait(12, 2002).empty());
     const std::optional<platform::Image> strip =
-        platform::ReadPngFile((DataRootInUse() / "portrait10_2002.png").string());
+        platform::ReadPngFile((DataRootInUse() / "portrait12_2002.png").string());
     ASSERT_TRUE(strip.has_value());
     const uint8_t* background = strip->At(0, 0);
     int left = 35, right = -1, top = strip->height;
@@ -247,8 +247,8 @@ TEST_F(TovaFamilyScreens, CancellingCreateAFamilyLeavesNoPersonBehind) {
         "press cancel\nticks 5\npress cancel\nticks 5\nprint families\nprint persons\n");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.find("Cole"), std::string::npos) << run.out;
-    EXPECT_TRUE(HasPerson(run.out, "person 9 \"Sam\" family 4")) << "the last starter person\n" << run.out;
-    EXPECT_EQ(run.out.find("person 10 "), std::string::npos) << "the member made was deleted again\n" << run.out;
+    EXPECT_TRUE(HasPerson(run.out, "person 11 \"Owen\" family 0")) << "the last starter person\n" << run.out;
+    EXPECT_EQ(run.out.find("person 12 "), std::string::npos) << "the member made was deleted again\n" << run.out;
 }
 
 }  // namespace

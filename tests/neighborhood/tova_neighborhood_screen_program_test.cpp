@@ -74,7 +74,7 @@ TEST_F(TovaNeighborhoodScreen, OnlyTheLotThePlayerIsOnRaisesItsObjectsDialogs) {
     const tova_test::ProgramRun run = PlayScript(
         "ticks 5\nanswer 4\npress toolweb\nticks 200\nprint nhood\nconsole load 0\nticks 50\nprint objects\n");
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::string welcome = "message \"Welcome! This is your first lot.";
+    const std::string welcome = "message \"Welcome! This is the Goodmans' lot:";
     const size_t chose = run.out.find("state nhood mode 0\n"), entered = run.out.find("state objects ");
     ASSERT_NE(chose, std::string::npos) << run.out;
     ASSERT_NE(entered, std::string::npos) << run.out;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kStarterPeople = 9;  // persons 1-9; 0 is the template
+constexpr int32_t kStarterPeople = 11;  // persons 1-11 (the tutorial's two last); 0 is the template
 constexpr int32_t kFirstPortrait = 2002, kLastPortrait = 2007;
 
 class TovaPortraits : public tova_test::TovaScriptTest {

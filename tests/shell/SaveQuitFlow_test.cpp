@@ -27,7 +27,7 @@ public:
         return answer;
     }
     std::string Text(int set, int entry) override { return std::to_string(set) + "/" + std::to_string(entry); }
-    int32_t CurrentLot() override { return lot; }
+    bool OnLot() override { return onLot; }
     int SaveCurrentLot() override {
         log.push_back("save lot");
         return saveStatus;
@@ -48,7 +48,7 @@ public:
     std::deque<int> answers;
     std::vector<std::string> log;
     std::function<void()> onBox;
-    int32_t lot = 1;
+    bool onLot = true;
     int32_t family = 3;
     int saveStatus = 0;
     int exportStatus = 0;
@@ -92,27 +92,27 @@ TEST(SaveQuitFlow, TheQuitQuestionFollowsTheChangesAndTheAnswers) {
     const struct {
         const char* name;
         bool changes;
-        int32_t lot;
+        bool onLot;
         int answer;
         int saveStatus;
         bool quits;
         std::vector<std::string> log;
     } cases[] = {
-        {"cancel", true, 1, iSaveQuitHost::kAnswerCancel, 0, false, {changesBox}},
-        {"no", true, 1, iSaveQuitHost::kAnswerNo, 0, true, {changesBox, "quit 0"}},
-        {"yes", true, 1, iSaveQuitHost::kAnswerYes, 0, true, {changesBox, "save lot", "export 3", "refresh", "quit 0"}},
-        {"yes, but the save fails", true, 1, iSaveQuitHost::kAnswerYes, -3, false,
+        {"cancel", true, true, iSaveQuitHost::kAnswerCancel, 0, false, {changesBox}},
+        {"no", true, true, iSaveQuitHost::kAnswerNo, 0, true, {changesBox, "quit 0"}},
+        {"yes", true, true, iSaveQuitHost::kAnswerYes, 0, true, {changesBox, "save lot", "export 3", "refresh", "quit 0"}},
+        {"yes, but the save fails", true, true, iSaveQuitHost::kAnswerYes, -3, false,
          {changesBox, "save lot", "refresh", "box 153/14: 153/13 (0)"}},
-        {"no changes, ok", false, 1, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},
-        {"no changes, cancel", false, 1, iSaveQuitHost::kAnswerCancel, 0, false, {plainBox}},
-        {"changes on the neighbourhood", true, 0, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},
-        {"changes on the neighbourhood, yes is not ok", true, 0, iSaveQuitHost::kAnswerYes, 0, false, {plainBox}},
+        {"no changes, ok", false, true, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},
+        {"no changes, cancel", false, true, iSaveQuitHost::kAnswerCancel, 0, false, {plainBox}},
+        {"changes on the neighbourhood", true, false, iSaveQuitHost::kAnswerOk, 0, true, {plainBox, "quit 0"}},
+        {"changes on the neighbourhood, yes is not ok", true, false, iSaveQuitHost::kAnswerYes, 0, false, {plainBox}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SaveQuitFakeHost host;
         host.answers = {c.answer};
-        host.lot = c.lot;
+        host.onLot = c.onLot;
         host.saveStatus = c.saveStatus;
         shell::AppCommandFlags flags;
         flags.unsavedChanges = c.changes;

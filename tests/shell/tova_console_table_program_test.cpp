@@ -117,7 +117,7 @@ std::vector<ConsoleRowCase> OneLotCases() {
          "box \"This command is no longer supported; tuning constants now live in the object files.\" \"Export\"\n" +
              Ok() + Ok()},
         {"refresh_textures", "console refresh_textures\nprint cheat refresh_textures\n",
-         Ok() + Cheat("refresh_textures", "9")},
+         Ok() + Cheat("refresh_textures", "11")},
         {"obj_comp", "console obj_comp off\nprint cheat obj_comp\n", Ok() + Cheat("obj_comp", "off")},
         {"ngh", "console ngh /no/such/folder\n", Failed("Couldn't open /no/such/folder")},
         {"cam_mode", "console cam_mode on\nprint mode\nconsole cam_mode off\nprint mode\n",
@@ -141,8 +141,8 @@ std::vector<ConsoleRowCase> OneLotCases() {
          Ok() + "~state events sound_bad played|, sound_good played\n"},
         {"crash", "answer 2\nconsole crash\n", "box \"Are you sure you want to crash the game?\" \"KABOOM!\"\n" + Ok()},
         {"assert", "console assert\n", Ok()},
-        // The nine starter people's files are the player's to write.
-        {"refresh_faces", "console refresh_faces\nprint cheat refresh_faces\n", Ok() + Cheat("refresh_faces", "9")},
+        // The eleven starter people's files, the tutorial's two among them, are the player's to write.
+        {"refresh_faces", "console refresh_faces\nprint cheat refresh_faces\n", Ok() + Cheat("refresh_faces", "11")},
         // Create-a-character opens over the game; what it does is checked below.
         {"edit_char", "console edit_char\nticks 2\npress cancel\nticks 2\n", Ok()},
         Switch("draw_all_frames"),
@@ -369,7 +369,7 @@ TEST_F(TovaConsoleTable, EveryRowActsOrAnswersInTheGame) {
     EXPECT_FALSE(names[0].empty());
     EXPECT_EQ(names[1], names[0]);
     EXPECT_EQ(names[2], names[0] + "ie");
-    EXPECT_EQ(std::count(edited.begin(), edited.end(), '\n'), 2 + 3 * 10 + 1) << "a box or reply more:\n" << edited;
+    EXPECT_EQ(std::count(edited.begin(), edited.end(), '\n'), 2 + 3 * 12 + 1) << "a box or reply more:\n" << edited;
 
     // Grass grows toward its target on a lot that has room for it.
     const std::string grown = Play("print cheat grow_grass\nconsole grow_grass 5\nticks 1\nprint cheat grow_grass\n",

@@ -103,7 +103,7 @@ TEST_F(TovaJourney, TheWebPagesButtonAsksThenWritesAndOpensTheNeighbourhoodPage)
         int answer;
         bool written;
     } cases[] = {{4, true}, {5, false}};
-    const std::string welcome = "dialog \"\" buttons 2 message \"Welcome! This is your first lot.";
+    const std::string welcome = "dialog \"\" buttons 2 message \"Welcome! This is the Goodmans' lot:";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());

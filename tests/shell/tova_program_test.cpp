@@ -231,56 +231,63 @@ TEST_F(TovaProgram, TurningTheViewFromThePanelTurnsThePicture) {
 // Escape cancels the tutorial whatever page is up, and the controller goes.
 TEST_F(TovaProgram, TheTutorialLotRunsItsControllerUntilCancelled) {
     const std::string welcome =
-        "dialog \"\" buttons 2 message \"Welcome! This is your first lot. In live mode, as now, your people live "
-        "their lives. First look around: turn the lot with one of the two curved arrows at the bottom left, or with "
-        "the comma and full stop keys.\"\n";
-    const std::string shopping =
-        "dialog \"\" buttons 2 message \"The lot turns a quarter at a time. Now go shopping: click the buy mode "
-        "button, the chair beside the live mode button, or press F2.\"\n";
+        "dialog \"\" buttons 2 message \"Welcome! This is the Goodmans' lot: Gwen and her brother Owen have just moved "
+        "in. In live mode, as now, they live their lives and you tell them what to do. First look around: turn the "
+        "lot with one of the two curved arrows at the bottom left, or with the comma and full stop keys.\"\n";
+    const std::string choosing =
+        "dialog \"\" buttons 2 message \"The lot turns a quarter at a time. You direct one person at a time: the one "
+        "whose face is framed in yellow at the bottom left. Click the other person on the lot, or the other face, to "
+        "direct them instead.\"\n";
     // The page stands beside the game: the view's turn reaches the game and
     // satisfies the page's wait; Escape on the next page ends the tutorial.
     ProgramRun run = Run("ticks 30\nprint lot\nprint objects\nprint tutorialicon\npress rotateleft\nticks 40\n"
                          "print rotation\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n",
                          {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + "state lot 0\nstate objects 2\nstate tutorialicon 1\n" +
-                           shopping + "state rotation 3\nstate objects 1\nstate tutorialicon 0\n");
+    // The lot holds the controller, the fridge and the household of two.
+    EXPECT_EQ(run.out, std::string(kTovaSteps) + welcome + "state lot 0\nstate objects 5\nstate tutorialicon 1\n" +
+                           choosing + "state rotation 3\nstate objects 4\nstate tutorialicon 0\n");
 
     run = Run("ticks 30\nkey esc\nticks 5\nprint objects\nprint tutorialicon\n", {"-house:0", "--list"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("window tutorialicon 754 1 799 46\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(welcome), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("state objects 1\nstate tutorialicon 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state objects 4\nstate tutorialicon 0\n"), std::string::npos) << run.out;
 }
 
 // Clicking the page leaves the keys to the game: the view turns and the
 // next page comes; its OK closes it, the icon flies home, and the next key
-// (F2, buy mode) still reaches the game and the page after follows.
+// (F2, buy mode) still reaches the game; the page after follows the next
+// step, a click on the other person's face.
 TEST_F(TovaProgram, TheTutorialPageLeavesTheKeysToTheGame) {
     const std::string shopping = "dialog \"\" buttons 2 message \"The lot turns a quarter at a time.";
-    const std::string catalogue = "dialog \"\" buttons 2 message \"This is the catalogue.";
+    const std::string order = "dialog \"\" buttons 2 message \"Now give an order:";
     ProgramRun run = Run("ticks 80\nclick 600 40\nticks 5\nchar <\nticks 110\nprint rotation\n", {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find(shopping), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("state rotation 3\n"), std::string::npos) << run.out;
 
-    run = Run("ticks 80\nchar <\nticks 110\nclick 648 116\nticks 70\nprint tutorialicon\nprint objects\nkey f2\n"
-              "ticks 40\nprint mode\n",
+    run = Run("ticks 80\nchar <\nticks 200\nclick 632 130\nticks 70\nprint tutorialicon\nprint objects\nkey f2\n"
+              "ticks 40\nprint mode\nkey f1\nticks 30\npress face1\nticks 90\n",
               {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    const size_t home = run.out.find("state tutorialicon 1\nstate objects 2\n");
+    const size_t home = run.out.find("state tutorialicon 1\nstate objects 5\n");
     ASSERT_NE(home, std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(catalogue + "", home), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("state mode 1\n", home), std::string::npos) << run.out;
+    const size_t buying = run.out.find("state mode 1\n", home);
+    EXPECT_NE(buying, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(order, buying), std::string::npos) << run.out;
 }
 
 // The tutorial's lot opens in the morning, as a family's first day does:
 // its first lesson is seen by day, and its clock runs on from there.
 TEST_F(TovaProgram, TheTutorialLotOpensInTheMorning) {
-    const ProgramRun run = Run("print clock\nticks 80\nprint clock\n", {"-house:0"});
+    const ProgramRun run = Run("print clock\nticks 300\nprint clock\n", {"-house:0"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("state clock 0 07:00\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("state clock 0 07:2"), std::string::npos) << "the clock goes on\n" << run.out;
+    const std::vector<std::string> clocks = LinesStartingWith(run.out, "state clock ");
+    ASSERT_EQ(clocks.size(), 2u) << run.out;
+    EXPECT_EQ(clocks[0], "state clock 0 07:00") << run.out;
+    EXPECT_EQ(clocks[1].rfind("state clock 0 07:0", 0), 0u) << run.out;
+    EXPECT_NE(clocks[1], clocks[0]) << "the clock goes on\n" << run.out;
 }
 
 // The icon flies from its corner onto the first page (drawn as an outline

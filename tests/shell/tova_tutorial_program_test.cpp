@@ -1,5 +1,7 @@
 // The tutorial on its lot (-house:0) walks a newcomer through live, buy and
-// build mode: each page waits for the step it asks for, and something else
+// build mode: turning the view, choosing which of the household to direct,
+// an order at the fridge (the page moves on once the person eats), buying,
+// building. Each page waits for the step it asks for, and something else
 // the player does meanwhile leaves it up; the last page leaves the player on
 // their own, and its OK marks the tutorial done in the neighbourhood file,
 // so the next visit starts no tutorial. Played headless and in a window.
@@ -23,17 +25,20 @@ struct Lesson {
     const char* next;
 };
 
+// The fridge where the view shows it once turned: a click there picks it.
 const Lesson kLessons[] = {
-    {"key f2\nticks 30\nkey f1\nticks 30\n", "char <\nticks 30\n", "The lot turns a quarter at a time."},
-    {"char >\nticks 30\n", "key f2\nticks 30\n", "This is the catalogue."},
-    {"key f3\nticks 30\nkey f2\nticks 30\n", "press item0\nticks 5\ntilemove 8 8\nticks 5\ntileclick 8 8\nticks 30\n",
+    {"key f2\nticks 30\nkey f1\nticks 30\n", "char <\nticks 60\n", "The lot turns a quarter at a time."},
+    {"press face0\nticks 30\nkey f2\nticks 30\nkey f1\nticks 30\n", "press face1\nticks 90\n", "Now give an order"},
+    {"key f2\nticks 30\nkey f1\nticks 30\nticks 200\n", "click 414 282\nticks 5\npress pie0\nticks 700\n", "A snack!"},
+    {"char >\nticks 30\n", "key f2\nticks 60\n", "This is the catalogue."},
+    {"key f3\nticks 30\nkey f2\nticks 30\n", "press item0\nticks 5\ntilemove 10 8\nticks 5\ntileclick 10 8\nticks 60\n",
      "It is yours."},
-    {"ticks 60\n", "press mode0\nticks 30\n", "Choose the wall tool"},
-    {"press tool70\nticks 30\n", "tilemove 6 6\nticks 5\ntiledrag 6 6 6 10\nticks 30\n", "A wall of your own!"},
-    {"key f2\nticks 30\n", "press mode2\nticks 30\n", "That is all there is to it"},
+    {"ticks 60\n", "press mode0\nticks 60\n", "Choose the wall tool"},
+    {"press tool70\nticks 30\n", "tilemove 6 6\nticks 5\ntiledrag 6 6 6 10\nticks 60\n", "A wall of your own!"},
+    {"key f2\nticks 30\n", "press mode2\nticks 60\n", "That is all there is to it"},
 };
 
-constexpr const char* kWelcome = "Welcome! This is your first lot.";
+constexpr const char* kWelcome = "Welcome! This is the Goodmans' lot:";
 
 // Where the pages hang: from the tutorial icon's corner, top right.
 constexpr struct {
@@ -48,7 +53,10 @@ protected:
         std::string script = "ticks 100\nprint funds\n";
         for (const Lesson& lesson : kLessons)
             script += std::string(lesson.other) + "print lot\n" + lesson.step + "print lot\n";
-        return script + "ticks 80\nprint funds\nprint walls\nprint tutorialicon\nanswer 2\nticks 30\nprint tutorialicon\n";
+        // After the last page's OK, the window's close asks about the
+        // changes and Yes saves the lot.
+        return script + "ticks 80\nprint funds\nprint walls\nprint tutorialicon\nanswer 2\nticks 30\nprint tutorialicon\n"
+                        "answer 4\nclose\n";
     }
 
     // The pages' starts and the marks, in the order they came.
@@ -82,12 +90,19 @@ protected:
         EXPECT_EQ(states[4], "state tutorialicon 0") << "the tutorial is over";
     }
 
-    // A later visit to the lot: no page, no icon.
-    void ExpectNoTutorialAnyMore() {
-        const tova_test::ProgramRun later = PlayScript("ticks 100\nprint tutorialicon\n", {"-house:0"});
+    // A later visit to the lot: no page, no icon; the household's lot as
+    // it was saved, with the wall and what is left of the money.
+    void ExpectNoTutorialAnyMore(const std::string& whole) {
+        const tova_test::ProgramRun later =
+            PlayScript("ticks 100\nprint tutorialicon\nprint walls\nprint funds\n", {"-house:0"});
         ASSERT_EQ(later.code, 0) << later.err;
         EXPECT_TRUE(LinesStartingWith(later.out, "dialog ").empty()) << later.out;
         EXPECT_NE(later.out.find("state tutorialicon 0\n"), std::string::npos) << later.out;
+        const std::vector<std::string> ended = States(whole), now = States(later.out);
+        ASSERT_GE(ended.size(), 3u) << whole;
+        ASSERT_EQ(now.size(), 3u) << later.out;
+        EXPECT_EQ(now[1], ended[ended.size() - 3]) << "the wall kept";
+        EXPECT_EQ(now[2], ended[ended.size() - 4]) << "the funds kept";
     }
 };
 
@@ -117,7 +132,9 @@ TEST_F(TovaTutorial, EachPageWaitsForItsStepAndTheEndIsKept) {
     ASSERT_EQ(whole.code, 0) << whole.err;
     ExpectEachPageAfterItsStep(whole.out);
     ExpectFundsSpentAndTheEnd(whole.out);
-    ExpectNoTutorialAnyMore();
+    // Played, the tutorial's lot asks about its changes as any lot does.
+    EXPECT_NE(whole.out.find("box \"Save the changes to this lot before quitting?\""), std::string::npos) << whole.out;
+    ExpectNoTutorialAnyMore(whole.out);
 }
 
 // In a window the pages show alike (the last one pictured as headless) and
@@ -137,7 +154,7 @@ TEST_F(TovaTutorial, AWindowPlaysItAlike) {
     const tova_test::ProgramRun whole = PlayInWindow(script, {"-house:0"});
     ASSERT_EQ(whole.code, 0) << whole.err;
     ExpectFundsSpentAndTheEnd(whole.out);
-    ExpectNoTutorialAnyMore();
+    ExpectNoTutorialAnyMore(whole.out);
 }
 
 }  // namespace

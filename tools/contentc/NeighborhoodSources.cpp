@@ -408,7 +408,9 @@ bool ParseNeighborhoodSource(const std::string& name, const std::string& text, N
         while (in >> word) {
             if (word[0] == '#') break;
             int32_t value = 0;
-            if (word == "lot" && !lot) {
+            if (word == "tutorial" && !family.tutorial && !lot) {
+                family.tutorial = true;
+            } else if (word == "lot" && !lot && !family.tutorial) {
                 if (!HoodNumber(in, 0, tova::Neighborhood::kLotCount, value))
                     return SourceLineFail(error, name, number, "lot is 0 to 11");
                 family.lot = value;
@@ -475,8 +477,10 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
             error = source.file + ":" + std::to_string(made.line) + ": " + why + " (" + std::to_string(status) + ")";
             return false;
         };
-        tova::Family* family = hood.NewFamily();
-        if (!family) return fail("no family number is free", -1);
+        // The tutorial's household is family 0, which the tutorial's lot houses.
+        tova::Family* family = made.tutorial ? hood.FindFamily(0) : hood.NewFamily();
+        if (!family) return fail(made.tutorial ? "the neighbourhood has no family 0" : "no family number is free", -1);
+        if (made.tutorial && family->GetMemberCount() != 0) return fail("family 0 has members already", -1);
         family->SetName(made.name.c_str());
         if (made.funds) family->funds = *made.funds;
         const int32_t number = family->number;

@@ -49,6 +49,7 @@ struct NeighborhoodSource {
         std::optional<int32_t> funds;
         int32_t lot = 0;
         int32_t members = 0;  // unnamed members
+        bool tutorial = false;  // family 0: the tutorial lot's household, in no family list
         struct Member {
             int line = 0;
             std::string name;

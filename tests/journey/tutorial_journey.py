@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The tutorial played by a newcomer's hands: the game in a window on an X
+server of its own, the tutorial's lot (-house:0) played only with key
+presses, clicks and stepped drags, each page of the tutorial judged on a
+screen capture; then the game saves and quits, starts again, and the
+tutorial does not begin again.
+
+    tutorial_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+TOVA is the game program, DATA_ROOT the starter data root (never written:
+the journey plays a copy of it in WORK_FOLDER, where the captures and the
+game's output stay). Exit 0 when every step passed, 1 at the first that did
+not, 77 (skipped) only when no X server can be started.
+"""
+
+import os
+import shutil
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import (BUTTON, BUTTON_LIT, SKIP, Display, Game, JourneyFailed, find_box, near, run_journey,  # noqa: E402
+                     say)
+
+WATCHDOG_S = 150
+
+# Window points of the 800x600 game.
+PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
+PAGE = (438, 0, 800, 200)                      # where the tutorial's pages hang
+PAGE_FACE = (189, 189, 189)                    # a page's face
+OTHER_FACE = (296, 527)                        # the second face of the household
+FRIDGE_TURNED = (385, 272)                     # the fridge once '.' turned the view
+PIE_LABEL = (115, 117, 115)                    # a pie-menu entry's label
+FIRST_ITEM = (437, 527)                        # the catalogue's first entry
+SPOT = (480, 335)                              # free ground of the turned lot
+WALLS_TOOL = (384, 524)
+WALL_FROM, WALL_TO = (250, 330), (330, 370)    # along a row of tiles
+WALL_BOX = (230, 250, 360, 390)
+WALL = (242, 238, 234)                         # a wall's plain face
+FUNDS = (106, 574, 178, 589)
+AWAY = (700, 460)                              # where the pointer rests between steps
+
+
+def page_shown(shot):
+    return shot.count(PAGE_FACE, PAGE, 2) > 12000
+
+
+def lot_shown(shot):
+    return near(shot.pixel(*PANEL_AT), PANEL) and find_box(shot) is None
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    display = Display()
+    if display.name is None:
+        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
+        return SKIP
+    log = os.path.join(work, "game.log")
+    root = os.path.join(work, "root")
+    shutil.copytree(starter, root, symlinks=True)
+    games = []
+    seen = {}
+
+    def game():
+        g = Game(display, program, root, ["-skip_intro", "-house:0"], log)
+        games.append(g)
+        return g
+
+    def next_page(g, name, bound=20):
+        """Waits for another page than the last one seen, standing still."""
+        before = seen["page"]
+
+        def settled(shot):
+            if not page_shown(shot) or shot.differing(before, PAGE) < 800:
+                return False
+            time.sleep(0.3)
+            again = g.capture()
+            return again if again.differing(shot, PAGE) == 0 else False
+
+        seen["page"] = g.wait_for("the page after '%s'" % name, settled, bound=bound, name=name)
+
+    # --- the lessons ----------------------------------------------------------
+
+    def welcome_page():
+        g = game()
+        seen["game"] = g
+        g.start()
+        g.wait_for("the tutorial's lot", lot_shown, bound=90)
+        seen["page"] = g.wait_for("the welcome page", page_shown, bound=30, name="welcome")
+
+    def turning_the_view():
+        g = seen["game"]
+        g.key("period")
+        next_page(g, "choose-who")
+
+    def choosing_who_to_direct():
+        g = seen["game"]
+        g.click(*OTHER_FACE)
+        g.move(*AWAY)
+        next_page(g, "order")
+
+    def an_order_at_the_fridge():
+        g = seen["game"]
+        before = g.capture()
+        g.click(*FRIDGE_TURNED)
+        x, y = FRIDGE_TURNED
+
+        def entry_above(shot):
+            # The menu's first entry stands above the point clicked.
+            rows = [r for r in range(y - 20, y - 120, -1) if near(shot.pixel(x, r), PIE_LABEL, 6)]
+            return (x, rows[0] - 3) if len(rows) >= 6 and shot.differing(before, (x - 40, y - 40, x + 40, y + 40)) else False
+
+        entry = g.wait_for("the fridge's menu", entry_above, bound=10, name="fridge-menu")
+        g.click(*entry)
+        g.move(*AWAY)
+        next_page(g, "eating", bound=40)
+
+    def buy_mode_by_f2():
+        g = seen["game"]
+        g.key("F2")
+        next_page(g, "catalogue")
+
+    def buying_and_placing():
+        g = seen["game"]
+        g.click(*FIRST_ITEM)
+        time.sleep(0.5)
+        g.move(*SPOT)
+        time.sleep(0.3)
+        before = g.capture()
+        g.click(*SPOT)
+        g.move(*AWAY)
+        g.wait_for("the object paid for", lambda s: s.differing(before, FUNDS) > 20, bound=20)
+        next_page(g, "bought")
+
+    def build_mode_by_f3():
+        g = seen["game"]
+        g.key("F3")
+        next_page(g, "wall-tool")
+
+    def a_wall_dragged():
+        g = seen["game"]
+        g.click(*WALLS_TOOL)
+        time.sleep(0.5)
+        g.drag(*WALL_FROM, *WALL_TO, steps=12)
+        g.move(*AWAY)
+        next_page(g, "wall-built")
+
+    def live_mode_by_f1():
+        g = seen["game"]
+        g.key("F1")
+        next_page(g, "last-page")
+
+    def on_their_own():
+        g = seen["game"]
+        left, top, right, bottom = PAGE
+        shot = seen["page"]
+        buttons = [(y, r) for y in range(top, bottom) for r in shot.runs((BUTTON, BUTTON_LIT), y, left, right, 6)
+                   if r[1] - r[0] >= 40]
+        if not buttons:
+            raise JourneyFailed("the last page has no OK (%s)" % shot.path)
+        y, (x0, x1) = buttons[len(buttons) // 2]
+        g.click((x0 + x1) // 2, y)
+        g.move(*AWAY)
+        seen["end"] = g.wait_for("the page gone", lambda s: not page_shown(s), bound=20, name="on-their-own")
+
+    def saved_and_quit():
+        g = seen["game"]
+        g.key("q")
+        g.wait_for("the quit question", find_box, bound=20, name="quit-question")
+        code = g.answer_until_exit(lambda box: 0)
+        if code != 0:
+            raise JourneyFailed("the game ended with exit %d" % code)
+
+    def no_tutorial_again():
+        g = game()
+        g.start()
+        g.wait_for("the tutorial's lot again", lot_shown, bound=90)
+        # The welcome page flew in within a second the first time: ten seconds
+        # with no page, and the wall built is there.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            shot = g.capture()
+            if page_shown(shot):
+                g.keep(shot, "failed-page-again")
+                raise JourneyFailed("a tutorial page showed again (%s)" % shot.path)
+            time.sleep(0.5)
+        again = g.capture("no-tutorial")
+        walls = again.count(WALL, WALL_BOX, 8)
+        if walls < 300:
+            raise JourneyFailed("the wall built is not there (%d wall pixels, %s)" % (walls, again.path))
+        g.key("q")
+        g.wait_for("the quit question", find_box, bound=20)
+        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+
+    steps = [
+        ("the tutorial's lot opens with its welcome page", welcome_page),
+        ("'.' turns the view and the next page comes", turning_the_view),
+        ("a click on the other face directs them, and the next page comes", choosing_who_to_direct),
+        ("a snack ordered at the fridge: the person eats and the next page comes", an_order_at_the_fridge),
+        ("F2 opens buy mode and the catalogue's page comes", buy_mode_by_f2),
+        ("an object bought and placed, and the next page comes", buying_and_placing),
+        ("F3 opens build mode and the wall tool's page comes", build_mode_by_f3),
+        ("a wall dragged with the wall tool, and the next page comes", a_wall_dragged),
+        ("F1 goes back to live mode and the last page comes", live_mode_by_f1),
+        ("the last page's OK leaves the player on their own", on_their_own),
+        ("q and Yes save and the game ends", saved_and_quit),
+        ("started again, the lot shows no tutorial and keeps the wall", no_tutorial_again),
+    ]
+
+    def overdue(*_):
+        raise JourneyFailed("the journey took more than %d s" % WATCHDOG_S)
+
+    signal.signal(signal.SIGALRM, overdue)
+    signal.alarm(WATCHDOG_S)
+    try:
+        return run_journey(steps, work)
+    finally:
+        signal.alarm(0)
+        for g in games:
+            g.stop()
+        display.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
