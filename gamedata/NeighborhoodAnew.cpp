@@ -24,10 +24,13 @@ int Neighborhood::BeginAnew(const std::string& starter) {
   }
   if (status != 0) status = Init();
   if (status != 0) return status;
-  auto isPlayers = [this](int32_t guid) {
+  // Family 0's members, the tutorial lot's household, belong to it already.
+  const Family* household = FindFamily(0);
+  auto isPlayers = [this, household](int32_t guid) {
     const auto definition = services_.FindPersonDefinition(guid);
     const Neighbor* n = FindNeighborByGUID(guid);
-    return definition && definition->userCharacter && n != nullptr && n->personData[kPersonDataFamily] == 0;
+    return definition && definition->userCharacter && n != nullptr && n->personData[kPersonDataFamily] == 0 &&
+           (household == nullptr || !household->HasMember(guid));
   };
   // A family of the given people (at most a family's size), named after
   // the first of them: the old names went with the old file.

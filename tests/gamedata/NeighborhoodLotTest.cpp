@@ -528,3 +528,29 @@ TEST_F(NeighborhoodLotTest, ANewNeighbourhoodLeavesNoPlayersPersonWithoutAFamily
     EXPECT_EQ(listed(*Reopen()), c.families) << "saved as it began";
   }
 }
+
+// The tutorial lot's household is family 0's: begun anew from the starter,
+// its people stay there and make no family of their own.
+TEST_F(NeighborhoodLotTest, ANewNeighbourhoodKeepsTheTutorialHouseholdInFamilyZero) {
+  const fs::path file = dir / "User00000.iff";
+  tova_test::WriteBytes(file, "character");
+  services.AddPerson(0x100, "Gwen", true, file.string());
+  const std::string starter = (dir / "Starter.iff").string();
+  {
+    Neighborhood made(services);
+    made.SetPath(starter.c_str());
+    ASSERT_EQ(made.Init(), 0);
+    Family* household = made.FindFamily(0);
+    ASSERT_NE(household, nullptr);
+    household->SetName("Goodman");
+    ASSERT_EQ(made.AddToFamily(*made.FindNeighborByGUID(0x100), *household), 0);
+    ASSERT_EQ(made.Save(Neighborhood::kDefaultSaveVersion), 0);
+  }
+  fs::remove(path);
+  ASSERT_EQ(hood.BeginAnew(starter), 0);
+  ASSERT_EQ(hood.Families().size(), 1u);
+  EXPECT_EQ(FamilyLine(hood, *hood.Families()[0]), "Goodman lot 0: Gwen");
+  const auto again = Reopen();
+  ASSERT_EQ(again->Families().size(), 1u);
+  EXPECT_EQ(FamilyLine(*again, *again->Families()[0]), "Goodman lot 0: Gwen") << "saved as it began";
+}
