@@ -556,9 +556,10 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
           return false;
         }
         ObjectDefinition* definition = ref.definition;
+        bool missingPerson = false;
         if (definition == nullptr) {
-          const bool person = ref.missing != nullptr && ref.missing->type == ObjectDefinition::kPersonType;
-          definition = person ? catalogue_->GetTemplatePersonDefinition() : catalogue_->GetMissingTypeDefinition();
+          missingPerson = ref.missing != nullptr && ref.missing->type == ObjectDefinition::kPersonType;
+          definition = missingPerson ? catalogue_->GetTemplatePersonDefinition() : catalogue_->GetMissingTypeDefinition();
         }
         std::unique_ptr<cXObject> object = MakeObject(definition);
         // Older saves wrote a build tool's cursor as an object of the lot:
@@ -570,6 +571,7 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
         if (!object) return false;
         cXObject* o = object.get();
         if (AddObject(std::move(object), id, true) == 0) return false;
+        if (missingPerson) missingPersons_.push_back(id);
         o->InitFromDefinition();
         o->SetStateFlags(o->GetStateFlags() | kStateCreated);
         // Whether the scheduler word was written follows the stored
@@ -755,10 +757,17 @@ std::string ObjectModule::FindObjectDamage() const {
   return {};
 }
 
+void ObjectModule::DropMissingPersons() {
+  for (const int16_t id : missingPersons_)
+    if (GetObjectById(id) != nullptr) RemoveObject(id, true);
+  missingPersons_.clear();
+}
+
 int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines) {
   loadProblem_.clear();
   if (catalogue_ == nullptr) return kResBadData;
   Clear();
+  missingPersons_.clear();
   int status = catalogue_->LoadTypeTable(file);
   if (status != 0) return RefuseLoad(status, "Its object type table does not read whole.");
   SimpleReconObject<ObjectModule> record(this, TypeCode("ObjM"));
@@ -784,6 +793,7 @@ int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>
   status = ObjectRunState::Load(*this, file);
   if (status != 0) return RefuseLoad(status, "Its objects' run state does not read whole.");
   DropToolCursors();
+  DropMissingPersons();
   CreateAutomaticObjects();
   // What an object offers follows from its definition, which may have
   // changed since the lot was written (and a lot written by a tool never

@@ -126,6 +126,9 @@ class ObjectModule : public Commander {
   // objects. What one carried was written as an object of the lot where
   // the cursor held it and stays there.
   void DropToolCursors();
+  // Takes the people read in place of a missing character off the lot: they
+  // come back as themselves when their file is back.
+  void DropMissingPersons();
   // The record's body for the record stream (a damaged body fails it).
   void Reconstitute(ReconStream& stream, int32_t version) {
     if (!Transfer(stream, version)) stream.Fail();
@@ -331,6 +334,9 @@ class ObjectModule : public Commander {
   // Old layouts name the tutorial object before their objects are read.
   int16_t pendingTutorial_ = 0;
   std::string loadProblem_;
+  // People of the lot record whose character file is missing, read in step
+  // as the template person and kept out of play once the record is read.
+  std::vector<int16_t> missingPersons_;
   bool refresh_ = false;
   std::function<void()> neighbourhoodRefresh_;
   std::vector<SlotPoint> globalSlotPoints_;

@@ -5,6 +5,7 @@
 // as it was kept aside, and no family goes missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -319,6 +320,41 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
     EXPECT_TRUE(LinesStartingWith(back.out, "box ").empty()) << back.out;
     EXPECT_NE(back.out.find(smiths), std::string::npos) << back.out;
     EXPECT_NE(back.out.find("\"Bert\" family 2 "), std::string::npos) << back.out;
+}
+
+
+// A person saved standing on his lot whose character file then goes missing
+// is kept off the lot (not played as the template person, nor saved as one),
+// and walks in as himself once his file is back.
+TEST_F(TovaDamagedNeighborhood, AMissingPersonIsKeptOffHisLotUntilHisFileIsBack) {
+    const fs::path bert = DataRootInUse() / "UserData" / "Characters" / "User00003.iff";
+    const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House01.iff";
+    const std::string bytes = tova_test::ReadBytes(bert);
+    auto residents = [](const ProgramRun& run) {
+        const std::vector<std::string> lines = LinesStartingWith(run.out, "state residents ");
+        return lines.size() == 1 ? std::count(lines[0].begin(), lines[0].end(), ':') / 10 : -1;
+    };
+    auto lotObjects = [&] {
+        const ProgramRun listed = RunProgram("lotobjects", {"--data", DataRootInUse().string(), "--load", house.string()});
+        EXPECT_EQ(listed.code, 0) << listed.err;
+        return listed.out;
+    };
+    ASSERT_EQ(PlayScript("ticks 30\nconsole save\n", {"-house:1"}).code, 0);
+    ASSERT_NE(lotObjects().find("\"Bert\""), std::string::npos) << "saved standing on the lot";
+
+    fs::remove(bert);
+    const ProgramRun missing = PlayScript("ticks 30\nprint residents\nconsole save\n", {"-house:1"});
+    ASSERT_EQ(missing.code, 0) << missing.err;
+    EXPECT_EQ(residents(missing), 1) << missing.out;
+    EXPECT_TRUE(LinesStartingWith(missing.out, "error ").empty()) << missing.out;
+    const std::string saved = lotObjects();
+    EXPECT_EQ(saved.find("Template Person"), std::string::npos) << saved;
+
+    tova_test::WriteBytes(bert, bytes);
+    const ProgramRun back = PlayScript("ticks 30\nprint residents\nprint family\n", {"-house:1"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(residents(back), 2) << back.out;
+    EXPECT_NE(back.out.find("family 2 \"Smith\" lot 1 members 2\n"), std::string::npos) << back.out;
 }
 
 }  // namespace
