@@ -332,6 +332,12 @@ def run_journey(steps, keep_folder):
     return 0
 
 
+# How long a journey may take before its watchdog fails it. Only a hang should
+# reach it: a journey of about a minute alone has taken near three on a
+# machine loaded forty times over, with the other journeys beside it.
+WATCHDOG_S = 420
+
+
 def run_watched(steps, keep_folder, games, display, seconds):
     """Runs the journey's steps under a watchdog that fails it after
     `seconds`, whatever it waits on; then ends the games and the display."""

@@ -23,11 +23,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (SKIP, Display, Game, JourneyFailed, Shot, copy_cut_short, find_box, read_ppm, run_watched,  # noqa: E402
-                     say)
+from journey import (  # noqa: E402
+    WATCHDOG_S, SKIP, Display, Game, JourneyFailed, Shot, copy_cut_short, find_box, read_ppm, run_watched,
+    say)
 from real_input_journey import (LOT1, PANEL_AREA, VIEW, changed, lot_shown, neighbourhood_shown)  # noqa: E402
 
-WATCHDOG_S = 170
 
 # Window points of the 800x600 game.
 TOOL_BIN = (267, 22)                      # the neighbourhood's family bin

@@ -20,9 +20,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import SKIP, Display, Game, JourneyFailed, near, run_journey, say  # noqa: E402
+from journey import WATCHDOG_S, SKIP, Display, Game, JourneyFailed, near, run_journey, say  # noqa: E402
 
-WATCHDOG_S = 150
 
 # Window points of the 800x600 game on lot 1 as it opens.
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the view control

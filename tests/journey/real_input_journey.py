@@ -17,10 +17,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (SKIP, Display, Game, JourneyFailed, copy_cut_short, find_box, near, run_watched,  # noqa: E402
-                     say)
+from journey import (  # noqa: E402
+    WATCHDOG_S, SKIP, Display, Game, JourneyFailed, copy_cut_short, find_box, near, run_watched, say)
 
-WATCHDOG_S = 170
 
 # Window points of the 800x600 game.
 ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road

@@ -21,9 +21,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (SKIP, Display, Game, JourneyFailed, find_box, near, run_watched, say)  # noqa: E402
+from journey import (WATCHDOG_S, SKIP, Display, Game, JourneyFailed, find_box, near, run_watched, say)  # noqa: E402
 
-WATCHDOG_S = 170
 
 # Window points of the 800x600 game.
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control

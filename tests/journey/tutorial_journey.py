@@ -20,10 +20,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BUTTON, BUTTON_LIT, SKIP, Display, Game, JourneyFailed, find_box, near, run_journey,  # noqa: E402
-                     say)
+from journey import (  # noqa: E402
+    WATCHDOG_S, BUTTON, BUTTON_LIT, SKIP, Display, Game, JourneyFailed, find_box, near, run_journey, say)
 
-WATCHDOG_S = 150
 
 # Window points of the 800x600 game.
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
