@@ -173,9 +173,11 @@ def main():
         left = time.monotonic()
         looks = []
 
+        # The tip's face is tens of thousands of pixels; a person's shirt
+        # standing in the box can share its colour in a few.
         def gone(shot):
             looks.append(time.monotonic() - left)
-            return shot.count(TIP_FACE, TIP_BOX, 4) == 0
+            return shot.count(TIP_FACE, TIP_BOX, 4) < 200
 
         g.wait_for("the tip gone", gone, bound=10, name="tip-gone", every=0.05)
         # A capture takes its own time: the first one that saw the tip gone

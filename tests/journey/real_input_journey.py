@@ -25,7 +25,8 @@ from journey import (  # noqa: E402
 ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road
 POND, POND_AT = (65, 121, 189), (640, 140)     # and its pond
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
-LOT1 = (70, 216)                               # lot 1 on the neighbourhood
+LOT1 = (70, 216)
+BOX_WORDS = (210, 262, 590, 318)                # a centred box's lines of text                               # lot 1 on the neighbourhood
 BUILD_MODE, BUY_MODE, LIVE_MODE = (139, 483), (91, 458), (34, 446)
 WALLS_TOOL = (384, 524)
 FIRST_ITEM = (437, 527)                        # the catalogue's first entry
@@ -108,9 +109,17 @@ def main():
         g = game(damaged_root)
         g.start()
         box = g.wait_for("the damaged-neighbourhood box", find_box, bound=90)
+        asked = g.capture()
         g.click(*box.button_centre(0))
-        # The starter neighbourhood: the family waiting to join is asked about.
-        box = g.wait_for("the new family's question", find_box, bound=60, name="anew-family-question")
+
+        # The starter neighbourhood: the family waiting to join is asked about,
+        # in a box of its own: until its words replace the damaged box's, the
+        # box seen is the one just answered.
+        def family_question(shot):
+            box = find_box(shot)
+            return box if box is not None and shot.differing(asked, BOX_WORDS) > 300 else None
+
+        box = g.wait_for("the new family's question", family_question, bound=60, name="anew-family-question")
         g.click(*box.button_centre(1))
         g.wait_for("the new neighbourhood", neighbourhood_shown, bound=30, name="anew-neighbourhood")
         # Lot 1 is the Smiths' home again: a click enters it, no offer to buy.
