@@ -89,22 +89,34 @@ def near(a, b, tolerance=8):
 
 
 def read_ppm(data):
-    # P6 WIDTH HEIGHT MAXVAL, with comment lines among them, then the bytes.
+    """A binary PPM's width, height and pixels. A header cut short, a size
+    that is not a number or a picture that is not 8-bit colour fails the
+    journey saying so."""
+    # P6 WIDTH HEIGHT MAXVAL, with comment lines among them, then one blank
+    # and the bytes.
     fields, at = [], 0
     while len(fields) < 4:
-        while data[at:at + 1].isspace():
+        while at < len(data) and data[at:at + 1].isspace():
             at += 1
+        if at >= len(data):
+            raise JourneyFailed("capture: the picture's header is cut short after %d of its 4 fields" % len(fields))
         if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
+            at = data.find(b"\n", at)
+            if at < 0:
+                raise JourneyFailed("capture: the picture's header is cut short in a comment")
             continue
         end = at
-        while not data[end:end + 1].isspace():
+        while end < len(data) and not data[end:end + 1].isspace():
             end += 1
         fields.append(data[at:end])
         at = end
+    if at >= len(data):
+        raise JourneyFailed("capture: the picture's header is cut short: no pixels follow it")
     at += 1
     if fields[0] != b"P6" or fields[3] != b"255":
         raise JourneyFailed("capture: not an 8-bit PPM")
+    if not (fields[1].isdigit() and fields[2].isdigit()) or int(fields[1]) == 0 or int(fields[2]) == 0:
+        raise JourneyFailed("capture: the picture's size %r x %r is not a size" % (fields[1], fields[2]))
     width, height = int(fields[1]), int(fields[2])
     rgb = data[at:at + width * height * 3]
     if len(rgb) != width * height * 3:
@@ -216,6 +228,20 @@ class Game:
             time.sleep(0.25)
         return self.proc.returncode
 
+    def past_the_new_family(self, asked=None, name=None):
+        """Answers No to the new family's question the starter neighbourhood
+        asks first (the family keeps waiting) and waits for the neighbourhood;
+        the captures kept as `asked` and `name`."""
+        box = self.wait_for("the new family's question", find_box, bound=90, name=asked)
+        self.click(*box.button_centre(1))
+        return self.wait_for("the neighbourhood", neighbourhood_shown, bound=30, name=name)
+
+    def quit_unsaved(self):
+        """q and Yes to quitting; No to saving, should it be asked."""
+        self.key("q")
+        self.wait_for("the quit question", find_box, bound=20)
+        return self.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:
             self.proc.send_signal(signal.SIGKILL)
@@ -269,6 +295,15 @@ class Game:
         self.alive()
         self.xdotool(["type", "--delay", "60", text])
 
+    def console(self, line, name=None):
+        """The console opened by its keys, `line` typed and Enter; waits for
+        the console to close. The open console's capture kept as `name`."""
+        self.key("ctrl+shift+c")
+        self.wait_for("the console line", console_shown, bound=20, name=name)
+        self.type(line)
+        self.key("Return")
+        self.wait_for("the console line closed", console_closed, bound=20)
+
     # --- the player's eyes -------------------------------------------------
 
     def capture(self, name=None):
@@ -317,12 +352,14 @@ class Game:
 
 
 def run_journey(steps, keep_folder):
-    """Runs the steps in order; prints each one and the verdict."""
+    """Runs the steps in order; prints each one, its seconds and the verdict."""
     done = 0
     try:
         for name, step in steps:
             say("step: " + name)
+            began = time.monotonic()
             step()
+            say("  (%.1f s)" % (time.monotonic() - began))
             done += 1
     except JourneyFailed as failure:
         say("FAIL at step '%s': %s" % (name, failure))
@@ -367,12 +404,93 @@ def copy_cut_short(starter, root, name, size):
     return cut
 
 
+class Journey:
+    """What every journey starts from: its command line
+    `TOVA DATA_ROOT WORK_FOLDER [PART]`, the work folder emptied, an X server
+    of its own, copies of the starter data root to play on (the starter is
+    never written) and the games it starts, all ended by `run`."""
+
+    def __init__(self, doc, parts=None):
+        """Reads the command line; ends the program with 2 on wrong arguments
+        (the usage in `doc`) and with SKIP when no X server can be started."""
+        wanted = 5 if parts else 4
+        if len(sys.argv) != wanted or (parts and sys.argv[4] not in parts):
+            print(doc, file=sys.stderr)
+            sys.exit(2)
+        self.program, self.starter, self.work = (os.path.abspath(a) for a in sys.argv[1:4])
+        self.part = sys.argv[4] if parts else None
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        self.log = os.path.join(self.work, "game.log")
+        self.games = []
+        self.display = Display()
+        if self.display.name is None:
+            say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
+            sys.exit(SKIP)
+
+    def copy(self, name="root", cut=None):
+        """A copy of the starter data root in the work folder; with
+        `cut=(file, size)` that file (a path under the root) cut to its first
+        `size` bytes. The copy's path."""
+        root = os.path.join(self.work, name)
+        if cut:
+            copy_cut_short(self.starter, root, *cut)
+        else:
+            shutil.copytree(self.starter, root, symlinks=True)
+        return root
+
+    def game(self, root, switches=("-skip_intro",), start=True):
+        """The game on data root `root`, started in a window (its window shown)
+        unless `start` is False."""
+        g = Game(self.display, self.program, root, list(switches), self.log)
+        self.games.append(g)
+        if start:
+            g.start()
+        return g
+
+    def run(self, steps):
+        """Runs the steps under the watchdog; the journey's exit code."""
+        return run_watched(steps, self.work, self.games, self.display, WATCHDOG_S)
+
+
 # --- what the game's screens look like ---------------------------------------
 
 BOX_TITLE = (0, 0, 82)        # a message box's title bar
 BOX_FACE = (189, 189, 189)    # its face
 BUTTON = (57, 141, 90)        # its buttons
 BUTTON_LIT = (82, 173, 115)   # a button under the pointer
+
+# Window points of the 800x600 game.
+ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road
+POND, POND_AT = (65, 121, 189), (640, 140)     # and its pond
+PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # a lot's view control
+CONSOLE = (400, 2, 800, 16)                    # the console line's right half
+CONSOLE_FILL = (0, 0, 0)
+
+
+def neighbourhood_shown(shot):
+    return near(shot.pixel(*ROAD_AT), ROAD) and near(shot.pixel(*POND_AT), POND) and find_box(shot) is None
+
+
+def lot_shown(shot):
+    """A lot's view with no box over it."""
+    return near(shot.pixel(*PANEL_AT), PANEL) and find_box(shot) is None
+
+
+def console_shown(shot):
+    return shot.count(CONSOLE_FILL, CONSOLE, 6) > 5000
+
+
+def console_closed(shot):
+    return shot.count(CONSOLE_FILL, CONSOLE, 6) < 500
+
+
+def changed(before, box, share):
+    """A test that holds once at least `share` of the box's pixels differ
+    from the capture `before`."""
+    left, top, right, bottom = box
+    least = int((right - left) * (bottom - top) * share)
+    return lambda shot: shot.differing(before, box) >= least
 
 
 class Box:

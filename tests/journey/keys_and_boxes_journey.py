@@ -17,16 +17,14 @@ no X server can be started.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (  # noqa: E402
-    WATCHDOG_S, SKIP, Display, Game, JourneyFailed, Shot, copy_cut_short, find_box, read_ppm, run_watched,
-    say)
-from real_input_journey import (LOT1, PANEL_AREA, VIEW, changed, lot_shown, neighbourhood_shown)  # noqa: E402
+    Journey, JourneyFailed, Shot, changed, console_closed, console_shown, find_box, neighbourhood_shown, read_ppm, say)
+from real_input_journey import LOT1, PANEL_AREA, VIEW, lot_shown  # noqa: E402
 
 
 # Window points of the 800x600 game.
@@ -38,7 +36,6 @@ NEW_MEMBER = (615, 125)
 FAMILY_CANCEL = (599, 540)
 CHARACTER_SCREEN = (100, 300, 700, 330)   # create-a-character's description
 CHARACTER_CANCEL = (600, 541)
-CONSOLE = (400, 2, 800, 16)               # the console line's right half
 MAILBOX = (302, 258)                      # lot 1's mailbox, the view as it starts
 PIE_ENTRY = (301, 207)                    # its pie's one entry, above it
 QUEUE_ICON = (33, 33, 76, 76)             # the first queued action's icon
@@ -86,47 +83,18 @@ def glyphs(mask):
     return found
 
 
-def console_shown(shot):
-    return shot.count((0, 0, 0), CONSOLE, 6) > 5000
-
-
-def console_closed(shot):
-    return shot.count((0, 0, 0), CONSOLE, 6) < 500
-
-
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in ("neighbourhood", "lot"):
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:4])
-    part = sys.argv[4]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    display = Display()
-    if display.name is None:
-        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
-        return SKIP
-    log = os.path.join(work, "game.log")
-    cut_root, root = os.path.join(work, "cut-lot-root"), os.path.join(work, "root")
-    copy_cut_short(starter, cut_root, os.path.join("UserData", "Houses", "House01.iff"), 3000)
-    shutil.copytree(starter, root, symlinks=True)
-    games = []
+    j = Journey(__doc__, parts=("neighbourhood", "lot"))
+    work, program = j.work, j.program
+    cut_root = j.copy("cut-lot-root", cut=(os.path.join("UserData", "Houses", "House01.iff"), 3000))
+    root = j.copy()
     seen = {}
-
-    def game(where, switches):
-        g = Game(display, program, where, switches, log)
-        games.append(g)
-        return g
 
     # --- a lot that cannot be loaded: its box on top, answered by a click
 
     def neighbourhood_of_the_cut_lot():
-        g = game(cut_root, ["-skip_intro"])
-        seen["hood"] = g
-        g.start()
-        box = g.wait_for("the new family's question", find_box, bound=90)
-        g.click(*box.button_centre(1))
-        g.wait_for("the neighbourhood", neighbourhood_shown, bound=30, name="cut-neighbourhood")
+        g = seen["hood"] = j.game(cut_root)
+        g.past_the_new_family(name="cut-neighbourhood")
 
     def lot_not_loaded_box_on_top():
         g = seen["hood"]
@@ -218,9 +186,7 @@ def main():
         seen["zero"] = glyphs(mask)
 
     def lot_one():
-        g = game(root, ["-skip_intro", "-house:1"])
-        seen["lot"] = g
-        g.start()
+        g = seen["lot"] = j.game(root, ["-skip_intro", "-house:1"])
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
 
     def rate_label_reads_above_zero():
@@ -318,18 +284,7 @@ def main():
         ("after the biography editor '.' and F3 reach the lot", keys_after_the_biography),
         ("after the album '.' and F3 reach the lot", keys_after_the_album),
     ]
-    steps = hood_steps if part == "neighbourhood" else lot_steps
-
-    def timed(step):
-        def run():
-            began = time.monotonic()
-            step()
-            say("  (%.1f s)" % (time.monotonic() - began))
-        return run
-
-    steps = [(name, timed(step)) for name, step in steps]
-
-    return run_watched(steps, work, games, display, WATCHDOG_S)
+    return j.run(hood_steps if j.part == "neighbourhood" else lot_steps)
 
 
 if __name__ == "__main__":

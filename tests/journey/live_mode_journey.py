@@ -14,17 +14,14 @@ that did not, 77 (skipped) only when no X server can be started.
 """
 
 import os
-import shutil
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import WATCHDOG_S, SKIP, Display, Game, JourneyFailed, near, run_journey, say  # noqa: E402
+from journey import Journey, JourneyFailed, lot_shown, near, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
-PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the view control
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
 PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 BED = (485, 205)
@@ -37,15 +34,10 @@ ICON_TOP, ICON_LEFT, ICON_STEP = 36, 36, 50    # inside the queue's first icon c
 REASON_FACE = (255, 254, 230)                  # the reason's pale tip
 COMFORT_BAR = (648, 546)
 TIP_FACE, TIP_BOX = (57, 92, 139), (240, 320, 800, 500)
-CONSOLE, CONSOLE_FILL = (400, 2, 800, 16), (0, 0, 0)
 ALBUM_BUTTON = (700, 550)                      # the camera panel's album
 MAILBOX = (300, 255)
 ALBUM_PAGE, ALBUM_PICTURE = (246, 242, 222), (145, 185, 385, 365)  # the album's pages and its picture
 LAWN, WALL = (98, 113, 57), (240, 200, 190)
-
-
-def lot_shown(shot):
-    return near(shot.pixel(*PANEL_AT), PANEL)
 
 
 def paused(shot):
@@ -70,26 +62,8 @@ def pictured(shot, cell):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    display = Display()
-    if display.name is None:
-        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
-        return SKIP
-    root = os.path.join(work, "root")
-    shutil.copytree(starter, root, symlinks=True)
-    g = Game(display, program, root, ["-skip_intro", "-house:1"], os.path.join(work, "game.log"))
-
-    def console(line):
-        g.key("ctrl+shift+c")
-        g.wait_for("the console line", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) > 5000, bound=20)
-        g.type(line)
-        g.key("Return")
-        g.wait_for("the console line closed", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) < 500, bound=20)
+    j = Journey(__doc__)
+    g = j.game(j.copy(), ["-skip_intro", "-house:1"], start=False)
 
     def choose(thing, entry):
         g.click(*thing)
@@ -106,7 +80,7 @@ def main():
         g.wait_for("the game paused", paused, bound=20)
 
     def preview_menu_at_the_pointer():
-        console("preview_anims on")
+        g.console("preview_anims on")
         g.move(*AWAY)
         time.sleep(0.3)
         before = g.capture()
@@ -130,7 +104,7 @@ def main():
         say("  the preview menu's corner at %d, %d, the click at %d, %d" % (left - 1, top - 1, x0, y0))
         g.key("Escape")
         g.wait_for("the preview menu gone", lambda s: corner(s) is None, bound=20)
-        console("preview_anims off")
+        g.console("preview_anims off")
 
     def orders_queue_with_their_icons():
         choose(FRIDGE, SNACK)
@@ -213,17 +187,7 @@ def main():
         ("the camera's picture lands in the album", the_camera_takes_its_frame),
     ]
 
-    def overdue(*_):
-        raise JourneyFailed("the journey took more than %d s" % WATCHDOG_S)
-
-    signal.signal(signal.SIGALRM, overdue)
-    signal.alarm(WATCHDOG_S)
-    try:
-        return run_journey(steps, work)
-    finally:
-        signal.alarm(0)
-        g.stop()
-        display.close()
+    return j.run(steps)
 
 
 if __name__ == "__main__":

@@ -12,21 +12,18 @@ not, 77 (skipped) only when no X server can be started.
 """
 
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
 from journey import (  # noqa: E402
-    WATCHDOG_S, SKIP, Display, Game, JourneyFailed, copy_cut_short, find_box, near, run_watched, say)
+    ROAD, ROAD_AT, Journey, JourneyFailed, changed, find_box, near, neighbourhood_shown)
 
 
 # Window points of the 800x600 game.
-ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road
-POND, POND_AT = (65, 121, 189), (640, 140)     # and its pond
-PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
-LOT1 = (70, 216)
-BOX_WORDS = (210, 262, 590, 318)                # a centred box's lines of text                               # lot 1 on the neighbourhood
+LOT1 = (70, 216)                               # lot 1 on the neighbourhood
+BOX_WORDS = (210, 262, 590, 318)               # a centred box's lines of text
 BUILD_MODE, BUY_MODE, LIVE_MODE = (139, 483), (91, 458), (34, 446)
 WALLS_TOOL = (384, 524)
 FIRST_ITEM = (437, 527)                        # the catalogue's first entry
@@ -38,54 +35,26 @@ CHAIR_AT = (340, 370)
 FUNDS = (106, 574, 178, 589)
 CLOCK = (95, 528, 155, 546)
 PANEL_AREA = (230, 500, 800, 600)
-CONSOLE = (400, 2, 800, 16)                   # the console line's right half
-CONSOLE_FILL = (0, 0, 0)
-
-
-def neighbourhood_shown(shot):
-    return near(shot.pixel(*ROAD_AT), ROAD) and near(shot.pixel(*POND_AT), POND) and find_box(shot) is None
 
 
 def lot_shown(shot):
-    return near(shot.pixel(*PANEL_AT), PANEL) and not near(shot.pixel(*ROAD_AT), ROAD) and find_box(shot) is None
-
-
-def changed(before, box, share):
-    """A test that holds once at least `share` of the box's pixels differ."""
-    left, top, right, bottom = box
-    least = int((right - left) * (bottom - top) * share)
-    return lambda shot: shot.differing(before, box) >= least
+    """A lot's view, not the neighbourhood's road under the panel's colour."""
+    return journey.lot_shown(shot) and not near(shot.pixel(*ROAD_AT), ROAD)
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    display = Display()
-    if display.name is None:
-        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
-        return SKIP
-    log = os.path.join(work, "game.log")
-    damaged_root, root = os.path.join(work, "damaged-root"), os.path.join(work, "root")
-    cut = copy_cut_short(starter, damaged_root, os.path.join("UserData", "Neighborhood.iff"), 3000)
-    shutil.copytree(starter, root, symlinks=True)
-    hood = os.path.join(damaged_root, "UserData", "Neighborhood.iff")
-    games = []
+    j = Journey(__doc__)
+    hood_file = os.path.join("UserData", "Neighborhood.iff")
+    damaged_root, root = j.copy("damaged-root", cut=(hood_file, 3000)), j.copy()
+    hood = os.path.join(damaged_root, hood_file)
+    with open(hood, "rb") as f:
+        cut = f.read()
     seen = {}
-
-    def game(where):
-        g = Game(display, program, where, ["-skip_intro"], log)
-        games.append(g)
-        return g
 
     # --- a damaged neighbourhood: its question on top, answered by a click
 
     def damaged_box_on_top():
-        g = game(damaged_root)
-        g.start()
+        g = j.game(damaged_root)
         box = g.wait_for("the damaged-neighbourhood box", find_box, bound=90, name="damaged-box")
         held = g.capture()
         time.sleep(1.0)
@@ -106,8 +75,7 @@ def main():
             raise JourneyFailed("No kept the file aside as if Yes")
 
     def yes_begins_the_starter_neighbourhood():
-        g = game(damaged_root)
-        g.start()
+        g = j.game(damaged_root)
         box = g.wait_for("the damaged-neighbourhood box", find_box, bound=90)
         asked = g.capture()
         g.click(*box.button_centre(0))
@@ -125,22 +93,16 @@ def main():
         # Lot 1 is the Smiths' home again: a click enters it, no offer to buy.
         g.click(*LOT1)
         g.wait_for("lot 1, the Smiths' home", lot_shown, bound=60, name="anew-lot1")
-        g.key("q")
-        g.wait_for("the quit question", find_box, bound=20)
-        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+        g.quit_unsaved()
         if not os.path.exists(os.path.join(damaged_root, "UserData", "Neighborhood-damaged.iff")):
             raise JourneyFailed("Yes did not keep the damaged file aside")
 
     # --- the good neighbourhood, lot 1
 
     def neighbourhood_opens():
-        g = game(root)
-        seen["game"] = g
-        g.start()
+        g = seen["game"] = j.game(root)
         # The family waiting to join is asked about first; No keeps it waiting.
-        box = g.wait_for("the new family's question", find_box, bound=90, name="family-question")
-        g.click(*box.button_centre(1))
-        g.wait_for("the neighbourhood", neighbourhood_shown, bound=30, name="neighbourhood")
+        g.past_the_new_family(asked="family-question", name="neighbourhood")
 
     def lot_one_opens():
         g = seen["game"]
@@ -178,12 +140,7 @@ def main():
 
     def console_then_keys_reach_the_lot():
         g = seen["game"]
-        g.key("ctrl+shift+c")
-        g.wait_for("the console line", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) > 5000, bound=20,
-                   name="console")
-        g.type("shadows off")
-        g.key("Return")
-        g.wait_for("the console line closed", lambda s: s.count(CONSOLE_FILL, CONSOLE, 6) < 500, bound=20)
+        g.console("shadows off", name="console")
         time.sleep(0.5)
         before = g.capture()
         g.key("period")
@@ -214,11 +171,8 @@ def main():
             raise JourneyFailed("the game ended with exit %d" % code)
 
     def room_there_after_restart():
-        g = game(root)
-        g.start()
-        box = g.wait_for("the new family's question", find_box, bound=90)
-        g.click(*box.button_centre(1))
-        g.wait_for("the neighbourhood", neighbourhood_shown, bound=30)
+        g = j.game(root)
+        g.past_the_new_family()
         g.click(*LOT1)
         g.wait_for("lot 1", lot_shown, bound=60)
         g.key("p")
@@ -232,11 +186,9 @@ def main():
         left, top, right, bottom = ROOM_TURNED
         if again.differing(turned, ROOM_TURNED) > (right - left) * (bottom - top) // 5:
             raise JourneyFailed("the lot around the room is not as it was saved (%s, %s)" % (again.path, turned.path))
-        g.key("q")
-        g.wait_for("the quit question", find_box, bound=20)
-        # Yes to quitting; nothing was changed since the load, but a question
-        # about saving would be answered No.
-        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+        # Nothing was changed since the load: a question about saving is
+        # answered No.
+        g.quit_unsaved()
 
     steps = [
         ("a damaged neighbourhood's box shows on top, the game held under it", damaged_box_on_top),
@@ -251,7 +203,8 @@ def main():
         ("Yes saves and the game ends", yes_saves_and_quits),
         ("the game starts again with the room there", room_there_after_restart),
     ]
-    return run_watched(steps, work, games, display, WATCHDOG_S)
+    return j.run(steps)
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -16,16 +16,14 @@ gone. Exit 0 when every step passed, 1 at the first that did not, 77
 import ctypes
 import ctypes.util
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (WATCHDOG_S, SKIP, Display, Game, JourneyFailed, find_box, near, run_watched, say)  # noqa: E402
+from journey import Journey, JourneyFailed, changed, find_box, lot_shown  # noqa: E402
 
 
 # Window points of the 800x600 game.
-PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
 BUILD_MODE, BUY_MODE = (139, 483), (91, 458)
 WALLS_TOOL = (384, 524)
 FIRST_ITEM = (437, 527)                        # the catalogue's first entry
@@ -36,17 +34,6 @@ WALL, WALL_PIXELS = (242, 238, 234), 4000      # its plain colour, and how much 
 FUNDS = (106, 574, 178, 589)
 CURSOR_AT = (340, 370)                          # where the bought object rides
 PURCHASE = (305, 325, 375, 395)                 # around it
-
-
-def lot_shown(shot):
-    return near(shot.pixel(*PANEL_AT), PANEL) and find_box(shot) is None
-
-
-def changed(before, box, share):
-    """A test that holds once at least `share` of the box's pixels differ."""
-    left, top, right, bottom = box
-    least = int((right - left) * (bottom - top) * share)
-    return lambda shot: shot.differing(before, box) >= least
 
 
 class _ClientMessage(ctypes.Structure):
@@ -96,26 +83,12 @@ def yes_saves(g, box):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    display = Display()
-    if display.name is None:
-        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
-        return SKIP
-    log = os.path.join(work, "game.log")
-    root = os.path.join(work, "root")
-    shutil.copytree(starter, root, symlinks=True)
-    games = []
+    j = Journey(__doc__)
+    root = j.copy()
     seen = {}
 
     def open_lot_one(name):
-        g = Game(display, program, root, ["-skip_intro", "-house:1"], log)
-        games.append(g)
-        g.start()
+        g = j.game(root, ["-skip_intro", "-house:1"])
         g.wait_for("lot 1", lot_shown, bound=60)
         g.key("p")  # paused: what changes on the screen is what the player did
         time.sleep(1.0)
@@ -205,7 +178,7 @@ def main():
         ("the next start shows the same walls and funds", same_walls_and_funds_after_the_close),
     ]
 
-    return run_watched(steps, work, games, display, WATCHDOG_S)
+    return j.run(steps)
 
 
 if __name__ == "__main__":

@@ -14,18 +14,14 @@ not, 77 (skipped) only when no X server can be started.
 """
 
 import os
-import shutil
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (  # noqa: E402
-    WATCHDOG_S, BUTTON, BUTTON_LIT, SKIP, Display, Game, JourneyFailed, find_box, near, run_journey, say)
+from journey import BUTTON, BUTTON_LIT, Journey, JourneyFailed, find_box, lot_shown, near  # noqa: E402
 
 
 # Window points of the 800x600 game.
-PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # the lot's view control
 PAGE = (438, 0, 800, 200)                      # where the tutorial's pages hang
 PAGE_FACE = (189, 189, 189)                    # a page's face
 OTHER_FACE = (296, 527)                        # the second face of the household
@@ -45,31 +41,13 @@ def page_shown(shot):
     return shot.count(PAGE_FACE, PAGE, 2) > 12000
 
 
-def lot_shown(shot):
-    return near(shot.pixel(*PANEL_AT), PANEL) and find_box(shot) is None
-
-
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, starter, work = (os.path.abspath(a) for a in sys.argv[1:])
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    display = Display()
-    if display.name is None:
-        say("SKIPPED: the X server (Xvfb) could not be started, so nothing could be played")
-        return SKIP
-    log = os.path.join(work, "game.log")
-    root = os.path.join(work, "root")
-    shutil.copytree(starter, root, symlinks=True)
-    games = []
+    j = Journey(__doc__)
+    root = j.copy()
     seen = {}
 
     def game():
-        g = Game(display, program, root, ["-skip_intro", "-house:0"], log)
-        games.append(g)
-        return g
+        return j.game(root, ["-skip_intro", "-house:0"])
 
     def next_page(g, name, bound=20):
         """Waits for another page than the last one seen, standing still."""
@@ -87,9 +65,7 @@ def main():
     # --- the lessons ----------------------------------------------------------
 
     def welcome_page():
-        g = game()
-        seen["game"] = g
-        g.start()
+        g = seen["game"] = game()
         g.wait_for("the tutorial's lot", lot_shown, bound=90)
         seen["page"] = g.wait_for("the welcome page", page_shown, bound=30, name="welcome")
 
@@ -178,7 +154,6 @@ def main():
 
     def no_tutorial_again():
         g = game()
-        g.start()
         g.wait_for("the tutorial's lot again", lot_shown, bound=90)
         # The welcome page flew in within a second the first time: ten seconds
         # with no page, and the wall built is there.
@@ -193,9 +168,7 @@ def main():
         walls = again.count(WALL, WALL_BOX, 8)
         if walls < 300:
             raise JourneyFailed("the wall built is not there (%d wall pixels, %s)" % (walls, again.path))
-        g.key("q")
-        g.wait_for("the quit question", find_box, bound=20)
-        g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+        g.quit_unsaved()
 
     steps = [
         ("the tutorial's lot opens with its welcome page", welcome_page),
@@ -212,18 +185,7 @@ def main():
         ("started again, the lot shows no tutorial and keeps the wall", no_tutorial_again),
     ]
 
-    def overdue(*_):
-        raise JourneyFailed("the journey took more than %d s" % WATCHDOG_S)
-
-    signal.signal(signal.SIGALRM, overdue)
-    signal.alarm(WATCHDOG_S)
-    try:
-        return run_journey(steps, work)
-    finally:
-        signal.alarm(0)
-        for g in games:
-            g.stop()
-        display.close()
+    return j.run(steps)
 
 
 if __name__ == "__main__":
