@@ -140,9 +140,9 @@ std::string TypeConsoleLine(const std::string& line) {
 }
 
 
-// What the lines before a run asked for happens before its frames, as the
-// next drawn frame would do it: a click reaches its button's owner, and a
-// lot chosen opens, so the run plays on it from its first frame.
+// What the lines before a run or a listen asked for happens before its
+// frames, as the next drawn frame would do it: a click reaches its button's
+// owner, and a lot chosen opens, so the run plays on it from its first frame.
 void TakeTheLinesBefore() {
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DeliverQueued();
     if (cTovaApp* app = cTovaApp::Get()) app->SettleScreens();
@@ -234,6 +234,7 @@ void AddListen(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
     const int line = s.line;
     const int32_t seconds = std::stoi(s.words[0]);
     p.AddEvent([line, seconds, &run] {
+        TakeTheLinesBefore();
         if (!Listen(seconds, run)) {
             std::cerr << "script:" << line << ": no sound to listen to\n";
             run.Fail();

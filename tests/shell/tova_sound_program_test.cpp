@@ -310,13 +310,15 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
 // In a real window, with the music off and the sound device recorded, the
 // player sends a person across the garden to its far corner: while the
 // person walks, the game plays footsteps, and each two seconds of the walk
-// recorded from the device (the loading music gone) holds steps standing out
-// of the garden's bed below 1.5 kHz (the loudest twentieth of a second well
-// over the middle one).
+// recorded from the device (the loading music gone), from the order to the
+// reading the walk ends in, holds steps and nothing else, standing out of the
+// garden's bed below 1.5 kHz (the loudest twentieth of a second well over
+// the middle one).
 TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
     constexpr size_t kReadings = 8;
-    // The game paused while it loads, so that the person has not wandered
-    // off; readings count once the loading music has gone.
+    // The game paused from the start (the speed button's click reaches it
+    // before the listen's frames), so that the person has not wandered off
+    // while the loading music plays out.
     std::string script = "console music off\npress speed0\nlisten 20\ntilemove 20 4\nticks 2\n"
                          "tileclick 20 4\nticks 2\nprint pie\npress pie0\npress speed1\nlisten 1\nprint audioplayed\n"
                          "print events\n";
@@ -346,9 +348,13 @@ TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
         }
         return true;
     };
+    // After the walk the household goes on with its own doings: a shower
+    // begun then plays on into later readings, whose events (what began in
+    // them) do not tell it, so only the walk's own readings are judged.
     size_t walking = 0;
-    for (size_t i = 0; i < kReadings; ++i) {
-        if (loading[i] != "0" || !onlySteps(events[i])) continue;
+    for (size_t i = 0; i < kReadings && events[i].find("end_route") == std::string::npos; ++i) {
+        ASSERT_EQ(loading[i], "0") << "the loading music is over before the walk\n" << run.out;
+        ASSERT_TRUE(onlySteps(events[i])) << "reading " << i << " of the walk: " << events[i] << "\n" << run.out;
         ++walking;
         ASSERT_LE(played[i + 1], recorded.samples.size() / 2) << run.out;
         const std::vector<double> mono = audio_measure::MonoOf(recorded.samples.data() + played[i] * 2,
@@ -367,6 +373,7 @@ TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
     }
     EXPECT_GE(walking, 2u) << "the walk takes a few readings\n" << run.out;
 }
+
 // The mono mix of a recording between two of the device's frame counts.
 std::vector<double> Stretch(const std::vector<int16_t>& recording, uint64_t from, uint64_t to) {
     if (to <= from || to > recording.size() / 2) return {};
