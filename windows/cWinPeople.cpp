@@ -408,8 +408,8 @@ bool cWinPeople::OnCommand(intptr_t code, intptr_t source) {
     if (code >= cGZPieMenu::kCodeHighlight && code <= cGZPieMenu::kCodeKey && OnPieCommand(code, source)) return true;
     const int32_t member = MemberOfButton(source);
     if (code == cGZWinBtn::kCodeClick && member >= 0) {
-        cGZWinMgrW95* mgr = GZWinMgr();
-        const bool control = mgr != nullptr && (mgr->GetKeyboard().GetModifiers() & kGZModCtrl) != 0;
+        // Ctrl as the face was clicked, not as the queued click arrives.
+        const bool control = (mFamily[static_cast<size_t>(member)]->GetClickModifiers() & kGZModCtrl) != 0;
         const int32_t person = mFamilyPerson[static_cast<size_t>(member)];
         if (control) {
             EditBiography(member);

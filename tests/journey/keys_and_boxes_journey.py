@@ -239,12 +239,12 @@ def main():
         before = g.capture()
         g.move(*FACE)
         time.sleep(0.1)
+        # Ctrl let go as soon as the button is: the face takes Ctrl with its
+        # click, however late in the frame the click reaches it.
         g.xdotool(["keydown", "ctrl"])
         g.click(*FACE)
-        # Ctrl stays down until the editor shows: the face reads the keys
-        # as its click reaches it, a frame after the button goes up.
-        shown = g.wait_for("the biography editor", changed(before, BIO, 0.5), bound=20)
         g.xdotool(["keyup", "ctrl"])
+        shown = g.wait_for("the biography editor", changed(before, BIO, 0.5), bound=20)
         g.type(" Likes tea")
         g.wait_for("the biography typed", changed(shown, BIO, 0.002), bound=20, name="biography")
         g.click(*BIO_OK)

@@ -64,6 +64,12 @@ protected:
         return root->AddChild(panel);
     }
     void Click(cGZWin* button) { panel->OnCommand(cGZWinBtn::kCodeClick, reinterpret_cast<intptr_t>(button)); }
+    // A click as the mouse makes it, with the modifier keys the mouse's
+    // messages carry; its notice waits in the queue for the next frame.
+    void PressAndRelease(cGZWinBtn* button, uint32_t modifiers) {
+        button->OnLButtonDown(2, 2, modifiers | kGZModLButton);
+        button->OnLButtonUp(2, 2, modifiers);
+    }
 
     FakePeopleHost host;
     FakeFont font;
@@ -165,13 +171,42 @@ TEST_F(PeoplePanel, ClickingAFaceSelectsThatPersonAndCtrlClickingEditsTheBiograp
         ++runs;
         if (auto* bio = dynamic_cast<windows::cWinEditBio*>(&dialog)) editedPerson = bio->GetPerson();
     });
-    mgr->GetKeyboard().KeyDown(17);
-    Click(panel->GetFamilyButton(2));
-    mgr->GetKeyboard().KeyUp(17);
+    PressAndRelease(panel->GetFamilyButton(2), kGZModCtrl);
+    mgr->DeliverQueued();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(editedPerson, 8);
     EXPECT_EQ(host.selected, 5) << "Ctrl+click does not select";
     EXPECT_EQ(panel->GetFamilyButton(2)->GetState(), 0);
+}
+
+// The face's click reaches the panel in the frame after the button went up:
+// Ctrl counts as it was when the face was clicked, whatever the keyboard
+// holds by then (a Ctrl let go during a slow frame, or pressed after a
+// plain click).
+TEST_F(PeoplePanel, AFaceTakesCtrlAsItWasWhenClicked) {
+    struct Case {
+        bool ctrlAtClick, ctrlAtDelivery;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Ctrl at the click " << c.ctrlAtClick << ", at its delivery "
+                                        << c.ctrlAtDelivery);
+        host.selected = 3;
+        ASSERT_TRUE(Make());
+        int edited = 0;
+        panel->SetModalRunner([&](cGZWin& dialog) { edited += dynamic_cast<windows::cWinEditBio*>(&dialog) != nullptr; });
+        if (c.ctrlAtClick) mgr->GetKeyboard().KeyDown(17);
+        PressAndRelease(panel->GetFamilyButton(2), c.ctrlAtClick ? kGZModCtrl : 0);
+        if (c.ctrlAtClick != c.ctrlAtDelivery) {
+            if (c.ctrlAtDelivery) mgr->GetKeyboard().KeyDown(17);
+            else mgr->GetKeyboard().KeyUp(17);
+        }
+        EXPECT_EQ(edited, 0) << "nothing before the queued click arrives";
+        mgr->DeliverQueued();
+        mgr->GetKeyboard().KeyUp(17);
+        EXPECT_EQ(edited, c.ctrlAtClick ? 1 : 0);
+        EXPECT_EQ(host.selected, c.ctrlAtClick ? 3 : 8) << "a plain click selects";
+        root->DeleteChild(panel);
+    }
 }
 
 TEST_F(PeoplePanel, SelectingAFamilyButtonPicksTheJobOrTheReportCardByAge) {

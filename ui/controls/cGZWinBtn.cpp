@@ -206,8 +206,9 @@ void cGZWinBtn::StartTiming() {
     mnFlashStart = platform::TimeMs();
 }
 
-void cGZWinBtn::SendClick() {
+void cGZWinBtn::SendClick(uint32_t modifiers) {
     gLastClicked = this;
+    mnClickModifiers = modifiers;
     NotifyOwner(kCodeClick);
 }
 
@@ -223,7 +224,7 @@ bool cGZWinBtn::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
     if (mnToggleKind == 2) mnState ^= 1;
     mbChangedOnPress = mnState != before;
     UpdateFrameColumn();
-    if (mnNotifyMode == 1 || mnNotifyMode == 2) SendClick();
+    if (mnNotifyMode == 1 || mnNotifyMode == 2) SendClick(modifiers);
     Invalidate();
     if (mnFlashMask & (kFlashOnPress | kFlashOnRelease))
         StartTiming();
@@ -239,7 +240,7 @@ bool cGZWinBtn::OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
     if (mnToggleKind == 0) mnState = 0;
     if (mnToggleKind == 1 && mnNotifyMode != 1 && mbChangedOnPress) mnState ^= 1;
     if ((mnNotifyMode == 0 || mnNotifyMode == 2) && mbPointerInside) {
-        SendClick();
+        SendClick(modifiers);
         PlaySound(kSoundRelease);
     }
     UpdateFrameColumn();

@@ -102,6 +102,10 @@ public:
         mbCaptionRectSet = true;
     }
     void NotifyOwner(intptr_t code);
+    // The modifier keys (kGZModShift, kGZModCtrl, ...) held as the last
+    // click was made: a queued click reaches its owner a frame later, when
+    // the keys may have been let go.
+    uint32_t GetClickModifiers() const { return mnClickModifiers; }
     // On re-arms it: the next click is reported once more.
     void SetOneShot(bool on);
     void CenterAt(int32_t x, int32_t y);
@@ -146,7 +150,7 @@ protected:
 
     bool HoldsCapture() const;
     void StartTiming();
-    void SendClick();
+    void SendClick(uint32_t modifiers);
 
     cGZSavedBackground mBackground;
     cGZBuffer* mpStrip = nullptr;
@@ -162,6 +166,7 @@ protected:
     cIGZFont* mpFont = nullptr;
     bool mbFontOwned = false;
     uint32_t mnFlashStart = 0;
+    uint32_t mnClickModifiers = 0;
     int32_t mnCaptionAlignment = 1;
     bool mbEnabled = true;
     bool mbPointerInside = false;
