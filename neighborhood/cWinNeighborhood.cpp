@@ -339,6 +339,13 @@ void cWinNeighborhood::End(int32_t result, int32_t family) {
     Close();
 }
 
+void cWinNeighborhood::Resume() {
+    mnResult = kNoResult;
+    mnResultFamily = -1;
+    Play("bkground_nhood1");
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetTimer(this, kTimerMs, 1);
+}
+
 void cWinNeighborhood::OnLotClickNormal(int32_t lot) {
     if (lot < 1 || lot > kLotCount) return;
     const cWinLotBtn* button = mLots[static_cast<size_t>(lot - 1)];

@@ -87,6 +87,9 @@ public:
     // family that moves in with it (-1: none).
     int32_t GetResult() const { return mnResult; }
     int32_t GetResultFamily() const { return mnResultFamily; }
+    // The lot chosen could not be entered: the screen runs on as before the
+    // choice, its music and its watch over the families back.
+    void Resume();
 
     void OnToolButton(int32_t index);
     void OnToolButtonBulldoze(int32_t index);

@@ -350,6 +350,7 @@ private:
     // The family bin and its dialogs' boxes, modal runs and looks editor.
     void InstallFamilyScreens();
     void EndNeighborhoodScreen();
+    void CloseNeighborhoodScreen();
     // The new objects' dialog NotifyNewObjects left for the game's frame.
     void ShowNewObjects();
     std::string mNewObjectsMessage;

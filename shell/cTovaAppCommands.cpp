@@ -96,19 +96,19 @@ void cTovaApp::ShowMissingCharacters() {
     ShowMessageBox(text.c_str(), "Missing Files", 0, 0);
 }
 
+// The screen stays up while the lot it chose loads: a lot that cannot be
+// loaded is told over the neighbourhood it was chosen on, which then runs on.
 void cTovaApp::EndNeighborhoodScreen() {
     const int32_t result = mpNeighborhood->GetResult();
     const int32_t family = mpNeighborhood->GetResultFamily();
-    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
-    mpNeighborhood = nullptr;
-    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
     if (result == cWinNeighborhood::kQuitResult) {
+        CloseNeighborhoodScreen();
         // The quit request that was answered has already asked the framework to end.
         mbNeighborhoodOpens = false;
         return;
     }
     if (!LoadLot(result, family)) {
-        OpenNeighborhoodScreen();
+        if (mpNeighborhood) mpNeighborhood->Resume();
         return;
     }
     cGZWinMgrW95* mgr = GZWinMgr();
@@ -118,6 +118,14 @@ void cTovaApp::EndNeighborhoodScreen() {
         mbQuickTipPending = false;
         mgr->QueueMessage(mpGameView, kGZMsgCommand, shell::cDDDTovaView::kCmdQuickTipsOff);
     }
+}
+
+// The lot is in (or the game ends): the game view shows in the screen's place.
+void cTovaApp::CloseNeighborhoodScreen() {
+    if (!mpNeighborhood) return;
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->DestroyWin(mpNeighborhood);
+    mpNeighborhood = nullptr;
+    if (mpMainView) mpMainView->SetFlag(kGZWinVisible, true);
 }
 
 void cTovaApp::SetObjectErrorHook(std::function<void(int32_t object, const std::string& text)> hook) {
@@ -299,6 +307,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
         ShowCatalogueProblems();
         return false;
     }
+    CloseNeighborhoodScreen();
     mnLot = lot;
     if (mpContext->simulator) WatchLotObjects(lot, *mpContext->simulator);
     InstallHouseView(lot);

@@ -23,11 +23,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (  # noqa: E402
-    Journey, JourneyFailed, Shot, changed, console_closed, console_shown, find_box, neighbourhood_shown, read_ppm, say)
+    POND, POND_AT, ROAD, ROAD_AT, Journey, JourneyFailed, Shot, changed, console_closed, console_shown, find_box, near,
+    neighbourhood_shown, read_ppm, say)
 from real_input_journey import LOT1, PANEL_AREA, VIEW, lot_shown  # noqa: E402
 
 
 # Window points of the 800x600 game.
+POND_WATER = (560, 78, 720, 202)          # the neighbourhood's pond, its water rippling
 TOOL_BIN = (267, 22)                      # the neighbourhood's family bin
 BIN_NEW_FAMILY = (344, 552)
 BIN_CLOSE = (200, 540)
@@ -98,12 +100,24 @@ def main():
 
     def lot_not_loaded_box_on_top():
         g = seen["hood"]
+        chosen_on = g.capture()
         g.click(*LOT1)
         box = g.wait_for("'The lot could not be loaded.' on top", find_box, bound=60, name="lot-not-loaded")
         held = g.capture()
+        # Above the box stands the neighbourhood the lot was chosen on (its
+        # road, its pond; its water moves), not an empty lot.
+        above = (0, 0, 800, box.title[1] - 8)
+        moved = held.differing(chosen_on, above)
+        say("  above the box %d of %d pixels differ from the neighbourhood clicked on" % (moved, 800 * above[3]))
+        if not (near(held.pixel(*ROAD_AT), ROAD) and near(held.pixel(*POND_AT), POND)) or moved * 5 > 800 * above[3]:
+            g.keep(held, "failed-under-the-box")
+            raise JourneyFailed("the screen above the box is not the neighbourhood (%s)" % held.path)
+        # Nothing stirs under the box but the pond's water.
         time.sleep(1.0)
-        if g.capture().differing(held, (0, 0, 800, 600)) != 0:
-            raise JourneyFailed("the screen under the box moved")
+        later = g.capture()
+        if later.differing(held, (0, 0, 800, 600)) != later.differing(held, POND_WATER):
+            g.keep(later, "failed-moved-under-the-box")
+            raise JourneyFailed("the screen under the box moved (%s)" % later.path)
         g.click(*box.button_centre(0))
         g.wait_for("the neighbourhood after the box", neighbourhood_shown, bound=30, name="hood-after-box")
 
