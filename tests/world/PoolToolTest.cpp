@@ -204,9 +204,26 @@ TEST_F(PoolTool, HoverPreviewsOneTileWithoutCharging) {
     Pool().MouseMove(Centre(8, 8), 0, plain);
     EXPECT_FALSE(IsPool(5, 5));
     EXPECT_TRUE(IsPool(8, 8));
+    // Off the lot, or with the pointer gone from the view, no tile is
+    // previewed.
+    Pool().MouseMove(Centre(0, 5), 0, plain);
+    EXPECT_EQ(Pool().GetStatus(), 1);
+    EXPECT_FALSE(IsPool(8, 8));
+    Pool().MouseMove(Centre(8, 8), 0, plain);
+    ASSERT_TRUE(IsPool(8, 8));
+    viewer.Register();
+    const int redraws = viewer.redrawAll;
+    Pool().Suspend();
+    EXPECT_FALSE(IsPool(8, 8));
+    EXPECT_GT(viewer.redrawAll, redraws) << "the view drops the tile it drew";
+    viewer.Unregister();
+    Pool().Resume();
+    Pool().MouseMove(Centre(8, 8), 0, plain);
+    ASSERT_TRUE(IsPool(8, 8));
     shell.mode = 3;
     Pool().MouseMove(Centre(9, 9), 0, plain);
     EXPECT_EQ(Pool().GetStatus(), 31);
+    EXPECT_FALSE(IsPool(8, 8));
     EXPECT_EQ(Pool().GetPending(), 0);
     EXPECT_TRUE(money.expenses.empty());
 }

@@ -241,8 +241,10 @@ void cPoolTool::MouseMove(tova::FinePoint fine, int32_t, const ToolMouseEvent&) 
     const TileLocation viewTile = TileLocation::FromFine(fine, 1);
     if (panel > 1) {
         mStatus = kStatusWrongMode;
+        ShowBase();
     } else if (!InsideBounds(viewTile)) {
         mStatus = kStatusOutside;
+        ShowBase();
     } else {
         const TileLocation t = world.ViewToWorld(viewTile);
         mPressTile = t;
@@ -377,14 +379,24 @@ bool cPoolTool::KeyUp(uint32_t key, uint32_t) {
     return false;
 }
 
+void cPoolTool::ShowBase() {
+    if (mPreview == nullptr) return;
+    bool same = true;
+    for (int32_t y = 0; y < mPreview->Size() && same; ++y)
+        for (int32_t x = 0; x < mPreview->Size() && same; ++x) same = mPreview->At(x, y) == mBase->At(x, y);
+    if (same) return;
+    mPreview->Assign(*mBase);
+    RedrawView();
+}
+
 void cPoolTool::Resume() {
     if (mIdle && (CtrlDown() ? kErase : kBuild) != mMode) SetMode(CtrlDown() ? kErase : kBuild);
-    if (mPreview != nullptr) mPreview->Assign(*mBase);
+    ShowBase();
     // A resumed tool answers the mouse again while it is the live one.
     mActive = gPoolToolLive;
 }
 
 void cPoolTool::Suspend() {
-    if (mPreview != nullptr) mPreview->Assign(*mBase);
+    ShowBase();
     mActive = false;
 }

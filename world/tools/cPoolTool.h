@@ -73,6 +73,10 @@ private:
     void DragStep(tova::FinePoint fine);
     void ShowStatus();
     void DropPending();
+    // The preview goes back to the pool as it stands, redrawn when a hover
+    // tile or a cut-short drag had changed it: nothing is previewed under a
+    // pointer that is off the lot.
+    void ShowBase();
 
     UndoManager& mUndo;
     int32_t mMode = kBuild;
