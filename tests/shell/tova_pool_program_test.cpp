@@ -70,6 +70,16 @@ TEST_P(TovaPoolTool, NoPreviewTileStaysOnceThePointerLeavesTheLot) {
     }
 }
 
+// The starter pool's deck is the pool tool's: a pool dug on the lawn and
+// the tool put away leave the old pool and its deck as they were drawn
+// before the tool was taken up.
+TEST_P(TovaPoolTool, APoolDugElsewhereLeavesTheStarterPoolsDeckAsItWas) {
+    const std::optional<platform::Image> before = PoolsAfter("press tool70\nticks 3\n");
+    const std::optional<platform::Image> after = PoolsAfter("tiledrag 3 15 5 17\nticks 10\npress tool70\nticks 3\n");
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(Differing(*after, *before), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, TovaPoolTool, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Window") : std::string("Headless");

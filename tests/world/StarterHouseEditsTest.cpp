@@ -1,10 +1,11 @@
-// Build-mode edits on the starter house as compiled from its source: an
-// edit undone leaves the lot as it was, and the first wall drawn rewrites
-// only the cells it draws.
+// Build-mode edits on the starter houses as compiled from their sources: an
+// edit undone leaves the lot as it was, the first wall drawn rewrites only
+// the cells it draws, and the first pool dug leaves the old pool's deck.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,14 +26,18 @@ std::string StarterEditsReadAll(const std::filesystem::path& path) {
 
 class StarterHouseEdits : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Compile("House01"); }
+
+    // The starter lot of that name, compiled from its source, becomes the
+    // lot the scripts play on.
+    void Compile(const std::string& house) {
         const std::filesystem::path content = std::filesystem::path(TOVA_SOURCE_DIR) / "content";
-        std::vector<std::string> sources = {(content / "UserData/Houses/House01.lot").string()};
+        std::vector<std::string> sources = {(content / "UserData/Houses" / (house + ".lot")).string()};
         for (const auto& e : std::filesystem::recursive_directory_iterator(content / "GameData"))
             if (e.path().extension() == ".res") sources.push_back(e.path().string());
         const auto built = tova_test::CompileContentShared(dir.Path().string(), sources);
         ASSERT_EQ(built.code, 0) << built.err;
-        lot = (dir / "UserData/Houses/House01.iff").string();
+        lot = (dir / "UserData/Houses" / (house + ".iff")).string();
     }
 
     // Runs the script on the starter house, saving the lot when `save` is given.
@@ -96,6 +101,54 @@ TEST_F(StarterHouseEdits, TheFirstWallDrawnChangesNoFenceCell) {
     }
     EXPECT_EQ(cells, 12) << "six cells while dragging, the same six settled at mouse up\n" << run.out;
     EXPECT_NE(run.out.find("undo 1 redo 0"), std::string::npos) << run.out;
+}
+
+// The `show pool 1` grids of a script's output, in order: each row's cells.
+std::vector<std::vector<std::vector<std::string>>> PoolGrids(const std::string& out, int size) {
+    std::vector<std::vector<std::vector<std::string>>> grids;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line != "> show pool 1") continue;
+        std::vector<std::vector<std::string>> grid;
+        for (int row = 0; row < size && std::getline(lines, line); ++row) {
+            std::istringstream cells(line);
+            grid.emplace_back(std::istream_iterator<std::string>(cells), std::istream_iterator<std::string>());
+        }
+        grids.push_back(grid);
+    }
+    return grids;
+}
+
+// The starter lots ship their pools with the deck ("mk") the pool tool lays
+// round a pool: a pool dug on open ground away from the old one, the tool
+// then put away, changes no cell of the old pool or of its deck.
+TEST_F(StarterHouseEdits, APoolDugElsewhereLeavesTheStarterPoolsDeckAsItShips) {
+    const struct {
+        const char* house;
+        int x0, y0, x1, y1;  // the new pool's tiles
+    } cases[] = {{"House01", 4, 16, 6, 18}, {"House07", 15, 15, 17, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.house);
+        ASSERT_NO_FATAL_FAILURE(Compile(c.house));
+        const auto at = [](int x, int y) { return std::to_string(x) + ".5 " + std::to_string(y) + ".5"; };
+        const tova_test::ProgramRun run = Run("show pool 1\ntool 9\ndown " + at(c.x0, c.y0) + "\ndrag " + at(c.x1, c.y1) +
+                                              "\nup " + at(c.x1, c.y1) + "\ntool 2\nshow pool 1\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto grids = PoolGrids(run.out, 24);
+        ASSERT_EQ(grids.size(), 2u) << run.out;
+        int deck = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const std::string &before = grids[0].at(y).at(x), &after = grids[1].at(y).at(x);
+                const bool dug = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
+                const bool newDeck = x >= c.x0 - 1 && x <= c.x1 + 1 && y >= c.y0 - 1 && y <= c.y1 + 1;
+                if (dug) EXPECT_TRUE(after != ".." && after != "mk") << "no pool dug at " << x << "," << y;
+                else if (newDeck) EXPECT_EQ(after, "mk") << x << "," << y;
+                else EXPECT_EQ(after, before) << "the cell " << x << "," << y << " changed";
+                deck += before == "mk";
+            }
+        EXPECT_GT(deck, 0) << "the starter pool ships with a deck\n" << run.out;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tools/contentc/HouseSources.h"
 #include "world/LotFile.h"
 #include "world/cFixedWorld.h"
+#include "world/tools/cPoolTool.h"
 #include "world/undo/WallUndoable.h"
 
 namespace {
@@ -177,6 +178,9 @@ bool CompileLot(const std::string& name, const std::string& text, const std::str
     // lot rewrites only what it draws.
     SettleWallFaces(*world, 1);
     SettleWallFaces(*world, 2);
+    // Pools carry the deck the pool tool would lay round them, so that the
+    // first pool dug keeps the old pool's deck as the lot shows it.
+    cPoolTool::ComputeDeck(*world, *world->GetPoolLayer());
     const std::string path = root + "/" + output;
     const size_t slash = path.find_last_of('/');
     platform::CreateDirectories(path.substr(0, slash));
