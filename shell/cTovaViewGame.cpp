@@ -243,9 +243,11 @@ void cTovaViewGame::PointTileInfo(int32_t x, int32_t y) {
     const std::optional<iLotView::Tile> tile = view != nullptr ? view->ScreenToTile(x, y) : std::nullopt;
     windows::TileInfoQuery query;
     if (tile) {
-        query.point = {tile->x * 16 + 8, tile->y * 16 + 8};
-        query.level = tile->level;
+        // The view's tiles turn with it; the report names the lot's tile.
         query.viewTile = TileLocation::At(tile->x, tile->y, tile->level);
+        const TileLocation at = lot != nullptr ? lot->World().ViewToWorld(query.viewTile) : query.viewTile;
+        query.point = {at.x * 16 + 8, at.y * 16 + 8};
+        query.level = tile->level;
     } else {
         query.point = {-1 << 12, -1 << 12};  // off the grid
     }
