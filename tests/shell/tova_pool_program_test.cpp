@@ -62,7 +62,10 @@ TEST_P(TovaPoolTool, NoPreviewTileStaysOnceThePointerLeavesTheLot) {
     const std::optional<platform::Image> hovered = PoolsAfter(digAndErase);
     ASSERT_TRUE(lawn && hovered);
     EXPECT_GT(Differing(*hovered, *lawn), 100) << "the tile under the pointer is previewed as pool";
+    // In a window the pointer leaves onto the panel only: the window's
+    // run of a game costs several headless ones.
     for (const auto& leave : leaves) {
+        if (GetParam() && &leave != &leaves[0]) break;
         SCOPED_TRACE(leave.name);
         const std::optional<platform::Image> left = PoolsAfter(digAndErase + "ticks 3\n" + leave.leave);
         ASSERT_TRUE(left);
