@@ -23,8 +23,8 @@ void RegionMemo::Clear() {
 size_t RegionMemo::Slot(const CostRect& seed) {
   uint64_t h = static_cast<uint32_t>(seed.left) * 0x9E3779B97F4A7C15ull;
   h ^= static_cast<uint32_t>(seed.top) * 0xC2B2AE3D27D4EB4Full;
-  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(seed.right - seed.left)) << 32 |
-        static_cast<uint32_t>(seed.bottom - seed.top)) * 0x165667B19E3779F9ull;
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(seed.right)) << 32 | static_cast<uint32_t>(seed.bottom)) *
+       0x165667B19E3779F9ull;
   return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
 }
 
