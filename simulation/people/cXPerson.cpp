@@ -165,6 +165,8 @@ bool cXPerson::Tick() {
   ApplyMotiveChanges();
   // A need that rose from its worst and falls there again interrupts anew.
   weighedWorst_ &= NeedsAtWorst();
+  // One that rose again before the action ended did not cut it short.
+  needsThatInterrupted_ &= NeedsAtWorst();
   if (tick % kSampleInterval == 0 && !IsVisitor() && !inactive_ && !IsAsleep()) host.CountHouseSample(HasRoute());
   if (const int16_t money = Word(kPersonPendingMoney); money != 0) {
     host.ShowMoney(*this, money);

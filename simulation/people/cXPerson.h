@@ -196,13 +196,16 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
     kPushQueueFull,      // as many actions wait as the queue holds
   };
   PushRefusal WhyPushRefused(const QueuedAction& action) const;
-  // Why a waiting order of the player's left the queue undone; the
-  // numbers are its message's in the person's table of order failures.
+  // Why an order of the player's left undone; the numbers are its
+  // message's in the person's table of order failures.
   enum DropReason : int32_t {
-    kDropNotNow = 6,    // it could not be done when its turn came
-    kDropPressing = 7,  // something more pressing took its place
-    kDropGone = 8,      // its object went away
-    kDropAway = 9,      // the person left the lot (work, school)
+    kDropNotNow = 6,     // it could not be done when its turn came
+    kDropPressing = 7,   // something more pressing took its place
+    kDropGone = 8,       // its object went away
+    kDropAway = 9,       // the person left the lot (work, school)
+    kDropTired = 10,     // running, cut short: energy fell to its worst
+    kDropHungry = 11,    //   hunger did
+    kDropBladder = 12,   //   bladder did
   };
   // Tells the player in a message, for an action the player ordered.
   void TellOrderDropped(const QueuedAction& action, DropReason why);
@@ -297,6 +300,9 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   // The needs at their worst when the current action began (as
   // NeedsAtWorst), less those that have risen since.
   uint8_t weighedWorst_ = 0;
+  // The needs at their worst that ShouldInterrupt answered for while the
+  // current action ran: the player hears why an order was cut short.
+  mutable uint8_t needsThatInterrupted_ = 0;
   std::vector<MotiveChange> motiveChanges_;
   PersonAnimator animator_;
   std::vector<PathPoint> pathPoints_;

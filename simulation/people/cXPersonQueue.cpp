@@ -208,7 +208,9 @@ bool cXPerson::ShouldInterrupt() const {
     const QueuedAction& head = ring_[head_ % kQueueSize];
     if (head.priority > Word(kPersonActionPriority) || (head.flags & kActionAtHead)) return true;
   }
-  return (NeedsAtWorst() & ~weighedWorst_) != 0;
+  const uint8_t fallen = NeedsAtWorst() & ~weighedWorst_;
+  needsThatInterrupted_ |= fallen;
+  return fallen != 0;
 }
 
 uint8_t cXPerson::NeedsAtWorst() const {
@@ -222,6 +224,13 @@ uint8_t cXPerson::NeedsAtWorst() const {
 }
 
 void cXPerson::SetCurrentAction(const QueuedAction& action) {
+  // The player's order that gave way to a need at its worst is told of,
+  // the need named; one the player cancelled goes unsaid.
+  if (needsThatInterrupted_ != 0 && current_.HasTarget() && !(current_.flags & kActionCancelled)) {
+    const DropReason why = (needsThatInterrupted_ & 1) ? kDropTired : (needsThatInterrupted_ & 2) ? kDropHungry : kDropBladder;
+    TellOrderDropped(current_, why);
+  }
+  needsThatInterrupted_ = 0;
   if (current_.HasTarget()) {
     previous_ = current_;
     if (LastResult()) {

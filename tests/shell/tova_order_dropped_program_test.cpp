@@ -20,10 +20,11 @@ using tova_test::StateValues;
 
 class TovaOrderDropped : public tova_test::TovaWindowScriptTest, public ::testing::WithParamInterface<bool> {
 protected:
-    // The menu of the object on tile X, Y, and its first entry chosen.
-    static std::string Order(int x, int y) {
+    // The menu of the object on tile X, Y, and its entry N chosen.
+    static std::string Order(int x, int y, int n = 0) {
         const std::string tile = std::to_string(x) + " " + std::to_string(y);
-        return "tilemove " + tile + "\nticks 2\ntileclick " + tile + "\nticks 2\nprint pie\npress pie0\nticks 2\n";
+        return "tilemove " + tile + "\nticks 2\ntileclick " + tile + "\nticks 2\nprint pie\npress pie" +
+               std::to_string(n) + "\nticks 2\n";
     }
     // The pixels of icon cell n (0 the first, at (32, 32), 45 a side, 50
     // apart) that are pictured: neither the empty cell's grey nor the lawn.
@@ -85,6 +86,52 @@ TEST_P(TovaOrderDropped, TheOrderBeingCarriedOutKeepsItsIcon) {
     EXPECT_GT(Pictured(*image, 0), 600) << "the fireplace's icon, running";
     EXPECT_GT(Pictured(*image, 1), 600) << "the fridge's icon, waiting";
     EXPECT_LT(Pictured(*image, 2), 50) << "nothing more";
+}
+
+// The order being carried out gives way to a need fallen to its worst, and
+// the person says which. Ann, left to herself (autonomy 0) until her bladder
+// is near its worst, is sent to watch the television on (6, 7); her bladder
+// falls there while she watches.
+TEST_P(TovaOrderDropped, AnOrderCutShortByANeedAtItsWorstSaysWhy) {
+    const std::string png = (mScratch / "cut-short.png").string();
+    const std::string script = "ticks 5\nconsole autonomy 0\nrun 88000\n" + Order(6, 7) +
+                               "run 300\nprint action\nrun 20000\nticks 5\nprint action\nprint errors\n";
+    const tova_test::ProgramRun run = Play(GetParam(), script, {"-house:1", "--dump", png});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(StateValues(run.out, "action"),
+              (std::vector<std::string>{"\"Television\" \"Watch\"", "none"}));
+    EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
+    if (!GetParam()) {
+        EXPECT_NE(run.out.find("dialog \"Ann\" buttons 2 message \"Ann needs the toilet too badly to carry on, so the "
+                               "order for the Television is cut short.\"\n"),
+                  std::string::npos)
+            << run.out;
+        return;
+    }
+    const std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+}
+
+// The orders waiting when the lot is saved wait again when it opens: the
+// fire being lit goes on, the snack and the meal wait with their icons.
+TEST_P(TovaOrderDropped, TheOrdersWaitingAreKeptOverASaveAndAReload) {
+    const std::string save = "ticks 5\n" + Order(2, 5) + Order(3, 3) + Order(3, 3, 1) +
+                             "print action\nprint queue\npress mode3\nticks 3\npress optsave\nticks 5\n";
+    const tova_test::ProgramRun saved = Play(GetParam(), save, {"-house:1"});
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const std::string png = (mScratch / "reloaded.png").string();
+    const tova_test::ProgramRun reloaded =
+        Play(GetParam(), "ticks 30\nprint action\nprint queue\nprint errors\n", {"-house:1", "--dump", png});
+    ASSERT_EQ(reloaded.code, 0) << reloaded.err;
+    EXPECT_EQ(StateValues(saved.out, "queue"), std::vector<std::string>{"\"Have a snack\" \"Have a meal\""});
+    EXPECT_EQ(StateValues(reloaded.out, "action"), StateValues(saved.out, "action"));
+    EXPECT_EQ(StateValues(reloaded.out, "queue"), StateValues(saved.out, "queue"));
+    EXPECT_EQ(StateValues(reloaded.out, "errors"), std::vector<std::string>{"0"});
+    EXPECT_EQ(reloaded.out.find("dialog "), std::string::npos) << reloaded.out;
+    const std::optional<platform::Image> image = platform::ReadPngFile(png);
+    ASSERT_TRUE(image);
+    for (int cell = 0; cell < 3; ++cell) EXPECT_GT(Pictured(*image, cell), 600) << "icon " << cell;
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, TovaOrderDropped, ::testing::Bool(),

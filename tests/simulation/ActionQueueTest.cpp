@@ -251,6 +251,47 @@ TEST_F(ActionQueue, ANeedAlreadyAtItsWorstWhenTheActionBeganDoesNotInterruptIt) 
   }
 }
 
+// The player's running order that gives way to a need fallen to its worst
+// while it ran is told of as it ends; the rest end unsaid.
+TEST_F(ActionQueue, ThePlayersOrderCutShortByANeedAtItsWorstIsToldOf) {
+  struct Case {
+    const char* what;
+    bool playersOrder, cancelled;
+    float energyAtStart;
+    bool risesBeforeTheEnd;
+    int32_t headPriority;  // 0: nothing waits
+    size_t told;
+  } cases[] = {
+      {"energy fell to its worst while it ran", true, false, -50, false, 0, 1},
+      {"the person's own choice", false, false, -50, false, 0, 0},
+      {"cancelled by the player", true, true, -50, false, 0, 0},
+      {"at its worst from the start", true, false, -100, false, 0, 0},
+      {"risen again before it ended", true, false, -50, true, 0, 0},
+      {"given way to what waits", true, false, -100, false, 60, 0},
+  };
+  const auto& dialogs = p->GetModule()->PendingDialogs();
+  for (const Case& c : cases) {
+    cXPerson* q = MakePerson();
+    q->MotiveRef(kMotiveEnergy) = c.energyAtStart;
+    QueuedAction order = ActionOn(*q, *things[0], 1, 50);
+    if (c.playersOrder) order.flags |= kActionPlayerOrder;
+    q->SetCurrentAction(order);
+    q->MotiveRef(kMotiveEnergy) = -100;
+    q->Tick();
+    if (c.headPriority != 0) ASSERT_TRUE(q->PushAction(ActionOn(*q, *things[1], 1, c.headPriority)));
+    if (c.cancelled) q->CancelAction(q->CurrentAction().serial);
+    const size_t before = dialogs.size();
+    q->ShouldInterrupt();  // asked by the running tree
+    if (c.risesBeforeTheEnd) {
+      q->MotiveRef(kMotiveEnergy) = -90;
+      q->Tick();
+    }
+    q->SetCurrentAction(QueuedAction());
+    ASSERT_EQ(dialogs.size(), before + c.told) << c.what;
+    if (c.told != 0) EXPECT_EQ(dialogs.back()->GetAsker(), q) << c.what;
+  }
+}
+
 TEST_F(ActionQueue, StartingAnActionKeepsThePreviousWithItsResult) {
   p->SetWord(38, 5);
   p->SetWord(kPersonNoInterrupt, 1);
