@@ -8,17 +8,24 @@ judged on a screen capture.
 The developer's preview menu opens where the pointer clicked; orders chosen
 from the pie menu are queued with their icons, one chosen with Shift held
 leaves no pie behind and `1` then runs the game; an order refused shows its
-reason at the pointer; a motive's tip leaves with the pointer; the camera's
-picture of what its frame holds lands in the album. Exit 0 when every step passed, 1 at the first
-that did not, 77 (skipped) only when no X server can be started.
+reason at the pointer; a motive's tip leaves with the pointer. Zoomed in, a
+click on the selected person's face centres the view on her and the mailbox,
+clicked where it is then drawn, offers "Pay bills". The camera's click
+flashes its frame white and its shutter is heard on the sound device (SDL's
+disk driver records it); the picture of what the frame holds lands in the
+album. The house tab's Size, Furnishings and Yard bars of the furnished lot
+are lit. Exit 0 when every step passed, 1 at the first that did not, 77
+(skipped) only when no X server can be started.
 """
 
 import os
+import signal
+import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, lot_shown, near, say  # noqa: E402
+from journey import Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
@@ -38,6 +45,16 @@ ALBUM_BUTTON = (700, 550)                      # the camera panel's album
 MAILBOX = (300, 255)
 ALBUM_PAGE, ALBUM_PICTURE = (246, 242, 222), (145, 185, 385, 365)  # the album's pages and its picture
 LAWN, WALL = (98, 113, 57), (240, 200, 190)
+ZOOM_IN, ZOOM_OUT = (36, 530), (36, 576)       # the view control's magnifiers
+FACE0 = (251, 527)                             # the selected person's face in the panel
+PERSON, MIDDLE = ((24, 72, 90), (8, 72, 106)), (340, 150, 460, 380)  # Ann's blues; the view's middle
+MAILBOX_RED = (172, 36, 24)                    # the mailbox's lit red
+ENTRY_ABOVE = 50                               # a pie's one entry above the click
+ALBUM_CLOSE = (608, 475)
+HOUSE_TAB = (503, 576)
+LIT_BAR, BAR_X = (82, 210, 90), (750, 797)     # the house tab's lit bar segments
+BARS = {"Size": 509, "Furnishings": 527, "Yard": 546, "Upkeep": 564, "Layout": 583}
+RATE, FRAME = 22050, 4                         # the recording: 16-bit stereo frames
 
 
 def paused(shot):
@@ -61,9 +78,67 @@ def pictured(shot, cell):
     return n
 
 
+def mailbox_red(shot, cell):
+    """Pixels of queue icon cell `cell` in the mailbox's reds."""
+    n = 0
+    for y in range(ICON_TOP, ICON_TOP + 37):
+        for x in range(ICON_LEFT + ICON_STEP * cell, ICON_LEFT + ICON_STEP * cell + 37):
+            r, g, b = shot.pixel(x, y)
+            n += r > 100 and g < 60 and b < 50
+    return n
+
+
+def mailbox_at(shot):
+    """The point of the mailbox's post as the view draws it: under the
+    largest patch of its red (the "Paused" words' red edges are small)."""
+    patches = []
+    for y in range(VIEW[1], VIEW[3]):
+        for x in range(VIEW[0], VIEW[2]):
+            if near(shot.pixel(x, y), MAILBOX_RED, 14):
+                for patch in patches:
+                    if any(abs(x - px) <= 12 and abs(y - py) <= 12 for px, py in patch[-40:]):
+                        patch.append((x, y))
+                        break
+                else:
+                    patches.append([(x, y)])
+    if not patches:
+        return None
+    box = max(patches, key=len)
+    if len(box) < 30:
+        return None
+    xs, ys = sorted(p[0] for p in box), [p[1] for p in box]
+    return xs[len(xs) // 2], max(ys) + 14
+
+
+def white_share(shot, box):
+    left, top, right, bottom = box
+    lit = every = 0
+    for y in range(top, bottom, 4):
+        for x in range(left, right, 4):
+            every += 1
+            lit += min(shot.pixel(x, y)) > 245
+    return lit / every
+
+
+def loudest(recording, start, frames):
+    """The loudest sample of `frames` frames of the recording from `start`."""
+    with open(recording, "rb") as f:
+        f.seek(start * FRAME)
+        data = f.read(frames * FRAME)
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    return max((abs(v) for v in samples), default=0)
+
+
 def main():
     j = Journey(__doc__)
     g = j.game(j.copy(), ["-skip_intro", "-house:1"], start=False)
+    # The sound device is a file of the samples it played, in time.
+    recording = os.path.join(j.work, "device.raw")
+    g.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=recording)
+    opened = []
+
+    def recorded():
+        return os.path.getsize(recording) // FRAME if os.path.exists(recording) else 0
 
     def choose(thing, entry):
         g.click(*thing)
@@ -77,7 +152,44 @@ def main():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
         time.sleep(1.0)
         g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
+        opened.append(g.wait_for("the game paused", paused, bound=20))
+
+    def a_face_click_centres_and_the_next_click_lands_on_what_is_drawn():
+        g.move(*AWAY)
+        before = g.capture()
+        g.click(*ZOOM_IN)
+        g.move(*AWAY)
+        g.wait_for("the view zoomed in", changed(before, VIEW, 0.3), bound=20, name="zoomed-in")
+        zoomed = g.capture()
+        g.click(*FACE0)
+        g.move(*AWAY)
+        g.wait_for("the view moved", changed(zoomed, VIEW, 0.3), bound=20)
+        last = [g.capture()]
+
+        # Still: the scroll to her is over when two captures agree.
+        def settled(shot):
+            still = shot.differing(last[0], VIEW) < 200
+            last[0] = shot
+            return still and sum(shot.count(c, MIDDLE, 8) for c in PERSON) > 150
+
+        shot = g.wait_for("Ann at the view's middle, the view still", settled, bound=30, name="face-centred")
+        mailbox = mailbox_at(shot)
+        if mailbox is None:
+            raise JourneyFailed("no mailbox drawn in the centred view (%s)" % shot.path)
+        say("  Ann at the view's middle; the mailbox drawn at %d, %d" % mailbox)
+        g.click(*mailbox)
+        g.wait_for("the mailbox's pie menu", pie_open, bound=20, name="mailbox-pie")
+        g.click(mailbox[0], mailbox[1] - ENTRY_ABOVE)
+        g.move(*AWAY)
+        g.wait_for("the mailbox's order queued", lambda s: mailbox_red(s, 0) > 40, bound=20, name="pay-bills")
+        # The order given back: a click on its icon; then the view as it was.
+        g.click(ICON_LEFT + 18, ICON_TOP + 18)
+        g.move(*AWAY)
+        g.wait_for("the order cancelled", lambda s: pictured(s, 0) < 50, bound=20)
+        g.click(*ZOOM_OUT)
+        g.move(*AWAY)
+        g.wait_for("the view as the lot opened", lambda s: s.differing(opened[0], VIEW) < 2000, bound=20,
+                   name="zoomed-out")
 
     def preview_menu_at_the_pointer():
         g.console("preview_anims on")
@@ -158,17 +270,66 @@ def main():
         # says more than the seconds.
         say("  the tip's pixels gone at capture %d, %.2f s after the pointer left" % (len(looks), looks[-1]))
 
-    def the_camera_takes_its_frame():
+    def the_camera_flashes_its_frame_and_is_heard():
+        # Only the shutter should sound: the music off, the game paused.
+        g.console("music off")
         g.key("F4")
         g.move(MAILBOX[0] - 20, MAILBOX[1] - 20)
         time.sleep(0.3)
         g.move(*MAILBOX)
-        time.sleep(0.5)
-        g.capture("camera-frame")
-        # A press over the view takes what the frame holds: the house and
-        # the mailbox.
-        g.click(*MAILBOX)
-        time.sleep(0.5)
+        g.wait_for("camera mode", lambda s: s.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500, bound=20)
+
+        def quiet():
+            g.alive()
+            return recorded() > RATE and loudest(recording, recorded() - RATE // 2, RATE // 2) < 200
+
+        deadline = time.monotonic() + 30
+        while not quiet():
+            if time.monotonic() > deadline:
+                raise JourneyFailed("the sound device did not go quiet in camera mode")
+            time.sleep(0.25)
+        shot = g.capture("camera-frame")
+        # The frame's inside: 400 by 300 with its bottom at the pointer, cut
+        # by the view's top edge.
+        x, y = MAILBOX
+        frame = (x - 190, max(0, y - 290), x + 190, y - 10)
+        if white_share(shot, frame) > 0.1:
+            raise JourneyFailed("the frame is white before the click (%s)" % shot.path)
+        # The flash lasts 150 ms, a capture here up to seconds: the game is
+        # stopped while each capture is taken and let run a few milliseconds
+        # between them, so the frame it drew last stays on the screen.
+        pid = g.proc.pid
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            pressed = recorded()
+            g.xdotool(["mousedown", "1"])
+            for window in range(60):
+                os.kill(pid, signal.SIGCONT)
+                time.sleep(0.005)
+                os.kill(pid, signal.SIGSTOP)
+                shot = g.capture()
+                if white_share(shot, frame) > 0.5:
+                    break
+            else:
+                g.keep(shot, "failed-flash")
+                raise JourneyFailed("the frame did not flash (%s)" % shot.path)
+        finally:
+            os.kill(pid, signal.SIGCONT)
+            time.sleep(0.1)
+            g.xdotool(["mouseup", "1"])
+        g.keep(shot, "flash")
+        say("  the frame white in the capture after %d of the game's running moments" % (window + 1))
+        deadline = time.monotonic() + 30
+        while recorded() < pressed + RATE:
+            if time.monotonic() > deadline:
+                raise JourneyFailed("the sound device played less than a second after the click")
+            time.sleep(0.25)
+        heard = loudest(recording, pressed, RATE)
+        if heard < 1000:
+            raise JourneyFailed("no shutter on the sound device within a second of the click (loudest %d)" % heard)
+        say("  the shutter on the sound device, its loudest sample %d" % heard)
+
+    def the_camera_takes_its_frame():
         g.click(*ALBUM_BUTTON)
 
         def album_picture(shot):
@@ -177,14 +338,37 @@ def main():
 
         g.wait_for("the album's new picture", album_picture, bound=20, name="album")
 
+    def the_house_tab_rates_the_furnished_house():
+        g.click(*ALBUM_CLOSE)
+        g.wait_for("the album closed", lambda s: s.count(ALBUM_PAGE, (420, 130, 620, 400), 3) < 1000, bound=20)
+        g.key("F1")
+        time.sleep(0.5)
+        g.click(*HOUSE_TAB)
+        g.move(*AWAY)
+
+        def lit(shot, row):
+            return sum(1 for x in range(*BAR_X) if near(shot.pixel(x, row), LIT_BAR, 12))
+
+        shot = g.wait_for("the house tab's bars", lambda s: lit(s, BARS["Upkeep"]) > 20, bound=20, name="house-tab")
+        shares = {name: lit(shot, row) / (BAR_X[1] - BAR_X[0]) for name, row in BARS.items()}
+        say("  the bars lit: " + ", ".join("%s %.0f%%" % (n, 100 * v) for n, v in shares.items()))
+        empty = [name for name in ("Size", "Furnishings", "Yard") if shares[name] < 0.1]
+        if empty:
+            raise JourneyFailed("empty bars on the furnished lot: %s (%s)" % (", ".join(empty), shot.path))
+
     steps = [
         ("lot 1 opens in the screen's middle and pauses", lot_one_opens_paused),
+        ("zoomed in, a click on the selected face centres on her and the mailbox as drawn offers Pay bills",
+         a_face_click_centres_and_the_next_click_lands_on_what_is_drawn),
         ("the preview menu opens at the pointer", preview_menu_at_the_pointer),
         ("orders chosen, one with Shift held, queue with their icons and leave no pie", orders_queue_with_their_icons),
         ("an order refused shows its reason at the pointer", a_refused_order_says_why),
         ("1 runs the game", one_runs_the_game),
         ("a motive's tip leaves with the pointer", a_tip_leaves_with_the_pointer),
+        ("the camera's click flashes its frame and the shutter is heard", the_camera_flashes_its_frame_and_is_heard),
         ("the camera's picture lands in the album", the_camera_takes_its_frame),
+        ("the house tab's Size, Furnishings and Yard bars are lit on the furnished lot",
+         the_house_tab_rates_the_furnished_house),
     ]
 
     return j.run(steps)
