@@ -198,6 +198,13 @@ TEST_F(PoolTool, LeavingTheToolHandsOverNoHoverTileAndNoUnfinishedDrag) {
     EXPECT_TRUE(money.expenses.empty());
 }
 
+TEST_F(PoolTool, TheLastDragsPriceGoesWhenTheToolIsPutAway) {
+    Gesture(Pool(), {Centre(5, 5), Centre(6, 6)});
+    ASSERT_EQ(shell.toolTip, "160");
+    SetCurrentTool(nullptr);
+    EXPECT_EQ(shell.toolTip, "");
+}
+
 TEST_F(PoolTool, HoverPreviewsOneTileWithoutCharging) {
     Pool().MouseMove(Centre(5, 5), 0, plain);
     EXPECT_TRUE(IsPool(5, 5));

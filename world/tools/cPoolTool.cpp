@@ -100,6 +100,8 @@ void cPoolTool::Deactivate() {
         world.GetPoolLayer()->Assign(*mPreview);
     }
     RedrawView();
+    // The last drag's price or message goes with the tool.
+    ShowCursorText("");
     mActive = false;
     mIdle = true;
     tova::Broadcast(tova::cmd::kBuildChanged, 0);
