@@ -27,6 +27,7 @@ class RegionMemo {
     CostRect box;     // where the regions that decide the growth lie
     CostRect region;  // what grew, with its cost; empty when nothing did
     uint32_t firstNear = 0, nearCount = 0, firstSolid = 0, solidCount = 0;
+    uint32_t slot = 0;  // the slot naming it
   };
   // More seeds than the largest plan grows regions: a memo this full is
   // started again rather than grown.
@@ -46,8 +47,13 @@ class RegionMemo {
   size_t Size() const { return entries_.size(); }
 
  private:
-  static constexpr size_t kSlots = 2 * kMaxEntries;  // a power of two
-  static size_t Slot(const CostRect& seed);
+  // The slots: a power of two, at least twice the entries, grown with them
+  // from this many, so that a probe mostly ends at its first slot.
+  static constexpr size_t kFirstSlots = 512;
+  size_t Slot(const CostRect& seed) const;
+  // The slot to keep `seed` in: its own, or the empty one ending its probe.
+  size_t Probe(const CostRect& seed) const;
+  void Rehash(size_t slots);
   // Open addressing: each slot holds an entry's index, or -1.
   std::vector<int32_t> slots_;
   std::vector<Entry> entries_;
