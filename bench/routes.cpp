@@ -80,29 +80,6 @@ void BM_RoutePlanLargeLot(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutePlanLargeLot)->Unit(benchmark::kMicrosecond);
 
-// The same lot planned from the middle of each room in turn, one planner for
-// all: what a plan costs when only the regions far from a new start come back
-// as kept, as when people on the lot set out from different places.
-void BM_RoutePlanLargeLotEachRoom(benchmark::State& state) {
-  tova::RouteRequest request = LotRequest();
-  tova::RoutePlanner planner;
-  int32_t room = 0;
-  double kept = 0, grown = 0;
-  for (auto _ : state) {
-    request.startX = (room % 8) * kRoom * 16 + kRoom * 8;
-    request.startY = (room / 8) * kRoom * 16 + kRoom * 8;
-    room = (room + 1) % 64;
-    tova::RouteSearch search(planner);
-    search.Begin(request);
-    if (!search.Run(tova::kRouteSearchBudget)) state.SkipWithError("no path");
-    benchmark::DoNotOptimize(search.Points().data());
-    kept += static_cast<double>(planner.RegionsTakenAsKept());
-    grown += static_cast<double>(planner.Regions().size());
-  }
-  state.counters["kept"] = grown > 0 ? kept / grown : 0;
-}
-BENCHMARK(BM_RoutePlanLargeLotEachRoom)->Unit(benchmark::kMicrosecond);
-
 // The tiles no wall touches.
 std::vector<char> WalkableTiles() {
   std::vector<char> walkable(kTiles * kTiles, 1);

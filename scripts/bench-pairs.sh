@@ -15,7 +15,7 @@ bench="$root/build/release/bin/tova_bench"
 # Nothing is rebuilt when both are current.
 "$root/scripts/build.sh" release tova_bench content >/dev/null
 pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRotateTranslate|BM_ScalarRotateTranslate'
-pairs+='|BM_RoutePlanLargeLot|BM_RoutePlanLargeLotEachRoom|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
+pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
 pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'
 pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms|BM_RouteQualityStarterLots'
 pairs+='|BM_GameFrameEightPeople'
@@ -63,9 +63,6 @@ awk '
     measure("BM_RouteQualityStarterLots worst_furnished (standable tiles)", "BM_RouteQualityStarterLots", "worst_furnished", "<= 1.3")
     measure("BM_RouteQualityStarterLots worst_ratio (walls and doors only)", "BM_RouteQualityStarterLots", "worst_ratio", "- (information)")
     measure("BM_RouteQualityRandomRooms worst_ratio", "BM_RouteQualityRandomRooms", "worst_ratio", "-")
-    # Plans asked again take their regions as kept; from each room in turn
-    # only some come back: printed beside the grid search, as information.
-    ratio("BM_RoutePlanLargeLotEachRoom vs BM_GridSearchLargeLot", "BM_GridSearchLargeLot", "BM_RoutePlanLargeLotEachRoom", "- (information)")
     if ("BM_Soft3DPeopleFrame" in ms) printf "%-62s %8.3f   goal <= 2\n", "BM_Soft3DPeopleFrame (ms)", ms["BM_Soft3DPeopleFrame"]
     if ("BM_GameFrame/800/600" in ms) printf "%-62s %8.3f   goal <= 4\n", "BM_GameFrame/800/600 (ms)", ms["BM_GameFrame/800/600"]
     if ("BM_GameFrame/1024/768" in ms) printf "%-62s %8.3f   goal <= 6\n", "BM_GameFrame/1024/768 (ms)", ms["BM_GameFrame/1024/768"]

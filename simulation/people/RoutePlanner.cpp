@@ -31,6 +31,18 @@ int32_t HalvedUntil(int32_t step, int64_t fits) {
 
 int64_t FloorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// By a plain square root where the squares are whole in a double (every
+// lot's distances): then it is the true length rounded once, and cheaper
+// than the library's hypot, which may be a unit in the last place off.
+// Beyond that, hypot keeps the squares from losing their low bits.
+double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  constexpr int64_t kWhole = int64_t{1} << 25;
+  if (dx > -kWhole && dx < kWhole && dy > -kWhole && dy < kWhole)
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+  return std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+}
+
 // Compared as bytes: a rectangle is five 32-bit fields with no padding.
 bool SameRects(const std::vector<CostRect>& a, const std::vector<CostRect>& b) {
   static_assert(std::has_unique_object_representations_v<CostRect>);
@@ -39,28 +51,6 @@ bool SameRects(const std::vector<CostRect>& a, const std::vector<CostRect>& b) {
 
 uint64_t PairKey(int32_t goal, int32_t region) {
   return (uint64_t{static_cast<uint32_t>(goal)} << 32) | static_cast<uint32_t>(region);
-}
-
-// Which line round region `r` rectangle `o` lies on: 0 along its top side,
-// 1 its right, 2 its bottom, 3 its left; -1 none. Neither overlaps the other:
-// one across the region's columns lies on the top line when it ends where
-// the region starts, or on the bottom one likewise; one across its rows on
-// the left or right one; one that reaches the ring's corners alone, on none.
-int32_t RingSide(const CostRect& r, const CostRect& o) {
-  if (o.left < r.right && r.left < o.right) {
-    if (o.bottom == r.top) return 0;
-    if (o.top == r.bottom) return 2;
-  } else if (o.top < r.bottom && r.top < o.bottom) {
-    if (o.left == r.right) return 1;
-    if (o.right == r.left) return 3;
-  }
-  return -1;
-}
-
-// Whether two requests grow the same region from a seed among the same obstacles and regions.
-bool SameGrowth(const RouteRequest& a, const RouteRequest& b) {
-  return a.limitOn == b.limitOn && a.limit == b.limit && a.centreOn == b.centreOn && a.aspectLimit == b.aspectLimit &&
-         a.defaultCost == b.defaultCost;
 }
 
 }  // namespace
@@ -175,7 +165,6 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   emptyBlockers_.clear();
   nearRegions_.clear();
   nearSolids_.clear();
-  gatheredRegions_.clear();
   // A blocker in the seed's own row lies across the left or right side at
   // every size the region takes, so nothing wholly further out that way can
   // stop it; likewise in its column. No blocker overlaps the seed: one in
@@ -185,11 +174,9 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   int64_t limit[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
   obstacleReach_.Limits(seed, limit);
   CostRect box = RectReach::Cut(within, limit);
-  gatherBox_ = box;
   bool onSomething = false;
   regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
     if (!o.Overlaps(box)) return;
-    gatheredRegions_.push_back(o);
     if (o.Overlaps(seed)) {
       onSomething = true;
     } else {
@@ -263,59 +250,11 @@ __attribute__((always_inline)) inline void RoutePlanner::GrowSide(Growth& g) con
 
 int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
   if (regions_.size() >= kMaxRegions || seed.IsEmpty() || TooBig(seed)) return -1;
-  if (const RegionMemo::Entry* kept = memo_.Find(seed); kept && NearAsKept(*kept)) {
-    if (kept->region.IsEmpty()) return -1;
-    ++takenAsKept_;
-    return AddRegion(kept->region, memo_.Solids(*kept));
-  }
-  const CostRect r = Grow(seed);
-  ringSolids_.clear();
-  if (!r.IsEmpty()) {
-    for (const int32_t i : nearSolids_) {
-      const CostRect& o = costRects_[static_cast<size_t>(i)];
-      const int32_t side = RingSide(r, o);
-      if (side < 0) continue;
-      if (side & 1) ringSolids_.push_back({side, o.top, o.bottom, i});
-      else ringSolids_.push_back({side, o.left, o.right, i});
-    }
-  }
-  memo_.Keep(seed, gatherBox_, r, gatheredRegions_, ringSolids_);
-  return r.IsEmpty() ? -1 : AddRegion(r, ringSolids_);
-}
-
-bool RoutePlanner::NearAsKept(const RegionMemo::Entry& kept) {
-  nearRegions_.clear();
-  const CostRect box = kept.box;
-  regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
-    if (o.Overlaps(box)) nearRegions_.emplace_back(o, i);
-  });
-  const std::span<const CostRect> was = memo_.Near(kept);
-  if (nearRegions_.size() != was.size()) return false;
-  // Met in the order they were kept, as a plan asked again meets them.
-  size_t same = 0;
-  while (same < was.size() && nearRegions_[same].rect == was[same]) ++same;
-  // Regions never overlap, so no two are the same rectangle: the same count
-  // each found among the kept is the same set.
-  for (size_t i = same; i < nearRegions_.size(); ++i)
-    if (std::find(was.begin(), was.end(), nearRegions_[i].rect) == was.end()) return false;
-  return true;
-}
-
-int32_t RoutePlanner::AddRegion(const CostRect& r, std::span<const RegionMemo::RingSolid> solids) {
-  const auto id = static_cast<int32_t>(regions_.size());
-  regions_.push_back(r);
-  touchMarks_.push_back(0);
-  regionIndex_.Add(r);
-  NoteRing(id, solids);
-  return id;
-}
-
-CostRect RoutePlanner::Grow(const CostRect& seed) {
   // Only what lies within reach of the seed can stop its growth.
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
                                          : int64_t{kGrowthBudget / 4 + 1} * kFreeStep;
   int32_t holder = -1;
-  if (!GatherNear(seed, seed.Grown(static_cast<int32_t>(reach)), holder)) return {};
+  if (!GatherNear(seed, seed.Grown(static_cast<int32_t>(reach)), holder)) return -1;
 
   const CostRect* container = holder >= 0 ? &costRects_[static_cast<size_t>(holder)] : nullptr;
   // A seed that sticks out of its container cannot move a side at all: it
@@ -365,9 +304,14 @@ CostRect RoutePlanner::Grow(const CostRect& seed) {
       hi = static_cast<int32_t>(start + keep);
     }
   }
-  if (r.IsEmpty()) return {};
+  if (r.IsEmpty()) return -1;
   r.cost = container ? container->cost : request_.defaultCost;
-  return r;
+  const auto id = static_cast<int32_t>(regions_.size());
+  regions_.push_back(r);
+  touchMarks_.push_back(0);
+  regionIndex_.Add(r);
+  NoteRing(id);
+  return id;
 }
 
 __attribute__((always_inline)) inline void RoutePlanner::LinkRing(int32_t& first, int32_t low, int32_t high,
@@ -380,16 +324,41 @@ __attribute__((always_inline)) inline void RoutePlanner::LinkRing(int32_t& first
   first = static_cast<int32_t>(ringCount_++);
 }
 
+namespace {
 
-void RoutePlanner::NoteRing(int32_t id, std::span<const RegionMemo::RingSolid> solids) {
+// Which line round region `r` rectangle `o` lies on: 0 along its top side,
+// 1 its right, 2 its bottom, 3 its left; -1 none. Neither overlaps the other:
+// one across the region's columns lies on the top line when it ends where
+// the region starts, or on the bottom one likewise; one across its rows on
+// the left or right one; one that reaches the ring's corners alone, on none.
+int32_t RingSide(const CostRect& r, const CostRect& o) {
+  if (o.left < r.right && r.left < o.right) {
+    if (o.bottom == r.top) return 0;
+    if (o.top == r.bottom) return 2;
+  } else if (o.top < r.bottom && r.top < o.bottom) {
+    if (o.left == r.right) return 1;
+    if (o.right == r.left) return 3;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void RoutePlanner::NoteRing(int32_t id) {
   // Every solid and region on the lines round the new region lies in the
   // box its seed gathered from (the region grew inside it, one short of each
   // side); each region grown later on them finds this one in its own box likewise.
   const CostRect r = regions_[static_cast<size_t>(id)];
   RingFirsts& firsts = ringFirsts_.emplace_back();
-  const size_t most = ringCount_ + solids.size() + 2 * nearRegions_.size();
+  const size_t most = ringCount_ + nearSolids_.size() + 2 * nearRegions_.size();
   if (ringLinks_.size() < most) ringLinks_.resize(std::max(most, 2 * ringLinks_.size()));
-  for (const RegionMemo::RingSolid& o : solids) LinkRing(firsts.solid[o.side], o.low, o.high, o.id);
+  for (const int32_t i : nearSolids_) {
+    const CostRect& o = costRects_[static_cast<size_t>(i)];
+    const int32_t side = RingSide(r, o);
+    if (side < 0) continue;
+    if (side & 1) LinkRing(firsts.solid[side], o.top, o.bottom, i);
+    else LinkRing(firsts.solid[side], o.left, o.right, i);
+  }
   // The region lies on the opposite side's line of each region on its lines.
   for (const RingRect& near : nearRegions_) {
     const CostRect& o = near.rect;
@@ -439,9 +408,6 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   // their index; any change to them builds it anew.
   const bool sameObstacles = indexed_ && SameRects(request_.obstacles, request.obstacles) &&
                              SameRects(request_.obstacles2, request.obstacles2);
-  // The regions grown before hold while the obstacles and the growth's options do.
-  if (!sameObstacles || !SameGrowth(request_, request)) memo_.Clear();
-  takenAsKept_ = 0;
   request_ = request;
   if (!sameObstacles) {
     costRects_ = request.AllObstacles();

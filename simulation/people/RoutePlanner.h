@@ -4,11 +4,9 @@
 // obstacles, other regions or the size limit. A node pairs a goal with a
 // region, so the search runs towards one goal per node; node 0 is the start
 // and node 1 stands for having reached any goal. Regions and nodes are made
-// as the search reaches them; a region grown in an earlier plan over the
-// same obstacles is taken again where the regions near its seed are the same.
+// as the search reaches them.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -16,7 +14,6 @@
 
 #include "simulation/people/RectIndex.h"
 #include "simulation/people/RectReach.h"
-#include "simulation/people/RegionMemo.h"
 #include "simulation/people/RouteRequest.h"
 
 namespace tova {
@@ -74,8 +71,6 @@ class RoutePlanner {
   // The grid cells its obstacle and region indexes hold: what a plan's
   // bookkeeping costs beside its regions.
   size_t IndexCellsHeld() const { return rectIndex_.CellsHeld() + regionIndex_.CellsHeld(); }
-  // How many of this plan's regions were taken as kept from an earlier plan.
-  size_t RegionsTakenAsKept() const { return takenAsKept_; }
   int32_t GoalStartNode(size_t goal) const { return goalStart_[goal]; }
   int32_t GoalRegionNode(size_t goal) const { return goalRegion_[goal]; }
 
@@ -117,17 +112,9 @@ class RoutePlanner {
   __attribute__((always_inline)) void GrowSide(Growth& g) const;
   // Every region touching a side of region `region`, growing new ones where there are none.
   void TouchingRegions(int32_t region, std::vector<int32_t>& out);
-  // The region grown from `seed` as the gathering found things, or an empty
-  // one when none can be grown there.
-  CostRect Grow(const CostRect& seed);
-  // Whether the regions in the box of `kept` are those kept with it; fills
-  // nearRegions_ with them.
-  bool NearAsKept(const RegionMemo::Entry& kept);
-  // Adds region `r`, with `solids` on its lines and nearRegions_ round it.
-  int32_t AddRegion(const CostRect& r, std::span<const RegionMemo::RingSolid> solids);
   // Notes the solids and regions on the lines along the sides of the new
   // region `id` that TouchingRegions walks, and it on the regions' lines.
-  void NoteRing(int32_t id, std::span<const RegionMemo::RingSolid> solids);
+  void NoteRing(int32_t id);
   // Notes rectangle `id`, covering [low, high) of it, on the line whose
   // chain starts at `first`.
   void LinkRing(int32_t& first, int32_t low, int32_t high, int32_t id);
@@ -217,14 +204,6 @@ class RoutePlanner {
   // region makes room first for every note it may write.
   std::vector<RingLink> ringLinks_;
   size_t ringCount_ = 0;
-  // Regions grown before over these obstacles with these options.
-  RegionMemo memo_;
-  size_t takenAsKept_ = 0;
-  // The box the last gathering cut at the nearest obstacles, the regions
-  // lying in it, and the solids on the lines round what it grew.
-  CostRect gatherBox_;
-  std::vector<CostRect> gatheredRegions_;
-  std::vector<RegionMemo::RingSolid> ringSolids_;
   // Empty blockers apart: such a line meets a strip only when the strip
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
@@ -237,18 +216,6 @@ class RoutePlanner {
 inline CostRect SharedBorder(const CostRect& a, const CostRect& b) {
   return {Clamp32(int64_t{std::max(a.left, b.left)} - 1), Clamp32(int64_t{std::max(a.top, b.top)} - 1),
           Clamp32(int64_t{std::min(a.right, b.right)} + 1), Clamp32(int64_t{std::min(a.bottom, b.bottom)} + 1), 0};
-}
-
-// The distance between two points. By a plain square root where the
-// squares are whole in a double (every lot's distances): then it is the true
-// length rounded once, and cheaper than the library's hypot, which may be a
-// unit in the last place off. Beyond that, hypot keeps the squares' low bits.
-inline double PointDistance(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  const int64_t dx = x1 - x0, dy = y1 - y0;
-  constexpr int64_t kWhole = int64_t{1} << 25;
-  if (dx > -kWhole && dx < kWhole && dy > -kWhole && dy < kWhole)
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
-  return std::hypot(static_cast<double>(dx), static_cast<double>(dy));
 }
 
 // Centre of a rectangle, rounded down.

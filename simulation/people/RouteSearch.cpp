@@ -7,8 +7,16 @@ namespace tova {
 
 namespace {
 
-// Measured as the planner measures its steps.
-double Distance(const PathPoint& a, const PathPoint& b) { return PointDistance(a.x, a.y, b.x, b.y); }
+double Distance(const PathPoint& a, const PathPoint& b) {
+  return std::hypot(static_cast<double>(int64_t{b.x} - a.x), static_cast<double>(int64_t{b.y} - a.y));
+}
+
+// The length by a plain square root: cheaper than Distance, and within a
+// few units in the last place of it.
+double RoughDistance(const PathPoint& a, const PathPoint& b) {
+  const auto dx = static_cast<double>(int64_t{b.x} - a.x), dy = static_cast<double>(int64_t{b.y} - a.y);
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The heap's order: the least f on top, and of equal ones the node opened first.
 bool OpensLater(const RouteSearch::OpenEntry& a, const RouteSearch::OpenEntry& b) {
@@ -156,6 +164,9 @@ bool RouteSearch::Smooth() {
     auto consider = [&](int64_t x, int64_t y) __attribute__((always_inline)) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
       const PathPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+      // Square roots come within a few units in the last place of the
+      // library's lengths: a try clearly no shorter is passed over unmeasured.
+      if (RoughDistance(before, p) + RoughDistance(p, after) > bestLength * (1 + 1e-12)) return;
       const double in = Distance(before, p), out = Distance(p, after);
       const double length = in + out;
       if (length < bestLength) {

@@ -142,10 +142,6 @@ TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
          r.obstacles2.insert(r.obstacles2.begin(), r.obstacles.back());
          r.obstacles.pop_back();
        }},
-      {"the region limit goes", [](RouteRequest& r) { r.limitOn = !r.limitOn; }},
-      {"the region limit changes", [](RouteRequest& r) { r.limit += 40; }},
-      {"the regions are centred", [](RouteRequest& r) { r.centreOn = true, r.aspectLimit = 2; }},
-      {"the cost outside the obstacles changes", [](RouteRequest& r) { r.defaultCost += 3; }},
   };
   tova::test::RouteRequestDice dice(7);
   tova::RoutePlanner reused;
@@ -162,41 +158,6 @@ TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
           << "request " << i << ", then " << c.name;
     }
   }
-}
-
-}  // namespace
-
-namespace {
-
-// A planner keeps the regions it grew while the obstacles and options stay,
-// and takes one again only where the regions near its seed are those it met
-// before: plans from many starts in one unchanged room, each after the
-// others, give what a fresh planner gives.
-TEST(RoutePlanRecord, PlansFromManyStartsInAnUnchangedRoomAreAFreshPlannersPlans) {
-  tova::test::RouteRequestDice dice(11);
-  tova::RoutePlanner reused;
-  int32_t regionsKeptAgain = 0;
-  for (int32_t i = 0; i < 40; ++i) {
-    const tova::RouteRequest room = dice.Next();
-    for (int32_t start = 0; start < 6; ++start) {
-      tova::RouteRequest next = room;
-      if (start > 0) {
-        next.startX += dice.Roll(-300, 300);
-        next.startY += dice.Roll(-300, 300);
-      }
-      tova::RoutePlanner fresh;
-      const std::string plan = tova::test::DescribePlan(reused, next, tova::kRouteSearchBudget);
-      ASSERT_EQ(plan, tova::test::DescribePlan(fresh, next, tova::kRouteSearchBudget))
-          << "request " << i << ", start " << start;
-      // The same start again: every region comes back as kept.
-      if (start == 0) {
-        ASSERT_EQ(tova::test::DescribePlan(reused, next, tova::kRouteSearchBudget), plan) << "request " << i;
-        regionsKeptAgain += reused.RegionsTakenAsKept() == reused.Regions().size() ? 1 : 0;
-      }
-    }
-  }
-  // Else the test would pass with nothing kept.
-  EXPECT_GT(regionsKeptAgain, 30);
 }
 
 }  // namespace
