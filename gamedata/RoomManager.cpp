@@ -303,23 +303,19 @@ float RoomManager::GetLightAt(FinePoint point, int32_t level) const {
   // Objects off the lot stand at (-16, -16): no room there.
   const int32_t tx = point.x >> 4, ty = point.y >> 4;
   if (!InGrid(tx) || !InGrid(ty) || (level != 1 && level != 2)) return 1.0f;
-  const int32_t rotation = services_.world != nullptr ? services_.world->GetViewRotation() : 0;
-  const TileLocation tile = TileLocation::At(tx, ty, level).Rotate(rotation);
+  // The point is the lot's, as the rooms, their split tiles and the walls
+  // are: none of them turns with the view, so a floor or a half tile is as
+  // light at every rotation.
+  const TileLocation tile = TileLocation::At(tx, ty, level);
   const int16_t layer = services_.world != nullptr ? services_.world->GetRoomId(tile) : 0;
-  // The ambient grid is written from the rooms' own tiles, which do not turn
-  // with the view: it is read at the unturned tile, so a floor is as light
-  // at every rotation.
   if (layer != kSplitTileRoom) return GetAmbient(level, tx, ty) / 255.0f;
 
   int16_t roomA = 0, roomB = 0;
   int32_t sideA = 0, sideB = 0;
   GetRoomsAtTile(tile, roomA, roomB, sideA, sideB);
-  if (sideA != 0) sideA = ((sideA - rotation - 1) & 3) + 1;
   const float fa = static_cast<float>(point.x & 15) / 16.0f;
   const float fb = static_cast<float>(point.y & 15) / 16.0f;
-  int32_t diagonal = services_.world->GetWallSides(tile).flags & kLotWallDiagonals;
-  // The diagonals trade places on every odd quarter turn of the view.
-  if ((rotation & 1) != 0) diagonal = ((diagonal & kLotWallDiagonal16) << 1) | ((diagonal & kLotWallDiagonal32) >> 1);
+  const int32_t diagonal = services_.world->GetWallSides(tile).flags & kLotWallDiagonals;
   int16_t id = roomA;
   if (sideA != 0) {
     if ((diagonal & kLotWallDiagonal16) != 0) {

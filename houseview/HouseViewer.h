@@ -484,6 +484,8 @@ class HouseViewer : public XViewer, public iHouseView {
   const ScreenRect& LastPopupShadow() const { return mPopupShadow; }
 
  private:
+  // The light of the room a diagonal wall's face seen looks into.
+  float DiagonalFaceLight(float fallback) const;
   // On a quarter turn: floors 10 and 11 trade places on the ground level.
   void SwapTurningFloors();
   void ApplyZoom();

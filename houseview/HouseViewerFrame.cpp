@@ -111,6 +111,26 @@ bool HouseViewer::LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprit
   return mParts.patterns != nullptr && mParts.patterns->LookUpWallSprite(pattern, zoom, sprite);
 }
 
+float HouseViewer::DiagonalFaceLight(float fallback) const {
+  RoomManager* rooms = mParts.world != nullptr ? mParts.world->Services().rooms : nullptr;
+  if (rooms == nullptr) return fallback;
+  // A diagonal splits its tile in two halves, each in its own room (or
+  // outdoors). Diagonal 16 runs across the screen: its face seen looks into
+  // the half in front. Diagonal 32 runs away from the viewer and shows its
+  // edge, the face on the screen's right. The point in that half, in view
+  // fine units, is carried onto the lot by the view's own axes.
+  const int32_t u = 12, v = mWallFaceSide == kWallDiag16 ? 12 : 4;
+  const TileLocation tile = mParts.world->ViewToWorld(mWallFaceTile);
+  const TileLocation alongX = mParts.world->ViewToWorld(
+      TileLocation::At(mWallFaceTile.x + 1, mWallFaceTile.y, mWallFaceTile.level));
+  const TileLocation alongY = mParts.world->ViewToWorld(
+      TileLocation::At(mWallFaceTile.x, mWallFaceTile.y + 1, mWallFaceTile.level));
+  const int32_t ex = alongX.x - tile.x, ey = alongX.y - tile.y;
+  const int32_t fx = alongY.x - tile.x, fy = alongY.y - tile.y;
+  const FinePoint point{tile.x * 16 + 8 + ex * (u - 8) + fx * (v - 8), tile.y * 16 + 8 + ey * (u - 8) + fy * (v - 8)};
+  return rooms->GetLightAt(point, mWallFaceTile.level);
+}
+
 void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int32_t x, int32_t y, int32_t depth,
                              float shade, int32_t extraOffset) {
   if (mParts.walls == nullptr) return;
@@ -141,6 +161,8 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
     const uint16_t id = mParts.world != nullptr ? mParts.world->GetRoomId(mWallFaceTile) : 0xFFFF;
     if (rooms != nullptr && id <= 0x7FFF && rooms->FindRoom(static_cast<int16_t>(id)) != nullptr)
       shade = rooms->GetLightAt(mParts.world->ViewToWorld(mWallFaceTile).GetCenterPoint(), mWallFaceTile.level);
+  } else if (mWallFaceSide == kWallDiag16 || mWallFaceSide == kWallDiag32) {
+    shade = DiagonalFaceLight(shade);
   }
   int32_t standRow = y - StepY();
   if (mPlainWalls) {

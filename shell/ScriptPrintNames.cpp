@@ -11,7 +11,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         // The view and the control panel.
         {"mode"}, {"level"}, {"zoom"}, {"rotation"}, {"speed"}, {"paused"}, {"wallmode"}, {"funds"},
         {"clock"}, {"simticks"}, {"objects"}, {"errors"}, {"hash"}, {"panel"}, {"tutorialicon"}, {"buy"}, {"build"},
-        {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"objectpoint", "ID"}, {"viewcentre"}, {"viewpicture"}, {"balloon", "ID"}, {"balloons"},
+        {"cutaway"}, {"roofs"}, {"objectrect", "ID"}, {"objectpoint", "ID"}, {"tilepoint", "X Y"}, {"viewcentre"}, {"viewpicture"}, {"balloon", "ID"}, {"balloons"},
         {"tooltip"}, {"viewcursor"}, {"framerate"}, {"redrawn"}, {"screenpicture", "ROW"},
         // Build mode: what stands on the lot.
         {"walls"}, {"pool"}, {"ground"}, {"builditems"},

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,19 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         return std::to_string(at.x) + " " + std::to_string(at.y);
     }
     if (name.rfind("objectpoint ", 0) == 0) return DescribeObjectPoint(viewer, name.substr(12));
+    if (name.rfind("tilepoint ", 0) == 0) {
+        // A lot tile at every turn of the view: its ground's middle on the
+        // screen, on the storey shown.
+        std::istringstream words(name.substr(10));
+        int32_t x = 0, y = 0;
+        const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
+        if (!(words >> x >> y) || world == nullptr || x < 0 || y < 0 || x >= world->GetSize() || y >= world->GetSize())
+            return std::string("none");
+        const TileLocation view = world->WorldToView(TileLocation::At(x, y, viewer->GetLevel()));
+        int32_t sx = 0, sy = 0;
+        viewer->FineToScreen(view.GetCenterPoint(), view.level, sx, sy);
+        return std::to_string(sx) + " " + std::to_string(sy);
+    }
     if (name.rfind("objectrect ", 0) != 0) return std::nullopt;
     tova::ObjectModule* module = viewer != nullptr ? viewer->Parts().module : nullptr;
     tova::cXObject* object = module != nullptr ? ScriptPrintObject(*module, name.substr(11)) : nullptr;

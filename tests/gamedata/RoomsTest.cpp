@@ -258,15 +258,13 @@ TEST_F(RoomsTest, LightAtBothHalvesOfADiagonalUnderEveryRotation) {
   rooms.ScoreRooms(0);
   ASSERT_FLOAT_EQ(lit.GetEffectiveLight(), 0.8f);
   ASSERT_FLOAT_EQ(dark.GetEffectiveLight(), 0.0f);
-  // The fractions within the view tile on room 1's half; the opposite
-  // corner is room 2's. The half turns with the view.
-  const int litHalf[4][2] = {{12, 12}, {12, 4}, {4, 4}, {4, 12}};
+  // A point is the lot's, and so are the split tiles: room 1's half below
+  // right of the diagonal, room 2's above left, whichever way the view is
+  // turned (the turned view once read another tile's room there).
+  const FinePoint corner = split.Corner();
+  const FinePoint a{corner.x + 12, corner.y + 12}, b{corner.x + 4, corner.y + 4};
   for (int r = 0; r < 4; ++r) {
     world.rotation = r;
-    const TileLocation viewTile = split.Rotate((4 - r) & 3);
-    const FinePoint corner = viewTile.Corner();
-    const FinePoint a{corner.x + litHalf[r][0], corner.y + litHalf[r][1]};
-    const FinePoint b{corner.x + 16 - litHalf[r][0], corner.y + 16 - litHalf[r][1]};
     EXPECT_FLOAT_EQ(rooms.GetLightAt(a, 1), 0.8f) << "rotation " << r;
     EXPECT_FLOAT_EQ(rooms.GetLightAt(b, 1), 0.0f) << "rotation " << r;
   }

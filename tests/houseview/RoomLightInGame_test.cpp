@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PngFile.h"
@@ -64,6 +65,8 @@ class RoomLightInGame : public tova_test::TovaWindowScriptTest, public ::testing
   struct Shot {
     platform::Image image;
     std::map<int, LitRect> rects;
+    // The screen points of the lot tiles a `tilepoint` line printed.
+    std::map<std::pair<int, int>, std::pair<int, int>> tiles;
   };
 
   // Lot 1 paused at the hour, one zoom step nearer than it opens, after
@@ -83,7 +86,13 @@ class RoomLightInGame : public tova_test::TovaWindowScriptTest, public ::testing
       std::string state, name;
       int id = 0;
       LitRect r;
-      if (words >> state >> name >> id >> r.left >> r.top >> r.right >> r.bottom) shot.rects[id] = r;
+      if (!(words >> state >> name)) continue;
+      if (name == "tilepoint") {
+        int x = 0, y = 0, sx = 0, sy = 0;
+        if (words >> x >> y >> sx >> sy) shot.tiles[{x, y}] = {sx, sy};
+      } else if (words >> id >> r.left >> r.top >> r.right >> r.bottom) {
+        shot.rects[id] = r;
+      }
     }
     for (int id : ids) EXPECT_EQ(shot.rects.count(id), 1u) << "object " << id << " is drawn at " << hour << ":00";
     std::optional<platform::Image> image = platform::ReadPngFile(picture);
@@ -167,6 +176,38 @@ TEST_P(RoomLightInGame, OutdoorsDarkensByHalfAtNightAndLampLitRoomsDoNot) {
     const Compared lit = Compare(noon->image, night->image, noon->rects.at(id));
     EXPECT_EQ(lit.changed, 0) << "object " << id << " in the lamp-lit kitchen looks the same at night";
     EXPECT_GT(lit.same, 200) << "object " << id;
+  }
+}
+
+// The house's top right corner is cut by a diagonal wall between the lamp-lit
+// bedroom and the garden, over lot tiles (11, 3) and (12, 4). Turned once the
+// view sees it from the garden: at night its face has half its noon colours,
+// as the other outside walls. Turned three times the view sees it from the
+// bedroom: the lamp lights that face at night as the windows do by day.
+TEST_P(RoomLightInGame, ADiagonalWallsFaceTakesTheLightOfTheSideItLooksInto) {
+  struct Seen {
+    int rotation;
+    bool fromTheGarden;
+  };
+  for (const Seen seen : {Seen{1, true}, Seen{3, false}}) {
+    const std::string turn = "console rotation " + std::to_string(seen.rotation) +
+                             "\nticks 5\nprint tilepoint 11 3\nprint tilepoint 12 4\n";
+    const std::optional<Shot> noon = PlayAt(12, {}, turn), night = PlayAt(22, {}, turn);
+    ASSERT_TRUE(noon && night);
+    ASSERT_EQ(noon->tiles.size(), 2u);
+    const auto a = noon->tiles.at({11, 3}), b = noon->tiles.at({12, 4});
+    ASSERT_EQ(a.second, b.second) << "the diagonal runs across the screen";
+    // The face between the two tiles' middles, a little above their ground
+    // and below the wall's top.
+    const LitRect face{std::min(a.first, b.first), a.second - 80, std::max(a.first, b.first), a.second - 30};
+    const Compared c = Compare(noon->image, night->image, face);
+    if (seen.fromTheGarden) {
+      EXPECT_EQ(c.same, 0) << "every pixel of the diagonal's outside face darkens";
+      EXPECT_NEAR(c.ratio, 0.5, 0.05) << "the diagonal's outside face at night has half its noon colours";
+    } else {
+      EXPECT_EQ(c.changed, 0) << "the diagonal's face in the lamp-lit bedroom looks the same at night";
+      EXPECT_GT(c.same, 1500) << "the diagonal's face shows";
+    }
   }
 }
 

@@ -136,10 +136,12 @@ bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, st
             step.text = args[0];
             if (args.size() == 2 && (!InputScriptToInt(args[1], step.x) || step.x < 0)) return fail("expected a cursor");
         } else if (verb == "print") {
-            // One name, or a name with its argument ("print option aa").
-            if (args.empty() || args.size() > 2) return fail("expected a window name");
+            // One name, or a name with its argument ("print option aa",
+            // "print tilepoint 11 3").
+            if (args.empty() || args.size() > 3) return fail("expected a window name");
             step.kind = InputStep::Print;
-            step.text = args.size() == 2 ? args[0] + " " + args[1] : args[0];
+            step.text = args[0];
+            for (size_t i = 1; i < args.size(); ++i) step.text += " " + args[i];
         } else if (auto extra = extraVerbs.find(verb); extra != extraVerbs.end()) {
             const std::string message = extra->second(args);
             if (!message.empty()) return fail(message);

@@ -135,8 +135,9 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
         }
         if (capped && !IsDoor(e.style)) group = base + ((e.flags & kFlagCapA) ? 16 : 14);
         // The face seen is the one toward the viewer, in the step's own tile:
-        // the lamps of that tile light it.
-        view.SetWallFace(tile, sideRun ? WallDirectionToSide(wall.direction) : 0);
+        // the lamps of that tile light it, and the room it looks into (for a
+        // diagonal, the half of the split tile on the viewer's side) shades it.
+        view.SetWallFace(tile, WallDirectionToSide(wall.direction));
         view.DrawSprite(group, frame, pattern, x, y, 0, shade, extra);
         if (passes == 2) {
             const bool bForm = (e.flags & kFlagCapB) != 0;
