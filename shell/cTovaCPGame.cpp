@@ -17,6 +17,7 @@
 #include "shell/ConsoleSwitches.h"
 #include "shell/LivePanelSources.h"
 #include "shell/ProductPictures.h"
+#include "simulation/people/PersonAnimator.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/tools/cMoveTool.h"
@@ -79,6 +80,8 @@ void cTovaCPGame::ScrollToPerson(int32_t index) {
     tova::cXObject* person = CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index);
     iLotView* view = GetLotView();
     if (person == nullptr || view == nullptr || person->GetPosition().x < 0) return;
+    // The portrait clicked again asks the view to follow the person again.
+    tova::PersonAnimator::HoldFollow(false);
     view->ScrollTo(person->GetPosition(), person->GetTile().level, 0.0f, true);
 }
 

@@ -28,6 +28,8 @@ void cTovaScrollerHost::SetScrollMode(bool on) {
 }
 
 void cTovaScrollerHost::ScrollBy(int32_t dx, int32_t dy) {
+    // The player's own scroll wins over the follow of the selected person.
+    if (dx != 0 || dy != 0) tova::PersonAnimator::HoldFollow(true);
     if (tova::HouseViewer* viewer = Viewer()) viewer->ScrollBy(dx, dy);
 }
 
@@ -56,6 +58,7 @@ void cTovaScrollerHost::CenterOnTile(const Tile& tile) {
     if (world == nullptr) return;
     const int32_t level = tova::ViewGetLevel();
     const TileLocation view = world->WorldToView(TileLocation::At(tile.x, tile.y, level));
+    tova::PersonAnimator::HoldFollow(true);
     tova::ViewCenterOn(view.GetCenterPoint(), level, false);
 }
 

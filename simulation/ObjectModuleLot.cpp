@@ -9,6 +9,7 @@
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/PersonAnimator.h"
 
 namespace tova {
 
@@ -65,6 +66,8 @@ void ObjectModule::SetSelectedPerson(cXObject* person) {
     }
   }
   if (person != nullptr) person->SetStateFlags((person->GetStateFlags() & ~kStateMask) | kSelectedState);
+  // Choosing a person asks the view to follow them again.
+  if (person != nullptr) PersonAnimator::HoldFollow(false);
   Broadcast(cmd::kSelectedPersonChanged, person ? person->GetId() : 0);
 }
 

@@ -14,6 +14,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/WorldVectors.h"
 #include "simulation/cXObject.h"
+#include "simulation/people/PersonAnimator.h"
 
 namespace tova {
 
@@ -693,6 +694,8 @@ FinePoint cXObject::GroupCentre() {
 void cXObject::ScrollViewTo(bool animate) {
   iLotView* view = module_ ? module_->GetView() : nullptr;
   if (view == nullptr || data_[kDataHidden] != 0) return;
+  // Centring on a person asks the view to follow them again.
+  if (IsPerson()) PersonAnimator::HoldFollow(false);
   float height = 0;
   if (IsPerson() && level_ == view->GetViewLevel()) height = AltitudeToScreenUnits(GetAltitude());
   FinePoint at = GroupCentre();

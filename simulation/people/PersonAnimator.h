@@ -321,6 +321,12 @@ class PersonAnimator {
   // view after them (on at start).
   static void SetFollowSelected(bool on);
   static bool FollowsSelected();
+  // The player scrolled the view away (a right click, a drag, the keys, the
+  // edge): the follow rests until the player asks for the person again
+  // (selects someone, clicks the selected one's portrait, presses space).
+  // The view still takes the stairs with them.
+  static void HoldFollow(bool held);
+  static bool FollowHeld();
 
   // ---- pictures ----
   // A still picture of the person in the outfit, posed by the named skill

@@ -23,6 +23,7 @@ constexpr uint32_t kFirstStateFlag = 1;
 bool gOnScreenTest = false;
 bool gWideMargins = false;
 bool gFollowSelected = true;
+bool gFollowHeld = false;
 
 }  // namespace
 
@@ -30,6 +31,8 @@ void PersonAnimator::SetOnScreenTest(bool on) { gOnScreenTest = on; }
 void PersonAnimator::SetWideMargins(bool on) { gWideMargins = on; }
 void PersonAnimator::SetFollowSelected(bool on) { gFollowSelected = on; }
 bool PersonAnimator::FollowsSelected() { return gFollowSelected; }
+void PersonAnimator::HoldFollow(bool held) { gFollowHeld = held; }
+bool PersonAnimator::FollowHeld() { return gFollowHeld; }
 
 void PersonAnimator::SetCensorLevel(int32_t n) {
   if (person_ != nullptr) person_->SetWord(kCensorWord, static_cast<int16_t>(n));

@@ -177,7 +177,7 @@ bool cXPerson::Tick() {
   // The view keeps the selected person in sight when the player lets it;
   // without, it still takes the stairs with them.
   if (GetModule() != nullptr && GetModule()->GetSelectedPerson() == this)
-    animator_.FollowWithCamera(PersonAnimator::FollowsSelected());
+    animator_.FollowWithCamera(PersonAnimator::FollowsSelected() && !PersonAnimator::FollowHeld());
   else
     animator_.ForgetFollowedLevel();
   return result;
