@@ -39,6 +39,9 @@ struct HouseOffscreenRequest {
   int32_t pointX = 0, pointY = 0, lift = 0;
   // The lot's people are drawn too, whatever the picture's size.
   bool people = false;
+  // Beyond the lot the ground goes on as the view draws it (the key fills
+  // only what nothing draws).
+  bool surroundings = false;
 };
 
 // The centre tile's screen point and the near edge's lift, both >> 2.

@@ -406,7 +406,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
 
     // 6-7. One frame of the lot on the key colour, roofs when asked.
     if (mParts.terrain != nullptr) mParts.terrain->SetGridVisible(false);
-    mBackgroundOverride = request.key;
+    mBackgroundOverride = request.surroundings ? -1 : request.key;
     // Edges blended with the key colour would keep it where it is no key.
     SetSpriteAntialias(false);
     mRoofsVisible = roofs && SetUpRoofs();
@@ -584,6 +584,7 @@ bool HouseViewer::RenderCameraView(HouseViewPicture& picture, TileLocation tile,
   request.cutX = picture.width / 2;
   request.cutY = picture.height / 2 + lift;
   request.people = true;
+  request.surroundings = true;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);
@@ -608,6 +609,7 @@ bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint po
   request.pointX = turned.x;
   request.pointY = turned.y;
   request.lift = lift;
+  request.surroundings = true;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);

@@ -4,6 +4,7 @@
 // it was, the web picture and the thumbnails, and lotview's picture forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -585,6 +586,30 @@ TEST_F(HouseViewerPictures, PictureInPictureRestoresTheViewOnEveryPath) {
   EXPECT_EQ(Now(), before);
   v.Draw();
   EXPECT_TRUE(v.Picture() == frame);
+}
+
+// The inset and the follow camera near the lot's corner show the ground
+// going on beyond the lot as the view does, not the view's bare background.
+TEST_F(HouseViewerPictures, TheInsetAndTheCameraShowTheGroundBeyondTheLot) {
+  HouseViewer& v = view();
+  v.SetZoom(2);
+  v.Draw();
+  const uint16_t background = v.BackgroundColour();
+  const auto bare = [&](const HouseViewPicture& p) {
+    return std::count(p.pixels.begin(), p.pixels.end(), background);
+  };
+  HouseViewPicture inset;
+  inset.width = 200;
+  inset.height = 150;
+  ASSERT_TRUE(v.RenderPictureInPicture(inset, FinePoint{1 * 16 + 8, 1 * 16 + 8}, 0, 1, 2));
+  ASSERT_EQ(inset.pixels.size(), 200u * 150u);
+  EXPECT_EQ(bare(inset), 0) << "the inset around the lot's corner";
+  HouseViewPicture camera;
+  camera.width = 160;
+  camera.height = 120;
+  ASSERT_TRUE(v.RenderCameraView(camera, TileLocation::At(1, 1, 1), 2, 20));
+  ASSERT_EQ(camera.pixels.size(), 160u * 120u);
+  EXPECT_EQ(bare(camera), 0) << "the camera at the lot's corner";
 }
 
 TEST_F(HouseViewerPictures, TheWebPictureFileReadsBack) {

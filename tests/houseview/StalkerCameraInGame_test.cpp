@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -93,6 +94,46 @@ TEST_P(StalkerCameraInGame, F8TakesThePersonWholeWithTheWallsInFrontCut) {
   EXPECT_GT(right, with.width / 2);
   EXPECT_LT(top, with.height / 2);
   EXPECT_GT(bottom, with.height / 2 - 40);
+}
+
+// Lot 1's people start by the lot's near edge: the camera's picture of
+// them shows the lawn going on beyond the lot as the view does, no flat grey.
+class StalkerCameraAtTheEdge : public tova_test::TovaScriptTest {};
+
+TEST_F(StalkerCameraAtTheEdge, BeyondTheLotThePictureShowsTheGround) {
+  const std::string paused = "ticks 30\nchar p\nticks 3\n";
+  const tova_test::ProgramRun found = PlayScript(paused + "print objectrect selected\nprint persontile\n",
+                                                 {"-house:1", "-freewill", "off"});
+  ASSERT_EQ(found.code, 0) << found.err;
+  int left = 0, top = 0, right = 0, bottom = 0, tx = 0, ty = 0, level = 0;
+  ASSERT_EQ(std::sscanf(found.out.c_str() + found.out.find("state objectrect"), "state objectrect selected %d %d %d %d",
+                        &left, &top, &right, &bottom), 4) << found.out;
+  // The pointer on the person's body.
+  const int x = (left + right) / 2, y = (top + bottom) / 2;
+  ASSERT_EQ(std::sscanf(found.out.c_str() + found.out.find("state persontile"), "state persontile %d %d %d", &tx,
+                        &ty, &level), 3) << found.out;
+  ASSERT_GE(ty, 20) << "the person stands within a few tiles of the lot's edge";
+  const std::filesystem::path file = DataRootInUse() / "TovaWebCam.jpg";
+  std::filesystem::remove(file);
+  const tova_test::ProgramRun run =
+      PlayScript(paused + "move " + std::to_string(x) + " " + std::to_string(y) + "\nticks 5\nkey f7\nticks 100\n" +
+                     "key f8\nticks 2\n",
+                 {"-house:1", "-freewill", "off"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("box \"Please put the cursor"), std::string::npos) << run.out;
+  int32_t width = 0, height = 0, extra = 0;
+  const std::vector<uint32_t> pixels = tova::ReadImageFile(file.string(), width, height, extra);
+  ASSERT_EQ(width, 320);
+  ASSERT_EQ(height, 240);
+  // The view's bare background by day is grey 0x73 on every channel.
+  int grey = 0, grass = 0;
+  for (const uint32_t p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    grey += std::abs(r - 0x73) < 12 && std::abs(g - 0x73) < 12 && std::abs(b - 0x73) < 12;
+    grass += g > r + 10 && g > b + 10;
+  }
+  EXPECT_LT(grey, 200) << "no flat grey beyond the lot";
+  EXPECT_GT(grass, width * height / 2) << "the lawn fills the picture around the person";
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, StalkerCameraInGame, ::testing::Values(ZoomCase{0}, ZoomCase{2}),
