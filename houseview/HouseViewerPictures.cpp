@@ -564,7 +564,9 @@ bool HouseViewer::RenderCameraView(HouseViewPicture& picture, TileLocation tile,
   // below the picture's middle at that zoom (the camera looks at the
   // person's body, not their feet), with no scroll: (x - y) * step ...
   const int32_t stepX = 8 << zoom, stepY = 4 << zoom;
-  const uint32_t corners = mParts.world->IsInsideGrid(tile.x, tile.y) ? mParts.world->GetAltitudeCorners(tile) : 0;
+  // The ground as the view draws it there (flat beyond the lot's usable
+  // rectangle), so the person stands where the picture expects at every turn.
+  const uint32_t corners = Corners(tile);
   const int32_t ground = static_cast<int32_t>((corners >> 8) & 0xFF) << (zoom + 1);
   const int32_t storey = std::clamp<int32_t>(tile.level, 1, 2);
   HouseOffscreenRequest request;

@@ -96,45 +96,74 @@ TEST_P(StalkerCameraInGame, F8TakesThePersonWholeWithTheWallsInFrontCut) {
   EXPECT_GT(bottom, with.height / 2 - 40);
 }
 
-// Lot 1's people start by the lot's near edge: the camera's picture of
-// them shows the lawn going on beyond the lot as the view does, no flat grey.
-class StalkerCameraAtTheEdge : public tova_test::TovaScriptTest {};
+// Lot 1's people start by the lot's near edge: at the first turn of the
+// view and at the third, the camera's picture of the one under the pointer
+// shows the lawn going on beyond the lot as the view does, no flat grey, and
+// the person around the picture's middle (at the third turn the ground's
+// height was read at another tile, framing them high).
+class StalkerCameraAtTheEdge : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<uint32_t> Take(const std::string& paused, int x, int y, bool people) {
+    const std::filesystem::path file = DataRootInUse() / "TovaWebCam.jpg";
+    std::filesystem::remove(file);
+    std::string script = paused + "move " + std::to_string(x) + " " + std::to_string(y) + "\nticks 5\nkey f7\nticks 100\n";
+    if (!people) script += "console genable people off\nticks 2\n";
+    const tova_test::ProgramRun run = PlayScript(script + "key f8\nticks 2\n", {"-house:1", "-freewill", "off"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find("box \"Please put the cursor"), std::string::npos) << run.out;
+    int32_t width = 0, height = 0, extra = 0;
+    std::vector<uint32_t> pixels = tova::ReadImageFile(file.string(), width, height, extra);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    return pixels;
+  }
+};
 
-TEST_F(StalkerCameraAtTheEdge, BeyondTheLotThePictureShowsTheGround) {
-  const std::string paused = "ticks 30\nchar p\nticks 3\n";
+TEST_P(StalkerCameraAtTheEdge, BeyondTheLotThePictureShowsTheGroundAndThePersonInTheMiddle) {
+  const std::string paused =
+      "ticks 30\nchar p\nticks 3\nconsole rotation " + std::to_string(GetParam()) + "\nticks 5\n";
   const tova_test::ProgramRun found = PlayScript(paused + "print objectrect selected\nprint persontile\n",
                                                  {"-house:1", "-freewill", "off"});
   ASSERT_EQ(found.code, 0) << found.err;
   int left = 0, top = 0, right = 0, bottom = 0, tx = 0, ty = 0, level = 0;
   ASSERT_EQ(std::sscanf(found.out.c_str() + found.out.find("state objectrect"), "state objectrect selected %d %d %d %d",
                         &left, &top, &right, &bottom), 4) << found.out;
-  // The pointer on the person's body.
-  const int x = (left + right) / 2, y = (top + bottom) / 2;
   ASSERT_EQ(std::sscanf(found.out.c_str() + found.out.find("state persontile"), "state persontile %d %d %d", &tx,
                         &ty, &level), 3) << found.out;
   ASSERT_GE(ty, 20) << "the person stands within a few tiles of the lot's edge";
-  const std::filesystem::path file = DataRootInUse() / "TovaWebCam.jpg";
-  std::filesystem::remove(file);
-  const tova_test::ProgramRun run =
-      PlayScript(paused + "move " + std::to_string(x) + " " + std::to_string(y) + "\nticks 5\nkey f7\nticks 100\n" +
-                     "key f8\nticks 2\n",
-                 {"-house:1", "-freewill", "off"});
-  ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out.find("box \"Please put the cursor"), std::string::npos) << run.out;
-  int32_t width = 0, height = 0, extra = 0;
-  const std::vector<uint32_t> pixels = tova::ReadImageFile(file.string(), width, height, extra);
-  ASSERT_EQ(width, 320);
-  ASSERT_EQ(height, 240);
+  // The pointer on the person's body.
+  const std::vector<uint32_t> with = Take(paused, (left + right) / 2, (top + bottom) / 2, true);
+  const std::vector<uint32_t> without = Take(paused, (left + right) / 2, (top + bottom) / 2, false);
+  ASSERT_EQ(with.size(), 320u * 240u);
+  ASSERT_EQ(without.size(), with.size());
   // The view's bare background by day is grey 0x73 on every channel.
-  int grey = 0, grass = 0;
-  for (const uint32_t p : pixels) {
+  int grey = 0, grass = 0, personTop = 240, personBottom = -1;
+  for (size_t i = 0; i < with.size(); ++i) {
+    const uint32_t p = with[i];
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     grey += std::abs(r - 0x73) < 12 && std::abs(g - 0x73) < 12 && std::abs(b - 0x73) < 12;
     grass += g > r + 10 && g > b + 10;
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                     static_cast<int>((without[i] >> shift) & 0xFF)));
+    if (most <= 64) continue;
+    personTop = std::min(personTop, static_cast<int>(i / 320));
+    personBottom = std::max(personBottom, static_cast<int>(i / 320));
   }
   EXPECT_LT(grey, 200) << "no flat grey beyond the lot";
-  EXPECT_GT(grass, width * height / 2) << "the lawn fills the picture around the person";
+  EXPECT_GT(grass, 320 * 240 / 2) << "the lawn fills the picture around the person";
+  ASSERT_GE(personBottom, 0) << "the person shows";
+  SCOPED_TRACE("the person's rows: " + std::to_string(personTop) + " to " + std::to_string(personBottom));
+  EXPECT_LT(personTop, 120);
+  EXPECT_GT(personBottom, 120);
+  EXPECT_LE(std::abs((personTop + personBottom) / 2 - 120), 24) << "the person's middle at the picture's middle";
 }
+
+INSTANTIATE_TEST_SUITE_P(Turned, StalkerCameraAtTheEdge, ::testing::Values(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Rotation" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Play, StalkerCameraInGame, ::testing::Values(ZoomCase{0}, ZoomCase{2}),
                          [](const ::testing::TestParamInfo<ZoomCase>& info) {
