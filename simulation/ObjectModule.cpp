@@ -564,7 +564,7 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
         std::unique_ptr<cXObject> object = MakeObject(definition);
         // Older saves wrote a build tool's cursor as an object of the lot:
         // it is read in step as the cursor it was and dropped once the
-        // record is read (see DropToolCursors).
+        // record is read (see RepairToolCursors).
         if (!object && definition != nullptr && definition->GetRecord().ObjectType() == kCursorDefinitionType)
           object = std::make_unique<cXCursorObject>(definition, nullptr, this);
         // Without an object the rest of the record cannot be read in step.
@@ -721,14 +721,6 @@ int ObjectModule::LoadObjectRecords(iResFile& file) {
   return 0;
 }
 
-void ObjectModule::DropToolCursors() {
-  std::vector<int16_t> cursors;
-  for (cXObject* o = first_; o != nullptr; o = o->GetNext())
-    if (o->IsCursor()) cursors.push_back(o->GetId());
-  for (const int16_t id : cursors)
-    if (GetObjectById(id) != nullptr) RemoveObject(id, true);
-}
-
 int ObjectModule::RefuseLoad(int status, std::string problem) {
   Clear();
   if (loadProblem_.empty()) loadProblem_ = std::move(problem);
@@ -765,6 +757,7 @@ void ObjectModule::DropMissingPersons() {
 
 int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>* gridLines) {
   loadProblem_.clear();
+  cursorRepairs_.clear();
   if (catalogue_ == nullptr) return kResBadData;
   Clear();
   missingPersons_.clear();
@@ -792,7 +785,7 @@ int ObjectModule::Load(iResFile& file, int32_t version, std::vector<std::string>
   // What the records leave out goes back over what placing them made.
   status = ObjectRunState::Load(*this, file);
   if (status != 0) return RefuseLoad(status, "Its objects' run state does not read whole.");
-  DropToolCursors();
+  RepairToolCursors();
   DropMissingPersons();
   CreateAutomaticObjects();
   // What an object offers follows from its definition, which may have

@@ -122,10 +122,22 @@ class ObjectModule : public Commander {
   const std::string& LoadProblem() const { return loadProblem_; }
   // Deletes every object.
   void Clear();
+  // What the lot's clock record says was spent today on furniture and
+  // building (-1: not known), read before the objects by the next Load to
+  // tell a purchase on an older save's cursor from an object paid for.
+  void SetSpentToday(int32_t amount) { spentToday_ = amount; }
   // Removes the build tools' cursors an older save wrote with the lot's
-  // objects. What one carried was written as an object of the lot where
-  // the cursor held it and stays there.
-  void DropToolCursors();
+  // objects, and settles what one carried, which was written as an object
+  // of the lot where the cursor held it (or off the lot when it could not
+  // stand there). Made before the saved minute, it is the player's and
+  // stays, put where it can stand when it was off the lot; made in that
+  // minute (a purchase is stamped as it is taken from the catalogue, and
+  // the clock stands still in buy mode) and not covered by the day's
+  // spending beyond what else was made then, it was never paid for and
+  // goes. Otherwise it stays, as what cannot be told is not thrown away.
+  // One line per carried object in CursorRepairs().
+  void RepairToolCursors();
+  const std::vector<std::string>& CursorRepairs() const { return cursorRepairs_; }
   // Takes the people read in place of a missing character off the lot: they
   // come back as themselves when their file is back.
   void DropMissingPersons();
@@ -334,6 +346,8 @@ class ObjectModule : public Commander {
   // Old layouts name the tutorial object before their objects are read.
   int16_t pendingTutorial_ = 0;
   std::string loadProblem_;
+  int32_t spentToday_ = -1;
+  std::vector<std::string> cursorRepairs_;
   // People of the lot record whose character file is missing, read in step
   // as the template person and kept out of play once the record is read.
   std::vector<int16_t> missingPersons_;

@@ -99,6 +99,13 @@ void cXObject::StampCreation() {
   data_[kDataCreationMinute] = g ? g[kClockMinute] : 0;
 }
 
+bool cXObject::MadeThisMinute() const {
+  const int16_t* g = module_ ? module_->GetGlobals() : nullptr;
+  return g != nullptr && data_[kDataCreationYear] == g[kClockYear] && data_[kDataCreationMonth] == g[kClockMonth] &&
+         data_[kDataCreationDay] == g[kClockDay] && data_[kDataCreationHour] == g[kClockHour] &&
+         data_[kDataCreationMinute] == g[kClockMinute];
+}
+
 int32_t cXObject::AgeInMinutes() const {
   const int16_t* g = module_ ? module_->GetGlobals() : nullptr;
   if (g == nullptr) return 0;

@@ -409,6 +409,8 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // age in game minutes since it.
   void StampCreation();
   int32_t AgeInMinutes() const;
+  // The creation stamp is the clock's minute (never, without a clock).
+  bool MadeThisMinute() const;
 
   // What a person answers; a plain object has none of it.
   // The neighbour the person is (0 for other objects).

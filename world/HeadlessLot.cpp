@@ -89,6 +89,7 @@ bool HeadlessLot::Load(const std::string& path, std::string& error) {
   file.Close();
   if (status != 0) {
     error = path + " holds no lot that loads (" + std::to_string(status) + ")";
+    if (!house_->LoadProblem().empty()) error += ": " + house_->LoadProblem();
     return false;
   }
   // The rooms may have changed with the lot: the motion reads the new ones.

@@ -70,6 +70,13 @@ bool cHouseLotObjects::IsIndoors(const tova::cXObject& object) const {
     return room != nullptr && !room->IsOutdoors();
 }
 
+int32_t cHouseLotObjects::LoadObjects(iResFile& file, int32_t version) {
+    // Money spent is booked as a positive amount.
+    mModule.SetSpentToday(mSimulator.GetStatistic(0, cTool::kBudgetFurniture) +
+                          mSimulator.GetStatistic(0, cTool::kBudgetBuilding));
+    return mModule.Load(file, version);
+}
+
 // What the objects cost and are worth: every object on the lot but the
 // persons counts.
 tova::LotObjectStatistics cHouseLotObjects::GetStatistics() const {
@@ -109,7 +116,7 @@ cLotHouseParts::cLotHouseParts(int32_t size, tova::ObjectFolder* catalogue, cons
     : mWorld(std::make_unique<cRotatableWorld>(size, WithNeighbours(&mShifter, prices, patterns))),
       mLotWorld(*mWorld),
       mModule(catalogue),
-      mLotObjects(mModule, *mWorld) {
+      mLotObjects(mModule, *mWorld, mSimulator) {
     mShifter.module = &mModule;
     mModule.SetLot(&mLotWorld, nullptr);
     mSimulator.Reset(&mModule);

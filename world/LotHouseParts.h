@@ -35,7 +35,8 @@ public:
 // The object module as the house and its rooms read it.
 class cHouseLotObjects : public tova::iLotObjects {
 public:
-    cHouseLotObjects(tova::ObjectModule& module, const cFixedWorld& world) : mModule(module), mWorld(world) {}
+    cHouseLotObjects(tova::ObjectModule& module, const cFixedWorld& world, const tova::cSimulator& simulator)
+        : mModule(module), mWorld(world), mSimulator(simulator) {}
     void SetRooms(tova::RoomManager* rooms) { mRooms = rooms; }
 
     void GetObjectsOnTile(TileLocation tile, std::vector<int16_t>& out) const override;
@@ -45,7 +46,9 @@ public:
     TileLocation GetTile(int16_t object) const override;
     void GetPersons(std::vector<tova::LotPersonPlace>& out) const override;
 
-    int32_t LoadObjects(iResFile& file, int32_t version) override { return mModule.Load(file, version); }
+    // The clock record is read first: its day's spending tells an older
+    // save's purchase on the buy cursor from an object paid for.
+    int32_t LoadObjects(iResFile& file, int32_t version) override;
     std::string LoadProblem() const override { return mModule.LoadProblem(); }
     int32_t SaveObjects(iResFile& file, int32_t version) override { return mModule.Save(file, version); }
     void PrepareForLoad() override { mModule.Clear(); }
@@ -61,6 +64,7 @@ private:
 
     tova::ObjectModule& mModule;
     const cFixedWorld& mWorld;
+    const tova::cSimulator& mSimulator;
     tova::RoomManager* mRooms = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // and into the slots of what stands there, dropping and releasing it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "FakeLot.h"
 #include "StarterContent.h"
+#include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "resfile/IFFResFile2.h"
 #include "simulation/ObjectModule.h"
@@ -194,32 +196,59 @@ TEST_F(Cursor, CarriesAWholeGroupAndTurnsIt) {
 }
 
 // Older saves wrote a build tool's cursor (the bare walls cursor, or the buy
-// cursor with a purchase on it) as an object of the lot, which then never
-// read back. Such a lot reads with its own objects, the cursor dropped.
-TEST_F(Cursor, ALotWrittenWithAToolsCursorReadsWithoutIt) {
+// cursor carrying a purchase or an object of the lot) as an object of the
+// lot, which then never read back. Such a lot reads without the cursor; what
+// it carried goes when it was made in the saved minute and the day's
+// spending leaves its price unpaid, and stays otherwise, put down where it
+// stands when it was written off the lot.
+TEST_F(Cursor, ALotWrittenWithAToolsCursorReadsWithWhatTheFamilyOwns) {
   ObjectDefinition* wallCursor = folder.FindByName("Wall Cursor");
   ASSERT_NE(wallCursor, nullptr);
+  const int32_t tablePrice = folder.FindByGUID(kTable)->GetRecord().Word(ObjectDefinitionRecord::kPrice);
+  ASSERT_GT(tablePrice, 0);
+  enum Hand { kBare, kPurchase, kOwnedOffLot };
   struct Case {
     const char* what;
-    bool purchase;
+    Hand hand;
+    int32_t spentToday;
+    bool carriedStays;
+    const char* repair;  // the start of what the module says of it
   };
-  for (const Case& c : {Case{"the walls cursor", false}, Case{"a purchase on the buy cursor", true}}) {
+  const Case cases[] = {
+      {"the walls cursor", kBare, 0, false, nullptr},
+      {"a purchase, nothing spent today", kPurchase, 0, false, "dropped, a purchase never paid for"},
+      {"a purchase, spending below its price", kPurchase, tablePrice - 1, false, "dropped"},
+      {"a purchase, its price spent today", kPurchase, tablePrice, true, "kept, as the day's spending"},
+      {"a purchase, spending not known", kPurchase, -1, true, "kept, as the day's spending is not known"},
+      {"an owned table off the lot", kOwnedOffLot, 0, true, "kept, made before the saved minute"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     world.objects.clear();
+    // The clock at 01:00 as the lot's own objects are made, 07:00 as it is saved.
+    std::array<int16_t, kSimulatorGlobalCount> globals{};
+    globals[0] = 1;
+    globals[1] = 15;
+    globals[7] = 6;
+    globals[8] = 1997;
+    module.SetGlobals(globals.data());
     const int16_t chair = Placed(kChair, 5, 5)->GetId();
-    const int16_t cursor = c.purchase ? module.AttachNewObjectToCursor(folder.FindByGUID(kTable), wallCursor, 1)
-                                      : module.AttachToCursor(0, wallCursor, 1);
-    ASSERT_NE(cursor, 0);
-    // The lot's own objects, as the older save wrote them beside the cursor.
-    auto lotObjects = [](ObjectModule& m) {
-      std::vector<std::pair<int16_t, uint32_t>> out;  // id, GUID
-      for (cXObject* o = m.FirstObject(); o != nullptr; o = o->GetNext())
-        if (!o->IsCursor()) out.emplace_back(o->GetId(), o->GetDefinition()->GetGUID());
-      return out;
-    };
-    const auto before = lotObjects(module);
-    ASSERT_EQ(before.size(), c.purchase ? 2u : 1u);
-    const std::string path = (dir / (std::string(c.purchase ? "purchase" : "bare") + ".iff")).string();
+    const int16_t owned = c.hand == kOwnedOffLot ? Placed(kTable, 9, 9)->GetId() : 0;
+    globals[0] = 7;
+    int16_t carried = 0;
+    if (c.hand == kPurchase) {
+      auto* cursor = static_cast<cXCursorObject*>(
+          module.GetObjectById(module.AttachNewObjectToCursor(folder.FindByGUID(kTable), wallCursor, 1)));
+      ASSERT_NE(cursor, nullptr);
+      carried = cursor->GetCarried()->GetId();
+    } else {
+      ASSERT_NE(module.AttachToCursor(owned, wallCursor, 1), 0);
+      carried = owned;
+    }
+    // Where the older save's cursor could not put it down, it was written
+    // off the lot.
+    if (c.hand == kOwnedOffLot) module.GetObjectById(owned)->RemoveFromWorld();
+    const std::string path = (dir / (std::string("older") + std::to_string(&c - cases) + ".iff")).string();
     IFFResFile2 file;
     ASSERT_EQ(file.Create(path), 0);
     ASSERT_EQ(file.Open(path), 0);
@@ -229,20 +258,30 @@ TEST_F(Cursor, ALotWrittenWithAToolsCursorReadsWithoutIt) {
 
     ObjectModule loaded(&folder);
     loaded.SetLot(&world, &view);
+    loaded.SetGlobals(globals.data());
+    loaded.SetSpentToday(c.spentToday);
     ASSERT_EQ(loaded.Load(file, ObjectModule::kSaveVersion), 0) << loaded.LoadProblem();
     file.Close();
     int cursors = 0;
     for (cXObject* o = loaded.FirstObject(); o != nullptr; o = o->GetNext()) cursors += o->IsCursor() ? 1 : 0;
     EXPECT_EQ(cursors, 0);
-    // Each of the lot's objects is back by its id (the lot's automatic
-    // objects are made again beside them).
-    for (const auto& [id, guid] : before) {
-      ASSERT_NE(loaded.GetObjectById(id), nullptr) << id;
-      EXPECT_EQ(loaded.GetObjectById(id)->GetDefinition()->GetGUID(), guid);
-    }
     ASSERT_NE(loaded.GetObjectById(chair), nullptr);
     EXPECT_EQ(loaded.GetObjectById(chair)->GetTile(), TileLocation::At(5, 5, 1));
+    if (c.hand != kBare) {
+      // (A dropped object's id may go to an automatic object made after.)
+      cXObject* o = loaded.GetObjectById(carried);
+      if (o != nullptr && o->GetDefinition()->GetGUID() != kTable) o = nullptr;
+      EXPECT_EQ(o != nullptr, c.carriedStays);
+      if (o != nullptr && c.hand == kOwnedOffLot) EXPECT_TRUE(o->IsOnLot()) << "put down where it stands";
+    }
+    if (c.repair == nullptr) {
+      EXPECT_TRUE(loaded.CursorRepairs().empty());
+    } else {
+      ASSERT_FALSE(loaded.CursorRepairs().empty());
+      EXPECT_NE(loaded.CursorRepairs().front().find(c.repair), std::string::npos) << loaded.CursorRepairs().front();
+    }
     loaded.Clear();
+    module.SetGlobals(nullptr);
   }
 }
 

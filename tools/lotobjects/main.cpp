@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     grid = module.GridCheck();
+    for (const std::string& line : module.CursorRepairs()) std::printf("repair %s\n", line.c_str());
   } else {
     lot.GetHouse().SetWorldSize(static_cast<int32_t>(size));
     module.CreateAutomaticObjects();
