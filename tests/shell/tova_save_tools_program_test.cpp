@@ -39,7 +39,15 @@ const InHand kTerrainTool{"the terrain tool",
                           "key f3\nticks 3\npress tool66\nticks 3\npress build0\nticks 3\ntilemove 12 17\nticks 3\n"};
 const InHand kPurchase{"a purchase on the cursor", "key f2\nticks 3\npress item0\nticks 3\ntilemove 18 14\nticks 3\n"};
 
+// An object of the lot picked up in buy mode (the fern by the front door)
+// and carried onto the lawn; the budget window open over live mode.
+const InHand kCarried{"an object of the lot carried",
+                      "key f2\nticks 3\ntileclick 7 10\nticks 3\ntilemove 18 14\nticks 3\n"};
+const InHand kDialog{"the budget window open", "press funds\nticks 3\n"};
+const InHand kNothing{"nothing, in live mode", ""};
+
 const char* const kQuitQuestion = "answer 4\nclose\n";
+const char* const kQuitKey = "answer 4\nkey q\n";
 const char* const kConsoleSave = "console save\n";
 const char* const kOptionsPanel = "key f5\nticks 3\npress optsave\nticks 3\n";
 
@@ -113,6 +121,67 @@ TEST_F(TovaSaveWithTool, EveryScriptedWayKeepsTheLotAsSeenHeadlessAndInAWindow) 
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_TRUE(LinesStartingWith(run.out, "box \"The lot could not be saved").empty()) << run.out;
         ExpectSavedAsShown(PrintsOf(run.out));
+    }
+}
+
+// The rows of every save path by every hand the rows above leave out: each
+// writes the lot as a save with nothing in hand writes it, and the next
+// start shows the wall and its price.
+TEST_F(TovaSaveWithTool, EveryPathFromEveryHandKeepsTheLotAsSeen) {
+    struct Way {
+        const char* what;
+        const char* tail;    // the script's last lines
+        const char* signal;  // or the signal that ends the game
+    };
+    const Way options{"the options panel", kOptionsPanel, nullptr}, quitKey{"q, Yes", kQuitKey, nullptr},
+        console{"console save", kConsoleSave, nullptr}, close{"the window's close, Yes", kQuitQuestion, nullptr},
+        term{"SIGTERM", nullptr, "TERM"}, interrupt{"SIGINT", nullptr, "INT"};
+    struct Row {
+        InHand hand;
+        Way way;
+        // Leaving buy mode for the options puts the carried object down
+        // where the cursor holds it, and the lot is saved as then seen.
+        bool putDown = false;
+    };
+    // (The budget window takes the keys: the options panel is not reached
+    // while it shows.)
+    const Row rows[] = {
+        {kNothing, options},     {kNothing, quitKey},     {kNothing, console},        {kNothing, close},
+        {kNothing, term},        {kNothing, interrupt},   {kWallsTool, quitKey},      {kWallsTool, interrupt},
+        {kFloorTool, options},   {kFloorTool, quitKey},   {kFloorTool, close},        {kFloorTool, term},
+        {kFloorTool, interrupt}, {kTerrainTool, options}, {kTerrainTool, quitKey},    {kTerrainTool, close},
+        {kTerrainTool, term},    {kTerrainTool, interrupt}, {kPurchase, options},     {kPurchase, quitKey},
+        {kPurchase, term},       {kCarried, options, true}, {kCarried, quitKey},      {kCarried, console},
+        {kCarried, close},       {kCarried, term},        {kCarried, interrupt},      {kDialog, quitKey},
+        {kDialog, console},      {kDialog, close},        {kDialog, term},            {kDialog, interrupt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.hand.what) + ", " + row.way.what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        std::string shown;
+        if (row.way.signal == nullptr) {
+            const ProgramRun run = PlayScript(kBuildWall + kPrints + row.hand.lead + row.way.tail, {"-house:1"});
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_TRUE(LinesStartingWith(run.out, "box \"The lot could not be saved").empty()) << run.out;
+            shown = PrintsOf(run.out);
+        } else {
+            const std::string script = kBuildWall + kPrints + row.hand.lead + "print lot\nticks 1000000\n";
+            const auto [code, error] = SignalOnceShown(script, {"-house:1"}, "state lot", row.way.signal);
+            EXPECT_EQ(code, "0\n") << error;
+            EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
+            shown = PrintsOf(tova_test::ReadBytes(mScratch / "out.txt"));
+            shown.erase(shown.rfind("state lot "));
+        }
+        if (!row.putDown) {
+            ExpectSavedAsShown(shown);
+            continue;
+        }
+        EXPECT_EQ(shown, mShown);
+        const ProgramRun reopened =
+            PlayScript("print lot\n" + kPrints + "key f2\nticks 3\ntileclick 18 14\nticks 3\nprint sellpopup\n", {"-house:1"});
+        ASSERT_EQ(reopened.code, 0) << reopened.err;
+        EXPECT_EQ(WithoutStartupSteps(reopened.out),
+                  "state lot 1\n" + mShown + "state sellpopup Sell the Potted Fern for $60.\n");
     }
 }
 
