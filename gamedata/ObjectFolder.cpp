@@ -353,7 +353,12 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   scan.own = FindCached(file);
   // Checked once, when the file is first opened: the file read whole, then
   // its trees.
-  if (scan.own->count == 1) loadProblems_ += DamagedFile(path) + DamagedTrees(*file);
+  // (A damaged file makes no definition and is closed again, so a later
+  // scan opens it anew: what it says is told once.)
+  if (scan.own->count == 1) {
+    const std::string found = DamagedFile(path) + DamagedTrees(*file);
+    if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
+  }
   scan.global = GetSource(globalFile_);
   // Every definition holds a use of its file, so only a file that was open
   // already can have definitions; each resource id is looked at once.

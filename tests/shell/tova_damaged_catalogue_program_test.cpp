@@ -95,7 +95,11 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         ASSERT_NE(box, std::string::npos) << run.out;
         const size_t end = run.out.find("\" \"Catalogue damaged\"", box);
         ASSERT_NE(end, std::string::npos) << run.out;
-        EXPECT_NE(Lower(run.out.substr(box, end - box)).find(Lower(c.named)), std::string::npos) << run.out;
+        const std::string said = Lower(run.out.substr(box, end - box));
+        const size_t first = said.find(Lower(c.named));
+        EXPECT_NE(first, std::string::npos) << run.out;
+        // Told once, though a file that makes no definition is opened again.
+        if (first != std::string::npos) EXPECT_EQ(said.find(Lower(c.named), first + 1), std::string::npos) << run.out;
 
         // A lot the damaged catalogue cannot make is not blamed on its file.
         EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Houses" / "House01-damaged.iff"));
