@@ -1,8 +1,9 @@
 // Loads arbitrary bytes as a saved lot with people into a headless lot whose
-// catalogue holds a person (its file compiled once per process from the
-// text below), finds its rooms and runs a few ticks. A lot that does not
-// load (cut short, a person record cut, a queue index past its end) must be
-// refused with a message, never read outside the bytes or crash.
+// catalogue holds a person, the buy tool's cursor and a stool (their files
+// compiled once per process from the text below), finds its rooms and runs
+// a few ticks. A lot that does not load (cut short, a person record cut, a
+// queue index past its end) must be refused with a message, never read
+// outside the bytes or crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,19 @@ const char* const kPersonLotPerson =
     "  params 4\n"
     "n0: Expression bytes 0 0 30 0 0 5 9 7 -> n1 n1\n"
     "n1: Sleep 0 0 0 0 -> n0 n0\n"
+    "end\n"
+    // The buy tool's cursor and a stool to buy, which lots an older game
+    // saved with a tool in hand hold among their objects.
+    "file GameData/Objects/TileCursor.iff\n"
+    "object 128 \"Tile Cursor\"\n"
+    "  guid 0x4C3A1021\n"
+    "  type 9\n"
+    "end\n"
+    "file GameData/Objects/Stool.iff\n"
+    "object 128 \"Stool\"\n"
+    "  guid 0x7E570101\n"
+    "  type 4\n"
+    "  price 50\n"
     "end\n";
 
 tova::HeadlessLot& PersonLot() {
