@@ -31,7 +31,7 @@ std::string Named(const cXObject& o) {
          (o.GetDefinition() != nullptr ? o.GetDefinition()->GetName() : std::string()) + ")";
 }
 
-std::string Money(int32_t amount) { return "$" + std::to_string(amount); }
+std::string Money(int64_t amount) { return "$" + std::to_string(amount); }
 
 // The tile of the lot nearest the cursor where the object stands, ring by
 // ring; false when there is none.
@@ -84,7 +84,7 @@ void ObjectModule::RepairToolCursors() {
     else if (o->MadeThisMinute())
       others.push_back(o);
   }
-  int32_t othersPrice = 0;
+  int64_t othersPrice = 0;  // wide: a damaged file's prices may add past 32 bits
   for (cXObject* o : others) othersPrice += PriceOf(*o);
   int32_t madeNow = 0;
   for (cXObject* o : carried) madeNow += o->MadeThisMinute() ? 1 : 0;
@@ -101,7 +101,7 @@ void ObjectModule::RepairToolCursors() {
     } else if (spentToday_ < othersPrice) {
       line += "kept, as the day's spending (" + Money(spentToday_) + ") does not cover the other objects made in the saved minute (" +
               Money(othersPrice) + ")";
-    } else if (spentToday_ < othersPrice + PriceOf(*o)) {
+    } else if (spentToday_ < othersPrice + int64_t{PriceOf(*o)}) {
       line += "dropped, a purchase never paid for (" + Money(PriceOf(*o)) + "; the day's spending " +
               Money(spentToday_) + ", the other objects made in the saved minute " + Money(othersPrice) + ")";
       unpaid.push_back(o->GetId());

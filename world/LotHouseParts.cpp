@@ -1,5 +1,7 @@
 #include "world/LotHouseParts.h"
 
+#include <limits>
+
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
 #include "simulation/GameServices.h"
@@ -71,9 +73,13 @@ bool cHouseLotObjects::IsIndoors(const tova::cXObject& object) const {
 }
 
 int32_t cHouseLotObjects::LoadObjects(iResFile& file, int32_t version) {
-    // Money spent is booked as a positive amount.
-    mModule.SetSpentToday(mSimulator.GetStatistic(0, cTool::kBudgetFurniture) +
-                          mSimulator.GetStatistic(0, cTool::kBudgetBuilding));
+    // Money spent is booked as a positive amount; figures a damaged file
+    // makes negative or too large to add up leave the day's spending unknown.
+    const int64_t furniture = mSimulator.GetStatistic(0, cTool::kBudgetFurniture);
+    const int64_t building = mSimulator.GetStatistic(0, cTool::kBudgetBuilding);
+    const int64_t spent = furniture + building;
+    const bool known = furniture >= 0 && building >= 0 && spent <= std::numeric_limits<int32_t>::max();
+    mModule.SetSpentToday(known ? static_cast<int32_t>(spent) : -1);
     return mModule.Load(file, version);
 }
 
