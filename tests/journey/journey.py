@@ -462,14 +462,20 @@ BUTTON_LIT = (82, 173, 115)   # a button under the pointer
 
 # Window points of the 800x600 game.
 ROAD, ROAD_AT = (90, 88, 90), (420, 150)       # the neighbourhood's road
-POND, POND_AT = (65, 121, 189), (640, 140)     # and its pond
+POND_AT = (640, 140)                           # and its pond
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # a lot's view control
 CONSOLE = (400, 2, 800, 16)                    # the console line's right half
 CONSOLE_FILL = (0, 0, 0)
 
 
+def water(colour):
+    """The pond's water: its ripples pass over POND_AT, so no one colour holds; blue well over red and green does."""
+    r, g, b = colour
+    return b >= 120 and b - r >= 70 and b - g >= 35
+
+
 def neighbourhood_shown(shot):
-    return near(shot.pixel(*ROAD_AT), ROAD) and near(shot.pixel(*POND_AT), POND) and find_box(shot) is None
+    return near(shot.pixel(*ROAD_AT), ROAD) and water(shot.pixel(*POND_AT)) and find_box(shot) is None
 
 
 def lot_shown(shot):

@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (  # noqa: E402
-    POND, POND_AT, ROAD, ROAD_AT, Journey, JourneyFailed, Shot, changed, console_closed, console_shown, find_box, near,
+    POND_AT, ROAD, ROAD_AT, Journey, JourneyFailed, Shot, changed, console_closed, console_shown, find_box, near, water,
     neighbourhood_shown, read_ppm, say)
 from real_input_journey import LOT1, PANEL_AREA, VIEW, lot_shown  # noqa: E402
 
@@ -109,7 +109,7 @@ def main():
         above = (0, 0, 800, box.title[1] - 8)
         moved = held.differing(chosen_on, above)
         say("  above the box %d of %d pixels differ from the neighbourhood clicked on" % (moved, 800 * above[3]))
-        if not (near(held.pixel(*ROAD_AT), ROAD) and near(held.pixel(*POND_AT), POND)) or moved * 5 > 800 * above[3]:
+        if not (near(held.pixel(*ROAD_AT), ROAD) and water(held.pixel(*POND_AT))) or moved * 5 > 800 * above[3]:
             g.keep(held, "failed-under-the-box")
             raise JourneyFailed("the screen above the box is not the neighbourhood (%s)" % held.path)
         # Nothing stirs under the box but the pond's water.
