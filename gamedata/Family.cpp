@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "resfile/ReconObject.h"
+#include "resfile/ResUtil.h"
 #include "resfile/StringSet.h"
 #include "resfile/iResFile.h"
 
@@ -157,19 +158,34 @@ void Family::Reset() {
 FamilyHistory& Family::GetHistory() {
   if (!history_) {
     history_ = std::make_unique<FamilyHistory>();
-    if (!rawHistory_.empty()) {
-      FamilyHistory read;
-      SimpleReconObject<FamilyHistory> record(&read, kFamilyHistoryChunk);
-      MemHandle h = NewMemHandle(static_cast<int32_t>(rawHistory_.size()));
-      if (h) {
-        std::memcpy(GetMemHandleData(h), rawHistory_.data(), rawHistory_.size());
-        if (ReconObject::ReadFromHandle(record, h) == 0) *history_ = std::move(read);
-        DisposeMemHandle(h);
-      }
-    }
+    FamilyHistory read;
+    if (!rawHistory_.empty() && ReadStoredHistory(read)) *history_ = std::move(read);
     rawHistory_.clear();
   }
   return *history_;
+}
+
+int32_t Family::StoredHistoryVersion() const {
+  if (rawHistory_.size() < static_cast<size_t>(kReconHeaderSize)) return -1;
+  return static_cast<int32_t>(ReadU32LE(rawHistory_.data() + 4));
+}
+
+bool Family::StoredHistoryReads() const {
+  FamilyHistory read;
+  return rawHistory_.empty() || ReadStoredHistory(read);
+}
+
+bool Family::ReadStoredHistory(FamilyHistory& out) const {
+  const int32_t version = StoredHistoryVersion();
+  // Rows of a newer game's layout would be read out of step.
+  if (version < 0 || version > FamilyHistory::kRecordVersion) return false;
+  SimpleReconObject<FamilyHistory> record(&out, kFamilyHistoryChunk);
+  MemHandle h = NewMemHandle(static_cast<int32_t>(rawHistory_.size()));
+  if (!h) return false;
+  std::memcpy(GetMemHandleData(h), rawHistory_.data(), rawHistory_.size());
+  const bool read = ReconObject::ReadFromHandle(record, h) == 0;
+  DisposeMemHandle(h);
+  return read;
 }
 
 }  // namespace tova

@@ -58,6 +58,12 @@ class Family {
   // The history, parsed from the stored bytes on first use (an unreadable
   // history starts empty).
   FamilyHistory& GetHistory();
+  // The version of the history record as stored, before anything asked for
+  // it: -1 when there is none or it is too short to say.
+  int32_t StoredHistoryVersion() const;
+  // Whether the stored history reads whole in a version this game knows
+  // (true when there is none).
+  bool StoredHistoryReads() const;
   // The photo album, made on first use on "PhotoAlbum/" in the
   // neighbourhood folder given.
   FamilyAlbum& GetAlbum(const std::string& neighborhoodFolder);
@@ -76,6 +82,8 @@ class Family {
 
  private:
   void Reset();
+  // The stored history's rows into `out`; false when they do not read whole.
+  bool ReadStoredHistory(FamilyHistory& out) const;
 
   FixedStringBuffer<256> name_;
   std::vector<int32_t> members_;

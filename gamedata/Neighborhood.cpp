@@ -245,9 +245,18 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
   for (ResId id : ids) {
     auto family = std::make_unique<Family>();
     int32_t version = 0;
+    const std::string whose = "Family " + std::to_string(id) + "'s";
     if (!family->Load(file, id, 0, &version)) {
-      if (version > Family::kRecordVersion) return NewerRecord("Family " + std::to_string(id) + "'s", version, Family::kRecordVersion);
-      return "Family " + std::to_string(id) + "'s record does not read whole.";
+      if (version > Family::kRecordVersion) return NewerRecord(whose, version, Family::kRecordVersion);
+      return whose + " record does not read whole.";
+    }
+    // A newer game's history would be saved back empty: the file is its.
+    const int32_t historyVersion = family->StoredHistoryVersion();
+    if (historyVersion > FamilyHistory::kRecordVersion)
+      return NewerRecord(whose + " history", historyVersion, FamilyHistory::kRecordVersion);
+    if (!family->StoredHistoryReads()) {
+      mends_.push_back(whose + " history record does not read whole: the history begins again empty.");
+      family->GetHistory();
     }
     if (family->lot < 0 || family->lot > kLotCount)
       return "Family " + std::to_string(id) + " is on lot " + std::to_string(family->lot) + ", outside 0-" +

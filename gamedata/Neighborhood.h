@@ -241,8 +241,8 @@ class Neighborhood {
   bool LotFileDamaged() const { return lotFileDamaged_; }
   // What the last load mended in the families and people it read (two
   // families on one lot, a person in two families, a member nobody is, a
-  // personality trait or skill off its scale), one sentence each: the file
-  // on disk still holds them as they were.
+  // personality trait, skill or age off its scale, a history that does not
+  // read), one sentence each: the file on disk still holds them as they were.
   const std::vector<std::string>& GetMends() const { return mends_; }
   bool RefusedItsFile() const { return refused_; }
   // "Neighbors:" and one "id = name" line per neighbour.

@@ -503,6 +503,59 @@ TEST_F(NeighborhoodTest, PersonalityAndSkillsOffTheirScaleAreHeldAndTold) {
   EXPECT_EQ(read->personData[6], 400);
 }
 
+// A family's history goes through a load and a save byte for byte; one that
+// does not read whole begins again empty, told as a mend (it was dropped
+// without a word, and saved back empty).
+TEST_F(NeighborhoodTest, AFamilysHistoryIsKeptOrToldWhenItDoesNotRead) {
+  services.AddPerson(0x100, "Ann");
+  ASSERT_EQ(hood.Init(), 0);
+  Family* smiths = hood.NewFamily();
+  smiths->SetName("Smith");
+  ASSERT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x100), *smiths), 0);
+  FamilyHistory::Row row{};
+  row[1] = 1;
+  row[24] = 20000;
+  smiths->GetHistory().AddRow(row);
+  const int32_t number = smiths->number;
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  auto history = [&] {
+    IFFResFile2 file;
+    EXPECT_EQ(file.Open(path), 0);
+    std::vector<uint8_t> bytes;
+    if (MemHandle h = file.GetResource(tova::kFamilyHistoryChunk, static_cast<ResId>(number), nullptr)) {
+      bytes.assign(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+      file.ReleaseResource(h);
+    }
+    file.Close();
+    return bytes;
+  };
+  const std::vector<uint8_t> kept = history();
+  ASSERT_FALSE(kept.empty());
+  {
+    auto again = Reopen();
+    EXPECT_TRUE(again->GetMends().empty());
+    ASSERT_EQ(again->Save(kVersion), 0);
+  }
+  EXPECT_EQ(history(), kept) << "read and saved, the history is what it was";
+
+  // Its row count past its bytes.
+  std::vector<uint8_t> damaged = kept;
+  damaged.resize(damaged.size() - 8);
+  {
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path), 0);
+    tova::ResFileSource source(&file);
+    ASSERT_EQ(source.PutResource(tova::kFamilyHistoryChunk, static_cast<int16_t>(number), "", std::move(damaged)), 0);
+    file.Close();
+  }
+  auto mended = Reopen();
+  EXPECT_EQ(mended->GetMends(), std::vector<std::string>{"Family " + std::to_string(number) +
+                                                         "'s history record does not read whole: the history begins "
+                                                         "again empty."});
+  ASSERT_NE(mended->FindFamily(number), nullptr);
+  EXPECT_TRUE(mended->FindFamily(number)->GetHistory().Rows().empty());
+}
+
 TEST_F(NeighborhoodTest, DamagedFamilyRecordsAreRefusedWithTheirReason) {
   services.AddPerson(0x100, "Ada");
   ASSERT_EQ(hood.Init(), 0);
@@ -556,6 +609,16 @@ TEST_F(NeighborhoodTest, DamagedFamilyRecordsAreRefusedWithTheirReason) {
        },
        "Family " + std::to_string(number) + "'s record is of version 99, newer than this game reads (7): it was "
        "saved by a newer game."},
+      {"a history record of a newer game",
+       [&](IFFResFile2& file) {
+         Family read;
+         ASSERT_TRUE(read.Load(file, number));
+         read.GetHistory().AddRow({});
+         SimpleReconObject<tova::FamilyHistory> record(&read.GetHistory(), tova::kFamilyHistoryChunk);
+         ASSERT_EQ(ReconObject::SaveToResFile(record, 2, file, static_cast<ResId>(number)), 0);
+       },
+       "Family " + std::to_string(number) + "'s history record is of version 2, newer than this game reads (1): it "
+       "was saved by a newer game."},
       {"a neighbours record of a newer game",
        [&](IFFResFile2& file) {
          tova::NeighborhoodNeighborsRecord record(hood);

@@ -14,6 +14,7 @@
 #include "gamedata/Family.h"
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
+#include "resfile/ReconObject.h"
 #include "resfile/TypeCode.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
@@ -97,6 +98,17 @@ TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
              ASSERT_EQ(file.Close(), 0);
          },
          "Family 2's record does not read whole."},
+        {"the Smiths' history of a newer game",
+         [&] {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open(File().string()), 0);
+             tova::FamilyHistory rows;
+             rows.AddRow({});
+             SimpleReconObject<tova::FamilyHistory> record(&rows, tova::kFamilyHistoryChunk);
+             ASSERT_EQ(ReconObject::SaveToResFile(record, 2, file, kSmiths), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "Family 2's history record is of version 2, newer than this game reads (1): it was saved by a newer game."},
         {"the Smiths' record grown over the next",
          [&] {
              // Grown by a chunk header's size: it lies over the next chunk's header.
