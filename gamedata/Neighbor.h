@@ -18,6 +18,7 @@ enum : int32_t {
   kPersonDataFamily = 61,
   kPersonDataLot = 67,
   kPersonDataQuery2 = 58,
+  kPersonDataAge = 58,
 };
 
 class Neighbor {

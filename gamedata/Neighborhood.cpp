@@ -356,6 +356,14 @@ void Neighborhood::MendPersonData() {
                        ", outside 0-1000: held to " + std::to_string(held) + ".");
       value = held;
     }
+    // An age counts years: none is below 0 (0 is a person whose age was
+    // never set, 1-17 a child).
+    int16_t& age = n->personData[kPersonDataAge];
+    if (age < 0) {
+      mends_.push_back(std::string(n->name.c_str()) + "'s age was " + std::to_string(age) +
+                       ", below 0 years: held to 0.");
+      age = 0;
+    }
   }
 }
 

@@ -265,7 +265,7 @@ class Neighborhood {
   int ReadFile(iResFile& file, std::string& problem);
   std::string ReadFamilies(iResFile& file);
   void MendFamilies();
-  // Holds personality traits and skills read out of their scale to it.
+  // Holds personality traits, skills and ages read out of their scale to it.
   void MendPersonData();
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;

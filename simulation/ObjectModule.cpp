@@ -734,6 +734,7 @@ std::string ObjectModule::FindObjectDamage() const {
                             (o->GetDefinition() != nullptr ? o->GetDefinition()->GetName() : std::string()) + ")";
     if (o->GetData(kDataOwnId) != o->GetId())
       return who + " holds the id " + std::to_string(o->GetData(kDataOwnId)) + ".";
+    if (const std::string damage = o->RecordDamage(); !damage.empty()) return who + " " + damage + ".";
     const int16_t direction = o->GetData(kDataDirection);
     if (direction < 0 || direction > 7) return who + " faces direction " + std::to_string(direction) + ".";
     const int16_t container = o->GetData(kDataContainer);

@@ -259,6 +259,9 @@ class cXObject : public TreeZaz, public iBalloonHolder {
   // replaced says it was read with a replacement definition (direction 0).
   // False when the bytes cannot hold what they claim.
   virtual bool Transfer(ReconStream& stream, int32_t version, bool replaced, BehaviorCodec& codec);
+  // What a record read whole still holds that no game could have written,
+  // as the end of a sentence about the object ("" when nothing).
+  virtual std::string RecordDamage() const { return {}; }
   // What the record leaves out and later ticks still read, kept beside it
   // in the lot's run state; objects with none answer false and keep none.
   virtual bool HasRunState() const { return false; }

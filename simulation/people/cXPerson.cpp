@@ -1,6 +1,7 @@
 #include "simulation/people/cXPerson.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ResourceSource.h"
@@ -494,6 +495,19 @@ bool cXPerson::Transfer(ReconStream& s, int32_t version, bool replaced, Behavior
     for (int32_t w : {1, 8, 21, 22, 23, 24, 25, 26}) SetWord(w, 0);
   }
   return !s.Failed();
+}
+
+std::string cXPerson::RecordDamage() const {
+  // The game's own steps can leave a motive past -100..100 until the next
+  // decay holds it there, so only values no step makes are damage.
+  for (int32_t m = 0; m < kMotiveCount; ++m) {
+    for (const float v : {motives_.current[m], motives_.previous[m]})
+      if (!std::isfinite(v)) return "has motive " + std::to_string(m) + " that is not a number (" + std::to_string(v) + ")";
+  }
+  for (const MotiveChange& c : motiveChanges_)
+    if (!std::isfinite(c.perTick) || !std::isfinite(c.stop))
+      return "has a change of motive " + std::to_string(c.motive) + " that is not a number";
+  return {};
 }
 
 bool cXPerson::TransferActions(ReconStream& s, int32_t version) {

@@ -126,6 +126,8 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   void PlaceAtCurrentLocation(int32_t version) override;
   void Place(FinePoint point, int32_t level, cXObject* container, int32_t slot) override;
   bool Transfer(ReconStream& stream, int32_t version, bool replaced, BehaviorCodec& codec) override;
+  // A motive or a motive change that is no number.
+  std::string RecordDamage() const override;
   using cXObject::Transfer;
   bool HasRunState() const override { return true; }
   bool TransferRunState(ReconStream& stream, int32_t version) override;

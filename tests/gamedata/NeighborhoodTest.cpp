@@ -503,6 +503,50 @@ TEST_F(NeighborhoodTest, PersonalityAndSkillsOffTheirScaleAreHeldAndTold) {
   EXPECT_EQ(read->personData[6], 400);
 }
 
+// A person's words read back off their scale, one at a time: held to the
+// scale and told in the mend box's words, or kept when in it. Ages count
+// years from 0 (a person whose age was never set) with no end the game knows.
+TEST_F(NeighborhoodTest, PersonDataOffItsScaleIsHeldAndToldWordByWord) {
+  services.AddPerson(0x100, "Ann");
+  ASSERT_EQ(hood.Init(), 0);
+  hood.FindNeighborByGUID(0x100)->personDataVersion = Neighbor::kPersonDataVersion;
+  ASSERT_EQ(hood.Save(kVersion), 0);
+  const std::string good = tova_test::ReadBytes(path);
+  struct Case {
+    int32_t word;
+    int16_t value;
+    int16_t held;
+    std::string told;  // "" when the value stands
+  };
+  const std::vector<Case> cases = {
+      {7, 17100, 1000, "Ann's neat was 17100, outside 0-1000: held to 1000."},
+      {3, -1, 0, "Ann's active was -1, outside 0-1000: held to 0."},
+      {18, 1001, 1000, "Ann's logic was 1001, outside 0-1000: held to 1000."},
+      {2, 1000, 1000, ""},
+      {15, 0, 0, ""},
+      {tova::kPersonDataAge, -3, 0, "Ann's age was -3, below 0 years: held to 0."},
+      {tova::kPersonDataAge, -32768, 0, "Ann's age was -32768, below 0 years: held to 0."},
+      {tova::kPersonDataAge, 0, 0, ""},
+      {tova::kPersonDataAge, 17, 17, ""},
+      {tova::kPersonDataAge, 18, 18, ""},
+      {tova::kPersonDataAge, 120, 120, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.word) + " = " + std::to_string(c.value));
+    tova_test::WriteBytes(path, good);
+    {
+      auto written = Reopen();
+      written->FindNeighborByGUID(0x100)->personData[c.word] = c.value;
+      ASSERT_EQ(written->Save(kVersion), 0);
+    }
+    const std::string spoiled = tova_test::ReadBytes(path);
+    auto again = Reopen();
+    EXPECT_EQ(again->GetMends(), c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    EXPECT_EQ(again->FindNeighborByGUID(0x100)->personData[c.word], c.held);
+    EXPECT_EQ(tova_test::ReadBytes(path), spoiled) << "mending changes nothing on disk";
+  }
+}
+
 // A family's history goes through a load and a save byte for byte; one that
 // does not read whole begins again empty, told as a mend (it was dropped
 // without a word, and saved back empty).

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "PersonFixture.h"
 #include "resfile/ReconStream.h"
@@ -243,6 +247,41 @@ TEST_F(PersonRecord, AnOldDestinationOutsideItsPointsIsDropped) {
   ASSERT_TRUE(Load(*read, Save(*p, 40), 40));
   EXPECT_EQ(read->Animator().destination, 0);
   EXPECT_EQ(read->Animator().followState, 1);
+}
+
+// A motive read back as no number is damage the lot is refused for, named
+// by the motive; values the game's own steps leave past -100..100 until the
+// next decay (a change towards a far stop, frozen motives) stand.
+TEST_F(PersonRecord, AMotiveThatIsNoNumberIsTold) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(cXPerson&)> spoil;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"hunger not a number", [&](cXPerson& p) { p.Motives().current[kMotiveHunger] = nan; },
+       "has motive 7 that is not a number (nan)"},
+      {"fun's previous value infinite", [&](cXPerson& p) { p.Motives().previous[kMotiveFun] = -inf; },
+       "has motive 15 that is not a number (-inf)"},
+      {"a change whose stop is infinite", [&](cXPerson& p) { p.MotiveChanges() = {{kMotiveFun, 0.25f, inf}}; },
+       "has a change of motive 15 that is not a number"},
+      {"a change per tick not a number", [&](cXPerson& p) { p.MotiveChanges() = {{kMotiveHunger, nan, 80}}; },
+       "has a change of motive 7 that is not a number"},
+      {"energy at 130 on its way to a stop", [](cXPerson& p) { p.Motives().current[kMotiveEnergy] = 130; }, ""},
+      {"the edges", [](cXPerson& p) {
+         p.Motives().current[kMotiveEnergy] = -100;
+         p.Motives().current[kMotiveFun] = 100;
+       }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cXPerson* written = Filled();
+    c.spoil(*written);
+    cXPerson* read = Reader();
+    ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
+    EXPECT_EQ(read->RecordDamage(), c.told);
+  }
 }
 
 }  // namespace
