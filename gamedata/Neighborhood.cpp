@@ -212,7 +212,7 @@ int Neighborhood::Init() {
     return status;
   }
   MendFamilies();
-  MendPersonData();
+  MendPersonData(true);
   if (FindFamily(0) == nullptr) {
     auto family = std::make_unique<Family>(0);
     family->SetName("Default");
@@ -341,29 +341,28 @@ void Neighborhood::MendFamilies() {
   }
 }
 
-void Neighborhood::MendPersonData() {
+void Neighborhood::MendPersonData(bool hold) {
   // Personality traits and skills are points on a scale of 0 to 1000.
   static const std::pair<int32_t, const char*> kScaled[] = {
       {7, "neat"},     {6, "outgoing"}, {3, "active"},   {5, "playful"},  {2, "nice"},     {10, "cooking"},
       {12, "mechanical"}, {11, "charisma"}, {17, "body"}, {18, "logic"},   {15, "creativity"}};
   for (auto& n : neighbors_) {
     if (!n || n->personDataVersion < Neighbor::KeptFromVersion(kScaled[0].first)) continue;
+    auto tell = [&](const char* what, int16_t& value, int16_t held, const char* scale) {
+      const std::string text =
+          std::string(n->name.c_str()) + "'s " + what + " was " + std::to_string(value) + ", " + scale;
+      mends_.push_back(hold ? text + ": held to " + std::to_string(held) + "." : text + ".");
+      if (hold) value = held;
+    };
     for (const auto& [word, what] : kScaled) {
       int16_t& value = n->personData[word];
       const int16_t held = std::clamp<int16_t>(value, 0, 1000);
-      if (held == value) continue;
-      mends_.push_back(std::string(n->name.c_str()) + "'s " + what + " was " + std::to_string(value) +
-                       ", outside 0-1000: held to " + std::to_string(held) + ".");
-      value = held;
+      if (held != value) tell(what, value, held, "outside 0-1000");
     }
     // An age counts years: none is below 0 (0 is a person whose age was
     // never set, 1-17 a child).
     int16_t& age = n->personData[kPersonDataAge];
-    if (age < 0) {
-      mends_.push_back(std::string(n->name.c_str()) + "'s age was " + std::to_string(age) +
-                       ", below 0 years: held to 0.");
-      age = 0;
-    }
+    if (age < 0) tell("age", age, 0, "below 0 years");
   }
 }
 

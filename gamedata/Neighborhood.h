@@ -265,8 +265,9 @@ class Neighborhood {
   int ReadFile(iResFile& file, std::string& problem);
   std::string ReadFamilies(iResFile& file);
   void MendFamilies();
-  // Holds personality traits, skills and ages read out of their scale to it.
-  void MendPersonData();
+  // Tells each personality trait, skill or age read out of its scale, one
+  // sentence each in the mends, and when `hold` holds it to the scale.
+  void MendPersonData(bool hold);
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);

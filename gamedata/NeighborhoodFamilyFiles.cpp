@@ -106,6 +106,12 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
       loadProblem_ = version > saveVersion_ ? NewerRecord("Its people's", version, saveVersion_)
                                             : incoming.NewerNeighbor();
     if (status != 0 && loadProblem_.empty()) loadProblem_ = "Its people's record does not read whole.";
+    // Taken in as they are, they would join with values no person has.
+    if (status == 0) incoming.MendPersonData(false);
+    if (status == 0 && !incoming.mends_.empty()) {
+      loadProblem_ = "Its people's data is damaged: " + incoming.mends_.front();
+      status = -1;
+    }
   }
   GuidTable table;
   if (status == 0) {

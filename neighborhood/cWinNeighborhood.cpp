@@ -580,8 +580,11 @@ void cWinNeighborhood::CheckFamilyImports() {
         if (answer != kYes) continue;
         int32_t family = -1;
         if (!MoveFamilyIntoLot(record.path, family)) {
-            const std::string why = LastImportProblem();
-            if (mHost.box) mHost.box("Couldn't import the family" + (why.empty() ? std::string() : ". " + why), "Error", 0);
+            // Damage found only as the family comes in is told as the scan's
+            // is, the file set aside; a failure of the disk leaves it there.
+            record.problem = LastImportProblem();
+            if (!record.problem.empty()) TellDamagedFamilyFile(record);
+            else if (mHost.box) mHost.box("Couldn't import the family", "Error", 0);
             continue;
         }
         imported = true;

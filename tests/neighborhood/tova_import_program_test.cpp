@@ -12,15 +12,23 @@
 #include <vector>
 
 #include "gamedata/Family.h"
+#include "gamedata/FamilyExport.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodFakes.h"
+#include "gamedata/NeighborhoodRecords.h"
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
+#include "support/FileChunks.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using tova_test::FindChunk;
+using tova_test::kChunkHeaderBytes;
 
 // The script's answer to the question ("" leaves the box its own: yes) and
 // whether the family then joins.
@@ -108,10 +116,49 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
             ASSERT_EQ(f.Close(), 0);
         };
     };
+    // Rewrites the people's record (every neighbour of the neighbourhood it
+    // came from) through the neighbourhood's own reader.
+    // The function is given the file's first member.
+    auto people = [&](const std::function<void(tova::Neighbor&, int32_t&)>& how) {
+        return change([how](IFFResFile2& f, ResId) {
+            tova::ExpFamilyInfo info;
+            SimpleReconObject<tova::ExpFamilyInfo> members(&info, tova::kExportInfoChunk);
+            ASSERT_EQ(ReconObject::LoadFromResFile(members, f, 0), 0);
+            ASSERT_FALSE(info.MemberIds().empty());
+            tova_test::FakeNeighborhoodServices services;
+            tova::Neighborhood from(services);
+            tova::NeighborhoodNeighborsRecord record(from);
+            int32_t version = 0;
+            ASSERT_EQ(ReconObject::LoadFromResFile(record, f, 1, &version), 0);
+            tova::Neighbor* member = from.GetNeighbor(info.MemberIds().front());
+            ASSERT_NE(member, nullptr);
+            how(*member, version);
+            ASSERT_EQ(ReconObject::SaveToResFile(record, version, f, 1), 0);
+        });
+    };
+    // The first member's person data word set to a value.
+    auto memberWord = [&](int32_t word, int16_t value) {
+        return people([word, value](tova::Neighbor& member, int32_t&) {
+            ASSERT_GE(member.personDataVersion, 1);
+            member.personData[word] = value;
+        });
+    };
+    // The bytes of a record of the file, `at` past its chunk header, turned
+    // over by `mask` (the first found of that type).
+    auto flip = [&](const char* type, size_t at, uint8_t mask) {
+        return [&, type, at, mask] {
+            std::string bytes = tova_test::ReadBytes(file);
+            const auto [begin, end] = FindChunk(bytes, type);
+            ASSERT_LT(begin + at, end) << type;
+            bytes[begin + at] = static_cast<char>(bytes[begin + at] ^ mask);
+            tova_test::WriteBytes(file, bytes);
+        };
+    };
     struct Case {
         std::string what;
         std::function<void()> spoil;
         std::string problem;
+        bool asked = false;  // found only as the family comes in, after the question
     };
     const std::string cutShort = "The file is cut short: its record list is gone.";
     const std::vector<Case> cases = {
@@ -132,6 +179,33 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
              ASSERT_EQ(source.PutResource(tova::kFamilyNameChunk, id, "", {}), 0);
          }),
          "Its family name does not read."},
+        {"the family record's length turned over", flip("FAMI", 4, 0x40),
+         "The file is cut short or damaged at byte " + std::to_string(FindChunk(whole, "FAMI").first) + " of " +
+             std::to_string(whole.size()) + "."},
+        {"the family record's member count turned over", flip("FAMI", kChunkHeaderBytes + 12 + 24, 0x40),
+         "Its family record does not read whole."},
+        {"the family on lot 99",
+         change([](IFFResFile2& f, ResId id) {
+             tova::Family family;
+             ASSERT_TRUE(family.Load(f, id));
+             family.lot = 99;
+             ASSERT_TRUE(family.Save(f));
+         }),
+         "The family file puts the family on lot 99, outside 0-11.", true},
+        {"a member list of a newer game",
+         change([](IFFResFile2& f, ResId) {
+             tova::ExpFamilyInfo info;
+             SimpleReconObject<tova::ExpFamilyInfo> record(&info, tova::kExportInfoChunk);
+             ASSERT_EQ(ReconObject::LoadFromResFile(record, f, 0), 0);
+             ASSERT_EQ(ReconObject::SaveToResFile(record, 90, f, 0), 0);
+         }),
+         "Its member list record is of version 90, newer than this game reads (63): it was saved by a newer game."},
+        {"the people's record of a newer game", people([](tova::Neighbor&, int32_t& version) { version = 70; }),
+         "Its people's record is of version 70, newer than this game reads (62): it was saved by a newer game.", true},
+        {"a member's neatness off its scale", memberWord(7, 17100),
+         "Its people's data is damaged: Gwen's neat was 17100, outside 0-1000.", true},
+        {"a member's age below 0", memberWord(tova::kPersonDataAge, -3),
+         "Its people's data is damaged: Gwen's age was -3, below 0 years.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,9 +215,11 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
         const std::string spoiled = tova_test::ReadBytes(file);
         const tova_test::ProgramRun run = PlayScript("ticks 250\nprint families\n");
         ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(LinesStartingWith(run.out, "box "),
-                  std::vector<std::string>{"box \"The family file Goodman.FAM cannot be read. " + c.problem +
-                                           " It is kept as Import/Damaged/Goodman.FAM.\" \"Damaged family file\""})
+        const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+        ASSERT_EQ(boxes.size(), c.asked ? 2u : 1u) << run.out;
+        if (c.asked) EXPECT_EQ(boxes[0].rfind("box \"The Goodman family has arrived", 0), 0u) << boxes[0];
+        EXPECT_EQ(boxes.back(), "box \"The family file Goodman.FAM cannot be read. " + c.problem +
+                                    " It is kept as Import/Damaged/Goodman.FAM.\" \"Damaged family file\"")
             << run.out;
         EXPECT_EQ(run.out.find("\"Goodman\""), std::string::npos) << "no family joins";
         EXPECT_FALSE(fs::exists(file));

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "gamedata/Family.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodFakes.h"
+#include "gamedata/NeighborhoodRecords.h"
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 #include "resfile/TypeCode.h"
+#include "support/FileChunks.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
 
@@ -28,18 +32,7 @@ using tova_test::RunProgram;
 constexpr int32_t kLarks = 1, kSmiths = 2;
 const char* const kCaption = "Damaged neighbourhood";
 
-// Where the chunk of a type and id starts and ends in the file's bytes.
-std::pair<size_t, size_t> FindChunk(const std::string& bytes, const char* type, int id) {
-  size_t at = 64;
-  while (at + 76 <= bytes.size()) {
-    const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
-    const uint32_t size = b(4) << 24 | b(5) << 16 | b(6) << 8 | b(7);
-    if (size < 76) break;
-    if (bytes.compare(at, 4, type) == 0 && static_cast<int>(b(8) << 8 | b(9)) == id) return {at, at + size};
-    at += size;
-  }
-  return {0, 0};
-}
+using tova_test::FindChunk;
 
 class TovaDamagedNeighborhood : public tova_test::TovaScriptTest {
 protected:
@@ -98,6 +91,49 @@ TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
              ASSERT_EQ(file.Close(), 0);
          },
          "Family 2's record does not read whole."},
+        {"the Smiths' record of a newer game",
+         [&] {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open(File().string()), 0);
+             tova::Family smiths;
+             ASSERT_TRUE(smiths.Load(file, kSmiths));
+             SimpleReconObject<tova::Family> record(&smiths, tova::kFamilyChunk);
+             ASSERT_EQ(ReconObject::SaveToResFile(record, 99, file, kSmiths), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "Family 2's record is of version 99, newer than this game reads (7): it was saved by a newer game."},
+        {"the Smiths' member count turned over",
+         [&] {
+             // The count's first and last bytes, whichever order it was written in.
+             std::string bytes = starter;
+             for (const size_t at : {size_t{36}, size_t{39}})
+                 bytes[smiths.first + tova_test::kChunkHeaderBytes + at] ^= 0x40;
+             tova_test::WriteBytes(File(), bytes);
+         },
+         "Family 2's record does not read whole."},
+        {"the Smiths on lot 99", [&] { ChangeFamily(kSmiths, [](tova::Family& f) { f.lot = 99; }); },
+         "Family 2 is on lot 99, outside 0-11."},
+        {"the settings of a newer game",
+         [&] {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open(File().string()), 0);
+             tova_test::FakeNeighborhoodServices services;
+             tova::Neighborhood read(services);
+             tova::NeighborhoodSettingsRecord record(read);
+             ASSERT_EQ(ReconObject::LoadFromResFile(record, file, 1), 0);
+             ASSERT_EQ(ReconObject::SaveToResFile(record, 70, file, 1), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "Its settings record is of version 70, newer than this game reads (62): it was saved by a newer game."},
+        {"the settings cut inside their header",
+         [&] {
+             IFFResFile2 file;
+             ASSERT_EQ(file.Open(File().string()), 0);
+             tova::ResFileSource source(&file);
+             ASSERT_EQ(source.PutResource(tova::kNeighborhoodSettingsChunk, 1, "", std::vector<uint8_t>(5, 0)), 0);
+             ASSERT_EQ(file.Close(), 0);
+         },
+         "Its settings record does not read whole."},
         {"the Smiths' history of a newer game",
          [&] {
              IFFResFile2 file;
@@ -208,6 +244,56 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
         for (const std::string& line : families) larksListed |= line.rfind(c.larksLine, 0) == 0;
         EXPECT_TRUE(larksListed) << c.larksLine;
         EXPECT_TRUE(Famtool().err.empty());
+        const ProgramRun again = PlayScript("print lot\n");
+        EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+    }
+}
+
+// A person's trait or age read off its scale: held to it, told in the mend
+// box, the file as it was kept aside, and the person shown held.
+TEST_F(TovaDamagedNeighborhood, PeopleDataOffItsScaleIsHeldToldAndKeptAside) {
+    struct Case {
+        int32_t word;
+        int16_t value;
+        std::string told;
+        std::string shown;  // a part of Ann's "print persons" line
+    };
+    const std::vector<Case> cases = {
+        {7, 17100, "Ann's neat was 17100, outside 0-1000: held to 1000.", " personality 10 "},
+        {tova::kPersonDataAge, -3, "Ann's age was -3, below 0 years: held to 0.", " age 0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        {
+            IFFResFile2 file;
+            ASSERT_EQ(file.Open(File().string()), 0);
+            tova_test::FakeNeighborhoodServices services;
+            tova::Neighborhood read(services);
+            tova::NeighborhoodNeighborsRecord record(read);
+            int32_t version = 0;
+            ASSERT_EQ(ReconObject::LoadFromResFile(record, file, 1, &version), 0);
+            tova::Neighbor* ann = nullptr;
+            for (int32_t id = read.GetNextNeighborIndex(0); id != 0; id = read.GetNextNeighborIndex(id))
+                if (std::string(read.GetNeighbor(id)->name.c_str()) == "Ann") ann = read.GetNeighbor(id);
+            ASSERT_NE(ann, nullptr);
+            ann->personData[c.word] = c.value;
+            ASSERT_EQ(ReconObject::SaveToResFile(record, version, file, 1), 0);
+            ASSERT_EQ(file.Close(), 0);
+        }
+        const std::string spoiled = tova_test::ReadBytes(File());
+        const ProgramRun run = PlayScript("print persons\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "box "),
+                  std::vector<std::string>{"box \"The neighbourhood file was damaged and has been mended. " + c.told +
+                                           " The file as it was is kept as Neighborhood-damaged.iff.\" \"" +
+                                           kCaption + "\""});
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
+        bool shown = false;
+        for (const std::string& line : LinesStartingWith(run.out, "person "))
+            shown |= line.find(" \"Ann\" ") != std::string::npos && line.find(c.shown) != std::string::npos;
+        EXPECT_TRUE(shown) << run.out;
+        // Saved mended: nothing more to mend.
         const ProgramRun again = PlayScript("print lot\n");
         EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
     }
