@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 #else
 #include <filesystem>
+#include <vector>
+
+#include "gamedata/ResFileSource.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/ReconObject.h"
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
@@ -71,6 +76,49 @@ int main(int argc, char** argv) {
       f->GetHistory().AddRow(row);
     }
     if (hood.Save(tova::Neighborhood::kDefaultSaveVersion) != 0) return 1;
+  }
+  // The families seed with one thing a damaged or newer file holds each.
+  struct Spoiled {
+    const char* name;
+    void (*spoil)(tova::Neighborhood&, const std::string& path);
+  };
+  const Spoiled spoiled[] = {
+      {"history-newer",
+       [](tova::Neighborhood& hood, const std::string& path) {
+         IFFResFile2 file;
+         if (file.Open(path) != 0) return;
+         tova::Family* f = hood.FindFamily(1);
+         if (f == nullptr) return;
+         SimpleReconObject<tova::FamilyHistory> rows(&f->GetHistory(), tova::kFamilyHistoryChunk);
+         ReconObject::SaveToResFile(rows, tova::FamilyHistory::kRecordVersion + 1, file, 1);
+         file.Close();
+       }},
+      {"history-short",
+       [](tova::Neighborhood&, const std::string& path) {
+         IFFResFile2 file;
+         if (file.Open(path) != 0) return;
+         MemHandle h = file.GetResource(tova::kFamilyHistoryChunk, 1, nullptr);
+         if (!h) return;
+         std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h) - 8);
+         file.ReleaseResource(h);
+         tova::ResFileSource(&file).PutResource(tova::kFamilyHistoryChunk, 1, "", std::move(bytes));
+         file.Close();
+       }},
+      {"person-off-scale",
+       [](tova::Neighborhood& hood, const std::string&) {
+         tova::Neighbor* bo = hood.FindNeighborByGUID(0x200);
+         bo->personData[7] = 17100;
+         bo->personData[tova::kPersonDataAge] = -3;
+         hood.Save(tova::Neighborhood::kDefaultSaveVersion);
+       }},
+  };
+  for (const Spoiled& s : spoiled) {
+    const std::string path = dir + "/" + s.name;
+    std::filesystem::copy_file(dir + "/families", path, std::filesystem::copy_options::overwrite_existing);
+    tova::Neighborhood hood(people);
+    hood.SetPath(path.c_str());
+    if (hood.Init() != 0) return 1;
+    s.spoil(hood, path);
   }
   return 0;
 }

@@ -582,6 +582,10 @@ int32_t Neighborhood::CountFamilyFriends(Family& family, int32_t threshold) {
       }
     }
   }
+  // A person out of play takes his friendships with him: the count kept
+  // for the family stays as read until he is back, or it would be saved a
+  // friend short.
+  if (!missingNeighbors_.empty()) return count;
   family.friendCount = count;
   family.changed = false;
   return count;

@@ -167,7 +167,8 @@ class Neighborhood {
   // The figures of an open house file's simulator record; false when the
   // record is missing or damaged (`out` is then all 0).
   static bool ReadLotFigures(iResFile& file, LotFigures& out);
-  // Mutual friends of the members outside the family; clears `changed`.
+  // Mutual friends of the members outside the family; kept as the family's
+  // count, clearing `changed`, unless a character file is missing.
   int32_t CountFamilyFriends(Family& family, int32_t friendshipThreshold);
   // The same at the game's friendship threshold: relationships move while
   // the lot plays, so a shown count is taken afresh.

@@ -401,6 +401,17 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
     const std::string bytes = tova_test::ReadBytes(bert);
     ASSERT_FALSE(bytes.empty());
     const std::string smiths = "family 2 \"Smith\" lot 1 members 2\n";
+    // The friends the neighbourhood screen shows for them.
+    auto friends = [&] {
+        IFFResFile2 file;
+        EXPECT_EQ(file.Open(File().string()), 0);
+        tova::Family family;
+        EXPECT_TRUE(family.Load(file, kSmiths));
+        file.Close();
+        return family.friendCount;
+    };
+    const int32_t starterFriends = friends();
+    ASSERT_GT(starterFriends, 0);
     fs::remove(bert);
     const ProgramRun run = PlayScript("print family\nchar 3\nticks 2\nrun 398\nanswer 4\nclose\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -411,6 +422,9 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
     EXPECT_EQ(boxes[1], "box \"Save the changes to this lot before quitting?\" \"Quit\"");
     EXPECT_NE(run.out.find(smiths), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(Aside())) << "nothing was mended";
+    // His friendships cannot be counted while he is out of play: the count
+    // stays as it was rather than dropping his friends for good.
+    EXPECT_EQ(friends(), starterFriends);
 
     tova_test::WriteBytes(bert, bytes);
     const ProgramRun back = PlayScript("print family\nprint persons\n", {"-house:1"});
