@@ -172,7 +172,8 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   // above or below. So the box is cut at the nearest obstacles there, then
   // at the nearest regions, and only what overlaps what is left is dealt.
   int64_t limit[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
-  obstacleReach_.Limits(seed, limit);
+  objectReach_.Limits(seed, limit);
+  roomReach_.Limits(seed, limit);
   CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
   regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
@@ -189,7 +190,7 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   // The first cost rectangle the seed lies in holds the region; the others
   // it lies in may be overlapped too. Inline: a call for each rectangle
   // walked costs more than the test it makes.
-  rectIndex_.Near(costRects_, box, [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
+  const auto gather = [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
     if (!o.Overlaps(box)) return;
     if (!o.Overlaps(seed)) {
       if (o.IsEmpty()) {
@@ -203,7 +204,12 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
     } else if (holder < 0 || i < holder) {
       holder = i;
     }
-  });
+  };
+  objectIndex_.Near(request_.obstacles, box, gather);
+  // The room's rectangles come after the objects among the cost rectangles.
+  const auto roomFirst = static_cast<int32_t>(request_.obstacles.size());
+  roomIndex_.Near(request_.obstacles2, box, [&](int32_t i, const CostRect& o)
+                                                __attribute__((always_inline)) { gather(roomFirst + i, o); });
   if (onSomething) return false;
   for (const RingRect& o : nearRegions_)
     if (o.rect.Overlaps(box)) Deal(seed, o.rect);
@@ -403,19 +409,25 @@ int32_t RoutePlanner::PairNode(int32_t goal, int32_t region) {
 }
 
 bool RoutePlanner::Setup(const RouteRequest& request) {
-  // A plan asked again over the same obstacles (a person planning twice
-  // from one place, or once without and once with the region limit) keeps
-  // their index; any change to them builds it anew.
-  const bool sameObstacles = indexed_ && SameRects(request_.obstacles, request.obstacles) &&
-                             SameRects(request_.obstacles2, request.obstacles2);
+  // The room's own rectangles stay as they are while people walk about and
+  // objects move: their index is kept from plan to plan until they change,
+  // and only the objects' (people among them) is built anew when those do.
+  // A plan asked again over the same obstacles keeps both.
+  const bool sameRoom = indexed_ && SameRects(request_.obstacles2, request.obstacles2);
+  const bool sameObjects = indexed_ && SameRects(request_.obstacles, request.obstacles);
   request_ = request;
-  if (!sameObstacles) {
-    costRects_ = request.AllObstacles();
-    rectIndex_.Clear();
-    for (const CostRect& r : costRects_) rectIndex_.Add(r);
-    obstacleReach_.Build(costRects_);
-    indexed_ = true;
+  if (!sameRoom || !sameObjects) costRects_ = request.AllObstacles();
+  if (!sameObjects) {
+    objectIndex_.Clear();
+    for (const CostRect& r : request.obstacles) objectIndex_.Add(r);
+    objectReach_.Build(request.obstacles);
   }
+  if (!sameRoom) {
+    roomIndex_.Clear();
+    for (const CostRect& r : request.obstacles2) roomIndex_.Add(r);
+    roomReach_.Build(request.obstacles2);
+  }
+  indexed_ = true;
   regionIndex_.Clear();
   regions_.clear();
   touchMarks_.clear();
@@ -438,7 +450,9 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   for (size_t g = 0; g < request.goals.size(); ++g) {
     const CostRect& goal = request.goals[g];
     bool blocked = false;
-    rectIndex_.Near(costRects_, goal, [&](int32_t, const CostRect& o) { blocked |= o.IsSolid() && o.Overlaps(goal); });
+    const auto blocks = [&](int32_t, const CostRect& o) { blocked |= o.IsSolid() && o.Overlaps(goal); };
+    objectIndex_.Near(request_.obstacles, goal, blocks);
+    roomIndex_.Near(request_.obstacles2, goal, blocks);
     if (blocked) continue;
     int32_t region = -1;
     for (size_t i = 0; i < regions_.size() && region < 0; ++i)

@@ -70,7 +70,9 @@ class RoutePlanner {
   int32_t StartRegion() const { return startRegion_; }
   // The grid cells its obstacle and region indexes hold: what a plan's
   // bookkeeping costs beside its regions.
-  size_t IndexCellsHeld() const { return rectIndex_.CellsHeld() + regionIndex_.CellsHeld(); }
+  size_t IndexCellsHeld() const {
+    return objectIndex_.CellsHeld() + roomIndex_.CellsHeld() + regionIndex_.CellsHeld();
+  }
   int32_t GoalStartNode(size_t goal) const { return goalStart_[goal]; }
   int32_t GoalRegionNode(size_t goal) const { return goalRegion_[goal]; }
 
@@ -124,6 +126,7 @@ class RoutePlanner {
   bool WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t from, int64_t to, std::vector<int32_t>& out);
 
   RouteRequest request_;
+  // The request's obstacles then its room's rectangles: a cost rectangle's id is its place here.
   std::vector<CostRect> costRects_;
   std::vector<CostRect> regions_;
   std::vector<RouteNode> nodes_;
@@ -134,10 +137,12 @@ class RoutePlanner {
   static constexpr size_t kPairTableGoals = 16;
   std::vector<int32_t> pairTable_;
   std::unordered_map<uint64_t, int32_t> pairs_;
-  RectIndex rectIndex_, regionIndex_;
-  // The nearest obstacles in a seed's row and column.
-  RectReach obstacleReach_;
-  // Whether costRects_ and rectIndex_ hold request_'s obstacles.
+  // The objects (request_.obstacles) and the room's rectangles
+  // (obstacles2) apart, each by its place in its own list.
+  RectIndex objectIndex_, roomIndex_, regionIndex_;
+  // The nearest of each in a seed's row and column.
+  RectReach objectReach_, roomReach_;
+  // Whether costRects_ and the indexes hold request_'s obstacles.
   bool indexed_ = false;
   // A rectangle with its id; and the stretch of a line that a rectangle
   // covers. Both built in place, as RectLevels::Entry is.

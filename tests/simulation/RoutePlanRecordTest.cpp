@@ -134,6 +134,10 @@ TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
       {"nothing", [](RouteRequest&) {}},
       {"the start moves", [](RouteRequest& r) { r.startX += 37; }},
       {"an obstacle moves", [](RouteRequest& r) { r.obstacles.back().left -= 40, r.obstacles.back().right -= 40; }},
+      {"a person steps aside, the room as it was", [](RouteRequest& r) { r.obstacles.front().top += 16, r.obstacles.front().bottom += 16; }},
+      {"a wall of the room moves, the objects as they were", [](RouteRequest& r) {
+         if (!r.obstacles2.empty()) r.obstacles2.front().left += 24, r.obstacles2.front().right += 24;
+       }},
       {"an obstacle's cost changes", [](RouteRequest& r) { r.obstacles.back().cost = 10; }},
       {"a wall is added", [](RouteRequest& r) { r.obstacles.push_back({0, 200, 1024, 202, CostRect::kSolid}); }},
       {"an obstacle goes", [](RouteRequest& r) { r.obstacles.pop_back(); }},
