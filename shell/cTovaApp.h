@@ -237,6 +237,9 @@ public:
     void ShowCatalogueProblems();
     std::string LotRefusedText(int32_t lot);
     void ShowMissingCharacters();
+    // The box naming the people's model files that were refused (their
+    // people are not drawn), when any were since the last one.
+    void ShowCharacterFileProblems();
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.

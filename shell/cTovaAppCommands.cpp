@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "character/CharacterReport.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
@@ -86,6 +87,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
 // neighbourhood screen or the first lot: they stay in their families, out
 // of play, until the files are back.
 void cTovaApp::ShowMissingCharacters() {
+    ShowCharacterFileProblems();
     tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
     if (mbMissingCharactersShown || hood == nullptr || hood->GetMissingCharacters().empty()) return;
     mbMissingCharactersShown = true;
@@ -94,6 +96,16 @@ void cTovaApp::ShowMissingCharacters() {
     const std::string text = "Some User files appear to be missing from your characters directory: " + names +
                              ". Perhaps someone forgot to add their new user files to sourcesafe";
     ShowMessageBox(text.c_str(), "Missing Files", 0, 0);
+}
+
+// A refused skeleton, suit, skill or mesh leaves its people undrawn or
+// unmoving: the files and what is wrong with them are told, and the game
+// goes on without them.
+void cTovaApp::ShowCharacterFileProblems() {
+    std::string report = tova::TakeCharacterReport();
+    while (!report.empty() && (report.back() == ' ' || report.back() == '\n')) report.pop_back();
+    if (report.empty()) return;
+    ShowMessageBox((Text153(25) + "\n\n" + report).c_str(), Text153(26).c_str(), 0, 0);
 }
 
 // The screen stays up while the lot it chose loads: a lot that cannot be

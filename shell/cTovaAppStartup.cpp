@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "character/AnimDevice.h"
+#include "character/CharacterReport.h"
 #include "framework/cGZCheatCodeManager.h"
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkW95.h"
@@ -197,6 +198,8 @@ bool cTovaApp::Init() {
     }
     ReportStartupStep(tova_app::StepCode("stap"), "Starting App init");
     mbReportAssets = Switch("reportassets");
+    // Refused character files are told in a box, not only left undrawn.
+    tova::SetCharacterReportEnabled(true);
     if (!mpGraphics) return false;
     cGZMainWindowW95& main = mpGraphics->GetMainWindow();
     mpRoot = &main;
