@@ -211,6 +211,36 @@ TEST_P(RoomLightInGame, ADiagonalWallsFaceTakesTheLightOfTheSideItLooksInto) {
   }
 }
 
+// The thin posts at the diagonal's two ends stand a quarter tile's width
+// outside the two tiles' middles. Seen from the bedroom they are lit by its
+// lamp as the face between them is; seen from the garden they darken with it.
+TEST_P(RoomLightInGame, ADiagonalsCornerPostsTakeTheLightOfTheSideTheyFace) {
+  struct Seen {
+    int rotation;
+    bool fromTheGarden;
+  };
+  for (const Seen seen : {Seen{1, true}, Seen{3, false}}) {
+    const std::string turn = "console rotation " + std::to_string(seen.rotation) +
+                             "\nticks 5\nprint tilepoint 11 3\nprint tilepoint 12 4\n";
+    const std::optional<Shot> noon = PlayAt(12, {}, turn), night = PlayAt(22, {}, turn);
+    ASSERT_TRUE(noon && night);
+    ASSERT_EQ(noon->tiles.size(), 2u);
+    const auto a = noon->tiles.at({11, 3}), b = noon->tiles.at({12, 4});
+    const int left = std::min(a.first, b.first), right = std::max(a.first, b.first);
+    for (const LitRect post : {LitRect{left - 36, a.second - 80, left - 26, a.second - 30},
+                               LitRect{right + 26, a.second - 80, right + 36, a.second - 30}}) {
+      const Compared c = Compare(noon->image, night->image, post);
+      if (seen.fromTheGarden) {
+        EXPECT_GT(c.changed, 100) << "the post seen from the garden darkens, at " << post.left;
+        EXPECT_NEAR(c.ratio, 0.5, 0.05) << "the post seen from the garden has half its noon colours";
+      } else {
+        EXPECT_EQ(c.changed, 0) << "the post in the lamp-lit bedroom looks the same at night, at " << post.left;
+        EXPECT_GT(c.same, 400) << "the post shows";
+      }
+    }
+  }
+}
+
 TEST_P(RoomLightInGame, AShutRoomWithoutWindowsOrLampsIsDarkAtNoon) {
   // Walls down, to see into the shut room.
   const std::optional<Shot> noon = PlayAt(12, {kKitchenChair, kLawnChair, kShutChair}, "press wallsdown\nticks 5\n");

@@ -37,6 +37,24 @@ TileLocation PointOf(const Wall& wall, size_t index) {
                             wall.start.y + static_cast<int>(index) * wall.dy, wall.start.level);
 }
 
+bool IsDiagonal(const Wall& wall) {
+    const int32_t side = WallDirectionToSide(wall.direction);
+    return side == kWallDiag16 || side == kWallDiag32;
+}
+
+// A post where a diagonal run ends shows the diagonal's side toward the
+// viewer, so it takes that side's light: the tile of the run's entry that
+// meets the post, with the diagonal's side. False for posts of straight runs.
+bool DiagonalFaceOf(const WallPost& post, TileLocation& tile, int32_t& side) {
+    for (const Wall* wall : post.slots) {
+        if (wall == nullptr || wall->entries.empty() || !IsDiagonal(*wall)) continue;
+        tile = StepTileOf(*wall, wall->startPost == &post ? 0 : wall->entries.size() - 1);
+        side = WallDirectionToSide(wall->direction);
+        return true;
+    }
+    return false;
+}
+
 bool Meets(const ScreenRect& a, const ScreenRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -224,12 +242,15 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
     const int32_t x = at.x - (8 << z) - 1;
     const int32_t y = at.y - (startHeight << (z + 1)) - (4 << z);
     const float shade = Shade(wall.rooms[0]);
+    if (IsDiagonal(wall))
+        view.SetWallFace(StepTileOf(wall, std::min(index, wall.entries.size() - 1)), WallDirectionToSide(wall.direction));
     if (lowered) {
         const int32_t lift = wall.direction == 5 ? z - 1 : 0;
         view.DrawLoweredCorner(5119 + z, 6143 + z, piece - 1, x, y - view.LoweredHeight(z) - lift);
     } else {
         view.DrawSprite(4095 + z, piece - 1, 0, x, y - view.StandingHeight(z), 0, shade, 0);
     }
+    view.SetWallFace(PointOf(wall, index), 0);
     if (cap && (j == 1 || j == 2 || j == 4 || j == 8)) {
         WallCapRecord record;
         const bool sideOne = j == 1 || j == 8;
@@ -291,6 +312,9 @@ void WallManager::DrawPost(const WallPost& post) {
     const int32_t by = at.y - (h << (z + 1)) - (4 << z);
     view.SetWallGround(h);
     const ScreenRect saved = view.GetClip();
+    TileLocation faceTile;
+    int32_t faceSide = 0;
+    if (DiagonalFaceOf(post, faceTile, faceSide)) view.SetWallFace(faceTile, faceSide);
     const uint8_t d = static_cast<uint8_t>(post.lowered & ~post.doors & ~post.capped);
     const uint8_t dp = PostPieceOf(d);
     if (d != 0 && dp != 255) {
@@ -323,6 +347,7 @@ void WallManager::DrawPost(const WallPost& post) {
         const int32_t depth = (sd & 64) && post.point.level == 2 ? -100 : 0;
         view.DrawSprite(4095 + z, sp - 1, 0, bx, by - view.StandingHeight(z), depth, shade, 0);
     }
+    view.SetWallFace(tile, 0);
     const int which = post.capExists[0] ? 0 : post.capExists[1] ? 1 : -1;
     if (which >= 0) {
         const WallCapRecord& cap = post.caps[which];
