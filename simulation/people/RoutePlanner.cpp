@@ -174,6 +174,7 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   int64_t limit[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
   objectReach_.Limits(seed, limit);
   roomReach_.Limits(seed, limit);
+  std::copy(limit, limit + 4, reach_);
   CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
   regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
@@ -254,7 +255,47 @@ __attribute__((always_inline)) inline void RoutePlanner::GrowSide(Growth& g) con
   }
 }
 
-int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
+void RoutePlanner::HoldToPassage(const CostRect& seed, int64_t bound[4]) const {
+  // A seed flush against solids on one side, with an obstacle across from
+  // them at most kPassage away, lies in a passage as far as the solids run:
+  // the sides across that one stop where they end, so that a region grown
+  // in a doorway ends at the door instead of reaching on into the room
+  // beyond as a strip no wider than the door, which the room's own regions
+  // would then have to be cut around.
+  for (int32_t side = 0; side < 4; ++side) {
+    const bool across = side & 1;  // the flush solids lie above or below: their span runs along x
+    const bool narrow = side == 0 ? reach_[2] <= int64_t{seed.right} + kPassage
+                      : side == 1 ? reach_[3] <= int64_t{seed.bottom} + kPassage
+                      : side == 2 ? reach_[0] >= int64_t{seed.left} - kPassage
+                                  : reach_[1] >= int64_t{seed.top} - kPassage;
+    if (!narrow) continue;
+    int64_t low = across ? seed.left : seed.top, high = across ? seed.right : seed.bottom;
+    bool flush = false;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const int32_t i : nearSolids_) {
+        const CostRect& o = costRects_[static_cast<size_t>(i)];
+        const bool touches = side == 0 ? o.right == seed.left : side == 1 ? o.bottom == seed.top
+                           : side == 2 ? o.left == seed.right : o.top == seed.bottom;
+        if (!touches) continue;
+        const int64_t lo = across ? o.left : o.top, hi = across ? o.right : o.bottom;
+        if (lo > high || hi < low || (lo >= low && hi <= high)) continue;
+        if (!flush && (lo > (across ? seed.left : seed.top) || hi < (across ? seed.right : seed.bottom))) continue;
+        flush = true;
+        low = std::min(low, lo);
+        high = std::max(high, hi);
+        grew = true;
+      }
+    }
+    // A doorway, not a corridor: a passage as short as it is narrow.
+    if (!flush || high - low > kPassage) continue;
+    const int32_t a = across ? 0 : 1, b = across ? 2 : 3;
+    bound[a] = std::max(bound[a], low);
+    bound[b] = std::min(bound[b], high);
+  }
+}
+
+int32_t RoutePlanner::GrowRegion(const CostRect& seed, bool inPassage) {
   if (regions_.size() >= kMaxRegions || seed.IsEmpty() || TooBig(seed)) return -1;
   // Only what lies within reach of the seed can stop its growth.
   const int64_t reach = request_.limitOn ? std::max(request_.limit, 0)
@@ -283,6 +324,7 @@ int32_t RoutePlanner::GrowRegion(const CostRect& seed) {
             container ? container->right : INT32_MAX, container ? container->bottom : INT32_MAX},
            request_.limitOn ? int64_t{request_.limit} : INT64_MAX,
            !emptyBlockers_.empty()};
+  if (inPassage) HoldToPassage(seed, g.bound);
   // The sides take turns, each turn spending one of the budget, until it is
   // spent or no side can move (a side whose step fell to nothing never moves again).
   for (int32_t budget = held ? kGrowthBudget : 0; budget > 0 && (g.step[0] | g.step[1] | g.step[2] | g.step[3]) != 0;
@@ -509,7 +551,7 @@ bool RoutePlanner::WalkLine(int32_t region, int32_t side, int64_t fixed, int64_t
         continue;
       }
       const auto x = static_cast<int32_t>(vertical ? fixed : at), y = static_cast<int32_t>(vertical ? at : fixed);
-      found = GrowRegion(PointSeed(x, y));
+      found = GrowRegion(PointSeed(x, y), true);
       // A free point refuses a region only past the region limit or count: so will every other.
       if (found < 0) return false;
       const CostRect& r = regions_[static_cast<size_t>(found)];

@@ -54,7 +54,9 @@ class RoutePlanner {
   bool Setup(const RouteRequest& request);
 
   // A new region grown from `seed`, or -1 when none can be grown there.
-  int32_t GrowRegion(const CostRect& seed);
+  // `inPassage`: a seed on the line round a region, which is held to the
+  // passage it lies in (a doorway), if any.
+  int32_t GrowRegion(const CostRect& seed, bool inPassage = false);
 
   // The node's neighbours, computed on first use; valid until the next
   // node's are computed.
@@ -95,6 +97,10 @@ class RoutePlanner {
   // empty ones apart. Sets `holder` to the first cost rectangle the seed lies
   // in (-1 none); false when the seed lies on a solid or in a region.
   bool GatherNear(const CostRect& seed, const CostRect& within, int32_t& holder);
+  // How narrow a passage is: at most this far across, solid to solid.
+  static constexpr int64_t kPassage = 16;
+  // Holds `bound` to the passage the seed lies in, if any.
+  void HoldToPassage(const CostRect& seed, int64_t bound[4]) const;
   // Deals `o` to the sides of a region grown from `seed` that it may stop.
   void Deal(const CostRect& seed, const CostRect& o);
   // A region while it grows: its sides' steps, their room and whether it is
@@ -142,6 +148,9 @@ class RoutePlanner {
   RectIndex objectIndex_, roomIndex_, regionIndex_;
   // The nearest of each in a seed's row and column.
   RectReach objectReach_, roomReach_;
+  // The nearest obstacles in the row and column of the seed last gathered
+  // for, as RectReach::Limits gives them.
+  int64_t reach_[4] = {INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
   // Whether costRects_ and the indexes hold request_'s obstacles.
   bool indexed_ = false;
   // A rectangle with its id; and the stretch of a line that a rectangle

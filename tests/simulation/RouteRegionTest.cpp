@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "simulation/people/PlanRoute.h"
 #include "simulation/people/RoutePlanner.h"
 #include "simulation/people/RouteSearch.h"
 
@@ -180,6 +182,49 @@ TEST(RouteRegion, CentringCutsTheLongerSideAroundTheSeed) {
     EXPECT_EQ(r.left, c.left) << c.aspect << " " << c.seedX;
     EXPECT_EQ(r.right, c.right) << c.aspect << " " << c.seedX;
     EXPECT_EQ(Height(r), 40);
+  }
+}
+
+// A region grown in a doorway of a thin wall ends at the door, and the room
+// beyond grows whole from its far side; a gap as long as a corridor is no
+// doorway, and the region in it reaches on into the room beyond as before.
+TEST(RouteRegion, ADoorwayEndsItsRegionAndTheRoomBeyondIsOneRegion) {
+  const struct {
+    const char* name;
+    int32_t wall;  // how thick the wall is
+    bool doorway;
+  } cases[] = {{"a wall 2 thick", 2, true}, {"a wall of a tile", 16, true}, {"a wall 3 tiles thick", 48, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Rooms A, B and C one above the other, each 128 square, through a
+    // one-tile gap at x 48..64 in each wall: the wall between A and B is the
+    // one tried, the one between B and C 2 thick. The walk runs from A to C,
+    // so B is first reached through the gap tried.
+    const int32_t below = 128 + c.wall, belowB = below + 130;
+    RouteRequest req = {};
+    req.obstacles = Box(0, 0, 128, belowB + 128);
+    for (const auto [top, bottom] : {std::pair{128, below}, std::pair{below + 128, belowB}}) {
+      req.obstacles.push_back({0, top, 48, bottom, kRegionSolid});
+      req.obstacles.push_back({64, top, 128, bottom, kRegionSolid});
+    }
+    req.limitOn = true;
+    req.limit = 128;
+    req.startX = 64;
+    req.startY = 64;
+    req.goals = {{64, belowB + 64, 65, belowB + 65, 0}};
+    tova::RoutePlanner planner;
+    tova::RouteSearch search(planner);
+    search.Begin(req);
+    ASSERT_TRUE(search.Run(tova::kRouteSearchBudget));
+    const std::vector<CostRect>& regions = planner.Regions();
+    const bool doorRegion = std::find(regions.begin(), regions.end(), CostRect{48, 128, 64, below, 0}) != regions.end();
+    const bool roomB = std::find(regions.begin(), regions.end(), CostRect{0, below, 128, below + 128, 0}) != regions.end();
+    EXPECT_EQ(doorRegion, c.doorway);
+    EXPECT_EQ(roomB, c.doorway);
+    // The route goes through the gap.
+    bool throughGap = false;
+    for (const tova::PathPoint& p : search.Points()) throughGap |= p.x >= 48 && p.x < 64 && p.y >= 127 && p.y <= below;
+    EXPECT_TRUE(throughGap);
   }
 }
 
