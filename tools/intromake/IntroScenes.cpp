@@ -85,7 +85,13 @@ double IntroSeconds(const IntroDescription& intro) {
 
 std::vector<uint8_t> RenderIntroFrame(const IntroDescription& intro, const std::vector<platform::Image>& pictures,
                                       double t) {
-    std::vector<double> sum(size_t(intro.width) * intro.height * 3, 0.0);
+    std::vector<double> sum;
+    return RenderIntroFrame(intro, pictures, t, sum);
+}
+
+std::vector<uint8_t> RenderIntroFrame(const IntroDescription& intro, const std::vector<platform::Image>& pictures,
+                                      double t, std::vector<double>& sum) {
+    sum.assign(size_t(intro.width) * intro.height * 3, 0.0);
     double start = 0;
     for (size_t i = 0; i < intro.scenes.size(); ++i) {
         const IntroScene& scene = intro.scenes[i];
@@ -116,8 +122,11 @@ MovieSource MakeIntroSource(const IntroDescription& intro, const std::vector<pla
     source.quality = intro.quality;
     const double seconds = IntroSeconds(intro);
     const int32_t frames = int32_t(std::lround(seconds * intro.rate));
+    // One sum for every frame: a fresh one each frame is megabytes of new
+    // pages to fault in and clear.
+    std::vector<double> sum;
     for (int32_t f = 0; f < frames; ++f)
-        source.rgbFrames.push_back(RenderIntroFrame(intro, pictures, double(f) / intro.rate));
+        source.rgbFrames.push_back(RenderIntroFrame(intro, pictures, double(f) / intro.rate, sum));
     MovieSourceTrack track;
     track.format.rate = rate;
     track.format.channels = 1;

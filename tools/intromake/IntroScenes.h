@@ -43,6 +43,9 @@ bool ParseIntroScenes(const std::string& name, const std::string& text, IntroDes
 // per scene, RGB or RGBA).
 std::vector<uint8_t> RenderIntroFrame(const IntroDescription& intro, const std::vector<platform::Image>& pictures,
                                       double t);
+// The same, summing in `sum` (its room kept from frame to frame).
+std::vector<uint8_t> RenderIntroFrame(const IntroDescription& intro, const std::vector<platform::Image>& pictures,
+                                      double t, std::vector<double>& sum);
 
 // The whole movie: frames as kind 3, the music (16-bit PCM samples of one
 // channel at `rate`) as the predictive code, cut to the scenes' length and
