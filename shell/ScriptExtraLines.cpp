@@ -30,7 +30,9 @@
 #include "shell/cTovaApp.h"
 #include "shell/cTovaDialogShell.h"
 #include "shell/iLotView.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/cSimulator.h"
+#include "simulation/people/cXPerson.h"
 #include "sound/cSoundServiceHost.h"
 #include "ui/cGZMainWindowW95.h"
 #include "ui/cGZWinMgrW95.h"
@@ -46,6 +48,23 @@ bool IsWholeNumber(const std::string& word) {
     for (char c : word)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// A motive by the word a `motive` line names it with; -1 for another word.
+int MotiveByName(const std::string& word) {
+    static const std::pair<const char*, int> kNames[] = {
+        {"energy", tova::kMotiveEnergy},   {"comfort", tova::kMotiveComfort}, {"hunger", tova::kMotiveHunger},
+        {"hygiene", tova::kMotiveHygiene}, {"bladder", tova::kMotiveBladder}, {"social", tova::kMotiveSocial},
+        {"fun", tova::kMotiveFun}};
+    for (const auto& [name, index] : kNames)
+        if (word == name) return index;
+    return -1;
+}
+
+// A motive's value from -100 to 100, written with a sign or without.
+bool IsMotiveValue(const std::string& word) {
+    const bool sign = !word.empty() && word[0] == '-';
+    return IsWholeNumber(word.substr(sign ? 1 : 0)) && std::stoi(word.substr(sign ? 1 : 0)) <= 100;
 }
 
 // A tile step's words: its coordinates, then optionally the storey.
@@ -317,6 +336,9 @@ InputScriptVerbs ScriptExtraVerbs() {
         {"console", [](const std::vector<std::string>& w) { return w.empty() ? "expected TEXT" : ""; }},
         {"close", [](const std::vector<std::string>& w) { return w.empty() ? "" : "expected nothing"; }},
         {"movein", number("expected FAMILY")},
+        {"motive", [](const std::vector<std::string>& w) {
+             return w.size() == 2 && MotiveByName(w[0]) >= 0 && IsMotiveValue(w[1]) ? "" : "expected NAME VALUE";
+         }},
         {"tileclick", [](const std::vector<std::string>& w) { return TileWords(w, 2) ? "" : "expected X Y [LEVEL]"; }},
         {"tilemove", [](const std::vector<std::string>& w) { return TileWords(w, 2) ? "" : "expected X Y [LEVEL]"; }},
         {"tiledrag", [](const std::vector<std::string>& w) {
@@ -335,6 +357,23 @@ void AddScriptExtraLine(const InputStep& s, InputScriptPlayer& p, ScriptedRun& r
         std::string line;
         for (const std::string& word : s.words) line += (line.empty() ? "" : " ") + word;
         p.AddEvent([line] { ScriptedRun::Say("console \"" + TypeConsoleLine(line) + "\""); });
+    } else if (s.text == "motive") {
+        // The selected person's motive set where the simulation keeps it, as
+        // hours of play would have left it: its decay goes on from there.
+        const int motive = MotiveByName(s.words[0]);
+        const float value = static_cast<float>(std::stoi(s.words[1]));
+        p.AddEvent([motive, value] {
+            cTovaApp* app = cTovaApp::Get();
+            tova::GlobalContext* context = app != nullptr ? app->Context() : nullptr;
+            tova::ObjectModule* module =
+                context != nullptr && context->houseViewer != nullptr ? context->houseViewer->Parts().module : nullptr;
+            auto* person = module != nullptr ? dynamic_cast<tova::cXPerson*>(module->GetSelectedPerson()) : nullptr;
+            if (person == nullptr) {
+                ScriptedRun::Say("motive none");
+                return;
+            }
+            *person->GetMotive(motive) = value;
+        });
     } else if (s.text == "movein") {
         // The family bin's choice: the neighbourhood waits for a lot to
         // move the family onto.

@@ -39,6 +39,19 @@ protected:
             }
         return pictured;
     }
+    // The person's message about the order: headless, the dialog the game
+    // printed; in the window, the box standing in the middle of the frame (a
+    // grey box, pale letters on it and a green button).
+    void ExpectTold(const tova_test::ProgramRun& run, const std::string& png, const std::string& message) const {
+        if (!GetParam()) {
+            EXPECT_NE(run.out.find("dialog \"Ann\" buttons 2 message \"" + message + "\"\n"), std::string::npos)
+                << run.out;
+            return;
+        }
+        const std::optional<platform::Image> image = platform::ReadPngFile(png);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+    }
 };
 
 // The fire lit, then a snack, then the fire again: by the third order's turn
@@ -56,18 +69,7 @@ TEST_P(TovaOrderDropped, AnOrderThatCannotBeDoneWhenItsTurnComesSaysWhy) {
     EXPECT_EQ(queues[0], "\"Have a snack\" \"Light the fire\"") << "taken, and the first begun";
     EXPECT_EQ(queues[1].find("Light the fire"), std::string::npos) << "dropped";
     EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
-    if (!GetParam()) {
-        EXPECT_NE(run.out.find("dialog \"Ann\" buttons 2 message \"Ann can't do that with the Brick Fireplace now, so "
-                               "the order is dropped.\"\n"),
-                  std::string::npos)
-            << run.out;
-        return;
-    }
-    // In the window the message stands in the middle of the frame: a grey
-    // box, pale letters on it and a green button.
-    const std::optional<platform::Image> image = platform::ReadPngFile(png);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+    ExpectTold(run, png, "Ann can't do that with the Brick Fireplace now, so the order is dropped.");
 }
 
 // An order taken keeps its icon while it is carried out: the fire being lit
@@ -89,28 +91,20 @@ TEST_P(TovaOrderDropped, TheOrderBeingCarriedOutKeepsItsIcon) {
 }
 
 // The order being carried out gives way to a need fallen to its worst, and
-// the person says which. Ann, left to herself (autonomy 0) until her bladder
-// is near its worst, is sent to watch the television on (6, 7); her bladder
-// falls there while she watches.
+// the person says which. Ann, left to herself (autonomy 0) with her bladder
+// near its worst (as some hours of play leave it), is sent to watch the
+// television on (6, 7); her bladder falls there while she watches, within a
+// few thousand frames.
 TEST_P(TovaOrderDropped, AnOrderCutShortByANeedAtItsWorstSaysWhy) {
     const std::string png = (mScratch / "cut-short.png").string();
-    const std::string script = "ticks 5\nconsole autonomy 0\nrun 88000\n" + Order(6, 7) +
-                               "run 300\nprint action\nrun 20000\nticks 5\nprint action\nprint errors\n";
+    const std::string script = "ticks 5\nconsole autonomy 0\nmotive bladder -95\n" + Order(6, 7) +
+                               "run 300\nprint action\nrun 8000\nticks 5\nprint action\nprint errors\n";
     const tova_test::ProgramRun run = Play(GetParam(), script, {"-house:1", "--dump", png});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(StateValues(run.out, "action"),
               (std::vector<std::string>{"\"Television\" \"Watch\"", "none"}));
     EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
-    if (!GetParam()) {
-        EXPECT_NE(run.out.find("dialog \"Ann\" buttons 2 message \"Ann needs the toilet too badly to carry on, so the "
-                               "order for the Television is cut short.\"\n"),
-                  std::string::npos)
-            << run.out;
-        return;
-    }
-    const std::optional<platform::Image> image = platform::ReadPngFile(png);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+    ExpectTold(run, png, "Ann needs the toilet too badly to carry on, so the order for the Television is cut short.");
 }
 
 // The orders waiting when the lot is saved wait again when it opens: the
