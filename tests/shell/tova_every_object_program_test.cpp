@@ -9,6 +9,7 @@
 // furniture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -51,8 +52,9 @@ protected:
         return out;
     }
 
-    // The family in the bin moves into the lot and the lot is saved.
-    void MoveInTheWaitingFamily(int lot) {
+    // The family in the bin moves into the lot and the lot is saved; sets
+    // the family's number.
+    void MoveInTheWaitingFamily(int lot, std::string& family) {
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         const tova_test::ProgramRun listed = PlayScript("ticks 3\nprint families\n");
         ASSERT_EQ(listed.code, 0) << listed.err;
@@ -61,8 +63,7 @@ protected:
         const tova_test::ProgramRun moved = PlayScript("ticks 3\nmovein " + m[1].str() + "\nticks 2\npress lot" +
                                                        std::to_string(lot) + "\nticks 30\nconsole save\nticks 2\n");
         ASSERT_EQ(moved.code, 0) << moved.err;
-        const tova_test::ProgramRun opened = PlayScript("ticks 3\nprint family\n", {"-house:" + std::to_string(lot)});
-        ASSERT_NE(opened.out.find("family " + m[1].str() + " "), std::string::npos) << opened.out;
+        family = m[1].str();
     }
 
     // The lot opened, paused, the first person selected, on the storey,
@@ -75,11 +76,14 @@ protected:
 
 TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPersonAUse) {
     for (int lot : {1, 2, 3, 4, 5}) {
-        if (lot == 2 || lot == 4) ASSERT_NO_FATAL_FAILURE(MoveInTheWaitingFamily(lot));
+        std::string family;
+        if (lot == 2 || lot == 4) ASSERT_NO_FATAL_FAILURE(MoveInTheWaitingFamily(lot, family));
         // The people the saved house holds are no furniture.
         const tova_test::ProgramRun people =
-            PlayScript("ticks 3\nprint residents\n", {"-house:" + std::to_string(lot)});
+            PlayScript("ticks 3\nprint family\nprint residents\n", {"-house:" + std::to_string(lot)});
         ASSERT_EQ(people.code, 0) << people.err;
+        if (!family.empty())
+            ASSERT_NE(people.out.find("family " + family + " "), std::string::npos) << "moved in: " << people.out;
         const std::vector<std::string> residents = StateValues(people.out, "residents");
         ASSERT_EQ(residents.size(), 1u) << people.out;
         ASSERT_NE(residents[0], "none") << "lot " << lot;
@@ -98,6 +102,8 @@ TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPe
             const std::vector<std::string> switches = {"-house:" + std::to_string(lot), "-freewill", "off"};
             std::vector<bool> done(here.size(), false);
             for (const std::string walls : {"press wallsdown\nticks 5\n", ""}) {
+                // The walls up only for what the walls down left unclicked.
+                if (std::find(done.begin(), done.end(), false) == done.end()) break;
                 // Where each not yet clicked is drawn, then a click there on
                 // the same view.
                 std::string find = Start(level, walls);
