@@ -455,6 +455,38 @@ TEST_F(TovaProgram, RunTakesADayOrAFrameCount) {
     }
 }
 
+// `motive` sets the selected person's need where the simulation keeps it;
+// with nobody selected it says so, and a wrong line ends the script.
+TEST_F(TovaProgram, MotiveSetsTheSelectedPersonsNeed) {
+    for (const char* wrong : {"motive\n", "motive hunger\n", "motive thirst 5\n", "motive hunger 101\n",
+                              "motive hunger -101\n", "motive hunger x\n", "motive hunger 5 6\n"}) {
+        const ProgramRun run = Run(wrong, {"-house:1"});
+        EXPECT_EQ(run.code, 2) << wrong;
+        EXPECT_NE(run.err.find("script:1: expected NAME VALUE"), std::string::npos) << wrong << run.err;
+    }
+    const ProgramRun run =
+        Run("ticks 5\nmotive hunger -50\nticks 1\nprint cheat selected\nprint residents\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> selected = LinesStartingWith(run.out, "state cheat selected ");
+    ASSERT_EQ(selected.size(), 1u) << run.out;
+    const std::string id = selected[0].substr(21);
+    // ID:DAYS:MOST:HUNGER:... for each person; only the selected one is hungry.
+    std::istringstream residents(LinesStartingWith(run.out, "state residents ").at(0).substr(16));
+    int people = 0;
+    for (std::string each; residents >> each; ++people) {
+        std::vector<std::string> fields;
+        std::istringstream in(each);
+        for (std::string field; std::getline(in, field, ':');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 4u) << each;
+        if (fields[0] == id) EXPECT_EQ(fields[3], "-50") << each;
+        else EXPECT_NE(fields[3], "-50") << each;
+    }
+    EXPECT_EQ(people, 2) << run.out;
+    const ProgramRun nobody = Run("ticks 3\nmotive hunger -50\nticks 1\n", {});
+    ASSERT_EQ(nobody.code, 0) << nobody.err;
+    EXPECT_NE(nobody.out.find("\nmotive none\n"), std::string::npos) << nobody.out;
+}
+
 // `change` waits for what the screen shows: the clock's text a game minute
 // on, at once as it changes (the frames before it are the wait's), and a
 // wait for a value that stays ends the script.
