@@ -43,6 +43,7 @@ COMFORT_BAR = (648, 546)
 TIP_FACE, TIP_BOX = (57, 92, 139), (240, 320, 800, 500)
 ALBUM_BUTTON = (700, 550)                      # the camera panel's album
 MAILBOX = (300, 255)
+FLASH_BOUND_S = 60                             # a game that never flashes its frame
 ALBUM_PAGE, ALBUM_PICTURE = (246, 242, 222), (145, 185, 385, 365)  # the album's pages and its picture
 LAWN, WALL = (98, 113, 57), (240, 200, 190)
 ZOOM_IN, ZOOM_OUT = (36, 530), (36, 576)       # the view control's magnifiers
@@ -297,28 +298,36 @@ def main():
             raise JourneyFailed("the frame is white before the click (%s)" % shot.path)
         # The flash lasts 150 ms, a capture here up to seconds: the game is
         # stopped while each capture is taken and let run a few milliseconds
-        # between them, so the frame it drew last stays on the screen.
+        # between them, so the frame it drew last stays on the screen. The
+        # first frame after the shutter is always white, so the moments go on
+        # until a capture shows it: a loaded machine may give the game no
+        # processor in many of them. Only a game that never draws it meets
+        # the bound.
         pid = g.proc.pid
         os.kill(pid, signal.SIGSTOP)
         try:
             pressed = recorded()
             g.xdotool(["mousedown", "1"])
-            for window in range(60):
+            deadline = time.monotonic() + FLASH_BOUND_S
+            window = 0
+            while True:
+                window += 1
                 os.kill(pid, signal.SIGCONT)
                 time.sleep(0.005)
                 os.kill(pid, signal.SIGSTOP)
                 shot = g.capture()
                 if white_share(shot, frame) > 0.5:
                     break
-            else:
-                g.keep(shot, "failed-flash")
-                raise JourneyFailed("the frame did not flash (%s)" % shot.path)
+                if time.monotonic() > deadline:
+                    g.keep(shot, "failed-flash")
+                    raise JourneyFailed("the frame did not flash in %d of the game's running moments (%s)" %
+                                        (window, shot.path))
         finally:
             os.kill(pid, signal.SIGCONT)
             time.sleep(0.1)
             g.xdotool(["mouseup", "1"])
         g.keep(shot, "flash")
-        say("  the frame white in the capture after %d of the game's running moments" % (window + 1))
+        say("  the frame white in the capture after %d of the game's running moments" % window)
         deadline = time.monotonic() + 30
         while recorded() < pressed + RATE:
             if time.monotonic() > deadline:
