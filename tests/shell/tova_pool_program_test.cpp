@@ -5,11 +5,14 @@
 // the selected person's spinning arrow stays out of.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/CompileContent.h"
 #include "support/GoldenImage.h"
 #include "support/TovaWindowScriptTest.h"
 
@@ -81,6 +84,49 @@ TEST_P(TovaPoolTool, APoolDugElsewhereLeavesTheStarterPoolsDeckAsItWas) {
     const std::optional<platform::Image> after = PoolsAfter("tiledrag 3 15 5 17\nticks 10\npress tool70\nticks 3\n");
     ASSERT_TRUE(before && after);
     EXPECT_EQ(Differing(*after, *before), 0);
+}
+
+// Lot 1 with its pool walled in: the pool's water is a room of its own.
+// A person the player stood in the water (buy mode's hand moves anyone with
+// the console's move_objects on) is in that room, and Ctrl with the pool
+// tool over the water says why it may not go and leaves it; with the person
+// left on the lawn the same gesture takes the pool away.
+TEST_P(TovaPoolTool, AnEraseOfAPoolSomeoneStandsInIsRefusedWithTheReason) {
+    UseOwnDataRoot();
+    std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House01.lot");
+    std::stringstream lot;
+    lot << in.rdbuf();
+    lot << "\nwall 14 3 20 3 1 4\nwall 20 3 20 8 1 4\nwall 14 8 20 8 1 4\nwall 14 3 14 8 1 4\n";
+    const std::filesystem::path source = mScratch / "House01.lot";
+    tova_test::WriteBytes(source, lot.str());
+    const tova_test::ProgramRun built = tova_test::CompileContent(
+        {"--out", DataRootInUse().string(), source.string(),
+         std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/House01.bitmaps"});
+    ASSERT_EQ(built.code, 0) << built.err;
+    // The selected person starts on the lawn at (12, 22).
+    const auto play = [&](bool intoTheWater) {
+        const std::string carry = intoTheWater ? "key f2\nticks 3\ntilemove 12 22\nticks 2\ntileclick 12 22\nticks 3\n"
+                                                 "tilemove 16 5\nticks 2\ntileclick 16 5\nticks 3\nkey f1\nticks 3\n"
+                                               : "";
+        const std::string script = "ticks 20\npress speed0\nticks 2\nconsole move_objects on\nticks 2\n" + carry +
+                                   "print persontile\nprint funds\nkey f3\nticks 3\npress tool68\nticks 3\n"
+                                   "press build0\nticks 3\ntilemove 16 4\nticks 5\nhold ctrl\nticks 2\n"
+                                   "tilemove 17 4\nticks 100\nprint tooltip\ntiledrag 15 4 18 6\nticks 5\n"
+                                   "release ctrl\nticks 3\npress tool70\nticks 3\nprint pool\nprint funds\n";
+        const tova_test::ProgramRun run = Play(GetParam(), script, {"-house:1", "-freewill", "off"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return States(run.out);
+    };
+    const std::vector<std::string> refused = play(true);
+    ASSERT_EQ(refused.size(), 5u);
+    EXPECT_EQ(refused[0], "state persontile 16 5 1") << "the person stands in the water";
+    EXPECT_EQ(refused[2].rfind("state tooltip \"Someone is in the pool's room.\" ", 0), 0u) << refused[2];
+    EXPECT_EQ(refused[3], "state pool 12") << "the pool stays whole";
+    EXPECT_EQ(refused[4], refused[1]) << "nothing is paid back";
+    const std::vector<std::string> erased = play(false);
+    ASSERT_EQ(erased.size(), 5u);
+    EXPECT_EQ(erased[2].find("Someone"), std::string::npos) << erased[2];
+    EXPECT_EQ(erased[3], "state pool 0") << "with nobody in it the pool goes";
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, TovaPoolTool, ::testing::Bool(),
