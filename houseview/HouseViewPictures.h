@@ -34,7 +34,7 @@ struct HouseOffscreenRequest {
   bool cutaway = false;
   int32_t cutX = 0, cutY = 0;
   // Instead of the scroll: this fine point (view coordinates) at the
-  // picture's middle on the level, raised by `lift` pixels.
+  // picture's middle on the level, the point `lift` pixels above it there.
   bool centreOnPoint = false;
   int32_t pointX = 0, pointY = 0, lift = 0;
   // The lot's people are drawn too, whatever the picture's size.

@@ -376,7 +376,9 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
     if (request.centreOnPoint) {
       CenterOn(FinePoint{request.pointX, request.pointY}, level);
       mPendingX = mPendingY = 0;
-      SetScroll(mScrollX, mScrollY - request.lift, true);
+      // The point raised by the lift lands at the middle: the picture moves
+      // down by as much.
+      SetScroll(mScrollX, mScrollY + request.lift, true);
     } else if (request.scrollX == HouseOffscreenRequest::kCentred &&
                request.scrollY == HouseOffscreenRequest::kCentred) {
       CenterOn(FinePoint{centreView.x * 16 + 8, centreView.y * 16 + 8}, 1);
@@ -612,6 +614,12 @@ bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint po
   request.pointY = turned.y;
   request.lift = lift;
   request.surroundings = true;
+  // The inset shows what happens at the point: the walls in front of it are
+  // cut away, as the view cuts them in front of the pointer.
+  request.cutaway = true;
+  request.cutX = picture.width / 2;
+  request.cutY = picture.height / 2;
+  request.people = true;
   std::optional<HouseViewPicture> drawn = RenderOffscreen(request);
   if (!drawn) return false;
   picture.pixels = std::move(drawn->pixels);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "houseview/ZBufferLookup.h"
 #include "ui/cGZWinMgrW95.h"
 #include "world/cFixedWorld.h"
 
@@ -75,12 +76,19 @@ void HouseViewerLotView::CopyPicture() {
     mPicture.Unlock(64);
 }
 
-bool HouseViewerLotView::RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) {
+bool HouseViewerLotView::RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t level, int32_t height) {
     tova::HouseViewPicture picture;
     picture.width = target.Width();
     picture.height = target.Height();
     picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
-    if (!mViewer->RenderPictureInPicture(picture, point, lift, mViewer->GetLevel(), mViewer->GetZoom())) return false;
+    // The object's storey is drawn, whichever the view shows; the picture is
+    // centred on the view's storey, so the lift carries the point from there
+    // to the object's floor and up to its middle, at the zoom drawn.
+    const int32_t zoom = std::clamp(mViewer->GetZoom(), 1, 3);
+    const int32_t storey = std::clamp(level, 1, 2);
+    const int32_t drawn = std::max(std::clamp(mViewer->GetLevel(), 1, 2), storey);
+    const int32_t lift = tova::ZBufferLookup::GetStoreyHeight(zoom) * (storey - drawn) + (height << (zoom - 1));
+    if (!mViewer->RenderPictureInPicture(picture, point, lift, drawn, zoom)) return false;
     if (picture.pixels.size() < static_cast<size_t>(target.Width()) * static_cast<size_t>(target.Height()))
         return false;
     if (!target.Lock(64)) return false;

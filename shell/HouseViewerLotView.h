@@ -95,7 +95,7 @@ public:
     void SetCameraFlag(bool on) override { mViewer->ShowSnapshotFrame(on); }
     XViewer* GetToolViewer() override { return mViewer; }
     bool AreWallsDown() const override { return mViewer->GetWallsDown(); }
-    bool RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t lift) override;
+    bool RenderInset(cGZBuffer& target, tova::FinePoint point, int32_t level, int32_t height) override;
 
     // ---- tova::iLotView ----
     void InvalidateTile(TileLocation viewTile) override { mViewer->InvalidateTile(viewTile); }

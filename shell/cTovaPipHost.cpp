@@ -1,5 +1,7 @@
 #include "shell/cTovaPipHost.h"
 
+#include <algorithm>
+
 #include "gamedata/TilePosition.h"
 #include "neighborhood/cScrapbook.h"
 #include "shell/iLotView.h"
@@ -11,8 +13,8 @@
 namespace shell {
 
 namespace {
-// The object's height on screen as the inset raises it: a storey per level.
-constexpr int32_t kPipHostLevelLift = 32;
+// The middle of a standing person above their feet at zoom 1, in pixels.
+constexpr int32_t kPipHostPersonMiddle = 20;
 }  // namespace
 
 bool cTovaPipHost::FindObject(int32_t id, windows::PipObject& out) {
@@ -24,7 +26,10 @@ bool cTovaPipHost::FindObject(int32_t id, windows::PipObject& out) {
     out = {};
     out.x = static_cast<float>(at.x) / 16.0f;
     out.y = static_cast<float>(at.y) / 16.0f;
-    out.height = (object->GetTile().level - 1) * kPipHostLevelLift;
+    out.level = std::max(object->GetLevel(), 1);
+    // A person is framed by the middle of their body, as the follow camera
+    // frames them; other objects by where they stand.
+    out.height = object->IsPerson() ? kPipHostPersonMiddle : 0;
     // Off the lot (carried, in a slot) or without a view it has no
     // rectangle on screen, so it never counts as seen.
     tova::ScreenRect box;
@@ -53,9 +58,9 @@ cRZRect cTovaPipHost::GetVisibleArea() const {
     return {0, 0, 0, 0};
 }
 
-void cTovaPipHost::Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int32_t objectHeight) {
+void cTovaPipHost::Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int32_t level, int32_t objectHeight) {
     iLotView* view = GetLotView();
-    if (view != nullptr && view->RenderInset(buffer, tova::FinePoint{x, y}, objectHeight)) return;
+    if (view != nullptr && view->RenderInset(buffer, tova::FinePoint{x, y}, level, objectHeight)) return;
     if (!buffer.Lock(cGZBuffer::kLockBlit)) return;
     buffer.FillRect(buffer.MakeColor(70, 140, 60), {0, 0, buffer.Width(), buffer.Height()});
     buffer.Unlock(cGZBuffer::kLockBlit);

@@ -40,7 +40,8 @@ public:
     cRZRect GetVisibleArea() const override;
     // The lot view's rendering; without one the inset is filled with the
     // lot's ground colour.
-    void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t viewSetting, int32_t objectHeight) override;
+    void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t viewSetting, int32_t level,
+                int32_t objectHeight) override;
     void CenterOn(int32_t x, int32_t y) override;
     void DeselectPerson() override;
     int32_t AddSnapshot(cGZBuffer& picture, int32_t quality) override;

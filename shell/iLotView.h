@@ -72,10 +72,14 @@ public:
         offsets[2] = -32;
         offsets[3] = up;
     }
-    // The lot around a point (sixteenths of a tile) drawn into the
-    // picture-in-picture inset's buffer, raised by `lift` pixels; false when
-    // nothing was drawn.
-    virtual bool RenderInset(cGZBuffer& /*target*/, tova::FinePoint /*point*/, int32_t /*lift*/) { return false; }
+    // The lot around a point (sixteenths of a tile) on a storey drawn into
+    // the picture-in-picture inset's buffer, the point raised by `height`
+    // pixels at zoom 1 (more at the nearer zooms); false when nothing was
+    // drawn.
+    virtual bool RenderInset(cGZBuffer& /*target*/, tova::FinePoint /*point*/, int32_t /*level*/,
+                             int32_t /*height*/) {
+        return false;
+    }
 };
 
 // The installed view; null until the renderer lands.

@@ -129,7 +129,7 @@ void cWinPictureInPicture::Render() {
     const bool exists = mnObject != kNoObject && mHost.FindObject(mnObject, found);
     int32_t x = 0, y = 0;
     CentreOf(exists ? &found : nullptr, mHost.GetWorldSize(), x, y);
-    mHost.Render(*buffer, x, y, mnViewSetting, exists ? found.height : 0);
+    mHost.Render(*buffer, x, y, mnViewSetting, exists ? found.level : 1, exists ? found.height : 0);
     ++mnRenders;
     if (!mCaption.empty() && !mbSnapshot && mpFont != nullptr && buffer->Lock(cGZBuffer::kLockBlit)) {
         const int32_t width = Width() - 2 * kPipCaptionMargin;

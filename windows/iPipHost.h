@@ -22,6 +22,10 @@ struct PipObject {
     // grid, else the one position.
     std::vector<std::pair<float, float>> parts;
     float x = 0, y = 0;
+    // The storey it stands on, and how far its middle stands above its feet
+    // in pixels at the nearest zoom's half (zoom 1); the inset raises the
+    // picture by as much at the zoom it draws.
+    int32_t level = 1;
     int32_t height = 0;
     cRZRect screenRect{};
 };
@@ -34,8 +38,10 @@ public:
     virtual int32_t GetWorldSize() const = 0;
     virtual void GetScrollOffset(int32_t& x, int32_t& y) const = 0;
     virtual cRZRect GetVisibleArea() const = 0;
-    // Renders the house around a point (sixteenths of a tile) into the buffer.
-    virtual void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t viewSetting, int32_t objectHeight) = 0;
+    // Renders the house around a point (sixteenths of a tile) on a storey
+    // into the buffer, the point raised by the object's height.
+    virtual void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t viewSetting, int32_t level,
+                        int32_t objectHeight) = 0;
     // Scrolls the main view to a point in world units (1024 a tile).
     virtual void CenterOn(int32_t x, int32_t y) = 0;
     virtual void DeselectPerson() = 0;

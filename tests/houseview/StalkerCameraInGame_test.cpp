@@ -11,10 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "houseview/ImageFiles.h"
+#include "platform/PngFile.h"
+#include "support/CompileContent.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -159,6 +164,118 @@ TEST_P(StalkerCameraAtTheEdge, BeyondTheLotThePictureShowsTheGroundAndThePersonI
   EXPECT_GT(personBottom, 120);
   EXPECT_LE(std::abs((personTop + personBottom) / 2 - 120), 24) << "the person's middle at the picture's middle";
 }
+
+// An object's request to show a person out of sight opens the inset over
+// the lot with the person in it: on lot 3 a telephone whose call asks for
+// the caller (ShowStackObject bytes: no time limit, the medium size, live,
+// only when out of sight), the first person calling from it where it stands
+// downstairs, or from upstairs where buy mode's hand carried it (the
+// console's move_objects on), while the view follows another on the lawn,
+// zoomed in (at the first zoom the whole lot is in sight). At each zoom the
+// inset is of the caller, their body's middle about the inset's middle. The same call played with the
+// people switched off (console `genable people off`) tells which pixels are
+// theirs.
+struct InsetCase {
+  int zoomIns;    // zoom steps in from the lot's first zoom 1
+  bool upstairs;  // the telephone carried to tile (9, 9) upstairs
+};
+
+class InsetFramesTheCaller : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<InsetCase> {
+ protected:
+  // The starter telephone, its call showing the caller in the inset as it
+  // begins (the object's show-object request, live, when out of sight).
+  void SetUp() override {
+    TovaScriptTest::SetUp();
+    std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/content/GameData/Objects/Telephone.res");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string source = text.str();
+    const std::string walk = "walk: 45 0 1 0 0 -> ring false";
+    const size_t at = source.find(walk);
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, walk.size(),
+                   "walk: 45 0 1 0 0 -> keep false\n"
+                   "keep: Expression bytes 1 0 0 0 0 5 25 10 -> me me\n"     // local 1 := the telephone
+                   "me: Expression bytes 0 0 11 0 0 5 10 3 -> show show\n"   // the stack object := the caller
+                   "show: ShowStackObject bytes 0 0 1 0 65 0 0 0 -> back back\n"
+                   "back: Expression bytes 0 0 1 0 0 5 10 25 -> ring ring");  // the telephone again
+    const std::filesystem::path file = mScratch / "Telephone.res";
+    tova_test::WriteBytes(file, source);
+    const tova_test::ProgramRun built = tova_test::CompileContent({"--out", DataRootInUse().string(), file.string()});
+    ASSERT_EQ(built.code, 0) << built.err;
+  }
+  struct Shot {
+    std::string out;
+    platform::Image screen;
+  };
+  Shot Take(bool people) {
+    const InsetCase c = GetParam();
+    const std::string at = c.upstairs ? "9 9 2" : "12 9";
+    std::string script = "ticks 20\npress speed3\n";
+    if (c.upstairs)
+      script += "console move_objects on\nticks 2\nkey f2\nticks 3\ntilemove 12 9\nticks 2\ntileclick 12 9\nticks 3\n"
+                "key pageup\nticks 3\ntilemove 9 9 2\nticks 2\ntileclick 9 9 2\nticks 3\nkey f1\nticks 3\n";
+    // Without people from the start: the call goes on as the player sees it.
+    if (!people) script += "console genable people off\nticks 3\n";
+    // The player then directs another, whom the view follows on the lawn,
+    // nearer: the telephone is out of sight.
+    script += "press face0\nticks 2\ntilemove " + at + "\nticks 2\ntileclick " + at +
+              "\nticks 5\npress pie0\nticks 1\npress face1\nticks 2\n";
+    for (int i = 0; i < c.zoomIns; ++i) script += "press zoomin\nticks 5\n";
+    script += "run 200\nticks 3\npress speed0\nticks 3\nprint pip\n";
+    const std::filesystem::path png = mScratch / (people ? "with.png" : "without.png");
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:3", "-freewill", "off", "--dump", png.string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    Shot shot;
+    shot.out = run.out;
+    std::optional<platform::Image> image = platform::ReadPngFile(png.string());
+    EXPECT_TRUE(image);
+    if (image) shot.screen = std::move(*image);
+    return shot;
+  }
+};
+
+TEST_P(InsetFramesTheCaller, TheCallersMiddleIsAtTheInsetsMiddle) {
+  const Shot with = Take(true), without = Take(false);
+  ASSERT_EQ(with.screen.width, 800);
+  ASSERT_EQ(without.screen.width, 800);
+  // The inset's size and place as the game prints them; the call goes on.
+  int shown = 0, object = 0, left = 0, top = 0, size = 0;
+  const size_t line = with.out.find("state pip ");
+  ASSERT_NE(line, std::string::npos) << with.out;
+  ASSERT_EQ(std::sscanf(with.out.c_str() + line, "state pip %d %d %d %d %d", &shown, &object, &left, &top, &size), 5);
+  ASSERT_EQ(shown, 1) << "the call shows the inset\n" << with.out;
+  EXPECT_GT(object, 0) << "of the caller";
+  ASSERT_EQ(size, 200);
+  // The caller's pixels inside the inset, its close button's corner left out.
+  int personLeft = size, personRight = -1, personTop = size, personBottom = -1, count = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      if (x > size - 40 && y < 40) continue;
+      const uint8_t *a = with.screen.At(left + x, top + y), *b = without.screen.At(left + x, top + y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 48) continue;
+      ++count;
+      personLeft = std::min(personLeft, x);
+      personRight = std::max(personRight, x);
+      personTop = std::min(personTop, y);
+      personBottom = std::max(personBottom, y);
+    }
+  SCOPED_TRACE("the caller's pixels: " + std::to_string(count) + " in " + std::to_string(personLeft) + " " +
+               std::to_string(personTop) + " " + std::to_string(personRight) + " " + std::to_string(personBottom));
+  EXPECT_GT(count, 60 << (2 * GetParam().zoomIns)) << "the caller shows in the inset";
+  // Whole, and their middle within a tenth of the inset of its middle.
+  EXPECT_GT(personTop, 0);
+  EXPECT_LT(personBottom, size - 1);
+  EXPECT_LE(std::abs((personLeft + personRight) / 2 - size / 2), size / 10);
+  EXPECT_LE(std::abs((personTop + personBottom) / 2 - size / 2), size / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, InsetFramesTheCaller,
+                         ::testing::Values(InsetCase{1, true}, InsetCase{2, true}, InsetCase{2, false}),
+                         [](const ::testing::TestParamInfo<InsetCase>& info) {
+                           return std::string(info.param.upstairs ? "Upstairs" : "Downstairs") + "Zoom" +
+                                  std::to_string(1 + info.param.zoomIns);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Turned, StalkerCameraAtTheEdge, ::testing::Values(0, 3),
                          [](const ::testing::TestParamInfo<int>& info) {

@@ -78,7 +78,7 @@ public:
     int32_t GetWorldSize() const override { return 64; }
     void GetScrollOffset(int32_t& x, int32_t& y) const override { x = y = 0; }
     cRZRect GetVisibleArea() const override { return {0, 0, 640, 480}; }
-    void Render(cGZBuffer&, int32_t x, int32_t y, int32_t, int32_t) override { renders.push_back({x, y}); }
+    void Render(cGZBuffer&, int32_t x, int32_t y, int32_t, int32_t, int32_t) override { renders.push_back({x, y}); }
     void CenterOn(int32_t, int32_t) override {}
     void DeselectPerson() override {}
     int32_t AddSnapshot(cGZBuffer&, int32_t quality) override {

@@ -27,7 +27,7 @@ public:
         y = scrollY;
     }
     cRZRect GetVisibleArea() const override { return {0, 0, 640, 380}; }
-    void Render(cGZBuffer&, int32_t x, int32_t y, int32_t, int32_t height) override {
+    void Render(cGZBuffer&, int32_t x, int32_t y, int32_t, int32_t, int32_t height) override {
         renders.push_back({x, y});
         lastHeight = height;
     }

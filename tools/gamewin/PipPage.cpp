@@ -27,7 +27,7 @@ public:
     int32_t GetWorldSize() const override { return kPipPageLot; }
     void GetScrollOffset(int32_t& x, int32_t& y) const override { x = y = 0; }
     cRZRect GetVisibleArea() const override { return {0, 0, 800, 600}; }
-    void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int32_t) override {
+    void Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int32_t, int32_t) override {
         // Tiles 20 pixels square around the point (sixteenths of a tile).
         const int32_t w = buffer.Width(), h = buffer.Height();
         const float left = static_cast<float>(x) / 16.0f - static_cast<float>(w) / 40.0f;
