@@ -333,6 +333,32 @@ TEST_F(ObjPicker, ChoosingTheMarkersInteractionKeepsItAndQueuesTheAction) {
     EXPECT_EQ(host2.queued[0].x, 30);
 }
 
+// Two orders onto one tile: the second click lands on the first order's
+// marker, and makes a marker of its own on the same spot, so the first
+// walk's end, which removes its marker, leaves the second order to walk.
+TEST_F(ObjPicker, ASecondOrderOntoAMarkersTileMakesItsOwnMarkerThere) {
+    Script({Choose(0)});
+    tool->Pick({100, 100}, 0, {200, 150, 0});
+    cXObject* first = module.FindFirstByGuid(kStepAsideGuid);
+    ASSERT_NE(first, nullptr);
+    const int16_t firstId = first->GetId();
+    Script({Choose(0)});
+    tool->Pick({100, 100}, firstId, {200, 150, 0});
+    ASSERT_EQ(person->QueuedCount(), 2);
+    const int16_t secondId = person->GetQueuedAction(1)->target;
+    EXPECT_EQ(person->GetQueuedAction(0)->target, firstId);
+    ASSERT_NE(secondId, firstId);
+    cXObject* second = module.GetObjectById(secondId);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetDefinition()->GetGUID(), kStepAsideGuid);
+    EXPECT_EQ(second->GetPosition().x, first->GetPosition().x);
+    EXPECT_EQ(second->GetPosition().y, first->GetPosition().y);
+    EXPECT_EQ(second->GetLevel(), first->GetLevel());
+    module.DeleteObject(firstId);
+    ASSERT_EQ(person->QueuedCount(), 1) << "only the first order went with its marker";
+    EXPECT_EQ(person->GetQueuedAction(0)->target, secondId);
+}
+
 TEST_F(ObjPicker, CursorTextsForThePersonItselfAndForAChild) {
     // The selected person with nothing to do.
     tool->Pick({100, 100}, person->GetId(), {200, 150, 0});

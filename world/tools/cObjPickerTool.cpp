@@ -172,6 +172,10 @@ void cObjPickerTool::MouseMove(FinePoint fine, int32_t picked, const ToolMouseEv
         if (mMode == kLive) {
             cXObject* o = Object(id);
             if (o == nullptr || (o->GetData(kDataFlags) & kFlagNotPickable) != 0) id = 0;
+            // A marker an earlier order walks to is ground to the player: an
+            // order onto its tile makes a marker of its own, as the first
+            // walk's end removes the first marker with whatever targets it.
+            if (o != nullptr && o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kMarkerGuid) id = 0;
         }
         HighlightObject(id);
         if (!GetPersonPickEnabled()) SetPersonPickEnabled(true);
@@ -292,6 +296,14 @@ int16_t cObjPickerTool::CreateTemporaryTarget(FinePoint fine) {
     request.level = level;
     FinePoint at;
     if (!object->FindFreeLocation(request, at)) at = {(point.x & ~15) | 8, (point.y & ~15) | 8};
+    // A tile an earlier order walks to holds its marker: this one stands on
+    // the same spot, so each order walks onto the tile the player clicked.
+    if (const cXObject* earlier = MarkerOnTile(TileLocation::At(point.x >> 4, point.y >> 4, level))) {
+        object->Place(earlier->GetPosition(), level, nullptr, 0);
+        mPlaced = 1;
+        mTemporary = id;
+        return id;
+    }
     if (object->CanPlace(at, level, nullptr, 0)) {
         object->Place(at, level, nullptr, 0);
         mPlaced = 1;
@@ -300,6 +312,16 @@ int16_t cObjPickerTool::CreateTemporaryTarget(FinePoint fine) {
     }
     Module()->DeleteObject(id);
     return 0;
+}
+
+const cXObject* cObjPickerTool::MarkerOnTile(TileLocation tile) const {
+    if (Module() == nullptr) return nullptr;
+    std::vector<cXObject*> stack;
+    Module()->ObjectsInCell(tile, stack);
+    for (const cXObject* o : stack)
+        if (o->GetId() != mTemporary && o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kMarkerGuid)
+            return o;
+    return nullptr;
 }
 
 void cObjPickerTool::DeleteTemporaryTarget() {
