@@ -1,9 +1,9 @@
 // Loads arbitrary bytes as a saved lot with people into a headless lot whose
-// catalogue holds a person, the buy tool's cursor and a stool (their files
-// compiled once per process from the text below), finds its rooms and runs
-// a few ticks. A lot that does not load (cut short, a person record cut, a
-// queue index past its end) must be refused with a message, never read
-// outside the bytes or crash.
+// catalogue holds a person, the buy tool's cursor, a stool and the stand-in
+// for lost types (their files compiled once per process from the text
+// below), finds its rooms and runs a few ticks. A lot that does not load
+// (cut short, a person record cut, a queue index past its end) must be
+// refused with a message, never read outside the bytes or crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +45,13 @@ const char* const kPersonLotPerson =
     "object 128 \"Tile Cursor\"\n"
     "  guid 0x4C3A1021\n"
     "  type 9\n"
+    "end\n"
+    // The stand-in for the types a lot names and this catalogue lacks:
+    // the seeds saved over the starter objects read whole with it.
+    "file GameData/Objects/System.iff\n"
+    "object 128 \"Unknown Object\"\n"
+    "  guid 0x3C08965F\n"
+    "  type 4\n"
     "end\n"
     "file GameData/Objects/Stool.iff\n"
     "object 128 \"Stool\"\n"

@@ -1,6 +1,7 @@
 #include "simulation/ObjectModule.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "gamedata/CommandIds.h"
 #include "gamedata/Commander.h"
@@ -568,7 +569,15 @@ bool ObjectModule::Transfer(ReconStream& s, int32_t version) {
         if (!object && definition != nullptr && definition->GetRecord().ObjectType() == kCursorDefinitionType)
           object = std::make_unique<cXCursorObject>(definition, nullptr, this);
         // Without an object the rest of the record cannot be read in step.
-        if (!object) return false;
+        if (!object) {
+          if (definition == nullptr && ref.missing != nullptr) {
+            char guid[11];
+            std::snprintf(guid, sizeof guid, "0x%08X", ref.missing->guid);
+            loadProblem_ = "Its object " + std::to_string(id) + " is a \"" + ref.missing->name + "\" (" + guid +
+                           "), which this game's objects lack, and they hold no object to stand in for it.";
+          }
+          return false;
+        }
         cXObject* o = object.get();
         if (AddObject(std::move(object), id, true) == 0) return false;
         if (missingPerson) missingPersons_.push_back(id);

@@ -2,6 +2,7 @@
 // starter content's catalogue.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +128,27 @@ TEST_F(ObjectRecord, AMissingDefinitionBecomesTheFallbackAndTheRestStaysInStep) 
   EXPECT_EQ(chair->GetData(kDataDirection), 0) << "a replaced object loses its direction";
   EXPECT_EQ(loaded.GetObjectById(3)->Attributes()[1], 1234);
   EXPECT_EQ(loaded.GetCountdown(3), 9) << "the scheduler words stayed in step";
+}
+
+// Without the catalogue's stand-in the lost type is named, not read past:
+// "does not read whole" would send the player looking at the lot file.
+TEST_F(ObjectRecord, AMissingDefinitionWithoutAStandInIsNamed) {
+  std::vector<uint8_t> saved;
+  {
+    ObjectModule module(&folder);
+    module.CreateObject(folder.FindByGUID(kTicker));
+    module.CreateObject(folder.FindByGUID(kChair));
+    saved = Save(module);
+  }
+  const std::string chairName = folder.FindByGUID(kChair)->GetName();
+  ASSERT_TRUE(folder.UnloadDefinition(folder.FindByGUID(kChair)));
+  ASSERT_TRUE(folder.UnloadDefinition(folder.GetMissingTypeDefinition()));
+  ObjectModule loaded(&folder);
+  EXPECT_FALSE(Load(loaded, saved));
+  char guid[11];
+  std::snprintf(guid, sizeof guid, "0x%08X", kChair);
+  EXPECT_EQ(loaded.LoadProblem(), "Its object 2 is a \"" + chairName + "\" (" + guid +
+                                      "), which this game's objects lack, and they hold no object to stand in for it.");
 }
 
 class RecordGuest : public cXObject {
