@@ -1,6 +1,8 @@
 #include "gamedata/Neighborhood.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -83,6 +85,7 @@ void Neighborhood::Clear() {
   missingCharacters_.clear();
   loadProblem_.clear();
   mends_.clear();
+  characterMends_.clear();
 }
 
 void Neighborhood::ReconstituteSettings(ReconStream& s, int32_t version) {
@@ -221,6 +224,7 @@ int Neighborhood::Init() {
   SortFamilies();
   for (const PersonDefinitionInfo& definition : services_.ListPersonDefinitions())
     if (FindNeighborByGUID(definition.guid) == nullptr) AddNeighbor(definition);
+  MendCharacterAges();
   RebuildFamilyNumbers();
   return 0;
 }
@@ -363,6 +367,31 @@ void Neighborhood::MendPersonData(bool hold) {
     // never set, 1-17 a child).
     int16_t& age = n->personData[kPersonDataAge];
     if (age < 0) tell("age", age, 0, "below 0 years");
+  }
+}
+
+void Neighborhood::MendCharacterAges() {
+  for (const auto& n : neighbors_) {
+    if (!n) continue;
+    const std::optional<PersonDefinitionInfo> definition = services_.FindPersonDefinition(n->guid);
+    const std::string text = definition ? services_.CharacterAgeText(n->guid) : std::string();
+    if (text.empty()) continue;
+    int64_t years = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), years);
+    // Text that is no number is left to the reader, which keeps the age
+    // word as it was; only a number off the word's scale is held.
+    if (error == std::errc::result_out_of_range) years = text[0] == '-' ? INT64_MIN : INT64_MAX;
+    else if (error != std::errc() || end != text.data() + text.size()) continue;
+    // An age counts years (0 for one never set) in a 16-bit word.
+    const int16_t held = static_cast<int16_t>(std::clamp<int64_t>(years, 0, INT16_MAX));
+    if (held == years) continue;
+    const std::string file = definition->characterFile.empty()
+                                 ? std::string("the character file")
+                                 : std::filesystem::path(definition->characterFile).filename().string();
+    characterMends_.push_back(std::string(n->name.c_str()) + "'s age in " + file + " was " + text + ", " +
+                              (years < 0 ? "below 0 years" : "above " + std::to_string(INT16_MAX) + " years") +
+                              ": held to " + std::to_string(held) + ".");
+    services_.HoldCharacterAge(n->guid, held);
   }
 }
 

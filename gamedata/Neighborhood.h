@@ -245,6 +245,10 @@ class Neighborhood {
   // personality trait, skill or age off its scale, a history that does not
   // read), one sentence each: the file on disk still holds them as they were.
   const std::vector<std::string>& GetMends() const { return mends_; }
+  // What the last load held in the people's own character files (an age
+  // their body strings give off its scale), one sentence each: held for
+  // this run, the files left as written.
+  const std::vector<std::string>& GetCharacterMends() const { return characterMends_; }
   bool RefusedItsFile() const { return refused_; }
   // "Neighbors:" and one "id = name" line per neighbour.
   std::string Dump() const;
@@ -269,6 +273,8 @@ class Neighborhood {
   // Tells each personality trait, skill or age read out of its scale, one
   // sentence each in the mends, and when `hold` holds it to the scale.
   void MendPersonData(bool hold);
+  // The same for the age each neighbour's character file gives.
+  void MendCharacterAges();
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);
@@ -301,6 +307,7 @@ class Neighborhood {
   std::string lotProblem_;
   bool lotFileDamaged_ = false;
   std::vector<std::string> mends_;
+  std::vector<std::string> characterMends_;
   bool refused_ = false;
   House* house_ = nullptr;
   std::vector<int32_t> nearbyLots_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "gamedata/BodyStrings.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
@@ -47,6 +48,18 @@ std::vector<PersonDefinitionInfo> NeighborhoodCatalogServices::ListPersonDefinit
   for (int i = 0; i < catalogue_.GetDefinitionCount(); ++i)
     if (auto info = InfoOf(catalogue_.GetDefinition(i))) out.push_back(std::move(*info));
   return out;
+}
+
+std::string NeighborhoodCatalogServices::CharacterAgeText(int32_t guid) {
+  ObjectDefinition* d = catalogue_.FindByGUID(static_cast<uint32_t>(guid));
+  const StringSet* body = d != nullptr ? d->GetBodyStrings() : nullptr;
+  return body != nullptr ? BodyStrings::Get(*body, kBodyAge) : std::string();
+}
+
+void NeighborhoodCatalogServices::HoldCharacterAge(int32_t guid, int16_t years) {
+  ObjectDefinition* d = catalogue_.FindByGUID(static_cast<uint32_t>(guid));
+  if (StringSet* body = d != nullptr ? d->GetBodyStrings() : nullptr)
+    BodyStrings::SetEntry(*body, kBodyAge, std::to_string(years));
 }
 
 void NeighborhoodCatalogServices::RegisterCharacterFolder(const std::string& folder) {

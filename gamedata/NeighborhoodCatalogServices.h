@@ -17,6 +17,8 @@ class NeighborhoodCatalogServices : public NeighborhoodServices {
   std::optional<PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override;
   std::vector<PersonDefinitionInfo> ListPersonDefinitions() override;
   void RegisterCharacterFolder(const std::string& folder) override;
+  std::string CharacterAgeText(int32_t guid) override;
+  void HoldCharacterAge(int32_t guid, int16_t years) override;
   int ReadObjectTypeTable(iResFile& file) override;
   int WriteObjectTypeTable(iResFile& file) override;
   // The copy gets fresh GUIDs, so the new character is a person of its own.

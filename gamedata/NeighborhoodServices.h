@@ -97,6 +97,11 @@ class NeighborhoodServices {
   virtual int CopyCharacterFile(int32_t /*guid*/, const std::string& /*path*/) { return kFlatOpenFailed; }
   // Loads a character file; the GUIDs of the person definitions it brought.
   virtual std::vector<int32_t> LoadCharacterFile(const std::string& /*path*/) { return {}; }
+  // The age a person definition's body strings give, as written ("" when
+  // they give none); held sets it for this run only (the file stays as
+  // written).
+  virtual std::string CharacterAgeText(int32_t /*guid*/) { return {}; }
+  virtual void HoldCharacterAge(int32_t /*guid*/, int16_t /*years*/) {}
 
   // Removes the definition from the catalogue; false when it cannot.
   virtual bool UnloadCharacter(int32_t /*guid*/) { return false; }

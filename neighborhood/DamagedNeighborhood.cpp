@@ -79,6 +79,11 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
     hood.BeginAnew(starter);
     return true;
   }
+  if (!hood.GetCharacterMends().empty()) {
+    std::string told = "A character file was damaged: this game holds what it read.";
+    for (const std::string& mend : hood.GetCharacterMends()) told += " " + mend;
+    box(told + " The file itself is kept as it is.", "Damaged character file", kOkBox);
+  }
   if (hood.GetMends().empty()) return true;
   const std::string aside = DamagedCopyName(path);
   std::string told = "The neighbourhood file was damaged and has been mended.";

@@ -18,6 +18,8 @@ using DamageBox = std::function<int(const std::string& text, const std::string& 
 // rather quit than begin a new neighbourhood (nothing was changed then); a
 // new one begins from the starter neighbourhood's file `starter`.
 // A file whose families were mended is copied aside first and saved mended.
+// A character file whose age was held off its scale is told in a box of its
+// own, the file left as written.
 bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter);
 
 // A free name beside the file for its damaged copy: "<stem>-damaged<ext>",

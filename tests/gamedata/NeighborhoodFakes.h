@@ -37,6 +37,10 @@ class FakeNeighborhoodServices : public tova::NeighborhoodServices {
   void AddPerson(int32_t guid, const std::string& name, bool user = false, const std::string& file = "") {
     persons[guid] = {guid, name, user, file};
   }
+  // The age each character's body strings give, as a catalogue holds it.
+  std::map<int32_t, std::string> ageTexts;
+  std::string CharacterAgeText(int32_t guid) override { return ageTexts[guid]; }
+  void HoldCharacterAge(int32_t guid, int16_t years) override { ageTexts[guid] = std::to_string(years); }
 
   std::optional<tova::PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override {
     auto it = persons.find(guid);

@@ -547,6 +547,36 @@ TEST_F(NeighborhoodTest, PersonDataOffItsScaleIsHeldAndToldWordByWord) {
   }
 }
 
+// The age a person's own character file gives, off its word's scale: held
+// for the run and told apart from the neighbourhood's mends, since the
+// neighbourhood file is not what is damaged.
+TEST_F(NeighborhoodTest, ACharacterFilesAgeOffItsScaleIsHeldAndTold) {
+  struct Case {
+    std::string text;
+    std::string held;
+    std::string told;  // "" when the age stands
+  };
+  const std::vector<Case> cases = {
+      {"-3", "0", "Ann's age in User00002.iff was -3, below 0 years: held to 0."},
+      {"-99999999999999999999", "0", "Ann's age in User00002.iff was -99999999999999999999, below 0 years: held to 0."},
+      {"70000", "32767", "Ann's age in User00002.iff was 70000, above 32767 years: held to 32767."},
+      {"0", "0", ""},
+      {"9", "9", ""},
+      {"32767", "32767", ""},
+      {"", "", ""},
+      {"old", "old", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    services.AddPerson(0x100, "Ann", true, (dir / "Characters" / "User00002.iff").string());
+    services.ageTexts[0x100] = c.text;
+    auto read = Reopen();
+    EXPECT_EQ(read->GetCharacterMends(), c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    EXPECT_TRUE(read->GetMends().empty());
+    EXPECT_EQ(services.ageTexts[0x100], c.held);
+  }
+}
+
 // A family's history goes through a load and a save byte for byte; one that
 // does not read whole begins again empty, told as a mend (it was dropped
 // without a word, and saved back empty).

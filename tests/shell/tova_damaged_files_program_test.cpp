@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/BodyStrings.h"
 #include "gamedata/Family.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodFakes.h"
@@ -18,6 +19,7 @@
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
+#include "resfile/StringSet.h"
 #include "resfile/TypeCode.h"
 #include "support/FileChunks.h"
 #include "support/RunProgram.h"
@@ -296,6 +298,49 @@ TEST_F(TovaDamagedNeighborhood, PeopleDataOffItsScaleIsHeldToldAndKeptAside) {
         // Saved mended: nothing more to mend.
         const ProgramRun again = PlayScript("print lot\n");
         EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+    }
+}
+
+// The age Ann's own character file gives, off its scale: held for the run
+// and told in a box that names her file (the neighbourhood file is not what
+// is damaged, and is neither mended nor set aside); the file stays as written.
+TEST_F(TovaDamagedNeighborhood, ACharacterFilesAgeOffItsScaleIsHeldAndToldByItsFile) {
+    const struct {
+        const char* text;
+        std::string told;
+    } cases[] = {
+        {"-3", "Ann's age in User00002.iff was -3, below 0 years: held to 0."},
+        {"70000", "Ann's age in User00002.iff was 70000, above 32767 years: held to 32767."},
+    };
+    // The starter characters' definitions name their body strings 'STR#' 200.
+    constexpr ResId kAnnsBodyStrings = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path ann = DataRootInUse() / "UserData" / "Characters" / "User00002.iff";
+        {
+            IFFResFile2 file;
+            ASSERT_EQ(file.Open(ann.string()), 0);
+            StringSet body;
+            ASSERT_EQ(body.LoadFromFile(&file, kAnnsBodyStrings, true), 0);
+            ASSERT_STREQ(body.GetString(tova::kBodyAge), "31");
+            body.SetString(tova::kBodyAge, c.text);
+            ASSERT_EQ(body.SaveTo(&file, kAnnsBodyStrings), 0);
+            ASSERT_EQ(file.Close(), 0);
+        }
+        const std::string written = tova_test::ReadBytes(ann);
+        // Ann plays her lot with the age held, and the Smiths are saved:
+        // her file is not written, so the next start tells it again.
+        for (const char* script : {"ticks 5\nanswer 4\nclose\n", "print lot\n"}) {
+            const ProgramRun run = PlayScript(script, {"-house:1"});
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+            ASSERT_FALSE(boxes.empty()) << run.out;
+            EXPECT_EQ(boxes[0], "box \"A character file was damaged: this game holds what it read. " + c.told +
+                                    " The file itself is kept as it is.\" \"Damaged character file\"");
+        }
+        EXPECT_EQ(tova_test::ReadBytes(ann), written);
+        EXPECT_FALSE(fs::exists(Aside()));
     }
 }
 
