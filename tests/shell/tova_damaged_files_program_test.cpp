@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gamedata/BodyStrings.h"
 #include "gamedata/Family.h"
+#include "gamedata/Motives.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodFakes.h"
 #include "gamedata/NeighborhoodRecords.h"
@@ -21,9 +24,14 @@
 #include "resfile/ReconObject.h"
 #include "resfile/StringSet.h"
 #include "resfile/TypeCode.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/people/cXPerson.h"
+#include "world/HeadlessLot.h"
 #include "support/FileChunks.h"
+#include "support/MessageBoxShown.h"
 #include "support/RunProgram.h"
 #include "support/TovaScriptTest.h"
+#include "support/TovaWindowScriptTest.h"
 
 namespace {
 
@@ -341,6 +349,56 @@ TEST_F(TovaDamagedNeighborhood, ACharacterFilesAgeOffItsScaleIsHeldAndToldByItsF
         }
         EXPECT_EQ(tova_test::ReadBytes(ann), written);
         EXPECT_FALSE(fs::exists(Aside()));
+    }
+}
+
+// A lot the game itself wrote while a person held a motive that is no
+// number (set through the lot's own objects, then saved by the game's
+// writer): it is refused with a box naming the person and the motive, the
+// file kept aside as it was, headless and in a window.
+class TovaDamagedPerson : public tova_test::TovaWindowScriptTest {};
+
+TEST_F(TovaDamagedPerson, ALotWhosePersonsMotiveIsNoNumberIsRefusedNamingBoth) {
+    for (const bool inWindow : {false, true}) {
+        SCOPED_TRACE(inWindow ? "in a window" : "headless");
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path house = DataRootInUse() / "UserData" / "Houses" / "House01.iff";
+        int16_t ann = 0;
+        {
+            tova::HeadlessLot lot(DataRootInUse().string() + "/");
+            ASSERT_TRUE(lot.UseHeadlessGait());
+            std::string error;
+            ASSERT_TRUE(lot.LoadFamily(kSmiths, error)) << error;
+            ASSERT_EQ(lot.FamilyLot(), 1);
+            for (tova::cXObject* o = lot.Module().FirstObject(); o != nullptr; o = o->GetNext())
+                if (o->IsPerson() && o->GetDefinition()->GetName() == "Ann") {
+                    static_cast<tova::cXPerson*>(o)->Motives().current[tova::kMotiveHunger] = std::nanf("");
+                    ann = o->GetId();
+                }
+            ASSERT_NE(ann, 0);
+            ASSERT_EQ(lot.GetHouse().Save(house.string()), 0);
+        }
+        const std::string written = tova_test::ReadBytes(house);
+        const std::string picture = (mScratch / "refused.png").string();
+        const ProgramRun run = Play(inWindow, "print lot\n", {"-house:1", "--dump", picture});
+        ASSERT_EQ(run.code, 0) << run.err;
+        if (!inWindow) {
+            EXPECT_EQ(LinesStartingWith(run.out, "box "),
+                      std::vector<std::string>{"box \"The lot could not be loaded. House01.iff: Its object " +
+                                               std::to_string(ann) +
+                                               " (Ann) has motive 7 that is not a number (nan). The damaged file is "
+                                               "kept as House01-damaged.iff.\" \"Loading failed\""})
+                << run.out;
+        } else {
+            // The same box stands in the middle of the window, over the
+            // paused view, waiting for its OK.
+            const std::optional<platform::Image> image = platform::ReadPngFile(picture);
+            ASSERT_TRUE(image);
+            EXPECT_TRUE(tova_test::MessageBoxShown(*image));
+        }
+        EXPECT_NE(run.out.find("state lot 0\n"), std::string::npos) << run.out;
+        EXPECT_EQ(tova_test::ReadBytes(house.parent_path() / "House01-damaged.iff"), written);
+        EXPECT_EQ(tova_test::ReadBytes(house), written);
     }
 }
 
