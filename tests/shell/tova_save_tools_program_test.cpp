@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,10 +91,18 @@ protected:
         return shown;
     }
     // The saved lot holds what the reference save holds, and the next start
-    // on lot 1 shows it as the play showed it.
+    // on lot 1 shows it as the play showed it. Saves that left every user
+    // file byte for byte as an earlier one did were opened already (the
+    // game reads the same bytes the same way): those are not started again.
     void ExpectSavedAsShown(const std::string& shown) {
         EXPECT_EQ(shown, mShown);
         EXPECT_TRUE(LotChunks(tova_test::ReadBytes(House1())) == mReference) << "the saved objects or layers differ";
+        std::string saved;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(DataRootInUse() / "UserData"))
+            if (entry.is_regular_file())
+                saved += entry.path().lexically_relative(DataRootInUse()).string() + '\0' +
+                         tova_test::ReadBytes(entry.path()) + '\0';
+        if (!mReopened.insert(saved).second) return;
         const ProgramRun reopened = PlayScript("print lot\n" + kPrints, {"-house:1"});
         ASSERT_EQ(reopened.code, 0) << reopened.err;
         EXPECT_EQ(WithoutStartupSteps(reopened.out), "state lot 1\n" + mShown);
@@ -101,6 +110,7 @@ protected:
 
     std::string mShown;
     Chunks mReference;
+    std::set<std::string> mReopened;
 };
 
 TEST_F(TovaSaveWithTool, EveryScriptedWayKeepsTheLotAsSeenHeadlessAndInAWindow) {
