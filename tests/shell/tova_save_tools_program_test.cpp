@@ -51,6 +51,10 @@ const char* const kQuitQuestion = "answer 4\nclose\n";
 const char* const kQuitKey = "answer 4\nkey q\n";
 const char* const kConsoleSave = "console save\n";
 const char* const kOptionsPanel = "key f5\nticks 3\npress optsave\nticks 3\n";
+// Plays on until the signal comes, sent as soon as "print lot" shows: many
+// seconds of play, where a million ticks cost each start seconds of laying
+// out the script's frames before the game even began.
+const char* const kUntilSignalled = "ticks 100000\n";
 
 // The lot file's chunks by type and id, without the simulator's record and
 // the pictures of the lot.
@@ -175,7 +179,7 @@ TEST_F(TovaSaveWithTool, EveryPathFromEveryHandKeepsTheLotAsSeen) {
             EXPECT_TRUE(LinesStartingWith(run.out, "box \"The lot could not be saved").empty()) << run.out;
             shown = PrintsOf(run.out);
         } else {
-            const std::string script = kBuildWall + kPrints + row.hand.lead + "print lot\nticks 1000000\n";
+            const std::string script = kBuildWall + kPrints + row.hand.lead + "print lot\n" + kUntilSignalled;
             const auto [code, error] = SignalOnceShown(script, {"-house:1"}, "state lot", row.way.signal);
             EXPECT_EQ(code, "0\n") << error;
             EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
@@ -202,7 +206,7 @@ TEST_F(TovaSaveWithTool, TerminationKeepsTheLotAsSeen) {
     for (const auto& [signal, hand] : cases) {
         SCOPED_TRACE(std::string("SIG") + signal + ", " + hand.what);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const std::string script = kBuildWall + kPrints + hand.lead + "print lot\nticks 1000000\n";
+        const std::string script = kBuildWall + kPrints + hand.lead + "print lot\n" + kUntilSignalled;
         const auto [code, error] = SignalOnceShown(script, {"-house:1"}, "state lot", signal);
         EXPECT_EQ(code, "0\n") << error;
         EXPECT_NE(error.find("tova: the lot was saved\n"), std::string::npos) << error;
