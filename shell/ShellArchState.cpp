@@ -111,7 +111,7 @@ std::vector<windows::RoofTextureFile> ShellArchState::FindRoofTextureFiles(const
         if (name == "." || name == "..") continue;
         const size_t dot = name.find_last_of('.');
         if (dot != std::string::npos) name.resize(dot);
-        files.push_back({name, LoadBitmapFile(path, 0)});
+        files.push_back({name, LoadBitmapFile(path, 0), {}});
     }
     return files;
 }

@@ -49,9 +49,6 @@ class iPeopleHost {
   // ---- the neighbourhood and the house ----
   virtual void CopyToNeighbor(cXPerson& /*person*/) {}
   virtual void FillFromNeighbor(cXPerson& /*person*/) {}
-  // The person's definition is one of the current house's family: placing
-  // it after a load resets it.
-  virtual bool IsHouseMember(const cXPerson& /*person*/) const { return false; }
   // One sample of the house's statistics; routing adds to its routing
   // counter too (the current house's layout counters by default).
   virtual void CountHouseSample(bool routing);

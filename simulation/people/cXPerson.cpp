@@ -279,10 +279,9 @@ void cXPerson::PlaceAtCurrentLocation(int32_t version) {
   // Routes read with a lot are planned again when walked on.
   MarkRoutesNotStarted();
   animator_.eventsFired = 0;
-  if (PeopleHost().IsHouseMember(*this) && GetModule() != nullptr) {
-    TellPersonsObjectGone(*GetModule(), *this);
-    Reset(0);
-  }
+  // A saved person is read back whole (what it was doing, its queue, the
+  // player's waiting orders), so placing it after a load resets nothing: a
+  // reset here would undo the save and drop the orders.
 }
 
 // ---- resets ----

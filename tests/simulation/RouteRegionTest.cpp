@@ -203,7 +203,7 @@ TEST(RouteRegion, ADoorwayEndsItsRegionAndTheRoomBeyondIsOneRegion) {
     const int32_t below = 128 + c.wall, belowB = below + 130;
     RouteRequest req = {};
     req.obstacles = Box(0, 0, 128, belowB + 128);
-    for (const auto [top, bottom] : {std::pair{128, below}, std::pair{below + 128, belowB}}) {
+    for (const auto& [top, bottom] : {std::pair{128, below}, std::pair{below + 128, belowB}}) {
       req.obstacles.push_back({0, top, 48, bottom, kRegionSolid});
       req.obstacles.push_back({64, top, 128, bottom, kRegionSolid});
     }

@@ -52,7 +52,7 @@ public:
     std::vector<windows::RoofTextureFile> FindRoofTextures() override {
         std::vector<windows::RoofTextureFile> files;
         for (const auto& [name, size] : textures)
-            files.push_back({name, size.first > 0 ? GZCreateScreenBuffer(size.first, size.second) : nullptr});
+            files.push_back({name, size.first > 0 ? GZCreateScreenBuffer(size.first, size.second) : nullptr, {}});
         return files;
     }
 
