@@ -1,5 +1,6 @@
 #include "shell/PlayerShellSound.h"
 
+#include "sound/cSoundGameProvider.h"
 #include "sound/cSoundPlayer.h"
 
 namespace tova {
@@ -59,10 +60,14 @@ void PlayerShellSound::NotifyZoom(int32_t) {
 }
 
 void PlayerShellSound::NotifyScroll(int32_t x, int32_t y) {
-    if (mbScrollSeen && x == mScrollX && y == mScrollY) return;
+    // The garden's ambience follows the hour: a new hour updates the sounds
+    // as a moved view does, or the day's birds would sing on into the night.
+    const int32_t hour = cSoundGameProvider::GetHour();
+    if (mbScrollSeen && x == mScrollX && y == mScrollY && hour == mHour) return;
     mbScrollSeen = true;
     mScrollX = x;
     mScrollY = y;
+    mHour = hour;
     if (cSoundPlayer* player = Player()) player->Notify();
 }
 

@@ -37,7 +37,7 @@ private:
     cSoundPlayer* Player() const;
     PlayerSource mPlayer;
     bool mbScrollSeen = false;
-    int32_t mScrollX = 0, mScrollY = 0;
+    int32_t mScrollX = 0, mScrollY = 0, mHour = 0;
 };
 
 }  // namespace tova

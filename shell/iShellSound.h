@@ -28,7 +28,8 @@ public:
     // The view's zoom changed (positional sounds follow it).
     virtual void NotifyZoom(int32_t /*zoom*/) {}
     // Once a frame, the lot view's scroll position: positional sounds
-    // follow the view when it has moved.
+    // follow the view when it has moved, and the garden's ambience the
+    // game's hour when it has turned.
     virtual void NotifyScroll(int32_t /*x*/, int32_t /*y*/) {}
 };
 

@@ -93,15 +93,47 @@ std::vector<double> MonoOf(const int16_t* interleaved, size_t frames, uint32_t c
     return mono;
 }
 
-double LowBandRmsDb(const std::vector<double>& mono, uint32_t rate, double cornerHz) {
-    if (mono.empty() || rate == 0 || cornerHz <= 0 || cornerHz * 2 >= rate) return -1000.0;
+std::vector<double> LowPassed(const std::vector<double>& mono, uint32_t rate, double cornerHz) {
+    if (rate == 0 || cornerHz <= 0 || cornerHz * 2 >= rate) return {};
     Section first(cornerHz, rate, 0.5412), second(cornerHz, rate, 1.3066);
-    double sum = 0;
-    for (double x : mono) {
-        const double y = second(first(x));
-        sum += y * y;
+    std::vector<double> out;
+    out.reserve(mono.size());
+    for (double x : mono) out.push_back(second(first(x)));
+    return out;
+}
+
+double LowBandRmsDb(const std::vector<double>& mono, uint32_t rate, double cornerHz) {
+    const std::vector<double> low = LowPassed(mono, rate, cornerHz);
+    return low.empty() ? -1000.0 : RmsDb(low);
+}
+
+std::vector<double> StepTailsDb(const std::vector<double>& mono, uint32_t rate, double fromSec, double toSec) {
+    const size_t block = rate / 200;
+    if (block == 0 || fromSec < 0 || toSec <= fromSec) return {};
+    const std::vector<double> level = BlockRmsDb(mono, block);
+    if (level.size() < 8) return {};
+    std::vector<double> sorted = level;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double bed = sorted[sorted.size() / 2];
+    // A step starts where the level leaps 10 dB over the 20 ms before it
+    // and stands 15 dB over the bed.
+    std::vector<size_t> onsets;
+    for (size_t i = 4; i < level.size(); ++i) {
+        const double before = *std::min_element(level.begin() + long(i - 4), level.begin() + long(i));
+        if (level[i] >= bed + 15 && level[i] >= before + 10 && (onsets.empty() || i > onsets.back() + 20))
+            onsets.push_back(i);
     }
-    return Db(std::sqrt(sum / double(mono.size())));
+    const size_t from = size_t(fromSec * 200), to = size_t(toSec * 200);
+    std::vector<double> tails;
+    for (size_t n = 0; n < onsets.size(); ++n) {
+        const size_t at = onsets[n];
+        if (at + to > level.size() || (n + 1 < onsets.size() && onsets[n + 1] < at + to)) continue;
+        const double peak = *std::max_element(level.begin() + long(at), level.begin() + long(at + 20));
+        double power = 0;
+        for (size_t i = at + from; i < at + to; ++i) power += std::pow(10.0, level[i] / 10);
+        tails.push_back(10 * std::log10(std::max(power / double(to - from), 1e-100)) - peak);
+    }
+    return tails;
 }
 
 double RmsDb(const std::vector<double>& mono) {

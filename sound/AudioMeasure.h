@@ -13,9 +13,20 @@ namespace audio_measure {
 // The mono mix (channels averaged) of interleaved 16-bit samples, scaled to
 // -1..1.
 std::vector<double> MonoOf(const int16_t* interleaved, size_t frames, uint32_t channels);
-// RMS of the samples below `cornerHz` (a fourth-order Butterworth low-pass),
-// in dBFS; -1000 for silence.
+// The samples below `cornerHz` (a fourth-order Butterworth low-pass); empty
+// for a corner the rate cannot hold.
+std::vector<double> LowPassed(const std::vector<double>& mono, uint32_t rate, double cornerHz);
+// RMS of the samples below `cornerHz` (the same low-pass), in dBFS; -1000
+// for silence.
 double LowBandRmsDb(const std::vector<double>& mono, uint32_t rate, double cornerHz);
+// How a room rings after each step: for every step heard alone (a leap of
+// the level, in 5 ms blocks, 10 dB over the 20 ms before it and 15 dB over
+// the recording's median, with no other step starting before `toSec` after
+// it), the level from `fromSec` to `toSec` after its start (their mean
+// power) below the step's own loudest 5 ms within 100 ms, in dB (negative:
+// -10 is a tail 10 dB under the step). A dry step falls to the bed at once;
+// a step in a ringing room leaves a tail.
+std::vector<double> StepTailsDb(const std::vector<double>& mono, uint32_t rate, double fromSec, double toSec);
 // RMS and peak in dBFS; -1000 for silence.
 double RmsDb(const std::vector<double>& mono);
 double PeakDb(const std::vector<double>& mono);

@@ -184,11 +184,14 @@ void cBoxX::StartSound(const Command& c) {
     if (!object->IsRunning()) mInstances.erase(static_cast<uint32_t>(c.id));
     if (!VoiceLimitAllows(object)) return;
     // A person's sounds in a room of at most 15 tiles ring in it: the
-    // outdoor score's clips started from now on, and the sound itself.
+    // outdoor score's clips started from now on take the indoor damping, and
+    // the sound itself goes to the room whole, so that its tail is heard
+    // over the garden's bed and not lost under it.
     const bool roomSound = c.id >= 1911 && c.id <= 1913 && c.p1 > 0;
-    const int32_t damping = roomSound && cSoundGameProvider::GetAttribute(c.p1, 13) <= 15 ? 20 : 0;
+    const bool smallRoom = roomSound && cSoundGameProvider::GetAttribute(c.p1, 13) <= 15;
+    const int32_t damping = smallRoom ? 20 : 0;
     if (roomSound)
-        if (auto* track = dynamic_cast<cTrackPlayer*>(object)) track->SetReverbMix(damping);
+        if (auto* track = dynamic_cast<cTrackPlayer*>(object)) track->SetReverbMix(smallRoom ? 127 : 0);
     if (object->GetKind() == cISoundObject::kPositional)
         StartPositional(object, c.p1, c);
     else

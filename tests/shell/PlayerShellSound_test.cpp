@@ -65,9 +65,10 @@ TEST_F(PlayerShellSoundTest, TheControlPanelsQuietKeepsTheEngineRunning) {
     EXPECT_TRUE(Track(10)->IsRunning());
 }
 
-// The per-frame update runs only when the view has moved: the outdoor
-// score's column follows the hour at each update.
-TEST_F(PlayerShellSoundTest, AScrolledViewUpdatesThePositionalSounds) {
+// The per-frame update runs when the view has moved or the hour has turned:
+// the outdoor score's column follows the hour at each update, so that the
+// night comes to the garden with the view standing still.
+TEST_F(PlayerShellSoundTest, AScrolledViewOrANewHourUpdatesTheSounds) {
     const auto column = [this] { return player.Layer()->ScorePlayer()->Score()->columnPosition; };
     ASSERT_TRUE(player.Layer()->ScorePlayer()->IsLoaded());
     game.hour = 5;
@@ -75,9 +76,14 @@ TEST_F(PlayerShellSoundTest, AScrolledViewUpdatesThePositionalSounds) {
     EXPECT_EQ(column(), cBoxX::kHourValues[5] * 1000 / 14);
     game.hour = 16;
     shell.NotifyScroll(10, 20);
-    EXPECT_EQ(column(), cBoxX::kHourValues[5] * 1000 / 14) << "the view did not move";
+    EXPECT_EQ(column(), cBoxX::kHourValues[16] * 1000 / 14) << "a new hour, the view standing still";
+    game.hour = 23;
     shell.NotifyScroll(10, 21);
-    EXPECT_EQ(column(), cBoxX::kHourValues[16] * 1000 / 14);
+    EXPECT_EQ(column(), cBoxX::kHourValues[23] * 1000 / 14) << "the view moved";
+    // Neither moved nor a new hour: the column set by hand stays.
+    player.Layer()->ScorePlayer()->SetColumn(0);
+    shell.NotifyScroll(10, 21);
+    EXPECT_EQ(column(), 0);
 }
 
 TEST_F(PlayerShellSoundTest, WithoutAPlayerNothingHappens) {

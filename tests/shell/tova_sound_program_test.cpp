@@ -307,6 +307,20 @@ TEST_F(TovaSound, LiveMusicIsHeardFromTheSoundDeviceInARealWindow) {
         EXPECT_NEAR(seconds[i], own, 10.0) << "second " << i << " of live mode against live.wav's own " << own;
 }
 
+// Readings of a walk and nothing else: footsteps, and the shuffles that
+// start and end a walk.
+bool OnlySteps(const std::string& heard) {
+    if (heard.find("footstep_") == std::string::npos) return false;
+    std::istringstream items(heard);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        item.erase(0, item.find_first_not_of(' '));
+        if (item.rfind("footstep_", 0) != 0 && item.rfind("begin_route", 0) != 0 && item.rfind("end_route", 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 // In a real window, with the music off and the sound device recorded, the
 // player sends a person across the garden to its far corner: while the
 // person walks, the game plays footsteps, and each two seconds of the walk
@@ -335,26 +349,13 @@ TEST_F(TovaSound, FootstepsAreHeardFromTheSoundDeviceWhileAPersonWalks) {
     ASSERT_EQ(events.size(), kReadings + 1) << run.out;
     ASSERT_EQ(loading.size(), kReadings) << run.out;
     events.erase(events.begin());  // what was heard before the walk
-    // Readings of a walk and nothing else: footsteps, and the shuffles that
-    // start and end a walk.
-    auto onlySteps = [](const std::string& heard) {
-        if (heard.find("footstep_") == std::string::npos) return false;
-        std::istringstream items(heard);
-        std::string item;
-        while (std::getline(items, item, ',')) {
-            item.erase(0, item.find_first_not_of(' '));
-            if (item.rfind("footstep_", 0) != 0 && item.rfind("begin_route", 0) != 0 && item.rfind("end_route", 0) != 0)
-                return false;
-        }
-        return true;
-    };
     // After the walk the household goes on with its own doings: a shower
     // begun then plays on into later readings, whose events (what began in
     // them) do not tell it, so only the walk's own readings are judged.
     size_t walking = 0;
     for (size_t i = 0; i < kReadings && events[i].find("end_route") == std::string::npos; ++i) {
         ASSERT_EQ(loading[i], "0") << "the loading music is over before the walk\n" << run.out;
-        ASSERT_TRUE(onlySteps(events[i])) << "reading " << i << " of the walk: " << events[i] << "\n" << run.out;
+        ASSERT_TRUE(OnlySteps(events[i])) << "reading " << i << " of the walk: " << events[i] << "\n" << run.out;
         ++walking;
         ASSERT_LE(played[i + 1], recorded.samples.size() / 2) << run.out;
         const std::vector<double> mono = audio_measure::MonoOf(recorded.samples.data() + played[i] * 2,
@@ -471,6 +472,126 @@ TEST_F(TovaSound, AfterTheIntroTheNeighbourhoodPlaysItsOwnMusic) {
     ASSERT_LT(quiet, kReadings) << "the loading music ends\n" << run.out;
     ExpectTheTuneHeard(Stretch(recorded.samples, played[quiet], played[kReadings]), true, DataRootInUse(),
                        "the neighbourhood after the intro");
+}
+
+// On lot 5 with the music off and nobody moving, the garden heard from the
+// sound device at 23:00 has no bird's call in it (no whistle gliding between
+// 1.2 and 3.6 kHz) and at 10:00 the same run hears birds: the night and the
+// day are told apart by the same measure in one recording. The hour is set
+// with the view standing still, as time passes in a game nobody scrolls.
+TEST_F(TovaSound, TheNightGardenIsHeardWithoutBirdsAndTheDayWithThem) {
+    constexpr uint32_t kRate = 22050;
+    // The loading music ends on the game's clock: a quick run past it.
+    std::string script = "console music off\nconsole autonomy 0\nconsole set_hour 23\nrun 1200\nlisten 1\n"
+                         "print loadmusic\nprint audioplayed\n";
+    for (int second = 0; second < 8; ++second) script += "listen 1\n";
+    script += "print clock\nprint audioplayed\nconsole set_hour 10\nlisten 1\nprint audioplayed\n";
+    for (int second = 0; second < 8; ++second) script += "listen 1\n";
+    script += "print clock\nprint audioplayed\n";
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script);
+    const tova_test::ProgramRun& run = recorded.run;
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> clock = Values(run.out, "clock");
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
+    ASSERT_EQ(Values(run.out, "loadmusic"), std::vector<std::string>{"0"}) << "the loading music is over\n" << run.out;
+    ASSERT_EQ(clock.size(), 2u) << run.out;
+    ASSERT_EQ(played.size(), 4u) << run.out;
+    EXPECT_EQ(clock[0].substr(0, 4), "0 23") << "still night\n" << run.out;
+    EXPECT_EQ(clock[1].substr(0, 4), "0 10") << "morning\n" << run.out;
+    const std::vector<double> night = Stretch(recorded.samples, played[0], played[1]);
+    const std::vector<double> day = Stretch(recorded.samples, played[2], played[3]);
+    ASSERT_GT(night.size(), kRate * 7) << "seven seconds of night recorded";
+    ASSERT_GT(day.size(), kRate * 7) << "seven seconds of day recorded";
+    const size_t nightBirds = audio_measure::CountToneGlides(night, kRate, 1200, 3600, 300);
+    const size_t dayBirds = audio_measure::CountToneGlides(day, kRate, 1200, 3600, 300);
+    EXPECT_EQ(nightBirds, 0u) << "no bird at night (" << dayBirds << " by day)";
+    EXPECT_GE(dayBirds, 3u) << "birds by day";
+    EXPECT_GT(audio_measure::RmsDb(night), -60) << "the night garden is heard";
+}
+
+// The median of some figures (0 for none).
+double Median(std::vector<double> figures) {
+    if (figures.empty()) return 0;
+    std::nth_element(figures.begin(), figures.begin() + long(figures.size() / 2), figures.end());
+    return figures[figures.size() / 2];
+}
+
+// A script's lines that send the selected person to tile `tile` ("X Y"):
+// the tile clicked and the pie menu's first entry, "Go here", chosen.
+std::string GoHere(const std::string& tile) {
+    return "tilemove " + tile + "\nticks 2\ntileclick " + tile + "\nticks 2\nprint pie\npress pie0\nticks 2\n";
+}
+
+// The sounds a stretch of walking heard: steps and the shuffles that start
+// and end a walk, and the speed button's click that started the game again
+// (its own sounds, which the measure leaves out).
+bool OnlyStepsAfterTheSpeedClick(std::string heard) {
+    for (const char* click : {"UI_click played, ", "UI_speed_Pto1 played, "}) {
+        const size_t at = heard.find(click);
+        if (at != std::string::npos) heard.erase(at, std::strlen(click));
+    }
+    return OnlySteps(heard);
+}
+
+// On lot 5, with the music off and the sound device recorded, a person
+// walks on the lawn, then in the small bathroom (ten tiles: x 8-12, y 7-8)
+// to its far end and back:
+// the steps on the lawn fall silent at once, the steps in the bathroom ring
+// after them. Measured on the recording below 1 kHz (under the birds' calls)
+// in 5 ms blocks: for each
+// step heard alone, the level 150-400 ms after it starts against its own
+// loudest 5 ms (the room's tail), the median of each place's steps compared
+// within the one run. The walk between them is played undrawn and not
+// measured; each measured walk starts with the game paused and the orders
+// given, so that the menus' sounds are over, and leaves out the speed
+// button's click that starts it.
+TEST_F(TovaSound, StepsInTheSmallBathroomRingAndOnTheLawnTheyDoNot) {
+    constexpr uint32_t kRate = 22050;
+    constexpr double kClick = 0.35;  // the speed button's click, seconds
+    std::string script = "console music off\nconsole autonomy 0\npress speed0\nticks 2\n" + GoHere("9 17") +
+                         "run 1200\nlisten 1\nprint loadmusic\nprint events\nprint audioplayed\npress speed1\nticks 2\n";
+    for (int second = 0; second < 6; ++second) script += "listen 1\n";
+    script += "print audioplayed\nprint persontile\nprint events\n" + GoHere("10 7") +
+              "run 3000\npress speed0\nticks 2\nprint persontile\n" + GoHere("8 7") + GoHere("11 7") +
+              "listen 1\nprint events\nprint audioplayed\npress speed1\nticks 2\n";
+    for (int second = 0; second < 8; ++second) script += "listen 1\n";
+    script += "print audioplayed\nprint persontile\nprint events\n";
+    const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script);
+    const tova_test::ProgramRun& run = recorded.run;
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(Values(run.out, "pie"), std::vector<std::string>(4, "\"Go here\"")) << run.out;
+    EXPECT_EQ(Values(run.out, "loadmusic"), std::vector<std::string>{"0"}) << "the loading music is over\n" << run.out;
+    const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
+    const std::vector<std::string> tiles = Values(run.out, "persontile"), events = Values(run.out, "events");
+    ASSERT_EQ(played.size(), 4u) << run.out;
+    // Where the person stands: on the lawn below the house, or in the bathroom.
+    const auto at = [](const std::string& tile, bool bathroom) {
+        int x = 0, y = 0, level = 0;
+        if (std::sscanf(tile.c_str(), "%d %d %d", &x, &y, &level) != 3 || level != 1) return false;
+        return bathroom ? x >= 8 && x <= 12 && y >= 7 && y <= 8 : y >= 14;
+    };
+    ASSERT_EQ(tiles.size(), 3u) << run.out;
+    EXPECT_TRUE(at(tiles[0], false)) << "walked on the lawn\n" << run.out;
+    ASSERT_EQ(tiles[1], "10 7 1") << "in the bathroom\n" << run.out;
+    EXPECT_TRUE(at(tiles[2], true)) << "walked in the bathroom\n" << run.out;
+    ASSERT_EQ(events.size(), 4u) << run.out;
+    const struct {
+        const char* where;
+        uint64_t from, to;
+        const std::string& heard;
+    } walks[] = {{"the lawn", played[0], played[1], events[1]}, {"the bathroom", played[2], played[3], events[3]}};
+    std::vector<double> tails[2];
+    for (size_t w = 0; w < 2; ++w) {
+        EXPECT_TRUE(OnlyStepsAfterTheSpeedClick(walks[w].heard)) << walks[w].where << ": " << walks[w].heard;
+        const std::vector<double> heard =
+            Stretch(recorded.samples, walks[w].from + uint64_t(kClick * kRate), walks[w].to);
+        ASSERT_GT(heard.size(), kRate * 3) << walks[w].where << ": three seconds recorded";
+        tails[w] = audio_measure::StepTailsDb(audio_measure::LowPassed(heard, kRate, 1000), kRate, 0.15, 0.4);
+    }
+    ASSERT_GE(tails[0].size(), 2u) << "steps heard alone on the lawn\n" << run.out;
+    ASSERT_GE(tails[1].size(), 2u) << "steps heard alone in the bathroom\n" << run.out;
+    EXPECT_GT(Median(tails[1]), Median(tails[0]) + 6)
+        << "the bathroom's tail " << Median(tails[1]) << " dB against the lawn's " << Median(tails[0]) << " dB";
 }
 
 }  // namespace

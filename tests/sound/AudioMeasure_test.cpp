@@ -1,6 +1,7 @@
 // The measures the listening tests judge by, on sounds made here: a gliding
 // whistle is a glide and a steady tone or noise is not; a recording of a
-// tune matches the tune and not another.
+// tune matches the tune and not another; a step in a ringing room leaves a
+// tail and a dry one none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,21 @@ std::vector<double> Tune(const std::vector<double>& hz, double seconds, double t
     return out;
 }
 
+// Taps of noise 60 ms long starting at `at` (seconds) over a faint bed,
+// `seconds` long; with `ring`, each leaves a tail a tenth of its level that
+// dies by 60 dB in 1.5 s, as in a tiled room.
+std::vector<double> Steps(const std::vector<double>& at, bool ring, double seconds) {
+    std::vector<double> out = Noise(0.001, seconds, 11);
+    const std::vector<double> tap = Noise(0.3, 0.06, 12), tail = Noise(0.03, 1.5, 13);
+    for (double start : at) {
+        const size_t first = size_t(start * kRate);
+        for (size_t i = 0; i < tap.size() && first + i < out.size(); ++i) out[first + i] += tap[i];
+        for (size_t i = 0; ring && i < tail.size() && first + i < out.size(); ++i)
+            out[first + i] += tail[i] * std::pow(10.0, -3.0 * double(i) / (1.5 * kRate));
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(AudioMeasure, GlidingWhistlesCountAndSteadyTonesDoNot) {
@@ -110,4 +126,22 @@ TEST(AudioMeasure, ARecordingOfATuneMatchesItOverAnotherTune) {
     }
     EXPECT_EQ(audio_measure::PeakLoopCorrelation(Noise(0.1, 7, 4), own), 0.0) << "longer than the loop";
     EXPECT_EQ(audio_measure::PeakLoopCorrelation(std::vector<double>(kRate, 0.0), own), 0.0) << "silence";
+}
+
+// Steps heard alone (the one followed by another within 400 ms is not): the
+// level 150-400 ms after each against its own loudest 5 ms sits at the bed,
+// 50 dB down, for dry steps, and some 30 dB down for steps that ring.
+TEST(AudioMeasure, AStepInARingingRoomLeavesATailAndADryStepNone) {
+    const std::vector<double> at = {0.2, 0.9, 1.6, 2.3, 2.5};
+    const std::vector<double> dry = audio_measure::StepTailsDb(Steps(at, false, 3.2), kRate, 0.15, 0.4);
+    const std::vector<double> ringing = audio_measure::StepTailsDb(Steps(at, true, 3.2), kRate, 0.15, 0.4);
+    ASSERT_EQ(dry.size(), 4u) << "the step at 2.3 s is not heard alone";
+    ASSERT_EQ(ringing.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LT(dry[i], -40) << i;
+        EXPECT_GT(ringing[i], -35) << i;
+        EXPECT_GT(ringing[i], dry[i] + 10) << i;
+    }
+    EXPECT_TRUE(audio_measure::StepTailsDb(Steps(at, true, 3.2), kRate, 0.4, 0.15).empty()) << "an empty window";
+    EXPECT_TRUE(audio_measure::StepTailsDb(std::vector<double>(kRate, 0.0), kRate, 0.15, 0.4).empty()) << "silence";
 }

@@ -480,16 +480,17 @@ TEST_F(EventBankTest, CommandsAndUpdatesShareTheLockOnTheRealTimerThread) {
 }  // namespace
 
 // A person's step (track 1911) in a room of at most 15 tiles rings in it:
-// the step's own note sends to the mixer's room at 20 of 127, and so do the
-// garden's clips started after it (the score's indoor damping); in a larger
-// room or outdoors (no room) nothing is sent. Heard: the 100 ms step in a
+// the step's own note sends to the mixer's room whole (127 of 127), the
+// garden's clips started after it at 20 (the score's indoor damping); in a
+// larger room or outdoors (no room) nothing is sent. Heard: the 100 ms step in a
 // small room leaves a tail in the half second after it, the same step in a
 // large room none.
 TEST_F(BoxXTest, AStepInASmallRoomRingsInIt) {
     const struct {
         int32_t tiles;  // -1: outdoors
-        int32_t mix;
-    } cases[] = {{6, 20}, {15, 20}, {16, 0}, {40, 0}, {-1, 0}};
+        int32_t send;     // the step's own, of 127
+        int32_t damping;  // the garden's clips'
+    } cases[] = {{6, 127, 20}, {15, 127, 20}, {16, 0, 0}, {40, 0, 0}, {-1, 0, 0}};
     game.PlaceAtScreen(7, 320, 240);
     ASSERT_TRUE(service->SetReverbEnvironment(4));
     std::map<int32_t, double> tails;
@@ -505,8 +506,8 @@ TEST_F(BoxXTest, AStepInASmallRoomRingsInIt) {
         auto* sound = dynamic_cast<cGZSnd*>(step->Channel()->GetSound());
         ASSERT_NE(sound, nullptr);
         ASSERT_NE(sound->GetVoice(0), nullptr) << "the step plays";
-        EXPECT_FLOAT_EQ(sound->GetVoice(0)->GetReverbSend(), float(c.mix) / 127.0f);
-        EXPECT_EQ(box.ScorePlayer()->GetIndoorDamping(), c.mix);
+        EXPECT_FLOAT_EQ(sound->GetVoice(0)->GetReverbSend(), float(c.send) / 127.0f);
+        EXPECT_EQ(box.ScorePlayer()->GetIndoorDamping(), c.damping);
         sink.Advance(700);
         const std::vector<int16_t> left = Left();
         ASSERT_GE(left.size(), 22050u * 6 / 10);
