@@ -66,7 +66,9 @@ std::string Capture(const std::filesystem::path& png) {
 // person; and wait for the game to end.
 std::string PlayAndClick(const std::filesystem::path& root, const std::filesystem::path& dir, int32_t x, int32_t y) {
     const std::filesystem::path script = dir / "script.txt", out = dir / "out.txt";
-    std::ofstream(script) << "answer 4\nprint fullscreen\nchange lot 1000\nprint lot\n";
+    // The lot loads behind a held screen while frames go on: on a loaded
+    // machine that took more than a thousand frames.
+    std::ofstream(script) << "answer 4\nprint fullscreen\nchange lot 20000\nprint lot\n";
     return "cd " + tova_test::ShellQuote(root.string()) + " && { " +
            tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " --script " +
            tova_test::ShellQuote(script.string()) + " > " + tova_test::ShellQuote(out.string()) +
