@@ -89,6 +89,14 @@ void cFreshCellPlayer::BeatCell(bool late, int32_t beat) {
         if (mpCell->counted) {
             --mBeatsLeft;
             if (mbFinishing) {
+                // A cell the moved position left behind, with a fade-out of
+                // its own, hands over: it plays on to the bar's first beat,
+                // where the cells started in its place begin, and fades out
+                // from there, so that a move is never a bar of silence.
+                if (mpCell->fadeOut != 0 && !mpOwner->InRange(mRow, mColumn)) {
+                    if (beat == 1) Drain();
+                    return;
+                }
                 if (mBeatsLeft != 0 && !(mpCell->barSync && late)) StopCell();
                 return;
             }
@@ -164,17 +172,8 @@ void cFreshCellPlayer::FinishCell() {
     switch (mState) {
     case kPlaying:
         if (mpCell->fadeOut != 0) {
-            // The fade leaves the clip to this player: StopCell releases it,
-            // once.
-            if (!mpClip->Fade(mpClip->GetVolume(), 0, static_cast<uint32_t>(std::max(mpCell->fadeOut, 0)), true,
-                              false)) {
-                StopCell();
-                return;
-            }
-            mState = kDraining;
-            mbFinishing = true;
-            ReleaseBar();
-            if (cIFreshObserver* observer = mpOwner->Observer()) observer->ClipFinishing(Path(), mRow, mColumn);
+            if (Drain())
+                if (cIFreshObserver* observer = mpOwner->Observer()) observer->ClipFinishing(Path(), mRow, mColumn);
             return;
         }
         StopCell();
@@ -186,6 +185,18 @@ void cFreshCellPlayer::FinishCell() {
     default:
         return;
     }
+}
+
+bool cFreshCellPlayer::Drain() {
+    // The fade leaves the clip to this player: StopCell releases it, once.
+    if (!mpClip->Fade(mpClip->GetVolume(), 0, static_cast<uint32_t>(std::max(mpCell->fadeOut, 0)), true, false)) {
+        StopCell();
+        return false;
+    }
+    mState = kDraining;
+    mbFinishing = true;
+    ReleaseBar();
+    return true;
 }
 
 void cFreshCellPlayer::MarkFinishing() {

@@ -30,6 +30,9 @@ public:
     void SetCellVolume();
     void StopCell();
     // Marked by the beat clock to make room; counts out of the busy cells.
+    // A counted cell with a fade-out that the position has left plays on to
+    // the bar's first beat and fades out from there; any other stops on its
+    // next beat.
     void MarkFinishing();
 
     State GetState() const { return mState; }
@@ -45,6 +48,9 @@ public:
 
 private:
     void StartPlaying();
+    // Fades the playing clip out over the cell's fade-out time (false when
+    // the clip refused and the cell stopped).
+    bool Drain();
     void Place();
     void HoldBar();
     void ReleaseBar();

@@ -1,5 +1,8 @@
 #include "sound/cFreshPlayer.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "FreshFixture.h"
 #include "framework/cGZFrameWork.h"
 
@@ -228,6 +231,56 @@ TEST_F(FreshTest, ACellOutOfRangeIsFinishedFirstAtADecisionBeat) {
     player->Stop();
     EXPECT_EQ(player->PlayingCount(), 0);
     EXPECT_EQ(cGZSnd::LiveCount(), 1u);  // the primary sound
+}
+
+// The garden's birds as the hour moves the column: the day's cell of the old
+// column plays on to the bar's first beat, where the new column's begins,
+// and fades out under it: every tenth of a second after the move is heard.
+TEST_F(FreshTest, AMovedColumnHandsItsCellOverWithoutASilentMoment) {
+    cFreshScore score;
+    Row(score, {20, 20}, 1);
+    score.header.quantise = 1;
+    score.header.rowRadius = score.header.columnRadius = 0;
+    score.header.targetBase = 2;
+    score.header.busyCeiling = 3;
+    for (int32_t c = 0; c < 2; ++c) {
+        cFreshCell& cell = *score.Cell(0, c);
+        cell.counted = true;
+        cell.beats = 16;
+        cell.fadeIn = 1;
+        cell.fadeOut = 1500;
+    }
+    Load(score, 5, 0.3);
+    player->SetColumn(0);
+    ASSERT_TRUE(player->Start());
+    for (int i = 0; i < 100 && player->PlayingCount() == 0; ++i) sink.Advance(100);
+    ASSERT_EQ(player->CellPlayer(0, 0)->GetState(), cFreshCellPlayer::kPlaying);
+    sink.Advance(2500);  // faded in
+    // Moved between the bar's decision beats (3 and 8 of its 8 beats) and
+    // at one, a bar apart.
+    for (const int32_t to : {1000, 0}) {
+        sink.Advance(100 + 500 * uint32_t(to == 0));
+        observer.lines.clear();
+        sink.ClearCaptured();
+        player->SetColumn(to);
+        const int32_t from = to == 0 ? 1 : 0;
+        for (int step = 0; step < 80; ++step) sink.Advance(100);
+        const std::vector<int16_t> heard = Left();
+        const size_t block = 22050 / 10;
+        ASSERT_GE(heard.size(), block * 79);
+        for (size_t at = 0; at + block <= heard.size(); at += block) {
+            int32_t peak = 0;
+            for (size_t i = at; i < at + block; ++i) peak = std::max(peak, std::abs(int32_t(heard[i])));
+            ASSERT_GT(peak, 300) << "silent " << at * 1000 / 22050 << " ms after the move to column " << player->GetColumn();
+        }
+        const std::string name = "c" + std::to_string(from) + ".wav", next = "c" + std::to_string(1 - from) + ".wav";
+        EXPECT_EQ(observer.lines,
+                  (std::vector<std::string>{"finish 0 " + std::to_string(from) + " " + name,
+                                            "start 0 " + std::to_string(1 - from) + " " + next,
+                                            "stop 0 " + std::to_string(from) + " " + name}));
+        EXPECT_EQ(player->CellPlayer(0, 1 - from)->GetState(), cFreshCellPlayer::kPlaying);
+    }
+    player->Stop();
 }
 
 TEST_F(FreshTest, ASeedFixesARunAndTheCeilingBoundsIt) {
