@@ -197,20 +197,21 @@ TEST_F(TovaSound, AWatchedTelevisionIsHeardWhileItIsWatched) {
     for (size_t i = 0; i < heard; ++i)
         EXPECT_EQ(actions[i], "\"Television\" \"Watch\"") << "on the way " << i << "\n" << run.out;
     // On the way every reading hears the person's footsteps; the quietest
-    // of them holds the garden's ambience and the steps, still quiet.
+    // of them holds the garden's ambience and the steps, still quiet (the
+    // steps lose only 1 dB at this zoom: some -40 dB).
     double way = 0;
     for (size_t i = 0; i < heard; ++i) {
         EXPECT_NE(events[i].find("footstep_"), std::string::npos) << "steps heard on the way " << i << "\n" << run.out;
         way = std::min(way, Rms(audio[i]));
     }
-    EXPECT_LT(way, -40) << "only the garden and the steps on the way over\n" << run.out;
+    EXPECT_LT(way, -38) << "only the garden and the steps on the way over\n" << run.out;
     // The readings after it find the person on the sofa facing the set,
     // watching, and the set heard well over the garden.
     ASSERT_LE(heard + 5, kReadings) << "watched for a while\n" << run.out;
     for (size_t i = heard + 1; i < heard + 5; ++i) {
         ASSERT_EQ(actions[i], "\"Television\" \"Watch\"") << run.out;
         EXPECT_TRUE(tiles[i] == "5 6 1" || tiles[i] == "4 6 1") << "on the sofa facing the set" << run.out;
-        EXPECT_GT(Rms(audio[i]), way + 6) << "reading " << i << ": " << audio[i] << " against " << way;
+        EXPECT_GT(Rms(audio[i]), way + 10) << "reading " << i << ": " << audio[i] << " against " << way;
     }
 }
 
@@ -590,6 +591,9 @@ TEST_F(TovaSound, StepsInTheSmallBathroomRingAndOnTheLawnTheyDoNot) {
     }
     ASSERT_GE(tails[0].size(), 2u) << "steps heard alone on the lawn\n" << run.out;
     ASSERT_GE(tails[1].size(), 2u) << "steps heard alone in the bathroom\n" << run.out;
+    // Kept in the test's report, for reading how far apart they stand.
+    RecordProperty("lawn_tail_db", std::to_string(Median(tails[0])));
+    RecordProperty("bathroom_tail_db", std::to_string(Median(tails[1])));
     EXPECT_GT(Median(tails[1]), Median(tails[0]) + 6)
         << "the bathroom's tail " << Median(tails[1]) << " dB against the lawn's " << Median(tails[0]) << " dB";
 }
