@@ -32,6 +32,7 @@ HELD_WALL = (135, 275, 245, 320)               # the second one, held at the sav
 WALL_FACE = (135, 210, 250, 255)               # the first one's face
 WALL, WALL_PIXELS = (242, 238, 234), 4000      # its plain colour, and how much of it a wall shows
 FUNDS = (106, 574, 178, 589)
+SPENT_FLASH = (0, 254, 255)                    # the funds just after a payment
 CURSOR_AT = (340, 370)                          # where the bought object rides
 PURCHASE = (305, 325, 375, 395)                 # around it
 
@@ -108,7 +109,11 @@ def main():
         before = take_tool(g, BUILD_MODE, WALLS_TOOL)
         g.drag(130, 260, 250, 260, steps=12)
         g.wait_for("the first wall", changed(before, WALLS, 0.02), bound=20)
-        seen["paid"] = g.wait_for("the wall paid for", changed(before, FUNDS, 0.05), bound=20, name="wall-paid")
+        g.wait_for("the wall paid for", changed(before, FUNDS, 0.05), bound=20)
+        # The funds flash in the spending's colour for a moment; the price is
+        # compared once they show in their own colour, as after a restart.
+        seen["paid"] = g.wait_for("the funds in their own colour again",
+                                  lambda s: s.count(SPENT_FLASH, FUNDS, 40) == 0, bound=20, name="wall-paid")
 
     def quit_while_a_wall_is_drawn():
         g = seen["game"]
