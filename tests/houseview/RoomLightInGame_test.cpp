@@ -183,8 +183,10 @@ TEST_P(RoomLightInGame, OutdoorsDarkensByHalfAtNightAndLampLitRoomsDoNot) {
 // bedroom and the garden, over lot tiles (11, 3) and (12, 4). Turned once the
 // view sees it from the garden: at night its face has half its noon colours,
 // as the other outside walls. Turned three times the view sees it from the
-// bedroom: the lamp lights that face at night as the windows do by day.
-TEST_P(RoomLightInGame, ADiagonalWallsFaceTakesTheLightOfTheSideItLooksInto) {
+// bedroom: the lamp lights that face at night as the windows do by day. The
+// thin posts at its two ends, a quarter tile's width outside the two tiles'
+// middles, take the light of the same side as the face between them.
+TEST_P(RoomLightInGame, ADiagonalWallsFaceAndPostsTakeTheLightOfTheSideTheyLookInto) {
   struct Seen {
     int rotation;
     bool fromTheGarden;
@@ -197,36 +199,17 @@ TEST_P(RoomLightInGame, ADiagonalWallsFaceTakesTheLightOfTheSideItLooksInto) {
     ASSERT_EQ(noon->tiles.size(), 2u);
     const auto a = noon->tiles.at({11, 3}), b = noon->tiles.at({12, 4});
     ASSERT_EQ(a.second, b.second) << "the diagonal runs across the screen";
+    const int left = std::min(a.first, b.first), right = std::max(a.first, b.first);
     // The face between the two tiles' middles, a little above their ground
     // and below the wall's top.
-    const LitRect face{std::min(a.first, b.first), a.second - 80, std::max(a.first, b.first), a.second - 30};
-    const Compared c = Compare(noon->image, night->image, face);
+    const Compared face = Compare(noon->image, night->image, LitRect{left, a.second - 80, right, a.second - 30});
     if (seen.fromTheGarden) {
-      EXPECT_EQ(c.same, 0) << "every pixel of the diagonal's outside face darkens";
-      EXPECT_NEAR(c.ratio, 0.5, 0.05) << "the diagonal's outside face at night has half its noon colours";
+      EXPECT_EQ(face.same, 0) << "every pixel of the diagonal's outside face darkens";
+      EXPECT_NEAR(face.ratio, 0.5, 0.05) << "the diagonal's outside face at night has half its noon colours";
     } else {
-      EXPECT_EQ(c.changed, 0) << "the diagonal's face in the lamp-lit bedroom looks the same at night";
-      EXPECT_GT(c.same, 1500) << "the diagonal's face shows";
+      EXPECT_EQ(face.changed, 0) << "the diagonal's face in the lamp-lit bedroom looks the same at night";
+      EXPECT_GT(face.same, 1500) << "the diagonal's face shows";
     }
-  }
-}
-
-// The thin posts at the diagonal's two ends stand a quarter tile's width
-// outside the two tiles' middles. Seen from the bedroom they are lit by its
-// lamp as the face between them is; seen from the garden they darken with it.
-TEST_P(RoomLightInGame, ADiagonalsCornerPostsTakeTheLightOfTheSideTheyFace) {
-  struct Seen {
-    int rotation;
-    bool fromTheGarden;
-  };
-  for (const Seen seen : {Seen{1, true}, Seen{3, false}}) {
-    const std::string turn = "console rotation " + std::to_string(seen.rotation) +
-                             "\nticks 5\nprint tilepoint 11 3\nprint tilepoint 12 4\n";
-    const std::optional<Shot> noon = PlayAt(12, {}, turn), night = PlayAt(22, {}, turn);
-    ASSERT_TRUE(noon && night);
-    ASSERT_EQ(noon->tiles.size(), 2u);
-    const auto a = noon->tiles.at({11, 3}), b = noon->tiles.at({12, 4});
-    const int left = std::min(a.first, b.first), right = std::max(a.first, b.first);
     for (const LitRect post : {LitRect{left - 36, a.second - 80, left - 26, a.second - 30},
                                LitRect{right + 26, a.second - 80, right + 36, a.second - 30}}) {
       const Compared c = Compare(noon->image, night->image, post);
