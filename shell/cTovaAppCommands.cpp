@@ -80,6 +80,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
     if (mpMainView) mpMainView->SetFlag(kGZWinVisible, false);
     mpNeighborhood->Show();
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
+    ShowCharacterFileProblems();
     ShowMissingCharacters();
 }
 
@@ -87,7 +88,6 @@ void cTovaApp::OpenNeighborhoodScreen() {
 // neighbourhood screen or the first lot: they stay in their families, out
 // of play, until the files are back.
 void cTovaApp::ShowMissingCharacters() {
-    ShowCharacterFileProblems();
     tova::Neighborhood* hood = mpContext ? mpContext->neighborhood : nullptr;
     if (mbMissingCharactersShown || hood == nullptr || hood->GetMissingCharacters().empty()) return;
     mbMissingCharactersShown = true;
@@ -336,6 +336,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     // A family that just moved in is a change the lot's save must keep.
     mCommandFlags.unsavedChanges = family > 0;
     ShowCatalogueProblems();
+    ShowCharacterFileProblems();
     ShowMissingCharacters();
     NotifyNewObjects();
     return true;

@@ -175,7 +175,7 @@ void cObjPickerTool::MouseMove(FinePoint fine, int32_t picked, const ToolMouseEv
             // A marker an earlier order walks to is ground to the player: an
             // order onto its tile makes a marker of its own, as the first
             // walk's end removes the first marker with whatever targets it.
-            if (o != nullptr && o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kMarkerGuid) id = 0;
+            if (IsMarker(o)) id = 0;
         }
         HighlightObject(id);
         if (!GetPersonPickEnabled()) SetPersonPickEnabled(true);
@@ -314,12 +314,16 @@ int16_t cObjPickerTool::CreateTemporaryTarget(FinePoint fine) {
     return 0;
 }
 
+bool cObjPickerTool::IsMarker(const cXObject* o) {
+    return o != nullptr && o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kMarkerGuid;
+}
+
 const cXObject* cObjPickerTool::MarkerOnTile(TileLocation tile) const {
     if (Module() == nullptr) return nullptr;
     std::vector<cXObject*> stack;
     Module()->ObjectsInCell(tile, stack);
     for (const cXObject* o : stack)
-        if (o->GetId() != mTemporary && o->GetDefinition() != nullptr && o->GetDefinition()->GetGUID() == kMarkerGuid)
+        if (o->GetId() != mTemporary && IsMarker(o))
             return o;
     return nullptr;
 }

@@ -142,6 +142,8 @@ private:
     void ChooseClickText(tova::cXPerson& person);
     void DebugPick(tova::FinePoint fine);
     int16_t CreateTemporaryTarget(tova::FinePoint fine);
+    // Whether the object is a step-aside or "Go here" marker.
+    static bool IsMarker(const tova::cXObject* o);
     // A step-aside or "Go here" marker standing on the tile, if any.
     const tova::cXObject* MarkerOnTile(tova::TileLocation tile) const;
     void DeleteTemporaryTarget();
