@@ -163,6 +163,12 @@ class Display:
         self.proc = None
 
 
+# Every wait's bound is stretched by this much. A bound only catches a hang:
+# on a machine loaded several times over (the tests run side by side) a game
+# took more than 90 s to show its window, and a journey must not fail for that.
+PATIENCE = 3
+
+
 class Game:
     """The game program in a window on the display, and the player's hands."""
 
@@ -186,6 +192,7 @@ class Game:
         out = open(self.log, "ab")
         self.proc = subprocess.Popen([self.program, "-w"] + self.switches, cwd=self.root, env=self.env,
                                      stdout=out, stderr=subprocess.STDOUT)
+        bound *= PATIENCE
         deadline = time.monotonic() + bound
         while time.monotonic() < deadline:
             self.alive()
@@ -206,13 +213,14 @@ class Game:
 
     def wait_exit(self, bound):
         try:
-            return self.proc.wait(bound)
+            return self.proc.wait(bound * PATIENCE)
         except subprocess.TimeoutExpired:
-            raise JourneyFailed("the game did not end within %d s" % bound)
+            raise JourneyFailed("the game did not end within %d s" % (bound * PATIENCE))
 
     def answer_until_exit(self, button, bound=60):
         """Clicks button `button(box)` of each box that shows until the game
         ends by itself; its exit code."""
+        bound *= PATIENCE
         deadline = time.monotonic() + bound
         while self.proc.poll() is None:
             if time.monotonic() > deadline:
@@ -331,6 +339,7 @@ class Game:
     def wait_for(self, what, test, bound=30, name=None, every=0.25):
         """Captures until test(shot) holds; the last capture is kept and the
         journey fails when `bound` seconds pass first."""
+        bound *= PATIENCE
         deadline = time.monotonic() + bound
         while True:
             shot = self.capture()
