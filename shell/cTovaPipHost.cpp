@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "gamedata/TilePosition.h"
+#include "houseview/HouseViewer.h"
 #include "neighborhood/cScrapbook.h"
 #include "shell/iLotView.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/XViewer.h"
 #include "simulation/cXObject.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "world/WorldTypes.h"
+#include "world/cFixedWorld.h"
 
 namespace shell {
 
@@ -32,12 +35,20 @@ bool cTovaPipHost::FindObject(int32_t id, windows::PipObject& out) {
     out.height = object->IsPerson() ? kPipHostPersonMiddle : 0;
     // Off the lot (carried, in a slot) or without a view it has no
     // rectangle on screen, so it never counts as seen.
+    out.screenRect = {-100000, -100000, -99999, -99999};
+    iLotView* view = GetLotView();
+    if (view == nullptr || at.x < 0 || at.y < 0) return true;
+    // The view names its tiles turned with it.
+    tova::TileLocation tile = object->GetTile();
+    const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view->GetToolViewer());
+    if (viewer != nullptr && viewer->GetWorld() != nullptr) tile = viewer->GetWorld()->WorldToView(tile);
     tova::ScreenRect box;
-    if (iLotView* view = GetLotView(); view != nullptr && at.x >= 0 && at.y >= 0 &&
-                                       view->GetTileScreenRect(object->GetTile(), box))
-        out.screenRect = {box.left, box.top, box.right, box.bottom};
-    else
-        out.screenRect = {-100000, -100000, -99999, -99999};
+    if (!view->GetTileScreenRect(tile, box)) return true;
+    // The view draws its tiles already scrolled; the inset moves the
+    // rectangle by the scroll itself, so it is handed over unscrolled.
+    int32_t sx = 0, sy = 0;
+    GetScrollOffset(sx, sy);
+    out.screenRect = {box.left - sx, box.top - sy, box.right - sx, box.bottom - sy};
     return true;
 }
 
@@ -69,7 +80,13 @@ void cTovaPipHost::Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int3
 void cTovaPipHost::CenterOn(int32_t x, int32_t y) {
     iLotView* view = GetLotView();
     if (view == nullptr) return;
-    view->ScrollTo(tova::FinePoint{x / kWorldUnitsPerFine, y / kWorldUnitsPerFine}, static_cast<tova::iLotView*>(view)->GetViewLevel(), 0.0f, true);
+    tova::FinePoint point{x / kWorldUnitsPerFine, y / kWorldUnitsPerFine};
+    // The view centres on its own turned points.
+    if (const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view->GetToolViewer())) {
+        const GridPoint turned = RotateGridCoords(point.x, point.y, viewer->GetRotation(), kWorldCapacity * 16);
+        point = tova::FinePoint{turned.x, turned.y};
+    }
+    view->ScrollTo(point, static_cast<tova::iLotView*>(view)->GetViewLevel(), 0.0f, true);
 }
 
 void cTovaPipHost::DeselectPerson() {

@@ -27,6 +27,7 @@ struct PipObject {
     // picture by as much at the zoom it draws.
     int32_t level = 1;
     int32_t height = 0;
+    // Where it stands on screen before the view's scroll offset is added.
     cRZRect screenRect{};
 };
 
