@@ -166,9 +166,10 @@ TEST_P(StalkerCameraAtTheEdge, BeyondTheLotThePictureShowsTheGroundAndThePersonI
 }
 
 // An object's request to show a person out of sight opens the inset over
-// the lot with the person in it: on lot 3 a telephone whose call asks for
-// the caller (ShowStackObject bytes: no time limit, the medium size, live,
-// only when out of sight), the first person calling from it where it stands
+// the lot with the person in it: on lot 3 the telephone, whose call asks for
+// the caller (the medium size, live, only when out of sight; here without its
+// time limit and caption, so that the inset stays and shows the lot
+// alone), the first person calling from it where it stands
 // downstairs, or from upstairs where buy mode's hand carried it (the
 // console's move_objects on), while the view follows another on the lawn,
 // zoomed in (at the first zoom the whole lot is in sight). At each zoom the
@@ -183,22 +184,17 @@ struct InsetCase {
 class InsetFramesTheCaller : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<InsetCase> {
  protected:
   // The starter telephone, its call showing the caller in the inset as it
-  // begins (the object's show-object request, live, when out of sight).
+  // begins, the request's time limit and caption taken out.
   void SetUp() override {
     TovaScriptTest::SetUp();
     std::ifstream in(std::string(TOVA_SOURCE_DIR) + "/content/GameData/Objects/Telephone.res");
     std::stringstream text;
     text << in.rdbuf();
     std::string source = text.str();
-    const std::string walk = "walk: 45 0 1 0 0 -> ring false";
-    const size_t at = source.find(walk);
+    const std::string show = "show: ShowStackObject bytes 10 0 1 0 65 1 0 0";
+    const size_t at = source.find(show);
     ASSERT_NE(at, std::string::npos);
-    source.replace(at, walk.size(),
-                   "walk: 45 0 1 0 0 -> keep false\n"
-                   "keep: Expression bytes 1 0 0 0 0 5 25 10 -> me me\n"     // local 1 := the telephone
-                   "me: Expression bytes 0 0 11 0 0 5 10 3 -> show show\n"   // the stack object := the caller
-                   "show: ShowStackObject bytes 0 0 1 0 65 0 0 0 -> back back\n"
-                   "back: Expression bytes 0 0 1 0 0 5 10 25 -> ring ring");  // the telephone again
+    source.replace(at, show.size(), "show: ShowStackObject bytes 0 0 1 0 65 0 0 0");
     const std::filesystem::path file = mScratch / "Telephone.res";
     tova_test::WriteBytes(file, source);
     const tova_test::ProgramRun built = tova_test::CompileContent({"--out", DataRootInUse().string(), file.string()});

@@ -85,11 +85,12 @@ TEST_F(TovaLivePanelsProgram, TheMotiveBarsFollowTheSelectedPersonThroughADay) {
 // values on the panel's periodic timer, before the frame's step, so a bar
 // may trail a motive that is moving (a sleeper's energy) by one sample: its
 // caption names the motive nearest its value, and that one lies within a
-// sample's move.
+// sample's move. The panel is read thirty ticks after the day, at normal
+// speed, where a sample's move is small.
 TEST_F(TovaLivePanelsProgram, EachMotiveBarIsCaptionedWithTheMotiveItShows) {
     const std::string png = (mScratch / "motives.png").string();
-    const std::string out = Play("ticks 20\npress face0\nticks 40\nrun day\nprint motivecaptions\nprint motives\n"
-                                 "print cheat selected\nprint residents\n",
+    const std::string out = Play("ticks 20\npress face0\nticks 40\nrun day\npress speed1\nticks 30\n"
+                                 "print motivecaptions\nprint motives\nprint cheat selected\nprint residents\n",
                                  {"-house:5", "--dump", png});
     const std::vector<std::string> captions = Values(out, "motivecaptions"), bars = Values(out, "motives"),
                                    selected = Values(out, "cheat"), residents = Values(out, "residents");

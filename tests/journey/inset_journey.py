@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""A call out of sight in the player's hands: lot 1 played in a window with
+xdotool's keys and clicks, each step judged on a screen capture.
+
+    inset_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+The player, the game paused, lowers the walls, zooms in, asks Ann to call a
+friend from the telephone in the living room's corner, and with a right
+click on the lawn by the pool sends the view away from the house. Run, Ann
+walks to the telephone out of sight and the inset opens over the view's
+bottom right corner with her at the telephone and "Ann is calling a friend."
+under her. A left click on the inset brings the view to Ann and the inset
+goes. Exit 0 when every step passed, 1 at the first that did not, 77
+(skipped) only when no X server can be started.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
+
+
+# Window points of the 800x600 game on lot 1.
+PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
+WALLS_DOWN, ZOOM_IN = (112, 520), (36, 530)    # the view control's walls-down and zoom-in buttons
+TELEPHONE = (176, 106)                         # on its table in the corner, walls down, zoomed in once
+CALL = (176, 55)                               # its pie menu's "Call a friend", above it
+BY_THE_POOL = (760, 380)                       # lawn right of the pool: the right click centres there
+AWAY = (600, 250)                              # lawn, nothing under it
+PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
+INSET = (595, 295, 795, 495)                   # the inset: 200 pixels, 5 from the right, 105 above the bottom
+CAPTION = (600, 470, 790, 493)                 # its caption's rows
+CAPTION_TEXT = (255, 255, 255)
+PERSON = ((24, 72, 90), (8, 72, 106))          # Ann's blues
+MIDDLE = (300, 100, 500, 400)                  # the view's middle
+CALL_BOUND_S = 90                              # a call that never shows the inset
+
+
+def paused(shot):
+    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
+
+
+def pie_open(shot):
+    return shot.count(PIE_TEXT, (0, 0, 800, 420), 10) > 50
+
+
+def ann(shot, box):
+    return sum(shot.count(c, box, 8) for c in PERSON)
+
+
+def main():
+    j = Journey(__doc__)
+    g = j.game(j.copy(), ["-skip_intro", "-house:1"])
+    seen = {}
+
+    def lot_one_paused_walls_down_zoomed_in():
+        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        time.sleep(1.0)
+        g.key("p")
+        g.wait_for("the game paused", paused, bound=20)
+        g.move(*AWAY)
+        before = g.capture()
+        g.click(*WALLS_DOWN)
+        g.move(*AWAY)
+        g.wait_for("the walls down", changed(before, (200, 100, 600, 300), 0.05), bound=20)
+        lowered = g.capture()
+        g.click(*ZOOM_IN)
+        g.move(*AWAY)
+        g.wait_for("the view zoomed in", changed(lowered, (0, 0, 800, 420), 0.3), bound=20, name="zoomed-in")
+
+    def ann_is_asked_to_call_and_the_view_leaves_the_house():
+        g.click(*TELEPHONE)
+        g.wait_for("the telephone's pie menu", pie_open, bound=20, name="telephone-pie")
+        g.click(*CALL)
+        g.move(*AWAY)
+        g.wait_for("the pie menu closed", lambda s: not pie_open(s), bound=20)
+        before = g.capture()
+        g.click(*BY_THE_POOL, button=3)
+        g.move(*AWAY)
+        g.wait_for("the view moved to the pool", changed(before, (0, 0, 800, 420), 0.3), bound=20)
+        # The scroll is over when two captures agree.
+        last = [g.capture()]
+
+        def still(shot):
+            same = shot.differing(last[0], (0, 0, 800, 420)) < 200
+            last[0] = shot
+            return same
+
+        seen["away"] = g.wait_for("the view still", still, bound=30, name="away")
+        if ann(seen["away"], (0, 0, 800, 420)) > 100:
+            raise JourneyFailed("Ann is still in sight (%s)" % seen["away"].path)
+
+    def run_the_inset_shows_ann_calling():
+        g.key("p")
+        g.wait_for("the game running", lambda s: not paused(s), bound=20)
+
+        def inset_of_ann(shot):
+            return (shot.differing(seen["away"], INSET) > 200 * 200 // 2 and ann(shot, INSET) > 100 and
+                    shot.count(CAPTION_TEXT, CAPTION, 10) > 30)
+
+        shot = g.wait_for("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset")
+        seen["inset"] = shot
+        say("  the inset: %d of Ann's pixels, %d of its caption's" %
+            (ann(shot, INSET), shot.count(CAPTION_TEXT, CAPTION, 10)))
+
+    def a_click_on_the_inset_brings_the_view_to_ann():
+        # The inset's left half: its close button stands in the top right.
+        g.click(INSET[0] + 50, INSET[1] + 100)
+        g.move(*AWAY)
+
+        # Ann stays in the house, well left of where the inset stood.
+        def with_ann(shot):
+            return (shot.differing(seen["inset"], INSET) > 200 * 200 // 4 and ann(shot, INSET) == 0 and
+                    ann(shot, MIDDLE) > 100)
+
+        shot = g.wait_for("Ann at the view's middle, the inset gone", with_ann, bound=20, name="at-ann")
+        say("  Ann at the view's middle: %d of her pixels" % ann(shot, MIDDLE))
+
+    steps = [
+        ("lot 1 paused, the walls down and the view zoomed in", lot_one_paused_walls_down_zoomed_in),
+        ("Ann is asked to call a friend and the view leaves the house",
+         ann_is_asked_to_call_and_the_view_leaves_the_house),
+        ("run, the inset shows Ann calling out of sight", run_the_inset_shows_ann_calling),
+        ("a click on the inset brings the view to Ann and the inset goes",
+         a_click_on_the_inset_brings_the_view_to_ann),
+    ]
+    return j.run(steps)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
