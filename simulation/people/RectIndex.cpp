@@ -5,7 +5,8 @@
 namespace tova {
 
 void RectIndex::Clear() {
-  for (Cell& cell : window_) cell.Clear();
+  for (const uint16_t at : filled_) window_[at].Clear();
+  filled_.clear();
   far_.Clear();
   count_ = 0;
 }
@@ -25,7 +26,9 @@ void RectIndex::Add(const CostRect& r) {
   }
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
-      window_[WindowIndex(x, y)].Add(RectLevels::PartAt(x, y, c), r, id);
+      Cell& cell = window_[WindowIndex(x, y)];
+      if (cell.Empty()) filled_.push_back(static_cast<uint16_t>(WindowIndex(x, y)));
+      cell.Add(RectLevels::PartAt(x, y, c), r, id);
     }
 }
 

@@ -64,6 +64,9 @@ class RectIndex {
   }
 
   std::vector<Cell> window_ = std::vector<Cell>(kWindow * kWindow);
+  // The window's cells that hold a rectangle: clearing visits these alone,
+  // a plan's few rather than all of them.
+  std::vector<uint16_t> filled_;
   RectLevels far_;
   int32_t count_ = 0;
 };

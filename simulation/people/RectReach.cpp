@@ -56,7 +56,10 @@ bool RectReach::Fill(const std::vector<CostRect>& rects, Lists& lists) {
     }
   }
   const auto byEdge = [](const Entry& a, const Entry& b) { return a.edge < b.edge; };
+  // A band of one entry or none is in order as it is: a few people across a
+  // lot leave most bands so, and a call to sort each costs more than the rest.
   for (size_t b = 0; b < bands; ++b) {
+    if (lists.start[b + 1] - lists.start[b] < 2) continue;
     std::sort(lists.byLow.begin() + lists.start[b], lists.byLow.begin() + lists.start[b + 1], byEdge);
     std::sort(lists.byHigh.begin() + lists.start[b], lists.byHigh.begin() + lists.start[b + 1], byEdge);
   }

@@ -147,16 +147,16 @@ void RoutePlanner::GrowBlockers() {
   }
 }
 
-void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
+__attribute__((always_inline)) inline void RoutePlanner::Deal(const CostRect& seed, const CostRect& o) {
   // The left side only ever moves left of the seed's left edge, and a
   // blocker stops it only from wholly beyond that edge: one reaching right of
   // the seed's left edge never can (the top, right or bottom side meets it
   // first, if anything does). Likewise on the other sides.
   if (dealt_++ == blockerRoom_) GrowBlockers();
-  if (o.right <= seed.left) blockers_[0].Add(o.top, o.bottom, o.right);
-  if (o.bottom <= seed.top) blockers_[1].Add(o.left, o.right, o.bottom);
-  if (o.left >= seed.right) blockers_[2].Add(o.top, o.bottom, o.left);
-  if (o.top >= seed.bottom) blockers_[3].Add(o.left, o.right, o.top);
+  blockers_[0].AddIf(o.right <= seed.left, o.top, o.bottom, o.right);
+  blockers_[1].AddIf(o.bottom <= seed.top, o.left, o.right, o.bottom);
+  blockers_[2].AddIf(o.left >= seed.right, o.top, o.bottom, o.left);
+  blockers_[3].AddIf(o.top >= seed.bottom, o.left, o.right, o.top);
 }
 
 bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int32_t& holder) {
@@ -458,7 +458,12 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   const bool sameRoom = indexed_ && SameRects(request_.obstacles2, request.obstacles2);
   const bool sameObjects = indexed_ && SameRects(request_.obstacles, request.obstacles);
   request_ = request;
-  if (!sameRoom || !sameObjects) costRects_ = request.AllObstacles();
+  // The cost rectangles are the objects then the room's: when only the
+  // objects moved, only their part is written again, in place.
+  if (sameRoom && !sameObjects && costRects_.size() == request.obstacles.size() + request.obstacles2.size())
+    std::copy(request.obstacles.begin(), request.obstacles.end(), costRects_.begin());
+  else if (!sameRoom || !sameObjects)
+    costRects_ = request.AllObstacles();
   if (!sameObjects) {
     objectIndex_.Clear();
     for (const CostRect& r : request.obstacles) objectIndex_.Add(r);

@@ -184,11 +184,13 @@ class RoutePlanner {
     std::vector<int32_t> acrossLow, acrossHigh, facing;
     size_t count = 0;
     void Clear() { count = 0; }
-    void Add(int32_t low, int32_t high, int32_t face) {
+    // Written whether or not it is kept, and kept when `keep`: no branch
+    // on where a rectangle lies, which no predictor learns.
+    void AddIf(bool keep, int32_t low, int32_t high, int32_t face) {
       acrossLow[count] = low;
       acrossHigh[count] = high;
       facing[count] = face;
-      ++count;
+      count += keep ? 1 : 0;
     }
   };
   Blockers blockers_[4];

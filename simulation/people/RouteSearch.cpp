@@ -7,15 +7,16 @@ namespace tova {
 
 namespace {
 
+// By a plain square root where the squares are whole in a double (every
+// lot's distances): then it is the true length rounded once, as the
+// planner's own distances are, and cheaper than the library's hypot.
+// Beyond that, hypot keeps the squares from losing their low bits.
 double Distance(const PathPoint& a, const PathPoint& b) {
-  return std::hypot(static_cast<double>(int64_t{b.x} - a.x), static_cast<double>(int64_t{b.y} - a.y));
-}
-
-// The length by a plain square root: cheaper than Distance, and within a
-// few units in the last place of it.
-double RoughDistance(const PathPoint& a, const PathPoint& b) {
-  const auto dx = static_cast<double>(int64_t{b.x} - a.x), dy = static_cast<double>(int64_t{b.y} - a.y);
-  return std::sqrt(dx * dx + dy * dy);
+  const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+  constexpr int64_t kWhole = int64_t{1} << 25;
+  if (dx > -kWhole && dx < kWhole && dy > -kWhole && dy < kWhole)
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+  return std::hypot(static_cast<double>(dx), static_cast<double>(dy));
 }
 
 // The heap's order: the least f on top, and of equal ones the node opened first.
@@ -164,9 +165,6 @@ bool RouteSearch::Smooth() {
     auto consider = [&](int64_t x, int64_t y) __attribute__((always_inline)) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
       const PathPoint p{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-      // Square roots come within a few units in the last place of the
-      // library's lengths: a try clearly no shorter is passed over unmeasured.
-      if (RoughDistance(before, p) + RoughDistance(p, after) > bestLength * (1 + 1e-12)) return;
       const double in = Distance(before, p), out = Distance(p, after);
       const double length = in + out;
       if (length < bestLength) {
