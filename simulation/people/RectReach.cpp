@@ -67,7 +67,24 @@ bool RectReach::Fill(const std::vector<CostRect>& rects, Lists& lists) {
 }
 
 void RectReach::Build(const std::vector<CostRect>& rects) {
-  built_ = Fill<true>(rects, rows_) && Fill<false>(rects, columns_);
+  few_.clear();
+  if (rects.size() <= kFew) {
+    // They answer what the bands would: nothing when spread over more.
+    int64_t top = INT64_MAX, bottom = INT64_MIN, left = INT64_MAX, right = INT64_MIN;
+    for (const CostRect& r : rects) {
+      if (r.IsEmpty()) continue;
+      few_.push_back(r);
+      top = std::min(top, FirstBand(r.top));
+      bottom = std::max(bottom, LastBand(r.bottom));
+      left = std::min(left, FirstBand(r.left));
+      right = std::max(right, LastBand(r.right));
+    }
+    built_ = few_.empty() || (bottom - top < kMaxBands && right - left < kMaxBands);
+    if (!built_) few_.clear();
+    bands_ = false;
+    return;
+  }
+  built_ = bands_ = Fill<true>(rects, rows_) && Fill<false>(rects, columns_);
 }
 
 // The first of the `n` entries from `base` (sorted by edge) whose edge is
@@ -112,6 +129,12 @@ void RectReach::Limits(const CostRect& seed, int64_t limit[4]) const {
   if (!built_ || seed.IsEmpty()) return;
   const int64_t row = FirstBand(seed.top), column = FirstBand(seed.left);
   if (row != LastBand(seed.bottom) || column != LastBand(seed.right)) return;
+  if (!bands_) {
+    // Each of a few lies in the seed's row, its column, neither, or over
+    // the seed, which bounds nothing (Tighten passes it over).
+    for (const CostRect& r : few_) Tighten(seed, r, limit);
+    return;
+  }
   limit[0] = std::max(limit[0], Below(rows_, row, seed.left, seed.top, seed.bottom));
   limit[2] = std::min(limit[2], Above(rows_, row, seed.right, seed.top, seed.bottom));
   limit[1] = std::max(limit[1], Below(columns_, column, seed.top, seed.left, seed.right));

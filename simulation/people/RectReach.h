@@ -76,7 +76,13 @@ class RectReach {
   // The least low edge at least `at` likewise, or INT64_MAX.
   static int64_t Above(const Lists& lists, int64_t band, int32_t at, int32_t lo, int32_t hi);
 
-  bool built_ = false;
+  // At most this many rectangles (a few people about a lot) are kept as
+  // they are and each asked in turn: cheaper than building and searching
+  // the bands for so few.
+  static constexpr size_t kFew = 16;
+  std::vector<CostRect> few_;
+  // Whether Limits answers, and whether from the bands (else from few_).
+  bool built_ = false, bands_ = false;
   Lists rows_, columns_;
 };
 

@@ -63,6 +63,28 @@ TEST(RectReach, CutsWhereAScanFindsTheNearestEdges) {
   }
 }
 
+// A few rectangles (a lot's people) are asked each in turn rather than
+// through bands: they cut as a scan does, and leave the same boxes alone.
+TEST(RectReach, AFewRectanglesCutWhereAScanFindsTheNearestEdges) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int32_t> at(-40, 600), size(0, 40), count(0, 16);
+  for (int set = 0; set < 200; ++set) {
+    std::vector<CostRect> rects;
+    for (int i = count(rng); i > 0; --i) {
+      const int32_t x = at(rng), y = at(rng);
+      rects.push_back({x, y, x + size(rng), y + size(rng), CostRect::kSolid});
+    }
+    tova::RectReach reach;
+    reach.Build(rects);
+    for (int i = 0; i < 40; ++i) {
+      const int32_t x = at(rng), y = at(rng);
+      const CostRect seed{x, y, x + 1, y + 1, 0};
+      const CostRect box = seed.Grown(128);
+      EXPECT_EQ(ReachCut(reach, seed, box), ScanCut(rects, seed, box)) << "set " << set << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(RectReach, LeavesTheBoxWhereItCannotTell) {
   const std::vector<CostRect> rects = {{0, 0, 10, 200, CostRect::kSolid}, {40, 0, 50, 200, CostRect::kSolid}};
   tova::RectReach reach;
