@@ -26,8 +26,9 @@ class RectIndex {
   template <class Visit>
   void Near(const std::vector<CostRect>& rects, const CostRect& query, Visit&& visit) const {
     const CellRange c = RectLevels::CellsOf(query, kCellShift);
-    // Asking every rectangle beats walking many cells, while they are few.
-    if (c.Count() > kMaxCells && count_ <= kMaxCells) {
+    // Asking every rectangle beats walking many cells, while they are few,
+    // and beats walking any while they are very few (a lot's people).
+    if (count_ <= kFew || (c.Count() > kMaxCells && count_ <= kMaxCells)) {
       for (int32_t id = 0; id < count_; ++id) visit(id, rects[static_cast<size_t>(id)]);
       return;
     }
@@ -46,6 +47,7 @@ class RectIndex {
  private:
   static constexpr int kCellShift = 7;       // cells of 8 by 8 tiles
   static constexpr int64_t kMaxCells = 256;
+  static constexpr int32_t kFew = 16;
   using CellRange = RectLevels::CellRange;
   using Cell = RectLevels::Cell;
 

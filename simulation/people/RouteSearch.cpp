@@ -154,13 +154,20 @@ bool RouteSearch::Smooth() {
     settledPass_ = smoothPass_;
   }
   bool moved = false;
-  for (size_t i = 1; i + 1 < points_.size() && i < regionSequence_.size(); ++i) {
-    if (settled_[i]) continue;
-    const CostRect& border = borders_[i];
-    const PathPoint& before = points_[i - 1];
-    const PathPoint& after = points_[i + 1];
-    PathPoint best = points_[i];
-    double bestIn = segments_[i - 1], bestOut = segments_[i];
+  // The lists by pointer, their lengths in a local: a store to a char may
+  // alias anything, and would have every length and list read anew.
+  PathPoint* const points = points_.data();
+  double* const segments = segments_.data();
+  const CostRect* const borders = borders_.data();
+  char* const settled = settled_.data();
+  const size_t inner = std::min(points_.size() - 1, regionSequence_.size());
+  for (size_t i = 1; i < inner; ++i) {
+    if (settled[i]) continue;
+    const CostRect& border = borders[i];
+    const PathPoint& before = points[i - 1];
+    const PathPoint& after = points[i + 1];
+    PathPoint best = points[i];
+    double bestIn = segments[i - 1], bestOut = segments[i];
     double bestLength = bestIn + bestOut;
     auto consider = [&](int64_t x, int64_t y) __attribute__((always_inline)) {
       if (x < border.left || x >= border.right || y < border.top || y >= border.bottom) return;
@@ -174,7 +181,7 @@ bool RouteSearch::Smooth() {
         best = p;
       }
     };
-    const PathPoint here = points_[i];
+    const PathPoint here = points[i];
     if (int64_t{border.right} - border.left > 2) {
       consider(int64_t{here.x} + s, here.y);
       consider(int64_t{here.x} - s, here.y);
@@ -184,13 +191,13 @@ bool RouteSearch::Smooth() {
       consider(here.x, int64_t{here.y} - s);
     }
     if (best != here) {
-      points_[i] = best;
-      segments_[i - 1] = bestIn;
-      segments_[i] = bestOut;
+      points[i] = best;
+      segments[i - 1] = bestIn;
+      segments[i] = bestOut;
       moved = true;
-      settled_[i - 1] = settled_[i + 1] = 0;
+      settled[i - 1] = settled[i + 1] = 0;
     } else {
-      settled_[i] = 1;
+      settled[i] = 1;
     }
   }
   if (moved) return false;

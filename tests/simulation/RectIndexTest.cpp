@@ -45,29 +45,33 @@ TEST(RectIndex, FindsWhatAScanFinds) {
   EXPECT_TRUE(found.empty());
 }
 
+// Many rectangles, and a few, which are asked each in turn.
 TEST(RectIndex, NearVisitsEveryOverlappingRectangleOnce) {
-  std::mt19937 rng(11);
-  std::vector<CostRect> rects;
-  tova::RectIndex index;
-  for (int i = 0; i < 300; ++i) {
-    rects.push_back(RandomRect(rng, 3000, i % 10 == 0 ? 6000 : 400));
-    index.Add(rects.back());
-  }
-  rects.push_back({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0});
-  index.Add(rects.back());
-  for (int i = 0; i < 500; ++i) {
-    const CostRect q = RandomRect(rng, 3500, i % 25 == 0 ? 20000 : 300);
-    std::vector<int> visits(rects.size(), 0);
-    index.Near(rects, q, [&](int32_t id, const CostRect& r) {
-      ++visits[static_cast<size_t>(id)];
-      EXPECT_EQ(r, rects[static_cast<size_t>(id)]);
-    });
-    std::vector<int32_t> overlapping;
-    for (size_t id = 0; id < rects.size(); ++id) {
-      EXPECT_LE(visits[id], 1) << id;
-      if (visits[id] && rects[id].Overlaps(q)) overlapping.push_back(static_cast<int32_t>(id));
+  for (const int count : {300, 12}) {
+    std::mt19937 rng(11);
+    std::vector<CostRect> rects;
+    tova::RectIndex index;
+    for (int i = 0; i < count; ++i) {
+      rects.push_back(RandomRect(rng, 3000, i % 10 == 0 ? 6000 : 400));
+      index.Add(rects.back());
     }
-    EXPECT_EQ(overlapping, Scan(rects, q)) << q.left << "," << q.top << "," << q.right << "," << q.bottom;
+    rects.push_back({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0});
+    index.Add(rects.back());
+    for (int i = 0; i < 500; ++i) {
+      const CostRect q = RandomRect(rng, 3500, i % 25 == 0 ? 20000 : 300);
+      std::vector<int> visits(rects.size(), 0);
+      index.Near(rects, q, [&](int32_t id, const CostRect& r) {
+        ++visits[static_cast<size_t>(id)];
+        EXPECT_EQ(r, rects[static_cast<size_t>(id)]);
+      });
+      std::vector<int32_t> overlapping;
+      for (size_t id = 0; id < rects.size(); ++id) {
+        EXPECT_LE(visits[id], 1) << id;
+        if (visits[id] && rects[id].Overlaps(q)) overlapping.push_back(static_cast<int32_t>(id));
+      }
+      EXPECT_EQ(overlapping, Scan(rects, q))
+          << count << " rectangles, " << q.left << "," << q.top << "," << q.right << "," << q.bottom;
+    }
   }
 }
 
