@@ -15,22 +15,36 @@ test_jobs=$((jobs + 1))
 test_bound=${TOVA_TEST_BOUND:-3600}
 
 phases=()
-# phase NAME COMMAND...: runs the command and notes its wall time and, for
-# builds, how many compilations the compiler cache answered.
+# phase NAME COMMAND...: runs the command and notes its wall time, the
+# processor time (user and system) of every program it ran and, for builds,
+# how many compilations the compiler cache answered.
 phase() {
   local name=$1; shift
-  local t0 before=""
+  local t0 cpu0 before=""
   t0=$(date +%s.%N)
+  cpu0=$(children_cpu)
   command -v ccache >/dev/null && before=$(cache_counts)
   local status=0
   "$@" || status=$?
-  local secs cache=""
+  local secs cpu cache=""
   secs=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  cpu=$(($(children_cpu) - cpu0))
   if [ -n "$before" ]; then
     cache=$(cache_delta "$before" "$(cache_counts)")
   fi
-  phases+=("$(printf '%-22s %7.1f s  %s' "$name" "$secs" "$cache")")
+  phases+=("$(printf '%-22s %7.1f s  %7d cpu-s  %s' "$name" "$secs" "$((cpu / ticks))" "$cache")")
   return $status
+}
+# Processor time, in clock ticks, of the finished programs this shell started
+# and of theirs (each counted once its parent waited for it): the kernel's
+# cutime and cstime of this shell, fields 16 and 17 of its stat line.
+ticks=$(getconf CLK_TCK 2>/dev/null || echo 100)
+children_cpu() {
+  local stat fields
+  stat=$(</proc/$$/stat)
+  # The fields after the program's name, which may hold spaces: state first.
+  read -r -a fields <<<"${stat##*) }"
+  echo $((fields[13] + fields[14]))
 }
 # Hits and misses so far, without resetting the shared statistics.
 cache_counts() {
@@ -46,9 +60,13 @@ cache_delta() {
 }
 report() {
   local status=$?
-  echo "== timings (wall)"
+  echo "== timings (wall, and processor seconds of the programs run)"
   printf '  %s\n' "${phases[@]}"
-  printf '  %-22s %7d s\n' total "$SECONDS"
+  local cpu=$(($(children_cpu) / ticks))
+  printf '  %-22s %7d s  %7d cpu-s\n' total "$SECONDS" "$cpu"
+  # The processor seconds over two processors: about the wall time of the
+  # same run on a two-processor machine, whatever this one has.
+  printf '  %-22s %7d min\n' "on two processors" "$((cpu / 120))"
   [ $status -eq 0 ] && echo "== all tests passed" || echo "== FAILED"
 }
 trap report EXIT
