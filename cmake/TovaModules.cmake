@@ -249,9 +249,16 @@ function(tova_test_folder dir)
     set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} COST 60
       ENVIRONMENT "${env};GTEST_OUTPUT=xml:${times}/${target}_${name}.xml")
   endforeach()
+  # Under the sanitizers a play's window twin is left to the release build:
+  # its headless twin plays the same game code with the same checks at half
+  # the cost, and the window's own layer keeps the window-only tests there.
+  set(left_out ${alone})
+  if(TOVA_SANITIZE)
+    list(APPEND left_out "*/Window")
+  endif()
   set(rest_filter)
-  if(alone)
-    list(JOIN alone ":" excluded)
+  if(left_out)
+    list(JOIN left_out ":" excluded)
     set(rest_filter --gtest_filter=-${excluded})
   endif()
   set(shard_vars GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX)

@@ -2,6 +2,7 @@
 # The whole test suite on a fresh machine: installs what is missing, builds and
 # runs every test in the release build, then builds the dev build (clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer) where every test runs again
+# (a play's window twin only in the release build: cmake/TovaModules.cmake)
 # and each fuzz target replays its corpus and a fixed-seed run of a fixed
 # number of inputs. Ends with how long each phase took.
 set -euo pipefail
@@ -97,4 +98,8 @@ phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -
 echo "== slowest sanitizer tests"
 "$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
-phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-20000}"
+# 10,000 seeded runs a target: the corpus replay is the regression check, and
+# the seeded runs begin from the same seed every time, so they re-tread much
+# the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
+# cost a sixth of the whole run's processor time on two cores.
+phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
