@@ -249,12 +249,13 @@ function(tova_test_folder dir)
     set_tests_properties(${target}/${name} PROPERTIES LABELS ${dir} COST 60
       ENVIRONMENT "${env};GTEST_OUTPUT=xml:${times}/${target}_${name}.xml")
   endforeach()
-  # Under the sanitizers a play's window twin is left to the release build:
-  # its headless twin plays the same game code with the same checks at half
-  # the cost, and the window's own layer keeps the window-only tests there.
+  # Under the sanitizers a play's window twins (offscreen and under Xvfb) are
+  # left to the release build: the headless twin plays the same game code
+  # with the same checks at half the cost, and the window's own layer keeps
+  # the window-only tests there.
   set(left_out ${alone})
   if(TOVA_SANITIZE)
-    list(APPEND left_out "*/Window")
+    list(APPEND left_out "*/Window" "*/InARealWindow")
   endif()
   set(rest_filter)
   if(left_out)
