@@ -38,7 +38,6 @@
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
 #include "ui/script/InputScriptPlayer.h"
-#include "world/cFixedWorld.h"
 
 namespace shell {
 namespace {
@@ -81,11 +80,8 @@ bool TilePoint(int32_t x, int32_t y, int32_t level, int32_t& sx, int32_t& sy) {
     if (shell::iLotView* view = shell::GetLotView()) {
         ScreenRect box;
         if (x < 0 || y < 0 || x > 127 || y > 127) return false;
-        // Scripts name the lot's tiles; the view's are turned with it.
-        tova::TileLocation tile = tova::TileLocation::At(x, y, level);
-        const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view->GetToolViewer());
-        if (viewer != nullptr && viewer->GetWorld() != nullptr) tile = viewer->GetWorld()->WorldToView(tile);
-        if (!view->GetTileScreenRect(tile, box)) return false;
+        // Scripts name the lot's tiles.
+        if (!shell::LotTileScreenRect(*view, tova::TileLocation::At(x, y, level), box)) return false;
         sx = (box.left + box.right) / 2;
         sy = (box.top + box.bottom) / 2;
         return true;

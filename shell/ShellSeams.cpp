@@ -1,6 +1,9 @@
 #include "shell/iLotView.h"
 #include "shell/iShellSound.h"
 
+#include "houseview/HouseViewer.h"
+#include "world/cFixedWorld.h"
+
 namespace {
 tova::iShellSound* gShellSound = nullptr;
 shell::iLotView* gShellLotView = nullptr;
@@ -10,3 +13,9 @@ tova::iShellSound* tova::GetShellSound() { return gShellSound; }
 void tova::SetShellSound(iShellSound* sound) { gShellSound = sound; }
 shell::iLotView* shell::GetLotView() { return gShellLotView; }
 void shell::SetLotView(iLotView* view) { gShellLotView = view; }
+
+bool shell::LotTileScreenRect(iLotView& view, tova::TileLocation lotTile, tova::ScreenRect& out) {
+    const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view.GetToolViewer());
+    if (viewer != nullptr && viewer->GetWorld() != nullptr) lotTile = viewer->GetWorld()->WorldToView(lotTile);
+    return view.GetTileScreenRect(lotTile, out);
+}

@@ -38,12 +38,8 @@ bool cTovaPipHost::FindObject(int32_t id, windows::PipObject& out) {
     out.screenRect = {-100000, -100000, -99999, -99999};
     iLotView* view = GetLotView();
     if (view == nullptr || at.x < 0 || at.y < 0) return true;
-    // The view names its tiles turned with it.
-    tova::TileLocation tile = object->GetTile();
-    const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view->GetToolViewer());
-    if (viewer != nullptr && viewer->GetWorld() != nullptr) tile = viewer->GetWorld()->WorldToView(tile);
     tova::ScreenRect box;
-    if (!view->GetTileScreenRect(tile, box)) return true;
+    if (!LotTileScreenRect(*view, object->GetTile(), box)) return true;
     // The view draws its tiles already scrolled; the inset moves the
     // rectangle by the scroll itself, so it is handed over unscrolled.
     int32_t sx = 0, sy = 0;

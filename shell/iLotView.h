@@ -86,4 +86,8 @@ public:
 iLotView* GetLotView();
 void SetLotView(iLotView* view);
 
+// Where a lot's tile (as the world names it) lies on the view's screen: the
+// view names its tiles turned with it. False when the tile is not drawn.
+bool LotTileScreenRect(iLotView& view, tova::TileLocation lotTile, tova::ScreenRect& out);
+
 }  // namespace shell
