@@ -276,44 +276,75 @@ void HouseViewPeople::DrawPerson(cXPerson& person) {
   animator.Draw(context, selected);
 }
 
-platform::Rect HouseViewPeople::PeopleBox(const PeopleInOrder& people,
-                                          const cXObject* arrowed, int32_t rows) const {
+std::vector<platform::Rect> HouseViewPeople::PeopleBoxes(const PeopleInOrder& people, const cXObject* arrowed,
+                                                         int32_t rows) const {
   const platform::Rect view{0, 0, mWidth, rows};
-  platform::Rect box = platform::Soft3DDevice::EmptyExtents();
+  std::vector<platform::Rect> boxes;
   // Bodies reach a little past their bones' boxes (hair, hands, a pose
   // moved on since the boxes were made), more the nearer the zoom.
   const int32_t margin = kBoxMargin << std::clamp(Zoom(), 1, 3);
   for (const auto& [key, person] : people) {
     int32_t at[4] = {};
-    if (!person->Animator().MeasureScreenBox(at)) return view;
+    if (!person->Animator().MeasureScreenBox(at)) return {view};
     // The arrow over the selected person's head stands within a body's
     // height above it.
     if (person == arrowed) at[1] -= at[3] - at[1];
-    box.left = std::min(box.left, at[0] - margin);
-    box.top = std::min(box.top, at[1] - margin);
-    box.right = std::max(box.right, at[2] + margin);
-    box.bottom = std::max(box.bottom, at[3] + margin);
+    const platform::Rect box{std::clamp(at[0] - margin, 0, mWidth), std::clamp(at[1] - margin, 0, rows),
+                             std::clamp(at[2] + margin, 0, mWidth), std::clamp(at[3] + margin, 0, rows)};
+    if (!box.IsEmpty()) boxes.push_back(box);
   }
-  return {std::clamp(box.left, 0, mWidth), std::clamp(box.top, 0, rows), std::clamp(box.right, 0, mWidth),
-          std::clamp(box.bottom, 0, rows)};
+  // Boxes that meet become one, so no pixel is taken in or out twice.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < boxes.size() && !joined; ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const platform::Rect& a = boxes[i];
+        const platform::Rect& b = boxes[j];
+        if (a.left >= b.right || b.left >= a.right || a.top >= b.bottom || b.top >= a.bottom) continue;
+        boxes[i] = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+        boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(j));
+        joined = true;
+        break;
+      }
+  }
+  return boxes;
 }
 
-bool HouseViewPeople::DrawPeopleIn(const platform::Rect& box, HouseViewer& viewer,
+platform::Rect HouseViewPeople::LastBox() const {
+  if (mLastBoxes.empty()) return {};
+  platform::Rect around = mLastBoxes.front();
+  for (const platform::Rect& b : mLastBoxes)
+    around = {std::min(around.left, b.left), std::min(around.top, b.top), std::max(around.right, b.right),
+              std::max(around.bottom, b.bottom)};
+  return around;
+}
+
+bool HouseViewPeople::DrawPeopleIn(const std::vector<platform::Rect>& boxes, HouseViewer& viewer,
                                    const std::vector<uint16_t>& fromColour, const std::vector<uint16_t>& fromDepth,
-                                   const PeopleInOrder& people, ObjectModule& module,
-                                   bool mainPass) {
+                                   const PeopleInOrder& people, ObjectModule& module, bool mainPass) {
   platform::Surface& target = *mPicture->GetSurface()->Surface();
   platform::Surface& zbuffer = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
-  const int32_t width = box.right - box.left, rows = box.bottom - box.top;
-  if (width > 0 && rows > 0) {
+  for (const platform::Rect& box : boxes) {
     const auto first = static_cast<ptrdiff_t>(box.top) * mWidth + box.left;
     PeopleCopyRows(fromColour.data() + first, mWidth, PeopleRow(target, box.top) + box.left, target.PitchBytes() / 2,
-                   width, rows);
+                   box.Width(), box.Height());
     PeopleCopyRows(fromDepth.data() + first, mWidth, PeopleRow(zbuffer, box.top) + box.left, zbuffer.PitchBytes() / 2,
-                   width, rows);
+                   box.Width(), box.Height());
   }
   platform::Soft3DDevice& device = GetDevice3D()->Soft3D();
   device.TakeCovered();
+  // Every pixel a body's (or the arrow's) triangles could have tested or
+  // written lies within one box: all of them were current.
+  bool within = true;
+  const auto keptWithin = [&] {
+    const platform::Rect covered = device.TakeCovered();
+    if (covered.IsEmpty()) return;
+    within = within && std::any_of(boxes.begin(), boxes.end(), [&](const platform::Rect& box) {
+               return covered.left >= box.left && covered.top >= box.top && covered.right <= box.right &&
+                      covered.bottom <= box.bottom;
+             });
+  };
   Viewport3D& viewport = *mDevice->GetViewport();
   const uint32_t ambient = viewport.GetAmbientRGBA();
   if (viewport.BeginScene(true) == 0) {
@@ -321,20 +352,21 @@ bool HouseViewPeople::DrawPeopleIn(const platform::Rect& box, HouseViewer& viewe
     // Whoever was under the pointer last frame is found again (or not) by
     // this frame's bodies.
     if (mainPass) SetPersonUnderCursor(nullptr);
-    for (const auto& [key, person] : people) DrawPerson(*person);
+    for (const auto& [key, person] : people) {
+      DrawPerson(*person);
+      keptWithin();
+    }
     // Over everyone, in the same frame and the same z-buffer.
     const cXObject* selected = module.GetSelectedPerson();
     for (const auto& [key, person] : people)
       if (mainPass && person == selected) viewer.DrawHeadArrow(*person);
+    keptWithin();
     viewport.PopTransform();
     viewport.EndScene();
   }
   if (mRig != nullptr) mRig->Reapply();
   viewport.SetAmbientRGBA(ambient);
-  // Every pixel a triangle could have tested or written was current.
-  const platform::Rect covered = device.TakeCovered();
-  return covered.IsEmpty() || (covered.left >= box.left && covered.top >= box.top && covered.right <= box.right &&
-                               covered.bottom <= box.bottom);
+  return within;
 }
 
 int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colour, std::vector<uint16_t>& depth,
@@ -346,8 +378,10 @@ int32_t HouseViewPeople::Render(HouseViewer& viewer, std::vector<uint16_t>& colo
 
 bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
                                  const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
-                                 std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn) {
+                                 std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn,
+                                 const std::vector<platform::Rect>* stale) {
   drawn = 0;
+  mLastBoxes.clear();
   if (!IsReady()) return false;
   // The people follow whichever view draws them.
   if (mViewer != &viewer) Attach(&viewer);
@@ -376,45 +410,47 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
 
   PlaceCamera();
   for (const auto& [key, person] : people) PlacePerson(*person);
-  // The device works only on the people's box: the view's picture goes in
-  // there and comes back out. Should any body reach past the box, the
-  // frame is drawn again over the whole view, so the picture is the same.
+  // The device works only on the people's boxes: the view's picture goes in
+  // there and comes back out. Should any body reach past them, the frame is
+  // drawn again over the whole view, so the picture is the same.
   const int32_t rows = std::clamp(mDevice->GetViewport()->ScreenRect().bottom, 0, mHeight);
   const platform::Rect whole{0, 0, mWidth, rows};
-  platform::Rect box = mWholeViewCopy ? whole : PeopleBox(people, mainPass ? module.GetSelectedPerson() : nullptr, rows);
-  if (!DrawPeopleIn(box, viewer, fromColour, fromDepth, people, module, mainPass) && box != whole) {
+  std::vector<platform::Rect> boxes =
+      mWholeViewCopy ? std::vector<platform::Rect>{whole}
+                     : PeopleBoxes(people, mainPass ? module.GetSelectedPerson() : nullptr, rows);
+  if (!DrawPeopleIn(boxes, viewer, fromColour, fromDepth, people, module, mainPass) &&
+      !(boxes.size() == 1 && boxes.front() == whole)) {
     ++mBoxMisses;
-    box = whole;
-    DrawPeopleIn(box, viewer, fromColour, fromDepth, people, module, mainPass);
+    boxes = {whole};
+    DrawPeopleIn(boxes, viewer, fromColour, fromDepth, people, module, mainPass);
   }
   drawn = static_cast<int32_t>(people.size());
-  mLastBox = box;
 
-  // The box comes back from the device; the rest of the picture (the rows
+  // The boxes come back from the device; the rest of the picture (the rows
   // behind the panel too) is the picture's own.
   platform::Surface& target = *mPicture->GetSurface()->Surface();
   platform::Surface& zbuffer = *mPicture->GetDepthBuffer()->GetSurface()->Surface();
-  const bool over = &fromColour != &colour;
-  const auto at = [this](int32_t x, int32_t y) { return static_cast<ptrdiff_t>(y) * mWidth + x; };
-  if (over) {
-    std::copy(fromColour.begin(), fromColour.begin() + at(0, box.top), colour.begin());
-    std::copy(fromDepth.begin(), fromDepth.begin() + at(0, box.top), depth.begin());
-  }
-  for (int32_t y = box.top; y < box.bottom; ++y) {
-    if (over) {
-      std::copy(fromColour.begin() + at(0, y), fromColour.begin() + at(box.left, y), colour.begin() + at(0, y));
-      std::copy(fromDepth.begin() + at(0, y), fromDepth.begin() + at(box.left, y), depth.begin() + at(0, y));
-      std::copy(fromColour.begin() + at(box.right, y), fromColour.begin() + at(mWidth, y), colour.begin() + at(box.right, y));
-      std::copy(fromDepth.begin() + at(box.right, y), fromDepth.begin() + at(mWidth, y), depth.begin() + at(box.right, y));
+  if (&fromColour != &colour) {
+    if (stale == nullptr) {
+      std::copy(fromColour.begin(), fromColour.end(), colour.begin());
+      std::copy(fromDepth.begin(), fromDepth.end(), depth.begin());
+    } else {
+      for (const platform::Rect& r : *stale) {
+        if (r.IsEmpty()) continue;
+        const auto first = static_cast<ptrdiff_t>(r.top) * mWidth + r.left;
+        PeopleCopyRows(fromColour.data() + first, mWidth, colour.data() + first, mWidth, r.Width(), r.Height());
+        PeopleCopyRows(fromDepth.data() + first, mWidth, depth.data() + first, mWidth, r.Width(), r.Height());
+      }
     }
-    const size_t bytes = static_cast<size_t>(box.right - box.left) * 2;
-    std::memcpy(colour.data() + at(box.left, y), PeopleRow(target, y) + box.left, bytes);
-    std::memcpy(depth.data() + at(box.left, y), PeopleRow(zbuffer, y) + box.left, bytes);
   }
-  if (over) {
-    std::copy(fromColour.begin() + at(0, box.bottom), fromColour.end(), colour.begin() + at(0, box.bottom));
-    std::copy(fromDepth.begin() + at(0, box.bottom), fromDepth.end(), depth.begin() + at(0, box.bottom));
+  for (const platform::Rect& box : boxes) {
+    const auto first = static_cast<ptrdiff_t>(box.top) * mWidth + box.left;
+    PeopleCopyRows(PeopleRow(target, box.top) + box.left, target.PitchBytes() / 2, colour.data() + first, mWidth,
+                   box.Width(), box.Height());
+    PeopleCopyRows(PeopleRow(zbuffer, box.top) + box.left, zbuffer.PitchBytes() / 2, depth.data() + first, mWidth,
+                   box.Width(), box.Height());
   }
+  mLastBoxes = std::move(boxes);
   return true;
 }
 
@@ -463,12 +499,14 @@ int32_t HouseViewPeople::CensorNearestDepth(cXPerson& person) const {
   return static_cast<int32_t>(at[2]) + kCensorDepthSlack;
 }
 
-void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour,
+bool HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour,
                                  const std::vector<uint16_t>& depth, ObjectModule& module) {
   const int32_t width = viewer.Width(), height = viewer.Height();
   const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (mViewer != &viewer || mDevice->GetViewport() == nullptr || colour.size() != size || depth.size() != size) return;
+  if (mViewer != &viewer || mDevice->GetViewport() == nullptr || colour.size() != size || depth.size() != size)
+    return false;
   const int32_t zoom = std::clamp(viewer.GetZoom(), 1, 3);
+  bool drew = false;
   const int32_t m = 1 << (zoom - 1), t = 3 << (zoom - 1), block = 2 << (zoom - 1);
   for (cXObject* o = module.FirstObject(); o != nullptr; o = o->GetNext()) {
     if (!o->IsPerson() || std::max(o->GetLevel(), 1) > viewer.TopDrawnLevel()) continue;
@@ -493,6 +531,7 @@ void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& col
             ++count;
           }
         if (count == 0) continue;
+        drew = true;
         // The block's noise comes from its place, so a frame drawn again is
         // the same frame.
         uint32_t noise = static_cast<uint32_t>(bx) * 73856093u ^ static_cast<uint32_t>(by) * 19349663u;
@@ -510,6 +549,7 @@ void HouseViewPeople::DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& col
           }
       }
   }
+  return drew;
 }
 
 // ---- PersonView ----

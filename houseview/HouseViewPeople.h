@@ -123,15 +123,19 @@ class HouseViewPeople : public PersonView {
   // The same pass made over another picture: when anyone is to be drawn,
   // colour and depth become fromColour and fromDepth with the people over
   // them (true, `drawn` how many); otherwise nothing is written (false).
-  // Saves the view copying its picture twice in a frame with people.
+  // Saves the view copying its picture twice in a frame with people. With
+  // `stale`, colour and depth already hold fromColour and fromDepth but
+  // within those rectangles, and only those are taken from them.
   bool RenderOver(HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
                   const std::vector<uint16_t>& fromDepth, std::vector<uint16_t>& colour,
-                  std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn);
+                  std::vector<uint16_t>& depth, ObjectModule& module, bool mainPass, int32_t& drawn,
+                  const std::vector<platform::Rect>* stale = nullptr);
   // The censor mosaic over a view's picture: each censored person's box,
   // widened by the zoom, in square blocks whose pixels at or nearer than
   // the person are averaged with a little noise (the same for a block at
   // the same place every frame). What lies behind the person is left.
-  void DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
+  // True when any block was drawn.
+  bool DrawCensor(HouseViewer& viewer, std::vector<uint16_t>& colour, const std::vector<uint16_t>& depth,
                   ObjectModule& module);
   // The console's debugging dots, over everything: with `routes` a dot at
   // each of the selected person's path points, red, green and blue in turn;
@@ -146,13 +150,16 @@ class HouseViewPeople : public PersonView {
   // at the depth the person is drawn at, and the slack.
   int32_t CensorNearestDepth(cXPerson& person) const;
 
-  // The people pass works on the device's picture only within the box the
-  // people cover on the screen (the union of their bodies' boxes); off, it
-  // takes the whole view in and out. Both draw the same picture.
+  // The people pass works on the device's picture only within the boxes the
+  // people cover on the screen (each body's box, those that meet joined into
+  // one); off, it takes the whole view in and out. Both draw the same
+  // picture.
   void SetWholeViewCopy(bool on) { mWholeViewCopy = on; }
-  // The box the last people pass took from the device, and how many passes
-  // found a body reaching past their box and drew again over the whole view.
-  platform::Rect LastBox() const { return mLastBox; }
+  // The boxes the last people pass took from the device (none when it drew
+  // no one), the box around them all, and how many passes found a body
+  // reaching past the boxes and drew again over the whole view.
+  const std::vector<platform::Rect>& LastBoxes() const { return mLastBoxes; }
+  platform::Rect LastBox() const;
   int32_t BoxMisses() const { return mBoxMisses; }
   // Pixels a body may reach past its bones' boxes at the farthest zoom,
   // doubled at each nearer one.
@@ -193,14 +200,17 @@ class HouseViewPeople : public PersonView {
   // drawn, so that its box on the screen is this frame's.
   void PlacePerson(cXPerson& person);
   void DrawPerson(cXPerson& person);
-  // The people's box on the screen, clipped to the view's first `rows`;
-  // `arrowed` also has the arrow over its head in it.
-  platform::Rect PeopleBox(const PeopleInOrder& people, const cXObject* arrowed, int32_t rows) const;
-  // Takes the pictures' box into the device and draws the people: false
-  // when a body reached past the box (what lies past it is then wrong).
-  bool DrawPeopleIn(const platform::Rect& box, HouseViewer& viewer, const std::vector<uint16_t>& fromColour,
-                    const std::vector<uint16_t>& fromDepth, const PeopleInOrder& people, ObjectModule& module,
-                    bool mainPass);
+  // The people's boxes on the screen, clipped to the view's first `rows`,
+  // boxes that meet joined until none do; `arrowed` also has the arrow over
+  // its head in its box. The whole view when a body cannot be measured.
+  std::vector<platform::Rect> PeopleBoxes(const PeopleInOrder& people, const cXObject* arrowed,
+                                          int32_t rows) const;
+  // Takes the pictures' boxes into the device and draws the people: false
+  // when a body or the arrow reached past the boxes (what lies past them is
+  // then wrong).
+  bool DrawPeopleIn(const std::vector<platform::Rect>& boxes, HouseViewer& viewer,
+                    const std::vector<uint16_t>& fromColour, const std::vector<uint16_t>& fromDepth,
+                    const PeopleInOrder& people, ObjectModule& module, bool mainPass);
   // The people pass over a picture of another size than the device's (the
   // stalker camera's): the device lends its camera to that picture, placed
   // for the view's zoom, scroll and turn as the picture is being drawn.
@@ -217,7 +227,7 @@ class HouseViewPeople : public PersonView {
   std::unique_ptr<HouseRoofDevice> mRoofDevice;
   bool mRoofsInstalled = false;
   bool mWholeViewCopy = false;
-  platform::Rect mLastBox{};
+  std::vector<platform::Rect> mLastBoxes;
   int32_t mBoxMisses = 0;
   int32_t mRouteDotsDrawn = 0, mOriginDotsDrawn = 0;
   LightingRig* mRig = nullptr;

@@ -47,6 +47,7 @@ bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t hei
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
   mScreen.assign(n, 0);
   mScreenDepth.assign(n, kFarDepth);
+  mScreenFollows = false;
   mStatic.assign(n, 0);
   mStaticDepth.assign(n, kFarDepth);
   mRotation = std::clamp(parts.world->GetRotation(), 0, 3);

@@ -514,8 +514,16 @@ class HouseViewer : public XViewer, public iHouseView {
   void DrawListObject(const ObjectDraw& entry, DrawingContext& context, const cRZRect* clip);
   // The object pass: every object into the screen picture (off screen), or
   // only what changed into the kept object picture, over `dirt` (the
-  // static pass's rectangles). True when the kept picture is whole.
+  // static pass's rectangles). True when the kept picture is whole; it
+  // changed only within mObjectsChanged then.
   bool DrawObjects(const std::vector<cRZRect>& dirt);
+  // The screen picture becomes the picture the people go over (`from`) with
+  // the people drawn: on the screen, from the kept object picture, taken
+  // again only where either changed since the last frame.
+  bool ComposeScreen(const std::vector<uint16_t>& from, const std::vector<uint16_t>& fromDepth);
+  // Whether anything drawn over the composed screen picture this frame
+  // (besides the people) may have drawn: the next frame takes it whole.
+  bool OverlaysMayDraw() const;
   // The floor shadows the objects cast now against those of the last frame:
   // where one came, went or changed (an object placed, removed, turned or
   // hidden), the floor under it is drawn again.
@@ -574,6 +582,13 @@ class HouseViewer : public XViewer, public iHouseView {
   // The static picture with the objects over it, kept between frames: only
   // what changed is drawn again.
   std::vector<uint16_t> mObjects, mObjectsDepth;
+  // Where the last object pass changed the kept object picture.
+  std::vector<cRZRect> mObjectsChanged;
+  // While mScreenFollows, the screen picture is the kept object picture
+  // (colour and depth) but within mScreenOwn (where the people and anything
+  // else were drawn over it in the last frame).
+  bool mScreenFollows = false;
+  std::vector<cRZRect> mScreenOwn;
   std::unordered_map<const cXObject*, ObjectMemo> mObjectMemos;
   // The floor shadow of each shadowed world tile (level, y, x) as last laid:
   // number and lightness.
@@ -631,6 +646,8 @@ class HouseViewer : public XViewer, public iHouseView {
   // Draws the snapshot frame and the zoom box over the screen picture and
   // takes a requested snapshot.
   void DrawPictureSteps();
+  // Whether DrawPictureSteps would draw over the screen picture now.
+  bool PictureStepsDraw() const;
   // The camera's frame XORed over the picture at the pointer (camera mode).
   void DrawSnapshotFrame();
   // One step of the running zoom box.

@@ -19,6 +19,7 @@
 #include "houseview/SpriteTarget.h"
 #include "houseview/StoreyRows.h"
 #include "houseview/WallFloorDraws.h"
+#include "simulation/people/CharacterData.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/cFixedWorld.h"
 #include "world/walls/WallManager.h"
@@ -368,6 +369,61 @@ void HouseViewer::RunStep(const char* step, const std::function<void()>& body) {
   }
 }
 
+bool HouseViewer::ComposeScreen(const std::vector<uint16_t>& from, const std::vector<uint16_t>& fromDepth) {
+  // The screen picture differs from the kept object picture only where the
+  // last frame drew over it and where the object pass changed the kept one.
+  const bool follows = mScreenFollows && !mOffscreenPass && &from == &mObjects && &fromDepth == &mObjectsDepth &&
+                       mScreen.size() == from.size() && mScreenDepth.size() == fromDepth.size();
+  std::vector<platform::Rect> stale;
+  if (follows) {
+    for (const std::vector<cRZRect>* rects : {&mScreenOwn, &mObjectsChanged})
+      for (const cRZRect& r : *rects)
+        stale.push_back(
+            {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, mWidth), std::min(r.bottom, mHeight)});
+  }
+  mScreenFollows = false;
+  mScreenOwn.clear();
+  bool composed = false, finished = true;
+  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr) {
+    finished = false;
+    RunStep("UW::RenderPeople", [&] {
+      int32_t drawn = 0;
+      composed = mPeople->RenderOver(*this, from, fromDepth, mScreen, mScreenDepth, *mParts.module, !mOffscreenPass,
+                                     drawn, follows ? &stale : nullptr);
+      finished = true;
+    });
+  }
+  if (!composed && &from != &mScreen) {
+    if (follows && finished) {
+      for (const platform::Rect& r : stale)
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+          const auto at = static_cast<std::ptrdiff_t>(y) * mWidth + r.left;
+          std::copy_n(from.begin() + at, r.right - r.left, mScreen.begin() + at);
+          std::copy_n(fromDepth.begin() + at, r.right - r.left, mScreenDepth.begin() + at);
+        }
+    } else {
+      mScreen = from;
+      mScreenDepth = fromDepth;
+    }
+  }
+  if (finished && !mOffscreenPass && &from == &mObjects) {
+    mScreenFollows = true;
+    if (composed)
+      for (const platform::Rect& b : mPeople->LastBoxes())
+        mScreenOwn.push_back(cRZRect{b.left, b.top, b.right, b.bottom});
+  }
+  return composed;
+}
+
+bool HouseViewer::OverlaysMayDraw() const {
+  if (mOffscreenPass) return true;
+  // The pie menu's head is drawn while the pointer tracker follows the
+  // pointer over it; its shadow while the menu is shown.
+  const iPointerTracker* tracker = GetPointerTracker();
+  if (mPopupHead && tracker != nullptr && tracker->IsAttached()) return true;
+  return GetPersonPopup().shown || PictureStepsDraw();
+}
+
 void HouseViewer::Draw() {
   if (mWidth <= 0 || mHeight <= 0 || mParts.world == nullptr) return;
   mLastDirtyPixels = 0;
@@ -426,7 +482,7 @@ void HouseViewer::Draw() {
   profiler.AddSample("UW::ClearComposition");
   profiler.AddSample("UW::Dynamic");
   // The picture the people go over: on the screen the kept one, which the
-  // people pass copies once (or, with no one drawn, the screen takes it).
+  // screen picture takes where it changed (see ComposeScreen).
   const std::vector<uint16_t>* from = &mScreen;
   const std::vector<uint16_t>* fromDepth = &mScreenDepth;
   if (mOffscreenPass) {
@@ -441,30 +497,32 @@ void HouseViewer::Draw() {
   }
   profiler.AddSample("UW::RenderPeople");
   mHeadArrowRect = cRZRect{};
-  bool composed = false;
-  if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
-    RunStep("UW::RenderPeople", [&] {
-      int32_t drawn = 0;
-      composed = mPeople->RenderOver(*this, *from, *fromDepth, mScreen, mScreenDepth, *mParts.module,
-                                     !mOffscreenPass, drawn);
-    });
-  if (!composed && from != &mScreen) {
-    mScreen = *from;
-    mScreenDepth = *fromDepth;
-  }
+  ComposeScreen(*from, *fromDepth);
   profiler.AddSample("UW::Censor/Cursor/Zooming/PopupHeadShadow");
+  // Anything drawn over the screen picture from here on is not kept track
+  // of: the next frame takes the picture whole. (Asked before and after: a
+  // step may start or end as it draws.)
+  bool overdrawn = OverlaysMayDraw();
+  // A step that fails part way may have drawn.
+  bool censored = false, dotted = false;
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr)
-    RunStep("UW::Censor", [&] { mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module); });
+    RunStep("UW::Censor", [&] {
+      censored = true;
+      censored = mPeople->DrawCensor(*this, mScreen, mScreenDepth, *mParts.module);
+    });
   if (mSwitches.people && mPeople != nullptr && mParts.module != nullptr && !mOffscreenPass)
     RunStep("UW::DebugDots", [&] {
-      mPeople->DrawDebugDots(*this, mScreen, *mParts.module, mSwitches.routeDots, mSwitches.originDots);
+      dotted = true;
+      dotted = mPeople->DrawDebugDots(*this, mScreen, *mParts.module, mSwitches.routeDots, mSwitches.originDots) > 0;
     });
+  overdrawn = overdrawn || censored || dotted;
   // The pie menu's head stands in front of everything; what lies behind it
   // is darkened around it.
   if (!mOffscreenPass && mPopupHead) RunStep("UW::PopupHead", [&] { mPopupHead(mScreen, mScreenDepth); });
   if (!mOffscreenPass) RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
+  if (overdrawn || OverlaysMayDraw()) mScreenFollows = false;
   mInFrame = false;
   profiler.AddSample("Rest of UI");
 }

@@ -239,6 +239,7 @@ bool HouseViewer::DrawObjects(const std::vector<cRZRect>& dirt) {
   }
   mObjectMemos.swap(memos);
   mObjectsAll = false;
+  mObjectsChanged.swap(region);
   return true;
 }
 

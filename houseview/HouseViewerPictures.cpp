@@ -161,6 +161,11 @@ void HouseViewer::DrawPictureSteps() {
   StepSnapshotFlash();
 }
 
+bool HouseViewer::PictureStepsDraw() const {
+  return mSnapshot.requested || (mSnapshotFrameShown && mControlMode == 4) || mZoomBox.active ||
+         !PicturesEmpty(mSnapshotFlash);
+}
+
 void HouseViewer::StepSnapshotFlash() {
   const cRZRect r{std::max(mSnapshotFlash.left, 0), std::max(mSnapshotFlash.top, 0),
                   std::min(mSnapshotFlash.right, mWidth), std::min(mSnapshotFlash.bottom, mHeight)};

@@ -214,6 +214,56 @@ TEST_F(HouseViewPeopleLot, PeopleDrawnInTheirBoxMakeTheFrameTheWholeViewPassMake
   people->SetWholeViewCopy(false);
 }
 
+// The view keeps its screen picture from frame to frame and takes again only
+// where people were or are drawn and where the picture under them changed:
+// each frame equals one drawn from nothing as people walk apart, the arrow
+// goes to another person, a mosaic comes and goes and the people are hidden
+// and shown.
+TEST_F(HouseViewPeopleLot, KeptFramesOfPeopleWalkingApartEqualFramesDrawnFromNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+  std::string error;
+  cXPerson* second = lot->AddPerson(18, 13, 1, error);
+  ASSERT_NE(second, nullptr) << error;
+  cXPerson* third = lot->AddPerson(13, 19, 1, error);
+  ASSERT_NE(third, nullptr) << error;
+  HouseViewer& a = scene->Viewer();
+  HouseViewer& b = fresh->Viewer();
+  gPeopleFramesNow = 0;
+  a.SetHeadArrowClock([] { return gPeopleFramesNow; });
+  b.SetHeadArrowClock([] { return gPeopleFramesNow; });
+  a.SetZoom(2);
+  a.CenterOn(person->GetPosition(), 1);
+  b.SetZoom(2);
+  const FinePoint secondStart = second->GetPosition();
+  for (cXPerson* walker : {person, second, third}) {
+    const FinePoint start = walker->GetPosition();
+    walker->PathPoints() = {{start.x + 32, start.y}, {start.x + 32, start.y + 32}};
+    walker->Animator().StartFollow();
+  }
+  a.Draw();
+  size_t mostBoxes = 0;
+  for (int32_t i = 0; i < 12; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    for (int32_t t = 0; t < 3; ++t) lot->Tick();
+    lot->Module().SetSelectedPerson(i < 6 ? person : third);
+    third->SetWord(PersonAnimator::kCensorWord, i >= 3 && i < 5 ? 1 : 0);
+    a.Switches().people = b.Switches().people = i != 8;
+    gPeopleFramesNow += 170;
+    a.Draw();
+    mostBoxes = std::max(mostBoxes, people->LastBoxes().size());
+    // The view keeps the selected person in sight.
+    b.SetScroll(a.ScrollX(), a.ScrollY(), true);
+    b.InvalidateAll();
+    b.Draw();
+    // The walkers' boxes went to b's pass: a's next frame draws them again.
+    a.Draw();
+    ASSERT_TRUE(a.Picture() == b.Picture()) << "colour";
+    ASSERT_TRUE(a.PictureDepth() == b.PictureDepth()) << "depth";
+  }
+  EXPECT_GT(second->Animator().grid[0], static_cast<float>(secondStart.x) + 8) << "the people walked";
+  EXPECT_GE(mostBoxes, 2u) << "people apart were drawn in boxes apart";
+}
+
 TEST_F(HouseViewPeopleLot, TheViewHandsOutItsRigAndDrawingLeavesTheDeviceAsItWas) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
