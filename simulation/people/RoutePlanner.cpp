@@ -49,6 +49,10 @@ bool SameRects(const std::vector<CostRect>& a, const std::vector<CostRect>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CostRect)) == 0);
 }
 
+bool NoneBelowNought(const std::vector<CostRect>& rects) {
+  return std::none_of(rects.begin(), rects.end(), [](const CostRect& r) { return r.cost < 0; });
+}
+
 uint64_t PairKey(int32_t goal, int32_t region) {
   return (uint64_t{static_cast<uint32_t>(goal)} << 32) | static_cast<uint32_t>(region);
 }
@@ -465,11 +469,13 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   else if (!sameRoom || !sameObjects)
     costRects_ = request.AllObstacles();
   if (!sameObjects) {
+    objectsNonNegative_ = NoneBelowNought(request.obstacles);
     objectIndex_.Clear();
     for (const CostRect& r : request.obstacles) objectIndex_.Add(r);
     objectReach_.Build(request.obstacles);
   }
   if (!sameRoom) {
+    roomNonNegative_ = NoneBelowNought(request.obstacles2);
     roomIndex_.Clear();
     for (const CostRect& r : request.obstacles2) roomIndex_.Add(r);
     roomReach_.Build(request.obstacles2);

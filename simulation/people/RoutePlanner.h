@@ -76,6 +76,13 @@ class RoutePlanner {
     return objectIndex_.CellsHeld() + roomIndex_.CellsHeld() + regionIndex_.CellsHeld();
   }
   int32_t GoalStartNode(size_t goal) const { return goalStart_[goal]; }
+  // Whether `node` is its goal's region node and no step costs nothing
+  // (every cost is at least 0): then every node it leads to but the goal
+  // lies strictly further than the goal does.
+  bool LeadsStraightToGoal(int32_t node) const {
+    const RouteNode& n = nodes_[static_cast<size_t>(node)];
+    return request_.defaultCost >= 0 && objectsNonNegative_ && roomNonNegative_ && n.goal >= 0 && goalRegion_[static_cast<size_t>(n.goal)] == node;
+  }
   int32_t GoalRegionNode(size_t goal) const { return goalRegion_[goal]; }
 
  private:
@@ -224,6 +231,8 @@ class RoutePlanner {
   // crosses it, which the nearest-edge scan does not model.
   std::vector<CostRect> emptyBlockers_;
   int32_t startRegion_ = -1;
+  // Whether every cost of the objects, and of the room's rectangles, is at least 0.
+  bool objectsNonNegative_ = true, roomNonNegative_ = true;
 };
 
 // Where two regions meet: the overlap of the two grown by one, worked out

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace tova {
 
@@ -82,7 +83,17 @@ bool RouteSearch::Step() {
   open_.pop_back();
   nodes[static_cast<size_t>(current_)].list = RouteNode::List::kClosed;
   --openCount_;
-  for (int32_t next : planner_.Neighbours(current_)) {
+  // From its goal's region the goal is a step of nothing; every other step
+  // costs at least 1. When nothing open is as near, the goal is the next
+  // node taken whatever else is opened, so the region's neighbours (regions
+  // grown along its sides) are not looked for. Below 2^52, adding 1 to a
+  // distance changes it.
+  static constexpr int32_t kGoalOnly[] = {RoutePlanner::kGoalNode};
+  const double here = nodes[static_cast<size_t>(current_)].g;
+  const bool goalNext = planner_.LeadsStraightToGoal(current_) && here < 0x1p52 &&
+                        (open_.empty() || open_.front().f > here);
+  const std::span<const int32_t> neighbours = goalNext ? std::span<const int32_t>(kGoalOnly) : planner_.Neighbours(current_);
+  for (int32_t next : neighbours) {
     int32_t x = 0, y = 0;
     const double g = nodes[static_cast<size_t>(current_)].g + planner_.StepCost(current_, next, x, y);
     RouteNode& n = nodes[static_cast<size_t>(next)];

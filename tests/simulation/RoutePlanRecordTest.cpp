@@ -44,7 +44,8 @@ struct RandomPlan {
   int32_t budget = 0;
   std::string text;
   bool found = false;
-  size_t regions = 0;
+  // The nodes its search met: how far it looked.
+  size_t nodes = 0;
 };
 
 // The requests in order, planned once for both tests; one planner plans
@@ -59,7 +60,7 @@ const std::vector<RandomPlan>& RandomPlans() {
       p.budget = dice.Chance(6) ? dice.Roll(1, 300) : tova::kRouteSearchBudget;
       p.text = tova::test::DescribePlan(planner, p.request, p.budget);
       p.found = p.text.rfind("goal none", 0) != 0;
-      p.regions = planner.Regions().size();
+      p.nodes = planner.Nodes().size();
     }
     return all;
   }();
@@ -98,10 +99,10 @@ TEST(RoutePlanRecord, RandomRequestsPlanAsRecorded) {
 // The record is worth something only if the requests reach what plans meet:
 // found and missed goals, every option, long searches and spent budgets.
 TEST(RoutePlanRecord, TheRequestsCoverWhatPlansMeet) {
-  int32_t found = 0, manyRegions = 0, manyGoals = 0, limited = 0, centred = 0, noGoalPoint = 0, spent = 0;
+  int32_t found = 0, manyNodes = 0, manyGoals = 0, limited = 0, centred = 0, noGoalPoint = 0, spent = 0;
   for (const RandomPlan& p : RandomPlans()) {
     found += p.found ? 1 : 0;
-    manyRegions += p.regions > 100 ? 1 : 0;
+    manyNodes += p.nodes > 100 ? 1 : 0;
     manyGoals += p.request.goals.size() > 16 ? 1 : 0;
     limited += p.request.limitOn ? 1 : 0;
     centred += p.request.centreOn ? 1 : 0;
@@ -110,7 +111,7 @@ TEST(RoutePlanRecord, TheRequestsCoverWhatPlansMeet) {
   }
   EXPECT_GT(found, kRequests / 2);
   EXPECT_GT(kRequests - found, kRequests / 10);
-  EXPECT_GT(manyRegions, kRequests / 20);
+  EXPECT_GT(manyNodes, kRequests / 20);
   EXPECT_GT(manyGoals, 20);
   EXPECT_GT(limited, kRequests / 3);
   EXPECT_GT(centred, 100);

@@ -311,9 +311,10 @@ TEST(RouteGraph, CostsNearTheTopOf32BitsDoNotWrap) {
 }
 
 // A plan that wanders out towards the 32-bit corner, with a goal almost
-// the size of the plane and nothing in the way: it grows regions by the
-// thousand along the goal's far sides. Each takes a few cells of the
-// planner's indexes, not the hundreds a lot-sized grid would give it.
+// the size of the plane and nothing in the way: regions grown along the
+// goal's far side, by the thousand, as the search would grow them there.
+// Each takes a few cells of the planner's indexes, not the hundreds a
+// lot-sized grid would give it.
 TEST(RouteGraph, APlanFarFromTheLotKeepsItsIndexesSmall) {
   RouteRequest req;
   req.startX = INT32_MAX - 7;
@@ -322,7 +323,13 @@ TEST(RouteGraph, APlanFarFromTheLotKeepsItsIndexesSmall) {
   tova::RoutePlanner planner;
   tova::RouteSearch search(planner);
   search.Begin(req);
-  search.Run(60);
+  const CostRect goal = planner.Regions()[static_cast<size_t>(planner.Nodes()[static_cast<size_t>(planner.GoalRegionNode(0))].region)];
+  // Down the line along its right side, each region from the first point past the last.
+  for (int64_t y = goal.top; y < goal.bottom;) {
+    const int32_t grown = planner.GrowRegion(Seed(goal.right, static_cast<int32_t>(y)), true);
+    if (grown < 0) break;
+    y = planner.Regions()[static_cast<size_t>(grown)].bottom;
+  }
   const size_t regions = planner.Regions().size();
   ASSERT_GT(regions, 1000u);
   EXPECT_LE(regions, RoutePlanner::kMaxRegions);
