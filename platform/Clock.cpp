@@ -64,6 +64,8 @@ void SetManualClock(bool on) {
 
 void AdvanceManualClock(uint32_t milliseconds) { gManualNs.fetch_add(static_cast<int64_t>(milliseconds) * 1000000); }
 
+bool IsManualClock() { return gManual.load(); }
+
 int64_t PerfFrequency() { return 1000000000LL; }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {

@@ -35,5 +35,7 @@ void SetTimeMsOffsetForTest(uint32_t offset);
 // and move only by AdvanceManualClock (TimeMs keeps its offset).
 void SetManualClock(bool on);
 void AdvanceManualClock(uint32_t milliseconds);
+// Whether the manual clock is on: time moves only as its driver says.
+bool IsManualClock();
 
 }  // namespace platform

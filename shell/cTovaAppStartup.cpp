@@ -374,12 +374,15 @@ void cTovaApp::WaitForLoading(uint32_t milliseconds) {
 }
 
 // The frames the 3D device presents in 250 ms; a first start below 20 takes
-// the low-detail options. A window with no display counts on a clock that
-// moves 10 ms a reading, as the headless run's frames do, so its options and
-// pictures never depend on the machine.
+// the low-detail options. A window with no display, and a game whose clock a
+// script moves, count on a clock that moves 10 ms a reading, as the headless
+// run's frames do, so their options and pictures never depend on the machine.
+// (On the script's clock the count waited out the start-up's frames instead,
+// redrawing all the while: a second of processor time for a count that the
+// machine's load decided.)
 void cTovaApp::Measure3DSpeed(AnimDevice& device) {
     platform::HostWindow* host = mpGraphics ? mpGraphics->GetHostWindow() : nullptr;
-    if (host && host->IsHeadless()) {
+    if ((host && host->IsHeadless()) || platform::IsManualClock()) {
         auto reading = std::make_shared<uint32_t>(0);
         device.SetClock([reading] { return *reading += kHeadlessTimingStepMs; });
     }

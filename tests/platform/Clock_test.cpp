@@ -38,7 +38,9 @@ TEST(Clock, MillisecondClockAdvancesAcrossSleep) {
 }
 
 TEST(Clock, ManualClockMovesOnlyWhenAdvanced) {
+    EXPECT_FALSE(IsManualClock());
     ManualClock manual;
+    EXPECT_TRUE(IsManualClock());
     const uint32_t a = TimeMs();
     const int64_t p = PerfCounter();
     SleepMs(5);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/TovaScriptTest.h"
+#include "support/TovaWindowScriptTest.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ namespace {
 // threshold, so a first start keeps the detailed options.
 TEST_F(TovaApp, TheThreeDSpeedIsFixedWithoutADisplay) {
     const tova_test::ProgramRun run = PlayScript("print speed3d\nprint option terrdtl\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(WithoutStartupSteps(run.out), "state speed3d 24\nstate option terrdtl 2\n");
+}
+
+// A script plays the game in a window on its own clock, and the timing test
+// counts on that clock's steps too: the same answer as headless, whatever
+// the machine's speed or load.
+class TovaAppInAWindow : public tova_test::TovaWindowScriptTest {};
+
+TEST_F(TovaAppInAWindow, TheThreeDSpeedOfAScriptedWindowIsTheHeadlessOne) {
+    const tova_test::ProgramRun run = PlayInWindow("print speed3d\nprint option terrdtl\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out), "state speed3d 24\nstate option terrdtl 2\n");
 }

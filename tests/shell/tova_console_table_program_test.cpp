@@ -198,6 +198,9 @@ std::vector<ConsoleRowCase> OneLotCases() {
 
 class TovaConsoleTable : public tova_test::TovaScriptTest {
 protected:
+    // Every console command acts in the game: its games keep the leak check
+    // at exit.
+    bool LeakCheckedPlays() const override { return true; }
     // Lot 2 with the greeter that asks at once and no mailbox, lot 4 a bare
     // plot with room for grass.
     void SetUp() override {

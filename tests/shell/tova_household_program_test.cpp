@@ -110,6 +110,9 @@ HouseholdScript HouseholdPlay(int saveAt, bool whole = true) {
 
 class TovaHouseholdSave : public tova_test::TovaScriptTest, public ::testing::WithParamInterface<std::string> {
 protected:
+    // A starter lot lived, saved and loaded again: its games keep the leak
+    // check at exit.
+    bool LeakCheckedPlays() const override { return true; }
     const std::string& Lot() const { return GetParam(); }
 
     struct Unsaved {

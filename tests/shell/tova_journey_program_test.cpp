@@ -27,7 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TovaJourney : public tova_test::TovaScriptTest {};
+// The broadest journey: its games keep the sanitizers' leak check at exit.
+class TovaJourney : public tova_test::TovaScriptTest {
+protected:
+    bool LeakCheckedPlays() const override { return true; }
+};
 
 TEST_F(TovaJourney, AFamilyIsMadeMovesInBuysAndLivesADay) {
     const std::string script = std::string(TOVA_SOURCE_DIR) + "/scripts/journey.txt";

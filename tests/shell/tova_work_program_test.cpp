@@ -33,6 +33,8 @@ long long Money(const std::string& text) {
 
 class TovaWork : public tova_test::TovaScriptTest {
 protected:
+    // Days of every household's life: its games keep the leak check at exit.
+    bool LeakCheckedPlays() const override { return true; }
     void SetUp() override {
         TovaScriptTest::SetUp();
         ProgramRun listed;

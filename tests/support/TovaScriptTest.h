@@ -2,6 +2,9 @@
 // keeps its registry under XDG_CONFIG_HOME and saves lots, options and the
 // neighbourhood into the data root it runs in, so each test gets a folder of
 // its own there and a data root of its own (MakeOwnDataRoot: milliseconds).
+// Under the sanitizers the game's leak check at exit is left to the fixtures
+// that play the broadest journeys (LeakCheckedPlays): it costs an eighth of a
+// short play, and a thousand short plays walk paths those journeys walk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,13 +28,25 @@ protected:
     void SetUp() override {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) mOldXdg = old;
         ::setenv("XDG_CONFIG_HOME", mConfig.Path().c_str(), 1);
+        if (const char* old = std::getenv("ASAN_OPTIONS")) mOldAsan = old;
+        if (!LeakCheckedPlays()) {
+            // The last of repeated options counts.
+            const std::string options = mOldAsan ? *mOldAsan + ":detect_leaks=0" : "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        }
         const std::error_code made = MakeOwnDataRoot(StarterDataRoot(), mScratch / "root");
         ASSERT_FALSE(made) << made.message();
     }
     void TearDown() override {
         if (mOldXdg) ::setenv("XDG_CONFIG_HOME", mOldXdg->c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
+        if (mOldAsan) ::setenv("ASAN_OPTIONS", mOldAsan->c_str(), 1);
+        else ::unsetenv("ASAN_OPTIONS");
     }
+
+    // Whether the games this fixture plays check for leaks at exit under the
+    // sanitizers: true for the fixtures whose plays cover the most ground.
+    virtual bool LeakCheckedPlays() const { return false; }
 
     // Later plays run on a new root of the test's own, as the starter data
     // root is: for the cases of a table that each need one untouched.
@@ -115,7 +130,7 @@ protected:
 
 private:
     std::filesystem::path mRoot = mScratch / "root";
-    std::optional<std::string> mOldXdg;
+    std::optional<std::string> mOldXdg, mOldAsan;
     int mFreshRoots = 0;
     std::vector<int> mFixtureLots;
 };
