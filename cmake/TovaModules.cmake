@@ -252,10 +252,11 @@ function(tova_test_folder dir)
   # Under the sanitizers a play's window twins (offscreen and under Xvfb) are
   # left to the release build: the headless twin plays the same game code
   # with the same checks at half the cost, and the window's own layer keeps
-  # the window-only tests there.
+  # the window-only tests there. A program names its twins that the
+  # parameter names do not tell in TOVA_TEST_WINDOW_TWINS_<dir>.
   set(left_out ${alone})
   if(TOVA_SANITIZE)
-    list(APPEND left_out "*/Window" "*/InARealWindow")
+    list(APPEND left_out "*/Window" "*/InARealWindow" ${TOVA_TEST_WINDOW_TWINS_${dir}})
   endif()
   set(rest_filter)
   if(left_out)
