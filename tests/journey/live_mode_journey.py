@@ -44,6 +44,8 @@ TIP_FACE, TIP_BOX = (57, 92, 139), (240, 320, 800, 500)
 ALBUM_BUTTON = (700, 550)                      # the camera panel's album
 MAILBOX = (300, 255)
 FLASH_BOUND_S = 60                             # a game that never flashes its frame
+FLASH_PRESSES = 4                              # shutters whose flash may fall between captures
+MOMENTS_AFTER_SHUTTER = 40                     # running moments from the shutter heard to the flash surely over
 ALBUM_PAGE, ALBUM_PICTURE = (246, 242, 222), (145, 185, 385, 365)  # the album's pages and its picture
 LAWN, WALL = (98, 113, 57), (240, 200, 190)
 ZOOM_IN, ZOOM_OUT = (36, 530), (36, 576)       # the view control's magnifiers
@@ -301,31 +303,50 @@ def main():
         # between them, so the frame it drew last stays on the screen. The
         # first frame after the shutter is always white, so the moments go on
         # until a capture shows it: a loaded machine may give the game no
-        # processor in many of them. Only a game that never draws it meets
-        # the bound.
+        # processor in many of them. Yet a moment may hold several frames, the
+        # white one and the next, which the clock's run past the flash leaves
+        # plain: once the shutter is heard and the game has had many moments
+        # more, the flash came and went unseen and the shutter is pressed
+        # again (each press puts the same picture in the album). Only a game
+        # that never draws it meets the bound.
         pid = g.proc.pid
-        os.kill(pid, signal.SIGSTOP)
-        try:
-            pressed = recorded()
-            g.xdotool(["mousedown", "1"])
-            deadline = time.monotonic() + FLASH_BOUND_S
-            window = 0
-            while True:
-                window += 1
+        deadline = time.monotonic() + FLASH_BOUND_S
+        window, flashed = 0, False
+        for press in range(1, FLASH_PRESSES + 1):
+            os.kill(pid, signal.SIGSTOP)
+            try:
+                pressed = recorded()
+                g.xdotool(["mousedown", "1"])
+                after_shutter = 0
+                while not flashed and after_shutter < MOMENTS_AFTER_SHUTTER:
+                    window += 1
+                    os.kill(pid, signal.SIGCONT)
+                    time.sleep(0.005)
+                    os.kill(pid, signal.SIGSTOP)
+                    shot = g.capture()
+                    flashed = white_share(shot, frame) > 0.5
+                    if after_shutter > 0 or loudest(recording, pressed, recorded() - pressed) >= 1000:
+                        after_shutter += 1
+                    if not flashed and time.monotonic() > deadline:
+                        g.keep(shot, "failed-flash")
+                        raise JourneyFailed("the frame did not flash in %d of the game's running moments (%s)" %
+                                            (window, shot.path))
+            finally:
                 os.kill(pid, signal.SIGCONT)
-                time.sleep(0.005)
-                os.kill(pid, signal.SIGSTOP)
-                shot = g.capture()
-                if white_share(shot, frame) > 0.5:
-                    break
+                time.sleep(0.1)
+                g.xdotool(["mouseup", "1"])
+            if flashed:
+                break
+            say("  press %d: the shutter heard, its flash between two captures; pressed again" % press)
+            deadline = time.monotonic() + 30
+            while not quiet():
                 if time.monotonic() > deadline:
-                    g.keep(shot, "failed-flash")
-                    raise JourneyFailed("the frame did not flash in %d of the game's running moments (%s)" %
-                                        (window, shot.path))
-        finally:
-            os.kill(pid, signal.SIGCONT)
-            time.sleep(0.1)
-            g.xdotool(["mouseup", "1"])
+                    raise JourneyFailed("the sound device did not go quiet after the shutter")
+                time.sleep(0.25)
+            deadline = time.monotonic() + FLASH_BOUND_S
+        if not flashed:
+            raise JourneyFailed("the shutter was heard %d times and no capture showed its flash (%s)" %
+                                (FLASH_PRESSES, shot.path))
         g.keep(shot, "flash")
         say("  the frame white in the capture after %d of the game's running moments" % window)
         deadline = time.monotonic() + 30
