@@ -259,7 +259,7 @@ __attribute__((always_inline)) inline void RoutePlanner::GrowSide(Growth& g) con
   }
 }
 
-void RoutePlanner::HoldToPassage(const CostRect& seed, int64_t bound[4]) const {
+void RoutePlanner::HoldToPassage(const CostRect& seed, int64_t bound[4]) {
   // A seed flush against solids on one side, with an obstacle across from
   // them at most kPassage away, lies in a passage as far as the solids run:
   // the sides across that one stop where they end, so that a region grown
@@ -273,15 +273,22 @@ void RoutePlanner::HoldToPassage(const CostRect& seed, int64_t bound[4]) const {
                       : side == 2 ? reach_[0] >= int64_t{seed.left} - kPassage
                                   : reach_[1] >= int64_t{seed.top} - kPassage;
     if (!narrow) continue;
+    // The solids flush with the seed's side, in their order, picked out
+    // once: the merging below passes over them until nothing joins.
+    std::vector<const CostRect*>& touching = flushSolids_;
+    touching.clear();
+    for (const int32_t i : nearSolids_) {
+      const CostRect& o = costRects_[static_cast<size_t>(i)];
+      const bool touches = side == 0 ? o.right == seed.left : side == 1 ? o.bottom == seed.top
+                         : side == 2 ? o.left == seed.right : o.top == seed.bottom;
+      if (touches) touching.push_back(&o);
+    }
     int64_t low = across ? seed.left : seed.top, high = across ? seed.right : seed.bottom;
     bool flush = false;
-    for (bool grew = true; grew;) {
+    for (bool grew = !touching.empty(); grew;) {
       grew = false;
-      for (const int32_t i : nearSolids_) {
-        const CostRect& o = costRects_[static_cast<size_t>(i)];
-        const bool touches = side == 0 ? o.right == seed.left : side == 1 ? o.bottom == seed.top
-                           : side == 2 ? o.left == seed.right : o.top == seed.bottom;
-        if (!touches) continue;
+      for (const CostRect* const solid : touching) {
+        const CostRect& o = *solid;
         const int64_t lo = across ? o.left : o.top, hi = across ? o.right : o.bottom;
         if (lo > high || hi < low || (lo >= low && hi <= high)) continue;
         if (!flush && (lo > (across ? seed.left : seed.top) || hi < (across ? seed.right : seed.bottom))) continue;

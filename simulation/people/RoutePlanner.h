@@ -107,7 +107,7 @@ class RoutePlanner {
   // How narrow a passage is: at most this far across, solid to solid.
   static constexpr int64_t kPassage = 16;
   // Holds `bound` to the passage the seed lies in, if any.
-  void HoldToPassage(const CostRect& seed, int64_t bound[4]) const;
+  void HoldToPassage(const CostRect& seed, int64_t bound[4]);
   // Deals `o` to the sides of a region grown from `seed` that it may stop.
   void Deal(const CostRect& seed, const CostRect& o);
   // A region while it grows: its sides' steps, their room and whether it is
@@ -210,6 +210,8 @@ class RoutePlanner {
   std::vector<RingRect> nearRegions_;
   // The solids near it, by id, that may stop it.
   std::vector<int32_t> nearSolids_;
+  // Those flush with one side of its seed, while HoldToPassage looks for a passage.
+  std::vector<const CostRect*> flushSolids_;
   // The solids and the regions on the line along each side (top, right,
   // bottom, left) of each region, with the stretch of it they cover, in no
   // particular order: chains through ringLinks_ from a region's `solid` and
