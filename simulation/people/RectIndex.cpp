@@ -27,7 +27,10 @@ void RectIndex::Add(const CostRect& r) {
   for (int64_t y = c.y0; y <= c.y1; ++y)
     for (int64_t x = c.x0; x <= c.x1; ++x) {
       Cell& cell = window_[WindowIndex(x, y)];
-      if (cell.Empty()) filled_.push_back(static_cast<uint16_t>(WindowIndex(x, y)));
+      if (cell.Empty()) {
+        filled_.push_back(static_cast<uint16_t>(WindowIndex(x, y)));
+        cell.Reserve(kCellRoom);
+      }
       cell.Add(RectLevels::PartAt(x, y, c), r, id);
     }
 }

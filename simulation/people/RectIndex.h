@@ -48,6 +48,9 @@ class RectIndex {
   static constexpr int kCellShift = 7;       // cells of 8 by 8 tiles
   static constexpr int64_t kMaxCells = 256;
   static constexpr int32_t kFew = 16;
+  // What a window cell is given room for when first filled: a lot's cell
+  // holds a few walls and about as many regions.
+  static constexpr size_t kCellRoom = 16;
   using CellRange = RectLevels::CellRange;
   using Cell = RectLevels::Cell;
 

@@ -35,6 +35,9 @@ class RectLevels {
   class Cell {
    public:
     bool Empty() const { return entries_.empty(); }
+    // Room for `n` entries: a cell filled one entry at a time from nothing
+    // would be moved four times on its way to a dozen.
+    void Reserve(size_t n) { entries_.reserve(n); }
     void Clear() {
       entries_.clear();
       start_[0] = start_[1] = start_[2] = 0;

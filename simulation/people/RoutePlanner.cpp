@@ -181,7 +181,8 @@ bool RoutePlanner::GatherNear(const CostRect& seed, const CostRect& within, int3
   std::copy(limit, limit + 4, reach_);
   CostRect box = RectReach::Cut(within, limit);
   bool onSomething = false;
-  regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) {
+  // Inline, as the gathering below: a call for each region walked costs more than the tests it makes.
+  regionIndex_.Near(regions_, box, [&](int32_t i, const CostRect& o) __attribute__((always_inline)) {
     if (!o.Overlaps(box)) return;
     if (o.Overlaps(seed)) {
       onSomething = true;
