@@ -3,6 +3,11 @@
 // than the bound it says so on standard error and ends the process with
 // kFrameStuckExitCode, so a frozen game fails its test instead of hanging it.
 // The start, before the first frame, may take six times the bound.
+//
+// Only time the watch itself saw pass counts: it looks every 100 ms and
+// counts each look's gap up to kLongestLookMs, so a process held still
+// (stopped by a signal) or given no processor by a busy machine wakes with
+// that stretch left out instead of being ended for it.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +15,30 @@
 namespace platform {
 
 inline constexpr int kFrameStuckExitCode = 4;
+inline constexpr uint64_t kLookEveryMs = 100;
+inline constexpr uint64_t kLongestLookMs = 250;
 
 // Starts the watch (once; a bound of 0 starts nothing).
 void WatchFrames(uint32_t boundMs);
 // A frame has begun: the watch starts its count again.
 void NoteFrame();
+
+// The watch's count, apart from its thread and clock: each look tells the
+// frames begun so far and the milliseconds since the last look.
+class FrameStallCount {
+public:
+    explicit FrameStallCount(uint32_t boundMs) : mBoundMs(boundMs) {}
+    // True once the frame in progress (or the start) has taken longer than
+    // its bound, counting each look's gap up to kLongestLookMs.
+    bool Look(uint64_t frames, uint64_t gapMs);
+    // The bound of what is in progress: six times the bound for the start.
+    uint64_t BoundMs() const;
+    uint64_t Frames() const { return mFrames; }
+
+private:
+    uint32_t mBoundMs;
+    uint64_t mFrames = 0;
+    uint64_t mCountedMs = 0;
+};
 
 }  // namespace platform
