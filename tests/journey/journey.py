@@ -124,6 +124,26 @@ def read_ppm(data):
     return width, height, rgb
 
 
+# How many times an X client is run when the X server refuses its request.
+X_TRIES = 4
+
+
+def run_x_client(argv, tries=X_TRIES):
+    """Runs an X client (a capture) and gives its finished run. The server
+    may refuse a request now and then (a window changing under a capture:
+    "X Error of failed request"), which the next try does not meet: such a
+    run is tried again, up to `tries` times in all, then the journey fails
+    saying so. Any other failure fails it at once."""
+    for attempt in range(1, tries + 1):
+        done = subprocess.run(argv, capture_output=True, timeout=30)
+        if done.returncode == 0:
+            return done
+        error = done.stderr.decode(errors="replace").strip()
+        if "X Error" not in error:
+            raise JourneyFailed("%s: %s" % (argv[0], error))
+    raise JourneyFailed("%s: the X server refused it %d times in a row: %s" % (argv[0], tries, error))
+
+
 class Display:
     """An X server of the journey's own, with no window manager."""
 
@@ -317,10 +337,7 @@ class Game:
     def capture(self, name=None):
         """The game window's pixels now; kept as a PNG when named."""
         self.alive()
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display.name], capture_output=True,
-                             timeout=30)
-        if xwd.returncode != 0:
-            raise JourneyFailed("xwd: " + xwd.stderr.decode(errors="replace").strip())
+        xwd = run_x_client(["xwd", "-root", "-silent", "-display", self.display.name])
         w, h = self.size
         x, y = self.origin
         crop = "%dx%d+%d+%d" % (w, h, x, y)

@@ -4,10 +4,11 @@ refused with what is wrong, never a journey left spinning on a bad header."""
 
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import JourneyFailed, read_ppm  # noqa: E402
+from journey import X_TRIES, JourneyFailed, read_ppm, run_x_client  # noqa: E402
 
 PICTURE = b"P6\n# made by the capture\n2 1\n255\n" + bytes([1, 2, 3, 4, 5, 6])
 
@@ -29,6 +30,48 @@ class ReadPpm(unittest.TestCase):
         for data, reason in cases:
             with self.subTest(data=data[:16]), self.assertRaisesRegex(JourneyFailed, reason):
                 read_ppm(data)
+
+
+# A stand-in X client: fails with the X server's refusal the first N times
+# it runs (a count kept in a file), then prints "picture".
+CLIENT = """n=$(cat "$1" 2>/dev/null || echo 0); echo $((n + 1)) > "$1"
+if [ "$n" -lt "$2" ]; then echo "$3" >&2; exit 1; fi
+echo picture"""
+REFUSED = "X Error of failed request: BadDrawable (invalid Pixmap or Window parameter)"
+
+
+class RunXClient(unittest.TestCase):
+    def run_failing(self, times, error=REFUSED):
+        """The stand-in run through run_x_client, failing `times` times;
+        its result (or the JourneyFailed raised) and how often it ran."""
+        with tempfile.TemporaryDirectory() as folder:
+            count = os.path.join(folder, "count")
+            try:
+                result = run_x_client(["sh", "-c", CLIENT, "xwd", count, str(times), error])
+            except JourneyFailed as failure:
+                result = failure
+            with open(count) as f:
+                return result, int(f.read())
+
+    def test_a_refused_request_is_tried_again_until_it_is_answered(self):
+        for times in range(X_TRIES):
+            with self.subTest(times=times):
+                result, runs = self.run_failing(times)
+                self.assertEqual(result.stdout, b"picture\n")
+                self.assertEqual(runs, times + 1)
+
+    def test_a_server_that_keeps_refusing_fails_the_journey_saying_so(self):
+        result, runs = self.run_failing(X_TRIES + 5)
+        self.assertIsInstance(result, JourneyFailed)
+        self.assertIn("refused it %d times in a row" % X_TRIES, str(result))
+        self.assertIn("BadDrawable", str(result))
+        self.assertEqual(runs, X_TRIES)
+
+    def test_any_other_failure_fails_at_once(self):
+        result, runs = self.run_failing(1, "unable to open display")
+        self.assertIsInstance(result, JourneyFailed)
+        self.assertIn("unable to open display", str(result))
+        self.assertEqual(runs, 1)
 
 
 if __name__ == "__main__":
