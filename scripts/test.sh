@@ -83,18 +83,53 @@ case "${GLIBC_TUNABLES:-}" in
   *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
 esac
 
+# ctest_kept LOG ARGS...: ctest shown and kept in LOG; ctest's status.
+ctest_kept() {
+  local log=$1; shift
+  ctest "$@" 2>&1 | tee "$log"
+}
+# tests NAME BUILD_DIR: the build's test entries, as a phase, then which
+# entries were skipped. A journey skips when no X server can start; the
+# set-up installs one, so under CI (CI=true) a skipped journey fails the run:
+# a machine that played nothing in a real window has not passed.
+tests() {
+  local name=$1 dir=$2 log status=0
+  log=$(mktemp)
+  rm -rf "$dir/test-times"
+  phase "$name" ctest_kept "$log" --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout "$test_bound" ||
+    status=$?
+  # The summary's "did not run" list: "  95 - real_input_journey (Skipped)".
+  local skipped journeys unplayed=()
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$log")
+  rm -f "$log"
+  journeys=$(ctest --test-dir "$dir" -N -L journey | sed -n 's/^ *Test *#[0-9]*: //p')
+  if [ -n "$skipped" ]; then
+    echo "== $name: $(wc -l <<<"$skipped") entries skipped: $(tr '\n' ' ' <<<"$skipped")"
+    for entry in $skipped; do
+      grep -qxF "$entry" <<<"$journeys" && unplayed+=("$entry")
+    done
+  else
+    echo "== $name: no entry skipped"
+  fi
+  if [ ${#unplayed[@]} -gt 0 ] && [ "${CI:-}" = true ]; then
+    echo "== $name: CI=true and ${#unplayed[@]} journeys skipped (${unplayed[*]}): they found no X server to" \
+      "play in (Xvfb, xdotool, xwd and ImageMagick's convert, which scripts/setup.sh installs); a run that" \
+      "played nothing in a real window does not pass" >&2
+    [ $status -ne 0 ] || status=1
+  fi
+  return $status
+}
+
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release
-rm -rf "$root/build/release/test-times"
-phase "release tests" ctest --test-dir "$root/build/release" --output-on-failure -j "$test_jobs" --timeout "$test_bound"
+tests "release tests" "$root/build/release"
 echo "== slowest release tests"
 "$root/scripts/slowest-tests.sh" "$root/build/release" || true
 
 echo "== sanitizer build (with the fuzz targets) and tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase "sanitizer build" "$root/scripts/build.sh" dev
-rm -rf "$root/build/dev/test-times"
-phase "sanitizer tests" ctest --test-dir "$root/build/dev" --output-on-failure -j "$test_jobs" --timeout "$test_bound"
+tests "sanitizer tests" "$root/build/dev"
 echo "== slowest sanitizer tests"
 "$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
