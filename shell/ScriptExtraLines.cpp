@@ -227,20 +227,28 @@ void AddRun(const InputStep& s, InputScriptPlayer& p, ScriptedRun& run) {
 }
 
 // `listen N`: undrawn frames until the sound device has played N more
-// seconds; in a window each frame waits its own length, so the game keeps
-// its real pace for a device that records it. Without sound, or when the
-// device stops playing (ten times the frames the seconds need), the script
-// ends with exit code 2.
+// seconds. In a window the game's clock follows the device's: a frame runs
+// whenever the game has played less than the device, else the listen waits a
+// frame's length, so the stretch heard holds as much of the game's time as of
+// the device's however slowly the machine runs the frames. Without sound, or
+// when the device stops playing (ten times the frames the seconds need), the
+// script ends with exit code 2.
 bool Listen(int32_t seconds, ScriptedRun& run) {
     uint64_t played = 0;
     uint32_t rate = 0;
     if (!tova::ScriptSoundPrints::PlayedFrames(played, rate) || rate == 0) return false;
-    const uint64_t until = played + uint64_t(seconds) * rate;
+    const uint64_t from = played, until = played + uint64_t(seconds) * rate;
     const int64_t watchdog = int64_t{seconds} * 1000 / ScriptedRun::kFrameMs * 10;
-    for (int64_t frame = 0; frame < watchdog; ++frame) {
+    uint64_t ran = 0;
+    for (int64_t look = 0; look < watchdog; ++look) {
         if (!tova::ScriptSoundPrints::PlayedFrames(played, rate) || played >= until) return played >= until;
-        if (!RunUndrawn(1, false, run)) return false;
-        if (!run.OfflineSound()) std::this_thread::sleep_for(std::chrono::milliseconds(ScriptedRun::kFrameMs));
+        const uint64_t heard = (played - from) * 1000 / rate / ScriptedRun::kFrameMs;
+        if (run.OfflineSound() || ran <= heard) {
+            if (!RunUndrawn(1, false, run)) return false;
+            ++ran;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ScriptedRun::kFrameMs));
+        }
     }
     return false;
 }
