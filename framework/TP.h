@@ -1,7 +1,8 @@
 // The tick profiler: where the time of each idle step went. Code appends
 // labelled samples during a tick; at the end of the tick the samples become
 // intervals (each labelled with the work that began at its start), which a
-// developer window reads. Off by default; while off it stores nothing.
+// developer window reads. The first profiler made switches it on where the
+// processor allows; while off it stores nothing.
 // Times come from the monotonic high-resolution counter.
 #pragma once
 
@@ -40,7 +41,6 @@ public:
     const std::vector<TPSample>& GetPreviousFrameSamples() const { return mPreviousFrameSamples; }
 
     static bool IsEnabled();
-    // The game turns the profiler on at start-up.
     static void SetEnabled(bool on);
     // Counts per second of the clock.
     static double GetFrequency();

@@ -1,11 +1,14 @@
 #include "gamedata/GlobalContext.h"
 
+#include "framework/TP.h"
+#include "framework/cRZVersion.h"
 #include "gamedata/FloatConstants.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/StartupServices.h"
+#include "platform/Cpu.h"
 #include "resfile/SeqResFile.h"
 
 namespace tova {
@@ -45,7 +48,15 @@ int32_t PixelLayoutCode(int32_t bitsPerPixel, uint32_t red, uint32_t green, uint
   return kPixelLayoutNone;
 }
 
-GlobalContext::GlobalContext() = default;
+GlobalContext::GlobalContext() {
+  const cRZVersion version;
+  const uint32_t features = version.GetFeatureFlags();
+  hasMMX = (features & platform::kCpuFeatureMmx) != 0;
+  hasTimeStampCounter = (features & platform::kCpuFeatureProfilerBit) != 0;
+  processorClass = static_cast<int32_t>(version.GetProcessorClass());
+  // The game's tick profiler runs wherever the context finds the counter.
+  if (hasTimeStampCounter) TP::SetEnabled(true);
+}
 GlobalContext::~GlobalContext() { Release(); }
 
 void GlobalContext::Release() {

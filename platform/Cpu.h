@@ -25,6 +25,9 @@ struct CpuInfo {
 const CpuInfo& Cpu();
 
 // Feature-word bits the program asks about.
+// Bit 3 is the one the tick profiler and the game context read as "has a
+// time-stamp counter" (the true counter bit is 4).
+inline constexpr uint32_t kCpuFeatureProfilerBit = 1u << 3;
 inline constexpr uint32_t kCpuFeatureTsc = 1u << 4;
 inline constexpr uint32_t kCpuFeatureMmx = 1u << 23;
 inline constexpr uint32_t kCpuFeatureSse2 = 1u << 26;

@@ -81,6 +81,27 @@ void TovaCopySet(int id, std::map<int, std::string>& out) {
         if (const char* text = set.GetString(n)) out[n] = text;
 }
 
+// Every box's button words and the letters that answer it come from the
+// language's own texts: entries 1 to 4 of set 152 are the words OK, Cancel,
+// Yes and No; entries 7 and 8 of set 161 begin with the letters that answer
+// yes and no. What a language leaves empty keeps the words already there.
+void TakeBoxWordsFromTheLanguage() {
+    std::map<int, std::string> words, letters;
+    TovaCopySet(152, words);
+    TovaCopySet(161, letters);
+    constexpr int kLabelOfEntry[4] = {3, 1, 4, 2};
+    for (int entry = 1; entry <= 4; ++entry) {
+        auto it = words.find(entry);
+        if (it != words.end() && !it->second.empty()) SetButtonLabel(kLabelOfEntry[entry - 1], cRZString(it->second));
+    }
+    for (auto [entry, button] : {std::pair{7, 4}, std::pair{8, 2}}) {
+        auto it = letters.find(entry);
+        // A double-byte character's lead byte is no key a player can type.
+        if (it == letters.end() || it->second.empty() || static_cast<unsigned char>(it->second[0]) >= 0x80) continue;
+        SetButtonHotkey(button, it->second[0]);
+    }
+}
+
 }  // namespace
 
 // Before the framework starts its services: the graphic system learns its
@@ -131,9 +152,7 @@ bool cTovaApp::AppInit() {
     ApplyLanguage();
 
     ReadInterfaceTexts();
-    std::map<int, std::string> unused;
-    TovaCopySet(152, unused);
-    TovaCopySet(161, unused);
+    TakeBoxWordsFromTheLanguage();
 
     if (Switch("r1024x768")) {
         mWidth = 1024;

@@ -1,5 +1,6 @@
 #include "windows/CPanelSubPanels.h"
 
+#include "windows/cWinSweepMeter.h"
 #include "windows/iPanelState.h"
 
 namespace windows {
@@ -28,6 +29,10 @@ void CPanelSlotAdded(cGZWin& window, iPanelState& state, bool added) {
     if (iSubPanelSource* source = state.GetSubPanelSource()) source->SubPanelAdded(Slot, window, added);
 }
 
+// The developers' sweep meter is the panel's own: it reads the game's tick
+// profiler and needs nothing of the game's state.
+cGZWin* CPanelMakeSweepMeter(iPanelState&, cGZWin&, cGZBuffer*) { return new cWinSweepMeter(); }
+
 template <int32_t Slot>
 constexpr SubPanelEntry CPanelGameSlot() {
     return {&CPanelMakeSlot<Slot>, &CPanelRefreshSlot<Slot>, &CPanelHideSlotPopup<Slot>, &CPanelSlotAdded<Slot>};
@@ -41,7 +46,7 @@ const SubPanelEntry kCPanelSubPanels[kSlotCount] = {
     CPanelGameSlot<kSlotOptions>(),
     {nullptr, nullptr, nullptr, nullptr},  // object popup
     CPanelGameSlot<kSlotCamera>(),
-    {nullptr, nullptr, nullptr, nullptr},  // sweep meter
+    {&CPanelMakeSweepMeter, nullptr, nullptr, nullptr},
 };
 
 const SubPanelEntry kCPanelNoSubPanel = {nullptr, nullptr, nullptr, nullptr};

@@ -1,6 +1,7 @@
 #include "windows/cWinSweepMeter.h"
 
 #include "framework/TP.h"
+#include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZFont.h"
 
@@ -46,6 +47,9 @@ bool cWinSweepMeter::Init() {
     if (TestFlag(kGZWinInitialised)) return cGZWin::Init();
     SetFlag(kGZWinWantsOwnBuffer, true);
     if (!cGZWin::Init()) return false;
+    // Without a font of its own the meter writes in the interface's.
+    if (mpFont == nullptr)
+        if (cIGZWinCtrlMgr* controls = GetWinCtrlMgr()) SetFont(controls->GetFont(cIGZWinCtrlMgr::kFontLabel));
     SetAlwaysRedraw(true);
     Layout();
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PanelWorld.h"
+#include "windows/cWinSweepMeter.h"
 
 namespace {
 
@@ -138,12 +139,13 @@ TEST_F(SourcedControlPanel, OnlyTheCurrentModesSlotFollowsTheFlagsAndTheOthersPo
     }
 }
 
-TEST_F(SourcedControlPanel, WithoutASourceEverySlotIsPlain) {
+TEST_F(SourcedControlPanel, WithoutASourceEverySlotIsPlainButTheSweepMeter) {
     ASSERT_NE(MakePanel(), nullptr);
     for (int32_t slot = 0; slot < windows::kSlotCount; ++slot) {
         cGZWin* w = panel->GetSubPanelWindow(slot);
         ASSERT_NE(w, nullptr) << slot;
-        EXPECT_NE(dynamic_cast<windows::cWinGame*>(w), nullptr) << slot;
+        if (slot == windows::kSlotSweepMeter) EXPECT_NE(dynamic_cast<windows::cWinSweepMeter*>(w), nullptr);
+        else EXPECT_NE(dynamic_cast<windows::cWinGame*>(w), nullptr) << slot;
     }
 }
 

@@ -2,7 +2,10 @@
 // and window, and the tile-info report and window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../ui/WinTestHarness.h"
+#include "framework/TP.h"
 #include "gamedata/RoomManager.h"
 #include "windows/MemViewGraph.h"
 #include "windows/SweepMeterTable.h"
@@ -70,6 +73,30 @@ TEST_F(DeveloperWindows, TheSweepMeterDrawsOneColumnPerFrameAndWrapsAndTakesItsK
     EXPECT_TRUE(meter->IsSolo());
     meter->OnKeyDown(39, 0);
     EXPECT_FLOAT_EQ(meter->GetTable().GetScale(), 1000.0f);
+}
+
+TEST_F(DeveloperWindows, TheSweepMeterPlotsTheProfilersLastTick) {
+    auto* meter = Add<windows::cWinSweepMeter>(root, 0, 0, 300, 120);
+    meter->Init();
+    int64_t now = 0;
+    TP::SetClock([&now] { return now; }, 1000000.0);  // one count a microsecond
+    TP::SetEnabled(true);
+    TP& profiler = TP::Get();
+    profiler.PerTickProcessing();
+    now += 3000;
+    profiler.AddSample("UW::Static");
+    now += 5000;
+    profiler.PerTickProcessing();
+    meter->Draw(true);
+    std::vector<std::pair<std::string, double>> plotted;
+    for (const windows::SweepEntry& e : meter->GetTable().Entries()) plotted.emplace_back(e.name, e.sum);
+    TP::SetEnabled(false);
+    TP::SetClock(nullptr, 0);
+    // The last tick's work, each section by the label of the work it began.
+    EXPECT_NE(std::find(plotted.begin(), plotted.end(), std::pair<std::string, double>{"TP::SystemOverhead", 3000}),
+              plotted.end());
+    EXPECT_NE(std::find(plotted.begin(), plotted.end(), std::pair<std::string, double>{"UW::Static", 5000}),
+              plotted.end());
 }
 
 class FakeSampler : public windows::iMemViewSampler {
