@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool         # trying the real window with no display attached; moving its real pointer
   libxrandr2                 # the full-screen test lists a second display mode on Xvfb (tests/support/hold_display_mode.py)
   x11-apps imagemagick python3   # the real-input journey and the full-screen test: screen captures (xwd), reading them, its steps
+  stress-ng                  # the test command run on a machine loaded four times over (scripts/test-loaded.sh)
   libzstd-dev                # the patch-engine stand-in of the update library
   libsdl2-ttf-dev fonts-comic-neue fonts-wqy-microhei fonts-tlwg-loma-ttf  # launcher captions: comic, CJK, Thai faces
   libosmesa6-dev             # llvmpipe off screen: the software 3D device's benchmark baseline
