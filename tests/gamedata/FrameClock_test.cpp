@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "gamedata/CycleTimer.h"
 #include "gamedata/GameCalendar.h"
 #include "gamedata/NamedFileMap.h"
@@ -64,14 +66,18 @@ TEST(NamedFileMap, CountsByWholePathIgnoringCaseAndSeparators) {
 TEST(CycleTimer, MeasuresOnTheHighResolutionCounter) {
     EXPECT_GE(MeasureCycleRate(), 1.0);
     CycleTimer t;
+    // The steady clock read around the timer: the timer's count lies within
+    // it, however long a busy machine makes the loop take.
+    const auto before = std::chrono::steady_clock::now();
     t.Start();
     EXPECT_TRUE(t.IsRunning());
     volatile double x = 0;
     for (int i = 0; i < 100000; ++i) x = x + i;
     t.Stop();
+    const std::chrono::duration<double> around = std::chrono::steady_clock::now() - before;
     EXPECT_FALSE(t.IsRunning());
     EXPECT_GT(t.GetElapsedSeconds(), 0.0);
-    EXPECT_LT(t.GetElapsedSeconds(), 10.0);
+    EXPECT_LE(t.GetElapsedSeconds(), around.count() + 0.001);
     uint32_t elapsed = t.GetElapsed();
     t.Stop();  // not running: keeps the value
     EXPECT_EQ(t.GetElapsed(), elapsed);

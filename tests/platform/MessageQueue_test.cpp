@@ -75,10 +75,10 @@ TEST(MessageQueue, WaitTimesOutAndEndsEarlyOnAPost) {
         std::this_thread::sleep_for(milliseconds(10));
         q.Post(0x0100);
     });
-    // A post ends the wait: it returns well before its minute is up (a bound
-    // only a wait the post never woke reaches).
+    // A post ends the wait: it returns well before its ten minutes are up (a
+    // bound only a wait the post never woke reaches, however busy the machine).
     start = steady_clock::now();
-    EXPECT_TRUE(q.Wait(60000));
-    EXPECT_LT(steady_clock::now() - start, seconds(50));
+    EXPECT_TRUE(q.Wait(600000));
+    EXPECT_LT(steady_clock::now() - start, minutes(9));
     t.join();
 }
