@@ -246,15 +246,38 @@ class Game:
             if time.monotonic() > deadline:
                 raise JourneyFailed("the game did not end within %d s" % bound)
             try:
-                box = find_box(self.capture())
+                shot = self.capture()
+                box = find_box(shot)
                 if box:
-                    self.click(*box.button_centre(button(box)))
-                    time.sleep(0.5)
+                    self.answer(box, button(box), shot, bound=bound // PATIENCE)
             except JourneyFailed:
                 if self.proc.poll() is None:
                     raise
             time.sleep(0.25)
         return self.proc.returncode
+
+    def answer(self, box, button, shot, bound=20):
+        """Clicks button `button` of the box the capture `shot` shows and
+        waits until the box's title bar changes (the box gone or another in
+        its place) or the game ends: a slow game is never clicked twice for
+        one answer, the second click landing on what lies under the box."""
+        self.click(*box.button_centre(button))
+        bound *= PATIENCE
+        deadline = time.monotonic() + bound
+        while self.proc.poll() is None:
+            if self.capture().differing(shot, box.title) > 0:
+                return
+            if time.monotonic() > deadline:
+                raise JourneyFailed("the box stayed after its button was clicked for %d s" % bound)
+            time.sleep(0.1)
+
+    def click_seen(self, point, what, region, share=0.002, bound=20, name=None):
+        """A click at `point`, then captures until at least `share` of the
+        region's pixels differ from the capture before it: the next gesture
+        goes to what the click showed, however slowly the game took it."""
+        before = self.capture()
+        self.click(*point)
+        return self.wait_for(what, changed(before, region, share), bound=bound, name=name)
 
     def past_the_new_family(self, asked=None, name=None):
         """Answers No to the new family's question the starter neighbourhood

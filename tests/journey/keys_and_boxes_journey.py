@@ -141,8 +141,7 @@ def main():
         def bin_without_box(shot):
             box = find_box(shot)
             if box:
-                g.click(*box.button_centre(0))
-                time.sleep(0.5)
+                g.answer(box, 0, shot)
                 return False
             return changed(before, (0, 0, 800, 600), 0.5)(shot)
 

@@ -113,10 +113,8 @@ def main():
 
     def room_built_and_paid():
         g = seen["game"]
-        g.click(*BUILD_MODE)
-        time.sleep(0.5)
-        g.click(*WALLS_TOOL)
-        time.sleep(0.5)
+        g.click_seen(BUILD_MODE, "build mode's panel", PANEL_AREA, 0.2)
+        g.click_seen(WALLS_TOOL, "the walls tool chosen", PANEL_AREA)
         before = g.capture("before-room")
         seen["before-room"] = before
         g.drag(130, 300, 250, 300, steps=12, modifier="shift")
@@ -125,13 +123,14 @@ def main():
 
     def chair_bought_and_placed():
         g = seen["game"]
-        g.click(*BUY_MODE)
-        time.sleep(0.5)
-        g.click(*FIRST_ITEM)
-        time.sleep(0.5)
-        g.move(*CHAIR_AT)
-        time.sleep(0.3)
+        g.click_seen(BUY_MODE, "buy mode's panel", PANEL_AREA, 0.2)
+        g.click_seen(FIRST_ITEM, "the catalogue's first entry chosen", PANEL_AREA)
         before = g.capture()
+        g.move(*CHAIR_AT)
+        # The chair follows the pointer before it is placed.
+        x, y = CHAIR_AT
+        before = g.wait_for("the chair at the pointer", changed(before, (x - 60, y - 60, x + 60, y + 30), 0.02),
+                            bound=20)
         g.click(*CHAIR_AT)
         g.wait_for("the chair paid for", changed(before, FUNDS, 0.05), bound=20, name="chair")
         g.move(600, 100)

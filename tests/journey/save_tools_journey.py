@@ -32,6 +32,7 @@ HELD_WALL = (135, 275, 245, 320)               # the second one, held at the sav
 WALL_FACE = (135, 210, 250, 255)               # the first one's face
 WALL, WALL_PIXELS = (242, 238, 234), 4000      # its plain colour, and how much of it a wall shows
 FUNDS = (106, 574, 178, 589)
+PANEL = (230, 500, 800, 600)                   # the mode's panel beside the controls
 SPENT_FLASH = (0, 254, 255)                    # the funds just after a payment
 CURSOR_AT = (340, 370)                          # where the bought object rides
 PURCHASE = (305, 325, 375, 395)                 # around it
@@ -98,10 +99,8 @@ def main():
 
     def take_tool(g, mode, item):
         """Clicks the mode's button, then the item of its panel; the capture after."""
-        for point in (mode, item):
-            g.click(*point)
-            time.sleep(0.5)
-        return g.capture()
+        g.click_seen(mode, "the mode's panel", PANEL, 0.2)
+        return g.click_seen(item, "the panel's item chosen", PANEL)
 
     def walls_drawn_and_paid():
         seen["start"] = open_lot_one("lot1")
