@@ -154,7 +154,10 @@ class Display:
             return
         read, write = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"],
+            # No key repeat: a press is a press and a release however late a
+            # busy machine lets xdotool send the release (the server would
+            # repeat a key "held" past its delay, typing it again).
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-r", "-screen", "0", f"{width}x{height}x24"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
