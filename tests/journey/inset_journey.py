@@ -15,11 +15,12 @@ goes. Exit 0 when every step passed, 1 at the first that did not, 77
 """
 
 import os
+import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
+from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1.
@@ -100,14 +101,35 @@ def main():
             return (shot.differing(seen["away"], INSET) > 200 * 200 // 2 and ann(shot, INSET) > 100 and
                     shot.count(CAPTION_TEXT, CAPTION, 10) > 30)
 
-        shot = g.wait_for("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset")
+        # The call lasts a while of the game's time, which a busy machine may
+        # let pass between a capture and a click: each capture is taken with
+        # the game held still, and the one that shows the inset leaves it
+        # held for the click, so the click meets the inset that was seen.
+        pid = g.proc.pid
+        deadline = time.monotonic() + CALL_BOUND_S * PATIENCE
+        while True:
+            os.kill(pid, signal.SIGSTOP)
+            shot = g.capture()
+            if inset_of_ann(shot):
+                break
+            os.kill(pid, signal.SIGCONT)
+            if time.monotonic() > deadline:
+                g.keep(shot, "failed-inset")
+                raise JourneyFailed("the inset of Ann at the telephone: not seen within %d s (last capture %s)" %
+                                    (CALL_BOUND_S * PATIENCE, shot.path))
+            time.sleep(0.25)
+        g.keep(shot, "inset")
         seen["inset"] = shot
         say("  the inset: %d of Ann's pixels, %d of its caption's" %
             (ann(shot, INSET), shot.count(CAPTION_TEXT, CAPTION, 10)))
 
     def a_click_on_the_inset_brings_the_view_to_ann():
         # The inset's left half: its close button stands in the top right.
-        g.click(INSET[0] + 50, INSET[1] + 100)
+        # The game, held since the inset was seen, takes the click as it goes on.
+        try:
+            g.click(INSET[0] + 50, INSET[1] + 100)
+        finally:
+            os.kill(g.proc.pid, signal.SIGCONT)
         g.move(*AWAY)
 
         # Ann stays in the house, well left of where the inset stood.
