@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace shell {
 
@@ -190,17 +191,23 @@ void EdgeDetectScroller::PreDrawStep() {
 }
 
 bool EdgeDetectScroller::LeftButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
+    if (!mbEnabled) return false;
     Evaluate(x, y, modifiers);
+    if (mnScrolling == 0) {
+        mHost.LeftPress(x, y, HoverBits(modifiers, true));
+        return false;
+    }
+    mbScrollPress = true;
     mHost.CaptureMouse(true);
-    if (mnScrolling == 0) mHost.LeftPress(x, y, HoverBits(modifiers, true));
-    return false;
+    return true;
 }
 
 bool EdgeDetectScroller::LeftButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
-    mHost.LeftRelease(x, y, HoverBits(modifiers, false));
-    mHost.CaptureMouse(false);
-    Evaluate(x, y, modifiers);
-    return false;
+    const bool scrollPress = std::exchange(mbScrollPress, false);
+    if (!scrollPress) mHost.LeftRelease(x, y, HoverBits(modifiers, false));
+    else mHost.CaptureMouse(false);
+    if (mbEnabled) Evaluate(x, y, modifiers);
+    return scrollPress;
 }
 
 bool EdgeDetectScroller::RightButtonDown(int32_t x, int32_t y, uint32_t modifiers) {

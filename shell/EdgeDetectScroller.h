@@ -63,6 +63,8 @@ public:
                        bool edgeScrolling);
 
     bool MouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
+    // A press in an edge zone starts scrolling and is taken (true, the view
+    // holds the pointer until the release); elsewhere it is the viewer's.
     bool LeftButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
     bool LeftButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
     bool RightButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
@@ -120,6 +122,8 @@ private:
     bool mbEdgeScrolling;
     bool mbKeyScrolling = false;
     bool mbConsumed = false;
+    // The left press that started a scroll, whose release is ours too.
+    bool mbScrollPress = false;
     bool mbMouseSeen = false;
 };
 

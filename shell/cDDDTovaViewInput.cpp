@@ -185,6 +185,8 @@ bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
+    // A press at the window's edge scrolls the view; the tool never sees it.
+    if (mpScroller && TovaViewPointerInWindow() && mpScroller->LeftButtonDown(x, y, modifiers)) return true;
     if (ScrollerMovesView()) return true;
     mbToolButtonDown = true;
     ::OnMouseButton(*viewer, ToolMouseEvent{x, y, modifiers}, 1);
@@ -192,6 +194,7 @@ bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
 }
 
 bool cDDDTovaView::OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) {
+    if (mpScroller && mpScroller->LeftButtonUp(x, y, modifiers)) return true;
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     const bool held = mbToolButtonDown;

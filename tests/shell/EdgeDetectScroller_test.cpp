@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -33,6 +34,14 @@ public:
     bool CursorInDevice() const override { return inDevice; }
     bool SelectPersonAt(int32_t, int32_t) override { return person; }
     void DropPersonSelection() override { log.push_back("drop person"); }
+    void LeftPress(int32_t x, int32_t y, uint32_t) override {
+        log.push_back("press " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void LeftRelease(int32_t x, int32_t y, uint32_t) override {
+        log.push_back("release " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void CaptureMouse(bool on) override { captured = on; }
+    bool captured = false;
 };
 
 class EdgeScroller : public ::testing::Test {
@@ -202,6 +211,32 @@ TEST_F(EdgeScroller, AShownPanelTakes100PixelsOffTheWindowedArea) {
     Make(true);
     scroller->ControlPanelHidden(false);
     EXPECT_EQ(scroller->GetAreaHeight(), 600);
+}
+
+TEST_F(EdgeScroller, AWindowedLeftPressAtAnEdgeScrollsAndOnlyAPressElsewhereReachesTheViewer) {
+    const struct {
+        int32_t x, y;
+        bool scrolls;
+    } cases[] = {{799, 300, true}, {0, 300, true}, {400, 0, true}, {400, 599, true}, {400, 300, false}, {40, 300, false}};
+    for (const auto& c : cases) {
+        Make(false);
+        host.log.clear();
+        host.left = true;  // the press's own state: the button is down
+        EXPECT_EQ(scroller->LeftButtonDown(c.x, c.y, 0), c.scrolls) << c.x << "," << c.y;
+        EXPECT_EQ(scroller->GetScrolling(), c.scrolls ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(host.captured, c.scrolls) << "the view holds the pointer only for a scroll";
+        const bool pressed = std::find(host.log.begin(), host.log.end(),
+                                       "press " + std::to_string(c.x) + " " + std::to_string(c.y)) != host.log.end();
+        EXPECT_EQ(pressed, !c.scrolls) << "the viewer gets the press only when not scrolling";
+        now += 2000;
+        scroller->PreDrawStep();
+        if (c.scrolls) EXPECT_NE(host.scrollX + host.scrollY, 0) << "held, the view moves";
+        host.left = false;
+        EXPECT_EQ(scroller->LeftButtonUp(c.x, c.y, 0), c.scrolls) << "a scroll's release is the scroller's";
+        EXPECT_EQ(scroller->GetScrolling(), 0) << "the release ends the scroll";
+        EXPECT_FALSE(host.captured);
+        host.scrollX = host.scrollY = 0;
+    }
 }
 
 }  // namespace
