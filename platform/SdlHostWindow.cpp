@@ -6,7 +6,9 @@
 #include "platform/SdlLibrary.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace platform {
 
@@ -433,12 +435,33 @@ private:
     SDL_Rect windowed_{};  // the window before full screen
 };
 
+// With no display to reach, the video system falls back to a driver that
+// draws into memory: a game nobody can see would run on unseen, so such a
+// driver is taken only when it was asked for by name. Empty when the
+// current driver shows its windows.
+std::string NoDisplayReason() {
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+    const std::string current = driver != nullptr ? driver : "";
+    if (current != "offscreen" && current != "dummy") return "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && strcasecmp(asked, current.c_str()) == 0) return "";
+    const char* display = std::getenv("DISPLAY");
+    std::string reason = "cannot open the display";
+    if (display != nullptr && *display != '\0') reason += std::string(" \"") + display + "\"";
+    return reason + ": no X server or other display answers there";
+}
+
 }  // namespace
 
 std::unique_ptr<HostWindow> HostWindow::CreateSdl(const HostWindowOptions& options, std::string* error) {
     if (!LoadSdl(error)) return nullptr;
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = Sdl().SDL_GetError();
+        return nullptr;
+    }
+    if (std::string reason = NoDisplayReason(); !reason.empty()) {
+        if (error) *error = reason;
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_HIDDEN;
