@@ -97,6 +97,7 @@ std::string RunNumberCommand(iConsoleHost& host, const ConsoleEntry& row, int32_
             if (n < 0 || n > 3) return "Rotation must be 0, 1, 2, or 3. " + ConsoleUsageReply(row);
             break;
         case 17:
+            if (n < 0) return "House must be 0 or more. " + ConsoleUsageReply(row);
             if (!host.LoadLot(n)) host.ShowMessageBox("Couldn't load house", "Error", 0);
             return "";
         case 25:

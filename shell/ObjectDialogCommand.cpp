@@ -1,5 +1,6 @@
 #include "shell/ObjectDialogCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,20 @@ std::unique_ptr<ObjectDialogList>& ObjectDialogCommandList() {
     return list;
 }
 
-// A whole word of digits with an optional leading '-'.
-bool ObjectDialogCommandNumber(const std::string& word, int32_t& value) {
+constexpr const char* kObjectDialogUsage = "obj_dlg [index]";
+constexpr const char* kObjectDialogTooLarge = "Parameter is too large. Format is \"obj_dlg [index]\".";
+
+// A whole word of digits with an optional leading '-'. `tooLarge` tells a
+// number past what an index holds from a word that is no number.
+bool ObjectDialogCommandNumber(const std::string& word, int32_t& value, bool& tooLarge) {
     const size_t start = !word.empty() && word[0] == '-' ? 1 : 0;
-    if (word.size() <= start || word.size() - start > 9) return false;
+    tooLarge = false;
+    if (word.size() <= start) return false;
     for (size_t i = start; i < word.size(); ++i)
         if (word[i] < '0' || word[i] > '9') return false;
+    const size_t first = std::min(word.find_first_not_of('0', start), word.size());
+    tooLarge = word.size() - first > 9;
+    if (tooLarge) return false;
     value = std::stoi(word);
     return true;
 }
@@ -34,7 +43,10 @@ std::string ObjectDialogCommandReply(const cCheatCommandLine& line) {
     const std::string file = line.GetWordCount() > 2 ? std::string(line.GetTypedWord(2)) : ObjectDialogList::kDefaultFile;
     tova::GlobalContext* game = tova::gGlobalContext;
     int32_t number = 0;
-    if (ObjectDialogCommandNumber(word, number)) {
+    bool tooLarge = false;
+    const bool isNumber = ObjectDialogCommandNumber(word, number, tooLarge);
+    if (tooLarge) return kObjectDialogTooLarge;
+    if (isNumber) {
         if (!list) {
             list = std::make_unique<ObjectDialogList>();
             return list->Read(ObjectDialogList::kDefaultFile) ? "" : "Could not read file";
@@ -61,14 +73,16 @@ std::string ObjectDialogCommandReply(const cCheatCommandLine& line) {
 }  // namespace
 
 void RegisterObjectDialogCommand(cGZCheatCodeManager& manager) {
-    manager.RegisterCheat("obj_dlg", &ObjectDialogCommand, nullptr, "obj_dlg [index]");
+    manager.RegisterCheat("obj_dlg", &ObjectDialogCommand, nullptr, kObjectDialogUsage);
 }
 
 bool ObjectDialogCommand(cCheatCommandLine& line, void*) {
     const std::string reply = ObjectDialogCommandReply(line);
     SetConsoleReply(reply);
     line.SetMessage(reply.c_str());
-    return true;
+    // A number no index can be is a line the console refuses, as it refuses
+    // any other; the list's own answers are replies to a line it took.
+    return reply != kObjectDialogTooLarge;
 }
 
 ObjectDialogList* CurrentObjectDialogList() { return ObjectDialogCommandList().get(); }

@@ -146,6 +146,9 @@ TEST_F(ConsoleCommandsTest, RepliesAndEffectsByKindAndWordCount) {
         {"zaz_limit -1", "Milliseconds must be zero or more", ""},
         {"fam_test 0", "", ""},
         {"house 7", "", "load 7"},
+        {"house 0", "", "load 0"},
+        {"house -3", "House must be 0 or more. Format is \"house [house #]\".", ""},
+        {"house 99999999999", "Parameter is too large. Format is \"house [house #]\".", ""},
         // free
         {"qwimb", "Nothing happens here.", ""},
         {"frozk extra words", "Nothing happens here.", ""},

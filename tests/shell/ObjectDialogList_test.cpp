@@ -220,6 +220,15 @@ TEST_F(ObjectDialogStarter, TheConsoleWordSearchesDumpsLoadsAndFindsEntries) {
     EXPECT_EQ(Reply("obj_dlg 9999"), "Dialog not found");
     EXPECT_EQ(Reply("obj_dlg 0"), "");
     EXPECT_EQ(Reply("obj_dlg frobnicate"), "");
+    // A number past any index is refused, as the console refuses any line,
+    // and leaves the list alone.
+    for (const char* line : {"obj_dlg 99999999999", "obj_dlg -99999999999", "obj_dlg 0000000000012345678901"}) {
+        ClearConsoleReply();
+        EXPECT_FALSE(manager.ExecuteCheatLine(line)) << line;
+        EXPECT_EQ(LastConsoleReply(), "Parameter is too large. Format is \"obj_dlg [index]\".") << line;
+    }
+    EXPECT_EQ(CurrentObjectDialogList()->Entries().size(), found);
+    EXPECT_EQ(Reply("obj_dlg 000000000000"), "") << "zeros lead to the first entry";
 
     // Right after start-up a number reads the dumped file; the next shows.
     ReleaseObjectDialogCommand();
