@@ -354,9 +354,12 @@ private:
     void InstallFamilyScreens();
     void EndNeighborhoodScreen();
     void CloseNeighborhoodScreen();
-    // The new objects' dialog NotifyNewObjects left for the game's frame.
+    // The new objects' pages NotifyNewObjects left for the game's frame,
+    // and the catalogue's count of them, kept once the player answers.
     void ShowNewObjects();
-    std::string mNewObjectsMessage;
+    void MarkNewObjectsTold(int32_t count);
+    std::vector<std::string> mNewObjectPages;
+    int32_t mnNewObjectsCount = 0;
 
     int32_t mLanguage = 1;
     int32_t mWidth = 800;

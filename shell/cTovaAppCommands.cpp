@@ -372,33 +372,46 @@ void cTovaApp::ShowCatalogueProblems() {
 
 void cTovaApp::NotifyNewObjects() {
     if (!mpContext || !mpContext->objectFolder) return;
-    tova::cOptionsMgr& options = tova::GetOptions();
     const std::vector<std::string> names = mpContext->objectFolder->GetNewObjectNames();
-    const int32_t told = options.GetNewObjectsSeen();
+    const int32_t told = tova::GetOptions().GetNewObjectsSeen();
     if (static_cast<int32_t>(names.size()) == told) return;
-    options.SetNewObjectsSeen(static_cast<int32_t>(names.size()));
-    // Kept at once: a game that ends without quitting names them only once.
+    mNewObjectPages = shell::NewObjectsNotice::Pages(names, told);
+    mnNewObjectsCount = static_cast<int32_t>(names.size());
+    // Objects taken away leave nothing to tell: the count follows them.
+    if (mNewObjectPages.empty()) MarkNewObjectsTold(mnNewObjectsCount);
+}
+
+// Kept at once: a game that ends without quitting names them only once.
+void cTovaApp::MarkNewObjectsTold(int32_t count) {
+    tova::GetOptions().SetNewObjectsSeen(count);
     SaveNeighborhoodOptions();
-    // Objects taken away leave nothing to tell.
-    const std::string message = shell::NewObjectsNotice::Message(names, told);
-    if (!message.empty()) mNewObjectsMessage += message;
 }
 
 // A lot loaded at start-up loads before the game's first frame: the dialog
-// waits for it, so it stands over the lot it came with.
+// waits for it, so it stands over the lot it came with. The objects count
+// as told once the player has answered the list; a game closed over it
+// names them again next time.
 void cTovaApp::ShowNewObjects() {
-    const std::string message = std::exchange(mNewObjectsMessage, {});
+    const std::vector<std::string> pages = std::exchange(mNewObjectPages, {});
     cGZWinMgrW95* mgr = GZWinMgr();
     if (!mgr) return;
-    cTovaDialogShell::Announce(Text153(23), {shell::NewObjectsNotice::kOk}, message);
-    cGZWin* dialog = shell::NewObjectsNotice::MakeDialog(Text153(23), message);
-    if (mpGameView) mpGameView->SetDialogActive(true);
-    ShowDialog(dialog, true, 0);
-    if (mpGameView) mpGameView->SetDialogActive(false);
-    if (!mgr->DestroyWin(dialog)) {
-        dialog->Shutdown();
-        delete dialog;
+    int32_t answer = 0;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        const bool more = page + 1 < pages.size();
+        std::vector<int32_t> buttons = {shell::NewObjectsNotice::kOk};
+        if (more) buttons.push_back(shell::NewObjectsNotice::kMore);
+        cTovaDialogShell::Announce(Text153(23), buttons, pages[page]);
+        cGZWin* dialog = shell::NewObjectsNotice::MakeDialog(Text153(23), pages[page], more);
+        if (mpGameView) mpGameView->SetDialogActive(true);
+        answer = ShowDialog(dialog, true, 0);
+        if (mpGameView) mpGameView->SetDialogActive(false);
+        if (!mgr->DestroyWin(dialog)) {
+            dialog->Shutdown();
+            delete dialog;
+        }
+        if (answer != shell::NewObjectsNotice::kMore) break;
     }
+    if (answer == shell::NewObjectsNotice::kOk) MarkNewObjectsTold(mnNewObjectsCount);
 }
 
 // The people's host: people walk, animate and tire by the lot's clock, and
@@ -500,7 +513,7 @@ bool cTovaApp::Tick() {
     if (mbStartingUp && mbThreadedLoading) PaceStartupFrame();
     SettleScreens();
     if (mbStartingUp || !mpGameView) return true;
-    if (!mNewObjectsMessage.empty() && !mpNeighborhood) ShowNewObjects();
+    if (!mNewObjectPages.empty() && !mpNeighborhood) ShowNewObjects();
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);
     mpGameView->Step();

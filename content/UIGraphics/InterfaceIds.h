@@ -74,3 +74,5 @@ const Sint32 kNhWebProgressId = 5350;
 const Sint32 kCpAsianStripId = 4918;
 // The mark the main view shows where a right-drag began while it scrolls.
 const Sint32 kViewAnchorId = 4000;
+// The picture beside the names of objects new to the catalogue.
+const Sint32 kNewObjectsPictureId = 3;

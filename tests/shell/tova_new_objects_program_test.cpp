@@ -1,7 +1,8 @@
 // An object file added to the data root's downloads folder is named to the
 // player once: after the next lot loads, a dialog titled "New objects" lists
-// it over the lot; the options record keeps the count, so the next start
-// says nothing. Without added objects no dialog comes.
+// it over the lot; once the player answers it the options record keeps the
+// count, so the next start says nothing. Without added objects no dialog
+// comes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,9 +40,9 @@ protected:
         std::vector<std::string> dialogs;
         platform::Image screen;
     };
-    Seen PlayLot1(const std::string& name) {
+    Seen PlayLot1(const std::string& name, const std::string& script = "ticks 3\n") {
         const std::string png = (mScratch / (name + ".png")).string();
-        const tova_test::ProgramRun run = PlayScript("ticks 3\n", {"-house:1", "--dump", png});
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "--dump", png});
         EXPECT_EQ(run.code, 0) << run.err;
         Seen seen;
         seen.dialogs = LinesStartingWith(run.out, "dialog ");
@@ -69,6 +70,19 @@ TEST_F(TovaNewObjects, AnAddedObjectIsNamedOnceOverTheLot) {
     const platform::Image middle = tova_test::CropImage(first.screen, 250, 200, 300, 200);
     EXPECT_NE(middle.pixels, tova_test::CropImage(before.screen, 250, 200, 300, 200).pixels);
     EXPECT_TRUE(tova_test::MatchesGolden(middle, "shell/golden/tova_new_objects_dialog.png"));
+
+    // A game closed over the list has not shown it to anyone: it comes again.
+    const Seen unanswered = PlayLot1("unanswered");
+    ASSERT_EQ(unanswered.dialogs.size(), 1u);
+    EXPECT_EQ(unanswered.dialogs[0], first.dialogs[0]);
+
+    // Return puts the list away and the lot shows.
+    const Seen answered = PlayLot1("answered", "ticks 3\nkey enter\nticks 30\n");
+    ASSERT_EQ(answered.dialogs.size(), 1u);
+    // Where the dialog stood, clear of the people who have moved meanwhile.
+    EXPECT_EQ(tova_test::CropImage(answered.screen, 300, 220, 240, 140).pixels,
+              tova_test::CropImage(before.screen, 300, 220, 240, 140).pixels)
+        << "the dialog is gone";
 
     const Seen again = PlayLot1("again");
     EXPECT_TRUE(again.dialogs.empty()) << again.dialogs.front();

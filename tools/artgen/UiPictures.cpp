@@ -375,6 +375,37 @@ platform::Image UiScrollAnchor() {
   return image;
 }
 
+// The new objects' picture: a parcel tied with a ribbon and a star over
+// its corner, on a sky that fades down, the size a dialog frames.
+bool ParcelBox(float x, float y) { return x > 0.16f && x < 0.74f && y > 0.4f && y < 0.86f; }
+bool ParcelLid(float x, float y) { return x > 0.12f && x < 0.78f && y > 0.32f && y < 0.44f; }
+bool ParcelRibbon(float x, float y) {
+  return (ParcelBox(x, y) || ParcelLid(x, y)) && (std::fabs(x - 0.45f) < 0.05f || std::fabs(y - 0.62f) < 0.04f);
+}
+bool ParcelBow(float x, float y) {
+  const float lx = (x - 0.37f) / 0.09f, rx = (x - 0.53f) / 0.09f, dy = (y - 0.25f) / 0.06f;
+  return lx * lx + dy * dy < 1.0f || rx * rx + dy * dy < 1.0f;
+}
+bool ParcelStar(float x, float y) { return GlyphStar((x - 0.78f) * 2.2f + 0.5f, (y - 0.2f) * 2.2f + 0.52f); }
+
+platform::Image UiNewObjects() {
+  const int32_t side = 45;
+  platform::Image image = MakePicture(side, side);
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x) {
+      const float fy = (static_cast<float>(y) + 0.5f) / side;
+      uint32_t c = Mix(0xBCD8F0, 0x7FA8D0, fy);
+      auto over = [&](UiShape shape, uint32_t colour) { c = Mix(c, colour, UiCoverage(shape, x, y, side, side)); };
+      over(ParcelBox, Mix(0xC8925A, 0x8C5A2C, fy));
+      over(ParcelLid, 0xD8A46A);
+      over(ParcelRibbon, 0xC8283C);
+      over(ParcelBow, 0xE03A4C);
+      over(ParcelStar, 0xF8D048);
+      PutPixel(image, x, y, c);
+    }
+  return image;
+}
+
 platform::Image UiSpeedTwo();
 platform::Image UiSpeedThree();
 
@@ -432,6 +463,7 @@ const std::vector<UiPicture>& UiPictures() {
       {5304, "kNhStreamThreeId", UiStreamThree},  {5309, "kNhStreamOneOtherId", UiStreamOne},
       {5310, "kNhStreamTwoOtherId", UiStreamTwo},  {5311, "kNhStreamThreeOtherId", UiStreamThree},
       {5350, "kNhWebProgressId", UiWebProgress},   {4000, "kViewAnchorId", UiScrollAnchor},
+      {3, "kNewObjectsPictureId", UiNewObjects},
   };
   return pictures;
 }
