@@ -1,6 +1,7 @@
 #include "ui/cGZWinMgrW95.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 #include "framework/cCheatCommandLine.h"
@@ -262,6 +263,10 @@ bool cGZWinMgrW95::RouteMessage(const cGZMessage& message) {
     if (type == kGZMsgChar || type == kGZMsgKeyDown || type == kGZMsgKeyUp)
         return IsWin(mpFocus) && mpFocus->DoMessage(message);
     if (type < kGZMsgLButtonDown || type > kGZMsgNonClientMouseMove) return false;
+    const bool leftDown = type == kGZMsgLButtonDown || type == kGZMsgLButtonDblClk;
+    if (type == kGZMsgLButtonUp && std::exchange(mbSwallowLeftUp, false)) return true;
+    if (leftDown) mbSwallowLeftUp = false;
+    if (IsWin(mpModal) && (leftDown || type == kGZMsgLButtonUp)) mbLeftPressInModal = leftDown;
     if (type == kGZMsgLButtonDown) {
         const bool tipShown = IsWin(mpToolTip) && mpToolTip->TestFlag(kGZWinVisible);
         if (!(tipShown && IsWin(mpMouseOver) && mpMouseOver->TestFlag(kGZWinKeepsToolTip))) HideToolTip();
@@ -328,6 +333,7 @@ int32_t cGZWinMgrW95::DoModal(cGZWin* parent, cGZWin* window) {
     }
     mpModal = window;
     mpFocus = window;
+    const bool outerPress = std::exchange(mbLeftPressInModal, false);
     window->BeginModal();
 
     int32_t result = 0;
@@ -361,6 +367,8 @@ int32_t cGZWinMgrW95::DoModal(cGZWin* parent, cGZWin* window) {
         if (fw95) fw95->DispatchMessage(*message);
     }
 
+    // A loop ended by a press leaves its release to come: it is the box's.
+    mbSwallowLeftUp = std::exchange(mbLeftPressInModal, outerPress);
     const bool live = IsWin(window);
     if (live) window->EndModal();
     mpOverrideCursor = oldOverride;

@@ -197,6 +197,11 @@ private:
     bool mbDeliveringTimers = false;
     bool mbCursorRefresh = false;
     uint32_t mnEventModifiers = 0;
+    // A left press a modal window took whose release has not come yet, and
+    // the release to drop once its loop has ended: the click that closes a
+    // box never reaches what the box stood over.
+    bool mbLeftPressInModal = false;
+    bool mbSwallowLeftUp = false;
     bool mbEventPointer = false;
     int32_t mnEventX = 0;
     int32_t mnEventY = 0;

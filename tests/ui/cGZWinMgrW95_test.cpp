@@ -395,3 +395,36 @@ TEST_F(WindowManager, RegistryBeforeStartupHoldsOneEarlyWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box closed by a press: the release that follows is the box's click and
+// never reaches the window it stood over; the next whole click does. A box
+// closed after a whole click leaves nothing to drop.
+TEST_F(WindowManager, TheReleaseOfAPressThatClosedABoxNeverReachesTheWindowUnderIt) {
+    ProbeWin* behind = Add(root, 0, 0, 640, 480);
+    for (const bool closedByPress : {true, false}) {
+        SCOPED_TRACE(closedByPress);
+        auto* dialog = new ProbeWin;
+        dialog->SetArea(200, 150, 400, 300);
+        const int start = screen->frames;
+        screen->afterFrame = [&, dialog] {
+            if (screen->frames - start != 1) return;
+            Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
+            if (!closedByPress) Route(kGZMsgLButtonUp, 250, 200);
+            mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
+        };
+        EXPECT_EQ(mgr->DoModal(nullptr, dialog), 3);
+        screen->afterFrame = nullptr;
+        mgr->DestroyWin(dialog);
+        behind->messages.clear();
+        Route(kGZMsgLButtonUp, 250, 200);
+        EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), closedByPress ? 0 : 1) << "the box's own release";
+        Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
+        Route(kGZMsgLButtonUp, 250, 200);
+        EXPECT_EQ(behind->CountOf(kGZMsgLButtonDown), 1);
+        EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), closedByPress ? 1 : 2) << "the next click is whole";
+    }
+}
+
+}  // namespace
