@@ -8,36 +8,21 @@
 #include <cstdint>
 #include <memory>
 
-#include "launcher/LauncherView.h"
+#include "launcher/LauncherDialogPaint.h"
 
-class LauncherAboutDialog {
+class LauncherAboutDialog : public LauncherDialogBox {
 public:
     static constexpr int32_t kOkId = 1;
 
     explicit LauncherAboutDialog(const LauncherArt& art);
 
-    int32_t Width() const;
-    int32_t Height() const;
-    // The OK button's rectangle in the dialog's client area.
-    LauncherRect OkButton() const;
-    void Paint();
-    const LauncherPicture* Frame() const { return mFrame.get(); }
-    platform::Image FrameImage() const { return ImageOfPicture(*mFrame); }
-
-    void MouseDown(int32_t x, int32_t y);
-    void MouseUp(int32_t x, int32_t y);
-    // Enter or Space press the default button.
-    void Key(uint32_t virtualKey);
-    bool Ended() const { return mResult >= 0; }
-    // 1 after OK; -1 while open.
-    int32_t Result() const { return mResult; }
+    LauncherRect OkButton() const override;
+    void Paint() override;
 
 private:
-    void DrawButton();
-    bool InOk(int32_t x, int32_t y) const;
+    // Enter or Space press the default button.
+    bool PressesOk(uint32_t virtualKey) const override;
+    void DrawButton() override;
 
     const LauncherArt& mArt;
-    std::unique_ptr<LauncherPicture> mFrame;
-    bool mPressed = false;
-    int32_t mResult = -1;
 };

@@ -14,6 +14,7 @@
 #include "launcher/LauncherAboutDialog.h"
 #include "launcher/LauncherApp.h"
 #include "launcher/LauncherArt.h"
+#include "launcher/LauncherMessageDialog.h"
 #include "launcher/LauncherScreen.h"
 #include "launcher/LauncherView.h"
 #include "platform/HostWindow.h"
@@ -63,13 +64,14 @@ bool OpenPopup(const char* title, int32_t width, int32_t height, LauncherPopup& 
     return popup.presenter && popup.surface;
 }
 
-// The about box in a window of its own, modal: the launcher's window hears
-// nothing until it is closed with OK.
-void RunAboutBox(const LauncherArt& art) {
-    LauncherAboutDialog dialog(art);
+// A dialog of the launcher's (the about box, a message) in a window of its
+// own, modal: the launcher's window hears nothing until it is closed with
+// OK. False when no window could open for it.
+template <typename Dialog>
+bool RunDialogBox(Dialog& dialog, const char* title) {
     LauncherPopup popup;
     std::string error;
-    if (!OpenPopup("AboutDlg", dialog.Width(), dialog.Height(), popup, error)) return;
+    if (!OpenPopup(title, dialog.Width(), dialog.Height(), popup, error)) return false;
     platform::HostWindow* window = popup.window.get();
     platform::Surface* surface = popup.surface.get();
     platform::Presenter* presenter = popup.presenter.get();
@@ -94,15 +96,22 @@ void RunAboutBox(const LauncherArt& art) {
         }
     }
     window->Detach();
+    return true;
 }
 
 struct WindowHost : LauncherHost {
     void PlayClick() override { Play(113); }
     void ShowMessage(const std::string& title, const std::string& text) override {
-        if (headless)
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-        else
-            platform::ShowWarningBox(title, text);
+        if (!headless && platform::TryShowWarningBox(title, text)) return;
+        // The system's box cannot show here: the launcher draws its own.
+        if (!headless && art) {
+            LauncherMessageDialog dialog(*art, title, text);
+            if (RunDialogBox(dialog, title.c_str())) {
+                if (view) view->Invalidate();
+                return;
+            }
+        }
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
     void Quit(int code) override { quitCode = code; }
     void Invalidate(bool) override {
@@ -112,7 +121,8 @@ struct WindowHost : LauncherHost {
         if (headless) {
             std::printf("about\n");
         } else if (art) {
-            RunAboutBox(*art);
+            LauncherAboutDialog dialog(*art);
+            RunDialogBox(dialog, "AboutDlg");
             if (view) view->Invalidate();
         }
     }

@@ -6,9 +6,13 @@
 
 namespace platform {
 
+bool TryShowWarningBox(const std::string& title, const std::string& text) {
+    return LoadSdl(nullptr) &&
+           Sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 void ShowWarningBox(const std::string& title, const std::string& text) {
-    if (!LoadSdl(nullptr) || Sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (!TryShowWarningBox(title, text)) std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "launcher/LauncherAboutDialog.h"
+#include "launcher/LauncherMessageDialog.h"
 
 #include "launcher/LauncherFixture.h"
 #include "platform/WavFile.h"
@@ -334,4 +335,34 @@ TEST_F(LauncherViewTest, TheAboutDiscOpensTheAboutBox) {
     EXPECT_FALSE(byKey.Ended());
     byKey.Key(13);
     EXPECT_EQ(byKey.Result(), LauncherAboutDialog::kOkId);
+}
+
+// Where the system's message box cannot show, the launcher draws its own: the
+// title on its bar, the text in lines no wider than the box allows and an OK
+// button that a click on it, Return or Escape presses.
+TEST_F(LauncherViewTest, AMessageTheSystemCannotShowIsDrawnInTheLaunchersOwnBox) {
+    Open("USEnglish", false, "2");
+    const std::string text =
+        "The document /media/disc/Docs/ReadMe.html could not be opened: no program to show it was found on this "
+        "computer.\nInsert the disc again and retry.";
+    LauncherMessageDialog box(art, "Can't open document", text);
+    EXPECT_LE(box.Width(), LauncherMessageDialog::kMaxWidth);
+    ASSERT_GE(box.Lines().size(), 3u) << "the long line wraps and the break is kept";
+    EXPECT_EQ(box.Lines().back(), "Insert the disc again and retry.");
+    for (const std::string& line : box.Lines())
+        EXPECT_LE(art.DialogFont()->TextWidth(line), LauncherMessageDialog::kMaxWidth - 24) << line;
+    EXPECT_TRUE(tova_test::MatchesGolden(box.FrameImage(), "launcher/golden/message_box.png"));
+
+    const LauncherRect ok = box.OkButton();
+    box.MouseDown(ok.x + 2, ok.y + 2);
+    box.MouseUp(ok.x - 20, ok.y - 20);
+    EXPECT_FALSE(box.Ended()) << "a press that leaves the button";
+    box.MouseDown(ok.x + 2, ok.y + 2);
+    box.MouseUp(ok.x + 3, ok.y + 3);
+    EXPECT_EQ(box.Result(), 1);
+    for (const uint32_t key : {13u, 27u}) {
+        LauncherMessageDialog byKey(art, "Can't open document", text);
+        byKey.Key(key);
+        EXPECT_EQ(byKey.Result(), 1) << key;
+    }
 }
