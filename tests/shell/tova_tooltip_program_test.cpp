@@ -80,4 +80,35 @@ TEST_F(TovaToolTip, ARefusalShowsTheMessageForItsCodeAndMovingAwayHidesIt) {
     EXPECT_EQ(tips[1], "none");
 }
 
+TEST_F(TovaToolTip, AFloorDragShowsItsCostOrTheShortfallBesideWhereItBegan) {
+    // The pointer resting on tile 20 14 shows one tile's price ($8) beside
+    // it; that tip's place gives the tile's screen point to press on.
+    const std::string floorTool = "ticks 20\nkey f3\nticks 3\npress tool69\nticks 3\npress build0\nticks 3\n";
+    const ProgramRun hover = Run(floorTool + "tilemove 20 14\nticks 100\nprint tooltip\n");
+    ASSERT_EQ(hover.code, 0) << hover.err;
+    const std::vector<std::string> at = StateValues(hover.out, "tooltip");
+    ASSERT_EQ(at.size(), 1u) << hover.out;
+    int left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(at[0].c_str(), "\"8\" %d %d", &left, &top), 2) << at[0];
+    const std::string press = std::to_string(left - 17) + " " + std::to_string(top + 5);
+    struct Row {
+        const char* name;
+        const char* lead;
+        std::string tip;
+    };
+    const Row rows[] = {
+        {"nine tiles pending", "", "\"72\""},
+        {"money for two tiles only", "console money 20\nticks 3\n", "\"You can't afford that.\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The tip stays beside the press while the drag grows to 3x3 tiles.
+        const ProgramRun drag = Run(std::string(row.lead) + floorTool + "tilemove 20 14\nticks 3\ndown left " + press +
+                                    "\nticks 3\ntilemove 22 16\nticks 100\nprint tooltip\n");
+        ASSERT_EQ(drag.code, 0) << drag.err;
+        EXPECT_EQ(StateValues(drag.out, "tooltip"),
+                  std::vector<std::string>{row.tip + " " + std::to_string(left) + " " + std::to_string(top)});
+    }
+}
+
 }  // namespace

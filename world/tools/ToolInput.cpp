@@ -38,6 +38,7 @@ bool OnMouseMove(XViewer& viewer, const ToolMouseEvent& event, bool isMove) {
     } else {
         tool->MouseMove(fine, picked, event);
     }
+    tool->ShowCostReadout();
     return true;
 }
 
@@ -74,4 +75,5 @@ void OnMouseUp(XViewer& viewer, const ToolMouseEvent& event) {
         tool->PlayBuyMoneyBack();
         tool->BookPending();
     }
+    tool->ShowCostReadout();
 }

@@ -37,6 +37,8 @@ public:
     bool KeyDown(uint32_t key, uint32_t flags) override;
     bool KeyUp(uint32_t key, uint32_t flags) override;
     int32_t PredicateB() override { return 1; }
+    // The tool writes its own cost and messages at the cursor.
+    bool HidesCostReadout() override { return true; }
     void Deselect() override;
 
     void SelectStyle(int32_t style);

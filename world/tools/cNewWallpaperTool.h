@@ -33,6 +33,8 @@ public:
     bool KeyDown(uint32_t key, uint32_t flags) override;
     bool KeyUp(uint32_t key, uint32_t flags) override;
     int32_t PredicateB() override { return 1; }
+    // The tool writes its own cost and messages at the cursor.
+    bool HidesCostReadout() override { return true; }
     void Deselect() override { HideCursor(); }
     // Takes the unbooked faces (the hover preview, or a stroke not yet
     // pushed) off the walls before an undo or redo.

@@ -47,6 +47,8 @@ public:
     void Resume() override;
     void Suspend() override;
     int32_t PredicateB() override { return 1; }
+    // The tool writes its own cost and messages at the cursor.
+    bool HidesCostReadout() override { return true; }
 
     // Redraws after an undo or redo changed the layers.
     void Refresh();

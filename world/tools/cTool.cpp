@@ -4,11 +4,14 @@
 #include "simulation/SoundPlayer.h"
 #include "simulation/XViewer.h"
 #include "world/cFixedWorld.h"
+#include "world/tools/PlacementMessage.h"
 
 namespace {
 tova::FinePoint gDragOrigin = tova::FinePoint::OffLot();
 tova::FinePoint gLastDrag = tova::FinePoint::OffLot();
 constexpr uint32_t kSoundGapMs = 400;
+// The placement message a tool short of money shows.
+constexpr int32_t kNotEnoughMoney = 21;
 }  // namespace
 
 tova::FinePoint& DragOrigin() { return gDragOrigin; }
@@ -74,6 +77,22 @@ void cTool::ShowCursorText(const std::string& text) const {
     int32_t x = 0, y = 0;
     mServices.shell->GetMousePosition(x, y);
     mServices.shell->ShowToolTip(x + 17, y - 5, text);
+}
+
+void cTool::ShowCostReadout() {
+    if (HidesCostReadout() || mServices.shell == nullptr) return;
+    std::string text;
+    if (ShowsStatusText()) text = PlacementMessageText(kNotEnoughMoney);
+    else if (mPending != 0) text = std::to_string(mPending);
+    if (text.empty() || mServices.view == nullptr) {
+        if (mReadoutShown) mServices.shell->HideToolTip();
+        mReadoutShown = false;
+        return;
+    }
+    int32_t x = 0, y = 0;
+    mServices.view->WorldToScreen(gDragOrigin, x, y);
+    mServices.shell->ShowToolTip(x + 17, y - 5, text);
+    mReadoutShown = true;
 }
 
 bool cTool::ShiftDown() const {

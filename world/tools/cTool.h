@@ -90,6 +90,10 @@ public:
     // Shows the text as the view's tool tip 17 pixels right of and 5 above
     // the mouse; an empty text hides it.
     void ShowCursorText(const std::string& text) const;
+    // The view's cost readout after each mouse call: unless the tool hides
+    // it, the status text when the tool is short of money, else the pending
+    // money while non-zero, beside the drag origin.
+    void ShowCostReadout();
     bool ShiftDown() const;
     bool CtrlDown() const;
 
@@ -109,6 +113,9 @@ private:
     int32_t mPending = 0;
     int32_t mExpenseCategory = kBudgetBuilding;
     uint8_t mHighlight = 0;
+    // Only a readout this tool showed is hidden again, so that a tool tip
+    // of another window stays.
+    bool mReadoutShown = false;
 };
 
 // The positions the tools and the view share, in sixteenths of a tile: the
