@@ -7,7 +7,7 @@ judged on a screen capture.
 
 The developer's preview menu opens where the pointer clicked; orders chosen
 from the pie menu are queued with their icons, one chosen with Shift held
-leaves no pie behind and `1` then runs the game; an order refused shows its
+leaves the pie open until Esc and `1` then runs the game; an order refused shows its
 reason at the pointer; a motive's tip leaves with the pointer. Zoomed in, a
 click on the selected person's face centres the view on her and the mailbox,
 clicked where it is then drawn, offers "Pay bills". The camera's click
@@ -230,11 +230,12 @@ def main():
             time.sleep(0.3)
         finally:
             g.xdotool(["keyup", "shift"])
+        # Shift keeps the menu for another order; Esc closes it.
+        g.wait_for("the fire's icon beside the snack's, the pie still open",
+                   lambda s: pictured(s, 1) > 600 and pictured(s, 0) > 600 and pie_open(s), bound=20, name="fire-queued")
+        g.key("Escape")
         g.move(*AWAY)
-        shot = g.wait_for("the fire's icon beside the snack's",
-                          lambda s: pictured(s, 1) > 600 and pictured(s, 0) > 600, bound=20, name="fire-queued")
-        if pie_open(shot):
-            raise JourneyFailed("a pie menu stays open after the choice made with Shift (%s)" % shot.path)
+        g.wait_for("the pie closed by Esc", lambda s: not pie_open(s), bound=20)
 
     def a_refused_order_says_why():
         choose(FIREPLACE, LIGHT)
@@ -391,7 +392,7 @@ def main():
         ("zoomed in, a click on the selected face centres on her and the mailbox as drawn offers Pay bills",
          a_face_click_centres_and_the_next_click_lands_on_what_is_drawn),
         ("the preview menu opens at the pointer", preview_menu_at_the_pointer),
-        ("orders chosen, one with Shift held, queue with their icons and leave no pie", orders_queue_with_their_icons),
+        ("orders chosen, one with Shift held, queue with their icons and Esc closes the pie", orders_queue_with_their_icons),
         ("an order refused shows its reason at the pointer", a_refused_order_says_why),
         ("1 runs the game", one_runs_the_game),
         ("a motive's tip leaves with the pointer", a_tip_leaves_with_the_pointer),

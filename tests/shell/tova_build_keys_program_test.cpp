@@ -350,19 +350,20 @@ TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     EXPECT_EQ(Value(run.out, "objects"), "41") << run.out;
 }
 
-TEST_P(TovaBuildKeys, InLiveModeAChoiceQueuesAndClosesTheMenuEvenWithShiftHeld) {
-    // The sofa's menu on lot 1, the game paused: with Shift held or not the
-    // choice joins the queue and the menu goes, so that the next key (1,
-    // normal speed) reaches the game.
+TEST_P(TovaBuildKeys, InLiveModeAChoiceWithShiftQueuesAndKeepsTheMenuUntilEsc) {
+    // The sofa's menu on lot 1, the game paused: a choice with Shift held
+    // joins the queue and the menu stays for the next order; Esc ends it,
+    // and the next key (1, normal speed) reaches the game. Without Shift
+    // the choice ends the menu.
     UseOwnDataRoot();
     const std::string open = "ticks 5\nchar p\nticks 2\ntilemove 5 9\nticks 2\ntileclick 5 9\nticks 2\nprint pie\n";
     const tova_test::ProgramRun held =
-        Run(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\nmove 600 300\nticks 1\n"
-                   "print paused\nchar 1\nticks 2\nprint paused\n",
+        Run(open + "hold shift\npress pie0\nticks 1\nprint pie\nprint queue\nrelease shift\nticks 1\nkey esc\n"
+                   "ticks 1\nprint pie\nprint paused\nchar 1\nticks 2\nprint paused\n",
             {"-house:1"});
     ASSERT_EQ(held.code, 0) << held.err;
     EXPECT_EQ(LinesStartingWith(held.out, "state pie "),
-              (std::vector<std::string>{"state pie \"Sit\"", "state pie none"}))
+              (std::vector<std::string>{"state pie \"Sit\"", "state pie \"Sit\"", "state pie none"}))
         << held.out;
     EXPECT_EQ(Value(held.out, "queue"), "\"Sit\"") << held.out;
     EXPECT_EQ(LinesStartingWith(held.out, "state paused "),

@@ -462,34 +462,40 @@ TEST_F(ObjPicker, LeavingASubmenuInsideOrOutsideItsDeadRadius) {
     EXPECT_TRUE(tool->Menu().empty()) << "the entries live only while the menu runs";
 }
 
-// A choice queues and ends the menu whatever modifier is held: a menu left
-// open would keep the game's keys from the player.
-TEST_F(ObjPicker, AChoiceQueuesAndEndsTheMenuEvenWithShiftHeld) {
+// With Shift held a choice queues and the menu stays for the next order,
+// the head nodding each one in, until the player ends it; without Shift a
+// choice ends the menu at its item.
+TEST_F(ObjPicker, AChoiceWithShiftQueuesAndKeepsTheMenuUntilItIsEnded) {
     cXObject* thing = MakeThing({Interaction(1, "Use"), Interaction(2, "Look")});
     tool->HighlightObject(thing->GetId());
     ASSERT_EQ(tool->List().size(), 2u);
     keys.KeyDown(cRZKeyboard::kVKShift);
-    // The step after the choice is never reached: the choice ended the run.
+    Script({Choose(0), Choose(1), End(-1)});
+    EXPECT_EQ(Run(), cObjPickerTool::kRunNothing);
+    EXPECT_TRUE(panel.script.empty()) << "the menu ended before the player ended it";
+    EXPECT_EQ(person->QueuedCount(), 2);
+    EXPECT_EQ(host2.queued.size(), 2u);
+    EXPECT_EQ(tracker.calls, (std::vector<std::string>{"attach", "gesture", "gesture", "detach"}));
+    keys.Reset();
     Script({Choose(0), End(-1)});
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(panel.script.size(), 1u) << "the menu ran on after the choice";
-    EXPECT_EQ(person->QueuedCount(), 1);
-    EXPECT_EQ(host2.queued.size(), 1u);
-    EXPECT_EQ(tracker.calls, (std::vector<std::string>{"attach", "detach"}));
-    keys.Reset();
-    Script({Choose(1)});
-    EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(person->QueuedCount(), 2);
-    // A refused push ends the menu at its item but queues nothing.
+    EXPECT_EQ(person->QueuedCount(), 3);
+    // A refused push queues nothing: with Shift the menu stays, without it
+    // the menu ends at its item.
     cXObject* bare = Make<cXObject>();
-    FillList(*bare, {{"Nothing", 0}});
-    Script({Choose(0)});
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(person->QueuedCount(), 2);
-    EXPECT_EQ(host2.queued.size(), 2u);
-    // The view is told, so the person shows the refusal; the taken ones
-    // were not refused.
-    EXPECT_EQ(host2.refused, (std::vector<int16_t>{person->GetId()}));
+    for (const bool shift : {true, false}) {
+        SCOPED_TRACE(shift ? "Shift" : "no Shift");
+        if (shift) keys.KeyDown(cRZKeyboard::kVKShift);
+        else keys.Reset();
+        FillList(*bare, {{"Nothing", 0}});
+        Script({Choose(0), End(-1)});
+        EXPECT_EQ(Run(), shift ? cObjPickerTool::kRunNothing : 1);
+        EXPECT_EQ(panel.script.size(), shift ? 0u : 1u);
+        EXPECT_EQ(person->QueuedCount(), 3);
+    }
+    // The view is told of each refusal, so the person shows it.
+    EXPECT_EQ(host2.refused, (std::vector<int16_t>{person->GetId(), person->GetId()}));
 }
 
 // The object is removed while its menu shows: the list under the menu is

@@ -257,6 +257,8 @@ void cObjPickerTool::OnMenuHighlight(iPieMenuWindow& window) {
 }
 
 bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
+    // Shift keeps the menu for the next order; Esc or a click outside ends it.
+    const bool keepOpen = ShiftDown();
     const std::vector<MenuEntry>& menu = CurrentMenu();
     const int32_t i = window.GetHighlight() + mPageOffset;
     const MenuEntry* entry = i >= 0 && i < static_cast<int32_t>(menu.size()) ? &menu[static_cast<size_t>(i)] : nullptr;
@@ -281,12 +283,12 @@ bool cObjPickerTool::OnMenuChoice(iPieMenuWindow& window) {
                                   : -1;
         if (mPicker.host != nullptr) mPicker.host->QueueInteraction(serial, index, x, y);
         mChosen = record;
-        // A menu left open after a choice would keep the keys from the game
-        // (speed, pause) with nothing telling why, so a choice always ends it.
-        window.EndWithHighlight();
+        // The head nods the order in while the menu stays.
+        if (keepOpen) TrackerStartGesture();
+        else window.EndWithHighlight();
         return true;
     }
-    window.EndWithHighlight();
+    if (!keepOpen) window.EndWithHighlight();
     if (actor != nullptr) TellRefusal(*actor, record);
     PlayError();
     return false;
