@@ -170,6 +170,11 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
         default:
             break;
     }
+    if (control && !alt && key == 'S') {
+        taken = true;
+        mGame.RunNeighborhoodScreen();
+        return true;
+    }
     // The "demo" lot keys: shift and control with 1 to 9.
     if (mbDemo && shift && control && key >= '1' && key <= '9') {
         taken = true;

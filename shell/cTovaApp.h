@@ -296,6 +296,9 @@ public:
     // Opens the neighbourhood screen on the next tick: leaves the lot, or
     // with `again` builds an open screen anew.
     void RequestNeighborhoodScreen(bool again);
+    // Leaves the lot for the neighbourhood screen once the player answered
+    // the question about unsaved changes (Yes saves, Cancel stays).
+    void RunNeighborhoodScreen();
     // A quick tip after the next neighbourhood screen (the fifth run).
     void RequestQuickTip() { mbQuickTipPending = true; }
     bool IsQuickTipPending() const { return mbQuickTipPending; }
@@ -305,6 +308,8 @@ private:
     // The house viewer of a just-loaded lot, when it can be made.
     void InstallHouseView(int32_t lot);
     void RemoveHouseView();
+    // A new lot view ends where the shown control panel's opaque part begins.
+    void FitViewAbovePanel();
     std::unique_ptr<shell::HouseViewerLotView> MakeHouseView(int32_t lot);
     // A picture of the loaded lot for its family's web pages: through this
     // lot's view, or a view made for the lot an export loaded by itself.

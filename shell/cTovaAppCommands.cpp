@@ -53,6 +53,8 @@
 void cTovaApp::OpenNeighborhoodScreen() {
     if (mpNeighborhood || !mpRoot) return;
     shell::MemoryTrace("Neighborhood");
+    // The last lot's funds are not shown on the next one.
+    if (mpState) mpState->ClearFundsText();
     NeighborhoodHost host;
     host.box = [this](const std::string& text, const std::string& caption, int kind) {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
@@ -215,6 +217,13 @@ void cTovaApp::RequestNeighborhoodScreen(bool again) {
     }
 }
 
+void cTovaApp::RunNeighborhoodScreen() {
+    if (mnLot <= 0 || !ConfirmSaveChanges()) return;
+    RequestNeighborhoodScreen(false);
+    // The player chose: what was not saved is left behind on purpose.
+    if (mnLot == 0) mCommandFlags.unsavedChanges = false;
+}
+
 // Leaving a lot saves it first; when the save fails the player stays on the
 // lot with the changes kept (the failure was shown).
 void cTovaApp::LeaveLot() {
@@ -231,6 +240,7 @@ void cTovaApp::InstallHouseView(int32_t lot) {
     mpHouseView = MakeHouseView(lot);
     // Without the viewer the flat plan stays.
     if (mpHouseView) shell::SetLotView(mpHouseView.get());
+    FitViewAbovePanel();
     tova::House* house = mpContext->house;
     auto* lotWorld = house && house->HasWorld() ? dynamic_cast<cLotWorld*>(&house->World()) : nullptr;
     tova::cSimulator* sim = mpContext->simulator;

@@ -289,9 +289,19 @@ bool cTovaApp::MakePanelHost() {
     links.deselectPerson = [this] {
         if (windows::cWinPeople* people = mpSubPanels ? mpSubPanels->GetPeople() : nullptr) people->DeselectPerson();
     };
+    links.setVisibleHeight = [this](int32_t height) {
+        if (mpViewGame) mpViewGame->SetViewVisibleHeight(height);
+    };
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
     if (!mpPanelHost->Create(*mpGameView)) return false;
     return true;
+}
+
+void cTovaApp::FitViewAbovePanel() {
+    cGZWin* panel = mpPanelHost ? mpPanelHost->Panel() : nullptr;
+    if (!mpViewGame || !mpState || panel == nullptr) return;
+    constexpr int32_t kPanelOverlap = 50;
+    mpViewGame->SetViewVisibleHeight(mpState->GetPanelHidden() ? mHeight : mHeight - panel->Height() + kPanelOverlap);
 }
 
 void cTovaApp::RebuildControlPanel() {

@@ -98,6 +98,10 @@ bool cTovaViewGame::FrameObject(int32_t object) {
 
 void cTovaViewGame::SaveOptions() { mApp.SaveNeighborhoodOptions(); }
 
+void cTovaViewGame::SetViewVisibleHeight(int32_t height) {
+    if (tova::HouseViewer* viewer = Viewer()) viewer->ResizeView(height);
+}
+
 std::vector<iMainViewGame::QueuedIcon> cTovaViewGame::SelectedPersonQueue() const {
     std::vector<QueuedIcon> out;
     tova::ObjectModule* module = mContext.simulator != nullptr ? mContext.simulator->GetObjectModule() : nullptr;
@@ -159,6 +163,8 @@ void cTovaViewGame::ClickPageButton(int32_t mode, int32_t direction) {
 }
 
 void cTovaViewGame::Quit() { mApp.OnQuitRequest(); }
+
+void cTovaViewGame::RunNeighborhoodScreen() { mApp.RunNeighborhoodScreen(); }
 
 int32_t cTovaViewGame::ShowBox(const std::string& text, const std::string& caption, int32_t kind) {
     return mApp.ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);

@@ -36,6 +36,8 @@ public:
     // The tutorial's controller hears "cancel tutorial" and goes.
     void CancelTutorial() override;
     void Quit() override;
+    // Ctrl+S: the neighbourhood screen, after the question about the lot's changes.
+    void RunNeighborhoodScreen() override;
     // Buy mode's page keys turn the catalogue's page.
     void ClickPageButton(int32_t mode, int32_t direction) override;
     int32_t ShowBox(const std::string& text, const std::string& caption, int32_t kind) override;
@@ -62,6 +64,8 @@ public:
     cGZWin* ViewControl() const override;
     bool FrameObject(int32_t object) override;
     void SaveOptions() override;
+    // The lot view ends where the control panel's opaque part begins.
+    void SetViewVisibleHeight(int32_t height) override;
     // Where the queue's pictures come from (null: none).
     void SetPeople(PersonTable* people) { mpPeople = people; }
     // The lot's selected person's queue: each action's serial, name and

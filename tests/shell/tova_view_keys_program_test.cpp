@@ -72,8 +72,29 @@ TEST_F(TovaViewKeysProgram, TheStalkerCameraAndTheHousePicture) {
         if (entry.path().extension() == ".jpg" && entry.path().filename() != "TovaWebCam.jpg") house = entry.path();
     ASSERT_TRUE(house.has_value()) << "F10 wrote the house picture\n" << run.out;
     EXPECT_FALSE(tova::ReadImageFile(house->string(), width, height, extra).empty());
+    // The lot above the panel (150 high), whose top 50 rows are the lot's.
     EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
+    EXPECT_EQ(height, 600 - 150 + 50);
+}
+
+// With the panel hidden (F1 in live mode) the house picture is the whole
+// screen's height, and F1 again brings the panel and the shorter picture.
+TEST_F(TovaViewKeysProgram, TheHousePictureEndsAboveThePanelOnlyWhileItShows) {
+    for (const auto& [keys, expected] : {std::pair<std::string, int32_t>{"key f1\nticks 3\n", 600},
+                                         std::pair<std::string, int32_t>{"key f1\nticks 3\nkey f1\nticks 3\n", 500}}) {
+        SCOPED_TRACE(keys);
+        UseOwnDataRoot();
+        const tova_test::ProgramRun run = PlayScript("ticks 5\nchar p\nticks 5\n" + keys + "key f10\nticks 2\n", {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::optional<std::filesystem::path> house;
+        for (const auto& entry : std::filesystem::directory_iterator(DataRootInUse()))
+            if (entry.path().extension() == ".jpg") house = entry.path();
+        ASSERT_TRUE(house.has_value()) << run.out;
+        int32_t width = 0, height = 0, extra = 0;
+        EXPECT_FALSE(tova::ReadImageFile(house->string(), width, height, extra).empty());
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, expected);
+    }
 }
 
 // Zoomed in and scrolled so that the selected person stands clear of the
@@ -158,6 +179,35 @@ TEST_F(TovaViewKeysProgram, F7WithNoPersonUnderThePointerSaysSo) {
               std::string::npos)
         << run.out;
     EXPECT_FALSE(std::filesystem::exists(DataRootInUse() / "TovaWebCam.jpg")) << "F8 takes nothing";
+}
+
+// Ctrl+S in a lot opens the neighbourhood screen; with unsaved changes the
+// save question comes first, and Cancel keeps the player on the lot.
+TEST_F(TovaViewKeysProgram, CtrlSLeavesForTheNeighbourhoodAfterTheSaveQuestion) {
+    const std::string floor = "key f3\nticks 3\npress tool69\nticks 3\npress build0\nticks 3\ntiledrag 20 14 22 16\nticks 5\n";
+    struct Row {
+        const char* name;
+        std::string before;
+        const char* answer;
+        bool asked;
+        const char* lot;
+    };
+    const Row rows[] = {
+        {"no changes", "", "", false, "0"},
+        {"changes, No", floor, "answer 2\n", true, "0"},
+        {"changes, Cancel", floor, "answer 1\n", true, "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseOwnDataRoot();
+        const tova_test::ProgramRun run = PlayScript(
+            "ticks 5\n" + row.before + row.answer + "hold ctrl\nkey s\nrelease ctrl\nticks 10\nprint lot\n", {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out.find("box \"Do you want to save the changes to this lot?\"") != std::string::npos, row.asked)
+            << run.out;
+        EXPECT_EQ(LinesStartingWith(run.out, "state lot "), std::vector<std::string>{std::string("state lot ") + row.lot})
+            << run.out;
+    }
 }
 
 }  // namespace
