@@ -523,6 +523,8 @@ bool CPState::SelectPerson(int32_t index) {
     return true;
 }
 
+void CPState::SetCurrentAnimPerson(int32_t index) { Game().SetCurrentAnimPerson(index); }
+
 bool CPState::SelectPersonObject(int32_t objectId) {
     const int32_t index = Game().SelectablePersonIndex(objectId);
     return index >= 0 && SelectPerson(index);

@@ -198,6 +198,9 @@ public:
     // A person object of the lot: selected when the player may (one of the
     // household); false otherwise.
     bool SelectPersonObject(int32_t objectId);
+    // The people panel's highlighted person becomes the one the lot view
+    // follows (-1: none).
+    void SetCurrentAnimPerson(int32_t index);
     int32_t GetSelectedPerson() const { return mSelectedPerson; }
     const std::string& GetFriendCountText();
     const std::string& GetFamilyNameText();

@@ -52,6 +52,7 @@ const int16_t* PeoplePanelHost::Data(int32_t person) const { return person >= 0 
 int32_t PeoplePanelHost::GetSelectedPerson() const { return mState.GetSelectedPerson(); }
 
 void PeoplePanelHost::SelectPerson(int32_t person) { mState.SelectPerson(person); }
+void PeoplePanelHost::SetCurrentAnimPerson(int32_t person) { mState.SetCurrentAnimPerson(person); }
 
 void PeoplePanelHost::SetChangeFlags(uint32_t flags) { mState.SetChangeFlags(flags); }
 

@@ -36,6 +36,7 @@ public:
 
     int32_t GetSelectedPerson() const override;
     void SelectPerson(int32_t person) override;
+    void SetCurrentAnimPerson(int32_t person) override;
     void SetChangeFlags(uint32_t flags) override;
     bool IsAsianLanguage() const override;
     int32_t GetLanguage() const override;

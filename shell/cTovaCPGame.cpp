@@ -17,7 +17,9 @@
 #include "shell/ConsoleSwitches.h"
 #include "shell/LivePanelSources.h"
 #include "shell/ProductPictures.h"
+#include "simulation/people/CharacterData.h"
 #include "simulation/people/PersonAnimator.h"
+#include "simulation/people/cXPerson.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/tools/cMoveTool.h"
@@ -83,6 +85,11 @@ void cTovaCPGame::ScrollToPerson(int32_t index) {
     // The portrait clicked again asks the view to follow the person again.
     tova::PersonAnimator::HoldFollow(false);
     view->ScrollTo(person->GetPosition(), person->GetTile().level, 0.0f, true);
+}
+
+void cTovaCPGame::SetCurrentAnimPerson(int32_t index) {
+    tova::cXObject* person = index >= 0 ? CPGameLotPerson(mpPeople, mModule ? mModule() : nullptr, index) : nullptr;
+    tova::SetCurrentAnimPerson(person != nullptr && person->IsPerson() ? static_cast<tova::cXPerson*>(person) : nullptr);
 }
 
 int32_t cTovaCPGame::SelectablePersonIndex(int32_t objectId) const {

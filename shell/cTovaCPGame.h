@@ -45,6 +45,7 @@ public:
     bool HasLiveObject(int32_t index) const override;
     // The lot view scrolls to the person's body on the lot (none: nothing).
     void ScrollToPerson(int32_t index) override;
+    void SetCurrentAnimPerson(int32_t index) override;
     int32_t SelectablePersonIndex(int32_t objectId) const override;
     // The friend count beside the panel's people button: the same count as
     // the people panel's friend meter.

@@ -49,6 +49,9 @@ public:
     virtual bool HasLiveObject(int32_t /*index*/) const { return true; }
     virtual void BringIn(int32_t /*index*/) {}
     virtual void ScrollToPerson(int32_t /*index*/) {}
+    // The person the lot view's cutaway and frame pass follow before the
+    // selected one (-1: none).
+    virtual void SetCurrentAnimPerson(int32_t /*index*/) {}
     // The person-table index of a person object on the lot the player may
     // select (one of the household), else -1.
     virtual int32_t SelectablePersonIndex(int32_t /*objectId*/) const { return -1; }

@@ -364,11 +364,13 @@ void cWinPeople::ShowFamilyPopup(int32_t member) {
 void cWinPeople::HighlightPerson(int32_t person) {
     if (person >= 0 && MemberOfPerson(person) < 0) return;
     mnHighlightedPerson = person;
+    mState.SetCurrentAnimPerson(person);
     Invalidate();
 }
 
 void cWinPeople::DeselectPerson() {
     mnHighlightedPerson = -1;
+    mState.SetCurrentAnimPerson(-1);
     Invalidate();
 }
 

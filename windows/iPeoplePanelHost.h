@@ -58,6 +58,8 @@ public:
     // Control-panel state.
     virtual int32_t GetSelectedPerson() const = 0;  // person-table index, -1 none
     virtual void SelectPerson(int32_t person) = 0;   // also raises change flag 8
+    // The person the lot view follows (-1: none).
+    virtual void SetCurrentAnimPerson(int32_t /*person*/) {}
     virtual void SetChangeFlags(uint32_t flags) = 0;
     virtual bool IsAsianLanguage() const = 0;
     virtual int32_t GetLanguage() const = 0;

@@ -53,6 +53,7 @@ public:
         flags |= 8;
     }
     void SetChangeFlags(uint32_t f) override { flags |= f; }
+    void SetCurrentAnimPerson(int32_t person) override { animPersons.push_back(person); }
     bool IsAsianLanguage() const override { return asian; }
     int32_t GetLanguage() const override { return language; }
     int32_t GetScreenWidth() const override { return screenWidth; }
@@ -138,6 +139,8 @@ public:
     cGZBuffer* face = nullptr;
     cGZBuffer* relImage = nullptr;
     std::vector<int32_t> selections;
+    // The persons made the one the lot view follows, in order.
+    std::vector<int32_t> animPersons;
     std::vector<ScriptedHistory*> histories;
 };
 

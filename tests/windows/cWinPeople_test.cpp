@@ -550,4 +550,20 @@ TEST_F(PeoplePanel, RestingOnAMeterShowsItsPopupAndARightClickScrollsToTheOther)
     EXPECT_EQ(scrolled, std::vector<int32_t>{20});
 }
 
+
+// A right click on a face frames it and makes that person the one the lot
+// view follows, without selecting them; the frame taken off follows no one.
+TEST_F(PeoplePanel, ARightClickOnAFaceMakesThatPersonTheOneTheViewFollows) {
+    ASSERT_TRUE(Make());
+    host.selected = 3;
+    panel->Update(cWinPeople::kFlagPerson);
+    host.animPersons.clear();
+    panel->OnCommand(cWinPeople::kCodeRightClick, reinterpret_cast<intptr_t>(panel->GetFamilyButton(1)));
+    EXPECT_EQ(panel->GetHighlightedPerson(), 5);
+    EXPECT_EQ(host.animPersons, std::vector<int32_t>{5});
+    EXPECT_EQ(host.selected, 3) << "the right click selects no one";
+    panel->DeselectPerson();
+    EXPECT_EQ(host.animPersons, (std::vector<int32_t>{5, -1}));
+}
+
 }  // namespace
