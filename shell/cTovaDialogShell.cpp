@@ -1,5 +1,7 @@
 #include "shell/cTovaDialogShell.h"
 
+#include <algorithm>
+
 #include "shell/CatalogDialogPictures.h"
 #include "shell/cTovaApp.h"
 #include "ui/graphics/ResourceImages.h"
@@ -86,7 +88,11 @@ public:
         const cRZRect r{rect.left, rect.top, rect.right, rect.bottom};
         mpDialog->SetPlacement(windows::cWinPictureDialog::kInCorner, &r);
     }
-    void SetTranslucent(bool, int32_t) override {}
+    void SetTranslucent(bool on, int32_t opacity) override {
+        // Blending needs the dialog drawn apart from what lies under it.
+        mpDialog->SetFlag(kGZWinWantsOwnBuffer, on);
+        mpDialog->SetTranslucency(on, static_cast<uint8_t>(std::clamp(opacity, 0, 255)));
+    }
     std::string EnteredText() const override {
         std::string text;
         mpDialog->GetTextFieldText(999, text);

@@ -18,12 +18,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import BUTTON, BUTTON_LIT, Journey, JourneyFailed, find_box, lot_shown, near  # noqa: E402
+from journey import Journey, JourneyFailed, find_box, lot_shown, near  # noqa: E402
 
 
 # Window points of the 800x600 game.
 PAGE = (438, 0, 800, 200)                      # where the tutorial's pages hang
-PAGE_FACE = (189, 189, 189)                    # a page's face
+PAGE_FACE, PAGE_BLEND = (175, 175, 175), 27     # a page's face, the lot showing through it (148-202)
 OTHER_FACE = (296, 527)                        # the second face of the household
 FRIDGE_TURNED = (385, 272)                     # the fridge once '.' turned the view
 PIE_LABEL = (115, 117, 115)                    # a pie-menu entry's label
@@ -38,7 +38,21 @@ AWAY = (700, 460)                              # where the pointer rests between
 
 
 def page_shown(shot):
-    return shot.count(PAGE_FACE, PAGE, 2) > 12000
+    return shot.count(PAGE_FACE, PAGE, PAGE_BLEND) > 12000
+
+
+def page_button_runs(shot, y, left, right):
+    """The stretches of row y in a page button's green, the lot showing
+    through it as through the page."""
+    found, start = [], None
+    for x in range(left, right):
+        r, g, b = shot.pixel(x, y)
+        if g >= r + 45 and g >= b + 30 and 100 <= g <= 190:
+            start = x if start is None else start
+        elif start is not None:
+            found.append((start, x))
+            start = None
+    return found + ([(start, right)] if start is not None else [])
 
 
 def main():
@@ -135,7 +149,7 @@ def main():
         g = seen["game"]
         left, top, right, bottom = PAGE
         shot = seen["page"]
-        buttons = [(y, r) for y in range(top, bottom) for r in shot.runs((BUTTON, BUTTON_LIT), y, left, right, 6)
+        buttons = [(y, r) for y in range(top, bottom) for r in page_button_runs(shot, y, left, right)
                    if r[1] - r[0] >= 40]
         if not buttons:
             raise JourneyFailed("the last page has no OK (%s)" % shot.path)

@@ -7,6 +7,7 @@
 // so the next visit starts no tutorial. Played headless and in a window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,25 @@ TEST_F(TovaTutorial, EachPageWaitsForItsStepAndTheEndIsKept) {
     // Played, the tutorial's lot asks about its changes as any lot does.
     EXPECT_NE(whole.out.find("box \"Save the changes to this lot before quitting?\""), std::string::npos) << whole.out;
     ExpectNoTutorialAnyMore(whole.out);
+}
+
+// The tutorial's pages are see-through: the lot shows through their face
+// (200 of 255 the page's grey, the rest the lawn under it).
+TEST_F(TovaTutorial, ThePagesLetTheLotShowThrough) {
+    const std::string shot = (mScratch / "page.png").string();
+    const tova_test::ProgramRun run = PlayScript("ticks 100\n", {"-house:0", "--dump", shot});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(run.out.find(std::string("dialog \"\" buttons 2 message \"") + kWelcome), std::string::npos) << run.out;
+    std::optional<platform::Image> screen = platform::ReadPngFile(shot);
+    ASSERT_TRUE(screen);
+    // Two points of the page's face away from its text, over the lawn.
+    for (const auto& [x, y] : {std::pair<int32_t, int32_t>{450, 20}, std::pair<int32_t, int32_t>{700, 170}}) {
+        const uint8_t* p = screen->At(x, y);
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]));
+        EXPECT_GT(std::abs(p[0] - 189), 12) << "the page's grey stands opaque";
+        EXPECT_GT(p[1], p[2] + 8) << "no lawn green in the page";
+        EXPECT_GT(p[0], 140) << "the page is not there";
+    }
 }
 
 // In a window the pages show alike (the last one pictured as headless) and
