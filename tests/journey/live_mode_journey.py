@@ -230,7 +230,9 @@ def main():
             time.sleep(0.3)
         finally:
             g.xdotool(["keyup", "shift"])
-        # Shift keeps the menu for another order; Esc closes it.
+        # Shift keeps the menu for another order; Esc closes it. With the
+        # pointer back at its centre no entry is lit.
+        g.move(*FIREPLACE)
         g.wait_for("the fire's icon beside the snack's, the pie still open",
                    lambda s: pictured(s, 1) > 600 and pictured(s, 0) > 600 and pie_open(s), bound=20, name="fire-queued")
         g.key("Escape")
