@@ -164,6 +164,8 @@ bool cXPerson::Tick() {
   if (room_ != kNoRoomYet) motives_.current[kMotiveRoom] = host.RoomScore(room_);
   ++personData_[kPersonTreeTicks];
   ApplyMotiveChanges();
+  // The mood follows the motives as this tick left them.
+  ComputeMood();
   // A need that rose from its worst and falls there again interrupts anew.
   weighedWorst_ &= NeedsAtWorst();
   // One that rose again before the action ended did not cut it short.

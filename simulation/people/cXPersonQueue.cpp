@@ -59,7 +59,9 @@ QueuedActionInfo cXPerson::DescribeQueuedAction(int32_t n) const {
 void cXPerson::TellTargetRemoved(const QueuedAction& action) {
   ObjectModule* module = GetModule();
   cXObject* target = module != nullptr && action.target != 0 ? module->GetObjectById(action.target) : nullptr;
-  if (target != nullptr) target->RunEntryTree(kEntryActionRemoved, GetId(), GetId());
+  // A target on its way out is not told: its entry would remove it again.
+  if (target != nullptr && !(target->GetStateFlags() & kStateBeingDeleted))
+    target->RunEntryTree(kEntryActionRemoved, GetId(), GetId());
 }
 
 void cXPerson::RemoveQueued(int32_t n) {

@@ -323,6 +323,47 @@ TEST_F(ActionQueue, PoppingTheHeadTellsItsTarget) {
   EXPECT_EQ(Dropped(things[0]), 1);
 }
 
+// A target whose "dropped" entry removes it, as a marker's does.
+class SelfRemovingTarget : public PersonFixture {
+ protected:
+  void SetUp() override {
+    PersonFixture::SetUp();
+    AddEntryTree(kEntryActionRemoved, 4105);
+    Trees("tree 4105 \"Dropped, goes\"\n params 4\nn0: " + Expr(kOwnerStackObjAttribute, 0, 3, kOwnerLiteral, 1) +
+          " -> n1 n1\nn1: RemoveObject 0 0 0 0 -> true true\nend\n");
+    p = MakePerson();
+    marker = MakeThing({Interaction(1, "Go")});
+  }
+  int16_t TimesTold() { return p->Attributes()[0]; }
+  cXPerson* p = nullptr;
+  cXObject* marker = nullptr;
+};
+
+TEST_F(SelfRemovingTarget, ACancelledActionTellsItsTargetWhichGoes) {
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *marker, 1, 50)));
+  const int16_t id = marker->GetId();
+  EXPECT_TRUE(p->CancelAction(p->GetQueuedAction(0)->serial));
+  EXPECT_EQ(TimesTold(), 1);
+  module.ProcessDeletions(false);
+  EXPECT_EQ(module.GetObjectById(id), nullptr);
+}
+
+// Deleting the target drops the actions on it without running its entry:
+// that would remove it a second time, later, when its id may belong to a
+// new object.
+TEST_F(SelfRemovingTarget, DeletingTheTargetDropsItsActionsWithoutTellingIt) {
+  ASSERT_TRUE(p->PushAction(ActionOn(*p, *marker, 1, 50)));
+  const int16_t id = marker->GetId();
+  module.RemoveObject(id);
+  EXPECT_EQ(p->QueuedCount(), 0);
+  EXPECT_EQ(TimesTold(), 0);
+  EXPECT_EQ(module.GetObjectById(id), nullptr);
+  cXObject* newcomer = MakeThing();
+  ASSERT_EQ(newcomer->GetId(), id) << "the freed id is given again";
+  module.ProcessDeletions(false);
+  EXPECT_EQ(module.GetObjectById(id), newcomer);
+}
+
 class StepAside : public ActionQueue {
  protected:
   void MakeMarker(bool withEntry) {

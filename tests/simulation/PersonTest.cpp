@@ -159,6 +159,31 @@ TEST_F(Person, MoodWeighsMotivesByTheGlobalCurveTables) {
   EXPECT_FLOAT_EQ(p->GetMotiveValue(kMotiveMood), 12) << "no table: nothing to average";
 }
 
+// The mood is what each tick left the motives at: a change of the tick, and
+// the room's score taken that tick, show in it at once.
+TEST_F(Person, EachTickTheMoodFollowsTheMotives) {
+  MemoryResourceSource tables("Global.iff");
+  tables.SetStrings(502, {"5 (-100;1)(100;1)", "7 (-100;1)(100;1)", "13 (-100;1)(100;1)"});
+  MoodTables::Instance().Load(tables);
+  host.rooms[p->GetId()] = 4;
+  host.roomScore = 30;
+  p->TrackRoom();
+  struct Case {
+    float energy, hunger, hungerPerTick, mood;
+  } cases[] = {
+      {100, 100, 0, (100 + 100 + 30) / 3.0f},
+      {-100, -100, 0, (-100 - 100 + 30) / 3.0f},
+      {-100, -100, 60, (-100 - 40 + 30) / 3.0f},
+  };
+  for (const Case& c : cases) {
+    p->MotiveRef(kMotiveEnergy) = c.energy;
+    p->MotiveRef(kMotiveHunger) = c.hunger;
+    p->MotiveChanges().assign(1, {kMotiveHunger, c.hungerPerTick, 100});
+    p->Tick();
+    EXPECT_NEAR(p->GetMotiveValue(kMotiveMood), c.mood, 1e-3) << c.energy << " " << c.hunger << " " << c.hungerPerTick;
+  }
+}
+
 TEST_F(Person, MotiveCurvesComeFromTheResidentOrChildTable) {
   MemoryResourceSource tables("Global.iff");
   tables.SetStrings(501, {"(-100;5)(100;5)"});
