@@ -184,8 +184,8 @@ Skill* ReadSkill(CharacterIn& in) {
         }
     }
     // A motion whose frames lie outside the keyframe arrays fails the skill.
-    if (!s.CheckMotions().empty()) {
-        in.Fail();
+    if (const std::string fault = s.CheckMotions(); !fault.empty()) {
+        in.Fail("the skill \"" + s.name + "\" has " + fault);
         return nullptr;
     }
     return skill.Take();
@@ -276,7 +276,7 @@ bool ReadCharacterFile(std::string_view bytes, bool text, const std::string& fol
     CharacterBinaryIn binaryIn(bytes);
     CharacterIn& in = text ? static_cast<CharacterIn&>(textIn) : binaryIn;
     auto fail = [&] {
-        ReportUnreadCharacterFile(file);
+        ReportUnreadCharacterFile(file, in.Reason());
         return false;
     };
     if (text) {

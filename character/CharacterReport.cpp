@@ -19,9 +19,9 @@ void SetCharacterReportEnabled(bool on) { gCharacterReportOn = on; }
 bool CharacterReportEnabled() { return gCharacterReportOn; }
 std::string TakeCharacterReport() { return std::exchange(gCharacterReport, {}); }
 
-void ReportUnreadCharacterFile(const std::string& fileName) {
+void ReportUnreadCharacterFile(const std::string& fileName, const std::string& reason) {
     if (!gCharacterReportOn) return;
-    AddToReport("CMX file \"" + fileName + "\" could not be read. ");
+    AddToReport("CMX file \"" + fileName + "\" could not be read" + (reason.empty() ? "" : ": " + reason) + ". ");
 }
 
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName) {

@@ -14,7 +14,8 @@ bool CharacterReportEnabled();
 // The report so far; taking it empties it.
 std::string TakeCharacterReport();
 
-void ReportUnreadCharacterFile(const std::string& fileName);
+// A file the reader gave up on, with its reason when it gave one.
+void ReportUnreadCharacterFile(const std::string& fileName, const std::string& reason);
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName);
 // A keyframe file that ends before its values (still loaded, the rest zero
 // or unturned) or that holds values that are not numbers (refused).

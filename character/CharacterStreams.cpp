@@ -1,8 +1,10 @@
 #include "character/CharacterStreams.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tova {
 
@@ -27,13 +29,35 @@ size_t ParseCharacterNumber(std::string_view text, T& out) {
     return static_cast<size_t>(r.ptr - text.data());
 }
 
+// A piece of a damaged line for the reason: printable, and not the whole
+// rest of the file.
+std::string Excerpt(std::string_view text) {
+    constexpr size_t kLongest = 24;
+    std::string out;
+    for (const char c : text.substr(0, std::min(text.find('\n'), kLongest))) {
+        if (c == '\r') break;
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+    return out;
+}
+
 }  // namespace
 
+void CharacterIn::Fail(std::string reason) {
+    if (!failed_ && reason_.empty()) reason_ = std::move(reason);
+    failed_ = true;
+}
+
 bool CharacterIn::Count(int32_t& out, size_t unit) {
+    const size_t at = Here();
     if (!Int(out)) return false;
     const size_t perElement = IsText() ? 1 : (unit == 0 ? 1 : unit);
-    if (out < 0 || static_cast<uint64_t>(out) * perElement > Left()) {
-        Fail();
+    if (out < 0) {
+        Fail("the count " + std::to_string(out) + " on " + Place(at) + " is below zero");
+        return false;
+    }
+    if (static_cast<uint64_t>(out) * perElement > Left()) {
+        Fail("the count " + std::to_string(out) + " on " + Place(at) + " is more than the file holds");
         return false;
     }
     return true;
@@ -41,9 +65,13 @@ bool CharacterIn::Count(int32_t& out, size_t unit) {
 
 // ---- binary ----
 
+std::string CharacterBinaryIn::Place(size_t at) const { return "byte " + std::to_string(at); }
+
+void CharacterBinaryIn::FailAtEnd() { Fail("the file ends early, at byte " + std::to_string(bytes_.size())); }
+
 bool CharacterBinaryIn::Int(int32_t& out) {
     if (failed_ || Left() < 4) {
-        Fail();
+        FailAtEnd();
         return false;
     }
     uint32_t v = 0;
@@ -62,17 +90,22 @@ bool CharacterBinaryIn::Float(float& out) {
 
 bool CharacterBinaryIn::Name(std::string& out, size_t limit) {
     if (failed_ || Left() < 1) {
-        Fail();
+        FailAtEnd();
         return false;
     }
+    const size_t at = pos_;
     uint64_t length = static_cast<uint8_t>(bytes_[pos_++]);
     if (length == 255) {
         int32_t n = 0;
         if (!Int(n)) return false;
         length = static_cast<uint32_t>(n);
     }
-    if (length >= limit || length > Left()) {
-        Fail();
+    if (length >= limit) {
+        Fail("the name at " + Place(at) + " is " + std::to_string(length) + " bytes long, longer than a name may be");
+        return false;
+    }
+    if (length > Left()) {
+        FailAtEnd();
         return false;
     }
     out.assign(bytes_.substr(pos_, length));
@@ -88,22 +121,35 @@ bool CharacterBinaryIn::Rotation(Quaternion& out) {
 
 // ---- text ----
 
+// The line of the first character at or after `at` that is not white space:
+// the line of what was being read there.
+std::string CharacterTextIn::Place(size_t at) const {
+    while (at < text_.size() && IsCharacterSpace(text_[at])) ++at;
+    return "line " + std::to_string(1 + std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(at), '\n'));
+}
+
+void CharacterTextIn::FailAtEnd() {
+    const auto lines = std::count(text_.begin(), text_.end(), '\n') + (text_.empty() || text_.back() == '\n' ? 0 : 1);
+    Fail("the file ends early, after line " + std::to_string(lines));
+}
+
 void CharacterTextIn::SkipSpace() {
     while (pos_ < text_.size() && IsCharacterSpace(text_[pos_])) ++pos_;
 }
 
 bool CharacterTextIn::Line(std::string& out, size_t limit) {
     if (failed_ || pos_ >= text_.size()) {
-        Fail();
+        FailAtEnd();
         return false;
     }
+    const size_t at = pos_;
     size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     std::string_view line = text_.substr(pos_, end - pos_);
     pos_ = end < text_.size() ? end + 1 : end;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() >= limit) {
-        Fail();
+        Fail(Place(at) + " is " + std::to_string(line.size()) + " characters long, longer than a name may be");
         return false;
     }
     out.assign(line);
@@ -126,7 +172,7 @@ bool CharacterTextIn::Token(std::string& out) {
     const size_t start = pos_;
     while (pos_ < text_.size() && !IsCharacterSpace(text_[pos_])) ++pos_;
     if (failed_ || pos_ == start) {
-        Fail();
+        FailAtEnd();
         return false;
     }
     out.assign(text_.substr(start, pos_ - start));
@@ -138,8 +184,12 @@ bool CharacterTextIn::Number(T& out) {
     if (failed_) return false;
     SkipSpace();
     const size_t used = ParseCharacterNumber(text_.substr(pos_), out);
+    if (used == 0 && pos_ >= text_.size()) {
+        FailAtEnd();
+        return false;
+    }
     if (used == 0) {
-        Fail();
+        Fail(Place() + " holds \"" + Excerpt(text_.substr(pos_)) + "\" where a number belongs");
         return false;
     }
     pos_ += used;
@@ -164,13 +214,18 @@ bool CharacterTextIn::Vector(Vector3& out) {
 bool CharacterTextIn::Rotation(Quaternion& out) {
     if (failed_) return false;
     SkipSpace();
+    const size_t at = pos_;
     const bool bar = pos_ < text_.size() && text_[pos_] == '|';
     if (bar) ++pos_;
     if (!(Float(out.x) && Float(out.y) && Float(out.z) && Float(out.w))) return false;
     if (bar) {
         SkipSpace();
-        if (pos_ >= text_.size() || text_[pos_] != '|') {
-            Fail();
+        if (pos_ >= text_.size()) {
+            FailAtEnd();
+            return false;
+        }
+        if (text_[pos_] != '|') {
+            Fail(Place(at) + " holds a turn without its closing bar");
             return false;
         }
         ++pos_;

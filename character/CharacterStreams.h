@@ -23,7 +23,11 @@ class CharacterIn {
 public:
     virtual ~CharacterIn() = default;
     bool Failed() const { return failed_; }
-    void Fail() { failed_ = true; }
+    // Fails the stream; the first failure with a reason keeps it.
+    void Fail(std::string reason = {});
+    // What made the stream fail, where in the file ("the file ends early,
+    // after line 12"); empty when nothing said.
+    const std::string& Reason() const { return reason_; }
 
     // A name: a string (binary) or a name line (text), shorter than limit.
     virtual bool Name(std::string& out, size_t limit) = 0;
@@ -40,7 +44,15 @@ public:
 
 protected:
     virtual size_t Left() const = 0;
+    // Where reading is; named as a reason names it ("line 5", "byte 20")
+    // only when something failed there.
+    virtual size_t Here() const = 0;
+    virtual std::string Place(size_t at) const = 0;
+    std::string Place() const { return Place(Here()); }
+    // The stream failed because its bytes ran out.
+    virtual void FailAtEnd() = 0;
     bool failed_ = false;
+    std::string reason_;
 };
 
 class CharacterBinaryIn : public CharacterIn {
@@ -57,6 +69,10 @@ public:
 
 protected:
     size_t Left() const override { return bytes_.size() - pos_; }
+    size_t Here() const override { return pos_; }
+    std::string Place(size_t at) const override;
+    using CharacterIn::Place;
+    void FailAtEnd() override;
 
 private:
     std::string_view bytes_;
@@ -78,6 +94,10 @@ public:
 
 protected:
     size_t Left() const override { return text_.size() - pos_; }
+    size_t Here() const override { return pos_; }
+    std::string Place(size_t at) const override;
+    using CharacterIn::Place;
+    void FailAtEnd() override;
 
 private:
     bool Token(std::string& out);

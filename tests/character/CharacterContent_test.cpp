@@ -174,7 +174,8 @@ TEST_F(CharacterContentTest, ChrviewReportsAFileItCannotRead) {
     t.Write("bad/broken.cmx", "header\nheader\n1\nadult\n5\n");
     const auto run = tova_test::RunProgram("chrview", {"--folders", t / "bad", "--list"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "CMX file \"broken.cmx\" could not be read. \n") << "the report, once, on standard error";
+    EXPECT_EQ(run.err, "CMX file \"broken.cmx\" could not be read: the count 5 on line 5 is more than the file holds. \n")
+        << "the report with its reason, once, on standard error";
     EXPECT_EQ(run.out, "");
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <random>
+#include <regex>
 
 using namespace chartest;
 
@@ -93,6 +94,9 @@ TEST_F(CharacterFilesTest, TextQuaternionsTakeOptionalBarsAndVectorsFiveTokens) 
 }
 
 TEST_F(CharacterFilesTest, EveryTruncationOfACharacterFileFailsWithItsReportLine) {
+    const std::regex told(
+        "CMX file \"x\" could not be read: (the file ends early, (after line|at byte) [0-9]+|"
+        "the count [0-9]+ on (line|byte) [0-9]+ is more than the file holds)\\. ");
     for (bool text : {false, true}) {
         const std::string whole = TestCharacterFile(text);
         for (size_t n = 0; n < whole.size(); n += text ? 7 : 3) {
@@ -101,8 +105,32 @@ TEST_F(CharacterFilesTest, EveryTruncationOfACharacterFileFailsWithItsReportLine
             // A text file cut after its last number still reads.
             if (text && n + 2 >= whole.size()) continue;
             EXPECT_FALSE(ok) << "text " << text << " length " << n;
-            EXPECT_EQ(TakeCharacterReport(), "CMX file \"x\" could not be read. ");
+            // The reason: the bytes ran out, or a count asks for more than is left.
+            const std::string report = TakeCharacterReport();
+            EXPECT_TRUE(std::regex_match(report, told)) << report << " text " << text << " length " << n;
         }
+    }
+}
+
+// A damaged text file is told with what is wrong and on which line.
+TEST_F(CharacterFilesTest, ADamagedTextFileIsToldWithItsLine) {
+    const std::string head = "// character file\nversion 1\n";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {head + "one\n", "line 3 holds \"one\" where a number belongs"},
+        {head + "1\n" + std::string(1100, 'n') + "\n", "line 4 is 1100 characters long, longer than a name may be"},
+        {head + "1\nadult\n1\nROOT\nNULL\n0\n| 0 0 0 |\n| 0 0 0 1\n0\n",
+         "line 10 holds a turn without its closing bar"},
+        {head + "2\n", "the count 2 on line 3 is more than the file holds"},
+        {head + "\n\n  -7\n", "the count -7 on line 5 is below zero"},
+    };
+    for (const auto& c : cases) {
+        bool read = true;
+        ReadAndDump(c.text, true, &read);
+        EXPECT_FALSE(read) << c.reason;
+        EXPECT_EQ(TakeCharacterReport(), "CMX file \"x\" could not be read: " + std::string(c.reason) + ". ");
     }
 }
 
@@ -114,17 +142,20 @@ TEST_F(CharacterFilesTest, OversizedNamesAndCountsFailTheObject) {
     const struct {
         const char* what;
         std::string bytes;
+        const char* reason;
     } cases[] = {
-        {"name over the buffer", ok.Bytes()},
-        {"huge string length", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x7F", 9)},
-        {"count beyond the bytes", std::string("\x00\x00\x00\x40", 4)},
-        {"negative count", std::string("\xFF\xFF\xFF\xFF", 4)},
+        {"name over the buffer", ok.Bytes(), "the file ends early, at byte 268"},
+        {"huge string length", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x7F", 9),
+         "the count 1 on byte 0 is more than the file holds"},
+        {"count beyond the bytes", std::string("\x00\x00\x00\x40", 4),
+         "the count 1073741824 on byte 0 is more than the file holds"},
+        {"negative count", std::string("\xFF\xFF\xFF\xFF", 4), "the count -1 on byte 0 is below zero"},
     };
     for (const auto& c : cases) {
         bool read = true;
         ReadAndDump(c.bytes, false, &read);
         EXPECT_FALSE(read) << c.what;
-        EXPECT_EQ(TakeCharacterReport(), "CMX file \"x\" could not be read. ") << c.what;
+        EXPECT_EQ(TakeCharacterReport(), "CMX file \"x\" could not be read: " + std::string(c.reason) + ". ") << c.what;
     }
     // A 254-byte name fits.
     CharacterBinaryOut fits;

@@ -80,13 +80,19 @@ TEST_P(TovaDamagedPeople, ARefusedModelFileIsToldInABoxAndTheLotGoesOn) {
              const std::string text = tova_test::ReadBytes(skins / "adult.cmx");
              tova_test::WriteBytes(skins / "adult.cmx", text.substr(0, 3000));
          },
-         "CMX file \"adult.cmx\" could not be read."},
+         "CMX file \"adult.cmx\" could not be read: the file ends early, after line 395."},
         {"more bones counted than the file holds",
          [](const fs::path& skins) {
              const std::string text = tova_test::ReadBytes(skins / "adult.cmx");
              tova_test::WriteBytes(skins / "adult.cmx", WithLine(text, 5, "99999"));
          },
-         "CMX file \"adult.cmx\" could not be read."},
+         "CMX file \"adult.cmx\" could not be read: the count 99999 on line 5 is more than the file holds."},
+        {"a bone count below zero",
+         [](const fs::path& skins) {
+             const std::string text = tova_test::ReadBytes(skins / "adult.cmx");
+             tova_test::WriteBytes(skins / "adult.cmx", WithLine(text, 5, "-5"));
+         },
+         "CMX file \"adult.cmx\" could not be read: the count -5 on line 5 is below zero."},
         {"a body mesh cut short",
          [](const fs::path& skins) {
              const fs::path mesh = skins / "b001fa_fit_BODY_pelvis.skn";
