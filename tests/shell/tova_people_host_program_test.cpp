@@ -3,7 +3,8 @@
 // the score of where they stand, and the house counts
 // the time they spend walking; a wage
 // brought home floats over the worker as money; the activity log's message
-// comes up as a box and its rows name the people.
+// comes up as a box and its rows name the people, and its mood moves as the
+// needs do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +157,33 @@ TEST_F(TovaPeopleHost, TheActivityLogsMessageComesUpAndItsRowsNameThePeople) {
         EXPECT_NE(std::find(names.begin(), names.end(), who), names.end()) << "the row names " << who << ": " << line;
     }
     EXPECT_GT(rows, 0) << "the log holds no action";
+}
+
+// A day of the family's own choosing: eating, washing and resting lift the
+// mood, waiting on a need lowers it, and the log's "Mood" column shows both.
+TEST_F(TovaPeopleHost, TheActivityLogsMoodMovesOverADay) {
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 10\npress speed3\nconsole vux_log begin\nrun day\nconsole vux_log end\nticks 2\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream log(DataRootInUse() / "VuxLog.txt");
+    ASSERT_TRUE(log) << "no VuxLog.txt";
+    std::string line;
+    std::getline(log, line);
+    const size_t title = line.find("\tMood\t");
+    ASSERT_NE(title, std::string::npos) << line;
+    const auto tabs = static_cast<size_t>(std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(title) + 1, '\t'));
+    int lifted = 0, lowered = 0;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (size_t i = 0; i <= tabs && std::getline(fields, field, '\t'); ++i) {}
+        if (field.empty()) continue;
+        const double mood = std::atof(field.c_str());
+        lifted += mood > 1;
+        lowered += mood < -1;
+    }
+    EXPECT_GT(lifted, 0) << "no action lifted the mood";
+    EXPECT_GT(lowered, 0) << "no action lowered the mood";
 }
 
 }  // namespace
