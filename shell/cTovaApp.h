@@ -238,8 +238,10 @@ public:
     std::string LotRefusedText(int32_t lot);
     void ShowMissingCharacters();
     // The box naming the people's model files that were refused (their
-    // people are not drawn), when any were since the last one.
+    // people are not drawn), when any were since the last one; the same for
+    // the sound files (not played).
     void ShowCharacterFileProblems();
+    void ShowSoundFileProblems();
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.

@@ -21,6 +21,7 @@
 #include "shell/CPState.h"
 #include "shell/CameraAlbum.h"
 #include "shell/HouseViewerLotView.h"
+#include "sound/SoundReport.h"
 #include "shell/MemoryReports.h"
 #include "shell/NewObjectsNotice.h"
 #include "shell/cControlPanelHost.h"
@@ -83,6 +84,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
     mpNeighborhood->Show();
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
     ShowCharacterFileProblems();
+    ShowSoundFileProblems();
     ShowMissingCharacters();
 }
 
@@ -108,6 +110,13 @@ void cTovaApp::ShowCharacterFileProblems() {
     while (!report.empty() && (report.back() == ' ' || report.back() == '\n')) report.pop_back();
     if (report.empty()) return;
     ShowMessageBox((Text153(25) + "\n\n" + report).c_str(), Text153(26).c_str(), 0, 0);
+}
+
+// A damaged sound file is not played: the player hears why once.
+void cTovaApp::ShowSoundFileProblems() {
+    std::string report = tova::TakeSoundReport();
+    while (!report.empty() && report.back() == ' ') report.pop_back();
+    if (!report.empty()) ShowMessageBox(report.c_str(), "Sound file damaged", 0, 0);
 }
 
 // The screen stays up while the lot it chose loads: a lot that cannot be
@@ -347,6 +356,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     mCommandFlags.unsavedChanges = family > 0;
     ShowCatalogueProblems();
     ShowCharacterFileProblems();
+    ShowSoundFileProblems();
     ShowMissingCharacters();
     NotifyNewObjects();
     return true;

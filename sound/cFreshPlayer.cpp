@@ -6,6 +6,7 @@
 #include "framework/cGZFrameWork.h"
 #include "framework/cRZCallbackTimer.h"
 #include "framework/cRZLock.h"
+#include "sound/SoundReport.h"
 #include "sound/cFreshDriver.h"
 #include "sound/cGZSnd3D.h"
 
@@ -60,7 +61,11 @@ bool cFreshPlayer::Load(const std::string& path, cFreshDriver* driver, cIFreshOb
 bool cFreshPlayer::LoadFrom(const std::string& folder, const std::string& file, cFreshDriver* driver,
                             cIFreshObserver* observer) {
     auto score = std::make_unique<cFreshScore>();
-    if (!score->Read((folder + file).c_str())) return false;
+    const bool read = score->Read((folder + file).c_str());
+    // A damaged score plays cells out of place, or never beats, or does not
+    // play at all: the player is told why once.
+    if (!score->Damage().empty()) tova::ReportDamagedSoundFile(folder + file, score->Damage());
+    if (!read) return false;
     return Bind(score.release(), folder, driver, observer);
 }
 

@@ -84,17 +84,32 @@ bool cFreshScore::Read(const char* path) {
 
 bool cFreshScore::ReadText(std::string_view text) {
     mCells.clear();
+    mDamage.clear();
     const std::vector<std::string_view> lines = FscLines(text);
-    if (lines.empty() || !lines[0].starts_with("version")) return false;
+    if (lines.empty() || !lines[0].starts_with("version")) {
+        mDamage = "it does not begin with \"version\"";
+        return false;
+    }
     FscCursor versionLine{lines[0], 7};
     if (!versionLine.Number(version)) version = 0;
     if (version != 6 && version != 7) return true;
-    if (lines.size() < 3) return false;
 
-    FscCursor headerLine{lines[2]};
+    FscCursor headerLine{lines.size() >= 3 ? lines[2] : std::string_view()};
     std::array<int32_t, 14> values{};
-    for (int32_t& value : values)
-        if (!headerLine.Number(value)) return false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!headerLine.Number(values[i])) {
+            mDamage = "its header holds " + std::to_string(i) + " of its 14 numbers";
+            return false;
+        }
+    }
+    if (values[4] < 1 || values[4] > kMaxSide || values[5] < 1 || values[5] > kMaxSide) {
+        mDamage = "its grid of " + std::to_string(values[4]) + " rows and " + std::to_string(values[5]) +
+                  " columns is not 1 to 64 a side";
+    } else if (values[6] < 1) {
+        mDamage = "its tempo of " + std::to_string(values[6]) + " beats a minute never beats";
+    } else if (values[7] < 1) {
+        mDamage = "its bar of " + std::to_string(values[7]) + " beats never beats";
+    }
     header.volume = values[0];
     header.quantise = values[1];
     header.targetBase = values[2];
@@ -114,20 +129,32 @@ bool cFreshScore::ReadText(std::string_view text) {
     size_t next = 4;
     for (int32_t row = 0; row < header.rows; ++row)
         for (int32_t column = 0; column < header.columns; ++column) {
-            if (next >= lines.size()) return true;
-            ReadCell(lines[next++], row, column);
+            if (next >= lines.size()) break;
+            if (!ReadCell(lines[next], row, column) && mDamage.empty())
+                mDamage = "its line " + std::to_string(next + 1) + " does not read as a cell";
+            ++next;
         }
+    // Each place of the grid has its line: more or fewer put cells where
+    // they do not belong.
+    size_t cellLines = lines.size() > 4 ? lines.size() - 4 : 0;
+    while (cellLines > 0 && lines[4 + cellLines - 1].find_first_not_of(" \t") == std::string_view::npos) --cellLines;
+    const size_t places = static_cast<size_t>(header.rows) * static_cast<size_t>(header.columns);
+    if (mDamage.empty() && cellLines != places) {
+        mDamage = "it holds " + std::to_string(cellLines) + " cells for a grid of " + std::to_string(header.rows) +
+                  " rows and " + std::to_string(header.columns) + " columns";
+    }
     return true;
 }
 
-void cFreshScore::ReadCell(std::string_view line, int32_t row, int32_t column) {
+bool cFreshScore::ReadCell(std::string_view line, int32_t row, int32_t column) {
     auto cell = std::make_unique<cFreshCell>();
     int32_t values[18] = {};
     const int count = version == 7 ? 18 : 17;
     FscCursor cursor{line};
     for (int i = 0; i < count; ++i)
-        if (!cursor.Number(values[i])) return;
-    if (!cursor.Word(cell->name, kMaxName) || IsNone(cell->name)) return;
+        if (!cursor.Number(values[i])) return false;
+    if (!cursor.Word(cell->name, kMaxName)) return false;
+    if (IsNone(cell->name)) return true;
     cell->volume = values[0];
     cell->randomVolume = values[1] != 0;
     cell->across = values[2];
@@ -160,6 +187,7 @@ void cFreshScore::ReadCell(std::string_view line, int32_t row, int32_t column) {
         if (r >= 0 && r < header.rows && c >= 0 && c < header.columns) cell->conflicts.emplace_back(r, c);
     }
     mCells[row * kMaxSide + column] = std::move(cell);
+    return true;
 }
 
 const cFreshCell* cFreshScore::Cell(int32_t row, int32_t column) const {

@@ -74,6 +74,10 @@ public:
     // reads no cells.
     bool Read(const char* path);
     bool ReadText(std::string_view text);
+    // What is wrong with the file read, empty when it is whole: no header,
+    // a grid outside 1..64 a side, a tempo or bar that never beats, cell
+    // lines that do not read or do not fill the grid exactly.
+    const std::string& Damage() const { return mDamage; }
 
     // Null outside the grid or where the place is empty.
     const cFreshCell* Cell(int32_t row, int32_t column) const;
@@ -90,7 +94,9 @@ public:
     int32_t columnPosition = 0;
 
 private:
-    void ReadCell(std::string_view line, int32_t row, int32_t column);
+    // False when the line does not read as a cell.
+    bool ReadCell(std::string_view line, int32_t row, int32_t column);
+    std::string mDamage;
 
     // The places that hold a cell, by row * kMaxSide + column: a score fills
     // a few of the grid's 4096 places.

@@ -599,3 +599,54 @@ TEST_F(TovaSound, StepsInTheSmallBathroomRingAndOnTheLawnTheyDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A garden score damaged in its header is named with what is wrong in one
+// box when the lot opens, and the lot plays on.
+TEST_F(TovaSound, ADamagedGardenScoreIsToldOnce) {
+    const struct {
+        int index;  // in the header's numbers: rows 4, columns 5, tempo 6
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {5, "2", "it holds 42 cells for a grid of 3 rows and 2 columns"},
+        {6, "0", "its tempo of 0 beats a minute never beats"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        UseOwnDataRoot();
+        // The sound folder is the starter root's until the test takes a copy.
+        const std::filesystem::path sounds = DataRootInUse() / "SoundData";
+        if (std::filesystem::is_symlink(sounds)) {
+            const std::filesystem::path from = std::filesystem::read_symlink(sounds);
+            std::filesystem::remove(sounds);
+            std::filesystem::copy(from, sounds, std::filesystem::copy_options::recursive);
+        }
+        const std::filesystem::path score = sounds / "Outdoors" / "vux_amb.fsc";
+        std::istringstream in(tova_test::ReadBytes(score));
+        std::string text;
+        int n = 0;
+        for (std::string line; std::getline(in, line); ++n) {
+            if (n == 2) {
+                std::istringstream numbersIn(line);
+                std::vector<std::string> numbers{std::istream_iterator<std::string>(numbersIn), {}};
+                numbers.at(static_cast<size_t>(c.index)) = c.value;
+                line.clear();
+                for (const std::string& number : numbers) line += "\t" + number;
+            }
+            text += line + "\n";
+        }
+        tova_test::WriteBytes(score, text);
+        const tova_test::ProgramRun run = PlayScript("ticks 30\nprint lot\nticks 30\n", {"-house:1"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string box = "box \"The sound file \"SoundData/Outdoors/vux_amb.fsc\" is damaged: " +
+                                std::string(c.told) + ".\" \"Sound file damaged\"\n";
+        const size_t first = run.out.find(box);
+        EXPECT_NE(first, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Sound file damaged", first + box.size()), std::string::npos) << "once\n" << run.out;
+        EXPECT_EQ(Values(run.out, "lot"), std::vector<std::string>{"1"});
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FreshFixture.h"
+#include "sound/SoundReport.h"
 #include "framework/cGZFrameWork.h"
 
 using namespace sound_test;
@@ -368,3 +369,30 @@ TEST_F(FreshTest, AThrowingPlayerIsReportedOnceAndLaterTicksAreSkipped) {
     EXPECT_GT(player->BeatCounter(), beats);
     player->Stop();
 }
+
+namespace sound_test {
+
+// The player hears of a damaged score once however often it is loaded.
+TEST_F(FreshTest, ADamagedScoreIsToldOnce) {
+    cFreshScore score;
+    score.header.rows = 1;
+    score.header.columns = 2;
+    score.header.tempo = 0;
+    score.SetCell(0, 0, Cell("birds.wav", 20));
+    std::ofstream((dir / "still.fsc").string()) << WriteFreshScore(score, 7);
+    tova::TakeSoundReport();
+    for (int i = 0; i < 2; ++i) {
+        cFreshPlayer* still = new cFreshPlayer(1);
+        EXPECT_TRUE(still->LoadFrom(dir.Path().string() + "/", "still.fsc", &driver, &observer));
+        still->Release();
+    }
+    EXPECT_EQ(tova::TakeSoundReport(), "The sound file \"" + dir.Path().string() +
+                                           "/still.fsc\" is damaged: its tempo of 0 beats a minute never beats. ");
+    EXPECT_EQ(tova::TakeSoundReport(), "") << "told once";
+    Load(score);
+    EXPECT_EQ(tova::TakeSoundReport(), "The sound file \"" + (dir / "score.fsc").string() +
+                                           "\" is damaged: its tempo of 0 beats a minute never beats. ")
+        << "another file is told of on its own";
+}
+
+}  // namespace sound_test

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/ScratchDir.h"
 
@@ -186,4 +189,55 @@ TEST(FreshScore, CarriageReturnsAndMissingLinesAreHarmless) {
     for (int i = 0; i < 5; ++i) end = text.find('\n', end) + 1;
     ASSERT_TRUE(score.ReadText(text.substr(0, end)));
     EXPECT_EQ(score.CellCount(), 1u);
+}
+
+// What makes a score damaged is named; a whole one has nothing to name.
+TEST(FreshScore, ADamagedScoreSaysWhatIsWrong) {
+    cFreshScore written;
+    FillSmallScore(written);
+    const std::string whole = WriteFreshScore(written, 7);
+    // The header's numbers: volume, quantise, target, ceiling, rows, columns, tempo, beats, ...
+    const auto header = [&](int index, const std::string& value) {
+        std::vector<std::string> lines;
+        std::istringstream in(whole);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::vector<std::string> numbers;
+        std::istringstream numbersIn(lines[2]);
+        for (std::string n; numbersIn >> n;) numbers.push_back(n);
+        numbers[static_cast<size_t>(index)] = value;
+        lines[2].clear();
+        for (const std::string& n : numbers) lines[2] += "\t" + n;
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    };
+    const size_t firstCell = [&] {
+        size_t at = 0;
+        for (int i = 0; i < 4; ++i) at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+        const char* damage;
+    } cases[] = {
+        {"whole", whole, true, ""},
+        {"two columns", header(5, "2"), true, "it holds 6 cells for a grid of 2 rows and 2 columns"},
+        {"tempo 0", header(6, "0"), true, "its tempo of 0 beats a minute never beats"},
+        {"no beats to a bar", header(7, "-3"), true, "its bar of -3 beats never beats"},
+        {"no rows", header(4, "0"), true, "its grid of 0 rows and 3 columns is not 1 to 64 a side"},
+        {"a header cut short", whole.substr(0, whole.find("\t90\t")), false, "its header holds 6 of its 14 numbers"},
+        {"no header", "version 7\n", false, "its header holds 0 of its 14 numbers"},
+        {"cells missing", whole.substr(0, whole.find('\n', firstCell) + 1), true,
+         "it holds 1 cells for a grid of 2 rows and 3 columns"},
+        {"a cell line that is no cell", whole.substr(0, firstCell) + "\tbirds\n" + whole.substr(whole.find('\n', firstCell) + 1),
+         true, "its line 5 does not read as a cell"},
+        {"no version", "verse 7\n", false, "it does not begin with \"version\""},
+    };
+    for (const auto& c : cases) {
+        cFreshScore score;
+        EXPECT_EQ(score.ReadText(c.text), c.read) << c.what;
+        EXPECT_EQ(score.Damage(), c.damage) << c.what;
+    }
 }
