@@ -33,7 +33,7 @@ struct HouseOffscreenRequest {
   // cutaway cuts them in front of the pointer.
   bool cutaway = false;
   int32_t cutX = 0, cutY = 0;
-  // Instead of the scroll: this fine point (view coordinates) at the
+  // Instead of the scroll: this lot point (unturned, sixteenths of a tile) at the
   // picture's middle on the level, the point `lift` pixels above it there.
   bool centreOnPoint = false;
   int32_t pointX = 0, pointY = 0, lift = 0;

@@ -124,8 +124,12 @@ class HouseViewer : public XViewer, public iHouseView {
   int32_t ScrollX() const { return mScrollX; }
   int32_t ScrollY() const { return mScrollY; }
   void GetScrollBounds(int32_t& minX, int32_t& maxX, int32_t& minY, int32_t& maxY) const;
-  // Puts a fine point (view coordinates) at the view's centre at once.
-  void CenterOn(FinePoint fine, int32_t level);
+  // A lot point or tile (unturned) where the turned view holds it: the one
+  // way every caller that centres on, frames or finds a lot point turns it.
+  FinePoint LotToViewPoint(FinePoint lot) const;
+  TileLocation LotToViewTile(TileLocation lot) const { return lot.Rotate(mRotation); }
+  // Puts a lot point at the view's centre at once, at any turn of the view.
+  void CenterOn(FinePoint lot, int32_t level);
   // The view tile under the view's centre on the displayed level; x and y
   // are -1 when the centre lies off the lot.
   TileLocation GetCenterTile() const;
@@ -139,8 +143,8 @@ class HouseViewer : public XViewer, public iHouseView {
   // refused (false) while one runs and scrolls are deferred; otherwise it
   // starts from where the running one has got to.
   bool SmoothScrollTo(int32_t x, int32_t y, int32_t speed);
-  // Puts a fine point (view coordinates) at the centre in 250 ms.
-  bool CenterOnSmoothly(FinePoint fine, int32_t level);
+  // Puts a lot point at the centre in 250 ms.
+  bool CenterOnSmoothly(FinePoint lot, int32_t level);
   // Moves the view by (dx, dy) in 125 ms.
   bool SmoothScrollBy(int32_t dx, int32_t dy);
   // Brings a screen point to the centre: in 250 ms, or at once (the whole
@@ -484,6 +488,8 @@ class HouseViewer : public XViewer, public iHouseView {
   const ScreenRect& LastPopupShadow() const { return mPopupShadow; }
 
  private:
+  // Puts a point of the turned view at its centre at once.
+  void CenterOnViewPoint(FinePoint view, int32_t level);
   // The light of the room a diagonal wall's face seen looks into.
   float DiagonalFaceLight(float fallback) const;
   // On a quarter turn: floors 10 and 11 trade places on the ground level.

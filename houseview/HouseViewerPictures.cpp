@@ -386,7 +386,7 @@ std::optional<HouseViewPicture> HouseViewer::RenderOffscreen(const HouseOffscree
       SetScroll(mScrollX, mScrollY + request.lift, true);
     } else if (request.scrollX == HouseOffscreenRequest::kCentred &&
                request.scrollY == HouseOffscreenRequest::kCentred) {
-      CenterOn(FinePoint{centreView.x * 16 + 8, centreView.y * 16 + 8}, 1);
+      CenterOnViewPoint(FinePoint{centreView.x * 16 + 8, centreView.y * 16 + 8}, 1);
       SetLevel(level);
     }
     if (placement != nullptr) {
@@ -606,7 +606,6 @@ bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint po
   if (picture.width <= 0 || picture.height <= 0 || mParts.world == nullptr) return false;
   // A point whose tile lies off the world's grid draws nothing.
   if (!mParts.world->IsInsideGrid(point.x >> 4, point.y >> 4)) return false;
-  const GridPoint turned = RotateGridCoords(point.x, point.y, mRotation, kWorldCapacity * 16);
   HouseOffscreenRequest request;
   request.width = picture.width;
   request.height = picture.height;
@@ -615,8 +614,8 @@ bool HouseViewer::RenderPictureInPicture(HouseViewPicture& picture, FinePoint po
   request.level = std::clamp(level, 1, 2);
   request.key = static_cast<uint16_t>(BackgroundColour());
   request.centreOnPoint = true;
-  request.pointX = turned.x;
-  request.pointY = turned.y;
+  request.pointX = point.x;
+  request.pointY = point.y;
   request.lift = lift;
   request.surroundings = true;
   // The inset shows what happens at the point: the walls in front of it are

@@ -33,7 +33,7 @@ void HouseViewer::SetZoom(int32_t zoom, bool force) {
   if (!onLot)
     CenterOnLot();
   else
-    CenterOn(centre, mLevel);
+    CenterOnViewPoint(centre, mLevel);
   UpdateCamera();
   InvalidateAll();
   Broadcast(cmd::kZoomChanged, zoom);
@@ -69,7 +69,7 @@ void HouseViewer::SetRotation(int32_t rotation, bool force) {
     RefreshRoomMasks();
   }
   if (onLot)
-    CenterOn(kept.GetCenterPoint(), mLevel);
+    CenterOnViewPoint(kept.GetCenterPoint(), mLevel);
   else
     CenterOnLot();
   mTurnCentre = onLot ? unturned : TileLocation::At(-1, -1, mLevel);
@@ -191,7 +191,16 @@ uint32_t HouseViewer::ReadAmbientColor(const std::string& dataRoot, bool& missin
   return missing ? AmbientColor::kFallback : AmbientColor::Parse(*text);
 }
 
-void HouseViewer::CenterOn(FinePoint fine, int32_t level) {
+FinePoint HouseViewer::LotToViewPoint(FinePoint lot) const {
+  // A fine point turns about the lot's true middle (1024 sixteenths across),
+  // so that a tile's middle lands on the turned tile's middle.
+  const TurnedPoint t = TurnQuarters(lot.x, lot.y, mRotation, kWorldCapacity * 16 + 1);
+  return FinePoint{t.x, t.y};
+}
+
+void HouseViewer::CenterOn(FinePoint lot, int32_t level) { CenterOnViewPoint(LotToViewPoint(lot), level); }
+
+void HouseViewer::CenterOnViewPoint(FinePoint fine, int32_t level) {
   int32_t px = 0, py = 0;
   FineToScreen(fine, level, px, py);
   SetScroll(mWidth / 2 + mScrollX - px, mHeight / 2 + mScrollY - py, true);
@@ -220,9 +229,9 @@ void HouseViewer::BeginScrollMode() {
   mScrollMode = true;
 }
 
-bool HouseViewer::CenterOnSmoothly(FinePoint fine, int32_t level) {
+bool HouseViewer::CenterOnSmoothly(FinePoint lot, int32_t level) {
   int32_t px = 0, py = 0;
-  FineToScreen(fine, level, px, py);
+  FineToScreen(LotToViewPoint(lot), level, px, py);
   return SmoothScrollTo(mWidth / 2 + mPendingX + mScrollX - px, mHeight / 2 + mPendingY + mScrollY - py, 250);
 }
 

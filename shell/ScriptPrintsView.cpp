@@ -104,7 +104,7 @@ std::optional<std::string> DescribeViewPrint(const std::string& name) {
         const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
         if (!(words >> x >> y) || world == nullptr || x < 0 || y < 0 || x >= world->GetSize() || y >= world->GetSize())
             return std::string("none");
-        const TileLocation view = world->WorldToView(TileLocation::At(x, y, viewer->GetLevel()));
+        const TileLocation view = viewer->LotToViewTile(TileLocation::At(x, y, viewer->GetLevel()));
         int32_t sx = 0, sy = 0;
         viewer->FineToScreen(view.GetCenterPoint(), view.level, sx, sy);
         return std::to_string(sx) + " " + std::to_string(sy);

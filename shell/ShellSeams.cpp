@@ -2,7 +2,6 @@
 #include "shell/iShellSound.h"
 
 #include "houseview/HouseViewer.h"
-#include "world/cFixedWorld.h"
 
 namespace {
 tova::iShellSound* gShellSound = nullptr;
@@ -16,6 +15,6 @@ void shell::SetLotView(iLotView* view) { gShellLotView = view; }
 
 bool shell::LotTileScreenRect(iLotView& view, tova::TileLocation lotTile, tova::ScreenRect& out) {
     const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view.GetToolViewer());
-    if (viewer != nullptr && viewer->GetWorld() != nullptr) lotTile = viewer->GetWorld()->WorldToView(lotTile);
+    if (viewer != nullptr) lotTile = viewer->LotToViewTile(lotTile);
     return view.GetTileScreenRect(lotTile, out);
 }

@@ -76,12 +76,7 @@ void cTovaPipHost::Render(cGZBuffer& buffer, int32_t x, int32_t y, int32_t, int3
 void cTovaPipHost::CenterOn(int32_t x, int32_t y) {
     iLotView* view = GetLotView();
     if (view == nullptr) return;
-    tova::FinePoint point{x / kWorldUnitsPerFine, y / kWorldUnitsPerFine};
-    // The view centres on its own turned points.
-    if (const auto* viewer = dynamic_cast<const tova::HouseViewer*>(view->GetToolViewer())) {
-        const GridPoint turned = RotateGridCoords(point.x, point.y, viewer->GetRotation(), kWorldCapacity * 16);
-        point = tova::FinePoint{turned.x, turned.y};
-    }
+    const tova::FinePoint point{x / kWorldUnitsPerFine, y / kWorldUnitsPerFine};
     view->ScrollTo(point, static_cast<tova::iLotView*>(view)->GetViewLevel(), 0.0f, true);
 }
 

@@ -57,9 +57,8 @@ void cTovaScrollerHost::CenterOnTile(const Tile& tile) {
     const cFixedWorld* world = viewer != nullptr ? viewer->GetWorld() : nullptr;
     if (world == nullptr) return;
     const int32_t level = tova::ViewGetLevel();
-    const TileLocation view = world->WorldToView(TileLocation::At(tile.x, tile.y, level));
     tova::PersonAnimator::HoldFollow(true);
-    tova::ViewCenterOn(view.GetCenterPoint(), level, false);
+    tova::ViewCenterOn(TileLocation::At(tile.x, tile.y, level).GetCenterPoint(), level, false);
 }
 
 void cTovaScrollerHost::ShowAnchor(bool shown, int32_t x, int32_t y) { mView.ShowAnchor(shown, x, y); }

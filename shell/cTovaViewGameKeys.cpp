@@ -73,12 +73,11 @@ void cTovaViewGame::StalkerCamera(uint32_t key, uint32_t modifiers) {
         mpStalkerView = std::make_unique<tova::HouseStalkerView>(*viewer, viewer->Parts().module);
         mpStalker = std::make_unique<tova::cStalkerCam>(*mpStalkerView);
     }
-    const cFixedWorld& world = *viewer->GetWorld();
-    // The camera's point: where the followed person stands, in view tiles.
+    // The camera's point: where the followed person stands on the lot.
     const auto point = [&]() {
         TileLocation tile;
         mpStalkerView->GetObjectTile(mpStalker->GetObjectId(), tile);
-        return world.WorldToView(tile).GetCenterPoint();
+        return tile.GetCenterPoint();
     };
     const int32_t followed = mpStalker->GetObjectId();
     const tova::cXPerson* under = tova::GetPersonUnderCursor();

@@ -37,6 +37,7 @@ public:
     virtual void SetWallMode(int32_t mode) = 0;
     virtual int32_t GetWallMode() const = 0;
     virtual void Scroll(int32_t dx, int32_t dy) = 0;
+    // Puts a lot tile (unturned) at the view's centre.
     virtual void CenterOnTile(const Tile& tile) = 0;
     // The tile under a screen point; none off the lot.
     virtual std::optional<Tile> ScreenToTile(int32_t x, int32_t y) const = 0;

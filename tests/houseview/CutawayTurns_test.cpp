@@ -85,7 +85,7 @@ class CutawayTurns : public tova_test::HouseLotWithPersonTest {
     size = std::max(b.maxX, b.maxY) + 1;
     view().SetCutaway(true);
     // The view's middle on the house's front corner.
-    view().CenterOn(TileLocation::At(size - 4, size - 4, 1).GetCenterPoint(), 1);
+    view().CenterOn(view().GetWorld()->ViewToWorld(TileLocation::At(size - 4, size - 4, 1)).GetCenterPoint(), 1);
   }
 
   // The mask with the pointer on the middle of a view tile, or nowhere.
@@ -133,7 +133,7 @@ TEST_F(CutawayTurns, TheSelectedPersonsRoomIsCutAtEveryQuarterTurn) {
       SCOPED_TRACE(std::string(c.house) + " rotation " + std::to_string(rotation));
       view().SetRotation(rotation);
       const TileLocation tile = view().GetWorld()->WorldToView(TileLocation::At(c.x, c.y, 1));
-      view().CenterOn(tile.GetCenterPoint(), 1);
+      view().CenterOn(TileLocation::At(c.x, c.y, 1).GetCenterPoint(), 1);
       // The person's pixels: what drawing them changes in each frame.
       const std::vector<uint16_t> bare = Frame(Walls::kNone, false);
       const int32_t whole = CountDiffering(bare, Frame(Walls::kNone, true));
@@ -183,7 +183,7 @@ TEST_F(CutawayTurns, WallsDownLeaveNoTallPieceAtAnyTurn) {
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
       SCOPED_TRACE(std::string(house) + " rotation " + std::to_string(rotation));
       view().SetRotation(rotation);
-      view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(8, 8, 1)).GetCenterPoint(), 1);
+      view().CenterOn(TileLocation::At(8, 8, 1).GetCenterPoint(), 1);
       view().SetWallsDown(true);
       const std::vector<uint16_t> none = Frame(Walls::kNone, false);
       view().SetWallsDown(true);

@@ -118,7 +118,7 @@ TEST_F(HouseViewPeopleLot, TheSelectedPersonCarriesTheArrowOverItsHeadInItsMoods
   for (int32_t zoom : {2, 3}) {
     SCOPED_TRACE("zoom " + std::to_string(zoom));
     view.SetZoom(zoom);
-    view.CenterOn(view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1)).GetCenterPoint(), 1);
+    view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
     view.Switches().people = false;
     view.Draw();
     const std::vector<uint16_t> plain = view.Picture();
@@ -193,8 +193,7 @@ TEST_F(HouseViewPeopleLot, APictureDrawnOffScreenHasNoArrow) {
   request.height = 600;
   request.zoom = 3;
   request.centreOnPoint = true;
-  const FinePoint at =
-      view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1)).GetCenterPoint();
+  const FinePoint at = TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint();
   request.pointX = at.x;
   request.pointY = at.y;
   const auto render = [&](float motive) {

@@ -51,7 +51,7 @@ TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
       view.SetRotation(rotation);
       // The person's tile in the middle of the view.
       const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
-      view.CenterOn(tile.GetCenterPoint(), 1);
+      view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
       view.Switches().people = false;
       view.Draw();
       const std::vector<uint16_t> plain = view.Picture();
@@ -89,8 +89,7 @@ TEST_F(HouseViewPeopleLot, APersonStandsOnItsTileAtEveryZoomAndRotation) {
 TEST_F(HouseViewPeopleLot, ThePeoplePassOverAnotherPictureEqualsThePassOverACopyOfIt) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
-  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
-  view.CenterOn(tile.GetCenterPoint(), 1);
+  view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
   std::vector<uint16_t> plain, plainDepth;
   DrawWithoutPeople(view, plain, plainDepth);
   std::vector<uint16_t> copied = plain, copiedDepth = plainDepth;
@@ -185,7 +184,7 @@ TEST_F(HouseViewPeopleLot, PeopleDrawnInTheirBoxMakeTheFrameTheWholeViewPassMake
     view.SetRotation(c.rotation);
     // The world turns with the view as it draws.
     view.Draw();
-    view.CenterOn(view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1)).GetCenterPoint(), 1);
+    view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
     std::vector<uint16_t> plain, plainDepth;
     DrawWithoutPeople(view, plain, plainDepth);
     const int32_t misses = people->BoxMisses();
@@ -357,8 +356,7 @@ TEST_F(HouseViewPeopleLot, TheCensorMosaicCoversThePersonAndLeavesWhatLiesBehind
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
   view.SetZoom(3);
-  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
-  view.CenterOn(tile.GetCenterPoint(), 1);
+  view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
   person->SetWord(PersonAnimator::kCensorWord, 1);
   view.Draw();
   const int32_t* box = person->Animator().GetCensorBox();
@@ -414,8 +412,7 @@ TEST_F(HouseViewPeopleLot, PeopleQualityChangesHowBodiesAreDrawn) {
   ASSERT_NO_FATAL_FAILURE(Open(13, 13));
   HouseViewer& view = scene->Viewer();
   view.SetZoom(3);
-  const TileLocation tile = view.GetWorld()->WorldToView(TileLocation::FromFine(person->GetPosition(), 1));
-  view.CenterOn(tile.GetCenterPoint(), 1);
+  view.CenterOn(TileLocation::FromFine(person->GetPosition(), 1).GetCenterPoint(), 1);
   HouseViewCheatContext context;
   context.viewer = &view;
   context.module = &lot->Module();
@@ -472,7 +469,7 @@ TEST_F(HouseViewPeopleLot, AWallHidesAPersonBehindItAndNeverOneInFrontOfIt) {
         view.SetRotation(rotation);
         const TileLocation mine = view.GetWorld()->WorldToView(TileLocation::At(10, row, 1));
         const TileLocation across = view.GetWorld()->WorldToView(TileLocation::At(10, outside ? 10 : 11, 1));
-        view.CenterOn(mine.GetCenterPoint(), 1);
+        view.CenterOn(TileLocation::At(10, row, 1).GetCenterPoint(), 1);
         // Of two tiles across a wall the nearer is the lower on screen.
         const bool wallInFront = view.TileToScreen(across).y > view.TileToScreen(mine).y;
         const int open = HvPeopleVisiblePixels(view, false);
@@ -500,7 +497,7 @@ TEST_F(HouseViewPeopleLot, TheRoofsDrawThroughThePeopleDevice) {
   view.SetPeople(people.get());
   EXPECT_EQ(GetRoofContext().device, people->RoofDevice());
   view.SetZoom(2);
-  view.CenterOn(view.GetWorld()->WorldToView(TileLocation::At(11, 11, 1)).GetCenterPoint(), 1);
+  view.CenterOn(TileLocation::At(11, 11, 1).GetCenterPoint(), 1);
   const int bare = HvPeopleVisiblePixels(view, true);
   const std::vector<uint16_t> without = view.Picture();
   ASSERT_TRUE(view.SetUpRoofs());

@@ -103,7 +103,7 @@ TEST_F(HouseViewerWallDepth, AWallHidesWhatItCoversOfAPersonBehindItAndNothingOf
         view().SetRotation(rotation);
         const TileLocation mine = view().GetWorld()->WorldToView(TileLocation::At(6, row, 1));
         const TileLocation across = view().GetWorld()->WorldToView(TileLocation::At(6, row == 5 ? 6 : 5, 1));
-        view().CenterOn(mine.GetCenterPoint(), 1);
+        view().CenterOn(TileLocation::At(6, row, 1).GetCenterPoint(), 1);
         // Of two tiles across a wall the nearer is the lower on screen.
         const bool wallInFront = view().TileToScreen(across).y > view().TileToScreen(mine).y;
         const std::vector<uint16_t> ground = Frame(false, false), groundPerson = Frame(false, true);
@@ -135,7 +135,7 @@ TEST_F(HouseViewerWallDepth, APersonOnFlatGroundIsDrawnWhole) {
     SCOPED_TRACE("zoom " + std::to_string(zoom));
     view().SetZoom(zoom);
     view().SetRotation(0);
-    view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(6, 3, 1)).GetCenterPoint(), 1);
+    view().CenterOn(TileLocation::At(6, 3, 1).GetCenterPoint(), 1);
     const std::vector<uint16_t> bare = Frame(false, false, false), barePerson = Frame(false, true, false);
     const std::vector<uint16_t> ground = Frame(false, false), groundPerson = Frame(false, true);
     int drawn = 0, hidden = 0;

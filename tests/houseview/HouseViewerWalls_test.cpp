@@ -206,9 +206,7 @@ TEST_F(HouseViewerCutaway, TheRoofIsClosedOverTheHouseAtEveryTurnAndZoom) {
     for (int32_t rotation = 0; rotation < 4; ++rotation) {
       view().SetZoom(zoom);
       view().SetRotation(rotation);
-      view().CenterOn(FinePoint{world().WorldToView(TileLocation::At(8, 8, 1)).x << 4,
-                                world().WorldToView(TileLocation::At(8, 8, 1)).y << 4},
-                      1);
+      view().CenterOn(TileLocation::At(8, 8, 1).Corner(), 1);
       view().SetRoofVisible(false);
       view().Draw();
       const std::vector<uint16_t> bare = view().Picture();
@@ -246,8 +244,7 @@ TEST_F(HouseViewerCutaway, RoofModeShowsATwoStoreyHouseWholeFromEitherStorey) {
   for (int32_t rotation = 0; rotation < 4; ++rotation) {
     SCOPED_TRACE(rotation);
     view().SetRotation(rotation);
-    const TileLocation middle = world().WorldToView(TileLocation::At(8, 8, 1));
-    view().CenterOn(FinePoint{middle.x << 4, middle.y << 4}, 1);
+    view().CenterOn(TileLocation::At(8, 8, 1).Corner(), 1);
     view().SetLevel(1);
     view().SetRoofVisible(false);
     view().Draw();

@@ -170,8 +170,7 @@ TEST_F(LotviewWallModes, AStandingAdultIsAboutAsTallAsADoor) {
   for (int32_t zoom = 1; zoom <= 3; ++zoom) {
     SCOPED_TRACE("zoom " + std::to_string(zoom));
     view().SetZoom(zoom);
-    const tova::TileLocation middle = view().GetWorld()->WorldToView(tova::TileLocation::At(5, 10, 1));
-    view().CenterOn(tova::FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+    view().CenterOn(tova::TileLocation::At(5, 10, 1).GetCenterPoint(), 1);
     const std::vector<uint16_t> without = frame(false), with = frame(true);
     int32_t top = view().Height(), bottom = -1;
     for (int32_t y = 0; y < view().Height(); ++y)

@@ -85,8 +85,7 @@ TEST_F(ObjectPlacement, EveryObjectsBaseLiesOnItsOwnTile) {
       view().SetZoom(zoom);
       view().SetRotation(rotation);
       // The house's middle at the view's centre, so that every object is drawn.
-      const TileLocation middle = view().GetWorld()->WorldToView(TileLocation::At(8, 6, 1));
-      view().CenterOn(FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+      view().CenterOn(TileLocation::At(8, 6, 1).GetCenterPoint(), 1);
       view().InvalidateAll();
       view().Draw();
       const std::vector<Drawn> drawn = DrawnObjects();
@@ -114,8 +113,7 @@ TEST_F(ObjectPlacement, EveryObjectsBaseLiesOnItsOwnTile) {
 void ShowLivingRoom(HouseViewer& view, int32_t zoom, int32_t rotation) {
   view.SetZoom(zoom);
   view.SetRotation(rotation);
-  const TileLocation middle = view.GetWorld()->WorldToView(TileLocation::At(6, 5, 1));
-  view.CenterOn(FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+  view.CenterOn(TileLocation::At(6, 5, 1).GetCenterPoint(), 1);
 }
 
 // A frame of the view with the given layers.
@@ -289,8 +287,7 @@ TEST_F(ObjectPlacement, TheObjectPassDrawsOnlyWhatChanged) {
 std::array<double, 3> FloorMean(HouseViewer& view) {
   view.Switches().objects = false;
   view.Switches().people = false;
-  const TileLocation middle = view.GetWorld()->WorldToView(TileLocation::At(6, 6, 1));
-  view.CenterOn(FinePoint{middle.x * 16 + 8, middle.y * 16 + 8}, 1);
+  view.CenterOn(TileLocation::At(6, 6, 1).GetCenterPoint(), 1);
   view.InvalidateAll();
   view.Draw();
   std::array<double, 3> sum{};

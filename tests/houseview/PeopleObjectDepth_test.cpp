@@ -110,7 +110,7 @@ TEST_F(PeopleObjectDepth, APersonBehindSomethingIsHiddenByItAndOneInFrontIsNot) 
     ASSERT_NO_FATAL_FAILURE(OpenWithPerson(c.x, c.y, house));
     view().SetZoom(3);
     view().SetRotation(c.rotation);
-    view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(c.x, c.y, 1)).GetCenterPoint(), 1);
+    view().CenterOn(TileLocation::At(c.x, c.y, 1).GetCenterPoint(), 1);
     // The door stands in its wall: both are there whenever the door is.
     const bool objects = !c.walls, doorWall = std::string(c.thing) == "door";
     const std::vector<uint16_t> bare = Frame(doorWall, false, false);
@@ -161,7 +161,7 @@ TEST_F(PeopleObjectDepth, ALoweredWallHidesTheLowerPartOfWhatStandsBehindIt) {
     view().SetWallsDown(true);
     view().SetZoom(3);
     view().SetRotation(c.rotation);
-    view().CenterOn(view().GetWorld()->WorldToView(TileLocation::At(c.x, c.y, 1)).GetCenterPoint(), 1);
+    view().CenterOn(TileLocation::At(c.x, c.y, 1).GetCenterPoint(), 1);
     const std::vector<uint16_t> bare = Frame(false, false, false);
     const std::vector<uint16_t> table = Frame(false, true, false);
     // Only the thing on the tile counts, where no other object is drawn.

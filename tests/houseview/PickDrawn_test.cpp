@@ -44,7 +44,7 @@ TEST_F(PickDrawn, EveryDrawnPixelOfTheFridgePicksItAtEachTurnAndZoom) {
       viewer.SetZoom(zoom);
       viewer.SetRotation(rotation);
       const TileLocation tile = viewer.GetWorld()->WorldToView(TileLocation::At(3, 3, 1));
-      viewer.CenterOn(tile.GetCenterPoint(), 1);
+      viewer.CenterOn(TileLocation::At(3, 3, 1).GetCenterPoint(), 1);
       viewer.Switches().objects = false;
       viewer.InvalidateAll();
       viewer.Draw();

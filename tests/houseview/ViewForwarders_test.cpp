@@ -68,7 +68,7 @@ TEST_F(ViewForwarders, EachReachesTheContextsViewer) {
     if ((o->GetPosition().x >> 4) == 3 && (o->GetPosition().y >> 4) == 3) fridge = o;
   ASSERT_NE(fridge, nullptr);
   const TileLocation tile = viewer.GetWorld()->WorldToView(TileLocation::At(3, 3, 1));
-  ViewCenterOn(tile.GetCenterPoint(), 1, true);
+  ViewCenterOn(TileLocation::At(3, 3, 1).GetCenterPoint(), 1, true);
   viewer.Draw();
   TileLocation centre;
   ASSERT_TRUE(ViewGetCenterTile(centre));
@@ -84,7 +84,7 @@ TEST_F(ViewForwarders, EachReachesTheContextsViewer) {
   viewer.Draw();
   // A smooth scroll ends where it has got to, and with it the scroll mode.
   const int32_t before = viewer.ScrollX();
-  ViewCenterOn(viewer.GetWorld()->WorldToView(TileLocation::At(12, 8, 1)).GetCenterPoint(), 1, false);
+  ViewCenterOn(TileLocation::At(12, 8, 1).GetCenterPoint(), 1, false);
   EXPECT_TRUE(viewer.InScrollMode());
   EXPECT_EQ(viewer.ScrollX(), before) << "a smooth scroll moves by frames";
   ViewEndSmoothScroll();

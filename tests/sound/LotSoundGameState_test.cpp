@@ -61,7 +61,7 @@ TEST_F(LotSoundView, PositionsProjectWhereTheViewDrawsThemAndLeadBackToTheirTile
             SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
             view.SetZoom(zoom);
             view.SetRotation(rotation);
-            view.CenterOn(view.GetWorld()->WorldToView(TileLocation::At(13, 13, 1)).GetCenterPoint(), 1);
+            view.CenterOn(TileLocation::At(13, 13, 1).GetCenterPoint(), 1);
             EXPECT_EQ(state.Zoom(), zoom);
             EXPECT_EQ(state.ZoomShift(), zoom) << "the tile walk's shift is the zoom";
             int32_t left = -1, top = -1, width = 0, height = 0;
@@ -112,7 +112,7 @@ TEST_F(LotSoundView, TheFlaggedShareWalksTheTilesInView) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + " rotation " + std::to_string(rotation));
             view.SetZoom(zoom);
             view.SetRotation(rotation);
-            view.CenterOn(world.WorldToView(TileLocation::At(13, 13, 1)).GetCenterPoint(), 1);
+            view.CenterOn(TileLocation::At(13, 13, 1).GetCenterPoint(), 1);
             recording.read.clear();
             const int32_t share = cSoundGameProvider::GetFlaggedTileShare();
             EXPECT_GE(share, 0);
@@ -173,7 +173,7 @@ TEST_F(LotSoundView, TheProviderReadsTheView) {
     HouseViewer& view = scene->Viewer();
     view.SetZoom(3);
     view.SetRotation(0);
-    view.CenterOn(view.GetWorld()->WorldToView(TileLocation::At(13, 13, 1)).GetCenterPoint(), 1);
+    view.CenterOn(TileLocation::At(13, 13, 1).GetCenterPoint(), 1);
     cSoundGameProvider::SetGameState(&state);
     const FinePoint centre = TileLocation::At(13, 13, 1).GetCenterPoint();
     int32_t sx = 0, sy = 0;

@@ -205,8 +205,7 @@ int main(int argc, char** argv) {
     viewer.SetRoofVisible(true);
   }
   if (centred) {
-    const tova::TileLocation tile = viewer.GetWorld()->WorldToView(tova::TileLocation::At(cx, cy, level));
-    viewer.CenterOn(tova::FinePoint{tile.x * 16 + 8, tile.y * 16 + 8}, level);
+    viewer.CenterOn(tova::TileLocation::At(cx, cy, level).GetCenterPoint(), level);
   }
   if (pictureForm) {
     if (!web.empty()) return lotview::WriteWebPicture(scene, level, web);
