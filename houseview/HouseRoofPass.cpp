@@ -102,6 +102,11 @@ bool HouseRoofPass::Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView
     device.PlaceCameraForView(zoom, scrollX, scrollY, 0);
     Viewport3D& viewport = *device.GetViewport();
     if (viewport.BeginScene(true) != 0) return;
+    // The roof has no light of its own: in a lit render mode it is drawn in
+    // a full white ambient, so it shows its texture as it is at every hour
+    // and the mode only changes how the texture is filtered.
+    const uint32_t ambient = viewport.GetAmbientRGBA();
+    viewport.SetAmbientRGBA(0xFFFFFFFFu);
     // Every cell is drawn: a roof stands far above the point that places
     // its cell, and only the rectangle is taken back.
     const std::vector<ScreenRect> dirty;
@@ -112,6 +117,7 @@ bool HouseRoofPass::Draw(HouseViewPeople& people, cFixedWorld& world, iHouseView
       drawn = !layer->Draw(world, view, nullptr, level, dirty).Empty() || drawn;
       roofs->End();
     }
+    viewport.SetAmbientRGBA(ambient);
     viewport.EndScene();
   });
   if (lent) exchange(false);

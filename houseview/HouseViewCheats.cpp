@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "character/CharacterBody.h"
 #include "framework/cCheatCommandLine.h"
+#include "houseview/CharacterDetail.h"
 #include "framework/cGZCheatCodeManager.h"
 #include "gamedata/Commander.h"
 #include "houseview/HouseViewer.h"
@@ -14,7 +14,6 @@
 #include "houseview/Terrain.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/XViewer.h"
-#include "simulation/people/cXPerson.h"
 #include "world/cFixedWorld.h"
 #include "world/walls/WallManager.h"
 
@@ -255,12 +254,7 @@ bool HouseViewCheatPeopleQuality(cCheatCommandLine& line, HouseViewCheatContext&
     line.SetMessage("Usage: people_quality [low|medium|high]");
     return false;
   }
-  if (context.module != nullptr)
-    for (cXObject* o = context.module->FirstObject(); o != nullptr; o = o->GetNext()) {
-      if (!o->IsPerson()) continue;
-      if (auto* body = dynamic_cast<chr::CharacterBody*>(static_cast<cXPerson*>(o)->Animator().GetBody()))
-        body->SetMeshRenderMode(mode);
-    }
+  SetPeopleRenderMode(context.module, mode);
   return true;
 }
 

@@ -61,8 +61,10 @@ class UnraisedDepth {
   Transform mPlaced;
 };
 
-// Daylight by the view's time of day: day, dusk or dawn, night.
-constexpr float kPeopleDaylight[3] = {1.0f, 0.5f, 0.0f};
+// Daylight by the view's time of day: day, dusk or dawn, night. A person
+// in the dark keeps half the daylight, as the objects do, so that the
+// player sees a body and not a black shape.
+constexpr float kPeopleDaylight[3] = {1.0f, 0.5f, 0.5f};
 
 void PeopleCopyRows(const uint16_t* from, int32_t fromPitch, uint16_t* to, int32_t toPitch, int32_t width,
                     int32_t rows) {

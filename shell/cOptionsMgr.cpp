@@ -352,6 +352,7 @@ void cOptionsMgr::SetTerrainDetail(int32_t detail) {
 
 void cOptionsMgr::SetCharacterDetail(int32_t detail) {
     mCharacterDetail = ClampOptionValue(detail, kMaxDetail);
+    if (mHooks.characterDetail) mHooks.characterDetail(mCharacterDetail);
     if (mHooks.redrawView) mHooks.redrawView();
 }
 

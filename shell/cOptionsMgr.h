@@ -32,6 +32,7 @@ public:
         std::function<void(bool on)> freeWill;
         std::function<void(bool on)> autoCenter;  // the view follows the selected person
         std::function<void(int32_t detail)> terrainDetail;  // 0 low to 2 high, for the ground's renderer
+        std::function<void(int32_t detail)> characterDetail;  // 0 low to 2 high, for the people and the roof
         std::function<void(bool on)> edgeScroll;
         std::function<void(uint32_t delay, uint32_t fade)> tooltipTiming;
         std::function<bool()> quickTipsSuppressed;              // the simulator's global 26

@@ -17,6 +17,7 @@
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/UIStrings.h"
+#include "houseview/CharacterDetail.h"
 #include "houseview/HouseViewCheats.h"
 #include "houseview/LightingSettings.h"
 #include "houseview/Terrain.h"
@@ -440,6 +441,10 @@ tova::cOptionsMgr::Hooks cTovaApp::OptionHooks() {
     hooks.autoCenter = [](bool on) { tova::PersonAnimator::SetFollowSelected(on); };
     hooks.terrainDetail = [this](int32_t detail) {
         if (mpContext && mpContext->terrain) mpContext->terrain->SetQuality(detail);
+    };
+    hooks.characterDetail = [this](int32_t detail) {
+        tova::ApplyCharacterDetail(mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr,
+                                   detail);
     };
     hooks.edgeScroll = [this](bool on) {
         if (mpGameView && mpGameView->GetScroller()) mpGameView->GetScroller()->SetEdgeScrolling(on);

@@ -29,11 +29,11 @@ struct LitRect {
 };
 
 // Starter lot 1's objects by id, in the lot's order: the front door, the
-// kitchen table, the chair in front of it, the left room's lamp,
-// the mailbox and the picture window on the right wall; the lot below adds
-// a chair on the lawn and one in a shut room after them.
-constexpr int kFrontDoor = 2, kLamp = 6, kTable = 13, kKitchenChair = 15, kRightWindow = 33,
-              kMailbox = 37, kLawnChair = 38, kShutChair = 39;
+// kitchen table, the chair in front of it, the left room's lamp and
+// the picture window on the right wall; the lot below adds a chair on the
+// lawn and one in a shut room after the mailbox (37).
+constexpr int kFrontDoor = 2, kLamp = 6, kTable = 13, kKitchenChair = 15, kRightWindow = 33, kLawnChair = 38,
+              kShutChair = 39;
 
 // Lot 1 with a room of four walls and a floor, no door, window or lamp,
 // south of the house, a chair in it and the same chair, turned the same
@@ -135,16 +135,26 @@ class RoomLightInGame : public tova_test::TovaWindowScriptTest, public ::testing
 };
 
 TEST_P(RoomLightInGame, OutdoorsDarkensByHalfAtNightAndLampLitRoomsDoNot) {
-  const std::vector<int> ids = {kFrontDoor, kLamp, kTable, kKitchenChair, kRightWindow, kMailbox};
+  const std::vector<int> ids = {kFrontDoor, kLamp, kTable, kKitchenChair, kRightWindow, kLawnChair};
   const std::optional<Shot> noon = PlayAt(12, ids), night = PlayAt(22, ids);
   ASSERT_TRUE(noon && night);
   ASSERT_EQ(noon->rects.size(), night->rects.size());
 
-  // The mailbox on the lawn: the garden's light at night is 0, an object
-  // takes at least half.
-  const Compared mailbox = Compare(noon->image, night->image, noon->rects.at(kMailbox));
-  EXPECT_GT(mailbox.changed, 100) << "the mailbox changes at night";
-  EXPECT_NEAR(mailbox.ratio, 0.5, 0.05) << "the mailbox at night has half its noon colours";
+  // The chair on the lawn: the garden's light at night is 0, an object
+  // takes at least half. (The mailbox stands behind the shut room here: the
+  // faces seen over it look into that room, dark at both hours.)
+  // Its body is where the noon picture is not grass-green.
+  const LitRect chairRect = noon->rects.at(kLawnChair);
+  std::vector<double> chair;
+  for (int y = chairRect.top; y < std::min(chairRect.bottom, kViewBottom); ++y)
+    for (int x = chairRect.left; x < chairRect.right; ++x) {
+      const uint8_t *a = noon->image.At(x, y), *b = night->image.At(x, y);
+      if ((a[1] > a[0] && a[1] > a[2]) || Luma(a) < 40) continue;
+      chair.push_back(Luma(b) / Luma(a));
+    }
+  ASSERT_GT(chair.size(), 100u) << "the lawn chair shows";
+  std::nth_element(chair.begin(), chair.begin() + static_cast<long>(chair.size() / 2), chair.end());
+  EXPECT_NEAR(chair[chair.size() / 2], 0.5, 0.05) << "the lawn chair at night has half its noon colours";
 
   // The outside wall's face beside the front door, a door's width to its left.
   const LitRect door = noon->rects.at(kFrontDoor);

@@ -46,7 +46,9 @@ class StalkerCameraInGame : public tova_test::TovaScriptTest, public ::testing::
     script += "key f8\nticks 2\n";
     const std::filesystem::path file = DataRootInUse() / "TovaWebCam.jpg";
     std::filesystem::remove(file);
-    const tova_test::ProgramRun run = PlayScript(script, {"-house:5", "-freewill", "off"});
+    // The people drawn by their texture alone: the person is told from the
+    // room by colour, whatever the light at the hour the picture is taken.
+    const tova_test::ProgramRun run = PlayScript(script, {"-house:5", "-freewill", "off", "-chardtl", "low"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("state action \"Toilet\" \"Use\"\nstate persontile 10 8 1\n"), std::string::npos)
         << "the person sits in the bathroom\n"

@@ -82,10 +82,16 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
     const bool sideRun = wall.direction == 1 || wall.direction == 3;
     const bool doorTest = DoorTest();
     const bool panelFlag = mShell != nullptr && mShell->ControlPanelFlag();
-    const float shade = Shade(wall.rooms[wall.frontFace == 1 ? 0 : 1]);
+    // A straight wall shows the face toward the viewer, the one looking into
+    // the tile in front of it: each entry takes that room's light, so a run
+    // that passes several rooms is lit room by room. A diagonal wall splits
+    // its tiles and keeps the light of the side it was built from.
+    const bool diagonal = IsDiagonal(wall);
+    const float runShade = Shade(wall.rooms[wall.frontFace == 1 ? 0 : 1]);
     for (size_t i = 0; i < wall.entries.size(); ++i) {
         const WallEntry& e = wall.entries[i];
         const TileLocation tile = StepTileOf(wall, i);
+        const float shade = diagonal ? runShade : ShadeFacing(tile);
         if (view.BuildableOnly() && !view.IsTileBuildable(tile)) continue;
         const ScreenPoint at = view.TileToScreen(tile);
         const uint32_t corners = mWorld.GetAltitudeCorners(tile);
@@ -241,7 +247,8 @@ void WallManager::DrawJoint(const Wall& wall, size_t index, int32_t startHeight,
     // diagonal runs too.
     const int32_t x = at.x - (8 << z) - 1;
     const int32_t y = at.y - (startHeight << (z + 1)) - (4 << z);
-    const float shade = Shade(wall.rooms[0]);
+    // A joint is a post between two entries: lit as a post on its point.
+    const float shade = IsDiagonal(wall) ? Shade(wall.rooms[wall.frontFace == 1 ? 0 : 1]) : ShadeFacing(PointOf(wall, index));
     if (IsDiagonal(wall))
         view.SetWallFace(StepTileOf(wall, std::min(index, wall.entries.size() - 1)), WallDirectionToSide(wall.direction));
     if (lowered) {
@@ -299,12 +306,20 @@ void WallManager::DrawCap(const WallCapRecord& cap, const WallEntry& entry, bool
     view.SetClip(saved);
 }
 
+float WallManager::ShadeFacing(TileLocation viewTile) const {
+    const c2DArray<uint16_t>* rooms = mWorld.Rooms(viewTile.level);
+    const GridPoint at = RotateGridCoords(viewTile.x, viewTile.y, (-mRotation) & 3, kWorldCapacity);
+    // Off the grid is outdoors: the daylight.
+    if (rooms == nullptr || !mWorld.IsInsideGrid(at.x, at.y)) return Shade(-1);
+    return Shade(rooms->At(at.x, at.y));
+}
+
 void WallManager::DrawPost(const WallPost& post) {
     iHouseView& view = *mView;
     const int32_t z = view.GetZoom();
     const TileLocation tile = post.point;
     if (view.BuildableOnly() && !view.IsTileBuildable(tile)) return;
-    const float shade = Shade(0);
+    const float shade = ShadeFacing(tile);
     const ScreenPoint at = view.TileToScreen(tile);
     // The point is in view coordinates: the world answers 0 off the lot.
     const int32_t h = Byte(mWorld.GetAltitudeCorners(tile), 1);
@@ -354,8 +369,7 @@ void WallManager::DrawPost(const WallPost& post) {
         const Wall* wall = post.slots[cap.slot];
         if (wall != nullptr && !wall->entries.empty()) {
             const WallEntry& entry = &post == wall->startPost ? wall->entries.front() : wall->entries.back();
-            DrawCap(cap, entry, (entry.flags & kFlagLowered) != 0, cap.slot, at, h, Shade(wall->rooms[0]),
-                    post.capExists[1] ? 1 : 0);
+            DrawCap(cap, entry, (entry.flags & kFlagLowered) != 0, cap.slot, at, h, shade, post.capExists[1] ? 1 : 0);
         }
     }
     view.SetClip(saved);

@@ -125,6 +125,9 @@ private:
     void DrawCap(const WallCapRecord& cap, const WallEntry& entry, bool lowered, int slot, ScreenPoint post,
                  int32_t height, float shade, int secondFlag);
     float Shade(int32_t room) const { return mShade ? mShade(room) : 1.0f; }
+    // The light a piece standing at a view tile's back corner shows: the
+    // room of that tile, the one in front of the piece that it faces.
+    float ShadeFacing(TileLocation viewTile) const;
     bool DoorTest() const;
 
     cFixedWorld& mWorld;
