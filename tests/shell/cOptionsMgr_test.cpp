@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -261,3 +262,35 @@ TEST(cOptionsMgr, AKillDuringSaveLeavesTheOldOrTheNewFile) {
 }
 
 }  // namespace
+
+// The character detail reaches the people and the roof whenever it is set:
+// from the file read at start-up, from a switch, from the low-detail options
+// of a slow first start and from the factory's.
+TEST(cOptionsMgr, TheCharacterDetailIsHeardWheneverItIsSet) {
+    ScratchDir dir;
+    std::vector<uint8_t> r = RecordOfVersion(cOptionsMgr::kVersion);
+    WriteOptionsFile(dir / "options.iff", r);
+    struct Case {
+        const char* what;
+        std::function<void(cOptionsMgr&)> act;
+        int32_t heard;
+    };
+    const Case cases[] = {
+        {"the switch", [](cOptionsMgr& o) { o.ApplyOptionSwitches({"-chardtl", "med"}); }, 1},
+        {"the low-detail options", [](cOptionsMgr& o) { o.ApplyLowDetail(); }, 0},
+        {"the factory's", [](cOptionsMgr& o) { o.ApplyFactoryDefaults(); }, 2},
+        {"the radio", [](cOptionsMgr& o) { o.SetCharacterDetail(1); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> heard;
+        cOptionsMgr o;
+        o.SetHooks({.characterDetail = [&heard](int32_t detail) { heard.push_back(detail); }});
+        o.Load((dir / "options.iff").string(), true, {});
+        ASSERT_EQ(heard, std::vector<int32_t>{o.GetCharacterDetail()}) << "the file's value at start-up";
+        c.act(o);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), c.heard);
+        EXPECT_EQ(o.GetCharacterDetail(), c.heard);
+    }
+}
