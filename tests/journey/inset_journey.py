@@ -53,7 +53,9 @@ def ann(shot, box):
 
 def main():
     j = Journey(__doc__)
-    g = j.game(j.copy(), ["-skip_intro", "-house:1"])
+    # People by their texture alone: Ann is found by her own blues, which the
+    # higher details light by the hour and draw see-through while selected.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
     seen = {}
 
     def lot_one_paused_walls_down_zoomed_in():

@@ -134,7 +134,9 @@ def loudest(recording, start, frames):
 
 def main():
     j = Journey(__doc__)
-    g = j.game(j.copy(), ["-skip_intro", "-house:1"], start=False)
+    # People by their texture alone: Ann is found by her own blues, which the
+    # higher details light by the hour and draw see-through while selected.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"], start=False)
     # The sound device is a file of the samples it played, in time.
     recording = os.path.join(j.work, "device.raw")
     g.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=recording)
