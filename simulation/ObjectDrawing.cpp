@@ -144,6 +144,35 @@ DrawnRect ObjectDrawer::DrawSlotIcons(const SlotPointIcons& point, int32_t x, in
     return drawn;
 }
 
+DrawnRect ObjectDrawer::DrawAtPerson(DrawnObject& person, DrawingContext& context) {
+    DrawnRect drawn;
+    int32_t x = 0, y = 0;
+    // What the person carries goes where its hand is, whatever its tile;
+    // its depth stays that of the person's own place, so the body drawn
+    // over it hides it only where the body is in front.
+    for (const SlotContent& slot : person.SlotContents()) {
+        if (slot.slot != 0 || !slot.object || !person.AttachmentPoint(0, x, y)) continue;
+        const DrawingContext saved = context;
+        context.project = [x, y](float, float, float, int32_t& sx, int32_t& sy) {
+            sx = x;
+            sy = y;
+        };
+        context.worldX = context.worldY = context.height = 0;
+        const DrawnRect inner = Draw(*slot.object, context);
+        drawn.Union(inner.Empty() ? slot.object->StoredRect() : inner);
+        context = saved;
+    }
+    if (!person.AttachmentPoint(1, x, y)) return drawn;
+    for (const SlotPointIcons& point : person.SlotPoints())
+        if (point.remainingTicks != 0 && (point.firstIcon != 0 || point.secondIcon != 0)) {
+            // Only the icons: the cycle's graphic is the balloon, which the view paints itself.
+            SlotPointIcons icons = point;
+            icons.graphic = 0;
+            drawn.Union(DrawSlotIcons(icons, x, y, context));
+        }
+    return drawn;
+}
+
 DrawnRect ObjectDrawer::Draw(DrawnObject& object, DrawingContext& context) {
     DrawnRect drawn = object.StoredRect();
     if (object.RedrawState() == 1) object.SetRedrawStamp(mNow());
@@ -156,7 +185,9 @@ DrawnRect ObjectDrawer::Draw(DrawnObject& object, DrawingContext& context) {
     const int32_t type = object.TypeCode();
     if (!drewGroup && type != 2 && type != 8 && type != 11) drawn.Union(DrawLabel(object.Name(), x, y, 0, context));
 
-    if (type != 2) {
+    if (type == 2) {
+        drawn.Union(DrawAtPerson(object, context));
+    } else {
         for (const SlotContent& slot : object.SlotContents()) {
             if (!slot.object) continue;
             const DrawingContext saved = context;

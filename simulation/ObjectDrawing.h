@@ -110,6 +110,7 @@ struct SlotPointIcons {
 struct SlotContent {
     float offsetX = 0, offsetY = 0, offsetHeight = 0;
     class DrawnObject* object = nullptr;
+    int32_t slot = 0;  // the holder's slot (0 first)
 };
 
 // An object as the drawer sees it.
@@ -146,6 +147,9 @@ public:
     // Word 34, word 51, word 19 and the portal test.
     static constexpr int32_t kNoDrawWord = 34, kSeeThroughWord = 51, kShowGraphicWord = 19;
     virtual bool IsPortal() const = 0;
+    // A person's hand (0) or head (1) on the screen as its body was last
+    // posed; false for anything without one.
+    virtual bool AttachmentPoint(int32_t /*which*/, int32_t& /*x*/, int32_t& /*y*/) const { return false; }
 };
 
 // The shell's floating picture of an object, shown for up to 999 ms.
@@ -196,6 +200,7 @@ public:
 private:
     DrawnRect DrawSprites(DrawnObject& object, DrawingContext& context, bool& drewGroup);
     DrawnRect DrawSlotIcons(const SlotPointIcons& point, int32_t x, int32_t y, DrawingContext& context);
+    DrawnRect DrawAtPerson(DrawnObject& person, DrawingContext& context);
 
     std::function<uint32_t()> mNow;
     bool mDebug;

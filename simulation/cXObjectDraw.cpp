@@ -9,6 +9,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/cXCursorObject.h"
 #include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
 
 namespace tova {
 
@@ -136,6 +137,10 @@ SpriteDraw* DrawnLiveObject::Sprites() const { return drawer_.SpritesOf(object_.
 std::vector<int16_t> DrawnLiveObject::DynamicSpriteWords() const { return object_.DynamicSprites(); }
 bool DrawnLiveObject::IsPortal() const { return object_.IsPortal(); }
 
+bool DrawnLiveObject::AttachmentPoint(int32_t which, int32_t& x, int32_t& y) const {
+  return object_.IsPerson() && static_cast<const cXPerson&>(object_).Animator().AttachmentOnScreen(which, x, y);
+}
+
 std::vector<SlotContent> DrawnLiveObject::SlotContents() const {
   std::vector<SlotContent> out;
   ObjectModule* module = object_.GetModule();
@@ -146,7 +151,7 @@ std::vector<SlotContent> DrawnLiveObject::SlotContents() const {
     if (held == nullptr) continue;
     const ObjectSlotEntry& entry = entries[static_cast<size_t>(n) + 1];
     contents_.push_back(std::make_unique<DrawnLiveObject>(*held, drawer_));
-    out.push_back({entry.x, entry.y, entry.z, contents_.back().get()});
+    out.push_back({entry.x, entry.y, entry.z, contents_.back().get(), n});
   }
   return out;
 }
@@ -193,6 +198,13 @@ uint64_t cXObject::DrawKey(int32_t depth) const {
     mix(p.cycle.Graphic());
     mix(p.cycle.Frame());
   }
+  // What a person carries moves with its hand, not only with its tile.
+  int32_t hand[2] = {};
+  if (IsPerson() && GetObjectInSlot(0) != nullptr &&
+      static_cast<const cXPerson*>(this)->Animator().AttachmentOnScreen(0, hand[0], hand[1])) {
+    mix(hand[0]);
+    mix(hand[1]);
+  }
   // What the slots hold is drawn with the holder; a damaged load may chain
   // slots into a loop, which the depth ends.
   if (depth < 8 && module_ != nullptr)
@@ -204,6 +216,10 @@ uint64_t cXObject::DrawKey(int32_t depth) const {
 }
 
 DrawnRect cXObject::Draw(ObjectDrawer& drawer, DrawingContext& context) {
+  // What a person carries is drawn at its hand by the person's own draw,
+  // never where it was picked up.
+  const cXObject* holder = GetContainer();
+  if (holder != nullptr && holder->IsPerson()) return {};
   DrawnLiveObject drawn(*this, drawer);
   // Only a cut object is drawn down to the wall's cut row.
   const int32_t cutRow = context.cutRow;

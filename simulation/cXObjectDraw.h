@@ -44,6 +44,7 @@ class DrawnLiveObject : public DrawnObject {
   std::vector<SlotContent> SlotContents() const override;
   std::vector<SlotPointIcons> SlotPoints() const override;
   bool IsPortal() const override;
+  bool AttachmentPoint(int32_t which, int32_t& x, int32_t& y) const override;
 
  private:
   cXObject& object_;

@@ -15,6 +15,8 @@ int32_t LivePersonMotion::Step(cXPerson& person, TreeStackFrame& frame, int32_t 
   return result;
 }
 
+void LivePersonMotion::LookAt(cXPerson& person, int16_t object) { person.Animator().SetLookTarget(object); }
+
 int32_t LivePersonMotion::RouteTo(cXPerson& person, TreeStackFrame& frame, cXObject& target,
                                   const RoutingSlot& slot) {
   return Step(person, frame, 0, target.GetId(), &slot);

@@ -306,6 +306,9 @@ class PersonAnimator {
   // Moves the context to the hand (0) or head (1, 2) point; false when the
   // point is missing, which is another value or the context cannot draw.
   bool PlaceAtAttachment(PersonDrawContext& context, int32_t which) const;
+  // Where that point shows in the view, in whole pixels; false as above or
+  // without a view.
+  bool AttachmentOnScreen(int32_t which, int32_t& x, int32_t& y) const;
   // Keeps the person in view (level and scroll).
   void FollowWithCamera(bool scroll);
   // The next follow starts afresh and brings the view to the person's storey.

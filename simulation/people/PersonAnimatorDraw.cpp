@@ -197,6 +197,17 @@ bool PersonAnimator::PlaceAtAttachment(PersonDrawContext& context, int32_t which
   return true;
 }
 
+bool PersonAnimator::AttachmentOnScreen(int32_t which, int32_t& x, int32_t& y) const {
+  const PersonView* view = GetPersonView();
+  PersonDrawContext context;
+  if (view == nullptr || !PlaceAtAttachment(context, which)) return false;
+  float at[3] = {};
+  view->WorldToScreen(context.position, at);
+  x = static_cast<int32_t>(std::lround(at[0]));
+  y = static_cast<int32_t>(std::lround(at[1]));
+  return true;
+}
+
 void PersonAnimator::FollowWithCamera(bool scroll) {
   PersonView* view = GetPersonView();
   if (view == nullptr || person_ == nullptr || person_->GetData(kDataNoFollow) != 0) return;

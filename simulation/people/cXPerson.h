@@ -171,6 +171,7 @@ class cXPerson : public cXObject, public iSnapPerson, public iVisitorMark {
   bool HasRoute() const { return !routes_.empty(); }
   std::vector<PathPoint>& PathPoints() { return pathPoints_; }
   PersonAnimator& Animator() { return animator_; }
+  const PersonAnimator& Animator() const { return animator_; }
 
   // Appearance names (the animator dresses the person with them).
   const std::array<std::string, 3>& GetOutfitNames();

@@ -13,6 +13,7 @@
 #include "character/CharacterLibrary.h"
 #include "resfile/ReconStream.h"
 #include "simulation/ObjectModule.h"
+#include "simulation/people/PersonMotion.h"
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
 
@@ -107,6 +108,30 @@ TEST_F(PersonInHouseOne, TheTemplatePersonIsDressedPlaysAndTurnsItsHeadToALookTa
     ASSERT_TRUE(body->AttachmentPosition(PersonAnimator::kHeadFrontPoint, after));
     EXPECT_GT(std::hypot(after[0] - before[0], after[2] - before[2]), 0.01f);
     EXPECT_EQ(LibraryPractices(library), SlotPractices(animator) + SlotPractices(other->Animator()));
+}
+
+// The look primitive's head turn reaches the body through the motion the
+// lot installs: looking at someone turns the head towards it, and looking
+// ahead again (no object) brings it back.
+TEST_F(PersonInHouseOne, TheLookPrimitiveTurnsTheHeadThroughTheLotsMotion) {
+    std::string error;
+    cXPerson* other = headless.AddPerson(12, 14, 1, error);
+    ASSERT_NE(other, nullptr) << error;
+    person->SetWord(tova::kPersonAutonomyLevel, 0);
+    other->SetWord(tova::kPersonAutonomyLevel, 0);
+    for (int i = 0; i < 5; ++i) headless.Tick();
+    PersonAnimator& animator = person->Animator();
+    ASSERT_EQ(animator.HeadAngle(), 0.0f);
+
+    tova::PersonMotion().LookAt(*person, other->GetId());
+    EXPECT_EQ(person->Word(PersonAnimator::kLookTargetWord), other->GetId());
+    for (int i = 0; i < 80 && std::fabs(animator.HeadAngle()) < 1.0f; ++i) headless.Tick();
+    EXPECT_GE(std::fabs(animator.HeadAngle()), 1.0f) << "the head turned well round towards the other";
+
+    tova::PersonMotion().LookAt(*person, 0);
+    EXPECT_EQ(person->Word(PersonAnimator::kLookStateWord), 0);
+    for (int i = 0; i < 200 && animator.HeadAngle() != 0.0f; ++i) headless.Tick();
+    EXPECT_EQ(animator.HeadAngle(), 0.0f) << "the head came back to the front";
 }
 
 // The run state a lot saves of a person's practices, taken from the live

@@ -67,6 +67,12 @@ public:
     std::vector<SlotContent> SlotContents() const override { return contents; }
     std::vector<SlotPointIcons> SlotPoints() const override { return points; }
     bool IsPortal() const override { return type == 8; }
+    bool AttachmentPoint(int32_t which, int32_t& x, int32_t& y) const override {
+        if (which < 0 || which > 1 || !attached[which]) return false;
+        x = attachedX[which];
+        y = attachedY[which];
+        return true;
+    }
 
     int32_t id = 7, type = 1, direction = 0, state = 0, redraw = 0, drawGroupId = 100, firstSwitchable = 0,
             category = 0;
@@ -80,6 +86,9 @@ public:
     std::vector<int16_t> dynamic;
     std::vector<SlotContent> contents;
     std::vector<SlotPointIcons> points;
+    // A person's hand (0) and head (1) on the screen.
+    bool attached[2] = {false, false};
+    int32_t attachedX[2] = {}, attachedY[2] = {};
 };
 
 // One image per direction and zoom whose sprite id tells them apart.
@@ -219,7 +228,50 @@ TEST_F(ObjectDrawingTest, SlotContentsAndIcons) {
     object.type = 2;
     sprites.calls.clear();
     drawer.Draw(object, context);
-    EXPECT_EQ(sprites.calls.size(), 1u) << "persons draw no slot contents";
+    EXPECT_EQ(sprites.calls.size(), 1u) << "a person without a hand point draws nothing it holds";
+}
+
+// A person draws what its slot 0 holds where its hand is (not at its tile,
+// nor what other slots hold), and its slot icons where its head is, without
+// the cycle's graphic (the balloon, which the view paints).
+TEST_F(ObjectDrawingTest, APersonCarriesAtItsHandAndShowsIconsAtItsHead) {
+    FakeObject plate, cup;
+    plate.group = cup.group = &group;
+    plate.sprites = cup.sprites = &sprites;
+    object.type = 2;
+    object.drawGroupId = 0;
+    object.contents = {{0.0f, 0.0f, 0.0f, &plate, 0}, {1.0f, 0.0f, 0.0f, &cup, 1}};
+    SlotPointIcons point;
+    point.height = 1.0f;
+    point.remainingTicks = 4;
+    point.firstIcon = 31;
+    point.graphic = 40;
+    point.cycleSprites = &sprites;
+    object.points = {point};
+    RecordingSprites icons;
+    drawer.SetIconSprites(&icons);
+    object.attached[0] = object.attached[1] = true;
+    object.attachedX[0] = 250;
+    object.attachedY[0] = 80;
+    object.attachedX[1] = 240;
+    object.attachedY[1] = 20;
+
+    const DrawnRect drawn = drawer.Draw(object, context);
+    ASSERT_EQ(sprites.Ids(), (std::vector<int32_t>{1003})) << "the plate alone, no balloon graphic";
+    EXPECT_EQ(sprites.calls[0].x, 251) << "at the hand, with the item's pixel offsets";
+    EXPECT_EQ(sprites.calls[0].y, 82);
+    ASSERT_EQ(icons.Ids(), (std::vector<int32_t>{31}));
+    EXPECT_EQ(icons.calls[0].x, 240 - 32) << "centred over the head";
+    EXPECT_EQ(icons.calls[0].y, 20 - 16);
+    EXPECT_LE(drawn.left, 251);
+    EXPECT_GE(drawn.bottom, 88);
+
+    // Without a hand there is nothing to carry it at: it is not drawn at the
+    // person's tile either.
+    object.attached[0] = false;
+    sprites.calls.clear();
+    drawer.Draw(object, context);
+    EXPECT_TRUE(sprites.calls.empty());
 }
 
 TEST_F(ObjectDrawingTest, LabelsOnlyWithTheDebugSwitch) {
