@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/TreeTableData.h"
+#include "simulation/MotiveEntryTable.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/PeopleHost.h"
 #include "simulation/people/cXPerson.h"
@@ -67,6 +68,18 @@ bool InteractionList::AddInteractionToCurrentList(const std::string& name, const
   return true;
 }
 
+namespace {
+
+// The one entry record every list copies the entry it weighs into: check
+// trees read and change its advertisements through the shared motive
+// entries, and the score is taken from it.
+TreeTableEntry& SharedEntry() {
+  static TreeTableEntry shared;
+  return shared;
+}
+
+}  // namespace
+
 uint32_t InteractionList::AddEntry(QueuedAction& action, TreeTableEntry* scratch) {
   iPeopleHost& host = PeopleHost();
   action.flags = (action.flags | kActionEvaluated) & ~kActionAvailable;
@@ -77,6 +90,9 @@ uint32_t InteractionList::AddEntry(QueuedAction& action, TreeTableEntry* scratch
   const TreeTableEntry* entry = table != nullptr ? table->FindByNumber(action.entryKey) : nullptr;
   if (entry == nullptr) return 0;
   person_.MenuReason() = 0;
+  TreeTableEntry& shared = SharedEntry();
+  shared = *entry;
+  SetSharedMotiveEntries(&shared.motives);
 
   const int16_t objectFlags = target->GetData(kDataFlags);
   bool available;
@@ -112,7 +128,7 @@ uint32_t InteractionList::AddEntry(QueuedAction& action, TreeTableEntry* scratch
   }
 
   if (available && scratch != nullptr) {
-    *scratch = *entry;
+    *scratch = shared;
     if (target->GetData(kDataRoom) != person_.GetData(kDataRoom) && scratch->motives.size() > kMotiveRoom) {
       MotiveEntry& room = scratch->motives[kMotiveRoom];
       room.range = static_cast<int16_t>(-room.base);

@@ -111,6 +111,28 @@ TEST_F(Autonomy, CheckTreesDecideAndTheTemporaryWordsComeBack) {
   EXPECT_TRUE(list.AddEntry(no) & kActionAvailable) << "all menus";
 }
 
+// A check tree reads the advertisements of the entry being weighed (word 1,
+// the base, of hunger) and may change them (word 2, the amount): the score
+// is taken from what it left.
+TEST_F(Autonomy, CheckTreesReadAndChangeTheWeighedEntrysAdvertisements) {
+  Trees("tree 4105 \"Hungry offer?\"\n params 4\nn0: " +
+        Expr(kOwnerMotiveTableWord1, kMotiveHunger, 0, kOwnerLiteral, 0) + " -> n1 false\nn1: " +
+        Expr(kOwnerMotiveTableWord2, kMotiveHunger, 5, kOwnerLiteral, 77) + " -> n2 n2\nn2: " +
+        Expr(kOwnerMotiveTableWord0, kMotiveHunger, 5, kOwnerLiteral, 3) + " -> true true\nend\n");
+  cXObject* o = MakeThing({Interaction(1, "Eat", 0, 500, 4105), Interaction(2, "Starve", 0, 0, 4105)});
+  InteractionList list(*p, o, false);
+  QueuedAction eat = ActionOn(*p, *o, 1, 50), starve = ActionOn(*p, *o, 2, 50);
+  TreeTableEntry scored;
+  EXPECT_TRUE(list.AddEntry(eat, &scored) & kActionAvailable);
+  EXPECT_EQ(scored.motives[kMotiveHunger].base, 500);
+  EXPECT_EQ(scored.motives[kMotiveHunger].range, 77) << "the amount the tree set";
+  EXPECT_EQ(scored.motives[kMotiveHunger].modifier, 3);
+  EXPECT_FALSE(list.AddEntry(starve) & kActionAvailable) << "no hunger offered";
+  TreeTableData* table = host.GetTreeTable(*o);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->FindByNumber(1)->motives[kMotiveHunger].range, 0) << "the table's own entry is untouched";
+}
+
 TEST_F(Autonomy, MenuAndAutonomousLists) {
   cXObject* o = MakeThing({Interaction(1, "Sit"), Interaction(2, "Stand", 0x80), Interaction(3, "Kick"),
                            Interaction(4, "Hidden", 0x200)});
