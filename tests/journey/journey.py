@@ -282,6 +282,34 @@ class Game:
         self.click(*point)
         return self.wait_for(what, changed(before, region, share), bound=bound, name=name)
 
+    def seen_in_moments(self, what, gesture, test, bound=60, name=None):
+        """Does `gesture` with the game held still, then lets the game run a
+        few milliseconds at a time, each capture taken while it is held,
+        until test(shot) holds: what shows only briefly after the gesture
+        (a word at the pointer) is caught however long a capture takes on a
+        busy machine. Fails when `bound` seconds pass first."""
+        pid = self.proc.pid
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            gesture()
+            bound *= PATIENCE
+            deadline = time.monotonic() + bound
+            while True:
+                os.kill(pid, signal.SIGCONT)
+                time.sleep(0.005)
+                os.kill(pid, signal.SIGSTOP)
+                shot = self.capture()
+                if test(shot):
+                    if name:
+                        self.keep(shot, name)
+                    return shot
+                if time.monotonic() > deadline:
+                    self.keep(shot, "failed-" + (name or "wait"))
+                    raise JourneyFailed("%s: not seen within %d s of the game's running moments (last capture %s)" %
+                                        (what, bound, shot.path))
+        finally:
+            os.kill(pid, signal.SIGCONT)
+
     def past_the_new_family(self, asked=None, name=None):
         """Answers No to the new family's question the starter neighbourhood
         asks first (the family keeps waiting) and waits for the neighbourhood;

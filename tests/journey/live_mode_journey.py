@@ -242,11 +242,14 @@ def main():
         g.wait_for("the pie closed by Esc", lambda s: not pie_open(s), bound=20)
 
     def a_refused_order_says_why():
-        choose(FIREPLACE, LIGHT)
+        # The reason shows for a few seconds: the game is held still around
+        # each capture, so a busy machine's slow captures do not miss it.
+        g.click(*FIREPLACE)
+        g.wait_for("the pie menu of %s" % (FIREPLACE,), pie_open, bound=20)
         x, y = LIGHT
         box = (max(0, x - 40), max(0, y - 60), min(800, x + 260), min(420, y + 60))
-        g.wait_for("the reason beside the pointer", lambda s: s.count(REASON_FACE, box, 6) > 500, bound=20,
-                   name="refused")
+        g.seen_in_moments("the reason beside the pointer", lambda: g.click(*LIGHT),
+                          lambda s: s.count(REASON_FACE, box, 6) > 500, bound=20, name="refused")
 
     def one_runs_the_game():
         g.move(*AWAY)
