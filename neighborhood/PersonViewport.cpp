@@ -172,6 +172,10 @@ tova::chr::CharacterBody* cPersonViewport::BodyOf(uint32_t guid, const std::stri
         const size_t sign = texture.find('=');
         if (!suit.empty()) body->AddDressing(suit, sign == std::string::npos ? texture : texture.substr(sign + 1), 0);
     }
+    // Faces and figures drawn apart are kept in the people's files and shown
+    // beside pictures made elsewhere: they are drawn by texture alone, the
+    // same whatever the character detail of the game that draws them.
+    body->SetMeshRenderMode(0);
     mBody = std::move(body);
     mBodyKey = key;
     return mBody.get();

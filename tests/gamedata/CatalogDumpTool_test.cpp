@@ -71,7 +71,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("97 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("98 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

@@ -26,6 +26,7 @@ from journey import Journey, JourneyFailed, changed, find_box, lot_shown  # noqa
 METER_CHART = (220, 505, 680, 590)
 BUILD_MODE, WALLS_TOOL = (139, 483), (384, 524)
 WALLS = (100, 180, 300, 380)  # where the wall is drawn
+PANEL = (230, 500, 800, 600)  # the mode's panel beside the controls
 HOUSE = os.path.join("UserData", "Houses", "House01.iff")
 # The colours of the meter's first six timed sections.
 SECTION_COLOURS = [(200, 0, 0), (0, 200, 0), (200, 200, 0), (0, 0, 200), (0, 200, 200), (200, 0, 200)]
@@ -66,9 +67,8 @@ def quit_by_letter(language, yes, before=None):
         g.wait_for("lot 1", lot_shown, bound=90, name=language + "-lot")
         if before:
             before(g)
-        g.click(*BUILD_MODE)
-        g.click(*WALLS_TOOL)
-        shown = g.capture()
+        g.click_seen(BUILD_MODE, "the build panel", PANEL, 0.2)
+        shown = g.click_seen(WALLS_TOOL, "the walls tool chosen", PANEL)
         g.drag(130, 260, 250, 260, steps=12)
         g.wait_for("the wall", changed(shown, WALLS, 0.02), bound=30)
         g.key("q")
