@@ -76,13 +76,17 @@ bool Family::Load(iResFile& file, int32_t n, int languageSlot, int32_t* versionO
   if (versionOut != nullptr) *versionOut = version;
   // A newer game's record is never read as an older one, nor saved back so.
   if (status != 0 || version > kRecordVersion) return false;
+  bool nameRead = true;
   if (version >= 5) {
     StringSet names;
     names.SetSource(&file, static_cast<ResId>(n), kFamilyNameChunk, false, languageSlot);
-    names.Load(true, false);
-    const char* text = names.GetString(1, languageSlot);
-    if (text == nullptr || *text == '\0') text = names.GetString(1, 1);
-    read.name_.Assign(text != nullptr ? text : "");
+    // A record cut short, or holding no string, is damage; a name written
+    // empty is the family's own.
+    const int loaded = names.Load(true, false);
+    const char* text = loaded == 0 ? names.GetString(1, languageSlot) : nullptr;
+    if (loaded == 0 && (text == nullptr || *text == '\0')) text = names.GetString(1, 1);
+    nameRead = text != nullptr;
+    read.name_.Assign(nameRead ? text : "");
   }
   read.number = n;
   if (MemHandle h = file.GetResource(kFamilyHistoryChunk, static_cast<ResId>(n), SwapReconHeader)) {
@@ -99,6 +103,7 @@ bool Family::Load(iResFile& file, int32_t n, int languageSlot, int32_t* versionO
   changed = true;
   flags = read.flags;
   name_.AssignString(read.name_);
+  nameRead_ = nameRead;
   members_ = std::move(read.members_);
   rawHistory_ = std::move(read.rawHistory_);
   history_.reset();

@@ -64,6 +64,9 @@ class Family {
   // Whether the stored history reads whole in a version this game knows
   // (true when there is none).
   bool StoredHistoryReads() const;
+  // Whether the last Load found the family's name in its name record (a
+  // record cut short, or one with no string, leaves the family nameless).
+  bool NameRead() const { return nameRead_; }
   // The photo album, made on first use on "PhotoAlbum/" in the
   // neighbourhood folder given.
   FamilyAlbum& GetAlbum(const std::string& neighborhoodFolder);
@@ -86,6 +89,7 @@ class Family {
   bool ReadStoredHistory(FamilyHistory& out) const;
 
   FixedStringBuffer<256> name_;
+  bool nameRead_ = true;
   std::vector<int32_t> members_;
   std::vector<uint8_t> rawHistory_;
   std::unique_ptr<FamilyHistory> history_;

@@ -122,7 +122,9 @@ void House::Reconstitute(ReconStream& stream, int32_t version) {
 }
 
 void House::ResetLayoutHistory() {
-  for (Day& day : history_) day = {tuning_.layoutHistoryFill, tuning_.layoutHistoryFill};
+  // A house begun afresh has had no one stand anywhere it should not: its
+  // days are full of samples and none of them flagged.
+  for (Day& day : history_) day = {tuning_.layoutHistoryFill, 0};
   todayAll_ = todayFlagged_ = 0;
 }
 

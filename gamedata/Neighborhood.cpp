@@ -83,6 +83,7 @@ void Neighborhood::Clear() {
   missingNeighbors_.clear();
   families_.clear();
   missingCharacters_.clear();
+  damagedCharacters_.clear();
   loadProblem_.clear();
   mends_.clear();
   characterMends_.clear();
@@ -173,8 +174,6 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
     if (!slot) continue;
     auto definition = services_.FindPersonDefinition(slot->guid);
     if (!definition) {
-      missingCharacters_ += slot->name.c_str();
-      missingCharacters_ += ", ";
       // Out of play until the player puts the file back or saves without
       // him: nothing of him is written out meanwhile.
       const auto at = static_cast<size_t>(&slot - neighbors_.data());
@@ -183,7 +182,42 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
     }
     if (slot->ReadRecordVersion() < 2 && slot->name.Length() == 0) slot->name.Assign(definition->name.c_str());
   }
+  TellMissingCharacters();
   return services_.ReadObjectTypeTable(file);
+}
+
+void Neighborhood::TellMissingCharacters() {
+  std::vector<const Neighbor*> missing;
+  for (const auto& [slot, neighbor] : missingNeighbors_) missing.push_back(neighbor.get());
+  auto take = [&](int32_t guid) -> std::string {
+    const auto it = std::find_if(missing.begin(), missing.end(), [&](const Neighbor* n) { return n->guid == guid; });
+    if (it == missing.end()) return {};
+    std::string name = (*it)->name.c_str();
+    missing.erase(it);
+    return name;
+  };
+  std::vector<DamagedCharacterInfo> files = services_.ListDamagedCharacterFiles();
+  std::vector<DamagedCharacterInfo*> unnamed;
+  for (DamagedCharacterInfo& file : files) {
+    std::string names;
+    for (int32_t guid : file.guids) {
+      const std::string name = take(guid);
+      if (!name.empty()) names += (names.empty() ? "" : " and ") + name;
+    }
+    if (names.empty()) unnamed.push_back(&file);
+    damagedCharacters_.push_back({names, file.path, file.problem});
+  }
+  // A file cut before its records says nobody's name; when one such file
+  // and one missing person are left, the file was that person's.
+  if (unnamed.size() == 1 && missing.size() == 1) {
+    for (DamagedCharacter& damaged : damagedCharacters_)
+      if (damaged.path == unnamed.front()->path) damaged.name = missing.front()->name.c_str();
+    missing.clear();
+  }
+  for (const Neighbor* n : missing) {
+    missingCharacters_ += n->name.c_str();
+    missingCharacters_ += ", ";
+  }
 }
 
 int Neighborhood::Init() {
@@ -258,6 +292,12 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
     const int32_t historyVersion = family->StoredHistoryVersion();
     if (historyVersion > FamilyHistory::kRecordVersion)
       return NewerRecord(whose + " history", historyVersion, FamilyHistory::kRecordVersion);
+    if (!family->NameRead()) {
+      // Nameless, the family would show and be saved as "The  family".
+      const std::string name = "Family " + std::to_string(id);
+      mends_.push_back(whose + " name record does not read whole: it is named \"" + name + "\".");
+      family->SetName(name.c_str());
+    }
     if (!family->StoredHistoryReads()) {
       mends_.push_back(whose + " history record does not read whole: the history begins again empty.");
       family->GetHistory();
@@ -296,6 +336,18 @@ int32_t Neighborhood::LotFileFamily(int32_t lot) const {
   const bool read = ReadLotFigures(file, figures);
   file.Close();
   return read ? figures.family : -1;
+}
+
+int32_t Neighborhood::LotFileValue(int32_t lot) const {
+  FixedPath path;
+  GetHouseFileName(lot, path);
+  if (!services_.FileExists(path.c_str())) return 0;
+  IFFResFile2 file;
+  LotFigures figures;
+  if (file.Open(path.c_str()) != 0) return 0;
+  const bool read = ReadLotFigures(file, figures);
+  file.Close();
+  return read ? figures.value : 0;
 }
 
 void Neighborhood::MendFamilies() {

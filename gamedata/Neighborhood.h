@@ -138,6 +138,9 @@ class Neighborhood {
 
   // -1 when the lot is outside 1..11 or another family lives there.
   int MoveFamilyToLot(Family& family, int32_t lot);
+  // The value of the house a lot's file holds, as its figures give it
+  // without loading the lot; 0 when there is no file or it does not read.
+  int32_t LotFileValue(int32_t lot) const;
   // Swaps the house files and families of two lots; on failure `message`
   // says why and no house file has moved.
   int SwapLots(int32_t a, int32_t b, FixedString& message);
@@ -221,6 +224,15 @@ class Neighborhood {
   // displaced. 0, -1 for an unreadable family or member list, -50 when the
   // file cannot become the lot's house file, else the file's status.
   int ImportFamily(const std::string& path, Family** newFamily, Family** displaced);
+  // The tools' import of a family file from anywhere: the import consumes
+  // its file, so one outside the neighbourhood's "Import/" folder is copied
+  // in first and the copy imported, the player's own left where it was.
+  // Fails (with why) when a file of that name waits in the folder already.
+  int ImportFamilyFrom(const std::string& path, Family** newFamily, Family** displaced, std::string& why);
+  // What is wrong with the people a family file brings (a record that does
+  // not read, a trait, skill or age off its scale), as an import would
+  // refuse them; "" when they would be taken in.
+  std::string FamilyFilePeopleProblem(iResFile& file) const;
   // A family's file name: its name with characters that would leave or
   // break the folder replaced, "_" and its number.
   static std::string FamilyFileStem(const Family& family);
@@ -228,6 +240,15 @@ class Neighborhood {
   int16_t GetSetting(int32_t index) const;
   void SetSetting(int32_t index, int16_t value);
   const std::string& GetMissingCharacters() const { return missingCharacters_; }
+  // Character files of the folder that are there but damaged: whose they
+  // were ("" when nothing left says), the file and what is wrong. Their
+  // people are kept as missing ones are, and the files are never written.
+  struct DamagedCharacter {
+    std::string name;
+    std::string path;
+    std::string problem;
+  };
+  const std::vector<DamagedCharacter>& GetDamagedCharacters() const { return damagedCharacters_; }
   // The person is a neighbour whose character file is missing.
   bool IsMissingCharacter(int32_t guid) const;
   // Why the last load or import refused its file ("" when nothing was
@@ -275,6 +296,12 @@ class Neighborhood {
   void MendPersonData(bool hold);
   // The same for the age each neighbour's character file gives.
   void MendCharacterAges();
+  // Pairs the damaged character files with the missing people they were,
+  // and names the rest as missing.
+  void TellMissingCharacters();
+  // A family file's people read into `incoming` and checked; the status,
+  // and why it is not 0 in `problem`.
+  int ReadIncomingPeople(iResFile& file, Neighborhood& incoming, std::string& problem) const;
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);
@@ -300,6 +327,7 @@ class Neighborhood {
   std::string memberError_;
   int32_t saveVersion_ = kDefaultSaveVersion;
   std::string missingCharacters_;
+  std::vector<DamagedCharacter> damagedCharacters_;
   // Neighbours whose character file is missing, by slot: out of play, but
   // kept, with their families and friendships, until the file is back.
   std::map<size_t, std::unique_ptr<Neighbor>> missingNeighbors_;

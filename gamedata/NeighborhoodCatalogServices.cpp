@@ -66,6 +66,13 @@ void NeighborhoodCatalogServices::RegisterCharacterFolder(const std::string& fol
   catalogue_.SetCharacterFolder(folder);
 }
 
+std::vector<DamagedCharacterInfo> NeighborhoodCatalogServices::ListDamagedCharacterFiles() {
+  std::vector<DamagedCharacterInfo> out;
+  for (const ObjectFolder::DamagedCharacterFile& file : catalogue_.GetDamagedCharacterFiles())
+    out.push_back({file.path, file.problem, file.guids});
+  return out;
+}
+
 int NeighborhoodCatalogServices::ReadObjectTypeTable(iResFile& file) { return catalogue_.LoadTypeTable(file); }
 
 int NeighborhoodCatalogServices::WriteObjectTypeTable(iResFile& file) { return catalogue_.SaveTypeTable(file); }

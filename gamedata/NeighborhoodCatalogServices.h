@@ -17,6 +17,7 @@ class NeighborhoodCatalogServices : public NeighborhoodServices {
   std::optional<PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override;
   std::vector<PersonDefinitionInfo> ListPersonDefinitions() override;
   void RegisterCharacterFolder(const std::string& folder) override;
+  std::vector<DamagedCharacterInfo> ListDamagedCharacterFiles() override;
   std::string CharacterAgeText(int32_t guid) override;
   void HoldCharacterAge(int32_t guid, int16_t years) override;
   int ReadObjectTypeTable(iResFile& file) override;

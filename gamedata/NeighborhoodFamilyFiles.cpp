@@ -1,10 +1,13 @@
 // Family files: a family with its members, their neighbour records and,
 // when it had a lot, the whole house file, carried to another neighbourhood.
 #include <cstring>
+#include <filesystem>
 
 #include "gamedata/FamilyExport.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodRecords.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 
@@ -73,6 +76,67 @@ int Neighborhood::ExportFamily(const std::string& folderIn, Family& family) {
   return 0;
 }
 
+int Neighborhood::ReadIncomingPeople(iResFile& file, Neighborhood& incoming, std::string& problem) const {
+  NeighborsOf neighbors(incoming);
+  int32_t version = 0;
+  int status = ReconObject::LoadFromResFile(neighbors, file, 1, &version);
+  // A newer game's people are never taken in as an older one's.
+  if (status == 0 && version > saveVersion_) status = -1;
+  if (status != 0)
+    problem = version > saveVersion_ ? NewerRecord("Its people's", version, saveVersion_) : incoming.NewerNeighbor();
+  if (status != 0 && problem.empty()) problem = "Its people's record does not read whole.";
+  // Taken in as they are, they would join with values no person has.
+  if (status == 0) incoming.MendPersonData(false);
+  if (status == 0 && !incoming.mends_.empty()) {
+    problem = "Its people's data is damaged: " + incoming.mends_.front();
+    status = -1;
+  }
+  return status;
+}
+
+std::string Neighborhood::FamilyFilePeopleProblem(iResFile& file) const {
+  Neighborhood incoming(services_);
+  std::string problem;
+  // A file with no people record at all is the member list's check's to
+  // refuse, as the import does.
+  if (ReadIncomingPeople(file, incoming, problem) == kResNotFound) return {};
+  return problem;
+}
+
+int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, Family** displaced,
+                                   std::string& why) {
+  why.clear();
+  FixedPath folder;
+  GetDirectory(folder);
+  const std::string importFolder = platform::ResolvePath(std::string(folder.c_str()) + "Import/");
+  const std::string given = platform::ResolvePath(std::filesystem::absolute(path).lexically_normal().string());
+  std::string inFolder = platform::ResolvePath(std::filesystem::absolute(importFolder).lexically_normal().string());
+  if (inFolder.empty() || inFolder.back() != '/') inFolder += '/';
+  const std::string name(platform::LastPartOf(path));
+  const bool inside = given.size() > inFolder.size() && given.compare(0, inFolder.size(), inFolder) == 0 &&
+                      given.find('/', inFolder.size()) == std::string::npos;
+  std::string taken = path;
+  if (!inside) {
+    if (!services_.FileExists(path)) {
+      why = "The family file " + name + " is not there.";
+      return kResNotFound;
+    }
+    taken = importFolder + name;
+    platform::CreateDirectories(importFolder);
+    if (services_.FileExists(taken) || !services_.CopyFile(path, taken, false)) {
+      why = "The family file " + name + " could not be copied into the import folder" +
+            (services_.FileExists(taken) ? ": a file of that name waits there already." : ".");
+      return kCopyFailed;
+    }
+  }
+  const int status = ImportFamily(taken, newFamily, displaced);
+  if (status == 0) return 0;
+  // A refused copy is the tool's own: the player's file is where it was.
+  if (!inside) services_.DeleteFile(taken);
+  why = "The family file " + name + " cannot be read." + (loadProblem_.empty() ? "" : " " + loadProblem_);
+  return status;
+}
+
 int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Family** displaced) {
   if (newFamily) *newFamily = nullptr;
   if (displaced) *displaced = nullptr;
@@ -97,22 +161,7 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
     status = -1;
   }
   Neighborhood incoming(services_);
-  if (status == 0) {
-    NeighborsOf neighbors(incoming);
-    status = ReconObject::LoadFromResFile(neighbors, file, 1, &version);
-    // A newer game's people are never taken in as an older one's.
-    if (status == 0 && version > saveVersion_) status = -1;
-    if (status != 0)
-      loadProblem_ = version > saveVersion_ ? NewerRecord("Its people's", version, saveVersion_)
-                                            : incoming.NewerNeighbor();
-    if (status != 0 && loadProblem_.empty()) loadProblem_ = "Its people's record does not read whole.";
-    // Taken in as they are, they would join with values no person has.
-    if (status == 0) incoming.MendPersonData(false);
-    if (status == 0 && !incoming.mends_.empty()) {
-      loadProblem_ = "Its people's data is damaged: " + incoming.mends_.front();
-      status = -1;
-    }
-  }
+  if (status == 0) status = ReadIncomingPeople(file, incoming, loadProblem_);
   GuidTable table;
   if (status == 0) {
     SimpleReconObject<GuidTable> tableRecord(&table, kGuidTableChunk);

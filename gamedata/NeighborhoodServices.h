@@ -24,6 +24,14 @@ struct PersonDefinitionInfo {
   std::string characterFile;
 };
 
+// A character file of the neighbourhood's folder that does not read whole.
+struct DamagedCharacterInfo {
+  std::string path;
+  std::string problem;
+  // The people its readable records name (none when they were cut away).
+  std::vector<int32_t> guids;
+};
+
 // The simulator's three lot value figures.
 struct LotValueFigures {
   int32_t a = 0;
@@ -90,6 +98,9 @@ class NeighborhoodServices {
   virtual std::vector<PersonDefinitionInfo> ListPersonDefinitions() { return {}; }
   // The character files of the folder become person definitions.
   virtual void RegisterCharacterFolder(const std::string& /*folder*/) {}
+  // The folder's character files that made no person because they are
+  // damaged.
+  virtual std::vector<DamagedCharacterInfo> ListDamagedCharacterFiles() { return {}; }
   virtual int ReadObjectTypeTable(iResFile& /*file*/) { return 0; }
   virtual int WriteObjectTypeTable(iResFile& /*file*/) { return 0; }
   // Copies the character file of a definition to `path` without replacing

@@ -7,6 +7,7 @@
 #include "gamedata/BehaviorTree.h"
 #include "gamedata/ResourceSource.h"
 #include "gamedata/WholeResFile.h"
+#include "platform/FileSystem.h"
 
 namespace tova {
 
@@ -24,18 +25,27 @@ bool ReadsWhole(const uint8_t* data, int32_t size) {
 
 }  // namespace
 
-std::string DamagedFile(const std::string& path) {
+std::string FileDamage(const std::string& path) {
   WholeResFile file;
-  if (file.Open(path) != 0) return path + ": the object file could not be read\n";
-  const std::string damage = file.FindDamage();
+  if (file.Open(path) != 0) return "the object file could not be read";
+  std::string damage = file.FindDamage();
   file.Close();
-  return damage.empty() ? std::string() : path + ": " + damage + "\n";
+  return damage;
+}
+
+std::string DamagedFile(const std::string& path) {
+  const std::string damage = FileDamage(path);
+  return damage.empty() ? std::string() : platform::ResolvePath(path) + ": " + damage + "\n";
 }
 
 std::string DamagedTrees(iResFile& file) {
   std::string problems;
   std::string path;
   file.GetPath(path);
+  // Named as the player finds it on disk (the catalogue opens its files
+  // by their names without ".iff").
+  path = platform::ResolvePath(path);
+  if (!platform::FileExists(path) && platform::FileExists(path + ".iff")) path = platform::ResolvePath(path + ".iff");
   const int count = file.CountResources(kTypeBHAV);
   for (int i = 1; i <= count; ++i) {
     MemHandle h = file.GetIndexedResource(kTypeBHAV, i, nullptr);

@@ -11,10 +11,12 @@
 
 namespace tova {
 
-// "<path>: <what is wrong>" and a line end when the file at the path does
+// "<path>: <what is wrong>" (the path as on disk) and a line end when the file at the path does
 // not read whole (cut short, a record list naming no record); empty when
 // it does.
 std::string DamagedFile(const std::string& path);
+// What is wrong with the file at the path alone; empty when it reads whole.
+std::string FileDamage(const std::string& path);
 
 // One line per damaged tree of the file ("<path>: tree <id> (<name>) is
 // damaged"); empty when every tree reads whole.

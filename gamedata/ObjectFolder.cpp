@@ -43,6 +43,11 @@ std::string Backslashed(std::string path) {
   return path;
 }
 
+std::string SlashedPath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 // Folder part of a path, up to and including the last separator.
 std::string FolderOf(const std::string& path) {
   size_t sep = path.find_last_of("/\\");
@@ -262,10 +267,11 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   globalFile_ = OpenFile(globalPath_ + "Global");
   Breakpoints::Instance().Read(basePath_ + "GameData\\Breakpts.txt");
   loadProblems_.clear();
+  damagedCharacterFiles_.clear();
   if (globalFile_) loadProblems_ += DamagedTrees(*globalFile_);
   // A careers file that gives no career leaves every resident jobless.
   if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())
-    loadProblems_ += basePath_ + "GameData\\Careers: the careers could not be read\n";
+    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers") + ": the careers could not be read\n";
   timing_->Stop(Timing::kPreScan, step);
 
   step = timing_->Start();
@@ -345,7 +351,12 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     file = OpenFile(path);
   }
   if (!file) {
-    loadProblems_ += path + ": the object file could not be opened\n";
+    if (kind == kCharacterFolder) {
+      const std::string damage = FileDamage(path);
+      KeepDamagedCharacterFile(nullptr, path, damage.empty() ? "it could not be opened" : damage);
+      return;
+    }
+    loadProblems_ += platform::ResolvePath(path) + ": the object file could not be opened\n";
     return;
   }
   Timing::Measure measure(*timing_, Timing::kAddLoop);
@@ -356,6 +367,13 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   // (A damaged file makes no definition and is closed again, so a later
   // scan opens it anew: what it says is told once.)
   if (scan.own->count == 1) {
+    if (kind == kCharacterFolder) {
+      if (const std::string damage = FileDamage(path); !damage.empty()) {
+        KeepDamagedCharacterFile(file, path, damage);
+        CloseFile(file);
+        return;
+      }
+    }
     const std::string found = DamagedFile(path) + DamagedTrees(*file);
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
   }
@@ -395,6 +413,23 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   }
   if (scan.semiGlobal) CloseFile(scan.semiGlobal->file.get());
   CloseFile(file);
+}
+
+void ObjectFolder::KeepDamagedCharacterFile(iResFile* file, const std::string& path, const std::string& damage) {
+  DamagedCharacterFile damaged{SlashedPath(platform::ResolvePath(path)), damage, {}};
+  for (const DamagedCharacterFile& known : damagedCharacterFiles_)
+    if (known.path == damaged.path) return;
+  // What is left of the records may still say whose file it was.
+  const int count = file != nullptr ? file->CountResources(kFolderObjdType) : 0;
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file->GetIndexedResource(kFolderObjdType, i, nullptr);
+    if (!h) continue;
+    const ObjectDefinitionRecord record(GetMemHandleData(h), GetMemHandleSize(h));
+    if (record.ObjectType() == kDefinitionTypePerson && record.Guid() != 0)
+      damaged.guids.push_back(static_cast<int32_t>(record.Guid()));
+    file->ReleaseResource(h);
+  }
+  damagedCharacterFiles_.push_back(std::move(damaged));
 }
 
 void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kind) {
@@ -635,6 +670,7 @@ void ObjectFolder::SetCharacterFolder(const std::string& path) {
     if (definitions_[i]->GetKind() == kCharacterFolder) RemoveDefinitionAt(i);
   }
   characterPath_ = folder;
+  damagedCharacterFiles_.clear();
   RescanAll();
 }
 

@@ -185,6 +185,14 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   // trees, the careers), one line each; the game tells the player.
   bool HasLoadProblems() const { return !loadProblems_.empty(); }
   const std::string& GetLoadProblems() const { return loadProblems_; }
+  // A character file that does not read whole makes no person: it is a
+  // player's own, and saving the person into it would lose what is left.
+  struct DamagedCharacterFile {
+    std::string path;     // as on disk, with '/' separators
+    std::string problem;  // what does not read
+    std::vector<int32_t> guids;  // the people its readable records name
+  };
+  const std::vector<DamagedCharacterFile>& GetDamagedCharacterFiles() const { return damagedCharacterFiles_; }
   // Milliseconds of the fifteen timing scopes, in table order.
   std::vector<std::pair<std::string, uint32_t>> GetTimings() const;
 
@@ -198,6 +206,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
 
   bool LoadCareers(const std::string& gameDataFolder);
   void LoadObjectFile(const std::string& path, int kind);
+  void KeepDamagedCharacterFile(iResFile* file, const std::string& path, const std::string& damage);
   // Makes the definition of one 'OBJD' resource of the scanned file (the
   // handle is released).
   void LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kind);
@@ -235,6 +244,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   std::string debugLog_;
   std::string tuningReport_;
   std::string loadProblems_;
+  std::vector<DamagedCharacterFile> damagedCharacterFiles_;
   std::unique_ptr<Timing> timing_;
 };
 

@@ -1,5 +1,6 @@
 #include "neighborhood/DamagedNeighborhood.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,21 +42,48 @@ std::string FileBytes(const fs::path& path) {
 
 }  // namespace
 
-std::string KeepDamagedCopy(const std::string& path) {
+std::string KeepDamagedCopy(const std::string& path, const std::string& folder) {
   const fs::path file(path);
+  const fs::path copyOf = folder.empty() ? file : fs::path(folder) / file.filename();
   const std::string bytes = FileBytes(file);
   std::error_code ec;
-  // A lot refused again and again is kept once.
+  // A file refused again and again is kept once.
   for (int n = 1;; ++n) {
-    const fs::path there = file.parent_path() / (file.stem().string() + "-damaged" +
-                                                 (n > 1 ? "-" + std::to_string(n) : "") + file.extension().string());
+    const fs::path there = copyOf.parent_path() / (copyOf.stem().string() + "-damaged" +
+                                                   (n > 1 ? "-" + std::to_string(n) : "") + copyOf.extension().string());
     if (!fs::exists(there, ec) || ec) break;
     if (FileBytes(there) == bytes) return there.filename().string();
   }
-  const std::string aside = DamagedCopyName(path);
+  const std::string aside = DamagedCopyName(copyOf.string());
   fs::copy_file(file, aside, fs::copy_options::none, ec);
   return ec ? std::string() : fs::path(aside).filename().string();
 }
+
+namespace {
+
+// Each damaged character file in a box: whose it was, what is wrong, and
+// where its bytes are kept; its person plays on as a missing one does.
+void TellDamagedCharacters(const Neighborhood& hood, const DamageBox& box) {
+  const std::string folder = fs::path(hood.GetPath()).parent_path().string();
+  std::string told;
+  for (const Neighborhood::DamagedCharacter& damaged : hood.GetDamagedCharacters()) {
+    const std::string file = fs::path(damaged.path).filename().string();
+    const std::string whose = damaged.name.empty() ? "The character file " : damaged.name + "'s character file ";
+    std::string problem = damaged.problem;
+    while (!problem.empty() && problem.back() == '.') problem.pop_back();
+    if (!problem.empty()) problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    told += whose + file + " is damaged. " + problem + ". ";
+    told += damaged.name.empty() ? "Its person" : damaged.name;
+    told += " stays in the family, out of play, until the file is put back whole. The file is left as it is";
+    const std::string kept = KeepDamagedCopy(damaged.path, folder);
+    told += kept.empty() ? " (a copy could not be made)." : ", and a copy is kept as " + kept + ".";
+    told += "\n\n";
+  }
+  while (!told.empty() && told.back() == '\n') told.pop_back();
+  if (!told.empty()) box(told, "Damaged character file", kOkBox);
+}
+
+}  // namespace
 
 bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter) {
   const std::string path = hood.GetPath();
@@ -79,6 +107,7 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
     hood.BeginAnew(starter);
     return true;
   }
+  TellDamagedCharacters(hood, box);
   if (!hood.GetCharacterMends().empty()) {
     std::string told = "A character file was damaged: this game holds what it read.";
     for (const std::string& mend : hood.GetCharacterMends()) told += " " + mend;

@@ -19,16 +19,18 @@ using DamageBox = std::function<int(const std::string& text, const std::string& 
 // new one begins from the starter neighbourhood's file `starter`.
 // A file whose families were mended is copied aside first and saved mended.
 // A character file whose age was held off its scale is told in a box of its
-// own, the file left as written.
+// own, the file left as written; so is a damaged character file, whose copy
+// is kept in the neighbourhood's folder (out of the characters folder, where
+// it would be read as a person of its own).
 bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter);
 
 // A free name beside the file for its damaged copy: "<stem>-damaged<ext>",
 // then "<stem>-damaged-2<ext>" and on.
 std::string DamagedCopyName(const std::string& path);
 
-// Copies the damaged file beside itself under DamagedCopyName, byte for
-// byte, unless a copy of it with the same bytes is there already; the
-// copy's file name, or "" when it could not be made.
-std::string KeepDamagedCopy(const std::string& path);
+// Copies the damaged file beside itself (or into `folder`) under
+// DamagedCopyName, byte for byte, unless a copy of it with the same bytes
+// is there already; the copy's file name, or "" when it could not be made.
+std::string KeepDamagedCopy(const std::string& path, const std::string& folder = "");
 
 }  // namespace tova

@@ -393,6 +393,9 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
     if (record.problem.empty() && file.CountResources(TypeCode("HOUS")) > 0 &&
         (family.lot < 1 || family.lot > Neighborhood::kLotCount))
         record.problem = "Its house is for lot " + std::to_string(family.lot) + ", which no lot is.";
+    // Its people are checked as the import checks them, before the player
+    // is asked to take them in.
+    if (record.problem.empty() && Hood() != nullptr) record.problem = Hood()->FamilyFilePeopleProblem(file);
     const bool ok = record.problem.empty();
     if (ok) {
         FillFamilyInfo(family, record.lot.family, false);
@@ -431,13 +434,24 @@ std::string LastImportProblem() {
     return hood != nullptr ? hood->GetLoadProblem() : std::string();
 }
 
+namespace {
+std::string gLastMoveInRefusal;
+}  // namespace
+
+const std::string& LastMoveInRefusal() { return gLastMoveInRefusal; }
+
 bool MoveFamilyIntoLot(const std::string& path, int32_t& number) {
+    gLastMoveInRefusal.clear();
     Neighborhood* hood = Hood();
     if (!hood) return false;
     Family* made = nullptr;
     Family* displaced = nullptr;
     const int32_t displacedNumber = -1;
-    if (hood->ImportFamily(path, &made, &displaced) != 0 || !made) return false;
+    std::string why;
+    if (hood->ImportFamilyFrom(path, &made, &displaced, why) != 0 || !made) {
+        gLastMoveInRefusal = why;
+        return false;
+    }
     const int32_t movedOut = displaced ? displaced->number : displacedNumber;
     RefreshPeople();
     ExportFamilyFile(made->number, false);

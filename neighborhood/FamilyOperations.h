@@ -69,6 +69,8 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
 // name within "Import/" ("Damaged/Jones.FAM"), or "" when it stays.
 std::string SetDamagedFamilyFileAside(const std::string& path);
 bool MoveFamilyIntoLot(const std::string& path, int32_t& family);
+// Why the last MoveFamilyIntoLot refused its file, in the game's words.
+const std::string& LastMoveInRefusal();
 // Why the last family import failed ("" when nothing was found wrong).
 std::string LastImportProblem();
 void WriteFamHarnessLog(const std::string& text);

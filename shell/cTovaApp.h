@@ -234,7 +234,7 @@ public:
     // does not count yet (shown on the next game frame).
     void NotifyNewObjects();
     // The box naming the catalogue's damaged files, when it has any.
-    void ShowCatalogueProblems();
+    void ShowCatalogueProblems(bool again);
     std::string LotRefusedText(int32_t lot);
     void ShowMissingCharacters();
     // The box naming the people's model files that were refused (their
@@ -376,6 +376,7 @@ private:
     bool mbThreadedLoading = true;
     bool mbReportAssets = false;
     bool mbMissingCharactersShown = false;
+    bool mbCatalogueProblemsShown = false;
     std::atomic<bool> mLoadingFinished{false};
     std::mutex mLoadingMutex;
     std::condition_variable mLoadingDone;

@@ -83,6 +83,7 @@ void cTovaApp::OpenNeighborhoodScreen() {
     if (mpMainView) mpMainView->SetFlag(kGZWinVisible, false);
     mpNeighborhood->Show();
     if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetFocus(mpNeighborhood);
+    ShowCatalogueProblems(false);
     ShowCharacterFileProblems();
     ShowSoundFileProblems();
     ShowMissingCharacters();
@@ -335,7 +336,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     if (loaded != 0) {
         ShowMessageBox(LotRefusedText(lot).c_str(), Text153(18).c_str(), 0, 0);
         // A lot that fails for a damaged catalogue says so too.
-        ShowCatalogueProblems();
+        ShowCatalogueProblems(true);
         return false;
     }
     CloseNeighborhoodScreen();
@@ -354,7 +355,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     ShowTutorialIcon();
     // A family that just moved in is a change the lot's save must keep.
     mCommandFlags.unsavedChanges = family > 0;
-    ShowCatalogueProblems();
+    ShowCatalogueProblems(false);
     ShowCharacterFileProblems();
     ShowSoundFileProblems();
     ShowMissingCharacters();
@@ -383,11 +384,16 @@ std::string cTovaApp::LotRefusedText(int32_t lot) {
     return text;
 }
 
-// Damaged files of the catalogue are said, not found as uses that never run.
-void cTovaApp::ShowCatalogueProblems() {
-    if (mpContext && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
+// Damaged files of the catalogue are said, not found as uses that never run:
+// once as the game starts (on the neighbourhood or the first lot), and again
+// with a lot they keep from loading.
+void cTovaApp::ShowCatalogueProblems(bool again) {
+    if (mbCatalogueProblemsShown && !again) return;
+    if (mpContext && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems()) {
+        mbCatalogueProblemsShown = true;
         ShowMessageBox((Text153(19) + "\n\n" + mpContext->objectFolder->GetLoadProblems()).c_str(), Text153(20).c_str(),
                        0, 0);
+    }
 }
 
 void cTovaApp::NotifyNewObjects() {

@@ -198,12 +198,15 @@ TEST_F(HouseFixture, LayoutPercentage) {
     int all, flagged;
     bool filled;
     int32_t want;
+    bool reset = false;
   };
   const Case cases[] = {
       {"no samples", 0, 0, false, 100},
       {"half flagged", 10, 5, false, 0},
       {"a quarter flagged", 100, 25, false, 50},
       {"old history: both counts at the fill value", 0, 0, true, 0},
+      {"history begun afresh: the fill value, none flagged", 0, 0, false, 100, true},
+      {"history begun afresh, then a day a quarter flagged", 1000, 250, false, 75, true},
   };
   for (const Case& c : cases) {
     House h{nullptr, [](int32_t) { return std::make_unique<FakeParts>(); }};
@@ -213,6 +216,7 @@ TEST_F(HouseFixture, LayoutPercentage) {
       WriteHouseRecord(path, 37, h);
       ASSERT_EQ(LoadFrom(path, h), 0);
     }
+    if (c.reset) h.ResetLayoutHistory();
     for (int i = 0; i < c.all; ++i) h.CountSample(i < c.flagged);
     HouseRatings r;
     h.ComputeRatings(r);

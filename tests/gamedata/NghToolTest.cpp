@@ -130,9 +130,22 @@ TEST_F(NghTool, OnTheStarterDataRootAnImportedFamilyArrivesWithItsMember) {
   const std::string out = (dir / "out").string();
   fs::create_directories(out);
   ASSERT_EQ(Ngh({"export", "1", out}).code, 0);
-  run = Ngh({"import", out + "/Lund_1.FAM"});
+  // A file given from outside the import folder is copied in: the player's
+  // own stays where it was, whether it is taken or refused.
+  const std::string lund = out + "/Lund_1.FAM";
+  const std::string bytes = tova_test::ReadBytes(lund);
+  run = Ngh({"import", lund});
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "imported family 2 displaced none\n");
+  EXPECT_EQ(tova_test::ReadBytes(lund), bytes);
+  EXPECT_FALSE(fs::exists(dir / "root/UserData/Import/Lund_1.FAM"));
+  const std::string cut = out + "/Cut.FAM";
+  tova_test::WriteBytes(cut, bytes.substr(0, bytes.size() / 2));
+  run = Ngh({"import", cut});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.rfind("ngh: The family file Cut.FAM cannot be read. Its ", 0), 0u) << run.err;
+  EXPECT_EQ(tova_test::ReadBytes(cut), bytes.substr(0, bytes.size() / 2));
+  EXPECT_FALSE(fs::exists(dir / "root/UserData/Import/Cut.FAM"));
 
   EXPECT_EQ(Ngh({"list"}).out,
             "family 2 \"Lund\" lot 0 funds 20000 members 1\n"

@@ -99,9 +99,21 @@ TEST_F(FamtoolProgram, OffersEachReadableFamilyFileAndMovesOneIn) {
 TEST_F(FamtoolProgram, TheStarterNeighbourhoodHasItsFamiliesAndFiles) {
     const auto list = Run({"list"});
     ASSERT_EQ(list.code, 0) << list.err;
-    EXPECT_NE(list.out.find("\"Smith\" lot 1 worth 20000 members 2\n"), std::string::npos) << list.out;
+    // A family with a lot is worth its funds and its house from the start.
+    auto houseValue = [&](int lot) {
+        const auto figures = Run({"lot", std::to_string(lot)});
+        EXPECT_EQ(figures.code, 0) << figures.err;
+        const size_t at = figures.out.find(" value ");
+        return at == std::string::npos ? -1L : std::stol(figures.out.substr(at + 7));
+    };
+    const long smiths = houseValue(1), hollises = houseValue(3);
+    EXPECT_GT(smiths, 0);
+    EXPECT_GT(hollises, 0);
+    EXPECT_NE(list.out.find("\"Smith\" lot 1 worth " + std::to_string(20000 + smiths) + " members 2\n"),
+              std::string::npos) << list.out;
     EXPECT_NE(list.out.find("\"Newbie\" lot 0 worth 20000 members 1\n"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("\"Hollis\" lot 3 worth 20000 members 4\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\"Hollis\" lot 3 worth " + std::to_string(20000 + hollises) + " members 4\n"),
+              std::string::npos) << list.out;
     // The people go by the names the neighbourhood's source gives them.
     for (const char* name : {"Colin", "Dora", "Ann", "Bert", "Nora", "Marta", "Leo", "Iris", "Sam"})
         EXPECT_NE(list.out.find(std::string(" \"") + name + "\" family "), std::string::npos) << name << "\n" << list.out;

@@ -201,11 +201,11 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
          }),
          "Its member list record is of version 90, newer than this game reads (63): it was saved by a newer game."},
         {"the people's record of a newer game", people([](tova::Neighbor&, int32_t& version) { version = 70; }),
-         "Its people's record is of version 70, newer than this game reads (62): it was saved by a newer game.", true},
+         "Its people's record is of version 70, newer than this game reads (62): it was saved by a newer game."},
         {"a member's neatness off its scale", memberWord(7, 17100),
-         "Its people's data is damaged: Gwen's neat was 17100, outside 0-1000.", true},
+         "Its people's data is damaged: Gwen's neat was 17100, outside 0-1000."},
         {"a member's age below 0", memberWord(tova::kPersonDataAge, -3),
-         "Its people's data is damaged: Gwen's age was -3, below 0 years.", true},
+         "Its people's data is damaged: Gwen's age was -3, below 0 years."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

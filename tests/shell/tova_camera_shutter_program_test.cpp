@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Play, TovaCameraShutter, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Window" : "Headless"; });
 
 // The house tab's ratings follow the house: the furnished starter houses
-// rate their size and furnishings well, a lot with a pool and a fence its
+// rate their size, furnishings and layout well, a lot with a pool and a fence its
 // yard better than one without, and bare lots nothing.
 class TovaHouseRatings : public tova_test::TovaScriptTest {};
 
@@ -85,12 +85,15 @@ TEST_F(TovaHouseRatings, FurnishedHousesRateAsSuchAndBareLotsLow) {
         ASSERT_EQ(run.code, 0) << run.err;
         const std::vector<std::string> shown = StateValues(run.out, "houseratings");
         ASSERT_EQ(shown.size(), 1u) << run.out;
-        int size = -1, furnishings = -1, yard = -1, upkeep = -1;
-        ASSERT_TRUE(std::istringstream(shown[0]) >> size >> furnishings >> yard >> upkeep) << shown[0];
+        int size = -1, furnishings = -1, yard = -1, upkeep = -1, layout = -1;
+        ASSERT_TRUE(std::istringstream(shown[0]) >> size >> furnishings >> yard >> upkeep >> layout) << shown[0];
         if (lot.furnished) {
             EXPECT_GE(size, 60) << shown[0];
             EXPECT_GE(furnishings, 60) << shown[0];
             EXPECT_EQ(upkeep, 100) << "nothing dirty or broken yet: " << shown[0];
+            // Nobody has yet stood where he should not: laid out well from
+            // the first day.
+            EXPECT_GT(layout, 50) << shown[0];
         } else {
             EXPECT_EQ(size, 0) << shown[0];
             EXPECT_EQ(furnishings, 0) << shown[0];

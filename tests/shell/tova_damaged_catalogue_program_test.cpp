@@ -49,6 +49,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         const char* what;
         std::function<void(const fs::path&)> spoil;
         const char* named;  // what the report names
+        const char* file;   // the file it names, as on disk
     };
     const std::vector<Case> cases = {
         {"the careers file cut in half",
@@ -57,7 +58,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
              const std::string bytes = tova_test::ReadBytes(careers);
              tova_test::WriteBytes(careers, bytes.substr(0, bytes.size() / 2));
          },
-         "the careers could not be read"},
+         "the careers could not be read", "GameData/Careers"},
         {"the bed's sleep tree cut short",
          [](const fs::path& data) {
              IFFResFile2 file;
@@ -70,7 +71,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
              ASSERT_EQ(source.PutResource(tova::kTypeBHAV, 4099, "Bed: sleep", std::move(tree)), 0);
              ASSERT_EQ(file.Close(), 0);
          },
-         "tree 4099 (Bed: sleep) is damaged"},
+         "tree 4099 (Bed: sleep) is damaged", "GameData/Objects/Bed.iff"},
         {"the bed's file cut at 1,087 bytes",
          [](const fs::path& data) {
              const fs::path bed = data / "Objects" / "Bed.iff";
@@ -78,7 +79,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
              ASSERT_GT(bytes.size(), 1087u);
              tova_test::WriteBytes(bed, bytes.substr(0, 1087));
          },
-         "Bed.iff: The file is cut short"},
+         "Bed.iff: The file is cut short", "GameData/Objects/Bed.iff"},
     };
     // The starter catalogue reads whole: no box, and the dump succeeds.
     const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
@@ -100,6 +101,16 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         EXPECT_NE(first, std::string::npos) << run.out;
         // Told once, though a file that makes no definition is opened again.
         if (first != std::string::npos) EXPECT_EQ(said.find(Lower(c.named), first + 1), std::string::npos) << run.out;
+
+        // Named by its path on disk, and told as the game starts, before
+        // any lot is chosen.
+        EXPECT_NE(run.out.substr(box, end - box).find(c.file), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(box, end - box).find('\\'), std::string::npos) << run.out;
+        const ProgramRun started = PlayScript("ticks 5\n");
+        ASSERT_EQ(started.code, 0) << started.err;
+        const size_t atStart = started.out.find("box \"The object catalogue is damaged.");
+        ASSERT_NE(atStart, std::string::npos) << started.out;
+        EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
 
         // A lot the damaged catalogue cannot make is not blamed on its file.
         EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Houses" / "House01-damaged.iff"));

@@ -209,6 +209,12 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
         ann = smiths.Members()[0];
         file.Close();
     }
+    // The Larks are worth their funds and their house on lot 5.
+    std::string larksWorth;
+    for (const std::string& line : Families())
+        if (line.rfind("family 1 \"Lark\" lot 5 worth ", 0) == 0) larksWorth = line.substr(28, line.find(' ', 28) - 28);
+    ASSERT_FALSE(larksWorth.empty());
+    ASSERT_GT(std::stol(larksWorth), 20000);
     struct Case {
         std::string what;
         std::function<void(tova::Family&)> change;
@@ -226,10 +232,10 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
              f.AddMember(ann);
          },
          "Ann was a member of both " + smith + " and " + lark + ": now only of " + smith + ".",
-         "family 1 \"Lark\" lot 5 worth 20000 members 1"},
+         "family 1 \"Lark\" lot 5 worth " + larksWorth + " members 1"},
         {"a member of the Larks nobody is", [](tova::Family& f) { f.AddMember(0x12345678); },
          "A member of " + lark + " is nobody in the neighbourhood (0x12345678): taken out of the family.",
-         "family 1 \"Lark\" lot 5 worth 20000 members 2"},
+         "family 1 \"Lark\" lot 5 worth " + larksWorth + " members 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +260,49 @@ TEST_F(TovaDamagedNeighborhood, FamiliesThatCannotStandTogetherAreMendedAndTold)
         for (const std::string& line : families) larksListed |= line.rfind(c.larksLine, 0) == 0;
         EXPECT_TRUE(larksListed) << c.larksLine;
         EXPECT_TRUE(Famtool().err.empty());
+        const ProgramRun again = PlayScript("print lot\n");
+        EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
+    }
+}
+
+// A family's name record cut short or holding no name: mended to a name of
+// its number, told in the mend box naming the family, the file as it was
+// kept aside; saved mended, so the next start has nothing to tell.
+TEST_F(TovaDamagedNeighborhood, AFamilysDamagedNameRecordIsMendedAndTold) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut to nothing", std::string()},
+        {"cut to five bytes", std::string("\xfd\xff\x01\x00\x01", 5)},
+        {"no strings", std::string("\xfd\xff\x00\x00", 4)},
+    };
+    for (const auto& [what, body] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        {
+            IFFResFile2 file;
+            ASSERT_EQ(file.Open(File().string()), 0);
+            MemHandle old = file.GetResource(TypeCode("FAMs"), kSmiths, nullptr);
+            ASSERT_TRUE(old);
+            ASSERT_EQ(file.DeleteResource(old), 0);
+            MemHandle h = NewMemHandle(static_cast<int32_t>(body.size()));
+            ASSERT_TRUE(h);
+            std::copy(body.begin(), body.end(), GetMemHandleData(h));
+            ASSERT_EQ(file.AddResource(h, TypeCode("FAMs"), kSmiths, std::string(), true), 0);
+            ASSERT_EQ(file.WriteResource(h), 0);
+            file.ReleaseResource(h);
+            ASSERT_EQ(file.Close(), 0);
+        }
+        const std::string spoiled = tova_test::ReadBytes(File());
+        const ProgramRun run = PlayScript("print lot\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(LinesStartingWith(run.out, "box "),
+                  std::vector<std::string>{"box \"The neighbourhood file was damaged and has been mended. Family 2's "
+                                           "name record does not read whole: it is named \"Family 2\". The file "
+                                           "as it was is kept as Neighborhood-damaged.iff.\" \"" +
+                                           std::string(kCaption) + "\""});
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
+        bool listed = false;
+        for (const std::string& line : Families()) listed |= line.rfind("family 2 \"Family 2\" lot 1 ", 0) == 0;
+        EXPECT_TRUE(listed);
         const ProgramRun again = PlayScript("print lot\n");
         EXPECT_TRUE(LinesStartingWith(again.out, "box ").empty()) << again.out;
     }
@@ -537,6 +586,40 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
     EXPECT_NE(back.out.find("\"Bert\" family 2 "), std::string::npos) << back.out;
 }
 
+
+// A character file cut short, before or after its records: the box names
+// the person, the file and the damage; a copy is kept aside byte for byte
+// (out of the characters folder); he stays a Smith as a missing person
+// does; the lot's save and the next start leave the file as it was.
+TEST_F(TovaDamagedNeighborhood, ADamagedCharacterFileIsToldKeptAsideAndNeverWritten) {
+    const std::string told =
+        "box \"Bert's character file User00003.iff is damaged. The file is cut short: its record list is gone. "
+        "Bert stays in the family, out of play, until the file is put back whole. The file is left as it is, and a "
+        "copy is kept as User00003-damaged.iff.\" \"Damaged character file\"";
+    const std::string smiths = "family 2 \"Smith\" lot 1 members 2\n";
+    for (const size_t cut : {size_t{5000}, size_t{40000}}) {
+        SCOPED_TRACE(cut);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        const fs::path bert = DataRootInUse() / "UserData" / "Characters" / "User00003.iff";
+        const fs::path aside = DataRootInUse() / "UserData" / "User00003-damaged.iff";
+        const std::string whole = tova_test::ReadBytes(bert);
+        ASSERT_GT(whole.size(), cut);
+        const std::string damaged = whole.substr(0, cut);
+        tova_test::WriteBytes(bert, damaged);
+        for (const char* script : {"print family\nchar 3\nticks 2\nrun 398\nanswer 4\nclose\n", "print family\n"}) {
+            const ProgramRun run = PlayScript(script, {"-house:1"});
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
+            ASSERT_FALSE(boxes.empty()) << run.out;
+            EXPECT_EQ(boxes[0], told);
+            for (const std::string& box : boxes) EXPECT_EQ(box.find("Missing Files"), std::string::npos) << box;
+            EXPECT_NE(run.out.find(smiths), std::string::npos) << run.out;
+            EXPECT_EQ(tova_test::ReadBytes(bert), damaged);
+            EXPECT_EQ(tova_test::ReadBytes(aside), damaged);
+        }
+        EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "User00003-damaged-2.iff")) << "kept once";
+    }
+}
 
 // A person saved standing on his lot whose character file then goes missing
 // is kept off the lot (not played as the template person, nor saved as one),

@@ -514,9 +514,12 @@ bool WriteNeighborhoodSource(const NeighborhoodSource& source, const std::string
             if (!family) return fail("the family went away", -1);
             if (const int status = hood.AddToFamily(*person, *family)) return fail("a member could not join", status);
         }
-        if (made.lot > 0)
+        if (made.lot > 0) {
             if (const int status = hood.MoveFamilyToLot(*family, made.lot))
                 return fail("the family could not move into lot " + std::to_string(made.lot), status);
+            // The house is theirs from the first start: their worth counts it.
+            family->houseValue = hood.LotFileValue(made.lot);
+        }
     }
     for (const NeighborhoodSource::Relationship& r : source.relationships) {
         tova::Neighbor* a = hood.FindNeighborByGUID(madeMembers[r.a]);

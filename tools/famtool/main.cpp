@@ -245,7 +245,10 @@ int main(int argc, char** argv) {
     }
     if (command == "move-in" && want(1)) {
         int32_t made = -1;
-        if (!MoveFamilyIntoLot(rest[0], made)) return Refused(command);
+        if (!MoveFamilyIntoLot(rest[0], made)) {
+            if (!LastMoveInRefusal().empty()) std::fprintf(stderr, "famtool: %s\n", LastMoveInRefusal().c_str());
+            return Refused(command);
+        }
         SaveNeighborhoodNow();
         std::printf("family %d\n", made);
         return 0;

@@ -184,7 +184,11 @@ int main(int argc, char** argv) {
   if (command == "import" && want(1)) {
     Family* made = nullptr;
     Family* displaced = nullptr;
-    if (int status = hood.ImportFamily(rest[0], &made, &displaced)) return Fail(status);
+    std::string why;
+    if (int status = hood.ImportFamilyFrom(rest[0], &made, &displaced, why)) {
+      std::fprintf(stderr, "ngh: %s\n", why.c_str());
+      return Fail(status);
+    }
     if (displaced != nullptr)
       std::printf("imported family %d displaced %d\n", made->number, displaced->number);
     else
