@@ -5,6 +5,7 @@
 #include "neighborhood/DirFileIterator.h"
 #include "shell/Catalog.h"
 #include "shell/Product.h"
+#include "shell/iCPGame.h"
 #include "world/tools/cToolSet.h"
 
 namespace shell {
@@ -88,6 +89,11 @@ void ShellArchState::ChooseItem(int32_t tool, int32_t id) {
     mBuildItems[tool] = BuildItemOf(*product, tool);
     if (mState.GetBuildCategory() != tool) mState.SetBuildCategory(tool);
     mState.SetBuildItem(&mBuildItems[tool]);
+}
+
+int32_t ShellArchState::GetLanguage() const {
+    const CPState::Links& links = mState.GetLinks();
+    return links.game != nullptr ? links.game->LanguageId() : 1;
 }
 
 UndoManager* ShellArchState::GetUndoManager() {

@@ -35,6 +35,7 @@ public:
     UndoManager* GetUndoManager() override;
     void SetWallMode(int32_t mode) override { mState.SetWallMode(mode, false); }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
+    int32_t GetLanguage() const override;
     // The roof folder's textures, named as the catalogue names them.
     std::vector<windows::RoofTextureFile> FindRoofTextures() override;
     cGZBuffer* MakeItemPicture(int32_t id) override;

@@ -12,6 +12,7 @@
 #include "windows/AddChildOrDiscard.h"
 #include "windows/WinGridLayout.h"
 #include "windows/cWinPicturePopup.h"
+#include "windows/PopupTexts.h"
 #include "windows/cWinRoofPanel.h"
 
 namespace windows {
@@ -337,8 +338,12 @@ void cWinArch::RefreshItems(bool toolChanged, bool levelChanged) {
 void cWinArch::ShowItemInPopup(int32_t index) {
     if (mpPopup == nullptr || index < 0 || index >= GetItemCount()) return;
     const ArchItem& item = mItems[static_cast<size_t>(index)];
-    mpPopup->SetEntry(item.name, item.description, -1);
+    mpPopup->SetEntry(PopupTitle(item, mState.GetLanguage()), item.description, -1);
     if (!mpPopup->IsShown()) mpPopup->ShowFor(this);
+}
+
+std::string cWinArch::PopupTitle(const ArchItem& item, int32_t language) {
+    return item.name + " -- " + FormatMoneyText(item.price, language);
 }
 
 void cWinArch::HidePopup() {
@@ -402,6 +407,13 @@ bool cWinArch::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
 bool cWinArch::OnMouseLeave(int32_t x, int32_t y, cGZWin* next) {
     HidePopup();
     return cWinGame::OnMouseLeave(x, y, next);
+}
+
+bool cWinArch::OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) {
+    // A quick move goes from an item (or a roof button) straight out of the
+    // panel: the panel itself never hears it leave.
+    if (next != this && (next == nullptr || !IsAncestorOf(next))) HidePopup();
+    return cWinGame::OnChildMouseLeave(x, y, child, next);
 }
 
 }  // namespace windows

@@ -43,6 +43,7 @@ public:
     bool OnCommand(intptr_t code, intptr_t source) override;
     bool OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) override;
     bool OnMouseLeave(int32_t x, int32_t y, cGZWin* next) override;
+    bool OnChildMouseLeave(int32_t x, int32_t y, cGZWin* child, cGZWin* next) override;
 
     // The control panel's x = 0 in this window's coordinates: the fixed
     // positions are control-panel positions less it.
@@ -55,6 +56,8 @@ public:
     void ClickPreviousPage();
     void ClickNextPage();
     void HidePopup();
+    // The popup's title for an item: its name, " -- ", its price.
+    static std::string PopupTitle(const ArchItem& item, int32_t language);
 
     int32_t GetPage() const { return mnPage; }
     int32_t GetItemsPerPage() const { return mnPerPage; }

@@ -60,6 +60,8 @@ public:
     virtual UndoManager* GetUndoManager() = 0;
     virtual void SetWallMode(int32_t mode) = 0;
     virtual int32_t GetScreenWidth() const = 0;
+    // The language prices are written in.
+    virtual int32_t GetLanguage() const = 0;
     // Every file of the roof-texture folder with the texture extension
     // (any letter case), in the order the folder lists them.
     virtual std::vector<RoofTextureFile> FindRoofTextures() = 0;

@@ -350,6 +350,32 @@ TEST_P(TovaBuildKeys, ShiftKeepsBuyingTheChosenObject) {
     EXPECT_EQ(Value(run.out, "objects"), "41") << run.out;
 }
 
+TEST_P(TovaBuildKeys, AnItemChosenAgainRidesTheCursorEachTime) {
+    // A 5 x 5 room ($200), then windows ($110) and archways ($120) into its
+    // walls, each chosen anew once the one before is placed: by its tool and
+    // item, or by the same item alone, never by way of another tool.
+    UseOwnDataRoot();
+    const auto place = [](const char* choice, int x, int y) {
+        const std::string tile = std::to_string(x) + " " + std::to_string(y);
+        return std::string(choice) + "tilemove " + tile + "\nticks 3\ntileclick " + tile + "\nticks 100\nprint funds\n";
+    };
+    const char* windows = "press tool72\nticks 3\npress build0\nticks 3\n";
+    const char* archways = "press tool71\nticks 3\npress build0\nticks 3\n";
+    const char* again = "press build0\nticks 3\n";
+    const tova_test::ProgramRun run =
+        Run("ticks 20\nkey f3\nticks 3\npress tool70\nticks 3\nhold shift\ntiledrag 3 15 8 20\nrelease shift\nticks 10\n" +
+                place(windows, 8, 17) + place(windows, 8, 18) + place(again, 8, 19) + place(archways, 5, 15) +
+                place(again, 5, 20) + "key f1\nticks 3\nprint objects\n",
+            {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(LinesStartingWith(run.out, "state funds "),
+              (std::vector<std::string>{"state funds $19,690", "state funds $19,580", "state funds $19,470",
+                                        "state funds $19,350", "state funds $19,230"}))
+        << run.out;
+    // Three windows and two archways, each of two parts.
+    EXPECT_EQ(Value(run.out, "objects"), "49") << run.out;
+}
+
 TEST_P(TovaBuildKeys, InLiveModeAChoiceWithShiftQueuesAndKeepsTheMenuUntilEsc) {
     // The sofa's menu on lot 1, the game paused: a choice with Shift held
     // joins the queue and the menu stays for the next order; Esc ends it,

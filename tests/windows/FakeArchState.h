@@ -49,6 +49,7 @@ public:
     UndoManager* GetUndoManager() override { return &history; }
     void SetWallMode(int32_t mode) override { wallMode = mode; }
     int32_t GetScreenWidth() const override { return screenWidth; }
+    int32_t GetLanguage() const override { return language; }
     std::vector<windows::RoofTextureFile> FindRoofTextures() override {
         std::vector<windows::RoofTextureFile> files;
         for (const auto& [name, size] : textures)
@@ -74,6 +75,7 @@ public:
     }
 
     int32_t tool = 2;
+    int32_t language = 1;
     std::map<int32_t, std::vector<windows::ArchItem>> items;
     std::map<int32_t, int32_t> chosen;
     std::vector<std::pair<int32_t, int32_t>> choices;

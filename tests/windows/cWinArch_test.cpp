@@ -5,6 +5,7 @@
 #include "../ui/WinTestHarness.h"
 #include "FakeArchState.h"
 #include "UITextFixture.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/cWinArch.h"
 #include "windows/cWinPicturePopup.h"
@@ -217,6 +218,68 @@ TEST_F(ArchPanelWindow, TheRoofToolSwapsTheItemPageForTheRoofPanelAndBack) {
     EXPECT_FALSE(arch->IsRoofMode());
     EXPECT_FALSE(Shown(arch->GetRoofPanel()));
     EXPECT_TRUE(Shown(arch->GetItemButton(0)));
+}
+
+// The centre of a window in the root's coordinates.
+std::pair<int32_t, int32_t> CentreOnRoot(const cGZWin* w) {
+    int32_t x = w->Width() / 2, y = w->Height() / 2;
+    for (const cGZWin* at = w; at != nullptr && at->GetParent() != nullptr; at = at->GetParent()) {
+        x += at->GetArea().left;
+        y += at->GetArea().top;
+    }
+    return {x, y};
+}
+
+TEST_F(ArchPanelWindow, ThePopupTitleNamesTheItemAndItsPrice) {
+    state.AddItems(7, 3);
+    cWinArch* arch = Make();
+    state.SetBuildTool(7);
+    Step(arch);
+    // Floors sort by price: the cheapest, item3 at $98, comes first.
+    arch->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(arch->GetItemButton(0)));
+    ASSERT_TRUE(arch->GetPopup()->IsShown());
+    EXPECT_EQ(arch->GetPopup()->GetTitle(), "item3 -- $98");
+    ArchItem dear;
+    dear.name = "Marble";
+    dear.price = 12500;
+    EXPECT_EQ(cWinArch::PopupTitle(dear, 1), "Marble -- $12,500");
+}
+
+TEST_F(ArchPanelWindow, LeavingThePanelFromAnItemOrARoofButtonInOneStepHidesThePopup) {
+    state.textures = {{"r1_", {256, 256}}};
+    state.AddItems(7, 3);
+    state.AddItems(2, 3);
+    cWinArch* arch = Make();
+    struct Case {
+        const char* name;
+        int32_t tool;
+        int32_t dy;  // the jump from the button's centre, in pixels
+    };
+    // Up onto what lies above the panel, at a player's quick step and at a
+    // leap; down past the panel's bottom edge.
+    const Case cases[] = {{"floor, 20 px up", 7, -45}, {"floor, a leap up", 7, -150}, {"wall style, down", 2, 90},
+                          {"roof texture, 20 px up", cWinArch::kRoofTool, -45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.SetBuildTool(c.tool);
+        Step(arch);
+        cGZWin* owner = arch;
+        cGZWinBtn* button = arch->GetItemButton(0);
+        if (c.tool == cWinArch::kRoofTool) {
+            owner = arch->GetRoofPanel();
+            button = arch->GetRoofPanel()->GetTextureButton(0);
+        }
+        ASSERT_NE(button, nullptr);
+        const auto [x, y] = CentreOnRoot(button);
+        Route(kGZMsgMouseMove, x, y);
+        owner->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(button));
+        Frame();
+        ASSERT_TRUE(arch->GetPopup()->IsShown());
+        Route(kGZMsgMouseMove, x, y + c.dy);
+        Frame();
+        EXPECT_FALSE(arch->GetPopup()->IsShown());
+        EXPECT_FALSE(Shown(arch->GetPopup()));
+    }
 }
 
 TEST_F(ArchPanelWindow, TooltipsComeOnceFromTheSetForEveryPanel) {

@@ -98,6 +98,7 @@ public:
     UndoManager* GetUndoManager() override { return &mUndo; }
     void SetWallMode(int32_t mode) override { mWallMode = mode; }
     int32_t GetScreenWidth() const override { return mScreenWidth; }
+    int32_t GetLanguage() const override { return 1; }
     std::vector<windows::RoofTextureFile> FindRoofTextures() override {
         std::vector<windows::RoofTextureFile> found = shell::ShellArchState::FindRoofTextureFiles(mRoot + "/" + tova::GetDataDirName(tova::kRoofTextureDir));
         for (const windows::RoofTextureFile& file : found) device.textures.available.insert("Roofs/" + file.name);

@@ -176,6 +176,10 @@ void cMoveTool::SetParameter(int16_t value) {
         mDefaultFacing = kFacingByRotation[Services().world->GetRotation() & 3];
     }
     mGrabX = mGrabY = 0;
+    // Chosen again while already the current tool (a second door after the
+    // first was placed): nothing makes the tool current anew, so the new
+    // purchase is put on the cursor here.
+    if (mBuying && mDefinition != nullptr && mCursor == nullptr && CurrentTool() == this) Activate();
 }
 
 void cMoveTool::TakeCategory(int32_t category) {
