@@ -56,6 +56,8 @@ void cTovaApp::OpenNeighborhoodScreen() {
     shell::MemoryTrace("Neighborhood");
     // The last lot's funds are not shown on the next one.
     if (mpState) mpState->ClearFundsText();
+    // The lot behind the screen is the neighbourhood's view: its clock runs in any mode.
+    if (mpContext && mpContext->simulator) mpContext->simulator->SetLotPlayed(false);
     NeighborhoodHost host;
     host.box = [this](const std::string& text, const std::string& caption, int kind) {
         return ShowMessageBox(text.c_str(), caption.c_str(), kind, 0);
@@ -341,6 +343,7 @@ bool cTovaApp::LoadLot(int32_t lot, int32_t family) {
     }
     CloseNeighborhoodScreen();
     mnLot = lot;
+    if (mpContext->simulator) mpContext->simulator->SetLotPlayed(true);
     if (mpContext->simulator) WatchLotObjects(lot, *mpContext->simulator);
     InstallHouseView(lot);
     cToolSet* tools = LotTools();

@@ -187,7 +187,8 @@ void cSimulator::AdvanceClock(int16_t& event, bool& classEvaluated) {
 }
 
 bool cSimulator::RunObjectPass() {
-  const bool restricted = IsPaused() || (globals_[kSimLot] != 0 && globals_[kSimMode] != 0);
+  const bool lotPlayed = globals_[kSimLot] != 0 || lotPlayed_;
+  const bool restricted = IsPaused() || (lotPlayed && globals_[kSimMode] != 0);
   if (module_ != nullptr) {
     if (resumeIndex_ == 0) resumeIndex_ = 1;
     for (; resumeIndex_ <= module_->IdCount(); ++resumeIndex_) {

@@ -100,6 +100,10 @@ class cSimulator : public Commander, public iLotSimulator {
   void Pause();
   void Unpause();
   bool IsPaused() const { return globals_[kSimPaused] != 0; }
+  // A lot is played rather than shown behind the neighbourhood: building
+  // and buying hold its clock. The tutorial's lot is lot 0, as is the
+  // neighbourhood's view, so the lot number alone cannot tell them apart.
+  void SetLotPlayed(bool played) { lotPlayed_ = played; }
   int32_t GetTickPeriod() const { return tickPeriod_; }
   static int32_t PeriodForSpeed(int32_t speed);
   static int32_t SpeedForPeriod(int32_t period);
@@ -189,6 +193,7 @@ class cSimulator : public Commander, public iLotSimulator {
   std::array<std::array<int32_t, kSimStatisticTypes>, kSimStatisticDays> statistics_{};
   int16_t resumeIndex_ = 0;
   bool inFrame_ = false;
+  bool lotPlayed_ = false;
 
   MillisecondClock clock_;
   MicrosecondClock stopwatch_;

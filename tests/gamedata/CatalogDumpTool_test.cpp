@@ -58,7 +58,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1060\tGreeter\tobjects\t4\t0 4096 0",
       "0x4C3A1047\tDispenser\tobjects\t4\t4096 4097 0",
       "0x4C3A1048\tCup\tobjects\t4\t4096 4098 0",
-      "0xC3249A1D\tTutorial\tobjects\t4\t0 4096 0",
+      "0xC3249A1D\tTutorial\tobjects\t4\t4101 4096 0",  // its init tree lets it run while building
       "0x4C3A10B1\tSash Window - front\tobjects\t8\t4096 4098 0",  // stands in a wall, no way through
       "0x4C3A10BA\tBrick Fireplace\tobjects\t4\t4096 4097 0",
       "0x4C3A10B8\tPotted Fern\tobjects\t4\t4096 4097 0",

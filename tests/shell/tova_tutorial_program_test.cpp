@@ -157,6 +157,21 @@ TEST_F(TovaTutorial, ThePagesLetTheLotShowThrough) {
     }
 }
 
+TEST_F(TovaTutorial, BuyingAndBuildingHoldTheClockAsOnAnyLot) {
+    // The tutorial's lot is lot 0, as the neighbourhood's view is; played,
+    // its clock stands still in buy and build mode and runs in live mode.
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 100\nkey f2\nticks 3\nprint clock\nrun 600\nprint clock\nkey f3\nticks 3\nrun 600\nprint clock\n"
+        "key f1\nticks 3\nrun 600\nprint clock\n",
+        {"-house:0"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> clocks = LinesStartingWith(run.out, "state clock ");
+    ASSERT_EQ(clocks.size(), 4u) << run.out;
+    EXPECT_EQ(clocks[1], clocks[0]) << "buy mode";
+    EXPECT_EQ(clocks[2], clocks[0]) << "build mode";
+    EXPECT_NE(clocks[3], clocks[0]) << "live mode";
+}
+
 // In a window the pages show alike (the last one pictured as headless) and
 // the end is kept alike.
 TEST_F(TovaTutorial, AWindowPlaysItAlike) {

@@ -333,6 +333,15 @@ TEST_F(Simulator, SleepersCountDownAndPausedObjectsWait) {
   EXPECT_FALSE(sim.Tick());
   sim.SetGlobal(kSimMode, 0);
   EXPECT_TRUE(sim.Tick());
+  // Lot 0 is the neighbourhood's view, restricted in no mode, unless it is
+  // played as a lot.
+  sim.SetGlobal(kSimLot, 0);
+  sim.SetGlobal(kSimMode, 1);
+  EXPECT_TRUE(sim.Tick());
+  sim.SetLotPlayed(true);
+  EXPECT_FALSE(sim.Tick());
+  sim.SetLotPlayed(false);
+  EXPECT_TRUE(sim.Tick());
 }
 
 // The game saves a lot from the options: the mode it was saved in must not
