@@ -464,6 +464,9 @@ private:
     std::vector<uint8_t> mOptionsAtLoad;
     // The paused banner's font (null when the font service has none).
     cIGZFont* mpBannerFont = nullptr;
+    // The banner's font is the Latin one, asked by language, which the font
+    // service keeps no reference to.
+    bool mbBannerFontOwn = false;
     bool mbCrashReported = false;
     std::unique_ptr<cTovaSaveQuitHost> mpSaveQuitHost;
     std::unique_ptr<shell::SaveQuitFlow> mpSaveQuit;

@@ -103,7 +103,8 @@ bool cTovaApp::Shutdown() {
     mpState.reset();
     mpCPGame.reset();
     mpViewGame.reset();
-    if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpBannerFont) fonts->ReleaseFont(mpBannerFont);
+    if (mpBannerFont && mbBannerFontOwn) mpBannerFont->Release();
+    else if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpBannerFont) fonts->ReleaseFont(mpBannerFont);
     mpBannerFont = nullptr;
     if (cIGZFontSys* fonts = GZGetFontSys(); fonts && mpInterfaceFont) fonts->ReleaseFont(mpInterfaceFont);
     mpInterfaceFont = nullptr;

@@ -171,7 +171,12 @@ void cTovaApp::CreateGameView(cShellFlatView& flat) {
     CreateScroller();
     InstallWebPainters();
     HookPanelToView();
-    if (cIGZFontSys* fonts = GZGetFontSys()) mpBannerFont = fonts->GetFont({1, 48, 0, 0});
+    if (cIGZFontSys* fonts = GZGetFontSys()) {
+        // A double-byte language's font has one small glyph size: its banner
+        // says "Paused" in the Latin font at the banner's size, as English does.
+        mbBannerFontOwn = shell::CPState::IsAsianLanguageId(mLanguage);
+        mpBannerFont = fonts->GetFont({1, 48, 0, mbBannerFontOwn ? 1 : 0});
+    }
     mpGameView->SetBannerFont(mpBannerFont != nullptr ? mpBannerFont : mpInterfaceFont);
 }
 

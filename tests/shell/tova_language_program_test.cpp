@@ -71,4 +71,26 @@ TEST_F(TovaLanguagePanel, TheLivePanelInFrenchAndInTheAsianLayouts) {
     }
 }
 
+TEST_F(TovaLanguagePanel, ThePausedBannerReadsAsInEnglish) {
+    // Entering build mode shows the banner over the top of the lot: in the
+    // double-byte languages it is as large as in English, not their glyphs'
+    // one small size.
+    const auto banner = [this](const char* language) -> std::optional<platform::Image> {
+        const std::string png = (mScratch / (std::string("banner-") + language + ".png")).string();
+        const ProgramRun run = Run(language, "ticks 30\nkey f3\nticks 5\n", png);
+        EXPECT_EQ(run.code, 0) << run.err;
+        std::optional<platform::Image> image = platform::ReadPngFile(png);
+        if (!image) return std::nullopt;
+        return tova_test::CropImage(*image, 0, 0, image->width, 80);
+    };
+    const std::optional<platform::Image> english = banner("USEnglish");
+    ASSERT_TRUE(english);
+    for (const char* language : {"Japanese", "Korean", "Thai"}) {
+        SCOPED_TRACE(language);
+        const std::optional<platform::Image> other = banner(language);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->pixels == english->pixels);
+    }
+}
+
 }  // namespace
