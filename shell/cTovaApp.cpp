@@ -41,6 +41,9 @@
 #include "shell/cTutorialObjectSource.h"
 #include "simulation/NeighbourhoodLinks.h"
 #include "simulation/ObjectErrorReport.h"
+#include "gamedata/ObjectDefinition.h"
+#include "simulation/people/AnimNameTables.h"
+#include "simulation/people/cXPerson.h"
 #include "sound/LotSoundGameState.h"
 #include "sound/SoundStartup.h"
 #include "sound/movie/MoviePlayer.h"
@@ -55,6 +58,37 @@
 namespace {
 cTovaApp* gTovaApp = nullptr;
 std::function<void(cTovaApp&)> gTovaAfterRun;
+
+// The animation tables' findings, in the words of the application's report.
+class AppAnimationReports : public tova::AnimationReports {
+public:
+    explicit AppAnimationReports(cTovaApp& app) : mApp(app) {}
+    void ReportBlankAnimation(const tova::cXPerson& person, const std::string& table, int32_t index) override {
+        mApp.ReportBlankAnimation(person.GetName(), person.Word(tova::kPersonAge), table, index);
+    }
+    void ReportBlankObjectAnimation(const tova::cXObject& object, const tova::cXPerson& person,
+                                    const std::string& table, int32_t index) override {
+        // The object's four tables, in the order the report names them.
+        static const char* const kTables[] = {"child to object (or child to child)",
+                                              "adult to object (or adult to adult)", "child to adult",
+                                              "adult to child"};
+        int32_t which = -1;
+        for (int32_t i = 0; i < 4; ++i)
+            if (table == kTables[i]) which = i;
+        mApp.ReportBlankPairAnimation(ObjectName(object), person.GetName(), which, index);
+    }
+    void ReportMissingSkill(const tova::cXPerson& person, const std::string& name) override {
+        mApp.ReportMissingSkill(person.GetName(), name);
+    }
+
+private:
+    static std::string ObjectName(const tova::cXObject& object) {
+        if (object.IsPerson()) return static_cast<const tova::cXPerson&>(object).GetName();
+        tova::ObjectDefinition* definition = object.GetDefinition();
+        return definition != nullptr ? definition->GetCatalogName() : std::string();
+    }
+    cTovaApp& mApp;
+};
 }  // namespace
 
 namespace tova_app {
@@ -95,6 +129,7 @@ cTovaApp::~cTovaApp() {
     if (mpUIApp && GZGetUIApp() == mpUIApp.get()) GZSetUIApp(nullptr);
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
+    if (mpAnimationReports) tova::AnimNameTables::Instance().SetReports(nullptr);
     // The options outlive the app and their hooks hold it: a later app's first
     // options load would call into this one.
     tova::GetOptions().SetHooks({});
@@ -223,20 +258,30 @@ int32_t cTovaApp::ShowDialog(cGZWin* dialog, bool modal, int32_t flag) {
     return mgr && parent ? RunModal(parent, dialog) : -1;
 }
 
+// A person asks for the same missing animation again and again: each
+// sentence is told once a run, or the box would come back every moment.
+void cTovaApp::AddMissingAsset(const std::string& sentence) {
+    if (!mToldAssets.insert(sentence).second) return;
+    // Sentences that end without a break are kept apart.
+    if (!mMissingAssets.empty() && mMissingAssets.back() != ' ' && mMissingAssets.back() != '\n')
+        mMissingAssets += '\n';
+    mMissingAssets += sentence;
+}
+
 void cTovaApp::ReportUnreadCmx(const std::string& file) {
-    if (mbReportAssets) mMissingAssets += "CMX file \"" + file + "\" could not be read. ";
+    if (mbReportAssets) AddMissingAsset("CMX file \"" + file + "\" could not be read. ");
 }
 
 void cTovaApp::ReportMissingSkill(const std::string& person, const std::string& skill) {
     if (mbReportAssets)
-        mMissingAssets += "Person \"" + person + "\" is attempting to run the animation named \"" + skill +
-                          "\", and the skill does not seem to be present in the cmx directories.";
+        AddMissingAsset("Person \"" + person + "\" is attempting to run the animation named \"" + skill +
+                        "\", and the skill does not seem to be present in the cmx directories.");
 }
 
 void cTovaApp::ReportMissingCfp(const std::string& skill, const std::string& file) {
     if (mbReportAssets && !skill.empty() && !file.empty())
-        mMissingAssets += "The skill \"" + skill + "\" could not be loaded because the CFP file \"" + file +
-                          ".cfp\" is not present.";
+        AddMissingAsset("The skill \"" + skill + "\" could not be loaded because the CFP file \"" + file +
+                        ".cfp\" is not present.");
 }
 
 void cTovaApp::ReportBlankAnimation(const std::string& person, int32_t age, const std::string& table, int32_t index) {
@@ -246,7 +291,7 @@ void cTovaApp::ReportBlankAnimation(const std::string& person, int32_t age, cons
     if (table == "misc") text += std::string("global miscellaneous ") + (age >= 1 && age <= 17 ? "child" : "adult");
     else if (table == "glob") text += "legacy global";
     else if (table == "pers") text += "legacy person stock";
-    mMissingAssets += text + " table, and the entry is blank.\n";
+    AddMissingAsset(text + " table, and the entry is blank.\n");
 }
 
 void cTovaApp::ReportBlankPairAnimation(const std::string& object, const std::string& person, int32_t table,
@@ -255,8 +300,23 @@ void cTovaApp::ReportBlankPairAnimation(const std::string& object, const std::st
     static const char* const kPairs[] = {"child to object (or child to child)", "adult to object (or adult to adult)",
                                          "child to adult", "adult to child"};
     const char* pair = table >= 0 && table < 4 ? kPairs[table] : "";
-    mMissingAssets += "Person \"" + person + "\" is attempting to run the animation with index " + std::to_string(index) +
-                      " from the animations of " + object + ". The entry for " + pair + " is blank.\n";
+    AddMissingAsset("Person \"" + person + "\" is attempting to run the animation with index " +
+                    std::to_string(index) + " from the animations of " + object + ". The entry for " + pair +
+                    " is blank.\n");
+}
+
+void cTovaApp::InstallAnimationReports() {
+    if (!mpAnimationReports) mpAnimationReports = std::make_unique<AppAnimationReports>(*this);
+    tova::AnimNameTables::Instance().SetReports(mpAnimationReports.get());
+}
+
+void cTovaApp::ShowMissingAssets() {
+    if (mMissingAssets.empty() || !mpState) return;
+    const std::string text = std::exchange(mMissingAssets, std::string());
+    const bool paused = mpState->IsPaused();
+    mpState->SetPaused(true);
+    ShowMessageBox(text.c_str(), "Missing Assets", 0, 0);
+    mpState->SetPaused(paused);
 }
 
 void cTovaApp::ReportCrashedCallback() {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,7 @@ struct GlobalContext;
 struct HouseViewCheatContext;
 class cShellStartupServices;
 class ObjectErrorReport;
+class AnimationReports;
 }  // namespace tova
 namespace shell {
 class CPState;
@@ -182,6 +184,9 @@ public:
     void ReportBlankPairAnimation(const std::string& object, const std::string& person, int32_t table, int32_t index);
     // Shows the first callback crash of the run, once ("Crash in NAME").
     void ReportCrashedCallback();
+    // The animation tables' blank entries and missing skills come into the
+    // report from here on.
+    void InstallAnimationReports();
     const std::string& MissingAssetsReport() const { return mMissingAssets; }
     void SetReportAssets(bool on) { mbReportAssets = on; }
     bool ReportsAssets() const { return mbReportAssets; }
@@ -242,6 +247,10 @@ public:
     // the sound files (not played).
     void ShowCharacterFileProblems();
     void ShowSoundFileProblems();
+    // The tick's step: the report so far in the "Missing Assets" box, the
+    // game paused while it shows; the report starts again empty.
+    void ShowMissingAssets();
+    void AddMissingAsset(const std::string& sentence);
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }
     // The lot shown, 0 on the neighbourhood.
@@ -440,6 +449,8 @@ private:
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;
     std::string mMissingAssets;
+    std::unique_ptr<tova::AnimationReports> mpAnimationReports;
+    std::set<std::string> mToldAssets;
     int32_t mnNextAnswer = -1;
     // Object questions open in a modal run: the lot may not be replaced.
     int32_t mnObjectQuestions = 0;

@@ -542,6 +542,7 @@ bool cTovaApp::Tick() {
     if (mbStartingUp && mbThreadedLoading) PaceStartupFrame();
     SettleScreens();
     if (mbStartingUp || !mpGameView) return true;
+    ShowMissingAssets();
     if (!mNewObjectPages.empty() && !mpNeighborhood) ShowNewObjects();
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/MessageBoxShown.h"
 #include "support/TovaWindowScriptTest.h"
 
 namespace {
@@ -33,23 +34,6 @@ protected:
             fs::copy(from, skins, fs::copy_options::recursive);
         }
         return skins;
-    }
-
-    // The game's box in the middle of the 800 x 600 frame, over the lot: a
-    // grey face, its navy title bar and its green OK button.
-    static ::testing::AssertionResult BoxOnTop(const platform::Image& image) {
-        int grey = 0, navy = 0, green = 0;
-        for (int y = 205; y < 392; ++y)
-            for (int x = 205; x < 595; ++x) {
-                const uint8_t* p = image.At(x, y);
-                if (p[0] > 170 && p[0] < 210 && std::abs(p[0] - p[1]) < 6 && std::abs(p[1] - p[2]) < 6) ++grey;
-                if (p[2] > 60 && p[0] < 30 && p[1] < 30 && y < 240) ++navy;
-                if (p[1] > p[0] + 40 && p[1] > p[2] + 40 && y > 350) ++green;
-            }
-        if (grey < 390 * 187 / 2) return ::testing::AssertionFailure() << "no box (" << grey << " grey pixels)";
-        if (navy < 2000) return ::testing::AssertionFailure() << "no title bar (" << navy << " navy pixels)";
-        if (green < 1000) return ::testing::AssertionFailure() << "no button (" << green << " green pixels)";
-        return ::testing::AssertionSuccess();
     }
 
     // The text with line `n` (from 1) replaced.
@@ -119,7 +103,7 @@ TEST_P(TovaDamagedPeople, ARefusedModelFileIsToldInABoxAndTheLotGoesOn) {
         }
         const std::optional<platform::Image> image = platform::ReadPngFile(png);
         ASSERT_TRUE(image);
-        EXPECT_TRUE(BoxOnTop(*image));
+        EXPECT_TRUE(tova_test::GameBoxOnTop(*image));
     }
 }
 
