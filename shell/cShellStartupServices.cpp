@@ -2,6 +2,7 @@
 #include "shell/DebugChannel.h"
 
 #include "character/CharacterLibrary.h"
+#include "character/Device3D.h"
 #include "houseview/HouseViewPeople.h"
 #include "gamedata/GlobalContext.h"
 
@@ -31,11 +32,37 @@ void cShellStartupServices::LoadCharacterData(const std::string&) {
     SetCharacterLibrary(mpCharacters.get());
 }
 
+namespace {
+
+// The caller's reload steps, with the people's device restored between the
+// emptied caches and the rebuilt bodies: textures changed on disk show.
+class DeviceReloadHost : public iCharacterReloadHost {
+public:
+    DeviceReloadHost(iCharacterReloadHost& host, Device3D* device) : mHost(host), mpDevice(device) {}
+    void ClearHouseView() override { mHost.ClearHouseView(); }
+    std::vector<cXPerson*> PersonsOnLot() const override { return mHost.PersonsOnLot(); }
+    void ReleaseBody(cXPerson& person) override { mHost.ReleaseBody(person); }
+    void BuildBody(cXPerson& person) override { mHost.BuildBody(person); }
+    void RestoreDevice() override {
+        mHost.RestoreDevice();
+        // The restore tells nothing: a texture that cannot be read again
+        // is told by the people it leaves undrawn.
+        if (mpDevice) RestoreCharacterDevice(*mpDevice);
+    }
+
+private:
+    iCharacterReloadHost& mHost;
+    Device3D* mpDevice;
+};
+
+}  // namespace
+
 bool cShellStartupServices::ReloadCharacters(iCharacterReloadHost& host) {
     if (!mpCharacters) return false;
     cRZSearchPath characters, animations;
     CharacterLibrary::DataRootFolders(mDataRoot, characters, animations);
-    ReloadCharacterLibrary(*mpCharacters, host, characters, animations);
+    DeviceReloadHost withDevice(host, mpPeople ? mpPeople->GetDevice3D() : nullptr);
+    ReloadCharacterLibrary(*mpCharacters, withDevice, characters, animations);
     return true;
 }
 

@@ -137,6 +137,7 @@ void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReload
   }
   host.ClearHouseView();
   library.EmptyCaches();
+  host.RestoreDevice();
   library.SetCharacterFolders(characterFolders);
   library.SetAnimationFolders(animationFolders);
   for (cXPerson* p : people) host.BuildBody(*p);

@@ -62,6 +62,9 @@ class iCharacterReloadHost {
   virtual std::vector<cXPerson*> PersonsOnLot() const { return {}; }
   virtual void ReleaseBody(cXPerson& /*person*/) {}
   virtual void BuildBody(cXPerson& /*person*/) {}
+  // The 3D device's textures read again and its materials restored, once
+  // the caches are empty and before any body is built again.
+  virtual void RestoreDevice() {}
 };
 
 // What start-up and the reload need from the layers around the people.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "character/CharacterLibrary.h"
+#include "character/Device3D.h"
+#include "character/DirectXErrorText.h"
+#include "character/TextureCache.h"
+#include "houseview/HouseViewPeople.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/ObjectFolder.h"
 #include "houseview/PalWrap.h"
@@ -11,6 +16,7 @@
 #include "resfile/ResUtil.h"
 #include "houseview/Terrain.h"
 #include "shell/cShellStartupServices.h"
+#include "support/TempFolder.h"
 #include "world/LotHouseParts.h"
 
 namespace {
@@ -60,6 +66,46 @@ TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
         EXPECT_NE(library->GetSkeleton("adult"), nullptr);
     }
     EXPECT_EQ(tova::GetCharacterLibrary(), nullptr);
+}
+
+// A skin painted anew on disk is worn after the people are reloaded: the
+// reload reads the device's textures again, not only the model files.
+TEST(cShellStartupServices, ReloadedPeopleWearTheSkinAsItIsNowOnDisk) {
+    namespace fs = std::filesystem;
+    tova_test::TempFolder root;
+    for (const fs::directory_entry& entry : fs::directory_iterator(ShellStartupDataRoot())) {
+        const fs::path to = fs::path(root.path()) / entry.path().filename();
+        if (entry.path().filename() == "Textures") fs::copy(entry.path(), to, fs::copy_options::recursive);
+        else fs::create_directory_symlink(entry.path(), to);
+    }
+    tova::cShellStartupServices services(nullptr, root.path() + "/");
+    services.LoadCharacterData(root.path() + "/GameData/");
+    ASSERT_NE(services.PeopleDevice(), nullptr);
+    Device3D* device = services.PeopleDevice()->GetDevice3D();
+    ASSERT_NE(device, nullptr);
+    Texture* skin = nullptr;
+    ASSERT_EQ(device->GetTexture("b001fa_lgt", &skin), kDDDOk);
+    auto colour = [&] {
+        const platform::Surface* surface = skin->Surface();
+        EXPECT_NE(surface, nullptr);
+        if (surface == nullptr || !platform::IsColorLayout(surface->Layout())) return std::vector<int>{};
+        uint8_t r = 0, g = 0, b = 0;
+        platform::UnpackRgb(surface->Layout(), surface->Pixel16(10, 10), r, g, b);
+        return std::vector<int>{r, g, b};
+    };
+    const std::vector<int> blue = {0, 0, 255};
+    ASSERT_NE(colour(), blue);
+
+    // The same 64 x 64 picture, every pixel pure blue (stored blue first).
+    std::string bmp = root.Read("Textures/b001fa_lgt.bmp");
+    ASSERT_GT(bmp.size(), 54u);
+    for (size_t i = 54; i + 2 < bmp.size(); i += 3) bmp.replace(i, 3, std::string("\xff\x00\x00", 3));
+    root.Write("Textures/b001fa_lgt.bmp", bmp);
+
+    tova::iCharacterReloadHost noPeople;
+    ASSERT_TRUE(services.ReloadCharacters(noPeople));
+    EXPECT_EQ(colour(), blue);
+    skin->Release();
 }
 
 // The palette file's colours come back as the context's palette, which the
