@@ -80,13 +80,7 @@ def main():
     def to_the_neighbourhood(g):
         """Boxes still over the screen answered (No to a question) until the
         neighbourhood shows."""
-        def shown(shot):
-            box = find_box(shot)
-            if box:
-                g.answer(box, 1 if len(box.buttons) == 2 else 0, shot)
-                return False
-            return neighbourhood_shown(shot)
-        return g.wait_for("the neighbourhood", shown, bound=60, name="neighbourhood")
+        return answering_boxes_until(g, "the neighbourhood", neighbourhood_shown, name="neighbourhood", bound=60)
 
     def missing_file_told():
         g = j.game(missing_root)
@@ -133,7 +127,7 @@ def main():
         if code != 0:
             raise JourneyFailed("the game ended with exit %d" % code)
 
-    def answering_boxes_until(g, what, test, name=None):
+    def answering_boxes_until(g, what, test, name=None, bound=30):
         """Each box on top answered (No to a question) until `test` holds."""
         def check(shot):
             box = find_box(shot)
@@ -141,7 +135,7 @@ def main():
                 g.answer(box, 1 if len(box.buttons) == 2 else 0, shot)
                 return False
             return test(shot)
-        return g.wait_for(what, check, bound=30, name=name)
+        return g.wait_for(what, check, bound=bound, name=name)
 
     def question_for(g, lot, name):
         """The family bin's family taken to the lot: the question the lot
