@@ -124,10 +124,15 @@ int32_t cFixedWorld::LoadLayers(iResFile& file, int32_t version) {
             if (status == kResOK) status = read(*mTargetGrass, kIdTargetGrass);
         }
         if (status != kResOK) return status;
-        // A missing or unreadable pool or water layer does not fail the load;
-        // the lot then simply has none, rather than keeping the previous lot's.
-        if (version >= kLayersVersionPool) read(*mPool, kIdPool);
-        if (version >= kLayersVersionWater) read(*mWater, kIdWater);
+        // A file without a pool or water layer gives a lot without one. A
+        // layer the file holds but that does not read refuses the lot as any
+        // other layer does: dropping it would lose the pool without a word,
+        // and the next save would write the lot without it.
+        if (version >= kLayersVersionPool) status = read(*mPool, kIdPool);
+        if (status == kResNotFound) status = kResOK;
+        if (status == kResOK && version >= kLayersVersionWater) status = read(*mWater, kIdWater);
+        if (status == kResNotFound) status = kResOK;
+        if (status != kResOK) return status;
         read(*mHighlights, kIdHighlights);
     } catch (const std::bad_alloc&) {
         return kResOutOfMemory;

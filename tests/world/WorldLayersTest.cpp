@@ -209,15 +209,30 @@ TEST(WorldLayers, MissingOrHostileLayersFailTheLoad) {
         EXPECT_EQ(loaded.LoadLayers(store, 53), kResBadData) << id;
         EXPECT_EQ(Snapshot(loaded), before) << id;
     }
-    // Pool and water are tolerated: a bad pool leaves the lot without one.
-    MemResFile store;
-    ASSERT_EQ(saved.SaveLayers(store, 53), 0);
-    Replace(store, 9, {1, 2, 3});
-    Remove(store, 10);
-    cFixedWorld loaded(64);
-    loaded.GetPoolLayer()->At(5, 5) = 2;
-    EXPECT_EQ(loaded.LoadLayers(store, 53), 0);
-    EXPECT_EQ(loaded.GetPoolLayer()->At(5, 5), kNoPool);
+    // A file without pool and water layers gives a lot without them.
+    {
+        MemResFile store;
+        ASSERT_EQ(saved.SaveLayers(store, 53), 0);
+        Remove(store, 9);
+        Remove(store, 10);
+        cFixedWorld loaded(64);
+        loaded.GetPoolLayer()->At(5, 5) = 2;
+        EXPECT_EQ(loaded.LoadLayers(store, 53), 0);
+        EXPECT_EQ(loaded.GetPoolLayer()->At(5, 5), kNoPool);
+    }
+    // One it holds that does not read (cut short, or empty) refuses the lot,
+    // which stays as it was, instead of dropping the pool without a word.
+    for (int16_t id : {9, 10})
+        for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{1, 2, 3}, std::vector<uint8_t>{}}) {
+            MemResFile store;
+            ASSERT_EQ(saved.SaveLayers(store, 53), 0);
+            Replace(store, id, damaged);
+            cFixedWorld loaded(64);
+            loaded.GetPoolLayer()->At(5, 5) = 2;
+            const auto before = Snapshot(loaded);
+            EXPECT_NE(loaded.LoadLayers(store, 53), 0) << id;
+            EXPECT_EQ(Snapshot(loaded), before) << id;
+        }
 }
 
 TEST(WorldLayers, AFailedWriteIsReported) {
