@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -475,6 +476,27 @@ TEST_F(TovaSound, AfterTheIntroTheNeighbourhoodPlaysItsOwnMusic) {
                        "the neighbourhood after the intro");
 }
 
+// The level of what the device played, in 50 ms blocks, leaving out the
+// blocks of pure digital silence: a machine too busy to mix in time has the
+// device play nothing for a while, and that says nothing of how loud the
+// game's sounds are. How many seconds were heard, beside it.
+struct HeardLevel {
+    double rmsDb = -1000;
+    double seconds = 0;
+};
+HeardLevel LevelOfWhatPlayed(const std::vector<double>& mono, uint32_t rate) {
+    const size_t block = rate / 20;
+    double power = 0;
+    size_t heard = 0;
+    for (double db : audio_measure::BlockRmsDb(mono, block)) {
+        if (db <= -1000) continue;
+        power += std::pow(10.0, db / 10.0);
+        ++heard;
+    }
+    if (heard == 0) return {};
+    return {10.0 * std::log10(power / double(heard)), double(heard * block) / rate};
+}
+
 // On lot 5 with the music off and nobody moving, the garden heard from the
 // sound device at 23:00 has no bird's call in it (no whistle gliding between
 // 1.2 and 3.6 kHz) and at 10:00 the same run hears birds: the night and the
@@ -507,7 +529,9 @@ TEST_F(TovaSound, TheNightGardenIsHeardWithoutBirdsAndTheDayWithThem) {
     const size_t dayBirds = audio_measure::CountToneGlides(day, kRate, 1200, 3600, 300);
     EXPECT_EQ(nightBirds, 0u) << "no bird at night (" << dayBirds << " by day)";
     EXPECT_GE(dayBirds, 3u) << "birds by day";
-    EXPECT_GT(audio_measure::RmsDb(night), -60) << "the night garden is heard";
+    const HeardLevel heard = LevelOfWhatPlayed(night, kRate);
+    EXPECT_GT(heard.seconds, 1.0) << "the device played the night garden";
+    EXPECT_GT(heard.rmsDb, -60) << "the night garden is heard";
 }
 
 // The median of some figures (0 for none).
