@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gamedata/ObjectDefinition.h"
 #include "simulation/cXObjectDraw.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/cIGZWinGraphics.h"
@@ -129,6 +130,7 @@ bool DrawObjectSample(ObjectDefinition& definition, ObjectDrawer& drawer, cGZBuf
                       const PictureRect& rect, PictureRect& drawn) {
     return CatalogueDrawInto(colour, depth, rect, drawn, [&](DrawingContext& context) {
         ThumbnailRequest request;
+        request.graphic = definition.GetOBJDWord150();
         request.width = rect.Width();
         request.height = rect.Height();
         request.mode = ThumbnailRequest::kWithFloorShadow;

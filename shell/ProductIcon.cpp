@@ -13,6 +13,7 @@ std::vector<uint16_t> ProductIcon::RenderObjectIcon(tova::ObjectDefinition& defi
     context.zoom = 1;
     context.picture = PixelTarget{colour.data(), depth.data(), kSide, kSide, kSide, true};
     tova::ThumbnailRequest request;
+    request.graphic = definition.GetOBJDWord150();
     request.width = kSide;
     request.height = kSide;
     // The largest zoom that keeps the object inside the square.

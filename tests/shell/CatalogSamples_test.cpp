@@ -13,6 +13,7 @@
 #include "platform/PngFile.h"
 #include "shell/Product.h"
 #include "shell/ProductPictures.h"
+#include "support/FlameColour.h"
 #include "support/GoldenImage.h"
 #include "support/StarterGuids.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -39,6 +40,21 @@ platform::Image CatalogSamplesImage(cGZBuffer& buffer) {
     return image;
 }
 
+// How many pixels show fire.
+int32_t CatalogSamplesFlames(cGZBuffer& buffer) {
+    int32_t count = 0;
+    if (!buffer.Lock(cGZBuffer::kLockPixelAccess)) return 0;
+    const uint16_t* bits = buffer.GetBits();
+    for (int32_t y = 0; y < buffer.Height(); ++y)
+        for (int32_t x = 0; x < buffer.Width(); ++x) {
+            uint8_t r, g, b;
+            cGZBuffer::SplitColorFor(buffer.GetPixelFormat().code, bits[y * (buffer.GetPitch() / 2) + x], r, g, b);
+            if (tova_test::IsFlameColour(r, g, b)) ++count;
+        }
+    buffer.Unlock(cGZBuffer::kLockPixelAccess);
+    return count;
+}
+
 // How many pixels differ from the ground.
 int32_t CatalogSamplesDrawn(cGZBuffer& buffer) {
     int32_t count = 0;
@@ -50,6 +66,23 @@ int32_t CatalogSamplesDrawn(cGZBuffer& buffer) {
     buffer.Unlock(cGZBuffer::kLockPixelAccess);
     return count;
 }
+
+// A 200-pixel square on the catalogue's ground that an object's sample is
+// drawn into.
+struct SampleCanvas {
+    cGZBuffer* colour = GZCreateScreenBuffer(200, 200);
+    cGZBuffer* depth = GZCreateScreenBuffer(200, 200);
+    SampleCanvas() {
+        if (colour != nullptr) colour->Clear(colour->MakeColor(214, 205, 180));
+    }
+    ~SampleCanvas() {
+        if (colour != nullptr) colour->Release();
+        if (depth != nullptr) depth->Release();
+    }
+    bool Draw(tova::ObjectDefinition& definition, shell::ProductPictures& pictures, tova::PictureRect& drawn) {
+        return tova::DrawObjectSample(definition, pictures.Drawer(), *colour, *depth, {0, 0, 200, 200}, drawn);
+    }
+};
 
 class CatalogSamples : public tova_test::WinTest {
 protected:
@@ -124,12 +157,11 @@ TEST_F(CatalogSamples, TheChairSampleBecomesAnIconOfItsDrawing) {
     tova::ObjectDefinition* chair = folder.FindByGUID(tova_test::kChair);
     ASSERT_NE(chair, nullptr);
     shell::ProductPictures pictures(CatalogSamplesRoot());
-    cGZBuffer* colour = GZCreateScreenBuffer(200, 200);
-    cGZBuffer* depth = GZCreateScreenBuffer(200, 200);
-    ASSERT_TRUE(colour && depth);
-    colour->Clear(colour->MakeColor(214, 205, 180));
+    SampleCanvas canvas;
+    ASSERT_TRUE(canvas.colour && canvas.depth);
+    cGZBuffer* colour = canvas.colour;
     tova::PictureRect drawn;
-    ASSERT_TRUE(tova::DrawObjectSample(*chair, pictures.Drawer(), *colour, *depth, {0, 0, 200, 200}, drawn));
+    ASSERT_TRUE(canvas.Draw(*chair, pictures, drawn));
     ASSERT_FALSE(drawn.Empty()) << "the chair was drawn";
     EXPECT_GE(drawn.left, 0);
     EXPECT_LE(drawn.right, 200);
@@ -148,8 +180,26 @@ TEST_F(CatalogSamples, TheChairSampleBecomesAnIconOfItsDrawing) {
     EXPECT_EQ(speech->Height(), 37);
     EXPECT_TRUE(tova_test::MatchesGolden(CatalogSamplesImage(*speech), "shell/golden/object_icon_chair.png"));
     speech->Release();
-    colour->Release();
-    depth->Release();
+}
+
+// The fireplace's definition names its burning graphic for the catalogue:
+// the sample the neighbourhood's pictures are cut from shows the flames.
+TEST_F(CatalogSamples, TheFireplaceSampleIsDrawnFromItsThumbnailGraphic) {
+    tova::ObjectFolder folder;
+    folder.Init(CatalogSamplesRoot() + "/");
+    tova::ObjectDefinition* fireplace = folder.FindByGUID(0x4C3A10BA);
+    ASSERT_NE(fireplace, nullptr);
+    shell::ProductPictures pictures(CatalogSamplesRoot());
+    SampleCanvas canvas;
+    ASSERT_TRUE(canvas.colour && canvas.depth);
+    tova::PictureRect drawn;
+    ASSERT_TRUE(canvas.Draw(*fireplace, pictures, drawn));
+    ASSERT_FALSE(drawn.Empty()) << "the fireplace was drawn";
+    EXPECT_GE(CatalogSamplesFlames(*canvas.colour), 40) << "the sample shows the fire burning";
+    cGZBuffer* icon = tova::ScaleToThumbnail(*canvas.colour, 45, 45, 200, drawn);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(tova_test::MatchesGolden(CatalogSamplesImage(*icon), "shell/golden/object_sample_fireplace.png"));
+    icon->Release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The catalogue picture of an object, drawn off-screen from its baked
-// sprites: the chair stands centred in the square on its floor shadow.
+// sprites: the chair stands centred in the square on its floor shadow, the
+// fireplace burns in the graphic its definition names for the catalogue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/PngFile.h"
 #include "shell/ProductIcon.h"
 #include "simulation/ObjectDrawing.h"
+#include "support/FlameColour.h"
 #include "support/GoldenImage.h"
 #include "support/ScratchDir.h"
 #include "support/StarterGuids.h"
@@ -33,7 +35,8 @@ protected:
         const std::string sprites = std::string(TOVA_SOURCE_DIR) + "/content/Sprites/";
         const std::string models = std::string(TOVA_SOURCE_DIR) + "/content/Bake/";
         ASSERT_NO_FATAL_FAILURE(tova_test::CompileStarterContent(
-            root, {models + "Chair.bake", models + "Sofa.bake", sprites + "floors.sprite",
+            root, {models + "Chair.bake", models + "Sofa.bake", models + "Fireplace.bake",
+                   models + "FireplaceLit.bake", sprites + "floors.sprite",
                    sprites + "balloons.sprite"}));
         folder.Init(root + "/");
         tova::ShadowMaskTable::Init();
@@ -113,6 +116,22 @@ TEST_F(ProductIconTest, AMultiTileSofaFitsTheSquareAndItsPartsDrawNothing) {
     ASSERT_NE(part, nullptr);
     const std::vector<int32_t> none = Drawn(ProductIcon::RenderObjectIcon(*part, drawer, Ground()));
     EXPECT_GE(none[0], none[2]) << "a part of a group draws nothing";
+}
+
+// The fireplace's definition names its burning graphic for the catalogue:
+// the picture shows the flames, which the cold graphic has none of.
+TEST_F(ProductIconTest, TheFireplaceIsPicturedByItsThumbnailGraphicBurning) {
+    tova::ObjectDefinition* fireplace = folder.FindByGUID(0x4C3A10BA);
+    ASSERT_NE(fireplace, nullptr);
+    const std::vector<uint16_t> icon = ProductIcon::RenderObjectIcon(*fireplace, drawer, Ground());
+    int32_t flame = 0;
+    for (uint16_t p : icon) {
+        uint8_t r, g, b;
+        cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, p, r, g, b);
+        if (tova_test::IsFlameColour(r, g, b)) ++flame;
+    }
+    EXPECT_GE(flame, 10) << "the catalogue picture shows the fire burning";
+    EXPECT_TRUE(tova_test::MatchesGolden(Picture(icon), "shell/golden/catalog_icon_fireplace.png"));
 }
 
 TEST(ProductIconFit, StoredPicturesAreHalvedWhenWideAndScaledUntilTheyFit) {
