@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "platform/Clock.h"
-#include "platform/Cpu.h"
 
 namespace {
 
@@ -13,16 +12,7 @@ double gFrequency = 0;
 
 }  // namespace
 
-TP::TP() {
-    // The first profiler made switches profiling on where the processor
-    // reports the feature bit it reads; elsewhere it stays off and costs nothing.
-    static const bool calibrated = [] {
-        if ((platform::Cpu().features & platform::kCpuFeatureProfilerBit) != 0) SetEnabled(true);
-        return true;
-    }();
-    (void)calibrated;
-    mEndMark = {Now(), "TP::Constructor", 0};
-}
+TP::TP() { mEndMark = {Now(), "TP::Constructor", 0}; }
 
 TP& TP::Get() {
     static TP profiler;

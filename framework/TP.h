@@ -1,8 +1,9 @@
 // The tick profiler: where the time of each idle step went. Code appends
 // labelled samples during a tick; at the end of the tick the samples become
 // intervals (each labelled with the work that began at its start), which a
-// developer window reads. The first profiler made switches it on where the
-// processor allows; while off it stores nothing.
+// developer window reads. The game's context switches it on where the
+// processor allows (a program that draws without ending its ticks would only
+// pile samples up); while off it stores nothing.
 // Times come from the monotonic high-resolution counter.
 #pragma once
 
