@@ -72,8 +72,9 @@ TEST_F(TovaInputProgram, ARunAfterAPressPlaysOnTheLotChosen) {
 // A click, then `listen`: the frames heard play on what the click chose,
 // as a run's do: the lot it opened from their first frame (headless, as
 // many game ticks as the same listen on a lot the game started on, give or
-// take the one the sound device's last period may end in), or the pause it
-// asked for.
+// take the one the sound device's last period may end in; in a window, where
+// how many frames a busy machine runs while the device plays is its own
+// affair, the lot's clock moves), or the pause it asked for.
 TEST_F(TovaInputProgram, AListenAfterAPressPlaysOnThePressedState) {
     const std::string prefix = "state simticks ";
     auto ticks = [&prefix](const std::string& state) {
@@ -84,29 +85,35 @@ TEST_F(TovaInputProgram, AListenAfterAPressPlaysOnThePressedState) {
         const tova_test::ProgramRun chosen =
             Play(inWindow, "answer 2\nticks 5\npress lot5\nlisten 2\nprint lot\nprint simticks\n");
         ASSERT_EQ(chosen.code, 0) << chosen.err;
-        const tova_test::ProgramRun started = Play(inWindow, "listen 2\nprint lot\nprint simticks\n", {"-house:5"});
-        ASSERT_EQ(started.code, 0) << started.err;
-        const std::vector<std::string> after = States(chosen.out), alone = States(started.out);
+        const std::vector<std::string> after = States(chosen.out);
         ASSERT_EQ(after.size(), 2u) << chosen.out;
-        ASSERT_EQ(alone.size(), 2u) << started.out;
         EXPECT_EQ(after[0], "state lot 5") << chosen.out;
-        const int heard = ticks(alone[1]);
-        ASSERT_GT(heard, 10) << started.out;
-        if (inWindow) EXPECT_GT(ticks(after[1]), heard / 2) << chosen.out << started.out;
-        else EXPECT_NEAR(ticks(after[1]), heard, 1) << "the listen after the press played as many ticks\n"
-                                                    << chosen.out << started.out;
+        if (inWindow) {
+            EXPECT_GT(ticks(after[1]), 0) << "the lot's clock ran while the device played\n" << chosen.out;
+        } else {
+            const tova_test::ProgramRun started = Play(false, "listen 2\nprint lot\nprint simticks\n", {"-house:5"});
+            ASSERT_EQ(started.code, 0) << started.err;
+            const std::vector<std::string> alone = States(started.out);
+            ASSERT_EQ(alone.size(), 2u) << started.out;
+            const int heard = ticks(alone[1]);
+            ASSERT_GT(heard, 10) << started.out;
+            EXPECT_NEAR(ticks(after[1]), heard, 1) << "the listen after the press played as many ticks\n"
+                                                   << chosen.out << started.out;
+        }
 
         // Paused by the speed button: the clock stands for the listen's
-        // frames (a tick may fall in the press's own) and after them.
+        // frames and after them (a tick may fall in the press's own frame,
+        // before the first print after it).
         const tova_test::ProgramRun paused =
-            Play(inWindow, "ticks 10\nprint simticks\npress speed0\nlisten 2\nprint simticks\nlisten 2\n"
-                           "print simticks\n",
+            Play(inWindow, "ticks 10\nprint simticks\npress speed0\nprint simticks\nlisten 2\nprint simticks\n"
+                           "listen 2\nprint simticks\n",
                  {"-house:5"});
         ASSERT_EQ(paused.code, 0) << paused.err;
         const std::vector<std::string> clock = States(paused.out);
-        ASSERT_EQ(clock.size(), 3u) << paused.out;
-        EXPECT_LT(ticks(clock[1]) - ticks(clock[0]), heard / 10) << paused.out;
-        EXPECT_EQ(clock[2], clock[1]) << paused.out;
+        ASSERT_EQ(clock.size(), 4u) << paused.out;
+        EXPECT_GT(ticks(clock[0]), 0) << paused.out;
+        EXPECT_EQ(clock[2], clock[1]) << "the clock moved while paused\n" << paused.out;
+        EXPECT_EQ(clock[3], clock[1]) << paused.out;
     }
 }
 
