@@ -1,10 +1,13 @@
 #include "platform/FrameWatchdog.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -17,14 +20,28 @@ std::atomic<uint64_t> gFrames{0};
 // busy machine it alone can take many seconds without being stuck.
 constexpr uint64_t kStartBoundFactor = 6;
 
-void Watch(uint32_t boundMs) {
+// What the watched thread has waited for a processor so far, in ns; nothing
+// where the kernel keeps no such statistics.
+std::optional<uint64_t> ReadyWaitNs(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    return ParseReadyWaitNs(line);
+}
+
+void Watch(uint32_t boundMs, long mainThread) {
+    const std::string stats = "/proc/self/task/" + std::to_string(mainThread) + "/schedstat";
     FrameStallCount count(boundMs);
     auto last = std::chrono::steady_clock::now();
+    std::optional<uint64_t> waited = ReadyWaitNs(stats);
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
         const auto now = std::chrono::steady_clock::now();
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        int64_t gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         last = now;
+        const std::optional<uint64_t> nowWaited = ReadyWaitNs(stats);
+        if (nowWaited && waited) gap -= int64_t((*nowWaited - std::min(*nowWaited, *waited)) / 1000000);
+        waited = nowWaited;
         if (!count.Look(gFrames.load(), gap < 0 ? 0 : uint64_t(gap))) continue;
         const uint64_t seen = count.Frames();
         const std::string text = "tova: " + (seen == 0 ? std::string("the start") : "frame " + std::to_string(seen)) +
@@ -36,6 +53,19 @@ void Watch(uint32_t boundMs) {
 }
 
 }  // namespace
+
+std::optional<uint64_t> ParseReadyWaitNs(std::string_view schedstat) {
+    const char* at = schedstat.data();
+    const char* end = at + schedstat.size();
+    uint64_t fields[2] = {};
+    for (uint64_t& field : fields) {
+        while (at != end && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, end, field);
+        if (error != std::errc() || next == at) return std::nullopt;
+        at = next;
+    }
+    return fields[1];
+}
 
 bool FrameStallCount::Look(uint64_t frames, uint64_t gapMs) {
     if (frames != mFrames) {
@@ -54,7 +84,8 @@ uint64_t FrameStallCount::BoundMs() const {
 void WatchFrames(uint32_t boundMs) {
     static std::atomic<bool> started{false};
     if (boundMs == 0 || started.exchange(true)) return;
-    std::thread(Watch, boundMs).detach();
+    // The caller is the main thread whose frames are watched.
+    std::thread(Watch, boundMs, long(syscall(SYS_gettid))).detach();
 }
 
 void NoteFrame() { gFrames.fetch_add(1, std::memory_order_relaxed); }

@@ -6,11 +6,15 @@
 //
 // Only time the watch itself saw pass counts: it looks every 100 ms and
 // counts each look's gap up to kLongestLookMs, so a process held still
-// (stopped by a signal) or given no processor by a busy machine wakes with
-// that stretch left out instead of being ended for it.
+// (stopped by a signal) wakes with that stretch left out instead of being
+// ended for it. Nor does the time the main thread stood ready to run while
+// a busy machine gave it no processor: the kernel keeps that wait for each
+// thread, and each look's gap is counted less what the wait grew by.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -18,10 +22,16 @@ inline constexpr int kFrameStuckExitCode = 4;
 inline constexpr uint64_t kLookEveryMs = 100;
 inline constexpr uint64_t kLongestLookMs = 250;
 
-// Starts the watch (once; a bound of 0 starts nothing).
+// Starts the watch over the calling thread's frames (once; a bound of 0
+// starts nothing).
 void WatchFrames(uint32_t boundMs);
 // A frame has begun: the watch starts its count again.
 void NoteFrame();
+
+// The nanoseconds a thread has waited ready to run for a processor, from its
+// scheduler statistics line (running, waiting, slices); nothing when the
+// line does not hold them.
+std::optional<uint64_t> ParseReadyWaitNs(std::string_view schedstat);
 
 // The watch's count, apart from its thread and clock: each look tells the
 // frames begun so far and the milliseconds since the last look.

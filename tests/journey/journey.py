@@ -327,7 +327,9 @@ class Game:
     def stop(self):
         if self.proc is not None and self.proc.poll() is None:
             self.proc.send_signal(signal.SIGKILL)
-            self.proc.wait(10)
+            # A killed game may take a busy machine many seconds to tear
+            # down; it is gone for good, so the wait is only a hang's bound.
+            self.proc.wait(120)
 
     # --- the player's hands ------------------------------------------------
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +108,67 @@ TEST(FrameWatchdogDeathTest, AProcessHeldStillIsNotEndedForIt) {
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "went on after the hold");
+}
+
+// The kernel's scheduler line: running, waiting ready and slices; the wait
+// is the second number. A line without it gives nothing.
+TEST(FrameWatchdog, ReadsTheWaitForAProcessorFromTheSchedulerLine) {
+    const struct {
+        const char* line;
+        std::optional<uint64_t> wait;
+    } cases[] = {
+        {"73474267 2428511926 46", 2428511926u},
+        {"0 1414654 1\n", 1414654u},
+        {"  5   7 1", 7u},
+        {"12", std::nullopt},
+        {"", std::nullopt},
+        {"a 2 3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ParseReadyWaitNs(c.line), c.wait) << '"' << c.line << '"';
+}
+
+// The main thread given a processor only one turn in twelve: its frame
+// needs 100 ms of the processor, over a second of the clock, against a
+// bound of 400 ms. The time it stood ready without a processor is not
+// counted, so the frame ends in time and the program goes on.
+TEST(FrameWatchdogDeathTest, AFrameStarvedOfTheProcessorIsNotEndedForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (std::ifstream("/proc/self/schedstat").fail()) {
+                std::fputs("went on after the starved frame\n", stderr);  // no statistics to read
+                _exit(0);
+            }
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            sched_setaffinity(0, sizeof one, &one);
+            platform::WatchFrames(400);
+            platform::NoteFrame();
+            std::atomic<bool> spin{true};
+            std::vector<std::thread> rivals;
+            for (int i = 0; i < 11; ++i) {
+                rivals.emplace_back([&spin] {
+                    while (spin.load(std::memory_order_relaxed)) {
+                    }
+                });
+            }
+            for (std::thread& rival : rivals) pthread_setaffinity_np(rival.native_handle(), sizeof one, &one);
+            auto used = [] {
+                timespec t{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                return t.tv_sec * 1000 + t.tv_nsec / 1000000;
+            };
+            const long from = used();
+            while (used() - from < 100) {
+            }
+            // The frame is over; the rivals end with the program (waiting
+            // for them would be time the main thread is not ready to run).
+            platform::NoteFrame();
+            std::fputs("went on after the starved frame\n", stderr);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "went on after the starved frame");
 }
 
 }  // namespace

@@ -476,25 +476,33 @@ TEST_F(TovaSound, AfterTheIntroTheNeighbourhoodPlaysItsOwnMusic) {
                        "the neighbourhood after the intro");
 }
 
-// The level of what the device played, in 50 ms blocks, leaving out the
-// blocks of pure digital silence: a machine too busy to mix in time has the
-// device play nothing for a while, and that says nothing of how loud the
-// game's sounds are. How many seconds were heard, beside it.
+// The level of what the device played, leaving out each stretch of pure
+// digital silence of 5 ms or more: a machine too busy to mix in time has the
+// device play nothing for a while, anywhere in a period, and that says
+// nothing of how loud the game's sounds are. How many seconds were heard,
+// beside it.
 struct HeardLevel {
     double rmsDb = -1000;
     double seconds = 0;
 };
 HeardLevel LevelOfWhatPlayed(const std::vector<double>& mono, uint32_t rate) {
-    const size_t block = rate / 20;
+    const size_t gap = rate / 200;
     double power = 0;
     size_t heard = 0;
-    for (double db : audio_measure::BlockRmsDb(mono, block)) {
-        if (db <= -1000) continue;
-        power += std::pow(10.0, db / 10.0);
-        ++heard;
+    for (size_t at = 0; at < mono.size();) {
+        size_t silent = at;
+        while (silent < mono.size() && mono[silent] == 0.0) ++silent;
+        const bool underrun = silent - at >= gap;
+        const size_t end = silent == at ? at + 1 : silent;
+        if (!underrun)
+            for (size_t i = at; i < end; ++i) {
+                power += mono[i] * mono[i];
+                ++heard;
+            }
+        at = end;
     }
-    if (heard == 0) return {};
-    return {10.0 * std::log10(power / double(heard)), double(heard * block) / rate};
+    if (heard == 0 || power <= 0) return {};
+    return {10.0 * std::log10(power / double(heard)), double(heard) / rate};
 }
 
 // On lot 5 with the music off and nobody moving, the garden heard from the
