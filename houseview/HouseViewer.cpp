@@ -36,6 +36,7 @@ HouseViewer::~HouseViewer() {
     mParts.world->GetWallManager().SetShading(nullptr);
   }
   if (gHouseViewer == this) gHouseViewer = nullptr;
+  for (SpriteCache* cache : mPortalWallCaches) ReleaseSpriteCacheForFile(cache);
 }
 
 bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t height) {

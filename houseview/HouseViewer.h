@@ -44,6 +44,7 @@ class HouseViewPeople;
 class RenderHour;
 class iLotSimulator;
 
+class ObjectDefinition;
 class ObjectModule;
 class PatternCatalogs;
 class SpriteCache;
@@ -259,7 +260,12 @@ class HouseViewer : public XViewer, public iHouseView {
   void SetPoolLayer(const cPoolLayer* layer) { mPoolPreview = layer; }
   void ClearPoolLayer() { mPoolPreview = nullptr; }
   const cPoolLayer* GetPoolLayer() const { return mPoolPreview; }
-  int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
+  // The portal standing in a wall at a world tile and side, as the object
+  // module names it, with the first of its own six wall pieces (three zooms
+  // standing, then three lowered); -1 when none stands there, its word is
+  // not positive or its file lacks any of the pieces.
+  int32_t ObjectWallSprite(TileLocation worldTile, int32_t side, const ObjectDefinition** sprites) const override;
+  void SetWallSprites(const ObjectDefinition* sprites) override;
 
 
   // ---- cutaway (HouseViewerCutaway.cpp) ----
@@ -560,6 +566,11 @@ class HouseViewer : public XViewer, public iHouseView {
   TileLocation mWallFaceTile{};
   int32_t mWallFaceSide = 0;
   bool mPlainWalls = false;
+  // The sprites of the portals' own wall pieces, held from their first use
+  // to the view's end, and the one the next pieces are drawn from.
+  mutable std::vector<SpriteCache*> mPortalWallCaches;
+  SpriteCache* mWallSprites = nullptr;
+  SpriteCache* PortalWallCache(const ObjectDefinition* definition) const;
   bool mDeferScroll = false, mInFrame = false, mWallsDown = false;
   const cPoolLayer* mPoolPreview = nullptr;
   ViewMotion mMotion;

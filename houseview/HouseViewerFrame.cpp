@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "framework/TP.h"
+#include "gamedata/ObjectDefinition.h"
 #include "gamedata/RoomManager.h"
 #include "houseview/HouseRowDraws.h"
 #include "houseview/HouseViewPeople.h"
@@ -19,6 +20,7 @@
 #include "houseview/SpriteTarget.h"
 #include "houseview/StoreyRows.h"
 #include "houseview/WallFloorDraws.h"
+#include "simulation/ObjectModule.h"
 #include "simulation/people/CharacterData.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/cFixedWorld.h"
@@ -112,6 +114,38 @@ bool HouseViewer::LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprit
   return mParts.patterns != nullptr && mParts.patterns->LookUpWallSprite(pattern, zoom, sprite);
 }
 
+SpriteCache* HouseViewer::PortalWallCache(const ObjectDefinition* definition) const {
+  if (definition == nullptr || definition->GetOwnFile() == nullptr) return nullptr;
+  SpriteCache* cache = GetSpriteCacheForFile(definition->GetOwnFile());
+  if (cache == nullptr) return nullptr;
+  // The registry counts every look-up; the view keeps one use per file.
+  if (std::find(mPortalWallCaches.begin(), mPortalWallCaches.end(), cache) != mPortalWallCaches.end())
+    ReleaseSpriteCacheForFile(cache);
+  else
+    mPortalWallCaches.push_back(cache);
+  return cache;
+}
+
+int32_t HouseViewer::ObjectWallSprite(TileLocation worldTile, int32_t side, const ObjectDefinition** sprites) const {
+  if (sprites != nullptr) *sprites = nullptr;
+  if (mParts.module == nullptr) return -1;
+  ObjectDefinition* owner = nullptr;
+  const int32_t first = mParts.module->PortalWallPicture(worldTile, side, &owner);
+  if (first <= 0) return -1;
+  // A file without all six pieces would leave a hole in the wall at some
+  // zoom or cut: the plain wall stands in for the whole set.
+  SpriteCache* cache = PortalWallCache(owner);
+  if (cache == nullptr) return -1;
+  for (int32_t piece = first; piece < first + 6; ++piece)
+    if (cache->Find(piece) == nullptr) return -1;
+  if (sprites != nullptr) *sprites = owner;
+  return first;
+}
+
+void HouseViewer::SetWallSprites(const ObjectDefinition* sprites) {
+  mWallSprites = sprites != nullptr ? PortalWallCache(sprites) : nullptr;
+}
+
 float HouseViewer::DiagonalFaceLight(float fallback) const {
   RoomManager* rooms = mParts.world != nullptr ? mParts.world->Services().rooms : nullptr;
   if (rooms == nullptr) return fallback;
@@ -137,7 +171,9 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
   if (mParts.walls == nullptr) return;
   SpriteCache& walls = *mParts.walls;
   WallDrawArgs wall;
-  wall.shapeCache = &walls;
+  // A portal's own piece takes its shape from the portal's sprites and its
+  // colour from the wallpaper, as every piece does.
+  wall.shapeCache = mWallSprites != nullptr ? mWallSprites : &walls;
   wall.shapeId = group;
   wall.colourCache = &walls;
   wall.colourId = pattern != 0 ? pattern : group;
@@ -166,7 +202,7 @@ void HouseViewer::DrawSprite(int32_t group, int32_t frame, int32_t pattern, int3
     shade = DiagonalFaceLight(shade);
   }
   int32_t standRow = y - StepY();
-  if (mPlainWalls) {
+  if (mPlainWalls && mWallSprites == nullptr) {
     // A walls file with only the plain wall of each zoom (its shape id z,
     // its paper 100 + z, its frame 0 along a tile's upper-right edge and 1
     // along its upper-left one) stands in for every straight piece; the other

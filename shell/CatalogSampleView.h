@@ -51,7 +51,10 @@ public:
     void RedrawTile(TileLocation) override {}
     void RedrawAll() override {}
     bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override;
-    int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
+    int32_t ObjectWallSprite(TileLocation, int32_t, const tova::ObjectDefinition** sprites) const override {
+        *sprites = nullptr;
+        return -1;
+    }
 
 private:
     // Points the renderer's sprite target at the context's picture and

@@ -126,9 +126,11 @@ public:
     bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override {
         return mViewer->LookUpWallSprite(pattern, zoom, sprite);
     }
-    int32_t ObjectWallSprite(TileLocation worldTile, int32_t side) const override {
-        return mViewer->ObjectWallSprite(worldTile, side);
+    int32_t ObjectWallSprite(TileLocation worldTile, int32_t side,
+                             const tova::ObjectDefinition** sprites) const override {
+        return mViewer->ObjectWallSprite(worldTile, side, sprites);
     }
+    void SetWallSprites(const tova::ObjectDefinition* sprites) override { mViewer->SetWallSprites(sprites); }
 
     // 565 pixels, row after row, into a locked buffer of any layout.
     static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);

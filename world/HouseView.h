@@ -12,6 +12,9 @@
 #include "world/WorldTypes.h"
 
 class cPoolLayer;
+namespace tova {
+class ObjectDefinition;
+}
 
 struct ScreenPoint {
     int32_t x = 0;
@@ -61,8 +64,13 @@ public:
     // at a zoom, or false when it has none.
     virtual bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const = 0;
     // The wall sprite number of the object standing in a style-22 wall at a
-    // world tile and side, or -1 when none.
-    virtual int32_t ObjectWallSprite(TileLocation worldTile, int32_t side) const = 0;
+    // world tile and side, or -1 when none (or when its own sprites lack the
+    // pieces); `sprites` gets the definition whose file holds them.
+    virtual int32_t ObjectWallSprite(TileLocation worldTile, int32_t side,
+                                     const tova::ObjectDefinition** sprites) const = 0;
+    // Where the pieces drawn next take their shapes from: that definition's
+    // own sprites, or null for the wall sprites.
+    virtual void SetWallSprites(const tova::ObjectDefinition* /*sprites*/) {}
 
     // While a layer is given, the view draws it in place of the world's
     // pool (the pool tool's preview); null goes back to the world's.

@@ -55,6 +55,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "0x4C3A1040\tPlain Door\tobjects\t8\t",  // two parts standing in a wall
       "0x4C3A1041\tPlain Door - front\tobjects\t8\t4096 4098 0",
       "0x4C3A1045\tArchway - back\tobjects\t8\t4097 4098 0",
+      "0x4C3A104A\tFanlight Door - front\tobjects\t8\t4096 4098 0",  // the door with its own wall
       "0x4C3A1060\tGreeter\tobjects\t4\t0 4096 0",
       "0x4C3A1047\tDispenser\tobjects\t4\t4096 4097 0",
       "0x4C3A1048\tCup\tobjects\t4\t4096 4098 0",
@@ -71,7 +72,7 @@ TEST(CatalogDumpTool, ListsTheStarterContent) {
       "career 2\tGardening\t5 levels\n",
       "Tuning report:\n(no problems)\n",
   };
-  EXPECT_EQ(out.rfind("98 definitions\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("101 definitions\n", 0), 0u) << out;
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 

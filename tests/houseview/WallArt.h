@@ -16,14 +16,16 @@
 
 namespace tova_test {
 
-// The two descriptions to compile (both into GameData/walls.iff).
+// The descriptions to compile: two into GameData/walls.iff, the fanlight
+// door's own pieces into its object file.
 inline const std::vector<std::string>& GeneratedWallSources() {
   static ScratchDir folder;
   static const std::vector<std::string> sources = [] {
     std::string error;
     if (!artgen::WritePatternSources(folder.Path().string(), error)) ADD_FAILURE() << error;
     return std::vector<std::string>{(folder.Path() / "wall-patterns.sprite").string(),
-                                    (folder.Path() / "wall-pieces.sprite").string()};
+                                    (folder.Path() / "wall-pieces.sprite").string(),
+                                    (folder.Path() / "door-wall-pieces.sprite").string()};
   }();
   return sources;
 }

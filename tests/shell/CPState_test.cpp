@@ -46,7 +46,7 @@ public:
     void RedrawTile(TileLocation) override {}
     void RedrawAll() override { mLog.push_back("view redraw"); }
     bool LookUpWallSprite(int32_t, int32_t, int32_t&) const override { return false; }
-    int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
+    int32_t ObjectWallSprite(TileLocation, int32_t, const tova::ObjectDefinition**) const override { return -1; }
     void InvalidateTile(TileLocation) override {}
     bool GetTileScreenRect(TileLocation, ScreenRect&) const override { return false; }
     void DrawFrame(cGZBuffer&) override {}

@@ -90,7 +90,7 @@ TEST_F(CatalogWinHostTest, ObjectEntriesCarryTheirMasksAndOthersMatchNothing) {
         if (item->IsObject()) ++objects;
         else EXPECT_EQ(item->GetCategoryMask(0) | item->GetCategoryMask(1), 0) << item->GetName();
     }
-    EXPECT_EQ(objects, 67) << "every object entry of the catalogue";
+    EXPECT_EQ(objects, 68) << "every object entry of the catalogue";
     EXPECT_EQ(host->GetItem(host->GetItemCount()), nullptr);
     EXPECT_EQ(chair->GetIcon(), nullptr) << "no picture maker: no picture";
 }

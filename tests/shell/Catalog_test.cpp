@@ -65,7 +65,7 @@ TEST_F(CatalogTest, StarterObjectsAreEntriesWithTheirPricesInPriceOrder) {
         {"Dining Chair", 80},       {"Rubber Plant", 90},  {"Sash Window", 110},   {"Archway", 120},
         {"Sunflowers in a Jug", 140}, {"Garden Bench", 150}, {"Harbour at Dusk", 180}, {"Bookcase", 200},
         {"Plain Door", 200},        {"Dining Table", 200}, {"Picture Window", 240}, {"Toilet", 250},
-        {"Single Bed", 300},        {"Television", 350},   {"Fridge", 400},        {"Shower", 450},
+        {"Fanlight Door", 260},     {"Single Bed", 300},        {"Television", 350},   {"Fridge", 400},        {"Shower", 450},
         {"Sofa", 500},              {"Brick Fireplace", 900}, {"Oak Staircase", 900},
     };
     std::vector<Row> found;
@@ -80,7 +80,7 @@ TEST_F(CatalogTest, StarterObjectsAreEntriesWithTheirPricesInPriceOrder) {
     }
     // The shop's other objects (the catalogue's families) stand among these
     // by their prices; these keep their order.
-    ASSERT_EQ(found.size(), 67u) << "group parts, cursors and persons are not for sale";
+    ASSERT_EQ(found.size(), 68u) << "group parts, cursors and persons are not for sale";
     size_t at = 0;
     for (const Row& row : objects) {
         while (at < found.size() && found[at].name != std::string(row.name)) ++at;
@@ -142,7 +142,7 @@ TEST_F(CatalogTest, BuyBrowsingTestsTheFirstMaskInModeZeroAndTheSecondInModeOne)
     EXPECT_EQ(names(catalog.BuyProducts(1, 0x0010)),
               (std::vector<std::string>{"Table Lamp", "Floor Lamp", "Paper Lantern Lamp", "Garden Lamp",
                                         "Brass Floor Lamp"}));
-    EXPECT_EQ(names(catalog.BuyProducts(0, 0x0004)), (std::vector<std::string>{"Archway", "Plain Door"}));
+    EXPECT_EQ(names(catalog.BuyProducts(0, 0x0004)), (std::vector<std::string>{"Archway", "Plain Door", "Fanlight Door"}));
     // The lamp's bit is in its second mask; in the first that bit lists the
     // windows (build mode's windows tool).
     EXPECT_EQ(names(catalog.BuyProducts(0, 0x0010)), (std::vector<std::string>{"Sash Window", "Picture Window"}));

@@ -26,6 +26,8 @@ public:
     std::vector<TileLocation> redrawnTiles;
     int redrawAll = 0;
     int32_t objectWallSprite = -1;  // what ObjectWallSprite answers
+    const tova::ObjectDefinition* objectWallSprites = nullptr;  // and passes back
+    const tova::ObjectDefinition* wallSprites = nullptr;        // as SetWallSprites left it
     mutable std::vector<std::string> objectQueries;
 
     tova::ScreenRect viewport{0, 0, 800, 600};
@@ -79,7 +81,7 @@ public:
         char line[160];
         std::snprintf(line, sizeof line, "sprite g%d f%d p%d at %d,%d depth %d shade %.2f off %d clip %d..%d", group,
                       frame, pattern, x, y, depth, shade, extraOffset, clip.left, clip.right);
-        log.push_back(line);
+        log.push_back(std::string(line) + (wallSprites != nullptr ? " own" : ""));
     }
     void DrawLoweredCorner(int32_t pieceGroup, int32_t maskGroup, int32_t frame, int32_t x, int32_t y) override {
         char line[120];
@@ -97,10 +99,12 @@ public:
         sprite = pattern * 4 + z;
         return pattern < 200;
     }
-    int32_t ObjectWallSprite(TileLocation t, int32_t side) const override {
+    int32_t ObjectWallSprite(TileLocation t, int32_t side, const tova::ObjectDefinition** sprites) const override {
         objectQueries.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " side " + std::to_string(side));
+        *sprites = objectWallSprites;
         return objectWallSprite;
     }
+    void SetWallSprites(const tova::ObjectDefinition* sprites) override { wallSprites = sprites; }
 };
 
 }  // namespace tova_test

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gamedata/ObjectDefinition.h"
 #include "support/RecordingViewer.h"
 #include "world/cRotatableWorld.h"
 #include "world/walls/WallManager.h"
@@ -242,23 +243,34 @@ TEST(WallDrawingObjects, StyleTwentyTwoTakesTheObjectsSprite) {
     world.GetWallManager().Update();
     view.zoom = 2;
     view.objectWallSprite = 300;
+    tova::ObjectDefinitionRecord record;
+    const tova::ObjectDefinition door(nullptr, nullptr, record, "door", 0, 128);
+    view.objectWallSprites = &door;
     world.GetWallManager().DrawLevel(1, ScreenRect{-4000, -4000, 4000, 4000});
     ASSERT_EQ(view.objectQueries, std::vector<std::string>{"6,5 side 2"});
-    EXPECT_NE(std::find_if(view.log.begin(), view.log.end(),
-                           [](const std::string& l) { return l.rfind("sprite g301 f1", 0) == 0; }),
-              view.log.end());  // n + 3 f + z - 1, standing at zoom 2
+    const auto drawn = [&](const std::string& start, bool own) {
+        return std::count_if(view.log.begin(), view.log.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0 && (l.size() >= 4 && l.compare(l.size() - 4, 4, " own") == 0) == own;
+        });
+    };
+    // n + 3 f + z - 1, standing at zoom 2, out of the door's own sprites;
+    // the next pieces come from the wall sprites again.
+    EXPECT_GE(drawn("sprite g301 f1", true), 1);
+    EXPECT_EQ(view.wallSprites, nullptr);
+    EXPECT_GT(drawn("sprite g", false), 0);
     // Turned a quarter, the world tile and side are asked, not the view's:
     // the view's step tile is the one across, so the edge comes as side 8 of
     // (6, 4), the same edge as side 2 of (6, 5).
     view.objectQueries.clear();
     world.SetRotation(1, false);
     view.objectWallSprite = -1;
+    view.objectWallSprites = nullptr;
     view.log.clear();
     world.GetWallManager().DrawLevel(1, ScreenRect{-4000, -4000, 4000, 4000});
     ASSERT_EQ(view.objectQueries, std::vector<std::string>{"6,4 side 8"});
-    EXPECT_NE(std::find_if(view.log.begin(), view.log.end(),
-                           [](const std::string& l) { return l.rfind("sprite g514 f0", 0) == 0; }),
-              view.log.end());  // no object: the plain wall's group, 512 + 2
+    // No object: the plain wall's group, 512 + 2, from the wall sprites.
+    EXPECT_GE(drawn("sprite g514 f0", false), 1);
+    EXPECT_EQ(drawn("sprite g", true), 0);
     world.GetWallManager().SetView(nullptr);
 }
 

@@ -193,7 +193,31 @@ bool WriteWallPieceSources(const std::filesystem::path& root, std::string& error
       }
       text << "end\n";
     }
-  return WriteDescription(root / "wall-pieces.sprite", text.str(), error);
+  if (!WriteDescription(root / "wall-pieces.sprite", text.str(), error)) return false;
+  return WriteFanlightDoorPieces(root, error);
+}
+
+bool WriteFanlightDoorPieces(const std::filesystem::path& root, std::string& error) {
+  std::ostringstream text;
+  text << "# Made by artgen: the fanlight door's own wall pieces, in the door's file.\n";
+  text << "file GameData/Objects/Door.iff\n";
+  constexpr int32_t kPalette = kFanlightDoorPieces;
+  text << "palette " << kPalette << " Walls/Pieces/shape_pal.png\n";
+  for (bool lowered : {false, true})
+    for (int32_t zoom = 1; zoom <= 3; ++zoom) {
+      const WallShape shape = lowered ? WallShape::kFanlightDoorLowered : WallShape::kFanlightDoor;
+      text << "sprite " << kFanlightDoorPieces + (lowered ? 3 : 0) + zoom - 1 << " 502 palette=" << kPalette
+           << " \"fanlight door" << (lowered ? " lowered" : "") << ", zoom " << zoom << "\"\n";
+      for (int32_t frame = 0; frame < 4; ++frame) {
+        const std::string name = "Walls/Pieces/fanlight" + std::string(lowered ? "_low" : "") + "_z" +
+                                 std::to_string(zoom) + "_f" + std::to_string(frame) + ".png";
+        if (!WriteArtgenPng(root / name, DrawWallShape(shape, zoom, frame), error)) return false;
+        const WallFrameBox box = WallFrame(zoom, frame);
+        text << "  frame " << name << " x=" << box.anchorX << " y=" << box.anchorY << "\n";
+      }
+      text << "end\n";
+    }
+  return WriteDescription(root / "door-wall-pieces.sprite", text.str(), error);
 }
 
 platform::Image FloorSheet() {

@@ -20,8 +20,11 @@ std::vector<uint32_t> ReduceColours(std::vector<platform::Image*> pictures);
 // descriptions floor-patterns.sprite and wall-patterns.sprite, and the wall
 // pieces with wall-pieces.sprite; false with a reason.
 bool WritePatternSources(const std::string& folder, std::string& error);
-// The wall pieces alone: shapes of every style, posts and lowered corners.
+// The wall pieces alone: shapes of every style, posts and lowered corners
+// (wall-pieces.sprite), and the fanlight door's own pieces
+// (door-wall-pieces.sprite).
 bool WriteWallPieceSources(const std::filesystem::path& folder, std::string& error);
+bool WriteFanlightDoorPieces(const std::filesystem::path& folder, std::string& error);
 
 // Every floor pattern at the three zooms (a row each), and every wallpaper's
 // four frames at zoom 1.

@@ -46,7 +46,8 @@ bool WallPieceHas(WallShape s, int32_t zoom, int32_t frame, float along, int32_t
     const float fence = s == WallShape::kPicketFence ? 0.34f : s == WallShape::kRailFence ? 0.3f
                         : s == WallShape::kLowWall   ? 0.24f : s == WallShape::kIronFence ? 0.4f : 0.0f;
     if (fence > 0) return rise <= static_cast<int32_t>(fence * h) + slabReach;
-    const bool low = s == WallShape::kDoorLowered || s == WallShape::kDoubleDoorLowered;
+    const bool low = s == WallShape::kDoorLowered || s == WallShape::kDoubleDoorLowered ||
+                     s == WallShape::kFanlightDoorLowered;
     return rise <= (low ? lowered + slabReach : storey + 2 * slabReach);
   }
   float from = 0, to = 0;
@@ -60,6 +61,28 @@ bool WallPieceHas(WallShape s, int32_t zoom, int32_t frame, float along, int32_t
     case WallShape::kDoorLowered:
     case WallShape::kDoubleDoorLowered:
       return rise <= lowered && !(inOpening && rise >= 1);
+    case WallShape::kFanlightDoor: {
+      if (rise > storey) return false;
+      const int32_t head = static_cast<int32_t>(0.72f * h), sill = static_cast<int32_t>(0.77f * h);
+      if (!inOpening || rise < 1) return true;
+      if (rise <= head) return false;  // the doorway
+      if (rise < sill) return true;    // the transom over it
+      // The half-round glass over the transom, split by one upright bar.
+      const float x = (along - 0.5f) / (0.5f * (to - from));
+      const float crown = x * x < 1 ? static_cast<float>(sill) + 0.17f * h * std::sqrt(1 - x * x) : 0;
+      const float barWidth = static_cast<float>(edge) / static_cast<float>(16 << (zoom - 1)) * (frame == 2 ? 0.5f : 1.0f);
+      return static_cast<float>(rise) > crown || std::fabs(along - 0.5f) < barWidth * 0.5f;
+    }
+    case WallShape::kFanlightDoorLowered: {
+      // Jambs a quarter of the opening wide each side of the gap stand
+      // three times the cut's height, above the cut door's own frame.
+      if (!inOpening) {
+        const float jamb = 0.25f * (to - from);
+        const bool beside = along >= from - jamb && along < to + jamb;
+        return rise <= (beside ? 3 * lowered : lowered);
+      }
+      return rise < 1;
+    }
     case WallShape::kWindow: {
       if (rise > storey) return false;
       const int32_t sill = static_cast<int32_t>(0.36f * h), head = static_cast<int32_t>(0.74f * h);

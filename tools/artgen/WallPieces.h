@@ -28,6 +28,11 @@ enum class WallShape {
   kLowWall,      // a low garden wall
   kIronFence,
   kCapTop,       // the cut top of a lowered wall next to a standing one
+  // The fanlight door's own pieces (its object's sprites, not the walls
+  // file's): the doorway under a half-round fanlight with a glazing bar, and
+  // cut down, the doorway between two jamb stubs that rise above the cut.
+  kFanlightDoor,
+  kFanlightDoorLowered,
 };
 
 // The shape of a style (1-22, 255) standing (lowered false) or lowered; the
@@ -37,6 +42,11 @@ WallShape WallShapeOf(int32_t style, bool lowered);
 const std::vector<int32_t>& WallPieceStyles();
 // The sprite group of a style's piece at a zoom.
 int32_t WallPieceGroup(int32_t style, bool lowered, int32_t zoom);
+
+// The fanlight door's own wall pieces: their first sprite group in the
+// door's file (zooms 1-3 standing, then 1-3 lowered), which its definitions
+// name as their wall picture.
+constexpr int32_t kFanlightDoorPieces = 160;
 
 // A shape frame: opaque where the piece has a pixel (one grey), in the box
 // of the face frame.

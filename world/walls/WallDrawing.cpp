@@ -148,13 +148,16 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
         pattern = sprite;
         // First pass: the style, or a cap form for a capped plain entry.
         int32_t group = base + 2 * styleForGroup + (lowered ? 1 : 0);
+        const tova::ObjectDefinition* ownSprites = nullptr;
         if (e.style == 22 && !capped) {
             // The sprite comes from the object standing in the wall, found at
-            // the world tile and side; without one the plain wall stands in.
+            // the world tile and side, out of its own sprites; without one
+            // the plain wall stands in.
             const int32_t viewSide = WallDirectionToSide(wall.direction);
             const int32_t worldSide = static_cast<int32_t>(
                 GetWallTables().sideRotation[(4 - (mRotation & 3)) & 3][viewSide]);
-            const int32_t n = view.ObjectWallSprite(mWorld.ViewToWorld(tile), worldSide);
+            const int32_t n = view.ObjectWallSprite(mWorld.ViewToWorld(tile), worldSide, &ownSprites);
+            if (n < 0) ownSprites = nullptr;
             group = n >= 0 ? n + 3 * (lowered ? 1 : 0) + z - 1 : base + 2 + (lowered ? 1 : 0);
         }
         if (capped && !IsDoor(e.style)) group = base + ((e.flags & kFlagCapA) ? 16 : 14);
@@ -162,6 +165,7 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
         // the lamps of that tile light it, and the room it looks into (for a
         // diagonal, the half of the split tile on the viewer's side) shades it.
         view.SetWallFace(tile, WallDirectionToSide(wall.direction));
+        view.SetWallSprites(ownSprites);
         view.DrawSprite(group, frame, pattern, x, y, 0, shade, extra);
         if (passes == 2) {
             const bool bForm = (e.flags & kFlagCapB) != 0;
@@ -171,10 +175,13 @@ void WallManager::DrawWall(const Wall& wall, const ScreenRect& target) {
                 view.DrawSprite(base + (eighteen ? 18 : 20), frame, 256 * z + (eighteen ? 1532 : 1533), x, y - up, 0,
                                 shade, extra);
             } else {
-                view.DrawSprite(base + 2 * styleForGroup + (lowered ? 1 : 0), frame, 256 * z + 1534, x, y, 0, shade,
-                                extra);
+                // The portal's own piece again, so the plain wall never
+                // closes the way through it.
+                const int32_t second = ownSprites != nullptr ? group : base + 2 * styleForGroup + (lowered ? 1 : 0);
+                view.DrawSprite(second, frame, 256 * z + 1534, x, y, 0, shade, extra);
             }
         }
+        view.SetWallSprites(nullptr);
         view.SetWallFace(tile, 0);
         view.SetClip(savedClip);
     }

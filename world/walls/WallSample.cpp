@@ -40,7 +40,10 @@ public:
     bool LookUpWallSprite(int32_t pattern, int32_t zoom, int32_t& sprite) const override {
         return mView.LookUpWallSprite(pattern, zoom, sprite);
     }
-    int32_t ObjectWallSprite(TileLocation, int32_t) const override { return -1; }
+    int32_t ObjectWallSprite(TileLocation, int32_t, const tova::ObjectDefinition** sprites) const override {
+        *sprites = nullptr;
+        return -1;
+    }
 
 private:
     iHouseView& mView;
