@@ -7,6 +7,8 @@
 #include "neighborhood/cWinLotPopup.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
+#include "ui/cGZWinMgrW95.h"
+#include "ui/cRZCursorManager.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "ui/graphics/LumaAdjust.h"
 #include "ui/graphics/cIGZWinGraphics.h"
@@ -217,9 +219,27 @@ cGZWin* cWinLotBtn::CreateToolTip() {
         SetToolTipText(cRZString("Internal Error: sPopup is NULL!"));
         return cGZWinBtn::CreateToolTip();
     }
+    popup->LeaveScreen();
     popup->AddRef();
     popup->ShowLot(&mLot, &mLook, mpNeighborhood, false);
     return popup;
+}
+
+void cWinLotBtn::ShowAttachedWin(bool show) {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    cGZWin* attached = mgr ? mgr->GetAttachedWin() : nullptr;
+    cWinLotPopup* popup = cWinLotPopup::Shared();
+    if (show && attached != nullptr && attached == popup && GetParent() != nullptr && TestFlag(kGZWinVisible)) {
+        // The tool tip of the lot under the pointer gives the popup up.
+        if (mgr->GetCurrentToolTip() == popup) mgr->HideToolTip();
+        popup->ShowLot(&mLot, &mLook, mpNeighborhood, false);
+        popup->JoinScreen(*GetParent());
+    }
+    cGZWinBtn::ShowAttachedWin(show);
+    if (!show || attached == nullptr || attached == this || !attached->TestFlag(kGZWinVisible)) return;
+    const cRZRect area = attached->GetArea();
+    attached->SetArea(area.left, area.top + kAttachedDrop, area.right, area.bottom + kAttachedDrop);
+    if (cRZCursorManager* cursors = mgr->GetCursorManager()) attached->SetCursor(cursors->GetCursor(kAttachedCursor));
 }
 
 void cWinLotBtn::GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) {

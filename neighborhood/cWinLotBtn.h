@@ -21,6 +21,10 @@ public:
     static constexpr int32_t kPlotWidth = 64;
     static constexpr int32_t kPlotHeight = 48;
     static constexpr int32_t kLookMs = 300;
+    // The attached window sits this much lower than above the lot, and shows
+    // this cursor kind.
+    static constexpr int32_t kAttachedDrop = 50;
+    static constexpr int32_t kAttachedCursor = 4;
     // A lot's square on the neighbourhood picture. A larger house picture
     // (a lot saved in play draws its whole ground) is shrunk to fit it,
     // about the same point of the lot.
@@ -36,7 +40,13 @@ public:
     // The first lot button makes the shared popup; each holds a reference.
     bool Init() override;
     bool Shutdown() override;
+    // The shared popup as this lot's tool tip; one shown over a lot on the
+    // screen leaves it for that.
     cGZWin* CreateToolTip() override;
+    // Showing: the window manager's attached window above the lot, 50 pixels
+    // lower than the base places it, with the lot popup's cursor; when that
+    // window is the shared popup, it tells about this lot, on the screen.
+    void ShowAttachedWin(bool show) override;
     void GetToolTipPos(cGZWin* tooltip, bool atCursor, int32_t& x, int32_t& y) override;
     // Entering or leaving restarts the look's 300 ms ramp.
     void SetPointerInside(bool inside) override;

@@ -48,6 +48,7 @@ void cWinLotPopup::Drop() {
     cWinLotPopup* popup = gLotPopup;
     gLotPopup = nullptr;
     gLotPopupHolders = 0;
+    popup->LeaveScreen();
     // A tool tip may still hold it: destroyed now, its memory goes with the
     // last reference.
     if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mgr->IsWin(popup)) mgr->DestroyWin(popup);
@@ -101,7 +102,28 @@ void cWinLotPopup::PlaceOver(const cRZRect& anchor, int32_t height, int32_t& x, 
 
 cWinLotPopup::~cWinLotPopup() {
     ReleaseImages();
-    if (gLotPopup == this) gLotPopup = nullptr;
+    // Gone before its holders dropped it: the next holder makes a new one.
+    if (gLotPopup == this) {
+        gLotPopup = nullptr;
+        gLotPopupHolders = 0;
+    }
+}
+
+bool cWinLotPopup::ContainsGlobalPoint(int32_t, int32_t) { return false; }
+
+void cWinLotPopup::JoinScreen(cGZWin& screen) {
+    if (GetParent() == &screen) return;
+    LeaveScreen();
+    // Not drawn before it has its place over the lot.
+    Hide();
+    screen.AddChild(this);
+}
+
+void cWinLotPopup::LeaveScreen() {
+    cGZWin* parent = GetParent();
+    if (parent == nullptr) return;
+    Hide();
+    parent->RemoveChild(this);
 }
 
 bool cWinLotPopup::Init() {

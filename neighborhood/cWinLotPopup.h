@@ -71,6 +71,15 @@ public:
     bool Init() override;
     bool Shutdown() override;
     bool Draw(bool force) override;
+    // The pointer goes through the popup to the lot under it: shown over a
+    // lot at the screen's opening, it never keeps that lot from its click.
+    bool ContainsGlobalPoint(int32_t x, int32_t y) override;
+
+    // Shown over a lot on the screen itself (a child of `screen`, in front of
+    // the lot buttons) rather than as the pointer's tool tip.
+    void JoinScreen(cGZWin& screen);
+    // Hidden and out of the screen's children: a tool tip again.
+    void LeaveScreen();
 
     // The text and residents for a lot in the screen's current mode; money
     // comes through the language's format.

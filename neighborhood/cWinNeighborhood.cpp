@@ -24,6 +24,7 @@
 #include "windows/cWinTextWrap.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "neighborhood/cWinLotBtn.h"
+#include "neighborhood/cWinLotPopup.h"
 #include "neighborhood/cWinPickFamily.h"
 #include "ui/cGZWinMgrW95.h"
 #include "resfile/StringSet.h"
@@ -151,6 +152,9 @@ bool cWinNeighborhood::BuildChildren() {
         button->Show();
         mLots[static_cast<size_t>(i)] = button;
     }
+    // The lots' shared popup is the window shown over a lot at once.
+    if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->SetAttachedWin(cWinLotPopup::Shared());
+    ShowFixedLotPopups();
 
     for (int32_t i = 0; i < kToolCount; ++i) {
         const NeighborhoodToolEntry entry =
@@ -187,7 +191,12 @@ bool cWinNeighborhood::BuildChildren() {
 
 bool cWinNeighborhood::Shutdown() {
     if (TestFlag(kGZWinInitialised)) {
-        if (cGZWinMgrW95* mgr = GZWinMgr()) mgr->KillTimer(this);
+        if (cGZWinMgrW95* mgr = GZWinMgr()) {
+            mgr->KillTimer(this);
+            if (mgr->GetAttachedWin() == cWinLotPopup::Shared()) mgr->SetAttachedWin(nullptr);
+        }
+        // The popup belongs to the lot buttons, not to the screen's children.
+        if (cWinLotPopup* popup = cWinLotPopup::Shared(); popup && popup->GetParent() == this) popup->LeaveScreen();
         mLots.fill(nullptr);
         mTools.fill(nullptr);
         mpBackground = nullptr;
@@ -411,7 +420,21 @@ void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
     }
     if (!EvictFamilyFromLot(lot, demolish)) Box(131, 12, 11, 0);
     button->Refresh();
+    ShowFixedLotPopups();
     Invalidate();
+}
+
+bool cWinNeighborhood::ShowsPopupAtOnce(const LotInfo& lot, int16_t setting3) {
+    return lot.objectCount != 0 && setting3 == 0;
+}
+
+void cWinNeighborhood::ShowFixedLotPopups() {
+    const FamilyContext* context = GetFamilyContext();
+    const int16_t setting3 = context != nullptr && context->neighborhood != nullptr
+                                 ? context->neighborhood->GetSetting(tova::Neighborhood::kSettingTutorialImported)
+                                 : 0;
+    for (cWinLotBtn* button : mLots)
+        if (button != nullptr && ShowsPopupAtOnce(button->Lot(), setting3)) button->ShowAttachedWin(true);
 }
 
 void cWinNeighborhood::OnToolButton(int32_t index) {

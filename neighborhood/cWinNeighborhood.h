@@ -98,6 +98,13 @@ public:
     void OnLotClickMoveIn(int32_t lot);
     void OnLotClickBulldoze(int32_t lot);
     bool IsLotActive(const cWinLotBtn& button) const;
+    // Whether a lot shows its popup as soon as the screen shows it: a lot no
+    // family may take (its second figure set), unless the neighbourhood's
+    // setting 3 says otherwise.
+    static bool ShowsPopupAtOnce(const LotInfo& lot, int16_t setting3);
+    // The popup of each such lot shown over it, through the window manager's
+    // attached window (the last such lot keeps it).
+    void ShowFixedLotPopups();
 
     cWinLotBtn* LotButton(int32_t index) const;
     cGZWinBtn* ToolButton(int32_t index) const;
