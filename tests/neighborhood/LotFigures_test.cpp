@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,6 +79,25 @@ TEST(LotFigures, AFileWithoutOrWithADamagedRecordGivesNone) {
     EXPECT_FALSE(tova::Neighborhood::ReadLotFigures(file, got));
     EXPECT_EQ(got.open + got.closed + got.house + got.value, 0);
     file.Close();
+}
+
+// The starter neighbourhood keeps lot 10 from families (its popup shows as
+// the neighbourhood opens); every other lot takes one.
+TEST(LotFigures, OnlyTheStarterLotTenIsKeptFromFamilies) {
+    tova::NeighborhoodConstants::Instance().Reset();
+    const std::filesystem::path houses = std::filesystem::path(TOVA_BIN_DIR) / ".." / "data" / "UserData" / "Houses";
+    for (int lot = 1; lot <= 10; ++lot) {
+        SCOPED_TRACE(lot);
+        char name[32];
+        std::snprintf(name, sizeof name, "House%02d.iff", lot);
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open((houses / name).string()), 0);
+        tova::LotFigures got;
+        EXPECT_TRUE(tova::Neighborhood::ReadLotFigures(file, got));
+        file.Close();
+        EXPECT_EQ(got.closed, lot == 10 ? 1 : 0);
+        EXPECT_EQ(got.open, lot == 10 ? 0 : 1);
+    }
 }
 
 }  // namespace

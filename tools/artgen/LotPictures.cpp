@@ -373,6 +373,21 @@ platform::Image DrawForSalePicture() {
   return LotResolve(canvas);
 }
 
+platform::Image DrawKeptPlotPicture() {
+  LotCanvas canvas;
+  LotGround(canvas);
+  // A picket fence along the plot's two far sides, a post at every unit.
+  constexpr float kRail = 0.08f, kLow = 0.25f, kHigh = 0.55f, kPostTop = 0.7f;
+  LotBox(canvas, 1.0f, 1.0f - kRail, 9.0f, 1.0f, kLow, kHigh, kLotSignStake);
+  LotBox(canvas, 1.0f - kRail, 1.0f, 1.0f, 9.0f, kLow, kHigh, kLotSignStake);
+  for (int32_t i = 1; i <= 9; ++i) {
+    const float at = static_cast<float>(i);
+    LotBox(canvas, at - 0.1f, 0.9f, at + 0.1f, 1.1f, 0, kPostTop, kLotSignStake);
+    if (i > 1) LotBox(canvas, 0.9f, at - 0.1f, 1.1f, at + 0.1f, 0, kPostTop, kLotSignStake);
+  }
+  return LotResolve(canvas);
+}
+
 bool WriteLotPictures(const std::string& folder, std::string& error, const std::string& sources) {
   std::filesystem::create_directories(folder);
   for (const LotLook& look : LotLooks()) {
@@ -382,7 +397,8 @@ bool WriteLotPictures(const std::string& folder, std::string& error, const std::
         (plan.HasHouse() && !platform::WritePngFile(folder + "/" + look.name + "_roof.png", DrawLotPicture(look, plan, true), &error)))
       return false;
   }
-  return platform::WritePngFile(folder + "/forsale_thumb.png", DrawForSalePicture(), &error);
+  return platform::WritePngFile(folder + "/forsale_thumb.png", DrawForSalePicture(), &error) &&
+         platform::WritePngFile(folder + "/keptplot_thumb.png", DrawKeptPlotPicture(), &error);
 }
 
 platform::Image LotSheet() {

@@ -54,6 +54,9 @@ platform::Image DrawLotPicture(const LotLook& look, const LotPlan& plan, bool wi
 // A vacant plot, the same size: unmown grass, corner stakes and a red
 // "for sale" board facing the street; written as forsale_thumb.png.
 platform::Image DrawForSalePicture();
+// A plot no family may take, the same size: a kept lawn with a picket fence
+// along its two far sides and no board; written as keptplot_thumb.png.
+platform::Image DrawKeptPlotPicture();
 
 // Writes every lot's looks, drawn from the sources in `sources`, and the
 // vacant plot's picture under `folder`; false with a reason.

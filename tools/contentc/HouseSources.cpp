@@ -75,6 +75,11 @@ bool ParseLotExtra(const std::string& verb, const std::vector<std::string>& w, c
         extras.text = text;
         return true;
     }
+    if (verb == "tutorial") {
+        if (w.size() != 1) error = "tutorial takes no values";
+        extras.tutorial = true;
+        return true;
+    }
     std::vector<std::string> numbers = w;
     std::string personName;
     if (verb == "person") {
@@ -226,6 +231,7 @@ bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras
         tova::SetRandomSeed(extras.seeds->second);
     }
     if (extras.text) house.SetText(*extras.text);
+    if (extras.tutorial) sim.SetGlobal(tova::Neighborhood::kSimTutorial, 1);
     platform::CreateDirectories(path.substr(0, path.find_last_of('/')));
     const int32_t status = house.Save(path);
     if (status != 0) {

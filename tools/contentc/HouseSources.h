@@ -14,6 +14,10 @@
 //                                   value its buildings and objects do not give
 //   seeds SIMULATION GENERAL        the two random seeds saved with the lot
 //   house TEXT...                   the text kept with the lot
+//   tutorial                        the lot is kept for the tutorial: no
+//                                   family moves onto it or bulldozes it,
+//                                   and the neighbourhood shows its popup
+//                                   as soon as it opens
 // A lot with any of these is written as a whole lot file (simulator state,
 // house record, layers and objects) through the house; without them, as
 // its layers alone.
@@ -45,7 +49,10 @@ struct LotExtras {
     std::optional<int32_t> price;
     std::optional<std::pair<uint32_t, uint32_t>> seeds;
     std::optional<std::string> text;
-    bool Any() const { return !objects.empty() || !people.empty() || clock || funds || price || seeds || text; }
+    bool tutorial = false;
+    bool Any() const {
+        return !objects.empty() || !people.empty() || clock || funds || price || seeds || text || tutorial;
+    }
 };
 
 // Takes a statement of the list above: true when it was one (error set when
