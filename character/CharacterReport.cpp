@@ -8,6 +8,7 @@ namespace {
 bool gCharacterReportOn = false;
 std::string gCharacterReport;
 std::string gCharacterDebugText;
+iCharacterAssetReports* gAssetReports = nullptr;
 
 // A fault met again (a second body dressed from the same files) is told once.
 void AddToReport(const std::string& sentence) {
@@ -15,16 +16,20 @@ void AddToReport(const std::string& sentence) {
 }
 }  // namespace
 
+void SetCharacterAssetReports(iCharacterAssetReports* reports) { gAssetReports = reports; }
+
 void SetCharacterReportEnabled(bool on) { gCharacterReportOn = on; }
 bool CharacterReportEnabled() { return gCharacterReportOn; }
 std::string TakeCharacterReport() { return std::exchange(gCharacterReport, {}); }
 
 void ReportUnreadCharacterFile(const std::string& fileName, const std::string& reason) {
+    if (gAssetReports != nullptr) gAssetReports->ReportUnreadCmx(fileName);
     if (!gCharacterReportOn) return;
     AddToReport("CMX file \"" + fileName + "\" could not be read" + (reason.empty() ? "" : ": " + reason) + ". ");
 }
 
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName) {
+    if (gAssetReports != nullptr) gAssetReports->ReportMissingCfp(skillName, motionDataName);
     if (!gCharacterReportOn || skillName.empty() || motionDataName.empty()) return;
     AddToReport("The skill \"" + skillName + "\" could not be loaded because the CFP file \"" +
                 motionDataName + ".cfp\" is not present.");

@@ -9,6 +9,20 @@
 
 namespace tova {
 
+// The game's missing-assets report, which the shell keeps. It hears of every
+// character file that could not be read and every skill whose keyframes are
+// absent, whether or not the box of refused files is on, and keeps to its
+// own switch.
+class iCharacterAssetReports {
+public:
+    virtual ~iCharacterAssetReports() = default;
+    virtual void ReportUnreadCmx(const std::string& file) = 0;
+    virtual void ReportMissingCfp(const std::string& skill, const std::string& file) = 0;
+};
+
+// Null: nobody is told.
+void SetCharacterAssetReports(iCharacterAssetReports* reports);
+
 void SetCharacterReportEnabled(bool on);
 bool CharacterReportEnabled();
 // The report so far; taking it empties it.

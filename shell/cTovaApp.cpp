@@ -8,6 +8,7 @@
 #include <iostream>
 #include <utility>
 
+#include "character/CharacterReport.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewCheats.h"
@@ -89,6 +90,19 @@ private:
     }
     cTovaApp& mApp;
 };
+
+// The character files' findings, in the words of the application's report.
+class AppCharacterAssetReports : public tova::iCharacterAssetReports {
+public:
+    explicit AppCharacterAssetReports(cTovaApp& app) : mApp(app) {}
+    void ReportUnreadCmx(const std::string& file) override { mApp.ReportUnreadCmx(file); }
+    void ReportMissingCfp(const std::string& skill, const std::string& file) override {
+        mApp.ReportMissingCfp(skill, file);
+    }
+
+private:
+    cTovaApp& mApp;
+};
 }  // namespace
 
 namespace tova_app {
@@ -130,6 +144,7 @@ cTovaApp::~cTovaApp() {
     mpMoviePlayer.reset();
     if (mpPeopleHost && &tova::PeopleHost() == mpPeopleHost.get()) tova::SetPeopleHost(nullptr);
     if (mpAnimationReports) tova::AnimNameTables::Instance().SetReports(nullptr);
+    if (mpCharacterAssetReports) tova::SetCharacterAssetReports(nullptr);
     // The options outlive the app and their hooks hold it: a later app's first
     // options load would call into this one.
     tova::GetOptions().SetHooks({});
@@ -261,6 +276,7 @@ int32_t cTovaApp::ShowDialog(cGZWin* dialog, bool modal, int32_t flag) {
 // A person asks for the same missing animation again and again: each
 // sentence is told once a run, or the box would come back every moment.
 void cTovaApp::AddMissingAsset(const std::string& sentence) {
+    std::lock_guard lock(mAssetsLock);
     if (!mToldAssets.insert(sentence).second) return;
     // Sentences that end without a break are kept apart.
     if (!mMissingAssets.empty() && mMissingAssets.back() != ' ' && mMissingAssets.back() != '\n')
@@ -305,14 +321,25 @@ void cTovaApp::ReportBlankPairAnimation(const std::string& object, const std::st
                     " is blank.\n");
 }
 
-void cTovaApp::InstallAnimationReports() {
+std::string cTovaApp::MissingAssetsReport() const {
+    std::lock_guard lock(mAssetsLock);
+    return mMissingAssets;
+}
+
+void cTovaApp::InstallAssetReports() {
     if (!mpAnimationReports) mpAnimationReports = std::make_unique<AppAnimationReports>(*this);
     tova::AnimNameTables::Instance().SetReports(mpAnimationReports.get());
+    if (!mpCharacterAssetReports) mpCharacterAssetReports = std::make_unique<AppCharacterAssetReports>(*this);
+    tova::SetCharacterAssetReports(mpCharacterAssetReports.get());
 }
 
 void cTovaApp::ShowMissingAssets() {
-    if (mMissingAssets.empty() || !mpState) return;
-    const std::string text = std::exchange(mMissingAssets, std::string());
+    std::string text;
+    {
+        std::lock_guard lock(mAssetsLock);
+        if (mMissingAssets.empty() || !mpState) return;
+        text = std::exchange(mMissingAssets, std::string());
+    }
     const bool paused = mpState->IsPaused();
     mpState->SetPaused(true);
     ShowMessageBox(text.c_str(), "Missing Assets", 0, 0);

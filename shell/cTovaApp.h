@@ -57,6 +57,7 @@ struct HouseViewCheatContext;
 class cShellStartupServices;
 class ObjectErrorReport;
 class AnimationReports;
+class iCharacterAssetReports;
 }  // namespace tova
 namespace shell {
 class CPState;
@@ -184,10 +185,11 @@ public:
     void ReportBlankPairAnimation(const std::string& object, const std::string& person, int32_t table, int32_t index);
     // Shows the first callback crash of the run, once ("Crash in NAME").
     void ReportCrashedCallback();
-    // The animation tables' blank entries and missing skills come into the
-    // report from here on.
-    void InstallAnimationReports();
-    const std::string& MissingAssetsReport() const { return mMissingAssets; }
+    // The animation tables' blank entries and missing skills, and the
+    // character files that cannot be read or lack their keyframes, come into
+    // the report from here on.
+    void InstallAssetReports();
+    std::string MissingAssetsReport() const;
     void SetReportAssets(bool on) { mbReportAssets = on; }
     bool ReportsAssets() const { return mbReportAssets; }
     int32_t Speed3D() const { return mn3DSpeed; }
@@ -383,7 +385,7 @@ private:
     bool mbWindowed = false;
     bool mbStartingUp = true;
     bool mbThreadedLoading = true;
-    bool mbReportAssets = false;
+    std::atomic<bool> mbReportAssets = false;
     bool mbMissingCharactersShown = false;
     bool mbCatalogueProblemsShown = false;
     std::atomic<bool> mLoadingFinished{false};
@@ -448,8 +450,11 @@ private:
     cGZWinSplashScreen* mpSplash = nullptr;
     cIGZFont* mpInterfaceFont = nullptr;
     tova::SoundAndMusicData mSound;
+    // The character files are read on the loading thread too.
+    mutable std::mutex mAssetsLock;
     std::string mMissingAssets;
     std::unique_ptr<tova::AnimationReports> mpAnimationReports;
+    std::unique_ptr<tova::iCharacterAssetReports> mpCharacterAssetReports;
     std::set<std::string> mToldAssets;
     int32_t mnNextAnswer = -1;
     // Object questions open in a modal run: the lot may not be replaced.

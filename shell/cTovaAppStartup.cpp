@@ -218,7 +218,7 @@ bool cTovaApp::Init() {
     }
     ReportStartupStep(tova_app::StepCode("stap"), "Starting App init");
     mbReportAssets = Switch("reportassets");
-    InstallAnimationReports();
+    InstallAssetReports();
     // Refused character files are told in a box, not only left undrawn.
     tova::SetCharacterReportEnabled(true);
     if (!mpGraphics) return false;

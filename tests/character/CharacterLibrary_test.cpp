@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace chartest;
 using tova_test::TempFolder;
 
@@ -30,6 +33,7 @@ protected:
         TakeCharacterReport();
     }
     void TearDown() override {
+        SetCharacterAssetReports(nullptr);
         SetCharacterReportEnabled(false);
         TakeCharacterReport();
     }
@@ -276,5 +280,42 @@ TEST_F(CharacterLibraryTest, AnUpperCaseCmxFileIsScannedAsText) {
     library.SetCharacterFolders(Path("upper"));
     ASSERT_NE(library.GetSkeleton("test-skel"), nullptr);
     EXPECT_EQ(library.Skeletons().at("test-skel").file, "TEST.CMX");
+    EXPECT_EQ(TakeCharacterReport(), "");
+}
+
+namespace {
+
+class RecordingAssetReports : public iCharacterAssetReports {
+public:
+    void ReportUnreadCmx(const std::string& file) override { lines.push_back("unread " + file); }
+    void ReportMissingCfp(const std::string& skill, const std::string& file) override {
+        lines.push_back("no keyframes " + skill + " " + file);
+    }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// The game's asset report hears of a character file the library could not
+// read and of a played skill whose keyframes are absent, even with the box
+// of refused files switched off; with no report installed nobody is told.
+TEST_F(CharacterLibraryTest, TheAssetReportHearsOfUnreadFilesAndMissingKeyframes) {
+    t.Write("chars/broken.cmx", TestCharacterFile(true).substr(0, 40));
+    SetCharacterReportEnabled(false);
+    RecordingAssetReports reports;
+    SetCharacterAssetReports(&reports);
+    {
+        CharacterLibrary library(nullptr, clock);
+        library.SetCharacterFolders(Path("chars"));
+        EXPECT_EQ(reports.lines, std::vector<std::string>{"unread broken.cmx"});
+        ASSERT_NE(library.GetSkill("test-wave"), nullptr);
+        EXPECT_EQ(reports.lines, (std::vector<std::string>{"unread broken.cmx", "no keyframes test-wave test-wave"}));
+    }
+    SetCharacterAssetReports(nullptr);
+    reports.lines.clear();
+    CharacterLibrary library(nullptr, clock);
+    library.SetCharacterFolders(Path("chars"));
+    ASSERT_NE(library.GetSkill("test-wave"), nullptr);
+    EXPECT_TRUE(reports.lines.empty());
     EXPECT_EQ(TakeCharacterReport(), "");
 }

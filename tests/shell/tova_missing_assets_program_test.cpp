@@ -1,6 +1,7 @@
 // The game started on a copy of the starter data whose people's standing
 // animation is missing from the character files, while the animation table
-// still names it. With the asset report on (the start switch or the
+// still names it; or with a character file that cannot be read and the
+// standing animation's keyframes gone. With the asset report on (the start switch or the
 // console) the player is told in the "Missing Assets" box, once, and the
 // lot plays on; with it off nothing is told. Played headless (the box's
 // text) and in a real window (the box on top).
@@ -67,6 +68,14 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The capture of a real window: the box waits on top, the game paused.
+    static void ExpectBoxOverThePausedLot(const std::string& png) {
+        const std::optional<platform::Image> image = platform::ReadPngFile(png);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(tova_test::GameBoxOnTop(*image));
+        EXPECT_TRUE(PausedBanner(*image));
+    }
+
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -108,10 +117,7 @@ TEST_P(TovaMissingAssets, AMissingAnimationIsToldInTheMissingAssetsBoxOnceWhenTh
             continue;
         }
         if (GetParam()) {
-            const std::optional<platform::Image> image = platform::ReadPngFile(png);
-            ASSERT_TRUE(image);
-            EXPECT_TRUE(tova_test::GameBoxOnTop(*image));
-            EXPECT_TRUE(PausedBanner(*image));
+            ExpectBoxOverThePausedLot(png);
             continue;
         }
         // Told once, though Ann asks for it again and again.
@@ -124,6 +130,47 @@ TEST_P(TovaMissingAssets, AMissingAnimationIsToldInTheMissingAssetsBoxOnceWhenTh
         const size_t caption = run.out.find("\" \"Missing Assets\"\n", at);
         ASSERT_NE(caption, std::string::npos) << run.out;
         EXPECT_GT(run.out.find(box, at), caption) << run.out;
+    }
+}
+
+// A character file that cannot be read and a skill whose keyframes are gone
+// are told in the "Missing Assets" box when the report is on, each once,
+// besides the box of refused character files, which is always shown.
+TEST_P(TovaMissingAssets, AnUnreadCharacterFileAndMissingKeyframesAreToldWhenTheReportIsOn) {
+    UseOwnDataRoot();
+    tova_test::WriteBytes(OwnFolder("Skins") / "broken.cmx", "// character file\nversion 1\nmany\n");
+    ASSERT_TRUE(fs::remove(OwnFolder("Animation") / "a2o-standingloop.cfp"));
+    constexpr const char* kUnread = "CMX file \"broken.cmx\" could not be read. ";
+    constexpr const char* kNoKeyframes =
+        "The skill \"a2o-standingloop\" could not be loaded because the CFP file \"a2o-standingloop.cfp\" is not "
+        "present.";
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "the report on" : "the report off");
+        const std::string png = (mScratch / "box.png").string();
+        fs::remove(png);
+        std::vector<std::string> switches = {"-house:1", "--dump", png};
+        if (on) switches.push_back("-reportassets");
+        const tova_test::ProgramRun run = Play(GetParam(), "ticks 30\nprint lot\nprint paused\n", switches);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(StateValues(run.out, "lot"), std::vector<std::string>{"1"});
+        if (!on) {
+            EXPECT_EQ(run.out.find("Missing Assets"), std::string::npos) << run.out;
+            EXPECT_EQ(StateValues(run.out, "paused"), std::vector<std::string>{"0"});
+            continue;
+        }
+        if (GetParam()) {
+            ExpectBoxOverThePausedLot(png);
+            continue;
+        }
+        // Both sentences in the one box of that caption, each told once.
+        const size_t caption = run.out.find("\" \"Missing Assets\"\n");
+        ASSERT_NE(caption, std::string::npos) << run.out;
+        const size_t box = run.out.rfind("box \"", caption);
+        ASSERT_NE(box, std::string::npos) << run.out;
+        const std::string text = run.out.substr(box, caption - box);
+        EXPECT_NE(text.find(kUnread), std::string::npos) << text;
+        EXPECT_NE(text.find(kNoKeyframes), std::string::npos) << text;
+        EXPECT_EQ(Count(run.out, "Missing Assets"), 1u) << run.out;
     }
 }
 
