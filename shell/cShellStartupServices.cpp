@@ -3,6 +3,7 @@
 
 #include "character/CharacterLibrary.h"
 #include "character/Device3D.h"
+#include "framework/CTGFileManager.h"
 #include "houseview/HouseViewPeople.h"
 #include "gamedata/GlobalContext.h"
 
@@ -13,9 +14,7 @@ cShellStartupServices::cShellStartupServices(Progress progress, std::string data
     SetWorldPatterns(&mPrices, &Catalogs());
 }
 
-cShellStartupServices::~cShellStartupServices() {
-    if (mpCharacters && GetCharacterLibrary() == mpCharacters.get()) SetCharacterLibrary(nullptr);
-}
+cShellStartupServices::~cShellStartupServices() { ReleaseCharacters(); }
 
 void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
     if (mProgress) mProgress(code, text);
@@ -24,46 +23,59 @@ void cShellStartupServices::ReportProgress(uint32_t code, const char* text) {
 void cShellStartupServices::DebugOutput(const std::string& text) { shell::WriteDebugOutput(text); }
 
 void cShellStartupServices::LoadCharacterData(const std::string&) {
-    if (mpCharacters) return;
-    mpCharacters = std::make_unique<CharacterLibrary>();
-    mpCharacters->LoadDataRoot(mDataRoot);
+    if (mbCharacters || IsCharacterDataLoaded()) return;
+    SetCharacterDataHost(&mCharacterHost);
+    tova::LoadCharacterData(nullptr, mDataRoot);
+    auto* library = static_cast<CharacterLibrary*>(GetCharacterDataManager());
+    if (library == nullptr) return;
+    mbCharacters = true;
     if (!mpPeople) mpPeople = std::make_unique<HouseViewPeople>(mDataRoot, mViewWidth, mViewHeight);
-    mpPeople->Serve(*mpCharacters);
-    SetCharacterLibrary(mpCharacters.get());
+    mpPeople->Serve(*library);
 }
 
-namespace {
+void cShellStartupServices::ReleaseCharacters() {
+    if (!mbCharacters) return;
+    ReleaseCharacterData();
+    SetCharacterDataHost(nullptr);
+    mbCharacters = false;
+}
 
-// The caller's reload steps, with the people's device restored between the
-// emptied caches and the rebuilt bodies: textures changed on disk show.
-class DeviceReloadHost : public iCharacterReloadHost {
-public:
-    DeviceReloadHost(iCharacterReloadHost& host, Device3D* device) : mHost(host), mpDevice(device) {}
-    void ClearHouseView() override { mHost.ClearHouseView(); }
-    std::vector<cXPerson*> PersonsOnLot() const override { return mHost.PersonsOnLot(); }
-    void ReleaseBody(cXPerson& person) override { mHost.ReleaseBody(person); }
-    void BuildBody(cXPerson& person) override { mHost.BuildBody(person); }
-    void RestoreDevice() override {
-        mHost.RestoreDevice();
-        // The restore tells nothing: a texture that cannot be read again
-        // is told by the people it leaves undrawn.
-        if (mpDevice) RestoreCharacterDevice(*mpDevice);
-    }
-
-private:
-    iCharacterReloadHost& mHost;
-    Device3D* mpDevice;
-};
-
-}  // namespace
-
-bool cShellStartupServices::ReloadCharacters(iCharacterReloadHost& host) {
-    if (!mpCharacters) return false;
-    cRZSearchPath characters, animations;
-    CharacterLibrary::DataRootFolders(mDataRoot, characters, animations);
-    DeviceReloadHost withDevice(host, mpPeople ? mpPeople->GetDevice3D() : nullptr);
-    ReloadCharacterLibrary(*mpCharacters, withDevice, characters, animations);
+bool cShellStartupServices::ReloadCharacters(iCharacterReloadHost& lot) {
+    if (!mbCharacters) return false;
+    mCharacterHost.SetLot(&lot);
+    ReloadCharacterData();
+    mCharacterHost.SetLot(nullptr);
     return true;
+}
+
+std::unique_ptr<iLoadableCharacterLibrary> cShellStartupServices::CharacterHost::MakeLibrary(iDevice3D*) {
+    return std::make_unique<CharacterLibrary>();
+}
+
+CTGFileManager& cShellStartupServices::CharacterHost::Files() { return CTGFileManager::Global(); }
+
+void cShellStartupServices::CharacterHost::ClearHouseView() {
+    if (mpLot) mpLot->ClearHouseView();
+}
+
+std::vector<cXPerson*> cShellStartupServices::CharacterHost::PersonsOnLot() const {
+    return mpLot ? mpLot->PersonsOnLot() : std::vector<cXPerson*>{};
+}
+
+void cShellStartupServices::CharacterHost::ReleaseBody(cXPerson& person) {
+    if (mpLot) mpLot->ReleaseBody(person);
+}
+
+void cShellStartupServices::CharacterHost::BuildBody(cXPerson& person) {
+    if (mpLot) mpLot->BuildBody(person);
+}
+
+// Textures changed on disk show once the people are built again. The
+// restore tells nothing: a texture that cannot be read again is told by the
+// people it leaves undrawn.
+void cShellStartupServices::CharacterHost::RestoreDevice() {
+    if (mpLot) mpLot->RestoreDevice();
+    if (Device3D* device = mOwner.mpPeople ? mOwner.mpPeople->GetDevice3D() : nullptr) RestoreCharacterDevice(*device);
 }
 
 void cShellStartupServices::SetViewSize(int32_t width, int32_t height) {
@@ -73,8 +85,7 @@ void cShellStartupServices::SetViewSize(int32_t width, int32_t height) {
 
 void cShellStartupServices::Release(ContextPart part, GlobalContext& context) {
     if (part == ContextPart::kCharacterData) {
-        if (mpCharacters && GetCharacterLibrary() == mpCharacters.get()) SetCharacterLibrary(nullptr);
-        mpCharacters.reset();
+        ReleaseCharacters();
         return;
     }
     cNeighborhoodStartupServices::Release(part, context);

@@ -13,12 +13,11 @@
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "shell/ShellWorldPrices.h"
 #include "simulation/people/AnimNameTables.h"
+#include "simulation/people/CharacterData.h"
 
 
 namespace tova {
 
-class CharacterLibrary;
-class iCharacterReloadHost;
 class HouseViewPeople;
 
 class cShellStartupServices : public cNeighborhoodStartupServices {
@@ -35,15 +34,15 @@ public:
     // Kept off standard error: the player has no use for it on every start.
     void ReportCharacterLoadTime(uint32_t) override {}
     CatalogueServices* GetCatalogueServices() override { return &mCatalogue; }
-    // The character library of the data root's character and animation
-    // folders becomes the people's.
-    // The people device is made with it, so the bodies draw through it.
+    // The people's character data is loaded on the data root's character
+    // and animation folders; the people device is made with it, so the
+    // bodies draw through it.
     void LoadCharacterData(const std::string& folder) override;
     void Release(ContextPart part, GlobalContext& context) override;
-    // The console's total reload: every body on the lot released, the
-    // library read again from the data root and the bodies built anew.
-    // False before the character data.
-    bool ReloadCharacters(iCharacterReloadHost& host);
+    // The console's total reload of the character data, with the lot's
+    // steps from `lot` and the people device restored between the emptied
+    // caches and the rebuilt bodies. False before the character data.
+    bool ReloadCharacters(iCharacterReloadHost& lot);
 
     // The prices the lots' worlds charge (walls by the build catalogue).
     shell::ShellWorldPrices& Prices() { return mPrices; }
@@ -64,14 +63,40 @@ private:
         cShellStartupServices& mOwner;
     };
 
+    // The character data's host: the library made for the people device,
+    // the reload's steps on the lot lent by the caller and the device's
+    // restore.
+    class CharacterHost : public iCharacterDataHost {
+    public:
+        explicit CharacterHost(cShellStartupServices& owner) : mOwner(owner) {}
+        void SetLot(iCharacterReloadHost* lot) { mpLot = lot; }
+        std::unique_ptr<iLoadableCharacterLibrary> MakeLibrary(iDevice3D* context) override;
+        // The people's files lie in the data root's own folders.
+        std::vector<std::string> ObjectFolders() const override { return {}; }
+        CTGFileManager& Files() override;
+        void ClearHouseView() override;
+        std::vector<cXPerson*> PersonsOnLot() const override;
+        void ReleaseBody(cXPerson& person) override;
+        void BuildBody(cXPerson& person) override;
+        void RestoreDevice() override;
+
+    private:
+        cShellStartupServices& mOwner;
+        iCharacterReloadHost* mpLot = nullptr;
+    };
+
+    void ReleaseCharacters();
+
     Progress mProgress;
     std::string mDataRoot;
     Catalogue mCatalogue{*this};
     shell::ShellWorldPrices mPrices{Catalogs()};
     int32_t mViewWidth = 800, mViewHeight = 600;
-    // Declared first: the library and its bodies go before the device.
+    // The library and its bodies are released before the device.
     std::unique_ptr<HouseViewPeople> mpPeople;
-    std::unique_ptr<CharacterLibrary> mpCharacters;
+    CharacterHost mCharacterHost{*this};
+    // The library the character data holds was made here.
+    bool mbCharacters = false;
 };
 
 }  // namespace tova

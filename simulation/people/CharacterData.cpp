@@ -121,11 +121,8 @@ const cRZSearchPath& AnimationSearchList() { return State().animationList; }
 void ReloadCharacterData() {
   CharacterDataState& s = State();
   if (!s.loaded || s.host == nullptr) return;
-  ReloadCharacterLibrary(*s.library, *s.host, s.characterList, s.animationList);
-}
-
-void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReloadHost& host,
-                            const cRZSearchPath& characterFolders, const cRZSearchPath& animationFolders) {
+  iLoadableCharacterLibrary& library = *s.library;
+  iCharacterDataHost& host = *s.host;
   host.ClearHouseView();
   const std::vector<cXPerson*> people = host.PersonsOnLot();
   for (cXPerson* p : people) host.ReleaseBody(*p);
@@ -138,8 +135,8 @@ void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReload
   host.ClearHouseView();
   library.EmptyCaches();
   host.RestoreDevice();
-  library.SetCharacterFolders(characterFolders);
-  library.SetAnimationFolders(animationFolders);
+  library.SetCharacterFolders(s.characterList);
+  library.SetAnimationFolders(s.animationList);
   for (cXPerson* p : people) host.BuildBody(*p);
 }
 

@@ -100,12 +100,10 @@ iLoadableCharacterLibrary* GetCharacterDataManager();
 // The kept search lists.
 const cRZSearchPath& CharacterSearchList();
 const cRZSearchPath& AnimationSearchList();
-// Every body released, what still plays logged, the caches emptied and
-// every body built again.
+// Every body released, what still plays logged, the caches emptied, the
+// device restored, the kept folders read again and every body built again;
+// the steps on the lot are the host's. Nothing before the data is loaded.
 void ReloadCharacterData();
-// The same reload on a library the caller keeps, with its folder lists.
-void ReloadCharacterLibrary(iLoadableCharacterLibrary& library, iCharacterReloadHost& host,
-                            const cRZSearchPath& characterFolders, const cRZSearchPath& animationFolders);
 
 cXPerson* GetPersonUnderCursor();
 void SetPersonUnderCursor(cXPerson* person);

@@ -53,8 +53,9 @@ TEST(cShellStartupServices, HousesUseTheLoadedCatalogsAndTheTerrainLivesWithTheC
     EXPECT_NE(context.terrain->GetRenderer(), nullptr);
 }
 
-// The character data step makes the people's library of the data root;
-// the context's release takes it back.
+// The character data step makes the people's library of the data root,
+// the one the console's reload reads again; the context's release takes it
+// back.
 TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
     tova::cShellStartupServices services(nullptr, ShellStartupDataRoot());
     {
@@ -64,8 +65,13 @@ TEST(cShellStartupServices, TheCharacterLibraryIsThePeoplesUntilReleased) {
         auto* library = dynamic_cast<tova::CharacterLibrary*>(tova::GetCharacterLibrary());
         ASSERT_NE(library, nullptr);
         EXPECT_NE(library->GetSkeleton("adult"), nullptr);
+        EXPECT_TRUE(tova::IsCharacterDataLoaded());
+        EXPECT_EQ(tova::GetCharacterDataManager(), library);
     }
     EXPECT_EQ(tova::GetCharacterLibrary(), nullptr);
+    EXPECT_FALSE(tova::IsCharacterDataLoaded());
+    tova::iCharacterReloadHost noPeople;
+    EXPECT_FALSE(services.ReloadCharacters(noPeople));
 }
 
 // A skin painted anew on disk is worn after the people are reloaded: the

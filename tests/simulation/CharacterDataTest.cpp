@@ -37,6 +37,7 @@ class RecordingDataHost : public iCharacterDataHost {
   std::vector<cXPerson*> PersonsOnLot() const override { return people; }
   void ReleaseBody(cXPerson& p) override { steps.push_back("release " + std::to_string(p.GetId())); }
   void BuildBody(cXPerson& p) override { steps.push_back("build " + std::to_string(p.GetId())); }
+  void RestoreDevice() override { steps.push_back("restore"); }
 
   int made = 0;
   RecordingLibrary* library = nullptr;
@@ -139,8 +140,10 @@ TEST_F(CharacterData, ReloadReleasesLogsAndRebuildsEveryBody) {
   LoadCharacterData(nullptr, temp / "base/");
   ReloadCharacterData();
   const std::string ia = std::to_string(a->GetId()), ib = std::to_string(b->GetId());
+  // The device is restored once the caches are empty, before any body is
+  // built again.
   EXPECT_EQ(dataHost.steps, (std::vector<std::string>{"clear", "release " + ia, "release " + ib, "clear",
-                                                       "build " + ia, "build " + ib}));
+                                                       "restore", "build " + ia, "build " + ib}));
   EXPECT_EQ(host.log, (std::vector<std::string>{"2 active practice(s) on skill wave",
                                                 "1 active dressing(s) on suit hat"}));
   EXPECT_EQ(dataHost.library->emptied, 1);
