@@ -45,6 +45,18 @@ def tile(x, y):
     return 400 + 16 * x - 16 * y, 116 + 8 * x + 8 * y
 
 
+# The room goes up on tiles (2, 16) to (7, 21) and the pool is dug on tiles
+# (14, 16) to (16, 18): ground the household's morning walks (to the mailbox
+# and back) never cross. Build mode holds the people where they stood when it
+# was chosen, and when that is depends on how fast the machine got there: a
+# person standing on a wall's line or in the pool would refuse the gesture
+# ("Something is in the way") on a busy machine only.
+ROOM = (68, 200, 288, 360)                      # the room's walls
+FLOORED = (118, 250, 238, 340)                  # the room's floor
+ERASED = (78, 220, 208, 320)                    # the room's left wall
+POOL = (314, 320, 424, 410)                     # the pool's ground
+
+
 def differing(shot, other, box):
     """The pixels of the box that differ between two captures, leaving out
     where the household stands: they stir and the arrow over the chosen one
@@ -108,7 +120,7 @@ def main():
         # chosen person does not spin): what changes is what the player did.
         g.click_seen(BUILD_MODE, "build mode's panel", PANEL, 0.2)
         g.move(700, 200)
-        seen["start"] = still(g, (100, 200, 360, 410))
+        seen["start"] = still(g, (ROOM[0], ROOM[1], POOL[2], POOL[3]))
         g.keep(seen["start"], "build-mode")
 
     def a_room_by_shift_drag():
@@ -116,9 +128,9 @@ def main():
         take_tool(g, WALLS_TOOL)
         g.click(*ITEM[0])
         before = settle(g)
-        (x0, y0), (x1, y1) = tile(3, 15), tile(8, 20)
+        (x0, y0), (x1, y1) = tile(2, 16), tile(7, 21)
         g.drag(x0, y0, x1, y1, steps=10, modifier="shift")
-        g.wait_for("the room's walls", lot_changed(before, (100, 200, 320, 360), 0.05), bound=20)
+        g.wait_for("the room's walls", lot_changed(before, ROOM, 0.05), bound=20)
         g.wait_for("the room paid for", changed(before, FUNDS, 0.01), bound=20)
         seen["paid"] = settle(g, "room")
 
@@ -142,12 +154,12 @@ def main():
         seen["paid"] = settle(g, what.replace(" ", "-") + "-placed")
 
     def two_windows_one_after_the_other():
-        place("the first window", WINDOWS_TOOL, ITEM[0], tile(8, 17))
-        place("the second window", None, ITEM[0], tile(8, 18))
+        place("the first window", WINDOWS_TOOL, ITEM[0], tile(7, 18))
+        place("the second window", None, ITEM[0], tile(7, 19))
 
     def two_doors_one_after_the_other():
-        place("the first door", DOORS_TOOL, ITEM[1], tile(5, 15))
-        place("the second door", None, ITEM[1], tile(5, 20))
+        place("the first door", DOORS_TOOL, ITEM[1], tile(4, 16))
+        place("the second door", None, ITEM[1], tile(4, 21))
 
     def paid_gesture(what, tool, item, gesture, box):
         """The tool (unless None) and its item, then the gesture: what it
@@ -169,28 +181,27 @@ def main():
         return shot
 
     def a_floor_and_a_wallpaper():
-        (x0, y0), (x1, y1) = tile(4, 16), tile(7, 19)
-        paid_gesture("a floor laid", FLOOR_TOOL, ITEM[0], lambda g: g.drag(x0, y0, x1, y1, steps=8),
-                     (150, 250, 270, 340))
+        (x0, y0), (x1, y1) = tile(3, 17), tile(6, 20)
+        paid_gesture("a floor laid", FLOOR_TOOL, ITEM[0], lambda g: g.drag(x0, y0, x1, y1, steps=8), FLOORED)
 
         def paper(g):
-            g.move(*tile(5, 17))
+            g.move(*tile(4, 18))
             g.xdotool(["keydown", "shift"])
             time.sleep(0.1)
-            g.click(*tile(5, 17))
+            g.click(*tile(4, 18))
             time.sleep(0.1)
             g.xdotool(["keyup", "shift"])
 
-        paid_gesture("the room papered", WALLPAPER_TOOL, ITEM[0], paper, (100, 200, 320, 360))
+        paid_gesture("the room papered", WALLPAPER_TOOL, ITEM[0], paper, ROOM)
 
     def a_wall_ctrl_erased():
-        (x0, y0), (x1, y1) = tile(3, 16), tile(3, 18)
+        (x0, y0), (x1, y1) = tile(2, 17), tile(2, 19)
         paid_gesture("a wall piece erased", WALLS_TOOL, ITEM[0],
-                     lambda g: g.drag(x0, y0, x1, y1, steps=6, modifier="ctrl"), (110, 220, 240, 320))
+                     lambda g: g.drag(x0, y0, x1, y1, steps=6, modifier="ctrl"), ERASED)
 
     def a_pool_dug_erased_and_the_erasing_undone_and_redone():
-        (x0, y0), (x1, y1) = tile(12, 18), tile(14, 20)
-        pool = (250, 320, 360, 410)
+        (x0, y0), (x1, y1) = tile(14, 16), tile(16, 18)
+        pool = POOL
         dug = paid_gesture("a pool dug", POOL_TOOL, ITEM[0], lambda g: g.drag(x0, y0, x1, y1, steps=6), pool)
         erased = paid_gesture("the pool erased", None, ITEM[0],
                               lambda g: g.drag(x0, y0, x1, y1, steps=6, modifier="ctrl"), pool)
