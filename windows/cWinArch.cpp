@@ -388,7 +388,10 @@ bool cWinArch::OnCommand(intptr_t code, intptr_t source) {
         if (from != button) continue;
         const auto index = static_cast<int32_t>(button->GetCommandValue());
         if (code == cGZWinBtn::kCodeFlash) {
-            ShowItemInPopup(index);
+            // The rest is noticed while drawing and told a frame later: the
+            // pointer may have left in between, and no leave would follow to
+            // hide a popup shown now.
+            if (button->IsPointerInside()) ShowItemInPopup(index);
         } else if (code == cGZWinBtn::kCodeClick && index >= 0 && index < GetItemCount()) {
             for (cGZWinBtn* other : mItemButtons) other->SetState(other == button ? 1 : 0);
             mState.ChooseItem(mState.GetBuildTool(), mItems[static_cast<size_t>(index)].id);

@@ -216,7 +216,8 @@ bool cWinRoofPanel::OnCommand(intptr_t code, intptr_t source) {
     for (int32_t i = 0; i < 5; ++i) {
         if (source != reinterpret_cast<intptr_t>(mButtons[static_cast<size_t>(i)])) continue;
         if (code == cGZWinBtn::kCodeFlash && i < 3) {
-            ShowEntry(false);
+            // Told a frame after the rest: only while the pointer is still there.
+            if (mButtons[static_cast<size_t>(i)]->IsPointerInside()) ShowEntry(false);
         } else if (code == cGZWinBtn::kCodeClick) {
             if (i < 3) {
                 ChangeRoof(i, nullptr);
@@ -230,7 +231,7 @@ bool cWinRoofPanel::OnCommand(intptr_t code, intptr_t source) {
     for (Texture& t : mTextures) {
         if (source != reinterpret_cast<intptr_t>(t.button)) continue;
         if (code == cGZWinBtn::kCodeFlash) {
-            ShowEntry(true);
+            if (t.button->IsPointerInside()) ShowEntry(true);
         } else if (code == cGZWinBtn::kCodeClick) {
             const std::string name = t.name;
             ChangeRoof(0, &name);

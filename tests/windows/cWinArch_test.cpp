@@ -236,6 +236,8 @@ TEST_F(ArchPanelWindow, ThePopupTitleNamesTheItemAndItsPrice) {
     state.SetBuildTool(7);
     Step(arch);
     // Floors sort by price: the cheapest, item3 at $98, comes first.
+    const auto [x, y] = CentreOnRoot(arch->GetItemButton(0));
+    Route(kGZMsgMouseMove, x, y);
     arch->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(arch->GetItemButton(0)));
     ASSERT_TRUE(arch->GetPopup()->IsShown());
     EXPECT_EQ(arch->GetPopup()->GetTitle(), "item3 -- $98");
@@ -279,6 +281,54 @@ TEST_F(ArchPanelWindow, LeavingThePanelFromAnItemOrARoofButtonInOneStepHidesTheP
         Frame();
         EXPECT_FALSE(arch->GetPopup()->IsShown());
         EXPECT_FALSE(Shown(arch->GetPopup()));
+    }
+}
+
+TEST_F(ArchPanelWindow, ARestToldAfterThePointerLeftShowsNoPopup) {
+    state.textures = {{"r1_", {256, 256}}};
+    state.AddItems(7, 3);
+    cWinArch* arch = Make();
+    enum Button { kItem, kTexture, kSlope };
+    struct Case {
+        const char* name;
+        Button button;
+        int32_t awayX, awayY;  // where the pointer goes, root coordinates; -1: it stays
+        bool shown;
+    };
+    // (500, 370) is the panel's own ground beside the items, inside the
+    // area where a shown popup stays up; (700, 200) lies above the panel.
+    const Case cases[] = {
+        {"item, the pointer stays", kItem, -1, -1, true},
+        {"item, the pointer leaves the panel", kItem, 700, 200, false},
+        {"item, the pointer moves beside the items", kItem, 500, 370, false},
+        {"roof texture, the pointer stays", kTexture, -1, -1, true},
+        {"roof texture, the pointer leaves the panel", kTexture, 700, 200, false},
+        {"roof slope, the pointer leaves the panel", kSlope, 700, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arch->HidePopup();
+        state.SetBuildTool(c.button == kItem ? 7 : cWinArch::kRoofTool);
+        Step(arch);
+        Route(kGZMsgMouseMove, 700, 200);
+        Frame();
+        cGZWinBtn* button = c.button == kItem      ? arch->GetItemButton(0)
+                            : c.button == kTexture ? arch->GetRoofPanel()->GetTextureButton(0)
+                                                   : arch->GetRoofPanel()->GetButton(cWinRoofPanel::kSlopeLow);
+        ASSERT_NE(button, nullptr);
+        const auto [x, y] = CentreOnRoot(button);
+        Route(kGZMsgMouseMove, x, y);
+        Frame();
+        // The rest is over: the button notices it while drawing and tells
+        // its panel with the next frame's messages.
+        Advance(cWinArch::kRestMs + 1);
+        Frame();
+        ASSERT_FALSE(arch->GetPopup()->IsShown());
+        // That frame's input comes first.
+        if (c.awayX >= 0) Route(kGZMsgMouseMove, c.awayX, c.awayY);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(arch->GetPopup()->IsShown(), c.shown);
+        EXPECT_EQ(Shown(arch->GetPopup()), c.shown);
     }
 }
 
