@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""What a person holds and whom the view follows, by real input: lot 1
+played in a window at the X screen's middle with xdotool's keys and clicks,
+each step judged on a screen capture.
+
+    person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+The lot opens at seven, an hour before its grown-ups leave for work. Ann
+cooks at the stove and takes a plate from it as the meal is done, and Bert
+is sent out onto the lawn. Close up, brought to the view's middle by
+her face and held still, the plate's blue rim, white china and stew show
+beside her at her hand's height, none of it by her feet. With the walls cut
+away and the pointer off the lot, the walls are down in front of the room
+of the person the view follows: Ann's, her face framed as the selected one;
+a right click on Bert's face brings them up again in front of hers, while
+she stays selected; one on her face brings
+them back as they were. Exit 0 when every step passed, 1 at the first that
+did not, 77 (skipped) only when no X server can be started.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+
+
+# Window points of the 800x600 game on lot 1 as it opens.
+VIEW = (0, 0, 800, 420)                        # the lot above the panel
+PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
+STOVE = (414, 161)
+ENTRY_ABOVE = 50                               # a pie's one entry above the click
+AWAY = (600, 380)                              # lawn, nothing under it
+OFF_LOT = (30, 30)                             # grass beyond the lot: the view lets go of the rooms there
+PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
+ICON_TOP, ICON_LEFT, ICON_STEP = 36, 36, 50    # inside the queue's first icon cell
+FACE_ANN, FACE_BERT = (251, 527), (297, 527)
+FACE_FRAME = (255, 222, 82)                    # the selected face's frame
+CUTAWAY_BUTTON, ZOOM_IN, ZOOM_OUT = (89, 510), (36, 530), (36, 576)
+HOUSE = (0, 90, 800, 320)                      # the lot at the lowest zoom, above a face's popup
+PLATE_PIXELS = 8
+AT_STOVE = (385, 135, 420, 195)                # where the cook stands at the lowest zoom
+ICON_CELL = (ICON_LEFT, ICON_TOP, ICON_LEFT + 37, ICON_TOP + 37)
+LAWN = (304, 356)                              # the lot's lawn, far from the house
+
+
+def paused(shot):
+    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
+
+
+def pie_entries(shot):
+    """The middles of the open pie menu's entry texts, top to bottom: the
+    entry colour's pixels gathered into patches 12 pixels apart at most."""
+    patches = []
+    left, top, right, bottom = VIEW
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            if near(shot.pixel(x, y), PIE_TEXT, 10):
+                for patch in patches:
+                    if patch[0] - 12 <= x <= patch[2] + 12 and patch[1] - 12 <= y <= patch[3] + 12:
+                        patch[0], patch[1] = min(patch[0], x), min(patch[1], y)
+                        patch[2], patch[3] = max(patch[2], x), max(patch[3], y)
+                        patch[4] += 1
+                        break
+                else:
+                    patches.append([x, y, x, y, 1])
+    return sorted(((p[0] + p[2]) // 2, (p[1] + p[3]) // 2) for p in patches if p[4] >= 10)
+
+
+def pictured(shot, cell=0):
+    """Pixels of queue icon cell `cell` that are neither lawn nor the empty
+    cell's grey: the picture of what the order is done with."""
+    n = 0
+    for y in range(ICON_TOP, ICON_TOP + 37):
+        for x in range(ICON_LEFT + ICON_STEP * cell, ICON_LEFT + ICON_STEP * cell + 37):
+            r, g, b = shot.pixel(x, y)
+            n += not (g >= b + 30 and g + 10 >= r and r < 160) and (r, g, b) != (40, 40, 40)
+    return n
+
+
+def framed(shot, face):
+    x, y = face
+    return shot.count(FACE_FRAME, (x - 24, y - 24, x + 24, y + 24), 40) > 60
+
+
+def selected_teal(c):
+    r, g, b = c
+    return g >= 150 and b >= 120 and r <= 80
+
+
+def rim_blue(c):
+    r, g, b = c
+    return b >= 120 and b - r >= 80 and b - g >= 50
+
+
+def china_white(c):
+    r, g, b = c
+    return min(r, g, b) >= 150 and max(r, g, b) - min(r, g, b) <= 14
+
+
+def stew_brown(c):
+    r, g, b = c
+    return r >= 110 and r - g >= 50 and g - b >= 20
+
+
+def counted(shot, box, test):
+    left, top, right, bottom = box
+    return sum(1 for y in range(max(0, top), min(420, bottom)) for x in range(max(0, left), min(800, right))
+               if test(shot.pixel(x, y)))
+
+
+def body(shot):
+    """The box of the selected person's body: the colour the game draws the
+    selected person in, close up."""
+    xs, ys = [], []
+    for y in range(0, 420, 2):
+        for x in range(200, 600, 2):
+            if selected_teal(shot.pixel(x, y)):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 30:
+        return None
+    return min(xs), min(ys), max(xs) + 2, max(ys) + 2
+
+
+def plate_at_hand(shot, tell=False):
+    """The plate's blue rim, white china and stew beside the upper two
+    thirds of the selected person's drawn arms and legs, where the hands
+    are, and no rim or china by the feet."""
+    box = body(shot)
+    if box is None:
+        return "no one selected in view" if tell else False
+    left, top, right, bottom = box
+    tall = bottom - top
+    hand = (left - 20, top - 10, right + 20, top + tall * 2 // 3)
+    feet = (left - 20, bottom - tall // 6, right + 20, bottom + 6)
+    rim, china = counted(shot, hand, rim_blue), counted(shot, hand, china_white)
+    stew = counted(shot, hand, stew_brown)
+    low = counted(shot, feet, rim_blue) + counted(shot, feet, china_white)
+    if tell:
+        return "%d rim, %d china and %d stew pixels at the hand, %d by the feet" % (rim, china, stew, low)
+    return rim >= PLATE_PIXELS and china >= PLATE_PIXELS and stew >= PLATE_PIXELS and low == 0
+
+
+def main():
+    j = Journey(__doc__)
+    # People by their texture alone: their colours hold whatever the hour.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
+
+    def choose(thing, entry, what):
+        g.click(*thing)
+        g.wait_for("the pie menu of " + what, lambda s: len(pie_entries(s)) > 0, bound=20)
+        g.click(*entry)
+        g.move(*AWAY)
+
+    def zoom(button, what):
+        """Two clicks on a magnifier, each waited for on the view."""
+        for _ in range(2):
+            before = g.capture()
+            g.click(*button)
+            g.move(*AWAY)
+            g.wait_for(what, changed(before, VIEW, 0.3), bound=20)
+
+    def the_lot_opens_with_the_walls_cut_away():
+        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        g.click_seen(CUTAWAY_BUTTON, "the cutaway walls button pressed", (0, 480, 230, 600), share=0.001)
+        g.move(*AWAY)
+
+    def ann_cooks():
+        choose(STOVE, (STOVE[0], STOVE[1] - ENTRY_ABOVE), "the stove")
+        g.wait_for("Ann's cooking queued", lambda s: pictured(s) > 400, bound=20, name="ann-cooks")
+        g.wait_for("Ann at the stove", lambda s: counted(s, AT_STOVE, selected_teal) > 40, bound=60,
+                   name="ann-at-stove")
+
+    def a_plate_is_taken_from_the_stove():
+        # The meal is cooked when its icon leaves the queue; the plate is
+        # chosen at once, while Ann still stands where one is taken (Bert,
+        # hungry, would take that place). A pie menu opened before would
+        # make her leave the meal.
+        cooking = g.capture()
+        g.wait_for("the meal cooked", lambda s: s.differing(cooking, ICON_CELL) > 400, bound=120,
+                   name="meal-cooked")
+        g.click(*STOVE)
+        shot = g.wait_for("the stove's pie menu", lambda s: len(pie_entries(s)) > 0, bound=20,
+                          name="stove-two-entries")
+        entries = pie_entries(shot)
+        say("  the stove's entries at %s" % entries)
+        if len(entries) != 2:
+            raise JourneyFailed("the stove offers %d entries, not its meal and a plate (%s)" %
+                                (len(entries), shot.path))
+        # The second entry, "Have a plate", is the lower one.
+        g.click(*max(entries, key=lambda p: p[1]))
+        g.move(*AWAY)
+        g.wait_for("Ann's plate queued", lambda s: pictured(s) > 400, bound=20, name="plate-queued")
+        # Bert sent out onto the lawn, for the cut walls to follow him there.
+        g.click(*FACE_BERT)
+        g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
+        choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
+        g.wait_for("Bert's walk queued", lambda s: pictured(s) > 100, bound=20, name="bert-out")
+        g.click(*FACE_ANN)
+        g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
+
+    def the_plate_shows_at_her_hand():
+        # Close up, her face clicked brings her to the view's middle; once
+        # she holds the plate the game is held still and the view looked at.
+        zoom(ZOOM_IN, "the view zoomed in")
+        deadline = time.monotonic() + 120 * PATIENCE
+        while True:
+            g.click(*FACE_ANN)
+            g.move(*AWAY)
+            time.sleep(1.0)
+            shot = g.capture()
+            if plate_at_hand(shot):
+                break
+            if time.monotonic() > deadline:
+                g.keep(shot, "failed-plate")
+                raise JourneyFailed("no plate at Ann's hand (%s)" % shot.path)
+        g.key("p")
+        g.wait_for("the game paused", paused, bound=20)
+        g.click(*FACE_ANN)
+        g.move(*AWAY)
+        last = [g.capture()]
+
+        def settled(shot):
+            still = shot.differing(last[0], VIEW) < 200
+            last[0] = shot
+            return still
+
+        shot = g.wait_for("the view still on Ann", settled, bound=30, name="plate-in-hand")
+        box = body(shot)
+        say("  Ann drawn in %s: %s" % (box, plate_at_hand(shot, True)))
+        if not plate_at_hand(shot):
+            raise JourneyFailed("the plate is not at Ann's hand (%s)" % shot.path)
+
+    def a_right_click_on_a_face_moves_the_cutaway():
+        zoom(ZOOM_OUT, "the view zoomed out")
+        # The pointer off the lot lets go of the rooms it rested on: the
+        # walls are cut for the followed person's room alone, and the cut
+        # grows with the room of every person followed until the pointer
+        # leaves the lot again.
+        last = [None]
+
+        def settled(shot):
+            still = last[0] is not None and shot.differing(last[0], HOUSE) < 100
+            last[0] = shot
+            return still
+
+        def follow(face, what, test, name):
+            g.click(*face, button=3)
+            g.move(*OFF_LOT)
+            last[0] = None
+            return g.wait_for(what, lambda s: settled(s) and test(s), bound=30, name=name)
+
+        g.move(*OFF_LOT)
+        ann = g.wait_for("the walls cut for Ann's room", settled, bound=30, name="cut-for-ann")
+        bert = follow(FACE_BERT, "the walls cut where Bert is", lambda s: s.differing(ann, HOUSE) > 1500,
+                      "cut-for-bert")
+        if not framed(bert, FACE_ANN):
+            raise JourneyFailed("Ann is no longer the selected person (%s)" % bert.path)
+        again = follow(FACE_ANN, "the walls cut for Ann's room again", lambda s: s.differing(ann, HOUSE) < 100,
+                       "cut-for-ann-again")
+        say("  %d pixels of the lot differ following Bert, %d following Ann again" %
+            (bert.differing(ann, HOUSE), again.differing(ann, HOUSE)))
+
+    steps = [
+        ("the lot opens with the walls cut away", the_lot_opens_with_the_walls_cut_away),
+        ("Ann cooks", ann_cooks),
+        ("a plate is taken from the stove and Bert goes out", a_plate_is_taken_from_the_stove),
+        ("the plate shows at her hand", the_plate_shows_at_her_hand),
+        ("a right click on a face moves the cutaway", a_right_click_on_a_face_moves_the_cutaway),
+    ]
+    return j.run(steps)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
