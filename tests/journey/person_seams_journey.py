@@ -5,9 +5,10 @@ each step judged on a screen capture.
 
     person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER
 
-The lot opens at seven, an hour before its grown-ups leave for work. Ann
-cooks at the stove and takes a plate from it as the meal is done, and Bert
-is sent out onto the lawn. Close up, brought to the view's middle by
+The lot opens at seven, an hour before its grown-ups leave for work. The
+console, opened by its keys, turns the people's own choices and needs off,
+so only the player's orders are done. Bert is sent out onto the lawn; Ann
+cooks at the stove and takes a plate from it as the meal is done. Close up, brought to the view's middle by
 her face and held still, the plate's blue rim, white china and stew show
 beside her at her hand's height, none of it by her feet. With the walls cut
 away and the pointer off the lot, the walls are down in front of the room
@@ -43,6 +44,7 @@ PLATE_PIXELS = 8
 AT_STOVE = (385, 135, 420, 195)                # where the cook stands at the lowest zoom
 ICON_CELL = (ICON_LEFT, ICON_TOP, ICON_LEFT + 37, ICON_TOP + 37)
 LAWN = (304, 356)                              # the lot's lawn, far from the house
+ON_LAWN = (264, 290, 344, 372)                 # a person standing there, at the lowest zoom
 
 
 def paused(shot):
@@ -97,6 +99,16 @@ def rim_blue(c):
 def china_white(c):
     r, g, b = c
     return min(r, g, b) >= 150 and max(r, g, b) - min(r, g, b) <= 14
+
+
+def shirt_blue(c):
+    """Bert's shirt; neither the grass nor Ann's selected colour."""
+    r, g, b = c
+    return r <= 90 and 95 <= g <= 145 and b >= 160 and b - g >= 40 and b - r >= 90
+
+
+def bert_on_lawn(shot):
+    return counted(shot, ON_LAWN, shirt_blue) > 15
 
 
 def stew_brown(c):
@@ -164,6 +176,18 @@ def main():
 
     def the_lot_opens_with_the_walls_cut_away():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        # Nobody chooses for themselves: only the player's orders are done,
+        # and no need grows to send Bert to the plate or anyone to bed.
+        g.console("autonomy 0")
+        g.console("motives off")
+        # Bert is sent out onto the lawn first, out of her way, for the cut
+        # walls to follow him there.
+        g.click(*FACE_BERT)
+        g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
+        choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
+        g.wait_for("Bert's walk queued", lambda s: pictured(s) > 100, bound=20, name="bert-out")
+        g.click(*FACE_ANN)
+        g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
         g.click_seen(CUTAWAY_BUTTON, "the cutaway walls button pressed", (0, 480, 230, 600), share=0.001)
         g.move(*AWAY)
 
@@ -193,13 +217,6 @@ def main():
         g.click(*max(entries, key=lambda p: p[1]))
         g.move(*AWAY)
         g.wait_for("Ann's plate queued", lambda s: pictured(s) > 400, bound=20, name="plate-queued")
-        # Bert sent out onto the lawn, for the cut walls to follow him there.
-        g.click(*FACE_BERT)
-        g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
-        choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
-        g.wait_for("Bert's walk queued", lambda s: pictured(s) > 100, bound=20, name="bert-out")
-        g.click(*FACE_ANN)
-        g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
 
     def the_plate_shows_at_her_hand():
         # Close up, her face clicked brings her to the view's middle; once
@@ -253,6 +270,14 @@ def main():
             return g.wait_for(what, lambda s: settled(s) and test(s), bound=30, name=name)
 
         g.move(*OFF_LOT)
+        if not bert_on_lawn(g.capture()):
+            # Held still before he got there: the game runs until he stands
+            # on the lawn, and is held still again.
+            g.key("p")
+            g.wait_for("the game running", lambda s: not paused(s), bound=20)
+            g.wait_for("Bert on the lawn", bert_on_lawn, bound=40, name="bert-on-lawn")
+            g.key("p")
+            g.wait_for("the game paused", paused, bound=20)
         ann = g.wait_for("the walls cut for Ann's room", settled, bound=30, name="cut-for-ann")
         bert = follow(FACE_BERT, "the walls cut where Bert is", lambda s: s.differing(ann, HOUSE) > 1500,
                       "cut-for-bert")
@@ -264,9 +289,9 @@ def main():
             (bert.differing(ann, HOUSE), again.differing(ann, HOUSE)))
 
     steps = [
-        ("the lot opens with the walls cut away", the_lot_opens_with_the_walls_cut_away),
+        ("the lot opens with the walls cut away and Bert goes out", the_lot_opens_with_the_walls_cut_away),
         ("Ann cooks", ann_cooks),
-        ("a plate is taken from the stove and Bert goes out", a_plate_is_taken_from_the_stove),
+        ("a plate is taken from the stove", a_plate_is_taken_from_the_stove),
         ("the plate shows at her hand", the_plate_shows_at_her_hand),
         ("a right click on a face moves the cutaway", a_right_click_on_a_face_moves_the_cutaway),
     ]
