@@ -153,7 +153,10 @@ bool cWinCamPanel::OnCommand(intptr_t code, intptr_t source) {
     for (int32_t i = 0; i < kButtons; ++i) {
         if (source != reinterpret_cast<intptr_t>(mButtons[static_cast<size_t>(i)])) continue;
         if (code == cGZWinBtn::kCodeFlash) {
-            Describe(i);
+            // The rest is noticed while drawing and told a frame later: the
+            // pointer may have left in between, and no leave would follow to
+            // hide a description shown now.
+            if (mButtons[static_cast<size_t>(i)]->IsPointerInside()) Describe(i);
         } else if (code == cGZWinBtn::kCodeClick) {
             if (mpPopup != nullptr && mpPopup->IsShown()) Describe(i);
             if (i <= 2) {

@@ -367,7 +367,9 @@ bool cWinOptions::OnCommand(intptr_t code, intptr_t source) {
         mState.SetSetting(s.setting, value);
         SetKnob(slot, value);
     } else if (code == cGZWinBtn::kCodeFlash && s.kind == Kind::kDescribed) {
-        Describe(slot);
+        // Told a frame after the rest: only while the pointer is still there.
+        const auto* button = dynamic_cast<const cGZWinBtn*>(mSlots[static_cast<size_t>(slot)]);
+        if (button != nullptr && button->IsPointerInside()) Describe(slot);
     } else if (code == cGZWinCheck::kCodeToggled && s.kind == Kind::kCheck) {
         const bool on = mState.GetSetting(s.setting) == 0;
         mState.SetSetting(s.setting, on ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../ui/WinTestHarness.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "windows/QuickTipButtons.h"
 #include "windows/cWinCamPanel.h"
@@ -56,6 +57,18 @@ protected:
     }
     static void Click(cWinCamPanel* panel, int32_t button) {
         panel->OnCommand(cGZWinBtn::kCodeClick, reinterpret_cast<intptr_t>(panel->GetButton(button)));
+    }
+    // Without the text set every button sits at the panel's corner with no
+    // picture to size it: a row of 40 x 30 buttons gives the pointer
+    // somewhere to rest.
+    void LayOut(cWinCamPanel* panel) {
+        for (int32_t i = 0; i < cWinCamPanel::kButtons; ++i) panel->GetButton(i)->SetArea(10 + 50 * i, 20, 50 + 50 * i, 50);
+        Frame();
+    }
+    // The pointer moves onto the centre of a window.
+    void PointAt(const cGZWin* w) {
+        const cRZRect& area = w->GetScreenArea();
+        Route(kGZMsgMouseMove, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
     }
     static std::string States(cWinCamPanel* panel) {
         std::string s;
@@ -125,6 +138,8 @@ TEST_F(CameraPanel, TheAlbumOpensOnceWhileItsViewerRuns) {
 
 TEST_F(CameraPanel, RestingOnAButtonDescribesItsRow) {
     cWinCamPanel* panel = Make();
+    LayOut(panel);
+    PointAt(panel->GetButton(6));
     panel->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(panel->GetButton(6)));
     EXPECT_TRUE(panel->GetPopup()->IsShown());
     EXPECT_EQ(panel->GetDescribed(), 6);
@@ -132,12 +147,53 @@ TEST_F(CameraPanel, RestingOnAButtonDescribesItsRow) {
     // Quick tips off: the described button shows pressed; moving to a size
     // button releases the quality button described before.
     EXPECT_EQ(panel->GetButton(6)->GetState(), 1);
+    PointAt(panel->GetButton(0));
     panel->OnCommand(cGZWinBtn::kCodeFlash, reinterpret_cast<intptr_t>(panel->GetButton(0)));
     EXPECT_EQ(panel->GetDescribed(), 0);
     EXPECT_EQ(panel->GetPopup()->GetPictureId(), cWinCamPanel::kSizePicture);
     EXPECT_EQ(panel->GetButton(6)->GetState(), 0);
     panel->OnMouseLeave(-1, -1, nullptr);
     EXPECT_FALSE(panel->GetPopup()->IsShown());
+}
+
+TEST_F(CameraPanel, ARestToldAfterThePointerLeftShowsNoDescription) {
+    cWinCamPanel* panel = Make();
+    LayOut(panel);
+    struct Case {
+        const char* name;
+        int32_t button;
+        int32_t awayX, awayY;  // where the pointer goes, root coordinates; -1: it stays
+        bool shown;
+    };
+    // (300, 200) lies above the panel; (575, 475) is the panel's own ground
+    // in its far corner, where a shown description would stay up.
+    const Case cases[] = {
+        {"size button, the pointer stays", 1, -1, -1, true},
+        {"size button, the pointer leaves the panel", 1, 300, 200, false},
+        {"quality button, the pointer stays", 6, -1, -1, true},
+        {"quality button, the pointer leaves the panel", 6, 300, 200, false},
+        {"quality button, the pointer moves onto the panel's ground", 6, 575, 475, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->GetPopup()->HidePopup();
+        Route(kGZMsgMouseMove, 300, 200);
+        Frame();
+        PointAt(panel->GetButton(c.button));
+        ASSERT_TRUE(panel->GetButton(c.button)->IsPointerInside());
+        Frame();
+        // The rest is over: the button notices it while drawing and tells
+        // its panel with the next frame's messages.
+        Advance(cWinCamPanel::kRestMs + 1);
+        Frame();
+        ASSERT_FALSE(panel->GetPopup()->IsShown());
+        // That frame's input comes first.
+        if (c.awayX >= 0) Route(kGZMsgMouseMove, c.awayX, c.awayY);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(panel->GetPopup()->IsShown(), c.shown);
+        EXPECT_EQ(panel->GetPopup()->TestFlag(kGZWinVisible), c.shown);
+        if (c.shown) EXPECT_EQ(panel->GetDescribed(), c.button);
+    }
 }
 
 TEST_F(CameraPanel, ItsButtonsFollowTheQuickTipsSetting) {

@@ -7,6 +7,7 @@
 
 #include "../ui/WinTestHarness.h"
 #include "UITextFixture.h"
+#include "ui/GZMessageTypes.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/controls/cGZWinCheck.h"
 #include "ui/controls/cGZWinSlider.h"
@@ -50,9 +51,11 @@ std::string OptionsSet() {
     std::string s = "strings 145 \"options\"\n";
     for (int i = 0; i < 6; ++i) s += "\"(" + std::to_string(10 + 40 * (i % 3)) + ";" + std::to_string(i < 3 ? 5 : 50) + ")\"\n\"tip\"\n";
     const std::vector<std::vector<int>> groups = {{6, 7, 8, 9}, {10, 11}, {19, 20, 21}, {25, 26, 27, 28}, {33}, {34, 35, 36, 37}};
-    for (const auto& g : groups) {
-        s += "\"(10;5)\"\n\"(0;20)\"\n";
-        for (int slot : g) s += "\"L" + std::to_string(slot) + "\"\n\"About " + std::to_string(slot) + "\"\n\"-1\"\n";
+    // Each page's second group stands clear of the first, so the pointer
+    // finds every described button.
+    for (size_t g = 0; g < groups.size(); ++g) {
+        s += g % 2 == 0 ? "\"(10;5)\"\n\"(0;20)\"\n" : "\"(250;5)\"\n\"(0;20)\"\n";
+        for (int slot : groups[g]) s += "\"L" + std::to_string(slot) + "\"\n\"About " + std::to_string(slot) + "\"\n\"-1\"\n";
     }
     return s + "end\n";
 }
@@ -85,6 +88,11 @@ protected:
         panel->OnCommand(code, reinterpret_cast<intptr_t>(panel->GetSlot(slot)));
     }
     static bool Shown(const cGZWin* w) { return w != nullptr && w->TestFlag(kGZWinVisible); }
+    // The pointer moves onto the centre of a slot's control.
+    void PointAt(cWinOptions* panel, int32_t slot) {
+        const cRZRect& area = panel->GetSlot(slot)->GetScreenArea();
+        Route(kGZMsgMouseMove, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    }
 
     std::unique_ptr<UITextFixture> texts;
     std::unique_ptr<cGZResourceImages> pictures;
@@ -181,6 +189,9 @@ TEST_F(OptionsPanel, TheCommandButtonsAndTheTutorialButtonRunTheirCommands) {
 TEST_F(OptionsPanel, DescribedButtonsShowTheirTextAndASecondClickHidesIt) {
     cWinOptions* panel = Make();
     EXPECT_EQ(panel->GetLabel(7), "L7");
+    Send(panel, cGZWinBtn::kCodeClick, 3);
+    Frame();
+    PointAt(panel, 7);
     Send(panel, cGZWinBtn::kCodeFlash, 7);
     EXPECT_TRUE(panel->GetPopup()->IsShown());
     EXPECT_EQ(panel->GetDescribed(), 7);
@@ -192,6 +203,47 @@ TEST_F(OptionsPanel, DescribedButtonsShowTheirTextAndASecondClickHidesIt) {
     // A check box has no description: its click changes nothing of the popup.
     Send(panel, cGZWinBtn::kCodeFlash, 12);
     EXPECT_EQ(panel->GetDescribed(), 35);
+}
+
+TEST_F(OptionsPanel, ARestToldAfterThePointerLeftShowsNoDescription) {
+    cWinOptions* panel = Make();
+    struct Case {
+        const char* name;
+        int32_t tab, slot;
+        int32_t awayX, awayY;  // where the pointer goes, root coordinates; -1: it stays
+        bool shown;
+    };
+    // (300, 200) lies above the panel; (635, 475) is the panel's own ground
+    // in its far corner, where a shown description would stay up.
+    const Case cases[] = {
+        {"first page, the pointer stays", 3, 7, -1, -1, true},
+        {"first page, the pointer leaves the panel", 3, 7, 300, 200, false},
+        {"first page, the pointer moves onto the panel's ground", 3, 7, 635, 475, false},
+        {"last page, the pointer stays", 5, 35, -1, -1, true},
+        {"last page, the pointer leaves the panel", 5, 35, 300, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->GetPopup()->HidePopup();
+        if (panel->GetPage() != c.tab - 2) Send(panel, cGZWinBtn::kCodeClick, c.tab);
+        Route(kGZMsgMouseMove, 300, 200);
+        Frame();
+        ASSERT_TRUE(Shown(panel->GetSlot(c.slot)));
+        PointAt(panel, c.slot);
+        ASSERT_TRUE(static_cast<cGZWinBtn*>(panel->GetSlot(c.slot))->IsPointerInside());
+        Frame();
+        // The rest is over: the button notices it while drawing and tells
+        // its panel with the next frame's messages.
+        Advance(cWinOptions::kRestMs + 1);
+        Frame();
+        ASSERT_FALSE(panel->GetPopup()->IsShown());
+        // That frame's input comes first.
+        if (c.awayX >= 0) Route(kGZMsgMouseMove, c.awayX, c.awayY);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(panel->GetPopup()->IsShown(), c.shown);
+        EXPECT_EQ(Shown(panel->GetPopup()), c.shown);
+        if (c.shown) EXPECT_EQ(panel->GetDescribed(), c.slot);
+    }
 }
 
 TEST_F(OptionsPanel, QuickTipsGiveHintModesOneSixOrNone) {
