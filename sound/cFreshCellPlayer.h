@@ -41,6 +41,9 @@ public:
     const cFreshCell* GetCell() const { return mpCell; }
     cIGZSnd3D* GetClip() const { return mpClip; }
     int32_t BeatsLeft() const { return mBeatsLeft; }
+    // A bar-synchronised cell waiting for the bar's first beat to start or
+    // to repeat on.
+    bool HoldsBar() const { return mbHoldsBar; }
 
     // Forces the direction a centred cell with random placement takes:
     // 0..3 for (0, 1), (0, -1), (-1, 0), (1, 0); -1 draws it.

@@ -349,7 +349,16 @@ void cFreshPlayer::BeatUpdate() {
         RestartStopwatch();
         return;
     }
-    const bool late = t - due > kLateMs || mbLateOverride;
+    bool late = t - due > kLateMs || mbLateOverride;
+    // A bar a bar-synchronised cell holds begins when its first beat comes,
+    // however late a busy machine ran the tick: the clock starts again from
+    // this beat, so the beats after it keep time with it, and the cell is
+    // heard on a slow machine as on a fast one.
+    if (late && !mbLateOverride && mCurrentBeat == 1 && BarHeld()) {
+        RestartStopwatch();
+        mBeatBase = mBeatCounter;
+        late = false;
+    }
     // Wide sums: a score may claim a bar of the largest beat count.
     const int64_t beat = mCurrentBeat;
     if (beatsPerBar == beat + 1 || beatsPerBar == beat + 6) Decide();
@@ -357,6 +366,13 @@ void cFreshPlayer::BeatUpdate() {
         for (int32_t c = 0; c < mColumns; ++c) CellPlayer(r, c)->BeatCell(late, mCurrentBeat);
     mCurrentBeat = beat + 1 > beatsPerBar ? 1 : static_cast<int32_t>(beat + 1);
     ++mBeatCounter;
+}
+
+bool cFreshPlayer::BarHeld() const {
+    for (int32_t r = 0; r < mRows; ++r)
+        for (int32_t c = 0; c < mColumns; ++c)
+            if (CellPlayerAt(r, c)->HoldsBar()) return true;
+    return false;
 }
 
 // A decision beat: make room when enough cells play, then start cells up to

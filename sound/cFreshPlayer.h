@@ -109,6 +109,7 @@ private:
     int64_t ElapsedMs() const;
     void RestartStopwatch();
     void Decide();
+    bool BarHeld() const;
     void StopFadeUnlocked();
     void FaderTick();
     static void FaderThunk(void* self);

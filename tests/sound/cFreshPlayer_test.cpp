@@ -161,6 +161,47 @@ TEST_F(FreshTest, ATempoOfZeroNeverBeats) {
     EXPECT_TRUE(observer.lines.empty());
 }
 
+// On a busy machine every tick that brings a beat comes late. Here another
+// score keeps the driver's tick and this one starts 50 ms after it, so each
+// of its beats is 50 ms late: a bar-synchronised cell is still heard from
+// its bar's first beat on, and only the late override holds it back.
+TEST_F(FreshTest, ABarSynchronisedCellIsHeardWhenEveryBeatComesLate) {
+    cFreshScore clock;
+    Row(clock, {0});
+    clock.header.tempo = 0;
+    std::ofstream((dir / "clock.fsc").string()) << WriteFreshScore(clock, 7);
+    for (const bool lateOverride : {false, true}) {
+        SCOPED_TRACE(lateOverride ? "the late override" : "late ticks");
+        cFreshScore score;
+        score.header.rows = 1;
+        score.header.columns = 1;
+        score.SetCell(0, 0, std::make_unique<cFreshCell>(cFreshCell{
+                                .probabilityClass = 10, .counted = false, .barSync = true, .name = "s.wav"}));
+        Load(score, 1, 3.0);
+        cFreshPlayer* other = new cFreshPlayer(2);
+        ASSERT_TRUE(other->Load((dir / "clock.fsc").string(), &driver, nullptr));
+        ASSERT_TRUE(other->Start());
+        sink.Advance(50);
+        player->SetLateOverride(lateOverride);
+        ASSERT_TRUE(player->Start());
+        const size_t from = Left().size();
+        sink.Advance(2000);  // beats 7 (the cell starts), 8 and 1
+        const std::vector<int16_t> left = Left();
+        int peak = 0;
+        for (size_t i = from; i < left.size(); ++i) peak = std::max(peak, std::abs(int(left[i])));
+        if (lateOverride) {
+            EXPECT_EQ(peak, 0) << "held back";
+            EXPECT_EQ(player->CellPlayer(0, 0)->GetState(), cFreshCellPlayer::kLoaded);
+        } else {
+            EXPECT_GT(peak, 1000) << "the cell is heard";
+            EXPECT_EQ(player->CellPlayer(0, 0)->GetState(), cFreshCellPlayer::kPlaying);
+        }
+        player->Stop();
+        other->Stop();
+        other->Release();
+    }
+}
+
 TEST_F(FreshTest, FadeToZeroStepsFiftyEveryTwoHundredMsAndStopsThePlayer) {
     cFreshScore score;
     Row(score, {0});
