@@ -17,6 +17,9 @@ a right click on Bert's face brings them up again in front of hers, while
 she stays selected; one on her face brings
 them back as they were. Exit 0 when every step passed, 1 at the first that
 did not, 77 (skipped) only when no X server can be started.
+
+Run by hand, not by the test command: on a machine loaded four times over
+Ann was not seen reaching the stove while the clock ran on to the afternoon.
 """
 
 import os
