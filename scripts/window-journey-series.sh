@@ -64,7 +64,7 @@ export SDL_AUDIODRIVER=dummy TOVA_FRAME_WATCHDOG_MS=10000 XDG_CONFIG_HOME=$scrat
 unset TOVA_HEADLESS
 if [ "$video" = xvfb ]; then
   exec 3<> "$scratch/display"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 2>/dev/null &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 2>/dev/null &
   xserver=$!
   for ((n = 0; n < 100; n++)); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n1 "$scratch/display") SDL_VIDEODRIVER=x11

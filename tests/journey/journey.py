@@ -156,8 +156,12 @@ class Display:
         self.proc = subprocess.Popen(
             # No key repeat: a press is a press and a release however late a
             # busy machine lets xdotool send the release (the server would
-            # repeat a key "held" past its delay, typing it again).
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-r", "-screen", "0", f"{width}x{height}x24"],
+            # repeat a key "held" past its delay, typing it again). No reset:
+            # the server otherwise starts afresh whenever its last client
+            # leaves, and refuses whoever connects meanwhile, so a game still
+            # loading when an xdotool look ended found no display at all.
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-r", "-noreset", "-screen", "0",
+             f"{width}x{height}x24"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""

@@ -3,12 +3,13 @@
 refused with what is wrong, never a journey left spinning on a bad header."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import X_TRIES, JourneyFailed, read_ppm, run_x_client  # noqa: E402
+from journey import X_TRIES, Display, JourneyFailed, read_ppm, run_x_client  # noqa: E402
 
 PICTURE = b"P6\n# made by the capture\n2 1\n255\n" + bytes([1, 2, 3, 4, 5, 6])
 
@@ -72,6 +73,28 @@ class RunXClient(unittest.TestCase):
         self.assertIsInstance(result, JourneyFailed)
         self.assertIn("unable to open display", str(result))
         self.assertEqual(runs, 1)
+
+
+class JourneyDisplay(unittest.TestCase):
+    def test_the_server_keeps_what_its_clients_left_when_the_last_one_goes(self):
+        # A server that started afresh each time its last client left would
+        # refuse a game connecting meanwhile; it would also forget this name.
+        display = Display(320, 240)
+        if display.name is None:
+            self.skipTest("no X server (Xvfb) could be started")
+        try:
+            env = dict(os.environ, DISPLAY=display.name)
+
+            def xdotool(*args):
+                return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                                      check=True).stdout.strip()
+
+            root = xdotool("search", "--maxdepth", "0", "--name", "").split()[0]
+            xdotool("set_window", "--name", "kept by the server", root)
+            for _ in range(3):
+                self.assertEqual(xdotool("getwindowname", root), "kept by the server")
+        finally:
+            display.close()
 
 
 if __name__ == "__main__":

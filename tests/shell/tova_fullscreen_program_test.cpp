@@ -81,7 +81,7 @@ std::string PlayAndClick(const std::filesystem::path& root, const std::filesyste
 // Runs shell lines inside an X server of its own at a display size.
 tova_test::ProgramRun InDisplay(const std::string& size, const std::string& inside, const tova_test::ScratchDir& dir) {
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
-                                "'-screen 0 " + size + "x24' sh -c " + tova_test::ShellQuote(inside);
+                                "'-noreset -screen 0 " + size + "x24' sh -c " + tova_test::ShellQuote(inside);
     return tova_test::RunCommandLine(command, dir);
 }
 
