@@ -5,29 +5,28 @@ each step judged on a screen capture.
 
     person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER
 
-The lot opens at seven, an hour before its grown-ups leave for work. The
-console, opened by its keys, turns the people's own choices and needs off,
-so only the player's orders are done. Bert is sent out onto the lawn; Ann
-cooks at the stove and takes a plate from it as the meal is done. Close up, brought to the view's middle by
-her face and held still, the plate's blue rim, white china and stew show
-beside her at her hand's height, none of it by her feet. With the walls cut
-away and the pointer off the lot, the walls are down in front of the room
-of the person the view follows: Ann's, her face framed as the selected one;
-a right click on Bert's face brings them up again in front of hers, while
-she stays selected; one on her face brings
-them back as they were. Exit 0 when every step passed, 1 at the first that
-did not, 77 (skipped) only when no X server can be started.
-
-Run by hand, not by the test command: on a machine loaded four times over
-Ann was not seen reaching the stove while the clock ran on to the afternoon.
+The console, opened by its keys, turns the people's own choices and needs
+off, so only the player's orders are done, and sets the clock to ten, past
+the hour the car pool takes the grown-ups to work: nobody leaves the lot
+before the next morning, however slowly the machine runs the game. Bert is
+sent out onto the lawn; Ann cooks at the stove and takes a plate from it as
+the meal is done. Close up, the game held still and her face clicked to
+bring her to the view's middle, the game is let run in moments until she
+holds the plate and held still again: the plate's blue rim, white china and
+stew show beside her at her hand's height, none of it by her feet. With the
+walls cut away and the pointer off the lot, the walls are down in front of
+the room of the person the view follows: Ann's, her face framed as the
+selected one; a right click on Bert's face brings them up again in front of
+hers, while she stays selected; one on her face brings them back as they
+were. Exit 0 when every step passed, 1 at the first that did not, 77
+(skipped) only when no X server can be started.
 """
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+from journey import Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
@@ -183,6 +182,10 @@ def main():
         # and no need grows to send Bert to the plate or anyone to bed.
         g.console("autonomy 0")
         g.console("motives off")
+        # Past the car pool's hour: the lot keeps its grown-ups all day,
+        # however long the player's orders take on a busy machine, in the
+        # same daylight as the morning's.
+        g.console("set_hour 10")
         # Bert is sent out onto the lawn first, out of her way, for the cut
         # walls to follow him there.
         g.click(*FACE_BERT)
@@ -221,35 +224,42 @@ def main():
         g.move(*AWAY)
         g.wait_for("Ann's plate queued", lambda s: pictured(s) > 400, bound=20, name="plate-queued")
 
-    def the_plate_shows_at_her_hand():
-        # Close up, her face clicked brings her to the view's middle; once
-        # she holds the plate the game is held still and the view looked at.
-        zoom(ZOOM_IN, "the view zoomed in")
-        deadline = time.monotonic() + 120 * PATIENCE
-        while True:
-            g.click(*FACE_ANN)
-            g.move(*AWAY)
-            time.sleep(1.0)
-            shot = g.capture()
-            if plate_at_hand(shot):
-                break
-            if time.monotonic() > deadline:
-                g.keep(shot, "failed-plate")
-                raise JourneyFailed("no plate at Ann's hand (%s)" % shot.path)
-        g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
-        g.click(*FACE_ANN)
-        g.move(*AWAY)
+    def still_on_ann(what, name=None):
+        """Waits until the held game's view stands still around Ann: her
+        body drawn where it was in the capture before and nothing from her
+        head down changed. The arrow over her head spins while the game is
+        held, so the rows above it are not compared."""
         last = [g.capture()]
 
         def settled(shot):
-            still = shot.differing(last[0], VIEW) < 200
-            last[0] = shot
-            return still
+            before, last[0] = last[0], shot
+            box = body(shot)
+            return box is not None and box == body(before) and shot.differing(before, (0, box[1], 800, 420)) < 200
 
-        shot = g.wait_for("the view still on Ann", settled, bound=30, name="plate-in-hand")
-        box = body(shot)
-        say("  Ann drawn in %s: %s" % (box, plate_at_hand(shot, True)))
+        return g.wait_for(what, settled, bound=30, name=name)
+
+    def the_plate_shows_at_her_hand():
+        # Close up, held still, her face clicked brings her to the view's
+        # middle; then the game runs in moments, each looked at while it is
+        # held, and is paused by its key the moment she holds the plate,
+        # however long a look takes on a busy machine.
+        g.key("p")
+        g.wait_for("the game paused", paused, bound=20)
+        zoom(ZOOM_IN, "the view zoomed in")
+        g.click(*FACE_ANN)
+        g.move(*AWAY)
+        still_on_ann("the view still on Ann at the stove")
+
+        def held(shot):
+            if not plate_at_hand(shot):
+                return False
+            g.key("p")  # taken as the game runs on, before its next moment
+            return True
+
+        g.seen_in_moments("the plate at Ann's hand", lambda: g.key("p"), held, bound=120, name="plate-seen")
+        g.wait_for("the game paused", paused, bound=20)
+        shot = still_on_ann("the view still on Ann", name="plate-in-hand")
+        say("  Ann drawn in %s: %s" % (body(shot), plate_at_hand(shot, True)))
         if not plate_at_hand(shot):
             raise JourneyFailed("the plate is not at Ann's hand (%s)" % shot.path)
 
