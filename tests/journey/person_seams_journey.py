@@ -5,11 +5,12 @@ each step judged on a screen capture.
 
     person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER
 
-The console, opened by its keys, turns the people's own choices and needs
-off, so only the player's orders are done, and sets the clock to ten, past
-the hour the car pool takes the grown-ups to work: nobody leaves the lot
-before the next morning, however slowly the machine runs the game. Bert is
-sent out onto the lawn; Ann cooks at the stove and takes a plate from it as
+The people's own choices are off from the start (the free will option), so
+only the player's orders are done. The console, opened by its keys, turns
+their needs off and sets the clock to ten, past the hour the car pool takes
+the grown-ups to work: nobody leaves the lot before the next morning,
+however slowly the machine runs the game. Bert is sent out onto the lawn;
+once he stands there, Ann cooks at the stove and takes a plate from it as
 the meal is done. Close up, the game held still and her face clicked to
 bring her to the view's middle, the game is let run in moments until she
 holds the plate and held still again: the plate's blue rim, white china and
@@ -81,6 +82,10 @@ def pictured(shot, cell=0):
             r, g, b = shot.pixel(x, y)
             n += not (g >= b + 30 and g + 10 >= r and r < 160) and (r, g, b) != (40, 40, 40)
     return n
+
+
+def queue_empty(shot):
+    return sum(pictured(shot, cell) for cell in range(4)) < 50
 
 
 def framed(shot, face):
@@ -160,7 +165,10 @@ def plate_at_hand(shot, tell=False):
 def main():
     j = Journey(__doc__)
     # People by their texture alone: their colours hold whatever the hour.
-    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
+    # Nobody chooses for themselves from the first moment: only the
+    # player's orders are done, whatever the people would have begun before
+    # a console line could reach them.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low", "-freewill", "off"])
 
     def choose(thing, entry, what):
         g.click(*thing)
@@ -178,9 +186,7 @@ def main():
 
     def the_lot_opens_with_the_walls_cut_away():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        # Nobody chooses for themselves: only the player's orders are done,
-        # and no need grows to send Bert to the plate or anyone to bed.
-        g.console("autonomy 0")
+        # No need grows to send Bert to the plate or anyone to bed.
         g.console("motives off")
         # Past the car pool's hour: the lot keeps its grown-ups all day,
         # however long the player's orders take on a busy machine, in the
@@ -192,6 +198,11 @@ def main():
         g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
         choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
         g.wait_for("Bert's walk queued", lambda s: pictured(s) > 100, bound=20, name="bert-out")
+        # Ann is ordered in once he stands there, his walk gone from the
+        # queue: the two never meet in the door, however the machine spaces
+        # the orders in the game's time.
+        g.wait_for("Bert standing on the lawn", lambda s: bert_on_lawn(s) and queue_empty(s), bound=60,
+                   name="bert-standing")
         g.click(*FACE_ANN)
         g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
         g.click_seen(CUTAWAY_BUTTON, "the cutaway walls button pressed", (0, 480, 230, 600), share=0.001)
