@@ -186,7 +186,8 @@ def main():
 
     def the_lot_opens_with_the_walls_cut_away():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        # No need grows to send Bert to the plate or anyone to bed.
+        # No need falls to its worst, which would make Ann drop the order
+        # she is carrying out.
         g.console("motives off")
         # Past the car pool's hour: the lot keeps its grown-ups all day,
         # however long the player's orders take on a busy machine, in the
@@ -216,9 +217,8 @@ def main():
 
     def a_plate_is_taken_from_the_stove():
         # The meal is cooked when its icon leaves the queue; the plate is
-        # chosen at once, while Ann still stands where one is taken (Bert,
-        # hungry, would take that place). A pie menu opened before would
-        # make her leave the meal.
+        # chosen at once, while Ann still stands where one is taken. A pie
+        # menu opened before would make her leave the meal.
         cooking = g.capture()
         g.wait_for("the meal cooked", lambda s: s.differing(cooking, ICON_CELL) > 400, bound=120,
                    name="meal-cooked")
