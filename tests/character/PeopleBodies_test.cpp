@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "character/CharacterLibrary.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/TreeTableData.h"
 #include "resfile/ReconStream.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/PersonMotion.h"
+#include "simulation/people/QueuedAction.h"
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
 
@@ -131,6 +134,52 @@ TEST_F(PersonInHouseOne, TheLookPrimitiveTurnsTheHeadThroughTheLotsMotion) {
     tova::PersonMotion().LookAt(*person, 0);
     EXPECT_EQ(person->Word(PersonAnimator::kLookStateWord), 0);
     for (int i = 0; i < 200 && animator.HeadAngle() != 0.0f; ++i) headless.Tick();
+    EXPECT_EQ(animator.HeadAngle(), 0.0f) << "the head came back to the front";
+}
+
+// The dining chair by the table faces away from the television, further
+// round than a head turns: its sitter looks round at the set as far as the
+// head goes and keeps looking all the while it sits, not a glance that
+// falls back at once; before getting up the head comes to the front again.
+TEST_F(PersonInHouseOne, ASeatedDinerKeepsLookingRoundAtTheTelevisionUntilGettingUp) {
+    constexpr uint32_t kChairGuid = 0x4C3A1001, kTelevisionGuid = 0x4C3A1075;
+    person->SetWord(tova::kPersonAutonomyLevel, 0);
+    tova::ObjectModule& module = headless.Module();
+    tova::cXObject* chair = nullptr;
+    int16_t television = 0;
+    for (int16_t id = 1; id < module.IdCount(); ++id) {
+        tova::cXObject* o = module.GetObjectById(id);
+        if (o == nullptr || o->GetDefinition() == nullptr) continue;
+        const tova::FinePoint at = o->GetPosition();
+        if (o->GetDefinition()->GetGUID() == kChairGuid && at.x / 16 == 4 && at.y / 16 == 5) chair = o;
+        if (o->GetDefinition()->GetGUID() == kTelevisionGuid) television = o->GetId();
+    }
+    ASSERT_NE(chair, nullptr) << "the chair at (4, 5)";
+    ASSERT_NE(television, 0);
+    int32_t sit = -1;
+    for (const tova::TreeTableEntry& e : chair->GetDefinition()->GetTreeTable()->entries)
+        if (e.name == "Sit") sit = e.nameIndex;
+    ASSERT_GE(sit, 0);
+    ASSERT_TRUE(person->PushAction(tova::QueuedAction::ForEntry(*person, chair, sit, 50)));
+
+    PersonAnimator& animator = person->Animator();
+    const auto seated = [&] { return person->Word(tova::kPersonPosture) == 1; };
+    int ticks = 0;
+    for (; ticks < 4000 && person->Word(PersonAnimator::kLookTargetWord) != television; ++ticks) headless.Tick();
+    ASSERT_EQ(person->Word(PersonAnimator::kLookTargetWord), television) << "seated, it looks at the set";
+    ASSERT_TRUE(seated());
+    // Well into the sit, long after a glance would have fallen back.
+    for (int i = 0; i < 100; ++i) headless.Tick();
+    ASSERT_TRUE(seated());
+    EXPECT_NEAR(std::fabs(animator.HeadAngle()), 1.5f, 0.01f) << "the head held as far round as it turns";
+
+    for (ticks = 0; ticks < 2000 && seated(); ++ticks) {
+        headless.Tick();
+        if (seated()) ASSERT_GT(std::fabs(animator.HeadAngle()), 1.0f) << "still looking after " << ticks << " ticks";
+    }
+    ASSERT_FALSE(seated()) << "the sit ended";
+    EXPECT_EQ(person->Word(PersonAnimator::kLookTargetWord), 0) << "eyes ahead before getting up";
+    for (int i = 0; i < 60 && animator.HeadAngle() != 0.0f; ++i) headless.Tick();
     EXPECT_EQ(animator.HeadAngle(), 0.0f) << "the head came back to the front";
 }
 
