@@ -430,6 +430,19 @@ class Game:
                 raise JourneyFailed("%s: not seen within %d s (last capture %s)" % (what, bound, shot.path))
             time.sleep(every)
 
+    def wait_still(self, what, box, bound=30, name=None):
+        """Captures until two in a row differ in fewer than 200 pixels of
+        the box, the selected person's spinning arrow at most: the view has
+        settled after a scroll or a click that moves it."""
+        last = [self.capture()]
+
+        def still(shot):
+            same = shot.differing(last[0], box) < 200
+            last[0] = shot
+            return same
+
+        return self.wait_for(what, still, bound=bound, name=name)
+
     def keep(self, shot, name):
         Game.captures += 1
         shot.path = os.path.join(os.path.dirname(self.log), "%02d-%s.png" % (Game.captures, name))

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""A seated person's head turned round to the television, by real input:
+lot 1 played in a window at the X screen's middle with xdotool's keys and
+clicks, each step judged on a screen capture.
+
+    head_turn_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+The console, opened by its keys, turns the people's own choices and needs
+off, so only the player's orders are done, and sets the clock back to five,
+hours before Ann's car pool. With the walls down Ann is sent to sit on the
+dining chair by the table, from which the television stands round behind
+her right shoulder. Close up, held still (the pause key) with the view
+brought to her by her face: seated, she looks round at the set, her cheek
+and face showing beside her hair where the back of her head showed, and
+still does after the game has run on a while. In buy mode the set is sold;
+back in live mode, still seated on the same chair, her head comes round to
+the front: only the back of her hair shows. Exit 0 when every step passed,
+1 at the first that did not, 77 (skipped) only when no X server can be
+started.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+
+# Window points of the 800x600 game on lot 1.
+VIEW = (0, 0, 800, 420)                        # the lot above the panel
+PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
+WALLS_DOWN, ZOOM_IN = (112, 520), (37, 532)
+FACE_ANN = (251, 527)
+AWAY = (700, 30)                               # the lawn beyond the house, nothing under it
+CHAIR = (384, 188)                             # the chair at tile (4, 5), before zooming in
+ENTRY_ABOVE = 50                               # a pie's one entry above the click
+PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
+ICON_CELL = (36, 36, 73, 73)                   # the queue's first icon
+CLOCK = (95, 528, 150, 546)                    # the view control's clock
+# Close up, with the view brought to Ann by her face:
+TELEVISION = (400, 360)                        # the set, in front of the table
+SET_PLACE = (360, 310, 440, 400)               # where it stands
+PANEL = (230, 505, 790, 595)                   # the mode's panel
+SELL_LINE = (510, 560)                         # buy mode's sell line, while the set is taken up
+SEARCH = (320, 100, 480, 260)                  # where her head is
+SEATED_TOP = 160                               # her hair's top row seated (standing it is some 30 higher)
+TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
+LEAST_HAIR = 100
+
+
+def paused(shot):
+    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
+
+
+def pie_shown(shot):
+    """The pie's one entry text above the chair clicked."""
+    x, y = CHAIR
+    return shot.count(PIE_TEXT, (x - 40, y - ENTRY_ABOVE - 15, x + 40, y - ENTRY_ABOVE + 15), 10) >= 10
+
+
+def queued(shot):
+    """The queue's first cell holds a picture: neither lawn nor empty grey."""
+    left, top, right, bottom = ICON_CELL
+    n = 0
+    for y in range(top, bottom):
+        for x in range(left, right):
+            r, g, b = shot.pixel(x, y)
+            n += not (g >= b + 30 and g + 10 >= r and r < 160) and (r, g, b) != (40, 40, 40)
+    return n > 100
+
+
+def hair(c):
+    """Ann's dark green hair, close up (the people drawn by their textures
+    alone); neither the olive lawn nor her skin."""
+    r, g, b = c
+    return r <= 90 and b <= 90 and g >= r + 35 and g >= b + 30
+
+
+def skin(c):
+    """The colour the game draws the selected person's skin in."""
+    r, g, b = c
+    return g >= 150 and b >= 120 and r <= 80
+
+
+class Head:
+    """Ann's head as a capture shows it: the box of her hair and the skin
+    beside it, her cheek and face when she looks round."""
+
+    def __init__(self, shot):
+        left, top, right, bottom = SEARCH
+        spots = [(x, y) for y in range(top, bottom) for x in range(left, right) if hair(shot.pixel(x, y))]
+        self.hair = len(spots)
+        self.box = None
+        self.face = 0
+        if self.hair < LEAST_HAIR:
+            return
+        xs, ys = [p[0] for p in spots], [p[1] for p in spots]
+        self.box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        l, t, r, b = self.box
+        self.face = sum(1 for y in range(t, b) for x in range(l - 4, r + 4) if skin(shot.pixel(x, y)))
+
+    def seated(self):
+        return self.box is not None and self.box[1] >= SEATED_TOP
+
+    def turned(self):
+        return self.seated() and self.face >= TURNED_FACE
+
+    def ahead(self):
+        return self.seated() and self.face <= AHEAD_FACE
+
+    def __str__(self):
+        return "hair %d pixels in %s, %d face pixels beside it" % (self.hair, self.box, self.face)
+
+
+def main():
+    j = Journey(__doc__)
+    # People by their texture alone: their colours hold whatever the hour.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
+    seen = {}
+
+    def held_still_on_ann(name):
+        """The game paused by its key, the view brought to Ann by her face
+        and left to settle; that capture."""
+        if not paused(g.capture()):
+            g.key("p")
+            g.wait_for("the game paused", paused, bound=20)
+        g.click(*FACE_ANN)
+        g.move(*AWAY)
+        return g.wait_still("the view still on Ann", VIEW, name=name)
+
+    def running():
+        if paused(g.capture()):
+            g.key("p")
+            g.wait_for("the game running", lambda s: not paused(s), bound=20)
+
+    def the_lot_opens_early_with_the_walls_down():
+        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        # Nobody chooses for themselves and no need sends anyone elsewhere;
+        # five o'clock leaves hours before the car pool takes Ann to work.
+        g.console("autonomy 0")
+        g.console("motives off")
+        g.console("set_hour 5")
+        g.click_seen(WALLS_DOWN, "the walls down", VIEW, share=0.01)
+        g.move(*AWAY)
+
+    def ann_is_sent_to_the_chair():
+        g.click(*CHAIR)
+        g.wait_for("the chair's pie menu", pie_shown, bound=20, name="chair-pie")
+        g.click(CHAIR[0], CHAIR[1] - ENTRY_ABOVE)
+        g.move(*AWAY)
+        g.wait_for("Ann's sitting queued", queued, bound=20, name="sit-queued")
+
+    def close_up():
+        for _ in range(2):
+            before = g.capture()
+            g.click(*ZOOM_IN)
+            g.move(*AWAY)
+            g.wait_for("the view zoomed in", changed(before, VIEW, 0.3), bound=20)
+
+    def seated_she_looks_round_at_the_television():
+        # Her face clicked brings her to the view's middle, wherever her
+        # walk took her, until she is seen seated with her head turned.
+        deadline = time.monotonic() + 120 * PATIENCE
+        while True:
+            g.click(*FACE_ANN)
+            g.move(*AWAY)
+            time.sleep(1.0)
+            shot = g.capture()
+            if Head(shot).turned():
+                break
+            if time.monotonic() > deadline:
+                g.keep(shot, "failed-seated")
+                raise JourneyFailed("Ann not seen seated with her head turned (%s; %s)" % (Head(shot), shot.path))
+        shot = held_still_on_ann("head-turned")
+        head = Head(shot)
+        say("  seated, looking round: %s" % head)
+        if not head.turned():
+            raise JourneyFailed("held still, Ann's head is not turned (%s; %s)" % (head, shot.path))
+        seen["turned"] = (shot, head)
+
+    def and_keeps_looking_while_the_game_runs_on():
+        # Two turns of the clock's minutes: a glance would long be over.
+        running()
+        for _ in range(2):
+            before = g.capture()
+            g.wait_for("the clock's next minute", changed(before, CLOCK, 0.01), bound=60)
+        shot = held_still_on_ann("still-turned")
+        head = Head(shot)
+        say("  a game minute on: %s" % head)
+        if not head.turned():
+            raise JourneyFailed("Ann's head did not stay turned (%s; %s)" % (head, shot.path))
+
+    def the_television_is_sold():
+        before = g.capture()
+        g.key("F2")
+        buy = g.wait_for("buy mode's panel", changed(before, PANEL, 0.2), bound=20, name="buy-mode")
+        # The set clicked is taken up: the panel gives way to the line that
+        # sells it, and a click on that line sells it.
+        g.click(*TELEVISION)
+        g.move(*AWAY)
+        g.wait_for("the line that sells the set", changed(buy, PANEL, 0.2), bound=20, name="set-taken-up")
+        g.click(*SELL_LINE)
+        g.move(*AWAY)
+        g.key("F1")
+        g.wait_for("live mode", lot_shown, bound=20)
+        shot = g.wait_for("the set gone from its place", changed(before, SET_PLACE, 0.3), bound=20, name="set-sold")
+        say("  the set's place: %d of its pixels differ from before" % shot.differing(before, SET_PLACE))
+
+    def her_head_comes_round_to_the_front():
+        running()
+        g.wait_for("Ann's head ahead", lambda s: Head(s).ahead(), bound=30)
+        shot = held_still_on_ann("head-ahead")
+        head = Head(shot)
+        turned_shot, turned = seen["turned"]
+        say("  seated, the set gone: %s" % head)
+        if not head.ahead():
+            raise JourneyFailed("Ann's head is not ahead with the set gone (%s; %s)" % (head, shot.path))
+        # The same seat: her hair where it was, the face gone from beside it.
+        if abs(head.box[1] - turned.box[1]) > 6 or abs(head.box[0] - turned.box[0]) > 10:
+            raise JourneyFailed("Ann is not on the same seat: hair at %s, before at %s (%s)" %
+                                (head.box, turned.box, shot.path))
+        l, t, r, b = turned.box
+        say("  %d pixels of her head differ" % shot.differing(turned_shot, (l - 4, t, r + 4, b)))
+
+    steps = [
+        ("the lot opens at five with the walls down", the_lot_opens_early_with_the_walls_down),
+        ("Ann is sent to the dining chair", ann_is_sent_to_the_chair),
+        ("close up", close_up),
+        ("seated, she looks round at the television", seated_she_looks_round_at_the_television),
+        ("and keeps looking while the game runs on", and_keeps_looking_while_the_game_runs_on),
+        ("the television is sold in buy mode", the_television_is_sold),
+        ("her head comes round to the front", her_head_comes_round_to_the_front),
+    ]
+    return j.run(steps)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
