@@ -5,18 +5,18 @@ clicks, each step judged on a screen capture.
 
     head_turn_journey.py TOVA DATA_ROOT WORK_FOLDER
 
-The console, opened by its keys, turns the people's own choices and needs
-off, so only the player's orders are done, and sets the clock back to five,
-hours before Ann's car pool. With the walls down Ann is sent to sit on the
-dining chair by the table, from which the television stands round behind
-her right shoulder. Close up, held still (the pause key) with the view
-brought to her by her face: seated, she looks round at the set, her cheek
-and face showing beside her hair where the back of her head showed, and
-still does after the game has run on a while. In buy mode the set is sold;
-back in live mode, still seated on the same chair, her head comes round to
-the front: only the back of her hair shows. Exit 0 when every step passed,
-1 at the first that did not, 77 (skipped) only when no X server can be
-started.
+The game starts with the people's free will off; the console, opened by
+its keys, turns their own choices and needs off, so only the player's
+orders are done, and sets the clock back to five, hours before Ann's car
+pool. With the walls down Ann is sent to sit on the dining chair by the
+table, from which the television stands round behind her right shoulder.
+Close up, held still (the pause key) with the view brought to her by her
+face: seated, she looks round at the set, her cheek and face showing beside
+her hair where the back of her head showed, and still does after the game
+has run on a while. In buy mode the set is sold; back in live mode, still
+seated on the same chair, her head comes round to the front: only the back
+of her hair shows. Exit 0 when every step passed, 1 at the first that did
+not, 77 (skipped) only when no X server can be started.
 """
 
 import os
@@ -115,7 +115,10 @@ class Head:
 def main():
     j = Journey(__doc__)
     # People by their texture alone: their colours hold whatever the hour.
-    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
+    # Without free will from the first tick: on a busy machine the console
+    # comes seconds after the lot opens, time enough for Bert to walk in
+    # and draw Ann into a talk that drops the player's order.
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low", "-freewill", "off"])
     seen = {}
 
     def held_still_on_ann(name):
