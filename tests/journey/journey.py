@@ -150,6 +150,7 @@ class Display:
     def __init__(self, width=1024, height=768):
         self.proc = None
         self.name = None
+        self.size = (width, height)
         if not shutil.which("Xvfb"):
             return
         read, write = os.pipe()
@@ -216,6 +217,11 @@ class Game:
     # --- the program ------------------------------------------------------
 
     def start(self, bound=90):
+        # Every game starts with the pointer in the screen's middle, where a
+        # fresh server puts it: the server outlives the games of a journey,
+        # and a pointer left at an edge by the last one would scroll the next
+        # one's view from its first frame.
+        self.xdotool(["mousemove", str(self.display.size[0] // 2), str(self.display.size[1] // 2)])
         out = open(self.log, "ab")
         self.proc = subprocess.Popen([self.program, "-w"] + self.switches, cwd=self.root, env=self.env,
                                      stdout=out, stderr=subprocess.STDOUT)
