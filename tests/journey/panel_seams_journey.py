@@ -89,6 +89,9 @@ def jpeg_size(path):
 def main():
     j = Journey(__doc__)
     root = j.copy()
+    # The family waiting in the import folder asks to join a second after the
+    # neighbourhood shows: a busy machine's first look at it came after that.
+    os.remove(os.path.join(root, "UserData", "Import", "Jones.FAM"))
     g = j.game(root, ["-skip_intro", "-house:1"])
 
     def lot_one_opens_paused():
