@@ -33,4 +33,8 @@ finish() {
   exit $status
 }
 trap finish EXIT
+for signal in HUP INT TERM; do
+  # shellcheck disable=SC2064
+  trap "echo '== stopped by SIG$signal'; exit 1" "$signal"
+done
 "$@"

@@ -59,8 +59,16 @@ cache_delta() {
   [ $((h + m)) -gt 0 ] && echo "ccache $h hits, $m misses"
   return 0
 }
+# A run passes only when it reaches its end: one cut short (a signal, or any
+# exit before the last phase) says so and fails, never reporting the phases it
+# did not run as passed.
+completed=false
 report() {
   local status=$?
+  if [ $status -eq 0 ] && [ "$completed" != true ]; then
+    echo "== the run ended before its last phase"
+    status=1
+  fi
   echo "== timings (wall, and processor seconds of the programs run)"
   printf '  %s\n' "${phases[@]}"
   local cpu=$(($(children_cpu) / ticks))
@@ -69,8 +77,13 @@ report() {
   # same run on a two-processor machine, whatever this one has.
   printf '  %-22s %7d min\n' "on two processors" "$((cpu / 120))"
   [ $status -eq 0 ] && echo "== all tests passed" || echo "== FAILED"
+  exit $status
 }
 trap report EXIT
+for signal in HUP INT TERM; do
+  # shellcheck disable=SC2064
+  trap "echo '== stopped by SIG$signal'; exit 1" "$signal"
+done
 
 phase "set-up" "$root/scripts/setup.sh"
 
@@ -138,3 +151,4 @@ echo "== slowest sanitizer tests"
 # the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
 # cost a sixth of the whole run's processor time on two cores.
 phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
+completed=true
