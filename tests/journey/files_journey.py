@@ -19,12 +19,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, find_box, near, neighbourhood_shown, say  # noqa: E402
+from journey import (Journey, JourneyFailed, find_box, near, neighbourhood_shown, say,  # noqa: E402
+                     without_waiting_family)
 
 
 BERT = os.path.join("UserData", "Characters", "User00003.iff")
 KEPT = os.path.join("UserData", "User00003-damaged.iff")
-JONES = os.path.join("UserData", "Import", "Jones.FAM")
 CUT = 5000
 
 # Window points of the 800x600 game.
@@ -58,10 +58,8 @@ def main():
     os.remove(os.path.join(missing_root, BERT))
     root = j.copy("cut", cut=(BERT, CUT))
     cut = read(os.path.join(root, BERT))
-    # The family waiting in the import folder would ask to join at any time
-    # and take the clicks meant for the quit question.
     for r in (missing_root, root):
-        os.remove(os.path.join(r, JONES))
+        without_waiting_family(r)
     seen = {}
 
     def first_told(g, name):

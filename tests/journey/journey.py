@@ -497,6 +497,14 @@ def run_watched(steps, keep_folder, games, display, seconds):
         display.close()
 
 
+def without_waiting_family(root):
+    """Takes the family waiting in the import folder out of a copied data
+    root: it asks to join a second after the neighbourhood shows, at any
+    moment of a journey, and its box would take the clicks and the first
+    looks meant for what the journey plays."""
+    os.remove(os.path.join(root, "UserData", "Import", "Jones.FAM"))
+
+
 def copy_cut_short(starter, root, name, size):
     """A copy of the starter data root with the file `name` (a path under the
     root) cut to its first `size` bytes; those bytes."""

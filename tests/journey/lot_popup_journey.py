@@ -16,9 +16,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, find_box, lot_shown, neighbourhood_shown, say  # noqa: E402
+from journey import (Journey, JourneyFailed, find_box, lot_shown, neighbourhood_shown, say,  # noqa: E402
+                     without_waiting_family)
 
-JONES = os.path.join("UserData", "Import", "Jones.FAM")
 
 # Window points of the 800x600 game.
 AT_REST = (420, 585)               # the road at the bottom: no lot, no button
@@ -46,9 +46,7 @@ def pale_share(shot, box):
 def main():
     j = Journey(__doc__)
     root = j.copy()
-    # The family waiting in the import folder would ask to join and take the
-    # pointer to its box's buttons.
-    os.remove(os.path.join(root, JONES))
+    without_waiting_family(root)
     seen = {}
 
     def popup_shown_at_the_opening():

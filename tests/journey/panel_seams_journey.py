@@ -21,7 +21,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say  # noqa: E402
+from journey import (Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
+                     without_waiting_family)
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
@@ -89,9 +90,7 @@ def jpeg_size(path):
 def main():
     j = Journey(__doc__)
     root = j.copy()
-    # The family waiting in the import folder asks to join a second after the
-    # neighbourhood shows: a busy machine's first look at it came after that.
-    os.remove(os.path.join(root, "UserData", "Import", "Jones.FAM"))
+    without_waiting_family(root)
     g = j.game(root, ["-skip_intro", "-house:1"])
 
     def lot_one_opens_paused():

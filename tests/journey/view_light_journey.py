@@ -91,16 +91,7 @@ def main():
         return settled(g, box, name)
 
     def settled(g, box, name):
-        """Captures until two in a row agree over the box, but for the
-        selected person's spinning arrow."""
-        last = [g.capture()]
-
-        def still(shot):
-            same = shot.differing(last[0], box) < 200
-            last[0] = shot
-            return same
-
-        return g.wait_for("the picture still", still, bound=30, name=name)
+        return g.wait_still("the picture still", box, name=name)
 
     g1 = j.game(j.copy("lot1"), ["-skip_intro", "-house:1", "-freewill", "off"])
 
