@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/PrintableText.h"
+
 namespace tova {
 
 namespace {
@@ -14,6 +16,9 @@ iCharacterAssetReports* gAssetReports = nullptr;
 void AddToReport(const std::string& sentence) {
     if (gCharacterReport.find(sentence) == std::string::npos) gCharacterReport += sentence;
 }
+
+// A name read from a file, in quotes: a damaged file's bytes are escaped.
+std::string Quoted(const std::string& name) { return "\"" + PrintableText(name) + "\""; }
 }  // namespace
 
 void SetCharacterAssetReports(iCharacterAssetReports* reports) { gAssetReports = reports; }
@@ -25,37 +30,37 @@ std::string TakeCharacterReport() { return std::exchange(gCharacterReport, {}); 
 void ReportUnreadCharacterFile(const std::string& fileName, const std::string& reason) {
     if (gAssetReports != nullptr) gAssetReports->ReportUnreadCmx(fileName);
     if (!gCharacterReportOn) return;
-    AddToReport("CMX file \"" + fileName + "\" could not be read" + (reason.empty() ? "" : ": " + reason) + ". ");
+    AddToReport("CMX file " + Quoted(fileName) + " could not be read" + (reason.empty() ? "" : ": " + reason) + ". ");
 }
 
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (gAssetReports != nullptr) gAssetReports->ReportMissingCfp(skillName, motionDataName);
     if (!gCharacterReportOn || skillName.empty() || motionDataName.empty()) return;
-    AddToReport("The skill \"" + skillName + "\" could not be loaded because the CFP file \"" +
-                motionDataName + ".cfp\" is not present.");
+    AddToReport("The skill " + Quoted(skillName) + " could not be loaded because the CFP file " +
+                Quoted(motionDataName + ".cfp") + " is not present.");
 }
 
 void ReportShortKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (!gCharacterReportOn) return;
-    AddToReport("The CFP file \"" + motionDataName + ".cfp\" of the skill \"" + skillName + "\" ends early. ");
+    AddToReport("The CFP file " + Quoted(motionDataName + ".cfp") + " of the skill " + Quoted(skillName) + " ends early. ");
 }
 
 void ReportBadKeyframes(const std::string& skillName, const std::string& motionDataName) {
     if (!gCharacterReportOn) return;
-    AddToReport("The skill \"" + skillName + "\" could not be loaded because the CFP file \"" + motionDataName +
-                ".cfp\" holds values that are not numbers. ");
+    AddToReport("The skill " + Quoted(skillName) + " could not be loaded because the CFP file " +
+                Quoted(motionDataName + ".cfp") + " holds values that are not numbers. ");
 }
 
 void ReportBadBonePose(const std::string& skeletonName, const std::string& boneName) {
     if (!gCharacterReportOn) return;
-    AddToReport("The skeleton \"" + skeletonName + "\" could not be loaded because the pose of its bone \"" +
-                boneName + "\" holds values that are not numbers. ");
+    AddToReport("The skeleton " + Quoted(skeletonName) + " could not be loaded because the pose of its bone " +
+                Quoted(boneName) + " holds values that are not numbers. ");
 }
 
 void ReportZeroBoneRotation(const std::string& skeletonName, const std::string& boneName) {
     if (!gCharacterReportOn) return;
-    AddToReport("The skeleton \"" + skeletonName + "\" could not be loaded because the rotation of its bone \"" +
-                boneName + "\" has no length. ");
+    AddToReport("The skeleton " + Quoted(skeletonName) + " could not be loaded because the rotation of its bone " +
+                Quoted(boneName) + " has no length. ");
 }
 
 void ReportOversizedMesh(size_t vertices, size_t triangles) {
@@ -66,12 +71,12 @@ void ReportOversizedMesh(size_t vertices, size_t triangles) {
 
 void ReportRefusedMesh(const std::string& meshName, const std::string& reason) {
     if (!gCharacterReportOn) return;
-    AddToReport("The mesh \"" + meshName + "\" could not be read: " + reason + ". ");
+    AddToReport("The mesh " + Quoted(meshName) + " could not be read: " + reason + ". ");
 }
 
 void ReportBadFileName(const std::string& fileName) {
     if (!gCharacterReportOn) return;
-    AddToReport("The name \"" + fileName + "\" is not a file name. ");
+    AddToReport("The name " + Quoted(fileName) + " is not a file name. ");
 }
 
 bool IsCharacterFileName(const std::string& name) {

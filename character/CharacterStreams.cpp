@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "framework/PrintableText.h"
+
 namespace tova {
 
 namespace {
@@ -33,12 +35,8 @@ size_t ParseCharacterNumber(std::string_view text, T& out) {
 // rest of the file.
 std::string Excerpt(std::string_view text) {
     constexpr size_t kLongest = 24;
-    std::string out;
-    for (const char c : text.substr(0, std::min(text.find('\n'), kLongest))) {
-        if (c == '\r') break;
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    }
-    return out;
+    text = text.substr(0, std::min(text.find('\n'), kLongest));
+    return PrintableText(text.substr(0, text.find('\r')));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "character/CharacterReport.h"
+#include "framework/PrintableText.h"
 #include "framework/cGZFrameWork.h"
 #include "gamedata/GlobalContext.h"
 #include "houseview/HouseViewCheats.h"
@@ -285,24 +286,24 @@ void cTovaApp::AddMissingAsset(const std::string& sentence) {
 }
 
 void cTovaApp::ReportUnreadCmx(const std::string& file) {
-    if (mbReportAssets) AddMissingAsset("CMX file \"" + file + "\" could not be read. ");
+    if (mbReportAssets) AddMissingAsset("CMX file \"" + PrintableText(file) + "\" could not be read. ");
 }
 
 void cTovaApp::ReportMissingSkill(const std::string& person, const std::string& skill) {
     if (mbReportAssets)
-        AddMissingAsset("Person \"" + person + "\" is attempting to run the animation named \"" + skill +
-                        "\", and the skill does not seem to be present in the cmx directories.");
+        AddMissingAsset("Person \"" + PrintableText(person) + "\" is attempting to run the animation named \"" +
+                        PrintableText(skill) + "\", and the skill does not seem to be present in the cmx directories.");
 }
 
 void cTovaApp::ReportMissingCfp(const std::string& skill, const std::string& file) {
     if (mbReportAssets && !skill.empty() && !file.empty())
-        AddMissingAsset("The skill \"" + skill + "\" could not be loaded because the CFP file \"" + file +
-                        ".cfp\" is not present.");
+        AddMissingAsset("The skill \"" + PrintableText(skill) + "\" could not be loaded because the CFP file \"" +
+                        PrintableText(file) + ".cfp\" is not present.");
 }
 
 void cTovaApp::ReportBlankAnimation(const std::string& person, int32_t age, const std::string& table, int32_t index) {
     if (!mbReportAssets) return;
-    std::string text = "Person \"" + person + "\" is attempting to run the animation with index " +
+    std::string text = "Person \"" + PrintableText(person) + "\" is attempting to run the animation with index " +
                        std::to_string(index) + " from the ";
     if (table == "misc") text += std::string("global miscellaneous ") + (age >= 1 && age <= 17 ? "child" : "adult");
     else if (table == "glob") text += "legacy global";
@@ -316,8 +317,8 @@ void cTovaApp::ReportBlankPairAnimation(const std::string& object, const std::st
     static const char* const kPairs[] = {"child to object (or child to child)", "adult to object (or adult to adult)",
                                          "child to adult", "adult to child"};
     const char* pair = table >= 0 && table < 4 ? kPairs[table] : "";
-    AddMissingAsset("Person \"" + person + "\" is attempting to run the animation with index " +
-                    std::to_string(index) + " from the animations of " + object + ". The entry for " + pair +
+    AddMissingAsset("Person \"" + PrintableText(person) + "\" is attempting to run the animation with index " +
+                    std::to_string(index) + " from the animations of " + PrintableText(object) + ". The entry for " + pair +
                     " is blank.\n");
 }
 

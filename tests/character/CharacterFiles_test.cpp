@@ -120,6 +120,7 @@ TEST_F(CharacterFilesTest, ADamagedTextFileIsToldWithItsLine) {
         const char* reason;
     } cases[] = {
         {head + "one\n", "line 3 holds \"one\" where a number belongs"},
+        {head + "\x01\x81z\xE9\n", "line 3 holds \"\\x01\\x81z\xE9\" where a number belongs"},
         {head + "1\n" + std::string(1100, 'n') + "\n", "line 4 is 1100 characters long, longer than a name may be"},
         {head + "1\nadult\n1\nROOT\nNULL\n0\n| 0 0 0 |\n| 0 0 0 1\n0\n",
          "line 10 holds a turn without its closing bar"},

@@ -39,6 +39,23 @@ TEST(cTovaApp, TheMissingAssetsReportCollectsItsSentencesOnlyWhenAskedFor) {
               "The skill \"walk\" could not be loaded because the CFP file \"walk-cfp.cfp\" is not present.");
 }
 
+// Names read from damaged files reach the box as printable text.
+TEST(cTovaApp, TheMissingAssetsReportEscapesTheBytesOfDamagedNames) {
+    cTovaApp app("Tova");
+    app.SetReportAssets(true);
+    app.ReportUnreadCmx("a\x01\x90.cmx");
+    app.ReportMissingSkill("Pat\n", "a2o-\x7F\x81");
+    app.ReportMissingCfp("w\x1B", "w\x8D");
+    app.ReportBlankPairAnimation("So\tfa", "P\x02t", 0, 1);
+    EXPECT_EQ(app.MissingAssetsReport(),
+              "CMX file \"a\\x01\\x90.cmx\" could not be read. "
+              "Person \"Pat\\x0A\" is attempting to run the animation named \"a2o-\\x7F\\x81\", and the skill does "
+              "not seem to be present in the cmx directories.\n"
+              "The skill \"w\\x1B\" could not be loaded because the CFP file \"w\\x8D.cfp\" is not present.\n"
+              "Person \"P\\x02t\" is attempting to run the animation with index 1 from the animations of So\\x09fa. The "
+              "entry for child to object (or child to child) is blank.\n");
+}
+
 TEST(cTovaApp, ACrashedCallbackIsShownOnceAndAnsweredBoxesTakeTheScriptsAnswer) {
     std::vector<std::string> boxes;
     cTovaApp::SetDisplay({.box = [&boxes](const std::string& text, const std::string& caption, int kind) {
