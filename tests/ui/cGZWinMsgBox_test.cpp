@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "WinTestHarness.h"
 #include "support/GoldenImage.h"
@@ -155,6 +157,122 @@ TEST_F(MessageBox, AFrameImageCoversTheBoxFromItsTopLeftThird) {
     EXPECT_NEAR(image.At(area.left + 2, area.top + 2)[0], 90, 8);       // a corner cell
     EXPECT_NEAR(image.At(area.left + 100, area.bottom - 3)[0], 90, 8);  // the bottom edge, tiled
     EXPECT_NEAR(image.At(area.left + 20, area.top + 45)[1], 190, 8);    // the centre, tiled
+}
+
+// A report of many sentences, numbered so a lost or doubled one shows.
+std::string LongReport(int sentences) {
+    std::string text;
+    for (int n = 1; n <= sentences; ++n)
+        text += "Person \"Ann\" is attempting to run the animation named \"a2x-sentence-" + std::to_string(n) +
+                "\", and the skill does not seem to be present.\n";
+    return text;
+}
+
+std::array<uint8_t, 3> Rgb(const platform::Image& image, int32_t x, int32_t y) {
+    const uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+bool Inside(const cRZRect& inner, const cRZRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// Every box that is given text taller or wider than the screen fits it, its
+// title and every button on it, and its pages show the whole text once.
+TEST_F(MessageBox, ALongTextIsPagedAndTheBoxTitleAndButtonsStayOnTheScreen) {
+    const std::string report = LongReport(40);
+    const std::string unbroken(3000, 'q');  // one name with nowhere to break
+    const std::string longTitle(200, 'T');
+    struct Case {
+        const std::string& text;
+        const std::string& title;
+        uint32_t set;
+    } cases[] = {{report, "Missing Assets", 0}, {report, "", 1},  {report, longTitle, 2},
+                 {report, "Quit?", 3},          {unbroken, "Name", 0}, {longTitle, longTitle, 0}};
+    const cRZRect screenArea{cGZWinMsgBox::kScreenMargin, cGZWinMsgBox::kScreenMargin,
+                             640 - cGZWinMsgBox::kScreenMargin, 480 - cGZWinMsgBox::kScreenMargin};
+    for (const Case& c : cases) {
+        const std::string label = c.title + " set " + std::to_string(c.set) + " text " + c.text.substr(0, 20);
+        cGZWinMsgBox* box = Make(c.text.c_str(), c.title.c_str(), c.set);
+        Frame();
+        EXPECT_TRUE(Inside(box->GetScreenArea(), screenArea)) << label;
+        if (box->GetTitleWin()) EXPECT_TRUE(Inside(box->GetTitleWin()->GetScreenArea(), box->GetScreenArea())) << label;
+        std::vector<cGZSystemButton*> buttons = {box->GetFirstButton(), box->GetSecondButton()};
+        if (box->GetThirdButton()) buttons.push_back(box->GetThirdButton());
+        if (box->GetMoreButton()) buttons.push_back(box->GetMoreButton());
+        for (cGZSystemButton* b : buttons) EXPECT_TRUE(Inside(b->GetScreenArea(), box->GetScreenArea())) << label;
+        // Page by page, each shown whole in the text's window, the whole text.
+        cGZWinText* words = box->GetTextWin();
+        std::string shown;
+        for (int32_t page = 0; page < box->PageCount(); ++page) {
+            EXPECT_EQ(box->CurrentPage(), page) << label;
+            const std::string text = words->GetText().c_str();
+            const int32_t lines = font.CountLines(text.c_str(), static_cast<int32_t>(text.size()),
+                                                  words->Width() - 2 * words->GetMarginX());
+            EXPECT_LE(lines * FakeFont::kLineHeight + 2 * words->GetMarginY(), words->Height()) << label << page;
+            shown += text;
+            if (page + 1 < box->PageCount()) box->OnCommand(1, reinterpret_cast<intptr_t>(box->GetMoreButton()));
+        }
+        EXPECT_EQ(shown, c.text) << label;
+        mgr->DestroyWin(box);
+    }
+}
+
+TEST_F(MessageBox, AShortTextHasOnePageAndNoMoreButton) {
+    cGZWinMsgBox* box = Make("Saved.", "Save", 3);
+    EXPECT_EQ(box->PageCount(), 1);
+    EXPECT_EQ(box->GetMoreButton(), nullptr);
+}
+
+// The player's mouse: More turns the page on the screen without answering,
+// is gone on the last page, and OK clicked on any page answers OK.
+TEST_F(MessageBox, MoreTurnsThePagesByTheMouseAndOkAnswersFromAnyPage) {
+    for (const int okOnPage : {0, 2}) {
+        cGZWinMsgBox* box = Make(LongReport(60).c_str(), "Missing Assets", 0);
+        ASSERT_GE(box->PageCount(), 3);
+        auto click = [&](cGZWin* button) {
+            const cRZRect& r = button->GetScreenArea();
+            const intptr_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+            Route(kGZMsgMouseMove, x, y);
+            Route(kGZMsgLButtonDown, x, y);
+            Route(kGZMsgLButtonUp, x, y);
+        };
+        const cRZRect text = box->GetTextWin()->GetScreenArea();
+        const cRZRect more = box->GetMoreButton()->GetScreenArea();
+        platform::Image before;
+        int turned = 0;
+        const int32_t result = Run(box, [&](int frame) {
+            if (frame == 2) before = Screen();
+            if (frame > 2 && frame % 3 == 0 && turned < okOnPage) {
+                // The page before shows other words than this one.
+                const platform::Image now = Screen();
+                if (turned > 0) {
+                    int differing = 0;
+                    for (int32_t y = text.top; y < text.bottom; ++y)
+                        for (int32_t x = text.left; x < text.right; ++x)
+                            differing += Rgb(now, x, y) != Rgb(before, x, y);
+                    EXPECT_GT(differing, 100) << "page " << turned;
+                    before = now;
+                }
+                click(box->GetMoreButton());
+                ++turned;
+            } else if (frame > 2 && frame % 3 == 0) {
+                if (box->CurrentPage() + 1 == box->PageCount()) {
+                    // No button where More was: the box's face only.
+                    const platform::Image now = Screen();
+                    const auto face = Rgb(now, more.left + 2, more.top - 4);
+                    for (int32_t x = more.left; x < more.right; x += 7)
+                        EXPECT_EQ(Rgb(now, x, (more.top + more.bottom) / 2), face) << x;
+                }
+                click(box->GetFirstButton());
+            }
+            if (frame < 300) Advance(10);
+        });
+        EXPECT_EQ(result, cGZWinMsgBox::kIdOk);
+        EXPECT_EQ(box->CurrentPage(), okOnPage);
+        mgr->DestroyWin(box);
+    }
 }
 
 TEST_F(MessageBox, ADialogHandsAKeyToTheChildWithThatHotKey) {

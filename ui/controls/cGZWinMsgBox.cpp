@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "framework/cGZFrameWork.h"
@@ -19,6 +20,7 @@ bool gTranslucentWhileDragged = false;
 constexpr int32_t kBackgroundImage = 5;
 constexpr int32_t kCaptionGap = 8;
 constexpr int32_t kExtraHeight = 56;
+constexpr const char* kMoreWord = "More";
 
 // How many lines the label's text needs at a label width.
 int32_t LinesAt(const cGZWinText& label, int32_t width) {
@@ -80,6 +82,44 @@ void cGZWinMsgBox::PlaceButtons(int32_t boxWidth, int32_t& needed) {
     needed = n * (gap + w) + 2 * kEdge + gap;
 }
 
+void cGZWinMsgBox::CutPages(int32_t width, int32_t perPage) {
+    mPages.clear();
+    cIGZFont* font = mpText->GetFont();
+    if (!font || perPage <= 0) {
+        mPages.push_back(mMessage);
+        return;
+    }
+    // Pages begin where a line of the whole message begins, so each page
+    // breaks its lines as the whole message would.
+    const char* text = mMessage.c_str();
+    const auto length = static_cast<int32_t>(mMessage.size());
+    int32_t pageStart = 0, lines = 0;
+    for (int32_t start = 0; start < length;) {
+        if (lines == perPage) {
+            mPages.emplace_back(mMessage.substr(static_cast<size_t>(pageStart), static_cast<size_t>(start - pageStart)));
+            pageStart = start;
+            lines = 0;
+        }
+        start += std::max(1, font->FitLine(text + start, length - start, std::max(0, width)));
+        ++lines;
+    }
+    mPages.emplace_back(mMessage.substr(static_cast<size_t>(pageStart)));
+}
+
+void cGZWinMsgBox::ShowPage(int32_t page) {
+    if (page < 0 || page >= PageCount()) return;
+    mnPage = page;
+    mpText->SetText(mPages[static_cast<size_t>(page)]);
+    // The last page has no next one to turn to.
+    if (mpMore) {
+        if (page + 1 < PageCount())
+            mpMore->Show();
+        else
+            mpMore->Hide();
+    }
+    Invalidate();
+}
+
 bool cGZWinMsgBox::Init() {
     if (TestFlag(kGZWinInitialised)) return cGZWinDlg::Init();
     const bool result = cGZWinDlg::Init();
@@ -99,6 +139,11 @@ bool cGZWinMsgBox::Init() {
         titleHeight = mpTitle->Height();
         width = std::max(kNarrowest, titleWidth + 2 * kEdge);
     }
+    // The screen the box must fit on; without one nothing bounds it.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    cGZWin* screen = mgr ? mgr->GetRootWin() : nullptr;
+    const int32_t widest = screen ? screen->Width() - 2 * kScreenMargin : INT32_MAX;
+    const int32_t tallest = screen ? screen->Height() - 2 * kScreenMargin : INT32_MAX;
     // 3. The message: wider in two steps at most while it needs more lines.
     mpText = ctrl->CreateText(0, mMessage);
     mpText->SetTextFlag(cGZWinText::kFlagWrap, true);
@@ -107,7 +152,7 @@ bool cGZWinMsgBox::Init() {
         width += width / 2;
         if (LinesAt(*mpText, width - 2 * kEdge) > 1) width = width * 4 / 3;
     }
-    const int32_t textWidth = width - 2 * kEdge;
+    const int32_t textWidth = std::min(width, widest) - 2 * kEdge;
     // 4. The buttons of the set.
     static const std::vector<int32_t> kSets[4] = {{kIdOk}, {kIdOk, kIdCancel}, {kIdYes, kIdNo}, {kIdYes, kIdNo, kIdCancel}};
     for (int32_t id : kSets[ButtonSet()]) {
@@ -119,15 +164,34 @@ bool cGZWinMsgBox::Init() {
     mpSecond = mButtons.size() == 1 ? mButtons.front() : mButtons.size() == 3 ? mButtons[2] : mButtons[1];
     mpThird = mButtons.size() == 3 ? mButtons[1] : nullptr;
     mpChosen = AutoAnswerButton();
-    // 5 and 6. The box around title, text and buttons.
-    int32_t needed = 0;
-    PlaceButtons(width, needed);
-    int32_t boxWidth = std::max(needed, textWidth + 2 * kEdge);
-    if (mpTitle) boxWidth = std::max(boxWidth, titleWidth + 2 * kEdge);
-    const int32_t labelWidth = boxWidth - 2 * kEdge;
-    const int32_t textHeight = LinesAt(*mpText, labelWidth) * (mpText->GetFont() ? mpText->GetFont()->GetLineHeight() : 0) +
-                               2 * mpText->GetMarginY();
+    // 5 and 6. The box around title, text and buttons, no wider than the
+    // screen (a title longer than that is cut at the box's edge).
+    cIGZFont* font = mpText->GetFont();
+    const int32_t lineHeight = font ? std::max(1, font->GetLineHeight()) : 0;
     const int32_t buttonHeight = mpFirst->Height();
+    int32_t needed = 0, boxWidth = 0, labelWidth = 0;
+    auto fitWidth = [&] {
+        PlaceButtons(std::min(width, widest), needed);
+        boxWidth = std::max(needed, textWidth + 2 * kEdge);
+        if (mpTitle) boxWidth = std::max(boxWidth, titleWidth + 2 * kEdge);
+        boxWidth = std::min(boxWidth, std::max(widest, needed));
+        labelWidth = boxWidth - 2 * kEdge;
+    };
+    fitWidth();
+    const int32_t around = titleHeight + buttonHeight + kExtraHeight + 2 * mpText->GetMarginY();
+    int32_t lines = LinesAt(*mpText, labelWidth);
+    if (lineHeight > 0 && around + lines * lineHeight > tallest) {
+        // Too tall for the screen: a page at a time, turned by More.
+        mpMore = ctrl->CreateSystemButton(kIdMore, cRZString(kMoreWord));
+        mButtons.push_back(mpMore);
+        AddChild(mpMore);
+        fitWidth();
+        lines = std::max(1, (tallest - around) / lineHeight);
+        CutPages(labelWidth - 2 * mpText->GetMarginX(), lines);
+    } else {
+        CutPages(labelWidth - 2 * mpText->GetMarginX(), 0);
+    }
+    const int32_t textHeight = lines * lineHeight + 2 * mpText->GetMarginY();
     const int32_t boxHeight = titleHeight + textHeight + buttonHeight + kExtraHeight;
     cGZWin::SetArea(0, 0, boxWidth, boxHeight);
     PlaceButtons(boxWidth, needed);
@@ -139,9 +203,10 @@ bool cGZWinMsgBox::Init() {
     }
     mpText->SetArea(kEdge, textTop, kEdge + labelWidth, textTop + textHeight);
     AddChild(mpText);
+    ShowPage(0);
     // 7. Its own buffer, centred on the root, presented every frame.
     SetOwnBuffer(true);
-    if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mgr->GetRootWin()) CenterInRect(mgr->GetRootWin()->GetArea());
+    if (screen) CenterInRect(screen->GetArea());
     mnFillColor = mnBase;
     SetFlag(kGZWinAlwaysRedraw, true);
     return result;
@@ -225,6 +290,11 @@ bool cGZWinMsgBox::OnTimer(intptr_t) {
 bool cGZWinMsgBox::OnCommand(intptr_t code, intptr_t source) {
     auto* child = reinterpret_cast<cGZWin*>(source);
     if (code != 1 || std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end()) return false;
+    // More turns the page and answers nothing.
+    if (child == mpMore) {
+        ShowPage(mnPage + 1);
+        return true;
+    }
     // The first button command ends the box; any later ones are too late.
     if (mnCommandsSeen++ == 0) EndDialog(static_cast<int32_t>(child->GetCommandValue()));
     return true;

@@ -4,6 +4,10 @@
 // letters choose too; a chosen button is shown pressed for 200 ms and then
 // clicked. With an automatic answer the box presses that button by itself
 // after the time-out. The modal loop ends with the pressed button's id.
+// However long the message, the box fits the screen with its title and
+// buttons on it: a message taller than the screen shows a page at a time,
+// with a More button beside the set's buttons that turns to the next page
+// (gone on the last), and any button of the set answers from any page.
 #pragma once
 
 #include <vector>
@@ -18,10 +22,12 @@ class cGZWinMsgBox : public cGZWinDlg {
 public:
     // Button sets (the style's low 16 bits): 0 OK; 1 OK, Cancel; 2 Yes, No;
     // 3 Yes, No, Cancel.
-    enum ButtonId : int32_t { kIdCancel = 1, kIdNo = 2, kIdOk = 3, kIdYes = 4 };
+    enum ButtonId : int32_t { kIdCancel = 1, kIdNo = 2, kIdOk = 3, kIdYes = 4, kIdMore = 5 };
     static constexpr int32_t kPressMs = 200;
     static constexpr int32_t kNarrowest = 200;
     static constexpr int32_t kEdge = 16;
+    // The least room kept between the box and the screen's edges.
+    static constexpr int32_t kScreenMargin = 8;
 
     // The title becomes the window text. With autoAnswer the time-out
     // presses the first button (SetAutoAnswer names another).
@@ -54,6 +60,10 @@ public:
     cGZSystemButton* GetThirdButton() const { return mpThird; }
     cGZWinText* GetTitleWin() const { return mpTitle; }
     cGZWinText* GetTextWin() const { return mpText; }
+    // The More button, or null when the message fits on one page.
+    cGZSystemButton* GetMoreButton() const { return mpMore; }
+    int32_t PageCount() const { return static_cast<int32_t>(mPages.size()); }
+    int32_t CurrentPage() const { return mnPage; }
     bool IsPressing() const { return mbPressing; }
 
 private:
@@ -61,6 +71,10 @@ private:
     void Choose(cGZSystemButton* button);
     cGZSystemButton* AutoAnswerButton() const;
     void PlaceButtons(int32_t boxWidth, int32_t& needed);
+    // The message cut at its line breaks for a label of `width` into pages
+    // of at most `perPage` lines (every page when perPage is 0 or less).
+    void CutPages(int32_t width, int32_t perPage);
+    void ShowPage(int32_t page);
 
     cRZString mMessage;
     uint32_t mnStyle;
@@ -72,6 +86,9 @@ private:
     cGZSystemButton* mpChosen = nullptr;
     cGZWinText* mpTitle = nullptr;
     cGZWinText* mpText = nullptr;
+    cGZSystemButton* mpMore = nullptr;
+    std::vector<cRZString> mPages;
+    int32_t mnPage = 0;
     std::vector<cGZSystemButton*> mButtons;
     cGZBuffer* mpBackground = nullptr;
     int32_t mnAutoAnswer = 0;
