@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "framework/PrintableText.h"
 #include "gamedata/Neighborhood.h"
 
 namespace tova {
@@ -68,12 +69,14 @@ void TellDamagedCharacters(const Neighborhood& hood, const DamageBox& box) {
   std::string told;
   for (const Neighborhood::DamagedCharacter& damaged : hood.GetDamagedCharacters()) {
     const std::string file = fs::path(damaged.path).filename().string();
-    const std::string whose = damaged.name.empty() ? "The character file " : damaged.name + "'s character file ";
-    std::string problem = damaged.problem;
+    // Names and problems quote what the damaged files hold.
+    const std::string name = PrintableText(damaged.name);
+    const std::string whose = name.empty() ? "The character file " : name + "'s character file ";
+    std::string problem = PrintableText(damaged.problem);
     while (!problem.empty() && problem.back() == '.') problem.pop_back();
     if (!problem.empty()) problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
     told += whose + file + " is damaged. " + problem + ". ";
-    told += damaged.name.empty() ? "Its person" : damaged.name;
+    told += name.empty() ? "Its person" : name;
     told += " stays in the family, out of play, until the file is put back whole. The file is left as it is";
     const std::string kept = KeepDamagedCopy(damaged.path, folder);
     told += kept.empty() ? " (a copy could not be made)." : ", and a copy is kept as " + kept + ".";
@@ -91,7 +94,7 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
   if (status != 0) {
     if (!hood.RefusedItsFile()) return true;
     const std::string aside = DamagedCopyName(path);
-    const std::string asked = "The neighbourhood file cannot be read. " + hood.GetLoadProblem() +
+    const std::string asked = "The neighbourhood file cannot be read. " + PrintableText(hood.GetLoadProblem()) +
                               " Start a new neighbourhood? The damaged file is kept as " +
                               fs::path(aside).filename().string() + ".";
     if (box(asked, kCaption, kYesNoBox) != kYes) return false;
@@ -110,13 +113,13 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
   TellDamagedCharacters(hood, box);
   if (!hood.GetCharacterMends().empty()) {
     std::string told = "A character file was damaged: this game holds what it read.";
-    for (const std::string& mend : hood.GetCharacterMends()) told += " " + mend;
+    for (const std::string& mend : hood.GetCharacterMends()) told += " " + PrintableText(mend);
     box(told + " The file itself is kept as it is.", "Damaged character file", kOkBox);
   }
   if (hood.GetMends().empty()) return true;
   const std::string aside = DamagedCopyName(path);
   std::string told = "The neighbourhood file was damaged and has been mended.";
-  for (const std::string& mend : hood.GetMends()) told += " " + mend;
+  for (const std::string& mend : hood.GetMends()) told += " " + PrintableText(mend);
   fs::copy_file(path, aside, fs::copy_options::none, ec);
   if (ec) {
     // Without a copy, the file is left as it is: the mended neighbourhood

@@ -102,6 +102,8 @@ TEST_F(DamagedNeighborhood, AMendedFileIsCopiedAsideToldAndSavedMended) {
         tova::Family lark;
         ASSERT_TRUE(lark.Load(file, 2));
         lark.lot = 1;
+        // A damaged file's name: a line break and a byte of no letter.
+        lark.SetName("La\nrk\x90");
         ASSERT_TRUE(lark.Save(file));
         file.Close();
     }
@@ -113,8 +115,12 @@ TEST_F(DamagedNeighborhood, AMendedFileIsCopiedAsideToldAndSavedMended) {
     ASSERT_EQ(hood.GetMends().size(), 1u);
     EXPECT_TRUE(tova::SettleNeighborhoodFile(hood, 0, boxes.Box(), ""));
     ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string mend = hood.GetMends()[0];
+    const size_t name = mend.find("(La\nrk\x90)");
+    ASSERT_NE(name, std::string::npos) << mend;
     EXPECT_EQ(boxes.shown[0], "Damaged neighbourhood: The neighbourhood file was damaged and has been mended. " +
-                                  hood.GetMends()[0] + " The file as it was is kept as Neighborhood-damaged.iff.");
+                                  mend.substr(0, name) + "(La\\x0Ark\\x90)" + mend.substr(name + 8) +
+                                  " The file as it was is kept as Neighborhood-damaged.iff.");
     EXPECT_EQ(tova_test::ReadBytes(Aside()), spoiled);
     tova::Neighborhood again(services);
     again.SetPath(path.c_str());
