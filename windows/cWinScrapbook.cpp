@@ -177,6 +177,12 @@ bool cWinScrapbook::OnCommand(intptr_t code, intptr_t source) {
     return cWinGame::OnCommand(code, source);
 }
 
+bool cWinScrapbook::OnLButtonDown(int32_t, int32_t, uint32_t) { return true; }
+bool cWinScrapbook::OnRButtonDown(int32_t, int32_t, uint32_t) { return true; }
+bool cWinScrapbook::OnLButtonUp(int32_t, int32_t, uint32_t) { return true; }
+bool cWinScrapbook::OnRButtonUp(int32_t, int32_t, uint32_t) { return true; }
+bool cWinScrapbook::OnMouseWheel(int32_t, int32_t, uint32_t) { return true; }
+
 void cWinScrapbook::BeginModal() {
     cWinGame::BeginModal();
     if (cGZWinMgrW95* mgr = GZWinMgr(); mgr && mpDescription) mgr->SetFocus(mpDescription);

@@ -6,8 +6,10 @@ window with xdotool's keys and clicks, each step judged on a screen capture.
 
 F10 with the panel up writes the house picture as high as the lot above
 the panel's opaque part (600 - 150 + 50 rows). A pie menu's choice made
-with Shift held queues the order and leaves the menu open; Esc closes it
-and `1` then runs the game. A 3x3 floor drag still held shows its cost
+with Shift held queues the order and leaves the menu open, with no refusal
+over the person; a second entry chosen so queues beside it, and chosen
+again is refused (a crossed-out balloon); Esc closes the menu and
+`1` then runs the game. A 3x3 floor drag still held shows its cost
 beside where it began, not at the pointer. Ctrl+S with the floor unsaved
 asks about the changes, and No shows the neighbourhood. Exit 0 when every
 step passed, 1 at the first that did not, 77 (skipped) only when no X
@@ -28,10 +30,12 @@ from journey import (Journey, JourneyFailed, find_box, lot_shown, near, neighbou
 # Window points of the 800x600 game on lot 1 as it opens.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
 PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
-FRIDGE, SNACK = (398, 145), (398, 95)          # the fridge and its menu's "Have a snack"
+FRIDGE, SNACK, MEAL = (398, 145), (398, 95), (398, 195)  # the fridge, its "Have a snack" and "Have a meal"
 AWAY = (600, 380)                              # lawn, nothing under it
 PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
-ICON_TOP, ICON_LEFT = 36, 36                   # inside the queue's first icon cell
+ICON_TOP, ICON_LEFT, ICON_STEP = 36, 36, 50    # inside the queue's first icon cell
+REFUSAL_RED = (230, 20, 20)                    # the cross of a refusal's balloon
+QUEUE_CELLS = (0, 0, 120, 120)
 BUILD_MODE, FLOOR_TOOL, FIRST_FLOOR = (139, 483), (337, 580), (580, 527)
 DRAG_FROM, DRAG_TO = (496, 388), (496, 420)    # the centres of tiles 20, 14 and 22, 16
 TIP_FACE = (255, 254, 230)                     # the view's tool tip
@@ -46,15 +50,43 @@ def pie_open(shot):
     return shot.count(PIE_TEXT, VIEW, 10) > 50
 
 
-def pictured(shot):
-    """Pixels of the queue's first icon cell that are neither lawn nor the
-    empty cell's grey: the picture of what the order is done with."""
+def pictured(shot, cell=0):
+    """Pixels of the queue's icon cell `cell` (0 the first) that are neither
+    lawn nor the empty cell's grey: the picture of what the order is done
+    with."""
     n = 0
+    left = ICON_LEFT + cell * ICON_STEP
     for y in range(ICON_TOP, ICON_TOP + 37):
-        for x in range(ICON_LEFT, ICON_LEFT + 37):
+        for x in range(left, left + 37):
             r, g, b = shot.pixel(x, y)
             n += not (g >= b + 30 and g + 10 >= r and r < 160) and (r, g, b) != (40, 40, 40)
     return n
+
+
+def refusal_red(shot):
+    """Pixels of the view in a refusal balloon's red, the paused banner's
+    letters and the queue's icons aside (a balloon's cross holds about a
+    hundred)."""
+    n = 0
+    for y in range(VIEW[1], VIEW[3]):
+        for x in range(VIEW[0], VIEW[2]):
+            if inside((x, y), PAUSED_BOX) or inside((x, y), QUEUE_CELLS):
+                continue
+            n += near(shot.pixel(x, y), REFUSAL_RED, 40)
+    return n
+
+
+def inside(point, box):
+    return box[0] <= point[0] < box[2] and box[1] <= point[1] < box[3]
+
+
+def shift_click(g, point):
+    g.xdotool(["keydown", "shift"])
+    try:
+        g.click(*point)
+        time.sleep(0.3)
+    finally:
+        g.xdotool(["keyup", "shift"])
 
 
 def tip_width(shot, x, y):
@@ -119,14 +151,20 @@ def main():
     def a_shift_choice_keeps_the_pie_and_esc_closes_it():
         g.click(*FRIDGE)
         g.wait_for("the fridge's pie menu", pie_open, bound=20)
-        g.xdotool(["keydown", "shift"])
-        try:
-            g.click(*SNACK)
-            time.sleep(0.3)
-        finally:
-            g.xdotool(["keyup", "shift"])
+        shift_click(g, SNACK)
         g.wait_for("the snack queued and the pie still open", lambda s: pictured(s) > 600 and pie_open(s),
                    bound=20, name="shift-choice")
+        # The meal queued after it: the snack's click was handled whole by
+        # then, and a refusal of it would stand over the person.
+        shift_click(g, MEAL)
+        shot = g.wait_for("the meal queued beside the snack", lambda s: pictured(s, 1) > 600 and pie_open(s),
+                          bound=20, name="shift-second-choice")
+        if refusal_red(shot) > 20:
+            raise JourneyFailed("a refusal's balloon after one click on each entry (%s)" % shot.path)
+        # The meal again is the order waiting last: that refusal shows.
+        shift_click(g, MEAL)
+        g.wait_for("the second meal refused with a balloon", lambda s: refusal_red(s) > 50 and pie_open(s), bound=20,
+                   name="shift-refused")
         g.key("Escape")
         g.wait_for("the pie closed by Esc", lambda s: not pie_open(s), bound=20, name="pie-closed")
         g.key("1")

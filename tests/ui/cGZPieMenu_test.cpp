@@ -130,6 +130,44 @@ TEST_F(PieMenu, AReleaseOnTheCentreKeepsItOpenAndTheNextClickChooses) {
     EXPECT_GE(Reports(cGZPieMenu::kCodePointer, Self()), 3);
 }
 
+// A menu the owner keeps open after a choice (an order queued with Shift)
+// takes each click once: the press chooses, its release does not again.
+TEST_F(PieMenu, AClickOnAMenuThatStaysOpenChoosesOnce) {
+    struct Case {
+        uint32_t down, up;
+    };
+    for (const Case c : {Case{kGZMsgLButtonDown, kGZMsgLButtonUp}, Case{kGZMsgRButtonDown, kGZMsgRButtonUp}}) {
+        owner->messages.clear();
+        menu->ClearItems();
+        AddItems(3);
+        menu->Open(320, 240, true, false);
+        Route(kGZMsgMouseMove, 360, 240);
+        Route(c.down, 360, 240);
+        Route(c.up, 360, 240);
+        EXPECT_TRUE(menu->IsOpen());
+        EXPECT_EQ(Reports(cGZPieMenu::kCodeChosen, Self()), 1) << "button message " << c.down;
+        EXPECT_EQ(menu->GetHighlight(), 1);
+        // The next click is a choice of its own.
+        Route(c.down, 360, 240);
+        Route(c.up, 360, 240);
+        EXPECT_EQ(Reports(cGZPieMenu::kCodeChosen, Self()), 2) << "button message " << c.down;
+        menu->Close();
+    }
+}
+
+// Without a press that chooses, the release after a drag is the one choice.
+TEST_F(PieMenu, APressDragAndReleaseChoosesOnce) {
+    AddItems(3);
+    menu->Open(320, 240, false, false);
+    Route(kGZMsgLButtonDown, 320, 240);
+    Route(kGZMsgMouseMove, 320, 290);
+    Route(kGZMsgLButtonUp, 320, 290);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->GetHighlight(), 2);
+    EXPECT_EQ(Reports(cGZPieMenu::kCodeChosen, Self()), 1);
+    menu->Close();
+}
+
 TEST_F(PieMenu, OpeningNearTheEdgeMovesItInsideAndTheCursorToTheNewCentre) {
     AddItems(3);
     menu->Open(5, 5, false, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/HostWindow.h"
 #include "simulation/SoundPlayer.h"
@@ -324,6 +325,7 @@ void cGZPieMenu::Place(int32_t x, int32_t y, bool releaseMode, bool closeWhenCho
     mnCentreY = y;
     mbOpen = true;
     mbPointerMoved = false;
+    mbPressChose = false;
     mbReleaseMode = releaseMode;
     mbCloseWhenChosen = closeWhenChosen;
     Layout();
@@ -377,6 +379,7 @@ void cGZPieMenu::End(int32_t result) {
     mbOpen = false;
     mbPointerMoved = false;
     mbButtonDown = false;
+    mbPressChose = false;
 }
 
 // --- cGZWin ------------------------------------------------------------------------
@@ -462,7 +465,10 @@ bool cGZPieMenu::AnyButtonDown() const { return mbButtonDown; }
 bool cGZPieMenu::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
     if (!mbOpen) return cGZWin::OnLButtonDown(x, y, modifiers);
     if (mbReleaseMode && mbPressChooses) {
-        ReleaseAt(x, y, modifiers);
+        ChooseAt(x, y);
+        // A menu that stays open after the choice must not take the same
+        // click's release as a second one.
+        mbPressChose = mbOpen;
         if (mnHighlight >= 0) PlayMenuSound("UI_piemenu_select");
         return true;
     }
@@ -475,6 +481,14 @@ bool cGZPieMenu::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
 bool cGZPieMenu::OnRButtonDown(int32_t x, int32_t y, uint32_t modifiers) { return OnLButtonDown(x, y, modifiers); }
 
 bool cGZPieMenu::ReleaseAt(int32_t x, int32_t y, uint32_t) {
+    if (std::exchange(mbPressChose, false)) {
+        PointerAt(x, y);
+        return true;
+    }
+    return ChooseAt(x, y);
+}
+
+bool cGZPieMenu::ChooseAt(int32_t x, int32_t y) {
     mbButtonDown = false;
     PointerAt(x, y);
     if (!mbOpen) return true;

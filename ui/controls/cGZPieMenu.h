@@ -120,6 +120,7 @@ private:
     // The pointer handling of a move, a press or a release.
     void PointerAt(int32_t x, int32_t y);
     bool ReleaseAt(int32_t x, int32_t y, uint32_t modifiers);
+    bool ChooseAt(int32_t x, int32_t y);
     bool AnyButtonDown() const;
 
     int32_t mnHighlight = -1;
@@ -141,6 +142,8 @@ private:
     bool mbOpen = false, mbPointerMoved = false, mbReleaseMode = false, mbInModal = false;
     bool mbPressChooses = true, mbSoundsOn = true, mbCloseWhenChosen = true, mbCancelOutside = false;
     bool mbButtonDown = false;
+    // A press that chose leaves its release nothing to choose.
+    bool mbPressChose = false;
     int32_t mnRotation = 0;
     int32_t mnDeadRadius = 0;
     float mfPointerDistance = 0, mfPointerAngle = 0;
