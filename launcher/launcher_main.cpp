@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/SdlLibrary.h"
 #include "platform/SingleInstance.h"
 #include "platform/Spawner.h"
 #include "platform/WavePlayer.h"
@@ -192,6 +193,17 @@ int RunWindow(LauncherView& view, WindowHost& host, platform::SingleInstance& in
     return host.quitCode;
 }
 
+// The launcher's pages are pictures it draws itself, and SDL's software
+// renderer shows them. SDL's default renderer would start a GL driver for
+// every window of the launcher's, whose teardown at exit (freeing its
+// memory, ending its threads, unloading it) kept the process alive for
+// seconds after Exit closed the window on a busy machine.
+void DrawWithoutGl() {
+    if (!platform::LoadSdl(nullptr)) return;
+    platform::Sdl().SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    platform::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 // The disc's player passes no arguments; these are the developers'.
 constexpr const char* kLauncherUsage = "usage: launcher [--disc DIR] [--headless [--dump OUT.png]] [--list]\n";
 
@@ -260,5 +272,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    DrawWithoutGl();
     return RunWindow(view, host, instance);
 }

@@ -13,6 +13,8 @@
 
 namespace shell {
 
+class Catalog;
+
 class ShellWorldPrices : public iWorldPrices {
 public:
     static constexpr int32_t kPlainWall = 1;
@@ -24,6 +26,11 @@ public:
 
     void SetWallPrices(WallPrices prices) { mWallPrices = std::move(prices); }
     void SetPoolTilePrice(std::function<int32_t()> price) { mPoolTilePrice = std::move(price); }
+    // Walls and pool tiles at the prices of the build catalogue `catalog`
+    // gives when asked (nothing: they cost nothing): the game's, and the
+    // content compiler's when it values a starter house, so a house is worth
+    // the same before and after the game first saves it.
+    void UseCatalog(std::function<const Catalog*()> catalog);
 
     int32_t WallPrice(int32_t style) const override;
     int32_t WallpaperPrice(int32_t pattern) const override { return mPatterns.WallpaperPrice(pattern); }

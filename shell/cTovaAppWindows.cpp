@@ -326,18 +326,10 @@ void cTovaApp::RebuildControlPanel() {
 }
 
 void cTovaApp::MakeSubPanels() {
-    // Walls cost what the build catalogue's price table says for their style.
+    // Walls and pool tiles cost what the build catalogue asks.
     if (mpStartup)
-        mpStartup->Prices().SetWallPrices([this](int32_t style) {
-            shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
-            return catalog != nullptr ? catalog->GetToolPrice(style) : 0;
-        });
-    // A pool tile costs what the catalogue's pool entry asks.
-    if (mpStartup)
-        mpStartup->Prices().SetPoolTilePrice([this] {
-            shell::Catalog* catalog = mpState ? mpState->GetCatalog() : nullptr;
-            return catalog != nullptr ? catalog->GetPoolTilePrice() : 0;
-        });
+        mpStartup->Prices().UseCatalog(
+            [this]() -> const shell::Catalog* { return mpState ? mpState->GetCatalog() : nullptr; });
     shell::cTovaSubPanels::Links links;
     links.people = mpStartup ? &mpStartup->People() : nullptr;
     links.view = mpGameView;

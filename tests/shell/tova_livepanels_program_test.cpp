@@ -158,6 +158,30 @@ TEST_F(TovaLivePanelsProgram, TheHouseTabAndTheBudgetReadTheLot) {
     EXPECT_EQ(Money(worth[0]), Money(funds[0]) + f[3]) << out;
 }
 
+// The starter Smiths of lot 1 are worth as much on the family screens' list
+// (their funds and their house's value as the starter data keeps it) as the
+// budget reads on their lot, and as much again once the lot is saved with
+// nothing bought: the house was valued at the game's own prices.
+TEST_F(TovaLivePanelsProgram, TheStarterFamilysWorthIsTheSameOnTheListOnTheLotAndAfterASave) {
+    const auto listed = [&] {
+        const tova_test::ProgramRun run = tova_test::RunProgram("famtool", {"--data", DataRootInUse().string(), "list"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        const std::string head = "family 2 \"Smith\" lot 1 worth ";
+        const size_t at = run.out.find(head);
+        return at == std::string::npos ? -1LL : std::stoll(run.out.substr(at + head.size()));
+    };
+    const long long before = listed();
+    ASSERT_GT(before, 0) << "the Smiths live on lot 1";
+    const std::string out =
+        Play("ticks 20\nprint worth\npress mode3\nticks 3\npress optsave\nticks 20\nprint worth\n",
+             {"-house:1", "-shadows", "off"});
+    const std::vector<std::string> worth = Values(out, "worth");
+    ASSERT_EQ(worth.size(), 2u) << out;
+    EXPECT_EQ(Money(worth[0]), before) << "the budget on the lot reads what the list read";
+    EXPECT_EQ(Money(worth[1]), before) << "the save changed the worth";
+    EXPECT_EQ(listed(), before) << "the list reads another worth after the save";
+}
+
 // The budget files each source under its own row: a dining chair bought in
 // buy mode under furniture, a day's pay under jobs; the dialog shows them.
 TEST_F(TovaLivePanelsProgram, TheBudgetFilesTheChairUnderFurnitureAndThePayUnderJobs) {

@@ -16,6 +16,7 @@
 #include "resfile/ResStatus.h"
 #include "simulation/cXMTObject.h"
 #include "simulation/people/cXPerson.h"
+#include "shell/DataRootPrices.h"
 #include "world/LotHouseParts.h"
 
 namespace {
@@ -168,9 +169,12 @@ bool WriteWholeLot(const std::string& name, cFixedWorld& layers, const LotExtras
     tova::SetRandomSeed(0);
     tova::ObjectFolder catalogue;
     if (!extras.objects.empty() || !extras.people.empty()) catalogue.Init(root + "/");
+    // The house is valued at the prices the game gives its walls, floors
+    // and wallpapers, so a family moving in is worth what the game counts.
+    const shell::DataRootPrices prices(root + "/");
     cLotHouseParts* parts = nullptr;
     tova::House house(nullptr, [&](int32_t size) {
-        auto made = std::make_unique<cLotHouseParts>(size, &catalogue);
+        auto made = std::make_unique<cLotHouseParts>(size, &catalogue, &prices.Prices());
         parts = made.get();
         return made;
     });
