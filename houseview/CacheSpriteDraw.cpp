@@ -78,6 +78,7 @@ DrawnRect CacheSpriteDraw::DrawFrame(int32_t spriteId, int32_t frame, int32_t x,
   info.level = std::max(context.level, 1);
   info.SetShade(context.shade);
   mLookup.PlaceAtGround(info, 0);
+  info.depthOffset += context.depthBias;
   info.screenY = y;
   info.baseRow = y;
   DrawnRect rect = mCache.DrawSprite(spriteId, frame, left, top, 0, info, picture.depth != nullptr);

@@ -513,6 +513,7 @@ class HouseViewer : public XViewer, public iHouseView {
   struct ObjectDraw {
     cXObject* object = nullptr;
     int32_t level = 1, x = 0, y = 0, lift = 0, cutRow = 0;
+    int32_t depthBias = 0;  // behind a wall of its tile's front edges: pushed back
     float shade = 1.0f;  // the room light at the object's place
     uint64_t key = 0;
   };
@@ -540,6 +541,13 @@ class HouseViewer : public XViewer, public iHouseView {
   // where one came, went or changed (an object placed, removed, turned or
   // hidden), the floor under it is drawn again.
   void UpdateFloorShadows();
+  // The depth an object standing behind a wall of its own tile is pushed
+  // back by (0 when no wall stands on its front edges): about a seventh of
+  // a tile's depth, twice the step of a sprite's depth channel, so that the
+  // rounding of the object's and the wall's depths never brings the object
+  // in front, and nothing a tile away changes order.
+  static constexpr int32_t kBehindWallDepth = 16;
+  int32_t BehindWallBias(TileLocation viewTile) const;
   // The top row an object set in a lowered or cut wall is drawn down to
   // (INT32_MIN: it stands whole).
   int32_t LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level);

@@ -106,6 +106,7 @@ std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
     if (entry.x < -200 || entry.x > mWidth + 200 || entry.y < -600 || entry.y > mHeight + 600) continue;
     entry.lift = static_cast<int32_t>((Corners(view) >> 8) & 0xFF) << (mZoom + 1);
     entry.cutRow = LoweredObjectRow(*o, view, entry.level);
+    entry.depthBias = BehindWallBias(view);
     // The light of the room it stands in, as its floor has (held to 0.5..1.0
     // by the draw); off the rooms' grid full light.
     entry.shade = rooms != nullptr ? rooms->GetLightAt(o->GetPosition(), entry.level) : 1.0f;
@@ -120,6 +121,7 @@ void HouseViewer::DrawListObject(const ObjectDraw& entry, DrawingContext& contex
   context.groundLift = entry.lift;
   context.level = entry.level;
   context.cutRow = entry.cutRow;
+  context.depthBias = entry.depthBias;
   context.shade = entry.shade;
   context.clipLeft = clip != nullptr ? clip->left : INT32_MIN;
   context.clipTop = clip != nullptr ? clip->top : INT32_MIN;
@@ -149,6 +151,7 @@ bool HouseViewer::DrawObjects(const std::vector<cRZRect>& dirt) {
     return e.object->DrawKey() ^ (static_cast<uint64_t>(static_cast<uint32_t>(e.x)) << 32 |
                                   static_cast<uint32_t>(e.y * 31 + e.lift * 7 + e.level)) ^
            static_cast<uint64_t>(static_cast<uint32_t>(e.cutRow)) * 0x9E3779B97F4A7C15ull ^
+           static_cast<uint64_t>(static_cast<uint32_t>(e.depthBias)) * 0xD6E8FEB86659FD93ull ^
            static_cast<uint64_t>(std::lround(e.shade * 255.0f)) * 0xC2B2AE3D27D4EB4Full;
   };
   DrawingContext context;
@@ -275,6 +278,15 @@ int32_t HouseViewer::PickDrawnObject(int32_t x, int32_t y) {
   mObjects[at] = keptColour;
   mObjectsDepth[at] = keptDepth;
   return found;
+}
+
+int32_t HouseViewer::BehindWallBias(TileLocation viewTile) const {
+  // A wall on the tile's front edge stands between the viewer and all the
+  // tile holds. What stands against that wall meets it within the rounding
+  // of the two depths; drawn back to front the object would come first and
+  // the wall over it, so it gives way to the wall.
+  const WallInfo walls = mParts.world->GetWallInfoAtView(viewTile);
+  return walls.Has(kWallSide4) || walls.Has(kWallSide8) ? kBehindWallDepth : 0;
 }
 
 int32_t HouseViewer::LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level) {

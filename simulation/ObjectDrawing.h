@@ -50,6 +50,10 @@ struct DrawingContext {
     // The storey the object stands on (1 the ground): its origin is raised by
     // the storeys below, and its depth is that of its own floor.
     int32_t level = 1;
+    // Depth added to every sprite of the object: an object standing behind
+    // a wall is pushed back by a little, so that where its back meets the
+    // wall the wall covers it.
+    int32_t depthBias = 0;
     // An object standing in a lowered wall is drawn lowered with it: no row
     // above this one.
     int32_t cutRow = INT32_MIN;

@@ -75,7 +75,10 @@ class PersonAnimator {
   // The owning person and, once made, its body in the character library.
   // Stores the owner, reads its looks and builds its body.
   void Attach(cXPerson* person);
-  void AttachBody(iCharacterBody* body) { body_ = body; }
+  void AttachBody(iCharacterBody* body) {
+    body_ = body;
+    selectedShown = false;
+  }
   cXPerson* GetPerson() const { return person_; }
   iCharacterBody* GetBody() const { return body_; }
 
@@ -394,6 +397,8 @@ class PersonAnimator {
   bool poseDirty = true;
   int32_t screenBox[4] = {};
   bool onScreen = true;
+  // Whether the body now drawn wears the selected look. A new body starts
+  // without it, so every body change clears this.
   bool selectedShown = false;
   int32_t censorBox[4] = {};
   float censorCentre[3] = {0, kNoCensorCentre, 0};

@@ -85,6 +85,7 @@ void PersonAnimator::BuildBody() {
   ownedBody_ = library->CreateBody(skeleton, this);
   if (ownedBody_ == nullptr) return;
   body_ = ownedBody_.get();
+  selectedShown = false;
   movementState = kStateStanding;
   Reset();
   practicesDirty_ = true;
@@ -159,6 +160,7 @@ void PersonAnimator::ReleaseBody() {
   }
   if (ownedBody_ != nullptr && body_ == ownedBody_.get()) body_ = nullptr;
   ownedBody_.reset();
+  selectedShown = false;
 }
 
 void PersonAnimator::PlayStandard(int32_t index, bool hold) {
