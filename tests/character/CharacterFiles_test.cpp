@@ -135,6 +135,24 @@ TEST_F(CharacterFilesTest, ADamagedTextFileIsToldWithItsLine) {
     }
 }
 
+// Names a damaged file gives its skeletons, bones, skills and meshes are
+// quoted in the box with their unprintable bytes escaped.
+TEST_F(CharacterFilesTest, NamesFromADamagedFileAreQuotedPrintable) {
+    ReportBadBonePose("sk\x01", "b\x90ne");
+    ReportZeroBoneRotation("sk", "\x7F");
+    ReportBadKeyframes("wa\nlk", "w\x8D");
+    ReportRefusedMesh("m\x1B", "no such file");
+    ReportBadFileName("..\t");
+    EXPECT_EQ(TakeCharacterReport(),
+              "The skeleton \"sk\\x01\" could not be loaded because the pose of its bone \"b\\x90ne\" holds values "
+              "that are not numbers. "
+              "The skeleton \"sk\" could not be loaded because the rotation of its bone \"\\x7F\" has no length. "
+              "The skill \"wa\\x0Alk\" could not be loaded because the CFP file \"w\\x8D.cfp\" holds values that are "
+              "not numbers. "
+              "The mesh \"m\\x1B\" could not be read: no such file. "
+              "The name \"..\\x09\" is not a file name. ");
+}
+
 TEST_F(CharacterFilesTest, OversizedNamesAndCountsFailTheObject) {
     CharacterBinaryOut ok;
     ok.Int(1);
