@@ -61,8 +61,8 @@ def main():
         change from the capture `before`: the clicks before it were handled
         by then. Fails when the album holds more than two pictures."""
         g.click(*button)
-        shot = g.wait_for(what, lambda s: album_open(s) and changed(before, PICTURE, PICTURE_SHARE)(s), bound=20,
-                          name=what.replace(" ", "-"))
+        g.wait_for(what, lambda s: album_open(s) and changed(before, PICTURE, PICTURE_SHARE)(s), bound=20)
+        shot = g.wait_still(what + " drawn whole", PICTURE, bound=20, name=what.replace(" ", "-"))
         held = pictures()
         say("  %d pictures in the album's folder: %s" % (len(held), ", ".join(os.path.basename(p) for p in held)))
         if len(held) != 2:
@@ -91,7 +91,8 @@ def main():
 
     def the_album_opens_on_the_last_picture():
         g.click(*ALBUM)
-        seen["last"] = g.wait_for("the album", album_open, bound=20, name="album-last")
+        g.wait_for("the album", album_open, bound=20)
+        seen["last"] = g.wait_still("the album's picture drawn whole", PICTURE, bound=20, name="album-last")
 
     def clicks_at_the_last_page_take_no_picture():
         held_clicks([(NEXT, 1), (LAST, 1), (ON_THE_PAGE, 1), (ON_THE_PAGE, 3), (PANEL_MARGIN, 1)])
