@@ -413,6 +413,7 @@ int main(int argc, char** argv) {
     if (scoreMode && (bank || media || !file.empty() || score.log.empty() || !run.seeded || !(run.seconds > 0) ||
                       run.seconds > 3600))
         return Usage();
+    if (scoreMode && !tova_tools::InputFileWillDo("playsnd", score.file, "score")) return 1;
     if (scoreMode) bank = false;
     if (scoreMode || eventMode) {
     } else if (bank ? !file.empty() || media || run.track == 0 || !(run.seconds > 0) || run.seconds > 3600 : file.empty())
@@ -435,6 +436,7 @@ int main(int argc, char** argv) {
         lengthMs = format.avgBytesPerSec ? uint64_t{bytes} * 1000 / format.avgBytesPerSec : 0;
     }
 
+    if (eventMode && !tova_tools::DataRootWillDo("playsnd", eventRun.root)) return 1;
     if (eventMode) return RunEvent(eventRun, run.seconds, offline);
 
     cSoundServiceHost host(!offline.empty());
