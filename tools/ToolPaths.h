@@ -19,12 +19,20 @@ inline bool ToolRefuses(const char* program, const std::string& sentence) {
   return false;
 }
 
+// A path to read from: named, and there.
+inline bool NamedAndThere(const char* program, const std::string& path, const char* what) {
+  std::error_code ec;
+  if (path.empty()) return ToolRefuses(program, std::string("no ") + what + " was named.");
+  if (!std::filesystem::exists(path, ec))
+    return ToolRefuses(program, std::string("the ") + what + " " + path + " is not there.");
+  return true;
+}
+
 // A file to read: there, not a folder, and opening for reading.
 inline bool InputFileWillDo(const char* program, const std::string& path, const char* what = "file") {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (path.empty()) return ToolRefuses(program, std::string("no ") + what + " was named.");
-  if (!fs::exists(path, ec)) return ToolRefuses(program, std::string("the ") + what + " " + path + " is not there.");
+  if (!NamedAndThere(program, path, what)) return false;
   if (fs::is_directory(path, ec))
     return ToolRefuses(program, std::string("the ") + what + " " + path + " is a folder, not a file.");
   if (!std::ifstream(path, std::ios::binary))
@@ -34,11 +42,9 @@ inline bool InputFileWillDo(const char* program, const std::string& path, const 
 
 // A folder to read from: named, there and a folder.
 inline bool InputFolderWillDo(const char* program, const std::string& path, const char* what = "folder") {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  if (path.empty()) return ToolRefuses(program, std::string("no ") + what + " was named.");
-  if (!fs::exists(path, ec)) return ToolRefuses(program, std::string("the ") + what + " " + path + " is not there.");
-  if (!fs::is_directory(path, ec))
+  if (!NamedAndThere(program, path, what)) return false;
+  if (!std::filesystem::is_directory(path, ec))
     return ToolRefuses(program, std::string("the ") + what + " " + path + " is not a folder.");
   return true;
 }
