@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr int16_t kLayerIds[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 101, 102, 103, 108};
+// The highlight layer (11) comes last, so that older inputs' first bytes
+// still pick the layers they picked.
+constexpr int16_t kLayerIds[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 101, 102, 103, 108, 11};
 constexpr int32_t kVersion = 53;
 constexpr int32_t kLot = 16;
 
@@ -25,6 +27,8 @@ struct Stored {
 const std::vector<Stored>& SoundLayers() {
     static const std::vector<Stored> layers = [] {
         cFixedWorld world(kLot);
+        // A highlighted tile, so that the highlight layer is stored.
+        world.Highlights().At(1, 1) = 1;
         MemResFile file;
         world.SaveLayers(file, kVersion);
         std::vector<Stored> out;
@@ -40,7 +44,7 @@ const std::vector<Stored>& SoundLayers() {
 
 // The house file with every layer sound, made once: each load reads the
 // target layer's entry from the input instead of its stored bytes. Building a
-// fresh file of fourteen copied layers per input cost more than the load.
+// fresh file of fifteen copied layers per input cost more than the load.
 class InputLayerFile : public MemResFile {
 public:
     InputLayerFile() {

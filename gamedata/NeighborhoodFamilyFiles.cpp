@@ -2,6 +2,7 @@
 // when it had a lot, the whole house file, carried to another neighbourhood.
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "gamedata/FamilyExport.h"
 #include "gamedata/Neighborhood.h"
@@ -106,13 +107,25 @@ std::string Neighborhood::FamilyFilePeopleProblem(iResFile& file) const {
 int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, Family** displaced,
                                    std::string& why) {
   why.clear();
+  // An empty name or a folder names no file: refused in words, as a file
+  // that is not there is, before any path is made of it.
+  if (path.empty()) {
+    why = "No family file was named.";
+    return kResNotFound;
+  }
+  const std::string name(platform::LastPartOf(path));
+  if (platform::DirectoryExists(path)) {
+    why = "The family file " + path + " is a folder, not a file.";
+    return kResNotFound;
+  }
   FixedPath folder;
   GetDirectory(folder);
   const std::string importFolder = platform::ResolvePath(std::string(folder.c_str()) + "Import/");
-  const std::string given = platform::ResolvePath(std::filesystem::absolute(path).lexically_normal().string());
-  std::string inFolder = platform::ResolvePath(std::filesystem::absolute(importFolder).lexically_normal().string());
+  std::error_code ec;
+  const std::string given = platform::ResolvePath(std::filesystem::absolute(path, ec).lexically_normal().string());
+  std::string inFolder =
+      platform::ResolvePath(std::filesystem::absolute(importFolder, ec).lexically_normal().string());
   if (inFolder.empty() || inFolder.back() != '/') inFolder += '/';
-  const std::string name(platform::LastPartOf(path));
   const bool inside = given.size() > inFolder.size() && given.compare(0, inFolder.size(), inFolder) == 0 &&
                       given.find('/', inFolder.size()) == std::string::npos;
   std::string taken = path;

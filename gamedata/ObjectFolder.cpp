@@ -10,6 +10,7 @@
 #include "gamedata/ResFileSource.h"
 #include "gamedata/CareerFile.h"
 #include "gamedata/CatalogCommands.h"
+#include "gamedata/CharacterFileCheck.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectFileCheck.h"
 #include "gamedata/PersonDataUpgrade.h"
@@ -368,7 +369,9 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   // scan opens it anew: what it says is told once.)
   if (scan.own->count == 1) {
     if (kind == kCharacterFolder) {
-      if (const std::string damage = FileDamage(path); !damage.empty()) {
+      std::string damage = FileDamage(path);
+      if (damage.empty()) damage = CharacterFileDamage(*file);
+      if (!damage.empty()) {
         KeepDamagedCharacterFile(file, path, damage);
         CloseFile(file);
         return;

@@ -43,7 +43,7 @@ int ParseSwitches(int argc, char** argv, shell::ScriptedRun::Switches& switches,
         if (a == "--headless") switches.headless = true;
         else if (a == "--list") switches.list = true;
         else if (a == "--script" || a == "--dump" || a == "--dump-intro") {
-            if (i + 1 >= argc) return Usage(a + " needs a file");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage(a + " needs a file");
             (a == "--script" ? switches.script : a == "--dump" ? switches.dump : switches.dumpIntro) = argv[++i];
         } else if (a.rfind("--", 0) == 0) return Usage("unknown argument '" + a + "'");
         else game += (game.empty() ? "" : " ") + a;

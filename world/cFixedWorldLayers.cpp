@@ -132,8 +132,11 @@ int32_t cFixedWorld::LoadLayers(iResFile& file, int32_t version) {
         if (status == kResNotFound) status = kResOK;
         if (status == kResOK && version >= kLayersVersionWater) status = read(*mWater, kIdWater);
         if (status == kResNotFound) status = kResOK;
+        // Highlights likewise: absent when no tile had one, refused when held
+        // but unreadable.
+        if (status == kResOK) status = read(*mHighlights, kIdHighlights);
+        if (status == kResNotFound) status = kResOK;
         if (status != kResOK) return status;
-        read(*mHighlights, kIdHighlights);
     } catch (const std::bad_alloc&) {
         return kResOutOfMemory;
     }

@@ -9,7 +9,9 @@ of its own (its title and words differ from that one), answered with a
 click. The cut file stays byte for byte as it was, a copy of it is kept in
 the neighbourhood's folder, and the next start tells it again with nothing
 written. Then the family bin's family is taken to lot 8 (a house), lot 9 and
-lot 6 (both bare grass): lot 6's question is lot 9's, not lot 8's. Exit 0
+lot 6 (both bare grass): lot 6's question is lot 9's, not lot 8's. Last, his
+file whole but its person record spoiled (all 0xFF) is told under the cut
+file's title, not the missing files', and a copy of it is kept. Exit 0
 when every step passed, 1 at the first that did not, 77 (skipped) only when
 no X server can be started.
 """
@@ -26,6 +28,7 @@ from journey import (Journey, JourneyFailed, find_box, near, neighbourhood_shown
 BERT = os.path.join("UserData", "Characters", "User00003.iff")
 KEPT = os.path.join("UserData", "User00003-damaged.iff")
 CUT = 5000
+FILE_HEADER, CHUNK_HEADER = 64, 76
 
 # Window points of the 800x600 game.
 TOOL_BIN = (267, 22)          # the neighbourhood's family bin
@@ -52,13 +55,38 @@ def read(path):
         return f.read()
 
 
+def spoil_person_record(path):
+    """The body of the file's 'OBJD' chunk (its person record) all 0xFF; the
+    file's bytes after."""
+    data = bytearray(read(path))
+    at = FILE_HEADER
+    while at + CHUNK_HEADER <= len(data):
+        size = int.from_bytes(data[at + 4:at + 8], "big")
+        if size < CHUNK_HEADER:
+            break
+        if data[at:at + 4] == b"OBJD":
+            data[at + CHUNK_HEADER:at + size] = b"\xff" * (size - CHUNK_HEADER)
+            with open(path, "wb") as f:
+                f.write(data)
+            return bytes(data)
+        at += size
+    raise JourneyFailed("%s holds no person record to spoil" % path)
+
+
+def title_of(shot, box):
+    """The pixels of the box's title bar: its caption."""
+    return shot.region(box.title)
+
+
 def main():
     j = Journey(__doc__)
     missing_root = j.copy("missing")
     os.remove(os.path.join(missing_root, BERT))
     root = j.copy("cut", cut=(BERT, CUT))
     cut = read(os.path.join(root, BERT))
-    for r in (missing_root, root):
+    spoiled_root = j.copy("spoiled")
+    spoiled = spoil_person_record(os.path.join(spoiled_root, BERT))
+    for r in (missing_root, root, spoiled_root):
         without_waiting_family(r)
     seen = {}
 
@@ -88,6 +116,7 @@ def main():
     def damaged_file_told_in_a_box_of_its_own():
         g = j.game(root)
         shot, box = first_told(g, "damaged-character-box")
+        seen["damaged"] = shot, box
         missing_shot, missing_box = seen["missing"]
         area = box_area(box)
         # Its own title and words: the box is not the missing files' box.
@@ -184,12 +213,32 @@ def main():
         if os.path.exists(os.path.join(root, "UserData", "User00003-damaged-2.iff")):
             raise JourneyFailed("the damaged file was copied aside a second time")
 
+    def spoiled_record_told_as_a_damaged_file():
+        g = j.game(spoiled_root)
+        shot, box = first_told(g, "spoiled-record-box")
+        cut_shot, cut_box = seen["damaged"]
+        missing_shot, missing_box = seen["missing"]
+        caption = title_of(shot, box)
+        if caption == title_of(missing_shot, missing_box):
+            raise JourneyFailed("the spoiled person record was told as a missing file (%s)" % shot.path)
+        if caption != title_of(cut_shot, cut_box):
+            raise JourneyFailed("the spoiled person record's box is not titled as the cut file's (%s, %s)" %
+                                (shot.path, cut_shot.path))
+        to_the_neighbourhood(g)
+        quit_from_the_neighbourhood(g)
+        if read(os.path.join(spoiled_root, BERT)) != spoiled:
+            raise JourneyFailed("the file with the spoiled person record was written")
+        kept = os.path.join(spoiled_root, KEPT)
+        if not os.path.exists(kept) or read(kept) != spoiled:
+            raise JourneyFailed("no byte-for-byte copy of the file with the spoiled person record")
+
     steps = [
         ("a missing character file is told in the missing files' box", missing_file_told),
         ("a damaged character file is told in a box of its own, answered by a click", damaged_file_told_in_a_box_of_its_own),
         ("the damaged file is left as it was and a copy kept", file_kept_as_it_was),
         ("moving a family onto lot 6 asks about an empty lot", lot_six_is_asked_about_as_an_empty_lot),
         ("the next start tells the damage again and writes nothing", told_again_with_nothing_written),
+        ("a spoiled person record is told as a damaged file, a copy kept", spoiled_record_told_as_a_damaged_file),
     ]
     return j.run(steps)
 

@@ -587,25 +587,50 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
 }
 
 
-// A character file cut short, before or after its records: the box names
-// the person, the file and the damage; a copy is kept aside byte for byte
-// (out of the characters folder); he stays a Smith as a missing person
-// does; the lot's save and the next start leave the file as it was.
+// A character file cut short (before or after its records), or whose person
+// record is spoiled: the box names the person, the file and the damage; a
+// copy is kept aside byte for byte (out of the characters folder); he stays a
+// Smith as a missing person does, and is never told as a missing one; the
+// lot's save and the next start leave the file as it was.
 TEST_F(TovaDamagedNeighborhood, ADamagedCharacterFileIsToldKeptAsideAndNeverWritten) {
-    const std::string told =
-        "box \"Bert's character file User00003.iff is damaged. The file is cut short: its record list is gone. "
-        "Bert stays in the family, out of play, until the file is put back whole. The file is left as it is, and a "
-        "copy is kept as User00003-damaged.iff.\" \"Damaged character file\"";
+    const std::string cutShort = "The file is cut short: its record list is gone.";
+    const std::string spoiled = "Its person record is spoiled: it is not a person's.";
+    auto cut = [](size_t size) { return [size](std::string bytes) { return bytes.substr(0, size); }; };
+    // The person record's bytes after its header, all of one value.
+    auto fill = [](char value) {
+        return [value](std::string bytes) {
+            const auto objd = FindChunk(bytes, "OBJD");
+            if (objd.second == 0) return std::string();
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(objd.first + tova_test::kChunkHeaderBytes),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(objd.second), value);
+            return bytes;
+        };
+    };
+    const struct {
+        const char* damage;
+        std::function<std::string(std::string)> spoil;
+        std::string problem;
+    } cases[] = {
+        {"cut before its records", cut(5000), cutShort},
+        {"cut after them", cut(40000), cutShort},
+        {"person record all 0xFF", fill('\xFF'), spoiled},
+        {"person record all zero", fill('\0'), spoiled},
+    };
     const std::string smiths = "family 2 \"Smith\" lot 1 members 2\n";
-    for (const size_t cut : {size_t{5000}, size_t{40000}}) {
-        SCOPED_TRACE(cut);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         const fs::path bert = DataRootInUse() / "UserData" / "Characters" / "User00003.iff";
         const fs::path aside = DataRootInUse() / "UserData" / "User00003-damaged.iff";
         const std::string whole = tova_test::ReadBytes(bert);
-        ASSERT_GT(whole.size(), cut);
-        const std::string damaged = whole.substr(0, cut);
+        const std::string damaged = c.spoil(whole);
+        ASSERT_FALSE(damaged.empty());
+        ASSERT_NE(damaged, whole);
         tova_test::WriteBytes(bert, damaged);
+        const std::string told = "box \"Bert's character file User00003.iff is damaged. " + c.problem +
+                                 " Bert stays in the family, out of play, until the file is put back whole. The file "
+                                 "is left as it is, and a copy is kept as User00003-damaged.iff.\" \"Damaged character "
+                                 "file\"";
         for (const char* script : {"print family\nchar 3\nticks 2\nrun 398\nanswer 4\nclose\n", "print family\n"}) {
             const ProgramRun run = PlayScript(script, {"-house:1"});
             ASSERT_EQ(run.code, 0) << run.err;
@@ -614,8 +639,8 @@ TEST_F(TovaDamagedNeighborhood, ADamagedCharacterFileIsToldKeptAsideAndNeverWrit
             EXPECT_EQ(boxes[0], told);
             for (const std::string& box : boxes) EXPECT_EQ(box.find("Missing Files"), std::string::npos) << box;
             EXPECT_NE(run.out.find(smiths), std::string::npos) << run.out;
-            EXPECT_EQ(tova_test::ReadBytes(bert), damaged);
-            EXPECT_EQ(tova_test::ReadBytes(aside), damaged);
+            EXPECT_TRUE(tova_test::ReadBytes(bert) == damaged) << "the damaged file was written";
+            EXPECT_TRUE(tova_test::ReadBytes(aside) == damaged) << "no byte-for-byte copy kept as " << aside;
         }
         EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "User00003-damaged-2.iff")) << "kept once";
     }

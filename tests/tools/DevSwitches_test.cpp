@@ -47,6 +47,7 @@ TEST(DevSwitches, TellsWhatIsWrong) {
         const char* problem;
     } cases[] = {
         {{"--data"}, "--data needs a folder"},
+        {{"--data", ""}, "--data needs a folder"},
         {{"--page"}, "--page needs a number"},
         {{"--page", "x1"}, "--page needs a number"},
         {{"--page", ""}, "--page needs a number"},

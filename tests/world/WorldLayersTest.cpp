@@ -221,8 +221,9 @@ TEST(WorldLayers, MissingOrHostileLayersFailTheLoad) {
         EXPECT_EQ(loaded.GetPoolLayer()->At(5, 5), kNoPool);
     }
     // One it holds that does not read (cut short, or empty) refuses the lot,
-    // which stays as it was, instead of dropping the pool without a word.
-    for (int16_t id : {9, 10})
+    // which stays as it was, instead of dropping the pool, water or
+    // highlights without a word.
+    for (int16_t id : {9, 10, 11})
         for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{1, 2, 3}, std::vector<uint8_t>{}}) {
             MemResFile store;
             ASSERT_EQ(saved.SaveLayers(store, 53), 0);
@@ -298,15 +299,23 @@ TEST(WorldLayers, HighlightsAreStoredOnlyWhenATileHasOneAndCleared) {
     ASSERT_EQ(loaded.LoadLayers(store, 53), 0);
     EXPECT_TRUE(Same(saved.Highlights(), loaded.Highlights()));
 
-    // A file without the layer leaves no highlight of the lot before; a bad
-    // layer is dropped the same way and does not fail the load.
+    // A file without the layer leaves no highlight of the lot before.
     cFixedWorld plain(64);
     MemResFile bare;
     ASSERT_EQ(plain.SaveLayers(bare, 53), 0);
     ASSERT_EQ(loaded.LoadLayers(bare, 53), 0);
     EXPECT_TRUE(Same(plain.Highlights(), loaded.Highlights()));
-    Replace(store, 11, {1, 2, 3});
-    ASSERT_EQ(loaded.LoadLayers(store, 53), 0);
-    EXPECT_EQ(loaded.Highlights().At(5, 6), 0);
-    EXPECT_EQ(loaded.Altitude().At(0, 0).corner[0], saved.Altitude().At(0, 0).corner[0]);
+    // A layer that does not read (cut short, or of another lot's shape)
+    // refuses the load as any other layer does; the lot keeps its highlights.
+    std::vector<uint8_t> otherShape = Stored(store, 11);
+    ASSERT_GT(otherShape.size(), 4u);
+    otherShape[4] = 63;  // rows
+    for (const std::vector<uint8_t>& damaged : {std::vector<uint8_t>{1, 2, 3}, otherShape}) {
+        Replace(store, 11, damaged);
+        cFixedWorld held(64);
+        held.Highlights().At(2, 3) = 1;
+        EXPECT_EQ(held.LoadLayers(store, 53), kResBadData);
+        EXPECT_EQ(held.Highlights().At(2, 3), 1);
+        EXPECT_EQ(held.Highlights().At(5, 6), 0);
+    }
 }

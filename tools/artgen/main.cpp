@@ -28,6 +28,7 @@
 #include "tools/artgen/SplashPictures.h"
 #include "tools/artgen/StampPictures.h"
 #include "tools/artgen/UiPictures.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
   if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(ArtgenUsage().c_str());
   std::string error;
   if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
+    // An empty name would draw into, and clear Content/ of, whatever folder
+    // the program runs in.
+    std::error_code looked;
+    if (argv[2][0] == '\0') return tova_tools::ToolRefuses("artgen", "no output folder was named."), 1;
+    if (std::filesystem::exists(argv[2], looked) && !std::filesystem::is_directory(argv[2], looked))
+      return tova_tools::ToolRefuses("artgen", std::string("the output folder ") + argv[2] + " is not a folder."), 1;
     // Everything under Content/ is compiled: no picture of an earlier run
     // may stay there.
     std::error_code ignored;

@@ -26,6 +26,7 @@
 #include "gamedata/ResFileSource.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     if (!(number >> v) || !number.eof() || v < -32768 || v > 32767) return Usage();
     id = static_cast<int16_t>(v);
   }
+  // A folder opens as an empty text: it would assemble as a source of no trees.
+  if (!tova_tools::InputFileWillDo("bhavasm", input)) return 1;
   if (command == "dis" && argc <= 5 && IsResourceFile(input)) return PrintResourceFile(input, argc >= 4, id);
   std::string text;
   if (!ReadFile(input, text)) {

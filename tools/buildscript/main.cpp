@@ -34,6 +34,7 @@
 #include "world/cRotatableWorld.h"
 #include "world/walls/WallManager.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
         else return Usage();
     }
     if (lotPath.empty() || scriptPath.empty()) return Usage();
+    if (!tova_tools::InputFileWillDo("buildscript", lotPath, "lot") ||
+        !tova_tools::InputFileWillDo("buildscript", scriptPath, "script"))
+        return 1;
     cRotatableWorld world(static_cast<int32_t>(size), ReplayWorldServices());
     if (LoadLotLayers(world, lotPath, static_cast<int32_t>(version)) != 0) {
         std::fprintf(stderr, "buildscript: cannot read the lot's layers from %s\n", lotPath.c_str());

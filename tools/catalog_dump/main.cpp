@@ -17,6 +17,7 @@
 #include "gamedata/ObjectFolder.h"
 #include "platform/ProgramHelp.h"
 #include "simulation/TreeTableServices.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!tova_tools::DataRootWillDo("catalog_dump", root)) return 1;
   if (!root.empty() && root.back() != '/' && root.back() != '\\') root += '/';
 
   // Tree tables are read as the game reads them, so the tuning import can

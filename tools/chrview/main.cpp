@@ -28,6 +28,7 @@
 #include "character/Skill.h"
 #include "character/Suit.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 using namespace tova;
 
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     if (mode.empty() || data.empty() == folders.empty()) return ChrviewUsage();
     if (mode == "--pose" && (data.empty() || pose.out.empty() || dump || list)) return ChrviewUsage();
 
+    if (!data.empty() && !tova_tools::InputFolderWillDo("chrview", data, "data root")) return 1;
     SetCharacterReportEnabled(true);
     std::string characterPath, animationPath;
     if (!data.empty()) {

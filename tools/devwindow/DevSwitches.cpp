@@ -33,6 +33,8 @@ std::string ReadSwitches(int argc, char** argv, const std::vector<Switch>& table
         const std::string needs = word + " needs " + found->what;
         if (i + 1 >= argc) return needs;
         const std::string value = argv[++i];
+        // An empty name names no file, folder or page.
+        if (found->text && value.empty()) return needs;
         if (found->text) *found->text = value;
         if (found->number && !ReadNumber(value, found->negative, *found->number)) return needs;
     }

@@ -17,6 +17,7 @@
 #include "framework/CTGFileManager.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   for (const std::string& folder : folders) {
+    if (!tova_tools::InputFolderWillDo("dfm_ls", folder)) {
+      result = 1;
+      continue;
+    }
     CTGFileManager manager;
     std::string dir = CTGFileManager::Normalize(folder.c_str());
     if (!dir.empty() && dir.back() != '\\') dir += '\\';

@@ -27,6 +27,7 @@
 #include "ui/graphics/cGZBuffer.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ int Refused(const std::string& command) {
     return 1;
 }
 
+// A refusal whose reason the tool knows: the reason on the error stream.
+int Refused(const std::string& command, const std::string& why) {
+    std::fprintf(stderr, "famtool: %s\n", why.c_str());
+    return Refused(command);
+}
+
 bool ToInt(const std::string& text, int32_t& out) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -133,7 +140,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 3, args.end());
     auto want = [&](size_t n) { return rest.size() == n; };
 
-    if (command == "bmp" && want(2)) return WritePicture(LoadBitmapFile(rest[0], 0), rest[1]) ? 0 : Refused(command);
+    if (command == "bmp" && want(2)) {
+        if (!tova_tools::InputFileWillDo("famtool", rest[0], "picture") ||
+            !tova_tools::OutputFileWillDo("famtool", rest[1]))
+            return Refused(command);
+        if (!WritePicture(LoadBitmapFile(rest[0], 0), rest[1]))
+            return Refused(command, "the picture " + rest[0] + " could not be read or written as " + rest[1] + ".");
+        return 0;
+    }
+    if (!tova_tools::InputFolderWillDo("famtool", root, "data root")) return Refused(command);
 
     std::string base = root;
     if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
@@ -156,8 +171,9 @@ int main(int argc, char** argv) {
     }
     tova::Neighborhood& hood = *loaded;
     if (hood.Init() != 0) {
-        if (!hood.GetLoadProblem().empty()) std::fprintf(stderr, "famtool: %s\n", hood.GetLoadProblem().c_str());
-        return Refused(command);
+        return Refused(command, hood.GetLoadProblem().empty()
+                                    ? std::string("the neighbourhood file ") + hood.GetPath() + " cannot be opened."
+                                    : hood.GetLoadProblem());
     }
     // Families the load had to mend are told: the file still holds them as
     // they were until something is saved.
@@ -202,14 +218,17 @@ int main(int argc, char** argv) {
     // committed (UserData/Export/<Name>_<n>.FAM), for a family that was made
     // whole elsewhere (a content source) rather than member by member.
     if (command == "export" && want(1) && ToInt(rest[0], a)) {
-        if (!hood.FindFamily(a)) return Refused(command);
+        if (!hood.FindFamily(a)) return Refused(command, "there is no family " + rest[0] + ".");
         CommitFamily(a);
         return 0;
     }
-    if (command == "delete-family" && want(1) && ToInt(rest[0], a)) return DeleteFamily(a) ? 0 : Refused(command);
+    if (command == "delete-family" && want(1) && ToInt(rest[0], a)) {
+        if (!hood.FindFamily(a)) return Refused(command, "there is no family " + rest[0] + ".");
+        return DeleteFamily(a) ? 0 : Refused(command);
+    }
     if (command == "lot" && want(1) && ToInt(rest[0], a)) {
         LotInfo info;
-        if (!ReadLotInfo(a, info, false)) return Refused(command);
+        if (!ReadLotInfo(a, info, false)) return Refused(command, "lot " + rest[0] + " cannot be read.");
         std::printf("lot %d house %d family %d value %d\n", info.lot, info.hasHouse, info.residentFamily, info.value);
         return 0;
     }
@@ -231,8 +250,12 @@ int main(int argc, char** argv) {
         // written refuses the rest.
         for (size_t i = 0; i < rest.size(); i += 3) {
             if (!ToInt(rest[i], a) || !ToInt(rest[i + 1], b)) return Usage();
-            if (b < kPortraitFaces || b > kPortraitWeb) return Refused(command);
-            if (!WritePicture(people.ReadPortrait(a, b), rest[i + 2])) return Refused(command);
+            if (b < kPortraitFaces || b > kPortraitWeb)
+                return Refused(command, "a portrait's kind is " + std::to_string(kPortraitFaces) + " to " +
+                                            std::to_string(kPortraitWeb) + ", not " + rest[i + 1] + ".");
+            if (!tova_tools::OutputFileWillDo("famtool", rest[i + 2])) return Refused(command);
+            if (!WritePicture(people.ReadPortrait(a, b), rest[i + 2]))
+                return Refused(command, "person " + rest[i] + " has no portrait " + rest[i + 1] + " to write.");
         }
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "launcher/PictureScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 constexpr const char* kUsage = "usage: launcherpics --out DIR FILE...\n";
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::string& input : inputs) {
+        if (!tova_tools::InputFileWillDo("launcherpics", input, "picture description")) return 1;
         std::ifstream in(input, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "launcherpics: cannot open %s\n", input.c_str());

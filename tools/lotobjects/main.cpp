@@ -25,6 +25,7 @@
 #include "simulation/people/cXPerson.h"
 #include "world/HeadlessLot.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     }
   }
   if (root.empty() || (size == 0) == load.empty()) return Usage();
+  if (!tova_tools::DataRootWillDo("lotobjects", root)) return 1;
   if (root.back() != '/' && root.back() != '\\') root += '/';
 
   // The lot as simrun reads it: the people a saved lot names are the

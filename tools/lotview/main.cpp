@@ -173,6 +173,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return 1;
   }
+  // A centre off the lot would draw a picture of nothing but grass.
+  const int32_t size = headless.GetHouse().World().GetSize();
+  if (centred && (cx < 0 || cy < 0 || cx >= size || cy >= size)) {
+    std::fprintf(stderr, "lotview: the tile %d,%d is not on lot %d, whose tiles run from 0 to %d.\n", cx, cy, lot,
+                 size - 1);
+    return 1;
+  }
   tova::cXPerson* placed = person ? headless.AddPerson(px, py, 1, error) : nullptr;
   if (person && placed == nullptr) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());

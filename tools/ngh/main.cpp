@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "world/GameStartupServices.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> rest(args.begin() + 3, args.end());
   auto want = [&](size_t n) { return rest.size() == n; };
 
+  if (!tova_tools::InputFolderWillDo("ngh", root, "data root")) return Fail(-1);
   std::string base = root;
   if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
   // A root with the object catalogue is loaded as the game starts: the
@@ -110,7 +112,13 @@ int main(int argc, char** argv) {
     loaded = own.get();
   }
   Neighborhood& hood = *loaded;
-  if (int status = hood.Init()) return Fail(status);
+  if (int status = hood.Init()) {
+    std::fprintf(stderr, "ngh: %s\n",
+                 hood.GetLoadProblem().empty()
+                     ? (std::string("the neighbourhood file ") + hood.GetPath() + " cannot be opened.").c_str()
+                     : hood.GetLoadProblem().c_str());
+    return Fail(status);
+  }
   const int32_t version = context.saveVersion;
 
   int32_t a = 0, b = 0;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 using namespace platform;
 
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
             if (*end || frames < 0) return Usage();
         } else if (arg == "--dump" && i + 1 < argc) {
             dump = argv[++i];
+            if (!tova_tools::OutputFileWillDo("platcheck", dump, "picture")) return 1;
         } else {
             return Usage();
         }

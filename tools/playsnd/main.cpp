@@ -56,6 +56,7 @@
 #include "platform/ProgramHelp.h"
 #include "tools/playsnd/EventCoverage.h"
 #include "tools/playsnd/PlaysndGameState.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ struct BankRun {
 // Runs one track of the banks of a folder on the sound engine.
 int PlayBank(cGZSndSys& service, const BankRun& run, bool offline, platform::OfflineAudioSink& sink) {
     constexpr uint32_t kTickMs = 20;
+    if (!tova_tools::InputFolderWillDo("playsnd", run.folder, "bank folder")) return 1;
     cHitEngine engine;
     if (run.seeded)
         engine.Init(&service, run.seed);
@@ -160,12 +162,14 @@ int PlayBank(cGZSndSys& service, const BankRun& run, bool offline, platform::Off
     const std::string soundRoot = slash == std::string::npos ? "." : folder.substr(0, slash + 1);
     if (!cTovaBoxxIniFile::LoadBanks(engine, folder, soundRoot, nullptr)) {
         std::printf("cannot read the banks of %s\n", folder.c_str());
+        std::fprintf(stderr, "playsnd: the banks of %s cannot be read.\n", folder.c_str());
         engine.Shutdown();
         return 1;
     }
     cISoundObject* track = engine.GetObject(run.track);
     if (!track) {
         std::printf("no track %u\n", run.track);
+        std::fprintf(stderr, "playsnd: the banks of %s hold no track %u.\n", folder.c_str(), run.track);
         engine.Shutdown();
         return 1;
     }
@@ -409,6 +413,7 @@ int main(int argc, char** argv) {
     if (scoreMode && (bank || media || !file.empty() || score.log.empty() || !run.seeded || !(run.seconds > 0) ||
                       run.seconds > 3600))
         return Usage();
+    if (scoreMode && !tova_tools::InputFileWillDo("playsnd", score.file, "score")) return 1;
     if (scoreMode) bank = false;
     if (scoreMode || eventMode) {
     } else if (bank ? !file.empty() || media || run.track == 0 || !(run.seconds > 0) || run.seconds > 3600 : file.empty())
@@ -431,6 +436,7 @@ int main(int argc, char** argv) {
         lengthMs = format.avgBytesPerSec ? uint64_t{bytes} * 1000 / format.avgBytesPerSec : 0;
     }
 
+    if (eventMode && !tova_tools::DataRootWillDo("playsnd", eventRun.root)) return 1;
     if (eventMode) return RunEvent(eventRun, run.seconds, offline);
 
     cSoundServiceHost host(!offline.empty());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "houseview/PatternCatalogs.h"
+#include "tools/ToolPaths.h"
 
 namespace spriteview {
 
@@ -29,6 +30,7 @@ int RunPatterns(int argc, char** argv) {
     std::fprintf(stderr, "spriteview patterns: --data ROOT is needed\n");
     return 2;
   }
+  if (!tova_tools::DataRootWillDo("spriteview", root)) return 1;
   tova::PatternCatalogs catalogs;
   catalogs.Load(root);
   PrintPatterns("floor", catalogs.Floors(), 1, 254);

@@ -25,7 +25,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < spriteview::kCommandCount; ++i) {
       const spriteview::Command& command = spriteview::kCommands[i];
       if (std::strcmp(argv[1], command.name) == 0) {
-        return command.run(argc - 2, argv + 2);
+        // A command's wrong command line is shown the synopsis, as the
+        // program's own is.
+        const int code = command.run(argc - 2, argv + 2);
+        if (code == 2) std::fputs(SpriteviewUsage().c_str(), stderr);
+        return code;
       }
     }
     std::fprintf(stderr, "spriteview: unknown command \"%s\"\n", argv[1]);

@@ -1,6 +1,7 @@
 // tarncalc project X Y Z [--window X,Y,W,H,NEAR,FAR,HFOV,VFOV]
 // tarncalc pack A B C
 // tarncalc channels
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,8 @@ int Usage() {
 bool ParseFloat(const char* text, float& out) {
     char* end = nullptr;
     out = std::strtof(text, &end);
-    return end != text && *end == '\0';
+    // Infinity and not-a-number project to no point on any screen.
+    return end != text && *end == '\0' && std::isfinite(out);
 }
 
 bool ParseList(const char* text, std::vector<float>& out) {

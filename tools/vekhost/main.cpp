@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "vekpatch/VekPatch.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -115,7 +116,11 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
     const std::string value = argv[++i];
     if (arg == "--name") name = value;
-    else if (arg == "--registry") registry = value;
+    else if (arg == "--registry") {
+      // The settings store is made when missing, but it must be a file.
+      registry = value;
+      if (!tova_tools::OutputFileWillDo("vekhost", registry, "settings store")) return 2;
+    }
     else if (arg == "--server") server = value;
     else if (arg == "--install") install = value;
     else if (arg == "--product-key") productKey = value;

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
         }
     }
     if (meshArg.empty() || out.empty()) return Usage();
+    if ((meshArg != "cube" && !tova_tools::InputFileWillDo("view3d", meshArg, "mesh")) ||
+        (!texture.empty() && !tova_tools::InputFileWillDo("view3d", texture, "texture")) ||
+        !tova_tools::OutputFileWillDo("view3d", out))
+        return 1;
 
     AnimDevice anim;
     if (const uint32_t code = anim.InitOwn(nullptr, false, false, kSide, kSide, 16, 1)) return Fail(code);

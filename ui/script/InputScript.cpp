@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -159,6 +161,12 @@ bool ParseInputScript(const std::string& text, std::vector<InputStep>& steps, st
 int ReadInputScriptFile(const std::string& path, const char* program, std::vector<InputStep>& steps,
                         const InputScriptVerbs& extraVerbs) {
     if (path.empty()) return 0;
+    // A folder opens as an empty file: it would run as a script of nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::cerr << program << ": " << path << " is a folder, not a script\n";
+        return 1;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << program << ": cannot read " << path << "\n";
