@@ -9,6 +9,11 @@
 // nobody holds was left by a crash and is removed; one that is held belongs to
 // another save of the same file (another thread or process), which is waited
 // for, so two saves never write into or rename each other's temporary.
+//
+// A target that is a symbolic link saves the file the link leads to, and the
+// link stays. A target that is not a regular file (a pipe, a device) cannot be
+// replaced without losing what it is: it is opened, truncated where that means
+// anything, and written straight through; a failed write still fails the save.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +49,9 @@ public:
     const std::string& Error() const { return mError; }
     const std::filesystem::path& Target() const { return mTarget; }
     const std::filesystem::path& TempPath() const { return mTemp; }
+    // Whether the bytes go straight into the target (a pipe, a device) rather
+    // than through a temporary; known once Begin() has looked at the target.
+    bool WritesThrough() const { return mThrough; }
 
     // The temporary's fixed name for a target.
     static std::filesystem::path TempPathFor(const std::filesystem::path& target);
@@ -52,12 +60,17 @@ private:
     bool Fail(const char* step, const std::filesystem::path& path, int err);
     // One try at owning the temporary: 1 owned, 0 try again, -1 failed.
     int TryCreateTemp(unsigned mode);
+    // Opens a target that is not a regular file to write into it directly.
+    bool BeginThrough();
+    bool CommitThrough();
 
     std::filesystem::path mTarget;
+    std::filesystem::path mFile;  // the file written: the target, or where its link leads
     FolderStamp mFolderBefore;  // the target's folder before the temporary was made
     std::filesystem::path mTemp;
     int mFd = -1;
     bool mFailed = false;
+    bool mThrough = false;
     std::string mError;
 };
 

@@ -1,16 +1,19 @@
 #include "platform/AtomicFile.h"
 
+#include "support/FifoReader.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <thread>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -179,6 +182,144 @@ TEST_F(AtomicFileTest, RacingSavesEachLandWhole) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(torn.load(), 0);
     EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
+}
+
+// What is at the output's name before and after a save, and where the bytes
+// land. A link stays a link and its file gets the bytes; a folder is refused
+// with a sentence naming it.
+struct OutputKind {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& out)> make;
+    bool saves;
+    fs::file_type after;           // what the output's own name is afterwards (not followed)
+    const char* landsIn;           // the file, relative to the folder, holding the new bytes
+    const char* errorSays;         // part of the failure's sentence
+};
+
+void PrintTo(const OutputKind& c, std::ostream* os) { *os << c.name; }
+
+class AtomicFileOutputKinds : public AtomicFileTest, public ::testing::WithParamInterface<OutputKind> {};
+
+TEST_P(AtomicFileOutputKinds, KeepsWhatTheNameIs) {
+    const OutputKind& c = GetParam();
+    const fs::path out = dir / "out.txt";
+    c.make(dir, out);
+    std::string error;
+    const bool ok = SaveFileAtomically(out, "new bytes", &error);
+    EXPECT_EQ(ok, c.saves) << error;
+    EXPECT_EQ(fs::symlink_status(out).type(), c.after);
+    if (c.saves) {
+        EXPECT_EQ(Slurp(dir / c.landsIn), "new bytes");
+    } else {
+        EXPECT_NE(error.find(c.errorSays), std::string::npos) << error;
+        EXPECT_NE(error.find("out.txt"), std::string::npos) << error;
+    }
+    // No temporary is left beside anything.
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".~tmp"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, AtomicFileOutputKinds,
+    ::testing::Values(
+        OutputKind{"Regular", [](const fs::path&, const fs::path& out) { tova_test::WriteBytes(out, "old and longer"); },
+                   true, fs::file_type::regular, "out.txt", ""},
+        OutputKind{"Missing", [](const fs::path&, const fs::path&) {}, true, fs::file_type::regular, "out.txt", ""},
+        OutputKind{"LinkToRegular",
+                   [](const fs::path& dir, const fs::path& out) {
+                       fs::create_directory(dir / "real");
+                       tova_test::WriteBytes(dir / "real" / "file.txt", "old and longer");
+                       fs::create_symlink("real/file.txt", out);
+                   },
+                   true, fs::file_type::symlink, "real/file.txt", ""},
+        OutputKind{"ChainOfLinks",
+                   [](const fs::path& dir, const fs::path& out) {
+                       tova_test::WriteBytes(dir / "file.txt", "old and longer");
+                       fs::create_symlink(dir / "file.txt", dir / "middle");
+                       fs::create_symlink("middle", out);
+                   },
+                   true, fs::file_type::symlink, "file.txt", ""},
+        OutputKind{"DanglingLink",
+                   [](const fs::path& dir, const fs::path& out) {
+                       fs::create_directory(dir / "real");
+                       fs::create_symlink("real/made.txt", out);
+                   },
+                   true, fs::file_type::symlink, "real/made.txt", ""},
+        OutputKind{"Folder", [](const fs::path&, const fs::path& out) { fs::create_directory(out); }, false,
+                   fs::file_type::directory, "", "Is a directory"},
+        OutputKind{"LinkToFolder",
+                   [](const fs::path& dir, const fs::path& out) {
+                       fs::create_directory(dir / "real");
+                       fs::create_symlink("real", out);
+                   },
+                   false, fs::file_type::symlink, "", "Is a directory"},
+        OutputKind{"LinkLoop", [](const fs::path&, const fs::path& out) { fs::create_symlink("out.txt", out); }, false,
+                   fs::file_type::symlink, "", "Too many levels of symbolic links"}),
+    [](const ::testing::TestParamInfo<OutputKind>& info) { return std::string(info.param.name); });
+
+// A named pipe is written into, never replaced: its reader gets the bytes,
+// streamed in pieces, and the pipe is still a pipe afterwards.
+TEST_F(AtomicFileTest, PipeOutputReachesItsReaderAndStaysAPipe) {
+    const fs::path fifo = dir / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    tova_test::FifoReader reader(fifo);
+    AtomicFile file(fifo);
+    ASSERT_TRUE(file.Begin()) << file.Error();
+    EXPECT_TRUE(file.WritesThrough());
+    ASSERT_TRUE(file.Write("first "));
+    ASSERT_TRUE(file.Write("second"));
+    ASSERT_TRUE(file.Commit()) << file.Error();
+    EXPECT_EQ(reader.Finish(), "first second");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(fifo)));
+
+    // Again through a link to the pipe, in one piece.
+    const fs::path link = dir / "link";
+    fs::create_symlink("out.fifo", link);
+    tova_test::FifoReader again(fifo);
+    std::string error;
+    ASSERT_TRUE(SaveFileAtomically(link, "through the link", &error)) << error;
+    EXPECT_EQ(again.Finish(), "through the link");
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
+// A reader that hangs up early fails the save with a sentence; the program
+// that saved goes on (it is not ended by the broken pipe).
+TEST_F(AtomicFileTest, PipeReaderHangingUpFailsTheSave) {
+    const fs::path fifo = dir / "out.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    tova_test::FifoReader reader(fifo, 10);
+    std::string error;
+    // Far more than a pipe holds, so the writer is still writing when the reader leaves.
+    EXPECT_FALSE(SaveFileAtomically(fifo, std::string(4 << 20, 'x'), &error));
+    EXPECT_NE(error.find("Broken pipe"), std::string::npos) << error;
+    EXPECT_EQ(reader.Finish(), std::string(10, 'x'));
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
+// A device is written into: a full one fails the save and says why; the
+// link that leads to it is not replaced. (Only through a link of the test's
+// own: were the fault back, a save run as root would replace the device.)
+TEST_F(AtomicFileTest, FullDeviceFailsTheSaveAndStaysADevice) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full cannot be written here";
+    const fs::path link = dir / "out.txt";
+    fs::create_symlink("/dev/full", link);
+    std::string error;
+    EXPECT_FALSE(SaveFileAtomically(link, "bytes", &error));
+    EXPECT_EQ(error, "cannot save \"" + link.string() +
+                         "\": writing \"/dev/full\" failed: No space left on device");
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
+
+    // A device that takes everything: the save succeeds and the link stays.
+    if (::access("/dev/null", W_OK) == 0) {
+        const fs::path toNull = dir / "null";
+        fs::create_symlink("/dev/null", toNull);
+        std::string error;
+        EXPECT_TRUE(SaveFileAtomically(toNull, "bytes", &error)) << error;
+        EXPECT_EQ(fs::symlink_status(toNull).type(), fs::file_type::symlink);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Runs the real vornel program on small files and checks every byte it
 // prints and writes, and its exit code.
+#include "support/FifoReader.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tova_test::ReadBytes;
@@ -301,6 +304,42 @@ TEST_F(VornelTest, UnwritableOutputKeepsWhatWasThere) {
                          " No such file or directory\n"
                          "Vornel: Error writing output file missing/out.txt\n");
     EXPECT_FALSE(fs::exists(work / "missing"));
+}
+
+// An output that is a named pipe goes to the pipe's reader, and the pipe
+// stays; one that is a link fills the file it leads to, and the link stays.
+TEST_F(VornelTest, PipeAndLinkOutputsAreWrittenThrough) {
+    WriteBytes(work / "tokens.txt", kTokens);
+    WriteBytes(work / "tpl.txt", "Title: ####HELLO####!\n");
+    const std::string filled = "Title: Bonjour!\n";
+
+    ASSERT_EQ(::mkfifo((work / "out.fifo").c_str(), 0644), 0);
+    tova_test::FifoReader reader(work / "out.fifo");
+    Result r = Run({"tpl.txt", "tokens.txt", "out.fifo"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(reader.Finish(), filled);
+    EXPECT_EQ(fs::symlink_status(work / "out.fifo").type(), fs::file_type::fifo);
+
+    fs::create_directory(work / "kept");
+    WriteBytes(work / "kept" / "target.txt", "the old text, longer than the new");
+    fs::create_symlink("kept/target.txt", work / "out.txt");
+    r = Run({"tpl.txt", "tokens.txt", "out.txt"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(fs::symlink_status(work / "out.txt").type(), fs::file_type::symlink);
+    EXPECT_EQ(ReadBytes(work / "kept" / "target.txt"), filled);
+    EXPECT_FALSE(fs::exists(work / "kept" / "target.txt.~tmp"));
+}
+
+// A device that refuses the bytes is a failed write, told as such.
+TEST_F(VornelTest, AFullDeviceIsAFailedWrite) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full cannot be written here";
+    fs::create_symlink("/dev/full", work / "out.txt");
+    Result r = Fill(kTokens, "####HELLO####");
+    EXPECT_EQ(r.code, 6);
+    EXPECT_EQ(r.out, kMappings + kInserting +
+                         "Vornel: cannot save \"out.txt\": writing \"/dev/full\" failed: No space left on device\n"
+                         "Vornel: Error writing output file out.txt\n");
+    EXPECT_EQ(fs::symlink_status(work / "out.txt").type(), fs::file_type::symlink);
 }
 
 }  // namespace
