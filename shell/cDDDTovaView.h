@@ -137,10 +137,13 @@ public:
     void SetCursorKind(int32_t kind);
     int32_t GetCursorKind() const { return mnCursorKind; }
     // The tools' tool tip (placement messages, costs) at a root point; the
-    // window manager shows it as the view's tip. Hiding clears it, only
-    // while the pointer is over the view unless forced.
+    // window manager shows it as the view's tip. Hiding clears it wherever
+    // the pointer is.
     void ShowToolTipAt(int32_t x, int32_t y, const std::string& text);
-    void HideToolTip(bool force = false);
+    void HideToolTip();
+    // Once per frame: a tip set by a tool that is no longer the current one
+    // (another tool or mode was chosen) is hidden.
+    void HideToolTipOfLeftTool();
     // The tip's point while one is set, -10000 each otherwise.
     int32_t GetToolTipX() const { return mnTipX; }
     int32_t GetToolTipY() const { return mnTipY; }
@@ -255,6 +258,8 @@ private:
     std::string mToolTipFormat;
     int32_t mnCursorKind = 5;
     int32_t mnTipX = -10000, mnTipY = -10000;
+    // The tool current when the tip was set (compared only, never used).
+    const void* mpTipTool = nullptr;
     FrameTimer mFpsTimer;
     std::deque<uint32_t> mFrameTimes;
     bool mbFpsShown = false;

@@ -50,6 +50,7 @@ private:
 }  // namespace
 
 void cDDDTovaView::Step() {
+    HideToolTipOfLeftTool();
     mGame.StepTool();
     if (!mbSimulating && !mbDialogUp) {
         mbSimulating = true;

@@ -138,6 +138,12 @@ public:
     void ResetMouseOver(cGZWin* window);
     void HideToolTip();
     void RefreshToolTip();
+    // The shown or coming tip to another root point, as it stands: a tip
+    // that follows the pointer is not made to grow again at each move.
+    void MoveToolTip(int32_t x, int32_t y) {
+        mnTipX = x;
+        mnTipY = y;
+    }
     ToolTipState GetToolTipState() const { return mTTState; }
     cGZWin* GetCurrentToolTip() const { return mpToolTip; }
     const cRZRect& GetLastTipArea() const { return mLastTipArea; }

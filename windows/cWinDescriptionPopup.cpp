@@ -74,6 +74,11 @@ void cWinDescriptionPopup::StepSlide() {
     if (f >= 1.0f) {
         mbSliding = false;
         SetFlag(kGZWinAlwaysRedraw, false);
+    } else {
+        // Drawn again next frame, however still the rest of the screen is:
+        // the lot view draws only windows that changed, and a slide left
+        // undrawn stays behind the panel it rises from.
+        Invalidate();
     }
 }
 

@@ -612,6 +612,23 @@ def changed(before, box, share):
     return lambda shot: shot.differing(before, box) >= least
 
 
+TIP_FACE = (255, 254, 230)    # a tool tip's face
+
+
+def tip_width(shot, x, y):
+    """The width of the tool tip's face whose corner is near (x, y), or 0
+    when no tip stands there: the face's columns over its first rows, above
+    the text."""
+    columns = [c for c in range(x - 4, min(shot.width, x + 200))
+               if any(near(shot.pixel(c, r), TIP_FACE, 6) for r in range(y - 2, y + 4))]
+    if not columns or columns[0] > x + 4:
+        return 0
+    width = 1
+    while width < len(columns) and columns[width] == columns[0] + width:
+        width += 1
+    return width
+
+
 class Box:
     """A message box as a capture shows it: its title bar's rows and the
     buttons along its bottom, left to right."""

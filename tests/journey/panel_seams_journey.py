@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
+from journey import (Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say, tip_width,  # noqa: E402
                      without_waiting_family)
 
 
@@ -38,7 +38,6 @@ REFUSAL_RED = (230, 20, 20)                    # the cross of a refusal's balloo
 QUEUE_CELLS = (0, 0, 120, 120)
 BUILD_MODE, FLOOR_TOOL, FIRST_FLOOR = (139, 483), (337, 580), (580, 527)
 DRAG_FROM, DRAG_TO = (496, 388), (496, 420)    # the centres of tiles 20, 14 and 22, 16
-TIP_FACE = (255, 254, 230)                     # the view's tool tip
 PANEL_HEIGHT, PANEL_OVERLAP = 150, 50
 
 
@@ -87,20 +86,6 @@ def shift_click(g, point):
         time.sleep(0.3)
     finally:
         g.xdotool(["keyup", "shift"])
-
-
-def tip_width(shot, x, y):
-    """The width of the tool tip's face whose corner is near (x, y), or 0
-    when no tip stands there: the face's columns over its first rows, above
-    the text."""
-    columns = [c for c in range(x - 4, min(800, x + 120))
-               if any(near(shot.pixel(c, r), TIP_FACE, 6) for r in range(y - 2, y + 4))]
-    if not columns or columns[0] > x + 4:
-        return 0
-    width = 1
-    while width < len(columns) and columns[width] == columns[0] + width:
-        width += 1
-    return width
 
 
 def jpeg_size(path):

@@ -300,6 +300,26 @@ TEST_F(MoveTool, AClickWithinTheSquareRootOfThreePixelsIsNotAMove) {
     }
 }
 
+TEST_F(MoveTool, APaidPriceGoesOnceThePointerMovesAFewPixelsFromTheClick) {
+    // The next item of a row of windows goes in beside the last: the price
+    // by the last click must not stay while the pointer moves on.
+    Buy(kChair, 1);
+    Move().SetScreenPoint(100, 100);
+    Click(5, 5);
+    ASSERT_FALSE(Move().Carrying()) << Move().Message();
+    EXPECT_EQ(shell.toolTip, "80");
+    struct Case {
+        int dx, dy;
+        bool shown;
+    };
+    // Shown while the squared distance from the click is under 17.
+    for (const Case c : {Case{2, 2, true}, Case{-3, 2, true}, Case{4, 1, false}}) {
+        Move().SetScreenPoint(100 + c.dx, 100 + c.dy);
+        Move().MouseMove(At(5, 5), 0, plain);
+        EXPECT_EQ(shell.toolTip, c.shown ? "80" : "") << c.dx << "," << c.dy;
+    }
+}
+
 TEST_F(MoveTool, ACategoryFourItemIsSoldForNothingWithTheDeleteSound) {
     Buy(kTable, 4);
     EXPECT_EQ(Move().GetMode(), 6);

@@ -30,6 +30,9 @@ namespace {
 constexpr int32_t kRangeLow[cMoveTool::kCategories] = {-1000, -900, -800, -700, -600, -500, -400};
 constexpr int32_t kRangeSize = 100;
 constexpr uint32_t kMoveEscape = 27, kDelete = 46;
+// The squared distance in pixels the pointer goes from where a placement
+// message came up before the message goes.
+constexpr int32_t kMessageReachSquared = 17;
 // Record bytes needed for the words at 36, 78 and 138.
 constexpr int32_t kNeededRecordSize = ObjectDefinitionRecord::kCategory + 2;
 
@@ -488,7 +491,9 @@ void cMoveTool::MouseMove(tova::FinePoint fine, int32_t picked, const ToolMouseE
     mDeleteArmed = CtrlDown() && (mMode == 3 || mMode == 4) && mRefund == kRefund80;
     if (!mMessage.empty()) {
         const int32_t dx = mScreenX - mMessageX, dy = mScreenY - mMessageY;
-        if (dx * dx + dy * dy >= 17 * 17) ShowPlacementMessage(0, 0);
+        // A few pixels off the spot it came up at: the next item goes in
+        // beside the last one, and the price must not ride along with it.
+        if (dx * dx + dy * dy >= kMessageReachSquared) ShowPlacementMessage(0, 0);
     }
     cXObject* under = Module() != nullptr ? Module()->GetObjectById(static_cast<int16_t>(picked)) : nullptr;
     if (mDeleteArmed) {
