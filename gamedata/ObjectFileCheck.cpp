@@ -45,9 +45,11 @@ bool IsOlderPersonLayout(const ObjectDefinitionRecord& record, int32_t size) {
 
 std::string OnDiskPath(const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
-  if (!platform::FileExists(resolved) && platform::FileExists(resolved + ".iff"))
-    return platform::ResolvePath(resolved + ".iff");
-  return resolved;
+  if (platform::FileExists(resolved)) return resolved;
+  // A file that is not there is named as it should be.
+  const size_t name = resolved.find_last_of('/');
+  if (resolved.find('.', name == std::string::npos ? 0 : name) != std::string::npos) return resolved;
+  return platform::FileExists(resolved + ".iff") ? platform::ResolvePath(resolved + ".iff") : resolved + ".iff";
 }
 
 std::string FileDamage(const std::string& path) {
