@@ -1,4 +1,5 @@
-// The catalogue's readers fed arbitrary bytes: 'OBJD' records (of any size),
+// The catalogue's readers fed arbitrary bytes: 'OBJD' records (of any size,
+// and the start-up check of them),
 // 'GLOB' names, 'TTAT' type attributes, 'objt' type tables, 'CARR' careers
 // and the text tables (tuning table and careers table). Each must refuse or
 // accept, never crash or read outside its data.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "gamedata/Careers.h"
+#include "gamedata/ObjectFileCheck.h"
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/TextTable.h"
 #include "gamedata/TuningImport.h"
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (kind) {
     case kObjd: {
       tova::ObjectDefinitionRecord r(body, n);
-      int sum = 0;
+      // The start-up check reads the record as stored.
+      int sum = static_cast<int>(tova::DefinitionRecordDamage(body, n).size());
       for (int i = 0; i < 32; ++i) sum += r.FunctionEntry(i) + r.GetField(i);
       return sum == 0x7FFFFFFF;
     }

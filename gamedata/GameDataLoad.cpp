@@ -58,8 +58,10 @@ bool GlobalContext::LoadSteps(intptr_t window, int32_t width, int32_t height, co
   objectFolder = ownedCatalogue_.get();
   objectFolder->SetServices(s.GetCatalogueServices());
   objectFolder->Init(dataRoot);
-  // The tuning tables live in the catalogue's global file.
-  if (iResFile* global = objectFolder->GetGlobalFile()) {
+  // The tuning tables live in the catalogue's global file. A damaged one is
+  // not written to: tables missing past the damage would be added over it.
+  iResFile* global = objectFolder->GetGlobalFile();
+  if (global && !objectFolder->IsGlobalFileDamaged()) {
     tuningFile_ = objectFolder->GetSource(global);
     GlobalConstantsClient::SetGlobalFile(tuningFile_);
   }

@@ -75,6 +75,8 @@ std::vector<DamagedCharacterInfo> NeighborhoodCatalogServices::ListDamagedCharac
 
 int NeighborhoodCatalogServices::ReadObjectTypeTable(iResFile& file) { return catalogue_.LoadTypeTable(file); }
 
+bool NeighborhoodCatalogServices::LotNeedsDamagedObjects(iResFile& lot) { return catalogue_.LotNeedsDamagedTypes(lot); }
+
 int NeighborhoodCatalogServices::WriteObjectTypeTable(iResFile& file) { return catalogue_.SaveTypeTable(file); }
 
 int NeighborhoodCatalogServices::CopyCharacterFile(int32_t guid, const std::string& path) {

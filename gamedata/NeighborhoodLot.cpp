@@ -49,6 +49,12 @@ int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   lotProblem_ = file.FindDamage();
   lotFileDamaged_ = !lotProblem_.empty();
   if (lotFileDamaged_) return kResBadData;
+  // Run, such a lot would stand still or save stand-ins over its objects;
+  // the fault is the catalogue's, and the lot's file is left as it is.
+  if (services_.LotNeedsDamagedObjects(file)) {
+    lotProblem_ = "It holds objects the damaged catalogue cannot make.";
+    return kResBadData;
+  }
   const int status = house_->Load(file, &version);
   imported = file.CountResources(kExportInfoChunk) > 0;
   file.Close();

@@ -103,6 +103,9 @@ class NeighborhoodServices {
   virtual std::vector<DamagedCharacterInfo> ListDamagedCharacterFiles() { return {}; }
   virtual int ReadObjectTypeTable(iResFile& /*file*/) { return 0; }
   virtual int WriteObjectTypeTable(iResFile& /*file*/) { return 0; }
+  // Whether the saved lot holds objects the damaged catalogue cannot make
+  // whole.
+  virtual bool LotNeedsDamagedObjects(iResFile& /*lot*/) { return false; }
   // Copies the character file of a definition to `path` without replacing
   // anything: 0, kFlatCreateExists when the target exists, else an error.
   virtual int CopyCharacterFile(int32_t /*guid*/, const std::string& /*path*/) { return kFlatOpenFailed; }

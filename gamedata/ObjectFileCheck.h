@@ -1,15 +1,22 @@
 #pragma once
 // What a player's object files may hold that would only fail later, in
-// play: a file cut short, behaviour trees whose data does not hold the
-// nodes they count. The
-// catalogue checks each file as it loads it, so the damage is reported when
-// the game starts rather than found as a use that silently never runs.
+// play: a file cut short, definition records too short to be one or
+// without their GUID, behaviour trees whose data does not hold the nodes
+// they count. The catalogue checks each file as it loads it, so the damage
+// is reported when the game starts rather than found as a use that silently
+// never runs, or as an object a saved lot quietly loses.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "resfile/iResFile.h"
 
 namespace tova {
+
+// The path of a catalogue file as the player finds it on disk (the
+// catalogue opens its files by their names without ".iff").
+std::string OnDiskPath(const std::string& path);
 
 // "<path>: <what is wrong>" (the path as on disk) and a line end when the file at the path does
 // not read whole (cut short, a record list naming no record); empty when
@@ -21,5 +28,19 @@ std::string FileDamage(const std::string& path);
 // One line per damaged tree of the file ("<path>: tree <id> (<name>) is
 // damaged"); empty when every tree reads whole.
 std::string DamagedTrees(iResFile& file);
+
+// What keeps one stored 'OBJD' record from making a definition ("is
+// empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.
+// A person's record of an older, shorter layout is whole when it holds its
+// GUID: the catalogue brings it to the current layout.
+std::string DefinitionRecordDamage(const uint8_t* data, int32_t size);
+
+// The definition records of one file that make no definition.
+struct DamagedRecords {
+  std::string problems;         // one line each: "<path>: 'OBJD' <id> (<name>) <what>"
+  std::vector<uint32_t> guids;  // the types the damaged records still name
+  bool unnamed = false;         // a damaged record no longer says its type
+};
+DamagedRecords FindDamagedRecords(iResFile& file);
 
 }  // namespace tova

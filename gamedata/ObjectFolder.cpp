@@ -142,6 +142,8 @@ struct ObjectFolder::CachedFile {
   // behaviours read them from); kept here to list them when saving.
   std::map<int16_t, std::vector<int16_t>> overrides;
   std::unique_ptr<ResFileSource> source;
+  // Found damaged when it was opened: the objects it serves cannot run whole.
+  bool damaged = false;
 };
 
 struct ObjectFolder::CachedTable {
@@ -269,7 +271,12 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   Breakpoints::Instance().Read(basePath_ + "GameData\\Breakpts.txt");
   loadProblems_.clear();
   damagedCharacterFiles_.clear();
-  if (globalFile_) loadProblems_ += DamagedTrees(*globalFile_);
+  damagedGuids_.clear();
+  damagedUnnamed_ = false;
+  // Every object runs trees of the global file: without it whole, no lot
+  // can run.
+  loadProblems_ += CheckSharedFile(globalFile_, globalPath_ + "Global", "the global tree file");
+  globalDamaged_ = !loadProblems_.empty();
   // A careers file that gives no career leaves every resident jobless.
   if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())
     loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers") + ": the careers could not be read\n";
@@ -377,7 +384,13 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
         return;
       }
     }
-    const std::string found = DamagedFile(path) + DamagedTrees(*file);
+    // A character file's records are its person's, read as such.
+    DamagedRecords records;
+    if (kind != kCharacterFolder) records = FindDamagedRecords(*file);
+    damagedGuids_.insert(records.guids.begin(), records.guids.end());
+    damagedUnnamed_ = damagedUnnamed_ || records.unnamed;
+    const std::string found = DamagedFile(path) + records.problems + DamagedTrees(*file);
+    scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
   }
   scan.global = GetSource(globalFile_);
@@ -441,7 +454,11 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
   std::string label;
   file->GetLabel(h, label);
   label = label.substr(0, ObjectDefinition::kNameLength - 1);
-  // A short record is taken up to its size; the rest reads as zero.
+  // A record that cannot be a definition was told with its file.
+  const bool damaged =
+      kind != kCharacterFolder && !DefinitionRecordDamage(GetMemHandleData(h), GetMemHandleSize(h)).empty();
+  // A person's older, shorter record is taken up to its size; the rest
+  // reads as zero.
   ObjectDefinitionRecord record(GetMemHandleData(h), GetMemHandleSize(h));
   // A person's record is brought to the current layout as it loads.
   if (record.ObjectType() == kDefinitionTypePerson) {
@@ -459,6 +476,7 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
     debugLog_ += path + " 'OBJD' " + std::to_string(id) + " (" + label + ") : guid 0, not catalogued\n";
     return;
   }
+  if (damaged) return;
   if (ObjectDefinition* known = FindByGUID(record.Guid())) {
     debugLog_ += known->GetName() + ", " + label + " : duplicate guid, just ignore\n";
     return;
@@ -468,7 +486,17 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
     if (MemHandle glob = file->GetResource(kGlobType, 1, nullptr)) {
       std::string name = ParseGlobName(GetMemHandleData(glob), GetMemHandleSize(glob));
       file->ReleaseResource(glob);
-      if (!name.empty()) scan.semiGlobal = FindCached(OpenFile(globalPath_ + name));
+      if (!name.empty()) {
+        iResFile* semiGlobal = OpenFile(globalPath_ + name);
+        scan.semiGlobal = FindCached(semiGlobal);
+        // The objects sharing the file cannot run without it whole.
+        std::string problems;
+        if (!scan.semiGlobal || scan.semiGlobal->count == 1)
+          problems = CheckSharedFile(semiGlobal, globalPath_ + name, "the shared tree file");
+        if (scan.semiGlobal) scan.semiGlobal->damaged = !problems.empty();
+        if (!scan.semiGlobal) scan.own->damaged = true;
+        if (loadProblems_.find(problems) == std::string::npos) loadProblems_ += problems;
+      }
     }
   }
   // The definition holds one use of its file and one of its semi-global file.
@@ -502,6 +530,23 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
   definitions_.push_back(std::move(d));
 }
 
+std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& path, const std::string& what) {
+  const std::string onDisk = OnDiskPath(path);
+  if (!file) return onDisk + ": " + what + " could not be opened\n";
+  return DamagedFile(onDisk) + DamagedTrees(*file);
+}
+
+bool ObjectFolder::IsDamagedType(uint32_t guid) const {
+  if (globalDamaged_) return true;
+  const ObjectDefinition* d = FindByGUID(guid);
+  if (!d) return damagedUnnamed_ || damagedGuids_.count(guid) > 0;
+  for (const iResFile* file : {d->GetOwnFile(), d->GetSemiGlobalFile()}) {
+    const auto found = filesByObject_.find(file);
+    if (found != filesByObject_.end() && (*found->second)->damaged) return true;
+  }
+  return false;
+}
+
 std::vector<std::pair<std::string, uint32_t>> ObjectFolder::GetTimings() const {
   std::vector<std::pair<std::string, uint32_t>> out;
   for (int s = 0; s < Timing::kScopes; ++s) out.emplace_back(Timing::kNames[s], timing_->Milliseconds(s));
@@ -533,6 +578,9 @@ void ObjectFolder::Clear() {
   downloadsPath_.clear();
   characterPath_.clear();
   typeAttributes_.clear();
+  damagedGuids_.clear();
+  damagedUnnamed_ = false;
+  globalDamaged_ = false;
   bool wasLoaded = loaded_;
   loaded_ = false;
   if (wasLoaded) Notify(kCommandCatalogueChanged, 0);
@@ -884,6 +932,17 @@ int ObjectFolder::LoadTypeTable(iResFile& file) {
   int status = ReconObject::LoadFromResFile(record, file, 0);
   RebuildSaveIndexTable();
   return status;
+}
+
+bool ObjectFolder::LotNeedsDamagedTypes(iResFile& lot) {
+  if (globalDamaged_) return true;
+  // A table that does not read is the lot file's own damage, told by its load.
+  if (LoadTypeTable(lot) != 0) return false;
+  for (const MissingType& m : missingTypes_)
+    if (IsDamagedType(m.guid)) return true;
+  for (auto& d : definitions_)
+    if (d->GetSaveIndex() > 0 && IsDamagedType(d->GetGUID())) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

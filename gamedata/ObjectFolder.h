@@ -126,6 +126,10 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   // The lot's object-type table ('objt' 0) and type attributes ('TTAT' 1).
   int SaveTypeTable(iResFile& file);
   int LoadTypeTable(iResFile& file);
+  // Whether the saved lot holds objects the damaged catalogue cannot make
+  // whole (reads its type table): such a lot is not run, for a stand-in
+  // saved in place of one of its objects would lose that object for good.
+  bool LotNeedsDamagedTypes(iResFile& lot);
   int SaveTypeAttributes(iResFile& file);
   int LoadTypeAttributes(iResFile& file);
   void Reconstitute(ReconStream& stream, int32_t version);  // the 'TTAT' body
@@ -168,6 +172,8 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   void Notify(int16_t command, intptr_t argument);
 
   iResFile* GetGlobalFile() const { return globalFile_; }
+  // The global tree file did not open or does not read whole.
+  bool IsGlobalFileDamaged() const { return globalDamaged_; }
   const std::string& GetBaseFolder() const { return basePath_; }
   const std::string& GetGlobalFolder() const { return globalPath_; }
   const std::string& GetObjectFolder() const { return objectPath_; }
@@ -193,6 +199,10 @@ class ObjectFolder : public BehaviorFinder, public Commander {
     std::vector<int32_t> guids;  // the people its readable records name
   };
   const std::vector<DamagedCharacterFile>& GetDamagedCharacterFiles() const { return damagedCharacterFiles_; }
+  // Whether objects of the type cannot be made whole: its file, its shared
+  // tree file or the global tree file is damaged, or it is missing and a
+  // damaged record may have been it.
+  bool IsDamagedType(uint32_t guid) const;
   // Milliseconds of the fifteen timing scopes, in table order.
   std::vector<std::pair<std::string, uint32_t>> GetTimings() const;
 
@@ -207,6 +217,9 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   bool LoadCareers(const std::string& gameDataFolder);
   void LoadObjectFile(const std::string& path, int kind);
   void KeepDamagedCharacterFile(iResFile* file, const std::string& path, const std::string& damage);
+  // The problems of a tree file every object of a group runs (one line
+  // each, naming it as on disk); `file` is null when it did not open.
+  static std::string CheckSharedFile(iResFile* file, const std::string& path, const std::string& what);
   // Makes the definition of one 'OBJD' resource of the scanned file (the
   // handle is released).
   void LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kind);
@@ -245,6 +258,9 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   std::string tuningReport_;
   std::string loadProblems_;
   std::vector<DamagedCharacterFile> damagedCharacterFiles_;
+  std::set<uint32_t> damagedGuids_;  // types of damaged definition records
+  bool damagedUnnamed_ = false;      // a damaged record lost the type it was
+  bool globalDamaged_ = false;
   std::unique_ptr<Timing> timing_;
 };
 

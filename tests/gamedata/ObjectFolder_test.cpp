@@ -74,7 +74,7 @@ class ObjectFolderTest : public ::testing::Test {
               {TypeCode("GLOB"), 1, "", {5, 'S', 'e', 'a', 't', 's'}}});
     // The same GUID again in the user objects: the object folder's wins.
     WriteIff(dir / "GameData/UserObjects/Copy.iff", {Objd(128, "Chair copy", MakeRecord(kChairGuid)),
-                                                     Objd(129, "Table", MakeRecord(kTableGuid), 100)});
+                                                     Objd(129, "Table", MakeRecord(kTableGuid))});
     WriteIff(dir / "GameData/Objects/Parts.dir/Hidden.iff", {Objd(128, "Hidden", MakeRecord(0x4000))});
     WriteIff(dir / "GameData/Objects/Deep/Big.iff", {Objd(130, "Big", MakeRecord(kBigGuid))});
     tova_test::WriteBytes(dir / "GameData/Objects/readme.txt", "not an object file");
@@ -265,6 +265,7 @@ TEST_F(ObjectFolderTest, TypeTableRoundTripAtVersionsFortySixAndFortySeven) {
   auto otherChair = MakeRecord(kChairGuid);
   otherChair.SetFunctionEntry(0, 4096);
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff", {Objd(128, "Chair", otherChair), Tree(4096, 4)});
+  WriteIff(otherRoot / "GameData/Global/Global.iff", {});
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
   ASSERT_EQ(other.GetMissingTypes().size(), 1u);
@@ -306,6 +307,7 @@ TEST_F(ObjectFolderTest, AMissingTypeKeepsItsReferenceWhenTheLotIsSavedAgain) {
   tova_test::ScratchDir otherRoot;
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff",
            {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Lamp", MakeRecord(kLampGuid))});
+  WriteIff(otherRoot / "GameData/Global/Global.iff", {});
   ObjectFolder other;
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
@@ -510,9 +512,9 @@ TEST_F(ObjectFolderTest, RenameWritesTheLabelOrFailsOnReadOnlyFiles) {
 // would hide every type saved after it.
 TEST(ObjectFolderGuidTest, GuidZeroIsRefusedAndTheTypeTableStaysWhole) {
   tova_test::ScratchDir dir;
-  WriteIff(dir / "GameData/Objects/A.iff", {Objd(128, "Short", MakeRecord(0), 8), Objd(129, "Zeroed", MakeRecord(0)),
-                                            Objd(130, "Chair", MakeRecord(kChairGuid))});
-  WriteIff(dir / "GameData/Objects/B.iff", {Objd(128, "Table", MakeRecord(kTableGuid))});
+  WriteIff(dir / "GameData/Objects/A.iff", {Objd(128, "Short", MakeRecord(0), 8), Objd(129, "Zeroed", MakeRecord(0))});
+  WriteIff(dir / "GameData/Objects/B.iff",
+           {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Table", MakeRecord(kTableGuid))});
   WriteIff(dir / "GameData/Global/Global.iff", {});
   const std::string root = dir.Path().string() + "/";
   ObjectFolder folder;

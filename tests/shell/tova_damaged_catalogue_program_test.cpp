@@ -1,8 +1,10 @@
 // The game started on a copy of the starter data whose catalogue files are
-// damaged, as a player's install could be: a careers file, an object file
-// or an object's behaviour tree that does not read whole is told in a box
-// when a lot opens (or fails to), and the catalogue dump names it and fails, instead of residents
-// left jobless or a bed nobody sleeps in without a word.
+// damaged, as a player's install could be: a careers file, an object file,
+// an object's definition record or behaviour tree, the global or a shared
+// tree file that does not read whole is told in a box when the game starts
+// and a lot opens (or fails to), and the catalogue dump names it and fails,
+// instead of residents left jobless, a bed nobody sleeps in, a lot standing
+// still or a fridge a save loses, without a word.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -29,6 +31,21 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The object file's definition record `id` given `size` zero bytes, written
+// by the game's own resource writer: the file's chunk chain stays whole.
+void FillRecord(const fs::path& path, ResId id, size_t size) {
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path.string()), 0);
+    MemHandle h = file.GetResource(TypeCode("OBJD"), id, nullptr);
+    ASSERT_NE(h, nullptr);
+    std::string label;
+    file.GetLabel(h, label);
+    file.ReleaseResource(h);
+    tova::ResFileSource source(&file);
+    ASSERT_EQ(source.PutResource(TypeCode("OBJD"), id, label, std::vector<uint8_t>(size, 0)), 0);
+    ASSERT_EQ(file.Close(), 0);
+}
+
 class TovaDamagedCatalogue : public tova_test::TovaScriptTest {
 protected:
     // The game data of this test's root, copied rather than shared with the
@@ -44,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTheDump) {
+TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDump) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> spoil;
@@ -80,6 +97,18 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
              tova_test::WriteBytes(bed, bytes.substr(0, 1087));
          },
          "Bed.iff: The file is cut short", "GameData/Objects/Bed.iff"},
+        {"the fridge's definition record filled with zeros",
+         [](const fs::path& data) { FillRecord(data / "Objects" / "Fridge.iff", 128, 216); },
+         "'OBJD' 128 (Fridge) has no GUID", "GameData/Objects/Fridge.iff"},
+        {"the bed foot's definition record emptied",
+         [](const fs::path& data) { FillRecord(data / "Objects" / "Bed.iff", 130, 0); },
+         "'OBJD' 130 (Single Bed - foot) is empty", "GameData/Objects/Bed.iff"},
+        {"the global tree file emptied",
+         [](const fs::path& data) { tova_test::WriteBytes(data / "Global" / "Global.iff", ""); },
+         "the global tree file could not be opened", "GameData/Global/Global.iff"},
+        {"the shared furniture tree file emptied",
+         [](const fs::path& data) { tova_test::WriteBytes(data / "Global" / "FurnitureGlobals.iff", ""); },
+         "the shared tree file could not be opened", "GameData/Global/FurnitureGlobals.iff"},
     };
     // The starter catalogue reads whole: no box, and the dump succeeds.
     const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
@@ -90,6 +119,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         const fs::path data = OwnGameData();
         ASSERT_NO_FATAL_FAILURE(c.spoil(data));
+        const std::string house = tova_test::ReadBytes(DataRootInUse() / "UserData" / "Houses" / "House01.iff");
         const ProgramRun run = PlayScript("ticks 5\n", {"-house:1"});
         ASSERT_EQ(run.code, 0) << run.err;
         const size_t box = run.out.find("box \"The object catalogue is damaged.");
@@ -112,7 +142,12 @@ TEST_F(TovaDamagedCatalogue, ADamagedCareersFileOrTreeIsToldWhenALotOpensAndByTh
         ASSERT_NE(atStart, std::string::npos) << started.out;
         EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
 
-        // A lot the damaged catalogue cannot make is not blamed on its file.
+        // A lot the damaged catalogue cannot make is not blamed on its file,
+        // nor run: its file is left as it was.
+        // (Careers that do not read leave the lot's objects whole.)
+        if (std::string(c.file).find("Careers") == std::string::npos)
+            EXPECT_NE(run.out.find("It holds objects the damaged catalogue cannot make."), std::string::npos) << run.out;
+        EXPECT_EQ(tova_test::ReadBytes(DataRootInUse() / "UserData" / "Houses" / "House01.iff"), house);
         EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Houses" / "House01-damaged.iff"));
         EXPECT_EQ(run.out.find("Its records do not read whole"), std::string::npos) << run.out;
 
