@@ -27,9 +27,9 @@ using tova_test::Objd;
 using tova_test::ResourceItem;
 using tova_test::WriteIff;
 
-constexpr uint32_t kChairGuid = 0x1000;
-constexpr uint32_t kLampGuid = 0x2000;
-constexpr uint32_t kTableGuid = 0x3000;
+constexpr uint32_t kCheckChairGuid = 0x1000;
+constexpr uint32_t kCheckLampGuid = 0x2000;
+constexpr uint32_t kCheckTableGuid = 0x3000;
 constexpr uint32_t kStandInGuid = ObjectFolder::kMissingTypeGuid;
 
 ResourceItem Tree(int16_t id) {
@@ -50,9 +50,9 @@ class DamagedCatalogue : public ::testing::Test {
     ASSERT_TRUE(dir.Ok());
     root = dir.Path().string() + "/";
     WriteIff(dir / "GameData/Objects/Chairs.iff",
-             {Objd(128, "Chair", MakeRecord(kChairGuid)), Tree(4096), {TypeCode("GLOB"), 1, "", {5, 'S', 'e', 'a', 't', 's'}}});
-    WriteLamp(tova_test::RecordBytes(MakeRecord(kLampGuid)));
-    WriteIff(dir / "GameData/Objects/Table.iff", {Objd(128, "Table", MakeRecord(kTableGuid))});
+             {Objd(128, "Chair", MakeRecord(kCheckChairGuid)), Tree(4096), {TypeCode("GLOB"), 1, "", {5, 'S', 'e', 'a', 't', 's'}}});
+    WriteLamp(tova_test::RecordBytes(MakeRecord(kCheckLampGuid)));
+    WriteIff(dir / "GameData/Objects/Table.iff", {Objd(128, "Table", MakeRecord(kCheckTableGuid))});
     WriteIff(dir / "GameData/Objects/StandIn.iff", {Objd(128, "Stand-in", MakeRecord(kStandInGuid))});
     WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258)});
     WriteIff(dir / "GameData/Global/Seats.iff", {Tree(8192)});
@@ -62,7 +62,7 @@ class DamagedCatalogue : public ::testing::Test {
   void WriteLamp(std::vector<uint8_t> lamp) {
     fs::remove(dir / "GameData/Objects/Lamp.iff");
     WriteIff(dir / "GameData/Objects/Lamp.iff",
-             {Record(129, "Lamp", std::move(lamp)), Objd(130, "Lamp shade", MakeRecord(kLampGuid + 1))});
+             {Record(129, "Lamp", std::move(lamp)), Objd(130, "Lamp shade", MakeRecord(kCheckLampGuid + 1))});
   }
 
   // The type table of a lot holding one object of each type, saved by a
@@ -98,7 +98,7 @@ class DamagedCatalogue : public ::testing::Test {
 
 TEST_F(DamagedCatalogue, AWholeCatalogueHasNoProblemsAndKeepsTheStandInForATypeItLacks) {
   MemResFile lot;
-  ASSERT_NO_FATAL_FAILURE(SaveLot(lot, {kChairGuid, kLampGuid, kTableGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(lot, {kCheckChairGuid, kCheckLampGuid, kCheckTableGuid}));
   fs::remove(dir / "GameData/Objects/Table.iff");
   ObjectFolder folder;
   folder.Init(root);
@@ -107,11 +107,11 @@ TEST_F(DamagedCatalogue, AWholeCatalogueHasNoProblemsAndKeepsTheStandInForATypeI
   // The table is truly gone: the lot runs, the stand-in in its place.
   EXPECT_FALSE(folder.LotNeedsDamagedTypes(lot));
   ASSERT_EQ(folder.GetMissingTypes().size(), 1u);
-  EXPECT_EQ(folder.GetMissingTypes()[0].guid, kTableGuid);
+  EXPECT_EQ(folder.GetMissingTypes()[0].guid, kCheckTableGuid);
 }
 
 TEST_F(DamagedCatalogue, ADamagedDefinitionRecordIsToldByItsFileAndItsLotsAreRefused) {
-  const std::vector<uint8_t> whole = tova_test::RecordBytes(MakeRecord(kLampGuid));
+  const std::vector<uint8_t> whole = tova_test::RecordBytes(MakeRecord(kCheckLampGuid));
   struct Case {
     const char* what;
     std::vector<uint8_t> lamp;
@@ -126,9 +126,9 @@ TEST_F(DamagedCatalogue, ADamagedDefinitionRecordIsToldByItsFileAndItsLotsAreRef
        "'OBJD' 129 (Lamp) is 100 of 216 bytes", true},
   };
   MemResFile lampLot, chairLot, tableLot;
-  ASSERT_NO_FATAL_FAILURE(SaveLot(lampLot, {kLampGuid, kTableGuid}));
-  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kChairGuid, kTableGuid}));
-  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kTableGuid, kStandInGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(lampLot, {kCheckLampGuid, kCheckTableGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kCheckChairGuid, kCheckTableGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kCheckTableGuid, kStandInGuid}));
   fs::remove(dir / "GameData/Objects/StandIn.iff");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,9 +137,9 @@ TEST_F(DamagedCatalogue, ADamagedDefinitionRecordIsToldByItsFileAndItsLotsAreRef
     folder.Init(root);
     // Named by its file, once; the whole files are not named.
     EXPECT_EQ(FileProblems(folder), OnDisk("GameData/Objects/Lamp.iff") + ": " + c.told + "\n");
-    EXPECT_EQ(folder.FindByGUID(kLampGuid), nullptr);
+    EXPECT_EQ(folder.FindByGUID(kCheckLampGuid), nullptr);
     EXPECT_EQ(folder.FindByGUID(0), nullptr);
-    ASSERT_NE(folder.FindByGUID(kChairGuid), nullptr);
+    ASSERT_NE(folder.FindByGUID(kCheckChairGuid), nullptr);
     // A lot with the lamp, or with the shade of its damaged file, is
     // refused; one with neither runs.
     EXPECT_TRUE(folder.LotNeedsDamagedTypes(lampLot));
@@ -174,8 +174,8 @@ TEST_F(DamagedCatalogue, ADamagedGlobalOrSharedTreeFileIsToldAndNoLotOfItsObject
        ": the shared tree file could not be opened", false},
   };
   MemResFile chairLot, tableLot;
-  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kChairGuid}));
-  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kTableGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kCheckChairGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kCheckTableGuid}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tova_test::WriteBytes(global, globalBytes);
