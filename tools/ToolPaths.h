@@ -40,6 +40,16 @@ inline bool InputFileWillDo(const char* program, const std::string& path, const 
   return true;
 }
 
+// A file whose absence the program reports in its own words: named, and
+// not a folder.
+inline bool NamedNotFolder(const char* program, const std::string& path, const char* what) {
+  std::error_code ec;
+  if (path.empty()) return ToolRefuses(program, std::string("no ") + what + " was named.");
+  if (std::filesystem::is_directory(path, ec))
+    return ToolRefuses(program, std::string("the ") + what + " " + path + " is a folder, not a file.");
+  return true;
+}
+
 // A folder to read from: named, there and a folder.
 inline bool InputFolderWillDo(const char* program, const std::string& path, const char* what = "folder") {
   std::error_code ec;

@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "support/FifoReader.h"
+#include "platform/FifoReader.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/PngFile.h"
-#include "support/FifoReader.h"
+#include "platform/FifoReader.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
@@ -32,7 +30,7 @@ protected:
 
 TEST_F(TovaDumpOutput, APipeGetsThePictureAndStaysAPipe) {
     const fs::path fifo = mScratch / "shot.fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_TRUE(tova_test::MakeFifo(fifo));
     tova_test::FifoReader reader(fifo);
     const ProgramRun run = Dump(fifo);
     EXPECT_EQ(run.code, 0) << run.err;

@@ -4,7 +4,6 @@
 // with a sentence on the standard error that says what was wrong and a
 // failing exit code, never an abort, and writes no picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,7 +80,7 @@ const std::vector<Refusal>& Refusals() {
       {"spriteview", {"sheet", "--file", "", "--out", "{out}"}, "usage:\n  spriteview"},
       {"spriteview", {"shadows", "--data", "{root}", "--zoom", "9", "--out", "{out}"}, "usage:\n  spriteview"},
       {"spriteview", {"patterns", "--data", "{dir}"}, "spriteview: the data root {dir} holds no GameData folder."},
-      {"view3d", {"--mesh", "{missing}", "--out", "{out}"}, "view3d: the mesh {missing} is not there."},
+      {"view3d", {"--mesh", "{dir}", "--out", "{out}"}, "view3d: the mesh {dir} is a folder, not a file."},
       {"view3d", {"--mesh", "cube", "--out", "{dir}"}, "view3d: the output file {dir} is a folder, not a file."},
       {"chrview", {"--data", "{missing}", "--dump"}, "chrview: the data root {missing} is not there."},
       {"chrview", {"--data", "{file}", "--dump"}, "chrview: the data root {file} is not a folder."},
@@ -124,11 +123,11 @@ TEST(PathRefusals, EveryProgramRefusesInASentenceAndNeverAborts) {
   };
   std::vector<Refusal> table = Refusals();
   // A file that cannot be opened, where the permission holds (the superuser
-  // reads every file).
-  if (::geteuid() != 0) {
-    const fs::path locked = scratch / "locked.iff";
-    std::ofstream(locked) << "IFF";
-    fs::permissions(locked, fs::perms::none);
+  // reads every file, so there the case is left out).
+  const fs::path locked = scratch / "locked.iff";
+  std::ofstream(locked) << "IFF";
+  fs::permissions(locked, fs::perms::none);
+  if (!std::ifstream(locked)) {
     paths.push_back({"{locked}", locked.string()});
     table.push_back({"bhavasm", {"check", "{locked}"}, "bhavasm: the file {locked} cannot be read."});
     table.push_back({"ngh", {"--data", "{root}", "import", "{locked}"}, "ngh: The family file locked.iff"});

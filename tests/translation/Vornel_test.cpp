@@ -1,6 +1,6 @@
 // Runs the real vornel program on small files and checks every byte it
 // prints and writes, and its exit code.
-#include "support/FifoReader.h"
+#include "platform/FifoReader.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -11,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tova_test::ReadBytes;
@@ -313,7 +311,7 @@ TEST_F(VornelTest, PipeAndLinkOutputsAreWrittenThrough) {
     WriteBytes(work / "tpl.txt", "Title: ####HELLO####!\n");
     const std::string filled = "Title: Bonjour!\n";
 
-    ASSERT_EQ(::mkfifo((work / "out.fifo").c_str(), 0644), 0);
+    ASSERT_TRUE(tova_test::MakeFifo(work / "out.fifo"));
     tova_test::FifoReader reader(work / "out.fifo");
     Result r = Run({"tpl.txt", "tokens.txt", "out.fifo"});
     EXPECT_EQ(r.code, 0) << r.out;

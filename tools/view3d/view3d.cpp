@@ -104,8 +104,10 @@ int main(int argc, char** argv) {
         }
     }
     if (meshArg.empty() || out.empty()) return Usage();
-    if ((meshArg != "cube" && !tova_tools::InputFileWillDo("view3d", meshArg, "mesh")) ||
-        (!texture.empty() && !tova_tools::InputFileWillDo("view3d", texture, "texture")) ||
+    // A mesh or texture that is not there is the 3D layer's failure to show,
+    // in its own text; an empty name or a folder never reaches it.
+    if ((meshArg != "cube" && !tova_tools::NamedNotFolder("view3d", meshArg, "mesh")) ||
+        (!texture.empty() && !tova_tools::NamedNotFolder("view3d", texture, "texture")) ||
         !tova_tools::OutputFileWillDo("view3d", out))
         return 1;
 

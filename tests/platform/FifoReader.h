@@ -1,3 +1,5 @@
+// Named pipes for the tests of what writes through them (kept with the
+// platform's tests, the one test folder that reaches the system directly).
 // The far end of a named pipe, as a program reading a shell pipe would be: a
 // thread of its own reads the pipe until every writer has closed it (or until
 // `limit` bytes, then hangs up), and keeps what it read.
@@ -8,9 +10,13 @@
 #include <string>
 #include <thread>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tova_test {
+
+// A named pipe made at `path`; false when it could not be made.
+inline bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
 
 class FifoReader {
 public:
