@@ -61,8 +61,9 @@ void RasterSample(const Soft3DRasterState& s, float u, float v, int rgb[3]) {
     }
     const float fu = u * w - 0.5f, fv = v * h - 0.5f;
     const int64_t iu = RasterFloorToInt(fu), iv = RasterFloorToInt(fv);
-    const float ax = std::clamp(fu - static_cast<float>(iu), 0.0f, 1.0f);
-    const float ay = std::clamp(fv - static_cast<float>(iv), 0.0f, 1.0f);
+    // NaN weighs as 0, as the lanes clamp it.
+    const float ax = RasterClamp01(fu - static_cast<float>(iu));
+    const float ay = RasterClamp01(fv - static_cast<float>(iv));
     const int x0 = RasterWrap(iu, w), x1 = RasterWrap(iu + 1, w), y0 = RasterWrap(iv, h), y1 = RasterWrap(iv + 1, h);
     int c00[3], c10[3], c01[3], c11[3];
     texel(x0, y0, c00);
@@ -214,7 +215,7 @@ inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I ins
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return TexelsOneByOne(bits, pitch, tx, ty); }
-template <bool, bool, bool, bool, bool>
+template <bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
@@ -467,7 +468,7 @@ bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
     const bool textured = s.texBits != nullptr;
     const bool powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
-    if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && (s.linearFilter || !powerOfTwo)))
+    if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && !powerOfTwo))
         return &ReferenceRaster;
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_EIGHT_LANES)

@@ -1,8 +1,8 @@
 // The software 3D device's rasteriser: a triangle set up once (fixed-point
 // edges, float attribute planes, the box it may touch) filled by a routine
-// chosen once per draw from the device's state. The common states run four,
-// eight or sixteen pixels a step; blending, the linear filter and textures whose
-// sides are not powers of two take the pixel-by-pixel routine. All evaluate
+// chosen once per draw from the device's state. The common states (either
+// filter) run four, eight or sixteen pixels a step; blending and textures
+// whose sides are not powers of two take the pixel-by-pixel routine. All evaluate
 // every attribute with the same operations in the same order, so which one runs
 // never changes a pixel.
 #pragma once

@@ -39,5 +39,5 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) {
     return (I)_mm256_srlv_epi32((__m256i)words, (__m256i)((at & 2) << 3)) & 0xFFFF;
 }
 // Every triangle goes through the blocks.
-template <bool, bool, bool, bool, bool>
+template <bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }

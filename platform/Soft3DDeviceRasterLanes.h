@@ -98,9 +98,42 @@ struct TextureLanes {
           width(static_cast<float>(s.texWidth)), height(static_cast<float>(s.texHeight)) {}
 };
 
+// A 565 texel's channels widened to eight bits each.
+struct TexelChannels {
+    I red, green, blue;
+    explicit TexelChannels(I texel) {
+        const I r5 = (texel >> 11) & 0x1F, g6 = (texel >> 5) & 0x3F, b5 = texel & 0x1F;
+        red = (r5 << 3) | (r5 >> 2), green = (g6 << 2) | (g6 >> 4), blue = (b5 << 3) | (b5 >> 2);
+    }
+};
+
+// One channel of the linear filter: the four texels' values weighed by ax
+// across and ay down, in the reference's float operations and order.
+inline I LinearChannel(I c00, I c10, I c01, I c11, F ax, F ay) {
+    const F top = __builtin_convertvector(c00, F) + __builtin_convertvector(c10 - c00, F) * ax;
+    const F bottom = __builtin_convertvector(c01, F) + __builtin_convertvector(c11 - c01, F) * ax;
+    return __builtin_convertvector(top + (bottom - top) * ay + 0.5f, I);
+}
+
+// The texture's channels at (u, v) by the linear filter: the four texels
+// around it, fetched for the lanes of `inside` alone.
+inline TexelChannels SampleLinear(const TextureLanes& tex, F u, F v, I inside) {
+    const F fu = u * tex.width - 0.5f, fv = v * tex.height - 0.5f;
+    const I iu = FloorWrap(fu, -1), iv = FloorWrap(fv, -1);
+    const F ax = Clamp01(fu - __builtin_convertvector(iu, F)), ay = Clamp01(fv - __builtin_convertvector(iv, F));
+    const I x0 = iu & tex.wrapX, x1 = (iu + 1) & tex.wrapX, y0 = iv & tex.wrapY, y1 = (iv + 1) & tex.wrapY;
+    const TexelChannels c00(Texels(tex.bits, tex.pitch, x0, y0, inside)), c10(Texels(tex.bits, tex.pitch, x1, y0, inside));
+    const TexelChannels c01(Texels(tex.bits, tex.pitch, x0, y1, inside)), c11(Texels(tex.bits, tex.pitch, x1, y1, inside));
+    TexelChannels out(I{});
+    out.red = LinearChannel(c00.red, c10.red, c01.red, c11.red, ax, ay);
+    out.green = LinearChannel(c00.green, c10.green, c01.green, c11.green, ax, ay);
+    out.blue = LinearChannel(c00.blue, c10.blue, c01.blue, c11.blue, ax, ay);
+    return out;
+}
+
 // The packed colour of the lanes at columns xf (the lanes of `inside` at
 // least; texels are fetched for those alone).
-template <bool Textured, bool Modulate, bool Is565>
+template <bool Textured, bool Modulate, bool Is565, bool Linear>
 inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
     I red = ToInt(Plane(p.r, t.r.dx, xf), 255.0f);
     I green = ToInt(Plane(p.g, t.g.dx, xf), 255.0f);
@@ -108,16 +141,22 @@ inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const Text
     if constexpr (Textured) {
         const F w = Plane(p.w, t.w.dx, xf);
         const F inv = (F)((I)(1.0f / w) & (w != F{}));
-        const I tx = FloorWrap(Plane(p.u, t.u.dx, xf) * inv * tex.width, tex.wrapX);
-        const I ty = FloorWrap(Plane(p.v, t.v.dx, xf) * inv * tex.height, tex.wrapY);
-        const I texel = Texels(tex.bits, tex.pitch, tx, ty, inside);
-        // A texel taken as it stands: widened to eight bits a channel and
-        // narrowed again it is the texel itself in 565, and in 555 the
-        // texel with green's lowest bit dropped.
-        if constexpr (!Modulate && Is565) return texel;
-        if constexpr (!Modulate && !Is565) return ((texel >> 1) & 0x7FE0) | (texel & 0x1F);
-        const I r5 = (texel >> 11) & 0x1F, g6 = (texel >> 5) & 0x3F, b5 = texel & 0x1F;
-        const I texRed = (r5 << 3) | (r5 >> 2), texGreen = (g6 << 2) | (g6 >> 4), texBlue = (b5 << 3) | (b5 >> 2);
+        I texRed, texGreen, texBlue;
+        if constexpr (Linear) {
+            const TexelChannels c = SampleLinear(tex, Plane(p.u, t.u.dx, xf) * inv, Plane(p.v, t.v.dx, xf) * inv, inside);
+            texRed = c.red, texGreen = c.green, texBlue = c.blue;
+        } else {
+            const I tx = FloorWrap(Plane(p.u, t.u.dx, xf) * inv * tex.width, tex.wrapX);
+            const I ty = FloorWrap(Plane(p.v, t.v.dx, xf) * inv * tex.height, tex.wrapY);
+            const I texel = Texels(tex.bits, tex.pitch, tx, ty, inside);
+            // A texel taken as it stands: widened to eight bits a channel and
+            // narrowed again it is the texel itself in 565, and in 555 the
+            // texel with green's lowest bit dropped.
+            if constexpr (!Modulate && Is565) return texel;
+            if constexpr (!Modulate && !Is565) return ((texel >> 1) & 0x7FE0) | (texel & 0x1F);
+            const TexelChannels c(texel);
+            texRed = c.red, texGreen = c.green, texBlue = c.blue;
+        }
         if constexpr (Modulate) {
             red = Modulate255(texRed, red);
             green = Modulate255(texGreen, green);
@@ -130,9 +169,9 @@ inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const Text
     return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
 void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
-    if (NarrowRaster<Textured, Modulate, DepthTest, DepthWrite, Is565>(t, s, box)) return;
+    if (NarrowRaster<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, s, box)) return;
     int32_t edgeBase[3] = {0, 0, 0};
     // Narrow triangles test each pixel's edges in the lanes; wide ones (or
     // ones too large for 32-bit edges) find each row's run first.
@@ -215,7 +254,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                 inside &= ~(depth > oldDepth);
                 if (Bits(inside) == 0) continue;
             }
-            const I colour = ShadeLanes<Textured, Modulate, Is565>(t, planes, tex, xf, inside);
+            const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
             StoreInside(colorRow, x, counts, colour, inside, nullptr);
             if constexpr (DepthWrite) StoreInside(depthRow, x, counts, depth, inside, &oldDepth);
             const int bits = Bits(inside);
@@ -235,26 +274,34 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     }
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Linear>
 Soft3DRasterRoutine LanesRasterFor(bool is565) {
-    return is565 ? &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, true>
-                 : &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, false>;
+    return is565 ? &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, true, Linear>
+                 : &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, false, Linear>;
 }
 
-template <bool Textured, bool Modulate, bool DepthTest>
+template <bool Textured, bool Modulate, bool DepthTest, bool Linear = false>
 Soft3DRasterRoutine LanesRasterFor(bool depthWrite, bool is565) {
-    return depthWrite ? LanesRasterFor<Textured, Modulate, DepthTest, true>(is565)
-                      : LanesRasterFor<Textured, Modulate, DepthTest, false>(is565);
+    return depthWrite ? LanesRasterFor<Textured, Modulate, DepthTest, true, Linear>(is565)
+                      : LanesRasterFor<Textured, Modulate, DepthTest, false, Linear>(is565);
 }
 
-// The routine for a state with neither blending nor the linear filter and
-// with a texture (if any) of power-of-two sides.
+template <bool Modulate, bool Linear>
+Soft3DRasterRoutine TexturedLanesRasterFor(bool depthTest, bool depthWrite, bool is565) {
+    return depthTest ? LanesRasterFor<true, Modulate, true, Linear>(depthWrite, is565)
+                     : LanesRasterFor<true, Modulate, false, Linear>(depthWrite, is565);
+}
+
+// The routine for a state without blending and with a texture (if any) of
+// power-of-two sides.
 inline Soft3DRasterRoutine ChooseLanesRaster(const Soft3DRasterState& s) {
     const bool is565 = s.layout == PixelLayout::Rgb565;
     const bool test = s.depthTest, write = s.depthWrite;
     if (s.texBits == nullptr)
         return test ? LanesRasterFor<false, false, true>(write, is565) : LanesRasterFor<false, false, false>(write, is565);
-    if (s.modulate)
-        return test ? LanesRasterFor<true, true, true>(write, is565) : LanesRasterFor<true, true, false>(write, is565);
-    return test ? LanesRasterFor<true, false, true>(write, is565) : LanesRasterFor<true, false, false>(write, is565);
+    if (s.linearFilter)
+        return s.modulate ? TexturedLanesRasterFor<true, true>(test, write, is565)
+                          : TexturedLanesRasterFor<false, true>(test, write, is565);
+    return s.modulate ? TexturedLanesRasterFor<true, false>(test, write, is565)
+                      : TexturedLanesRasterFor<false, false>(test, write, is565);
 }

@@ -48,7 +48,7 @@ struct PackedBox {
 
 // Shades and writes one tile of `filled` lanes at columns xs and rows ys.
 // Inlined: a call would spill the row loop's edge registers around it.
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
 __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup& t, const TextureLanes& tex, I xs, I ys,
                                                       int filled, const PackedPiece* pieces, int count,
                                                       PackedBox& written) {
@@ -65,7 +65,7 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
         if (Bits(inside) == 0) return;
     }
     const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
-    const I colour = ShadeLanes<Textured, Modulate, Is565>(t, planes, tex, xf, inside);
+    const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
     const __m256i colourBits = _mm512_cvtepi32_epi16((__m512i)colour);
     [[maybe_unused]] const __m256i depthBits = _mm512_cvtepi32_epi16((__m512i)depth);
     const unsigned bits = static_cast<unsigned>(Bits(inside));
@@ -146,7 +146,7 @@ int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, 
 }
 
 // Up to 16 columns, or up to 32 when `High`.
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool High>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool High>
 void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], Soft3DBox& box) {
     NarrowEdgeRows<High> edges(t, s, base, t.y0);
     int32_t y0 = t.y0;
@@ -185,14 +185,14 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
             pieces[count++] = {colorRow + offset, depthRow + offset, lanes};
             filled += n, x += n, length -= n;
             if (filled == 16) {
-                PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565>(t, tex, xs, ys, filled, pieces, count,
+                PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count,
                                                                              written);
                 filled = count = 0;
             }
         }
     }
     if (filled > 0)
-        PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565>(t, tex, xs, ys, filled, pieces, count, written);
+        PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count, written);
     if (written.any) {
         box.left = std::min(box.left, static_cast<int32_t>(_mm512_reduce_min_epi32((__m512i)written.left)));
         box.right = std::max(box.right, static_cast<int32_t>(_mm512_reduce_max_epi32((__m512i)written.right)) + 1);
@@ -201,15 +201,15 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     }
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
 bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
     const int32_t width = t.x1 - t.x0;
     int32_t base[3];
     if (width > 32 || !NarrowEdgesFit(t, width > 16 ? 32 : 16, base)) return false;
 
     if (width > 16)
-        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, true>(t, s, base, box);
+        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, true>(t, s, base, box);
     else
-        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, false>(t, s, base, box);
+        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, false>(t, s, base, box);
     return true;
 }

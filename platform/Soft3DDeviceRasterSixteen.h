@@ -60,5 +60,5 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I wanted) {
     return (I)_mm512_srlv_epi32((__m512i)words, (__m512i)((at & 2) << 3)) & 0xFFFF;
 }
 // Small triangles are filled row run by row run (Soft3DDeviceRasterNarrow.h).
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
 bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);

@@ -55,10 +55,12 @@ struct RasterCase {
     bool textured, modulate, depthTest, depthWrite;
     PixelLayout layout;
     int texWidth, texHeight;
+    bool linear = false;
 };
 
 std::string RasterCaseName(const RasterCase& c) {
     return std::string(c.textured ? (c.modulate ? "modulated" : "selected") : "untextured") +
+           (c.linear ? " linear" : "") +
            (c.depthTest ? " tested" : "") + (c.depthWrite ? " written" : "") +
            (c.layout == PixelLayout::Rgb565 ? " 565 " : " 555 ") + std::to_string(c.texWidth) + "x" +
            std::to_string(c.texHeight);
@@ -93,6 +95,7 @@ Soft3DRasterState RasterStateFor(const RasterCase& c, RasterTarget& t, const Sur
         s.texHeight = texture->Height();
     }
     s.modulate = c.modulate;
+    s.linearFilter = c.linear;
     s.depthTest = c.depthTest;
     s.depthWrite = c.depthWrite;
     return s;
@@ -147,9 +150,13 @@ void ExpectRoutinesMatchTheReference(platform::Soft3DRasterChoice choice) {
                     for (PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Rgb555}) {
                         if (!textured && !modulate) continue;  // the operation only matters with a texture
                         cases.push_back({textured, modulate, depthTest, depthWrite, layout, 64, 64});
+                        // The linear filter, as people are drawn at the highest detail.
+                        if (textured) cases.push_back({true, modulate, depthTest, depthWrite, layout, 64, 64, true});
                     }
     cases.push_back({true, true, true, true, PixelLayout::Rgb565, 16, 32});
     cases.push_back({true, true, true, true, PixelLayout::Rgb565, 1, 8});
+    cases.push_back({true, true, true, true, PixelLayout::Rgb565, 16, 32, true});
+    cases.push_back({true, false, true, true, PixelLayout::Rgb565, 1, 8, true});
 
     // Tiny, small, wide and huge triangles (the huge ones need 64-bit edges).
     const float reaches[] = {2.0f, 6.0f, 30.0f, 200.0f, 4000.0f, 300000.0f};
@@ -204,13 +211,14 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
                         {"blue -inf", &Soft3DScreenVertex::b, -inf},  {"depth NaN", &Soft3DScreenVertex::z, nan},
                         {"depth +inf", &Soft3DScreenVertex::z, inf},  {"u/w NaN", &Soft3DScreenVertex::uw, nan},
                         {"v/w -inf", &Soft3DScreenVertex::vw, -inf}, {"1/w NaN", &Soft3DScreenVertex::invW, nan}};
-    const RasterCase c{true, true, true, true, PixelLayout::Rgb565, 64, 64};
     RasterRandom rng{0xbad};
     auto texture = Surface::Create(64, 64, PixelLayout::Rgb565);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
+    for (const bool linear : {false, true})
     for (const Bad& bad : bads)
         for (auto choice : kRasterFastChoices) {
+            const RasterCase c{true, true, true, true, PixelLayout::Rgb565, 64, 64, linear};
             RasterRandom fill = rng, sameFill = rng;
             RasterTarget fast(21, 13, c.layout, fill), reference(21, 13, c.layout, sameFill);
             Soft3DScreenVertex a = RasterVertex(rng, 10, 6, 9), b = RasterVertex(rng, 10, 6, 9),
@@ -224,8 +232,9 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
             platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
             platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(t, referenceState,
                                                                                                   referenceBox);
-            ExpectSameSurface(*fast.color, *reference.color, bad.what + RasterChoiceName(choice) + " colour");
-            ExpectSameSurface(*fast.depth, *reference.depth, bad.what + RasterChoiceName(choice) + " depth");
+            const std::string what = bad.what + RasterCaseName(c) + RasterChoiceName(choice);
+            ExpectSameSurface(*fast.color, *reference.color, what + " colour");
+            ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
             EXPECT_EQ(fastBox.left, referenceBox.left) << bad.what;
             EXPECT_EQ(fastBox.right, referenceBox.right) << bad.what;
         }
