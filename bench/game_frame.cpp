@@ -41,6 +41,7 @@
 #include "simulation/people/RouteWords.h"
 #include "simulation/people/cXPerson.h"
 #include "support/CopyDataRoot.h"
+#include "BenchState.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/graphics/cGZFontSys.h"
 #include "ui/graphics/cGZGraphicSystemW95.h"
@@ -53,9 +54,9 @@ constexpr uint32_t kGameFrameMs = 33;
 constexpr int kGameFrameWarmUp = 150;
 constexpr uint32_t kGameFrameKeyEnd = 0x23;
 
-// A copy of the starter data root made once a run and removed when the
-// program ends: the game writes its options and may save into the folder it
-// plays in.
+// A copy of the starter data root for one game, removed when the game is
+// over: the game writes its options and may save into the folder it plays
+// in, and the next game would start from what this one wrote.
 struct GameFrameRoot {
   std::filesystem::path path;
   GameFrameRoot() {
@@ -69,11 +70,6 @@ struct GameFrameRoot {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
 };
-
-const std::filesystem::path& GameFrameDataRoot() {
-  static const GameFrameRoot root;
-  return root.path;
-}
 
 int32_t GameFrameCutawayTiles() {
   shell::iLotView* lot = shell::GetLotView();
@@ -89,8 +85,11 @@ int32_t GameFrameCutawayTiles() {
 // game is up (the number of warm-up frames left, 0 while timing).
 bool PlayGameFrames(benchmark::State& state, int32_t width, int32_t height,
                     const std::function<void(cTovaApp&, platform::HostWindow&, int32_t)>& onFrame) {
-  const std::filesystem::path& root = GameFrameDataRoot();
-  const std::string home = platform::CurrentDirectory();
+  // The working folder, the options, the 3D layer's mode and the clock as
+  // they were, once the game is over and its data root removed.
+  const GameFrameRoot copy;
+  const bench_state::StateKept kept;
+  const std::filesystem::path& root = copy.path;
   if (root.empty() || !platform::SetCurrentDirectory(root.string())) {
     state.SkipWithError("no copy of the starter data root to play in");
     return false;
@@ -152,8 +151,6 @@ bool PlayGameFrames(benchmark::State& state, int32_t width, int32_t height,
   RZSetFrameWorkProviders({});
   cTovaApp::SetHostWindow(nullptr);
   cTovaApp::SetDisplay({});
-  platform::SetManualClock(false);
-  platform::SetCurrentDirectory(home);
   if (!timing) state.SkipWithError("the game did not reach lot 5");
   return timing;
 }

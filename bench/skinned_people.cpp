@@ -5,7 +5,12 @@
 // through the 3D layer and the software device; BM_SkinnedPeopleLlvmpipe
 // skins the same way and draws the same vertices through Mesa's llvmpipe
 // (rasterising on the calling thread). BM_SkinnedPeople's "ratio" is its frame rate
-// over llvmpipe's, measured in the same run, both in processor time.
+// over llvmpipe's, measured in the same run, both in processor time. The
+// bodies are drawn as the game draws them at the options' default
+// character detail (lit, the texture smoothed by the linear filter, which
+// llvmpipe is given too), whatever ran before; "pixels" counts those drawn
+// in one frame at a fixed clock after the timing, the same frame however
+// many the timing took.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -13,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchState.h"
 #include "OsMesa.h"
 #include "character/AnimDevice.h"
 #include "character/Camera.h"
@@ -34,6 +40,8 @@ constexpr int kSkinnedWidth = 1024, kSkinnedHeight = 768;
 constexpr int kSkinnedBodies = 8;
 constexpr int kSuitLayers = 20;
 constexpr int32_t kFrameMs = 40;
+// The clock of the frame whose pixels are counted.
+constexpr int32_t kCountedFrameMs = 400;
 
 // The bodies, the device they draw on and the camera that sees them all.
 class SkinnedPeople {
@@ -41,14 +49,15 @@ public:
     bool ready = false;
 
     SkinnedPeople() : library_() {
+        // Every mesh made from here on takes the mode the game's default
+        // detail gives; the state kept puts the 3D layer back afterwards.
+        bench_state::UseDefaultCharacterDetail();
         const std::string root = std::string(TOVA_BENCH_DATA_ROOT) + "/";
         if (anim_.InitOwn(nullptr, false, false, kSkinnedWidth, kSkinnedHeight, 16, 1) != 0) return;
         anim_.TexturePath() = cRZSearchPath((root + "Textures").c_str());
         if (device_.Init(anim_) != 0 || device_.CreateViewport(nullptr, &viewport_) != 0) return;
-        const std::string lightPath = GetLightSearchPath();
         SetLightSearchPath(root + "Lights");
         if (LoadLightSet("stdlight", lights_) != 0 || viewport_->SetLights(lights_) != 0) return;
-        SetLightSearchPath(lightPath);
         library_.SetRenderDevice(&device_);
         library_.LoadDataRoot(root);
         tova::Suit* suit = library_.GetSuit("b001fa_fit");
@@ -106,9 +115,13 @@ public:
 
     const std::vector<std::unique_ptr<tova::chr::CharacterBody>>& Bodies() const { return bodies_; }
     const std::vector<LightRecord>& Lights() const { return lights_; }
+    // Whether the bodies' textures are smoothed (the linear filter).
+    bool Smoothed() const { return RenderMesh::GetDefaultMode() == 2; }
     Viewport3D& GetViewport() { return *viewport_; }
 
 private:
+    // First, so it is put back last.
+    bench_state::StateKept kept_;
     AnimDevice anim_;
     Device3D device_;
     Viewport3D* viewport_ = nullptr;
@@ -177,8 +190,9 @@ public:
         gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
         gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, texture->Width(), texture->Height(), 0, GL_RGB,
                          GL_UNSIGNED_SHORT_5_6_5, texels.data());
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLint filter = scene.Smoothed() ? GL_LINEAR : GL_NEAREST;
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         gl_.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         gl_.glEnable(GL_TEXTURE_2D);
         gl_.glEnableClientState(GL_VERTEX_ARRAY);
@@ -282,6 +296,8 @@ void BM_SkinnedPeople(benchmark::State& state) {
         now += kFrameMs;
     }
     const double seconds = ProcessorSeconds() - start;
+    scene.Pose(kCountedFrameMs);
+    scene.DrawOurs();
     state.counters["vertices"] = static_cast<double>(scene.Vertices()) / kSkinnedBodies;
     state.counters["pixels"] = static_cast<double>(scene.PixelsOurs());
     if (mesaRate > 0 && seconds > 0) state.counters["ratio"] = (static_cast<double>(state.iterations()) / seconds) / mesaRate;
@@ -305,6 +321,8 @@ void BM_SkinnedPeopleLlvmpipe(benchmark::State& state) {
         mesa.Draw();
         now += kFrameMs;
     }
+    scene.Pose(kCountedFrameMs);
+    mesa.Draw();
     state.counters["pixels"] = static_cast<double>(mesa.Pixels());
 }
 // Real time, as BM_SkinnedPeople measures.

@@ -167,3 +167,4 @@ uint32_t LoadMesh(const std::string& name, Mesh3D& out, int* line) {
 }
 
 void SetMeshSearchPath(const std::string& path) { MeshFolders() = path; }
+std::string GetMeshSearchPath() { return MeshFolders(); }

@@ -41,3 +41,4 @@ void AddCube(Mesh3D& mesh, float side);
 uint32_t LoadMesh(const std::string& name, Mesh3D& out, int* line = nullptr);
 // ';'-separated folders; "Meshes; ../Meshes" until changed.
 void SetMeshSearchPath(const std::string& path);
+std::string GetMeshSearchPath();

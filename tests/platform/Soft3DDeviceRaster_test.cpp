@@ -232,7 +232,7 @@ TEST(Soft3DRaster, NonFiniteAttributesMatchTheReference) {
             platform::ChooseSoft3DRaster(fastState, choice)(t, fastState, fastBox);
             platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(t, referenceState,
                                                                                                   referenceBox);
-            const std::string what = bad.what + RasterCaseName(c) + RasterChoiceName(choice);
+            const std::string what = std::string(bad.what) + " " + RasterCaseName(c) + RasterChoiceName(choice);
             ExpectSameSurface(*fast.color, *reference.color, what + " colour");
             ExpectSameSurface(*fast.depth, *reference.depth, what + " depth");
             EXPECT_EQ(fastBox.left, referenceBox.left) << bad.what;
