@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchState.h"
 #include "platform/AudioMixer.h"
 #include "platform/WavFile.h"
 
@@ -41,6 +42,8 @@ inline std::atomic<uint64_t> gMixedBytes{0};
 inline void PostMix(void*, Uint8*, int bytes) { gMixedBytes += static_cast<uint64_t>(bytes); }
 
 inline double SdlMixerSeconds(double seconds) {
+    // The environment is put back after.
+    const bench_state::StateKept kept;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);

@@ -24,9 +24,11 @@ class StateCheckingReporter : public Reporter {
     Reporter::ReportRuns(runs);
     const std::string differences = bench_state::Differences(start_, bench_state::Take());
     if (differences.empty() || runs.empty()) return;
-    std::fprintf(stderr, "%s left the process's state behind:\n%s", runs.front().benchmark_name().c_str(),
+    std::fprintf(stderr, "%s left the process's state behind:\n%s", runs.front().run_name.str().c_str(),
                  differences.c_str());
     failed_ = true;
+    // Each leak named once, by the benchmark that left it.
+    start_ = bench_state::Take();
   }
 
   bool Failed() const { return failed_; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchState.h"
 #include "framework/cRZRect.h"
 #include "platform/HostWindow.h"
 #include "platform/Presenter.h"
@@ -17,6 +18,8 @@
 namespace {
 
 struct Screen {
+    // First, so the environment is put back last.
+    bench_state::StateKept kept;
     std::unique_ptr<platform::HostWindow> host;
     std::unique_ptr<platform::Presenter> presenter;
     cGZScreenBuffer buffer;

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchState.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +22,8 @@ using namespace soft3d_bench;
 void BM_LlvmpipePeopleFrame(benchmark::State& state) {
     // No rasteriser threads (they would fight the caller for a pinned core and
     // make the time swing): llvmpipe draws on the calling thread, llvmpipe
-    // rather than another gallium driver.
+    // rather than another gallium driver. The environment is put back after.
+    const bench_state::StateKept kept;
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     Mesa gl;

@@ -101,7 +101,7 @@ struct TextureLanes {
 // A 565 texel's channels widened to eight bits each.
 struct TexelChannels {
     I red, green, blue;
-    explicit TexelChannels(I texel) {
+    __attribute__((always_inline)) explicit TexelChannels(I texel) {
         const I r5 = (texel >> 11) & 0x1F, g6 = (texel >> 5) & 0x3F, b5 = texel & 0x1F;
         red = (r5 << 3) | (r5 >> 2), green = (g6 << 2) | (g6 >> 4), blue = (b5 << 3) | (b5 >> 2);
     }
@@ -109,15 +109,16 @@ struct TexelChannels {
 
 // One channel of the linear filter: the four texels' values weighed by ax
 // across and ay down, in the reference's float operations and order.
-inline I LinearChannel(I c00, I c10, I c01, I c11, F ax, F ay) {
+__attribute__((always_inline)) inline I LinearChannel(I c00, I c10, I c01, I c11, F ax, F ay) {
     const F top = __builtin_convertvector(c00, F) + __builtin_convertvector(c10 - c00, F) * ax;
     const F bottom = __builtin_convertvector(c01, F) + __builtin_convertvector(c11 - c01, F) * ax;
     return __builtin_convertvector(top + (bottom - top) * ay + 0.5f, I);
 }
 
 // The texture's channels at (u, v) by the linear filter: the four texels
-// around it, fetched for the lanes of `inside` alone.
-inline TexelChannels SampleLinear(const TextureLanes& tex, F u, F v, I inside) {
+// around it, fetched for the lanes of `inside` alone. Inlined: a call
+// would spill the fill's registers around it.
+__attribute__((always_inline)) inline TexelChannels SampleLinear(const TextureLanes& tex, F u, F v, I inside) {
     const F fu = u * tex.width - 0.5f, fv = v * tex.height - 0.5f;
     const I iu = FloorWrap(fu, -1), iv = FloorWrap(fv, -1);
     const F ax = Clamp01(fu - __builtin_convertvector(iu, F)), ay = Clamp01(fv - __builtin_convertvector(iv, F));
