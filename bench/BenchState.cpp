@@ -8,6 +8,7 @@
 #include "character/LightSet.h"
 #include "character/MeshText.h"
 #include "character/RenderMesh.h"
+#include "character/Skeleton.h"
 #include "houseview/CharacterDetail.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -54,6 +55,7 @@ ProcessState Take() {
   add("old 3D interfaces", AnimDevice::OldInterfacesForced());
   add("light folders", GetLightSearchPath());
   add("mesh folders", GetMeshSearchPath());
+  add("bodies' wiggle seed", tova::WiggleSeed());
   add("working folder", platform::CurrentDirectory());
   add("manual clock", platform::IsManualClock());
   const tova::cOptionsMgr& options = tova::GetOptions();
@@ -87,6 +89,7 @@ struct StateKept::Saved {
   bool oldInterfaces = AnimDevice::OldInterfacesForced();
   std::string lightFolders = GetLightSearchPath();
   std::string meshFolders = GetMeshSearchPath();
+  uint32_t wiggleSeed = tova::WiggleSeed();
   std::string folder = platform::CurrentDirectory();
   bool manualClock = platform::IsManualClock();
   tova::cOptionsMgr options = tova::GetOptions();
@@ -100,6 +103,7 @@ StateKept::~StateKept() {
   AnimDevice::ForceOldInterfaces(saved_->oldInterfaces);
   SetLightSearchPath(saved_->lightFolders);
   SetMeshSearchPath(saved_->meshFolders);
+  tova::SeedWiggleRandom(saved_->wiggleSeed);
   platform::SetCurrentDirectory(saved_->folder);
   // The data root the game found is "./" of the folder it played in.
   tova::ResetDataRoot();

@@ -1,6 +1,6 @@
 // What one benchmark may change in the process that another's figure
 // depends on: the 3D layer's default render mode and interfaces, its light
-// and mesh folders, the options record, the working folder (the data root
+// and mesh folders, the bodies' wiggle seed, the options record, the working folder (the data root
 // the game finds there), the manual clock and the outside libraries'
 // environment settings. Each benchmark that changes any of it keeps a
 // StateKept for its run, which puts everything back; the benchmark program

@@ -9,8 +9,8 @@
 // bodies are drawn as the game draws them at the options' default
 // character detail (lit, the texture smoothed by the linear filter, which
 // llvmpipe is given too), whatever ran before; "pixels" counts those drawn
-// in one frame at a fixed clock after the timing, the same frame however
-// many the timing took.
+// in the first frame, before the timing, the same frame however many the
+// timing then takes (a body's pose depends on the frames before it).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -40,8 +40,6 @@ constexpr int kSkinnedWidth = 1024, kSkinnedHeight = 768;
 constexpr int kSkinnedBodies = 8;
 constexpr int kSuitLayers = 20;
 constexpr int32_t kFrameMs = 40;
-// The clock of the frame whose pixels are counted.
-constexpr int32_t kCountedFrameMs = 400;
 
 // The bodies, the device they draw on and the camera that sees them all.
 class SkinnedPeople {
@@ -287,6 +285,9 @@ void BM_SkinnedPeople(benchmark::State& state) {
         state.SkipWithError("the starter data root has no adult bodies (build the data root first)");
         return;
     }
+    scene.Pose(0);
+    scene.DrawOurs();
+    const size_t pixels = scene.PixelsOurs();
     const double mesaRate = MesaFramesPerSecond(scene);
     int32_t now = 0;
     const double start = ProcessorSeconds();
@@ -296,10 +297,8 @@ void BM_SkinnedPeople(benchmark::State& state) {
         now += kFrameMs;
     }
     const double seconds = ProcessorSeconds() - start;
-    scene.Pose(kCountedFrameMs);
-    scene.DrawOurs();
     state.counters["vertices"] = static_cast<double>(scene.Vertices()) / kSkinnedBodies;
-    state.counters["pixels"] = static_cast<double>(scene.PixelsOurs());
+    state.counters["pixels"] = static_cast<double>(pixels);
     if (mesaRate > 0 && seconds > 0) state.counters["ratio"] = (static_cast<double>(state.iterations()) / seconds) / mesaRate;
 }
 BENCHMARK(BM_SkinnedPeople)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -315,15 +314,16 @@ void BM_SkinnedPeopleLlvmpipe(benchmark::State& state) {
         state.SkipWithError("libOSMesa is not installed (libosmesa6-dev)");
         return;
     }
+    scene.Pose(0);
+    mesa.Draw();
+    const size_t pixels = mesa.Pixels();
     int32_t now = 0;
     for (auto _ : state) {
         scene.Pose(now);
         mesa.Draw();
         now += kFrameMs;
     }
-    scene.Pose(kCountedFrameMs);
-    mesa.Draw();
-    state.counters["pixels"] = static_cast<double>(mesa.Pixels());
+    state.counters["pixels"] = static_cast<double>(pixels);
 }
 // Real time, as BM_SkinnedPeople measures.
 BENCHMARK(BM_SkinnedPeopleLlvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();

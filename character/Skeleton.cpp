@@ -35,6 +35,7 @@ Bone* FindBoneFrom(Bone* bone, const std::string& name) {
 }  // namespace
 
 void SeedWiggleRandom(uint32_t seed) { gWiggleSeed = seed; }
+uint32_t WiggleSeed() { return gWiggleSeed; }
 
 int32_t WiggleRandom() {
     gWiggleSeed = gWiggleSeed * 214013u + 2531011u;

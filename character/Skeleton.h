@@ -43,6 +43,8 @@ class Practice;
 // The generator behind the wiggle records: ours, seeded, so that the same
 // seed gives the same bones everywhere. Values are 0..32767.
 void SeedWiggleRandom(uint32_t seed);
+// The seed as it stands, for a caller that puts it back after drawing.
+uint32_t WiggleSeed();
 int32_t WiggleRandom();
 
 // A direction (x, y) scaled to length `power`, rounded; no direction at all
