@@ -184,6 +184,8 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         {"Objects/Fridge.iff", "SLOT", 128, "Fridge slots"},
         {"Objects/Fridge.iff", "DGRP", 200, "Fridge"},
         {"Objects/Fridge.iff", "CTSS", 128, ""},
+        {"Objects/Fridge.iff", "SPR2", 120, "Fridge"},
+        {"Objects/Fridge.iff", "PALT", 120, "Fridge"},
         {"Global/Global.iff", "STR#", 505, "House rating curves"},
         {"Global/Global.iff", "STR#", 501, "Resident motive curves"},
         {"Global/Global.iff", "STR#", 150, "Standard animations"},

@@ -16,6 +16,7 @@
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "platform/ProgramHelp.h"
+#include "houseview/SpriteCache.h"
 #include "simulation/TreeTableServices.h"
 #include "framework/PrintableText.h"
 #include "tools/ToolPaths.h"
@@ -74,6 +75,16 @@ void PrintBuyable(tova::ObjectFolder& folder) {
   std::printf("%d for sale\n", count);
 }
 
+// The tree tables as the game reads them, and its start-up check's
+// sprites and palettes as the house view reads them.
+class DumpServices : public tova::TreeTableServices {
+ public:
+  explicit DumpServices(const tova::ObjectFolder* folder) : TreeTableServices(nullptr, folder) {}
+  bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override {
+    return tova::SpriteCache::RecordReadsWhole(file, type, id) && TreeTableServices::RecordReadsWhole(file, type, id);
+  }
+};
+
 // Each line of a report quoting the files, fit for a terminal: a control
 // byte a file holds is shown as \xNN, never sent to it.
 std::string PrintableLines(const std::string& text) {
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
   // lets go of its tables through it as it closes.
   std::unique_ptr<tova::TreeTableServices> tables;
   tova::ObjectFolder folder;
-  tables = std::make_unique<tova::TreeTableServices>(nullptr, &folder);
+  tables = std::make_unique<DumpServices>(&folder);
   folder.SetServices(tables.get());
   folder.Init(root);
   if (buy) {
