@@ -28,16 +28,16 @@ bool CharacterReportEnabled() { return gCharacterReportOn; }
 std::string TakeCharacterReport() { return std::exchange(gCharacterReport, {}); }
 
 void ReportUnreadCharacterFile(const std::string& fileName, const std::string& reason) {
-    if (gAssetReports != nullptr) gAssetReports->ReportUnreadCmx(fileName);
-    if (!gCharacterReportOn) return;
+    const bool told = gAssetReports != nullptr && gAssetReports->ReportUnreadCmx(fileName);
+    if (!gCharacterReportOn || told) return;
     AddToReport("CMX file " + Quoted(fileName) + " could not be read" + (reason.empty() ? "" : ": " + reason) + ". ");
 }
 
 void ReportMissingKeyframes(const std::string& skillName, const std::string& motionDataName) {
-    if (gAssetReports != nullptr) gAssetReports->ReportMissingCfp(skillName, motionDataName);
-    if (!gCharacterReportOn || skillName.empty() || motionDataName.empty()) return;
+    const bool told = gAssetReports != nullptr && gAssetReports->ReportMissingCfp(skillName, motionDataName);
+    if (!gCharacterReportOn || told || skillName.empty() || motionDataName.empty()) return;
     AddToReport("The skill " + Quoted(skillName) + " could not be loaded because the CFP file " +
-                Quoted(motionDataName + ".cfp") + " is not present.");
+                Quoted(motionDataName + ".cfp") + " is not present. ");
 }
 
 void ReportShortKeyframes(const std::string& skillName, const std::string& motionDataName) {

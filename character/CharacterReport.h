@@ -12,12 +12,13 @@ namespace tova {
 // The game's missing-assets report, which the shell keeps. It hears of every
 // character file that could not be read and every skill whose keyframes are
 // absent, whether or not the box of refused files is on, and keeps to its
-// own switch.
+// own switch. Each says whether the missing-assets report tells it: the box
+// of refused files then leaves it out, so one file is told in one box.
 class iCharacterAssetReports {
 public:
     virtual ~iCharacterAssetReports() = default;
-    virtual void ReportUnreadCmx(const std::string& file) = 0;
-    virtual void ReportMissingCfp(const std::string& skill, const std::string& file) = 0;
+    virtual bool ReportUnreadCmx(const std::string& file) = 0;
+    virtual bool ReportMissingCfp(const std::string& skill, const std::string& file) = 0;
 };
 
 // Null: nobody is told.

@@ -2,6 +2,17 @@
 
 #include "platform/CodePage.h"
 
+namespace {
+
+bool IsCharacter(const platform::CodePage& page, std::string_view pair) {
+    if (static_cast<unsigned char>(pair[1]) < 0x40) return false;
+    bool exact = false;
+    const std::string text = page.ToUtf8(pair, &exact);
+    return exact && !text.empty();
+}
+
+}  // namespace
+
 std::string PrintableText(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     const platform::CodePage& page = platform::CurrentCodePage();
@@ -9,8 +20,10 @@ std::string PrintableText(std::string_view bytes) {
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        // A lead byte with its second byte is one character of a two-byte page.
-        if (page.IsLeadByte(byte) && i + 1 < bytes.size() && bytes[i + 1] != '\0') {
+        // A lead byte with its second byte is one character of a two-byte
+        // page, when the page has a character for the pair: a control byte
+        // after a lead byte is no second byte, and goes escaped.
+        if (page.IsLeadByte(byte) && i + 1 < bytes.size() && IsCharacter(page, bytes.substr(i, 2))) {
             out.append(bytes.substr(i, 2));
             i += 2;
             continue;

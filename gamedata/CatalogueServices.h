@@ -32,6 +32,9 @@ class CatalogueServices {
                             const std::string& /*label*/) {
     return -95;
   }
+  // Whether record (type, id) of the file reads whole as the layers above
+  // read its kind; true for a kind they do not read.
+  virtual bool RecordReadsWhole(iResFile& /*file*/, ResType /*type*/, ResId /*id*/) { return true; }
   // Names primitives and converts trees of the other byte order for every
   // definition's behaviours; null leaves the plain conversion.
   virtual const PrimitiveText* GetPrimitiveText() { return nullptr; }

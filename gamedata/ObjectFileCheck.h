@@ -14,6 +14,8 @@
 
 namespace tova {
 
+class CatalogueServices;
+
 // The path of a catalogue file as the player finds it on disk (the
 // catalogue opens its files by their names without ".iff").
 std::string OnDiskPath(const std::string& path);
@@ -28,6 +30,13 @@ std::string FileDamage(const std::string& path);
 // One line per damaged tree of the file ("<path>: tree <id> (<name>) is
 // damaged"); empty when every tree reads whole.
 std::string DamagedTrees(iResFile& file);
+
+// One line per record of the other kinds the game reads (tuning constants,
+// interaction tables, slots, drawing groups, float constants, string and
+// catalogue tables, and through `services` the kinds the layers above read)
+// that does not read as the game reads it ("<path>: 'BCON' 4096 (Fridge
+// tuning) does not read whole"); empty when every one reads whole.
+std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services);
 
 // What keeps one stored 'OBJD' record from making a definition ("is
 // empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.

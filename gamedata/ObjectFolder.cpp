@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "framework/PrintableText.h"
 #include "gamedata/AnimTable.h"
 #include "gamedata/BehaviorTree.h"
 #include "gamedata/Breakpoints.h"
@@ -354,17 +355,25 @@ struct ObjectFolder::FileScan {
 void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   if (!platform::EqualsNoCase(ExtensionOf(path), ".iff")) return;
   iResFile* file = nullptr;
-  {
+  // Only a regular file is read: a pipe or a device in an object's place
+  // could block the start for good.
+  const bool regular = platform::FileExists(platform::ResolvePath(path));
+  if (regular) {
     Timing::Measure measure(*timing_, Timing::kIffAlloc);
     file = OpenFile(path);
   }
   if (!file) {
     if (kind == kCharacterFolder) {
-      const std::string damage = FileDamage(path);
+      const std::string damage = regular ? FileDamage(path) : std::string();
       KeepDamagedCharacterFile(nullptr, path, damage.empty() ? "it could not be opened" : damage);
       return;
     }
-    loadProblems_ += platform::ResolvePath(path) + ": the object file could not be opened\n";
+    // What the file held is not known: no type a lot names that the
+    // catalogue lacks can be made, lest a stand-in take an object's place.
+    damagedUnnamed_ = true;
+    const std::string problem =
+        PrintableText(platform::ResolvePath(path)) + ": the object file could not be opened\n";
+    if (loadProblems_.find(problem) == std::string::npos) loadProblems_ += problem;
     return;
   }
   Timing::Measure measure(*timing_, Timing::kAddLoop);
@@ -389,7 +398,8 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     if (kind != kCharacterFolder) records = FindDamagedRecords(*file);
     damagedGuids_.insert(records.guids.begin(), records.guids.end());
     damagedUnnamed_ = damagedUnnamed_ || records.unnamed;
-    const std::string found = DamagedFile(path) + records.problems + DamagedTrees(*file);
+    const std::string found =
+        DamagedFile(path) + records.problems + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
     scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
   }
@@ -532,8 +542,8 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
 
 std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& path, const std::string& what) {
   const std::string onDisk = OnDiskPath(path);
-  if (!file) return onDisk + ": " + what + " could not be opened\n";
-  return DamagedFile(onDisk) + DamagedTrees(*file);
+  if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
+  return DamagedFile(onDisk) + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {

@@ -219,7 +219,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   void KeepDamagedCharacterFile(iResFile* file, const std::string& path, const std::string& damage);
   // The problems of a tree file every object of a group runs (one line
   // each, naming it as on disk); `file` is null when it did not open.
-  static std::string CheckSharedFile(iResFile* file, const std::string& path, const std::string& what);
+  std::string CheckSharedFile(iResFile* file, const std::string& path, const std::string& what);
   // Makes the definition of one 'OBJD' resource of the scanned file (the
   // handle is released).
   void LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kind);

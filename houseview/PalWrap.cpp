@@ -69,6 +69,13 @@ void PalWrap::Release(PalWrap* palette) {
   if (palette != nullptr && --palette->mRefCount <= 0) delete palette;
 }
 
+bool PalWrap::ReadsWhole(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size < 16) return false;
+  const uint32_t stated = static_cast<uint32_t>(data[4]) | static_cast<uint32_t>(data[5]) << 8 |
+                          static_cast<uint32_t>(data[6]) << 16 | static_cast<uint32_t>(data[7]) << 24;
+  return stated <= 256 && stated <= static_cast<uint32_t>(size - 16) / 3;
+}
+
 void PalWrap::SetFromPALT(const uint8_t* data, int32_t size) {
   if (data == nullptr || size < 16) {
     mCount = 0;

@@ -42,6 +42,9 @@ class PalWrap {
   // Replaces the colours by a 'PALT' resource of `size` bytes and builds the
   // tables. The count is bounded by 256 and by the triples present.
   void SetFromPALT(const uint8_t* data, int32_t size);
+  // Whether a 'PALT' resource holds its header and the colours it counts
+  // (at most 256).
+  static bool ReadsWhole(const uint8_t* data, int32_t size);
   // Reads the palette file's 256 colours and makes the palette of them
   // (flags only: there is no system palette here). False when the file
   // cannot be read; the colours then stay as they were.

@@ -274,6 +274,27 @@ SpriteCacheEntry* SpriteCache::BuildSprite2(int32_t id, const uint8_t* data, int
   return entry;
 }
 
+bool SpriteCache::RecordReadsWhole(iResFile& file, ResType type, ResId id) {
+  if (type == TypeCode("PALT")) {
+    MemHandle h = file.GetResource(type, id, nullptr);
+    if (h == nullptr) return false;
+    const bool whole = PalWrap::ReadsWhole(GetMemHandleData(h), GetMemHandleSize(h));
+    file.ReleaseResource(h);
+    return whole;
+  }
+  if (type != TypeCode("SPR#") && type != TypeCode("SPR2")) return true;
+  // The other kind of the same id would be read in its place.
+  if (type == TypeCode("SPR2")) {
+    if (MemHandle other = file.GetResource(TypeCode("SPR#"), id, SwapSpriteResource)) {
+      file.ReleaseResource(other);
+      return true;
+    }
+  }
+  SpriteCache sprites(&file);
+  const SpriteCacheEntry* entry = sprites.Find(id);
+  return entry != nullptr && entry->GetDropped().empty();
+}
+
 int32_t SpriteCache::GetFrameCount(int32_t id) {
   SpriteCacheEntry* entry = Find(id);
   if (entry == nullptr || entry->mVersion < 500) return 0;

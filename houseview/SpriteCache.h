@@ -120,6 +120,12 @@ class SpriteCache {
   DrawnRect DrawSpriteOnTerrain(int32_t id, int32_t frame, int32_t x, int32_t y, uint32_t flags,
                                 SpriteDrawInfo& info);
 
+  // Whether sprite ('SPR#', 'SPR2') or palette ('PALT') record id of the
+  // file reads whole as the cache reads it: every frame it counts, each
+  // drawable; a palette's header and the colours it counts. True for
+  // another kind.
+  static bool RecordReadsWhole(iResFile& file, ResType type, ResId id);
+
   iResFile* GetFile() const { return mFile; }
   PaletteTable& GetPalettes() { return mPalettes; }
   bool IsOpen() const;

@@ -21,7 +21,12 @@ usage() { echo "usage: run.sh [--reset | --data DATA_ROOT] [game arguments...]" 
 data=""
 reset=0
 case "${1:-}" in
-  --data) [ $# -ge 2 ] || usage; data=$2; shift 2 ;;
+  --data)
+    [ $# -ge 2 ] || usage
+    # An empty name would quietly play the player's own data root instead.
+    if [ -z "$2" ]; then echo "run.sh: --data needs a data root; an empty name names none." >&2; exit 2; fi
+    if [ ! -d "$2" ]; then echo "run.sh: the data root $2 is not a folder." >&2; exit 1; fi
+    data=$2; shift 2 ;;
   --reset) reset=1; shift ;;
 esac
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "houseview/SpriteCache.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "shell/ShellWorldPrices.h"
 #include "simulation/people/AnimNameTables.h"
@@ -58,6 +59,11 @@ private:
     public:
         explicit Catalogue(cShellStartupServices& owner) : mOwner(owner) {}
         void ReportProgress(uint32_t code, const char* text) override { mOwner.ReportProgress(code, text); }
+        // The start-up check reads sprites and palettes as the house view does.
+        bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override {
+            return SpriteCache::RecordReadsWhole(file, type, id) &&
+                   AnimTableCatalogueServices::RecordReadsWhole(file, type, id);
+        }
 
     private:
         cShellStartupServices& mOwner;

@@ -96,9 +96,9 @@ private:
 class AppCharacterAssetReports : public tova::iCharacterAssetReports {
 public:
     explicit AppCharacterAssetReports(cTovaApp& app) : mApp(app) {}
-    void ReportUnreadCmx(const std::string& file) override { mApp.ReportUnreadCmx(file); }
-    void ReportMissingCfp(const std::string& skill, const std::string& file) override {
-        mApp.ReportMissingCfp(skill, file);
+    bool ReportUnreadCmx(const std::string& file) override { return mApp.ReportUnreadCmx(file); }
+    bool ReportMissingCfp(const std::string& skill, const std::string& file) override {
+        return mApp.ReportMissingCfp(skill, file);
     }
 
 private:
@@ -285,8 +285,9 @@ void cTovaApp::AddMissingAsset(const std::string& sentence) {
     mMissingAssets += sentence;
 }
 
-void cTovaApp::ReportUnreadCmx(const std::string& file) {
+bool cTovaApp::ReportUnreadCmx(const std::string& file) {
     if (mbReportAssets) AddMissingAsset("CMX file \"" + PrintableText(file) + "\" could not be read. ");
+    return mbReportAssets;
 }
 
 void cTovaApp::ReportMissingSkill(const std::string& person, const std::string& skill) {
@@ -295,10 +296,11 @@ void cTovaApp::ReportMissingSkill(const std::string& person, const std::string& 
                         PrintableText(skill) + "\", and the skill does not seem to be present in the cmx directories.");
 }
 
-void cTovaApp::ReportMissingCfp(const std::string& skill, const std::string& file) {
+bool cTovaApp::ReportMissingCfp(const std::string& skill, const std::string& file) {
     if (mbReportAssets && !skill.empty() && !file.empty())
         AddMissingAsset("The skill \"" + PrintableText(skill) + "\" could not be loaded because the CFP file \"" +
                         PrintableText(file) + ".cfp\" is not present.");
+    return mbReportAssets;
 }
 
 void cTovaApp::ReportBlankAnimation(const std::string& person, int32_t age, const std::string& table, int32_t index) {

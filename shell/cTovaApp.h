@@ -175,9 +175,9 @@ public:
     static void SetIntroHook(std::function<void(const std::string& path, int32_t width, int32_t height)> hook);
 
     // The missing-assets report.
-    void ReportUnreadCmx(const std::string& file);
+    bool ReportUnreadCmx(const std::string& file);
     void ReportMissingSkill(const std::string& person, const std::string& skill);
-    void ReportMissingCfp(const std::string& skill, const std::string& file);
+    bool ReportMissingCfp(const std::string& skill, const std::string& file);
     // `table` is "misc", "glob", "pers" or another table's name; `age` the
     // person's age (1-17 a child).
     void ReportBlankAnimation(const std::string& person, int32_t age, const std::string& table, int32_t index);

@@ -127,30 +127,46 @@ void TreeTable::Serialize(ReconStream& s, int16_t count, int16_t version) {
   }
 }
 
-int TreeTable::Load(iResFile* file, ResId id, SwapProc treeSwap) {
-  data_.entries.clear();
-  data_.changed = false;
-  if (!file || !file->IsOpen() || id == 0) return -1;
-  MemHandle h = file->GetResource(kTypeTTAB, id, nullptr);
+int TreeTable::ReadEntries(iResFile& file, ResId id, int16_t& version) {
+  MemHandle h = file.GetResource(kTypeTTAB, id, nullptr);
   if (!h) return kResUnknownLabel;
-  file_ = file;
-  id_ = id;
-  std::string label;
-  file->GetLabel(h, label);
   const int32_t size = GetMemHandleSize(h);
   int16_t count = -1;
-  int16_t version = -1;
+  version = -1;
   ReconStream s;
-  s.InitBuffer(GetMemHandleData(h), size, ReconStream::kRead, !file->IsNative(h));
+  s.InitBuffer(GetMemHandleData(h), size, ReconStream::kRead, !file.IsNative(h));
   s.SerializeShorts(&count, 1);
   s.SerializeShorts(&version, 1);
   if (count < 0 || version < 0 || version > kCurrentVersion) s.Fail();
   if (!s.Failed()) Serialize(s, count, version);
   s.Finish();
-  file->ReleaseResource(h);
+  file.ReleaseResource(h);
   if (s.Failed()) {
     data_.entries.clear();
     return -1;
+  }
+  return 0;
+}
+
+bool TreeTable::ReadsWhole(iResFile& file, ResId id, int32_t motivesPerEntry) {
+  TreeTable table(motivesPerEntry);
+  int16_t version = -1;
+  return table.ReadEntries(file, id, version) == 0;
+}
+
+int TreeTable::Load(iResFile* file, ResId id, SwapProc treeSwap) {
+  data_.entries.clear();
+  data_.changed = false;
+  if (!file || !file->IsOpen() || id == 0) return -1;
+  int16_t version = -1;
+  const int read = ReadEntries(*file, id, version);
+  if (read != 0) return read;
+  file_ = file;
+  id_ = id;
+  std::string label;
+  if (MemHandle h = file->GetResource(kTypeTTAB, id, nullptr)) {
+    file->GetLabel(h, label);
+    file->ReleaseResource(h);
   }
   loadedVersion_ = version;
 

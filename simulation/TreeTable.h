@@ -30,6 +30,9 @@ class TreeTable {
   // the names list is written again at once in the current layout, but only
   // into a writable file. `treeSwap` converts trees read for their labels.
   int Load(iResFile* file, ResId id, SwapProc treeSwap = nullptr);
+  // Whether 'TTAB' id reads whole as Load reads it; the file is left as it
+  // is, whatever the table's layout.
+  static bool ReadsWhole(iResFile& file, ResId id, int32_t motivesPerEntry);
   // 0; -1 for an id below 1 or without an open file; else the file's code.
   int Save(iResFile* file, ResId id, const std::string& label);
   // Save to the file and id of the last load or save; -1 when there is none.
@@ -54,6 +57,9 @@ class TreeTable {
   void Serialize(ReconStream& s, int16_t count, int16_t version);
 
  private:
+  // Reads the stored entries of 'TTAB' id: 0, -1 for a damaged table, -99
+  // without one.
+  int ReadEntries(iResFile& file, ResId id, int16_t& version);
   void ReadOldEntry(ReconStream& s, TreeTableEntry& e, int16_t version, int position);
 
   int32_t motivesPerEntry_;

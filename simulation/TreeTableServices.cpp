@@ -3,6 +3,7 @@
 #include "gamedata/Motives.h"
 #include "gamedata/ObjectFolder.h"
 #include "simulation/TreeTable.h"
+#include "simulation/cTreeConstants.h"
 
 namespace tova {
 
@@ -20,6 +21,12 @@ std::unique_ptr<TreeTableData> TreeTableServices::LoadTreeTable(iResFile& file, 
   TreeTable table(kMotiveCount);
   if (table.Load(&file, id, XObjLang::GetOperandSwapper()) != 0) return nullptr;
   return std::make_unique<TreeTableData>(std::move(table.Data()));
+}
+
+bool TreeTableServices::RecordReadsWhole(iResFile& file, ResType type, ResId id) {
+  if (type == kTypeTTAB) return TreeTable::ReadsWhole(file, id, kMotiveCount);
+  if (type == kTypeTRCN) return cTreeConstants::LabelsReadWhole(file, id);
+  return true;
 }
 
 int TreeTableServices::SaveTreeTable(iResFile& file, ResId id, const TreeTableData& data, const std::string& label) {

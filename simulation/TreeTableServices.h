@@ -22,6 +22,8 @@ class TreeTableServices : public CatalogueServices {
 
   std::unique_ptr<TreeTableData> LoadTreeTable(iResFile& file, ResId id) override;
   int SaveTreeTable(iResFile& file, ResId id, const TreeTableData& table, const std::string& label) override;
+  // Interaction tables and the labels of tuning constants.
+  bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override;
   const PrimitiveText* GetPrimitiveText() override { return &text_; }
   XObjLang& Text() { return text_; }
 

@@ -37,6 +37,12 @@ void cTreeConstants::Reconstitute(ReconStream& s, int32_t version) {
   }
 }
 
+bool cTreeConstants::LabelsReadWhole(iResFile& file, ResId id) {
+  cTreeConstants labels;
+  SimpleReconObject<cTreeConstants> record(&labels, kTypeTRCN);
+  return ReconObject::LoadFromResFile(record, file, id) == 0;
+}
+
 int cTreeConstants::Load(iResFile* file, ResId id) {
   if (!file) {
     entries_.clear();

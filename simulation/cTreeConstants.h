@@ -38,6 +38,8 @@ class cTreeConstants {
   // then left). Elements the 'BCON' table lacks read as 0.
   int Load(iResFile* file, ResId id);
   void Reconstitute(ReconStream& s, int32_t version);
+  // Whether 'TRCN' id reads whole as Load reads it.
+  static bool LabelsReadWhole(iResFile& file, ResId id);
 
   const std::vector<Entry>& Entries() const { return entries_; }
   std::vector<Entry>& Entries() { return entries_; }

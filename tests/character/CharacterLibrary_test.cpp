@@ -200,7 +200,7 @@ TEST_F(CharacterLibraryTest, MissingKeyframesAreReported) {
     EXPECT_TRUE(skill->Motions()[0].translations.empty());
     EXPECT_FALSE(library.GetSkillData("test-wave")->motionDataLoaded);
     EXPECT_EQ(TakeCharacterReport(),
-              "The skill \"test-wave\" could not be loaded because the CFP file \"test-wave.cfp\" is not present.");
+              "The skill \"test-wave\" could not be loaded because the CFP file \"test-wave.cfp\" is not present. ");
 }
 
 TEST_F(CharacterLibraryTest, ConversionWritesFilesThatReadToTheSameObjects) {
@@ -287,11 +287,16 @@ namespace {
 
 class RecordingAssetReports : public iCharacterAssetReports {
 public:
-    void ReportUnreadCmx(const std::string& file) override { lines.push_back("unread " + file); }
-    void ReportMissingCfp(const std::string& skill, const std::string& file) override {
+    bool ReportUnreadCmx(const std::string& file) override {
+        lines.push_back("unread " + file);
+        return tells;
+    }
+    bool ReportMissingCfp(const std::string& skill, const std::string& file) override {
         lines.push_back("no keyframes " + skill + " " + file);
+        return tells;
     }
     std::vector<std::string> lines;
+    bool tells = false;  // whether the missing-assets report is switched on
 };
 
 }  // namespace
@@ -318,4 +323,37 @@ TEST_F(CharacterLibraryTest, TheAssetReportHearsOfUnreadFilesAndMissingKeyframes
     ASSERT_NE(library.GetSkill("test-wave"), nullptr);
     EXPECT_TRUE(reports.lines.empty());
     EXPECT_EQ(TakeCharacterReport(), "");
+}
+
+// Two missing keyframe files make two sentences; with the missing-assets
+// report on, they are told there alone, not a second time in the box of
+// refused files.
+TEST_F(CharacterLibraryTest, MissingKeyframesAreToldAsSentencesInOneReport) {
+    {
+        Skill* nod = MakeTestSkill("test-nod");
+        CharacterFileContents c{{}, {}, {nod}};
+        t.Write("chars/second.cmx", WriteCharacterFile(c, true));
+        nod->Release();
+    }
+    for (const bool assetsReport : {false, true}) {
+        SCOPED_TRACE(assetsReport);
+        RecordingAssetReports reports;
+        reports.tells = assetsReport;
+        SetCharacterAssetReports(&reports);
+        {
+            CharacterLibrary library(nullptr, clock);
+            library.SetCharacterFolders(Path("chars"));
+            ASSERT_NE(library.GetSkill("test-wave"), nullptr);
+            ASSERT_NE(library.GetSkill("test-nod"), nullptr);
+        }
+        SetCharacterAssetReports(nullptr);
+        EXPECT_EQ(reports.lines.size(), 2u);
+        const std::string report = TakeCharacterReport();
+        if (assetsReport) {
+            EXPECT_EQ(report, "");
+        } else {
+            EXPECT_NE(report.find("is not present. The skill"), std::string::npos) << report;
+            EXPECT_EQ(report.find("present.The"), std::string::npos) << report;
+        }
+    }
 }

@@ -36,6 +36,21 @@ TEST_F(PrintableTextTest, ATwoBytePageKeepsWholeCharactersAndEscapesALeadByteLef
     EXPECT_EQ(PrintableText(std::string("\x93\0z", 3)), "\\x93\\x00z");
 }
 
+TEST_F(PrintableTextTest, AControlByteAfterALeadByteIsEscapedInEveryTwoBytePage) {
+    // Japanese, Simplified Chinese, Korean and Traditional Chinese.
+    for (const int number : {932, 936, 949, 950}) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(platform::SetCurrentCodePage(number));
+        for (const char control : {'\x1B', '\x07', '\x0A', '\x09', '\x7F'}) {
+            const std::string bytes = std::string("a\x81") + control + "b";
+            const std::string shown = PrintableText(bytes);
+            EXPECT_EQ(shown.find(control), std::string::npos) << shown;
+            EXPECT_EQ(shown, std::string("a\\x81\\x") + "0123456789ABCDEF"[(control >> 4) & 15] +
+                                 "0123456789ABCDEF"[control & 15] + "b");
+        }
+    }
+}
+
 TEST_F(PrintableTextTest, RandomBytesComeOutAsPrintableCharactersOnly) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);

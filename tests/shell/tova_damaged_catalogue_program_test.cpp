@@ -7,6 +7,8 @@
 // still or a fridge a save loses, without a word.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -45,6 +47,34 @@ void FillRecord(const fs::path& path, ResId id, size_t size) {
     ASSERT_EQ(source.PutResource(TypeCode("OBJD"), id, label, std::vector<uint8_t>(size, 0)), 0);
     ASSERT_EQ(file.Close(), 0);
 }
+
+// Record (type, id) of the file given new bytes made from its old ones,
+// written by the game's own resource writer: the file's chunk chain and map
+// stay whole.
+void SpoilRecord(const fs::path& path, const char* name, ResId id,
+                 const std::function<std::vector<uint8_t>(std::vector<uint8_t>)>& spoil) {
+    const ResType type = static_cast<ResType>(static_cast<uint8_t>(name[0])) << 24 |
+                         static_cast<ResType>(static_cast<uint8_t>(name[1])) << 16 |
+                         static_cast<ResType>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path.string()), 0);
+    MemHandle h = file.GetResource(type, id, nullptr);
+    ASSERT_NE(h, nullptr) << name << " " << id;
+    std::string label;
+    file.GetLabel(h, label);
+    std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+    file.ReleaseResource(h);
+    tova::ResFileSource source(&file);
+    ASSERT_EQ(source.PutResource(type, id, label, spoil(std::move(bytes))), 0);
+    ASSERT_EQ(file.Close(), 0);
+}
+
+std::vector<uint8_t> Emptied(std::vector<uint8_t>) { return {}; }
+std::vector<uint8_t> CutInHalf(std::vector<uint8_t> bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+std::vector<uint8_t> FilledWithFF(std::vector<uint8_t> bytes) { return std::vector<uint8_t>(bytes.size(), 0xFF); }
 
 class TovaDamagedCatalogue : public tova_test::TovaScriptTest {
 protected:
@@ -103,6 +133,33 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         {"the bed foot's definition record emptied",
          [](const fs::path& data) { FillRecord(data / "Objects" / "Bed.iff", 130, 0); },
          "'OBJD' 130 (Single Bed - foot) is empty", "GameData/Objects/Bed.iff"},
+        {"the fridge's file cut to 10 bytes",
+         [](const fs::path& data) {
+             const fs::path fridge = data / "Objects" / "Fridge.iff";
+             tova_test::WriteBytes(fridge, tova_test::ReadBytes(fridge).substr(0, 10));
+         },
+         "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
+        {"the fridge's file emptied",
+         [](const fs::path& data) { tova_test::WriteBytes(data / "Objects" / "Fridge.iff", ""); },
+         "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
+        {"the fridge's file random bytes",
+         [](const fs::path& data) {
+             std::string bytes;
+             uint32_t seed = 168;
+             for (int i = 0; i < 4096; ++i) {
+                 seed = seed * 1103515245u + 12345u;
+                 bytes += static_cast<char>(seed >> 24);
+             }
+             tova_test::WriteBytes(data / "Objects" / "Fridge.iff", bytes);
+         },
+         "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
+        {"a named pipe in the fridge's file's place",
+         [](const fs::path& data) {
+             const fs::path fridge = data / "Objects" / "Fridge.iff";
+             fs::remove(fridge);
+             ASSERT_EQ(mkfifo(fridge.c_str(), 0644), 0);
+         },
+         "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
         {"the global tree file emptied",
          [](const fs::path& data) { tova_test::WriteBytes(data / "Global" / "Global.iff", ""); },
          "the global tree file could not be opened", "GameData/Global/Global.iff"},
@@ -110,11 +167,56 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
          [](const fs::path& data) { tova_test::WriteBytes(data / "Global" / "FurnitureGlobals.iff", ""); },
          "the shared tree file could not be opened", "GameData/Global/FurnitureGlobals.iff"},
     };
+    // Every record kind the game reads, of an object file and of the
+    // global file, emptied, cut in half and filled with 0xFF in turn.
+    struct Record {
+        const char* file;  // under GameData
+        const char* type;
+        ResId id;
+        const char* label;
+    };
+    const Record records[] = {
+        {"Objects/Fridge.iff", "BCON", 4096, "Fridge tuning"},
+        {"Objects/Fridge.iff", "TRCN", 4096, "Fridge tuning"},
+        {"Objects/Fridge.iff", "TTAB", 300, "Fridge interactions"},
+        {"Objects/Fridge.iff", "TTAs", 300, "Fridge interactions"},
+        {"Objects/Fridge.iff", "STR#", 310, "Fridge orders"},
+        {"Objects/Fridge.iff", "SLOT", 128, "Fridge slots"},
+        {"Objects/Fridge.iff", "DGRP", 200, "Fridge"},
+        {"Objects/Fridge.iff", "CTSS", 128, ""},
+        {"Objects/Fridge.iff", "SPR2", 120, "Fridge"},
+        {"Objects/Fridge.iff", "PALT", 120, "Fridge"},
+        {"Global/Global.iff", "STR#", 505, "House rating curves"},
+        {"Global/Global.iff", "STR#", 501, "Resident motive curves"},
+        {"Global/Global.iff", "STR#", 150, "Standard animations"},
+        {"Global/Global.iff", "STR#", 134, "Motive names"},
+        {"Global/Global.iff", "FCNS", 1, "Motive constants"},
+        {"Global/Global.iff", "FCNS", 2, "Autonomy constants"},
+    };
+    const std::pair<const char*, std::vector<uint8_t> (*)(std::vector<uint8_t>)> spoils[] = {
+        {"emptied", Emptied}, {"cut in half", CutInHalf}, {"filled with 0xFF", FilledWithFF}};
+    std::vector<std::string> told;  // kept alive for the cases' names
+    told.reserve(std::size(records) * std::size(spoils) * 2);
+    std::vector<Case> recordCases = cases;
+    for (const Record& r : records) {
+        for (const auto& [how, spoiled] : spoils) {
+            const auto spoil = spoiled;
+            told.push_back(std::string("'") + r.type + "' " + std::to_string(r.id) + " of " + r.file + " " + how);
+            const char* what = told.back().c_str();
+            told.push_back(std::string("'") + r.type + "' " + std::to_string(r.id) + " (" + r.label +
+                           ") does not read whole");
+            recordCases.push_back({what,
+                                   [r, spoil](const fs::path& data) { SpoilRecord(data / r.file, r.type, r.id, spoil); },
+                                   told.back().c_str(),
+                                   std::string(r.file).find("Global") == 0 ? "GameData/Global/Global.iff"
+                                                                           : "GameData/Objects/Fridge.iff"});
+        }
+    }
     // The starter catalogue reads whole: no box, and the dump succeeds.
     const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
     ASSERT_EQ(whole.code, 0) << whole.err;
     EXPECT_EQ(whole.out.find("Catalogue damaged"), std::string::npos) << whole.out;
-    for (const Case& c : cases) {
+    for (const Case& c : recordCases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
         const fs::path data = OwnGameData();

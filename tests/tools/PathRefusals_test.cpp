@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildFolders.h"
 #include "support/CopyDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -75,6 +76,18 @@ const std::vector<Refusal>& Refusals() {
       {"lotview", {"--data", "{root}", "--lot", "1", "--center", "-1,5", "--out", "{out}"},
        "lotview: the tile -1,5 is not on lot 1"},
       {"lotview", {"--data", "{root}", "--lot", "99", "--out", "{out}"}, "lotview: cannot open"},
+      {"lotview", {"--data", "{root}", "--lot", "1", "--scroll", "99999999,5", "--out", "{out}"},
+       "lotview: the scroll 99999999,5, taken 1 time, takes the view off lot 1, which it may scroll by "},
+      {"lotview", {"--data", "{root}", "--lot", "1", "--frames", "3", "--scroll", "999999,999999", "--out", "{out}"},
+       "lotview: the scroll 999999,999999, taken 2 times, takes the view off lot 1"},
+      {"lotview", {"--data", "{root}", "--lot", "1", "--scroll", "99999999999,5", "--out", "{out}"}, "usage: lotview"},
+      {"fw_demo", {"--quit-after", "abc"}, "fw_demo: --quit-after takes a number of calls from 1 to 1000000, not 'abc'."},
+      {"fw_demo", {"--quit-after", "-1"}, "fw_demo: --quit-after takes a number of calls from 1 to 1000000, not '-1'."},
+      {"fw_demo", {"--quit-after", "99999999999999"}, "not '99999999999999'."},
+      {"uidemo", {"--headless", "--language", "99999"}, "uidemo: --language takes a language 1-20, not 99999."},
+      {"vekinfo", {"--registry", "{dir}"}, "vekinfo: the settings store {dir} is a folder, not a file."},
+      {"run.sh", {"--data", ""}, "run.sh: --data needs a data root; an empty name names none."},
+      {"run.sh", {"--data", "{missing}"}, "run.sh: the data root {missing} is not a folder."},
       {"lotview", {"--data", "{root}", "--lot", "1", "--person", "999,999", "--out", "{out}"},
        "lotview: tile 999,999,1 does not take"},
       {"spriteview", {"sheet", "--file", "", "--out", "{out}"}, "usage:\n  spriteview"},
@@ -138,8 +151,17 @@ TEST(PathRefusals, EveryProgramRefusesInASentenceAndNeverAborts) {
     std::string line = r.program;
     for (const std::string& a : args) line += " '" + a + "'";
     SCOPED_TRACE(line);
-    // The game runs in its data root.
-    const ProgramRun run = tova_test::RunProgram(r.program, args, r.program == std::string("tova") ? root.string() : "");
+    // The game runs in its data root; the play script runs on this build.
+    ProgramRun run;
+    if (r.program == std::string("run.sh")) {
+      std::string command = "TOVA_BUILD=" + tova_test::ShellQuote((fs::path(TOVA_BIN_DIR) / "..").string()) +
+                            " bash " + tova_test::ShellQuote((fs::path(TOVA_SOURCE_DIR) / "scripts" / "run.sh").string());
+      for (const std::string& a : args) command += " " + tova_test::ShellQuote(a);
+      tova_test::ScratchDir capture;
+      run = tova_test::RunCommandLine(command, capture);
+    } else {
+      run = tova_test::RunProgram(r.program, args, r.program == std::string("tova") ? root.string() : "");
+    }
     EXPECT_GE(run.code, 1) << run.out << run.err;
     EXPECT_LE(run.code, 2) << "not a refusal but an abort or a crash\n" << run.err;
     EXPECT_NE(run.err.find(Fill(r.says, paths)), std::string::npos) << run.err;

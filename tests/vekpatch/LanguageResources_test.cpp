@@ -62,7 +62,8 @@ TEST_F(LanguageTest, CandidatesAreTriedInOrder) {
     ASSERT_TRUE(LoadLanguageResources()) << c.what;
     EXPECT_EQ(LoadedLanguagePath(), root.path() + "/" + c.loaded) << c.what;
     FreeLanguageResources();
-    EXPECT_EQ(LoadLanguageString(1), "") << c.what;
+    // Freed, the built-in English texts are left.
+    EXPECT_EQ(LoadLanguageString(1), "Update message 1.") << c.what;
   }
 }
 
@@ -80,7 +81,16 @@ TEST_F(LanguageTest, UsersAreCounted) {
   FreeLanguageResources();
   EXPECT_EQ(LoadLanguageString(5), "en 5");
   FreeLanguageResources();
-  EXPECT_EQ(LoadLanguageString(5), "");
+  EXPECT_EQ(LoadLanguageString(5), "Update message 5.");
+}
+
+// An error raised before any language file is loaded, or where none can
+// be, is still told in the built-in English words.
+TEST_F(LanguageTest, ErrorsAreToldInWordsBeforeAnyTextsAreLoaded) {
+  EXPECT_FALSE(LoadLanguageResources());
+  EXPECT_EQ(LoadLanguageString(18), "The registry key %s could not be opened.");
+  EXPECT_EQ(LanguageMessage(9, {"a.dat"}), "The file a.dat could not be opened.");
+  for (int id = kFirstLanguageString; id <= kLastLanguageString; ++id) EXPECT_NE(LoadLanguageString(id), "") << id;
 }
 
 TEST(LanguageFile, ParsesEscapesAndRefusesMalformedLines) {

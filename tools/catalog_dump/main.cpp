@@ -16,7 +16,9 @@
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "platform/ProgramHelp.h"
+#include "houseview/SpriteCache.h"
 #include "simulation/TreeTableServices.h"
+#include "framework/PrintableText.h"
 #include "tools/ToolPaths.h"
 
 namespace {
@@ -66,11 +68,37 @@ void PrintBuyable(tova::ObjectFolder& folder) {
     const int categories = d->GetRecord().Word(tova::ObjectDefinitionRecord::kCatalogMask2) & 0xFFFF;
     if (d->IsGroupPart() || categories == 0) continue;
     std::printf("buy\t0x%08X\t0x%04X\t%d\t%s\t%s\tzooms %s\n", d->GetGUID(), categories,
-                d->GetRecord().Word(tova::ObjectDefinitionRecord::kPrice), d->GetCatalogName().c_str(),
-                d->GetCatalogDescription().c_str(), PictureZooms(folder, *d).c_str());
+                d->GetRecord().Word(tova::ObjectDefinitionRecord::kPrice), PrintableText(d->GetCatalogName()).c_str(),
+                PrintableText(d->GetCatalogDescription()).c_str(), PictureZooms(folder, *d).c_str());
     ++count;
   }
   std::printf("%d for sale\n", count);
+}
+
+// The tree tables as the game reads them, and its start-up check's
+// sprites and palettes as the house view reads them.
+class DumpServices : public tova::TreeTableServices {
+ public:
+  explicit DumpServices(const tova::ObjectFolder* folder) : TreeTableServices(nullptr, folder) {}
+  bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override {
+    return tova::SpriteCache::RecordReadsWhole(file, type, id) && TreeTableServices::RecordReadsWhole(file, type, id);
+  }
+};
+
+// Each line of a report quoting the files, fit for a terminal: a control
+// byte a file holds is shown as \xNN, never sent to it.
+std::string PrintableLines(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const size_t stop = end == std::string::npos ? text.size() : end;
+    out += PrintableText(std::string_view(text).substr(start, stop - start));
+    if (end == std::string::npos) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -99,7 +127,7 @@ int main(int argc, char** argv) {
   // lets go of its tables through it as it closes.
   std::unique_ptr<tova::TreeTableServices> tables;
   tova::ObjectFolder folder;
-  tables = std::make_unique<tova::TreeTableServices>(nullptr, &folder);
+  tables = std::make_unique<DumpServices>(&folder);
   folder.SetServices(tables.get());
   folder.Init(root);
   if (buy) {
@@ -109,17 +137,17 @@ int main(int argc, char** argv) {
   std::printf("%d definitions\n", folder.GetDefinitionCount());
   for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
     tova::ObjectDefinition* d = folder.GetDefinition(i);
-    std::printf("0x%08X\t%s\t%s\t%d\t", d->GetGUID(), d->GetName().c_str(), KindName(d->GetKind()),
+    std::printf("0x%08X\t%s\t%s\t%d\t", d->GetGUID(), PrintableText(d->GetName()).c_str(), KindName(d->GetKind()),
                 d->GetRecord().ObjectType());
     const std::vector<tova::ObjFnTable::Entry>& fn = d->GetFunctionTable().Entries();
     for (size_t n = 0; n < fn.size(); ++n) std::printf("%s%d", n ? " " : "", fn[n].treeId);
     std::printf("\n");
   }
   for (const tova::cCareer& c : tova::CareerList::Instance().Careers()) {
-    std::printf("career %d\t%s\t%zu levels\n", c.id, c.name.c_str(), c.levels.size());
+    std::printf("career %d\t%s\t%zu levels\n", c.id, PrintableText(c.name).c_str(), c.levels.size());
   }
-  if (folder.HasLoadProblems()) std::printf("Load problems:\n%s", folder.GetLoadProblems().c_str());
-  const std::string& report = folder.GetTuningReport();
+  if (folder.HasLoadProblems()) std::printf("Load problems:\n%s", PrintableLines(folder.GetLoadProblems()).c_str());
+  const std::string report = PrintableLines(folder.GetTuningReport());
   std::printf("Tuning report:\n%s", report.empty() ? "(no problems)\n" : report.c_str());
   if (!report.empty() && report.back() != '\n') std::printf("\n");
   // A damaged catalogue is a failure for whoever runs the dump.

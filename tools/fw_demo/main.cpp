@@ -5,6 +5,7 @@
 // exits with the code the framework returns.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,7 @@ private:
 }  // namespace
 
 constexpr const char* kUsage = "usage: fw_demo [--quit-after N] [FRAMEWORK SWITCHES]\n";
+constexpr int kMostCalls = 1000000;
 
 int main(int argc, char** argv) {
     if (platform::AsksForHelp(argc, argv)) return platform::PrintHelp(kUsage);
@@ -83,7 +85,18 @@ int main(int argc, char** argv) {
     std::string text;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after") == 0 && i + 1 < argc) {
-            quitAfter = std::max(1, std::atoi(argv[++i]));
+            // A count that is no number, or beyond any run, would be taken
+            // as another and run on where it should have stopped.
+            const char* value = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long count = std::strtoll(value, &end, 10);
+            if (end == value || *end != '\0' || errno != 0 || count < 1 || count > kMostCalls) {
+                std::fprintf(stderr, "fw_demo: --quit-after takes a number of calls from 1 to %d, not '%s'.\n%s",
+                             kMostCalls, value, kUsage);
+                return 2;
+            }
+            quitAfter = static_cast<int>(count);
             continue;
         }
         // The framework's switches take one dash; other "--" words are ours.

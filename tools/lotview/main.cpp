@@ -15,6 +15,9 @@
 // lotview --data ROOT --lot N --web OUT.png | --thumbs OUT.iff |
 //   --stalk SECONDS --out DIR: the web picture, a copy of the house file
 // with its thumbnails, or the stalker camera's pictures.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +41,22 @@ namespace {
 
 constexpr int32_t kLotviewWidth = 800, kLotviewHeight = 600;
 
+// "A,B" of two whole numbers that fit; anything else is no pair.
 bool LotviewPair(const char* text, int32_t& a, int32_t& b) {
-  return std::sscanf(text, "%d,%d", &a, &b) == 2;
+  long long values[2] = {};
+  const char* at = text;
+  for (int i = 0; i < 2; ++i) {
+    char* end = nullptr;
+    errno = 0;
+    values[i] = std::strtoll(at, &end, 10);
+    if (end == at || errno != 0 || values[i] < INT32_MIN || values[i] > INT32_MAX) return false;
+    at = end;
+    if (i == 0 && *at++ != ',') return false;
+  }
+  if (*at != '\0') return false;
+  a = static_cast<int32_t>(values[0]);
+  b = static_cast<int32_t>(values[1]);
+  return true;
 }
 
 bool LotviewWrite(const tova::HouseViewer& viewer, const std::string& out) {
@@ -218,6 +235,22 @@ int main(int argc, char** argv) {
     if (!web.empty()) return lotview::WriteWebPicture(scene, level, web);
     if (!thumbs.empty()) return lotview::WriteThumbnailCopy(scene, root + name, thumbs);
     return lotview::RunStalker(headless, scene, stalk, out);
+  }
+  // A scroll that takes the view off the lot would draw grass alone.
+  if (dx != 0 || dy != 0) {
+    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    viewer.GetScrollBounds(minX, maxX, minY, maxY);
+    const int64_t steps = std::max(frames - 1, 1);
+    const int64_t endX = viewer.ScrollX() + steps * dx, endY = viewer.ScrollY() + steps * dy;
+    if (endX < minX || endX > maxX || endY < minY || endY > maxY) {
+      std::fprintf(stderr,
+                   "lotview: the scroll %d,%d, taken %lld time%s, takes the view off lot %d, which it may scroll by "
+                   "%lld to %lld across and %lld to %lld down at zoom %d.\n",
+                   dx, dy, static_cast<long long>(steps), steps == 1 ? "" : "s", lot, static_cast<long long>(minX) - viewer.ScrollX(),
+                   static_cast<long long>(maxX) - viewer.ScrollX(), static_cast<long long>(minY) - viewer.ScrollY(),
+                   static_cast<long long>(maxY) - viewer.ScrollY(), zoom);
+      return 1;
+    }
   }
   std::printf("lot %d zoom %d rotation %d level %d view %dx%d\n", lot, viewer.GetZoom(), viewer.GetRotation(),
               viewer.GetLevel(), kLotviewWidth, kLotviewHeight);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "resfile/ResLanguage.h"
 #include "ControlsPage.h"
 #include "DialogsPage.h"
 #include "PeripheryPage.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         {"--language", nullptr, nullptr, &o.language, "a number", true},
     });
     if (!problem.empty()) return Usage(problem);
+    // The game's languages are numbered 1 to 20; 0 leaves the first.
+    if (o.language < 0 || o.language > kLanguageSlots)
+        return Usage("--language takes a language 1-" + std::to_string(kLanguageSlots) + ", not " +
+                     std::to_string(o.language) + ".");
     if (o.page != "windows" && o.page != "controls" && o.page != "dialogs" && o.page != "periphery")
         return Usage("unknown page '" + o.page + "'");
     if (o.data.empty()) o.data = (std::filesystem::path(argv[0]).parent_path() / ".." / "data").string();

@@ -14,6 +14,7 @@
 #include "vekpatch/Common/LanguageResources.h"
 #include "vekpatch/Common/VekException.h"
 #include "platform/ProgramHelp.h"
+#include "tools/ToolPaths.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--registry") == 0) {
       if (i + 1 >= argc) return Usage();
+      if (!tova_tools::NamedNotFolder("vekinfo", argv[i + 1], "settings store")) return 2;
       platform::Registry::SetDefaultFile(argv[++i]);
     } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
       return Usage();

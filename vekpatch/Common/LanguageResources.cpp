@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Registry.h"
+#include "vekpatch/Common/BuiltInLanguage.h"
 #include "vekpatch/Common/InstallOps.h"
 
 namespace vek {
@@ -161,10 +162,22 @@ bool LoadLanguageResources(const char* path) {
 }
 
 std::string LoadLanguageString(int id) {
-  LoadedLanguage& lang = Language();
-  std::lock_guard<std::mutex> lock(lang.mutex);
-  const auto it = lang.strings.find(id);
-  return it == lang.strings.end() ? std::string() : it->second;
+  {
+    LoadedLanguage& lang = Language();
+    std::lock_guard<std::mutex> lock(lang.mutex);
+    const auto it = lang.strings.find(id);
+    if (it != lang.strings.end()) return it->second;
+  }
+  // Before the installation's texts are loaded, or without them, the
+  // built-in English ones tell the error.
+  static const std::map<int, std::string> builtIn = [] {
+    std::map<int, std::string> strings;
+    std::string error;
+    ParseLanguageFile(kBuiltInLanguageText, strings, error);
+    return strings;
+  }();
+  const auto it = builtIn.find(id);
+  return it == builtIn.end() ? std::string() : it->second;
 }
 
 void FreeLanguageResources() {
