@@ -225,13 +225,22 @@ void RoomManager::RefreshRoom(Room& room) {
 
 void RoomManager::ClearRooms(int32_t level) {
   for (auto& [id, room] : rooms_) {
-    if (room->used_ && OnLevel(*room, level)) room->ResetStatistics();
+    if (!room->used_ || !OnLevel(*room, level)) continue;
+    room->ResetStatistics();
+    // Until the rooms are found again none of the level is in use: a room
+    // not found again (its walls undone or erased, or its id taken by
+    // another) keeps no tiles, so it neither lights nor counts the tiles
+    // that now belong to another room.
+    room->tiles_.clear();
+    room->used_ = false;
   }
   splitTiles_.Clear(level);
 }
 
 void RoomManager::ResetAll() {
-  ClearRooms(0);
+  for (auto& [id, room] : rooms_)
+    if (room->used_) room->ResetStatistics();
+  splitTiles_.Clear(0);
   DropRouteRects();
 }
 

@@ -11,6 +11,7 @@
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
 #include "ui/graphics/cGZBuffer.h"
+#include "world/WallCell.h"
 #include "world/cFixedWorld.h"
 
 namespace tova {
@@ -280,6 +281,23 @@ int32_t HouseViewer::PickDrawnObject(int32_t x, int32_t y) {
   return found;
 }
 
+namespace {
+
+// The world side of the wall an object hangs on: the one wall its placement
+// needs (word 13's low bits: its own sides 2, 4, 8 and 1), turned with its
+// facing; 0 for none, or for a corner piece that needs two.
+int32_t WallSideOf(const cXObject& object) {
+  static constexpr int32_t kOwnSide[4] = {kWallSide2, kWallSide4, kWallSide8, kWallSide1};
+  const int32_t needs = object.GetData(kDataWallPlacement) & 0xF;
+  if (needs == 0 || (needs & (needs - 1)) != 0) return 0;
+  int32_t index = 0;
+  while ((needs >> index) != 1) ++index;
+  const int32_t side = WallSideIndex(kOwnSide[index]);
+  return 1 << ((side + (object.GetData(kDataDirection) / 2 % 4 + 4)) % 4);
+}
+
+}  // namespace
+
 int32_t HouseViewer::BehindWallBias(TileLocation viewTile) const {
   // A wall on the tile's front edge stands between the viewer and all the
   // tile holds. What stands against that wall meets it within the rounding
@@ -291,9 +309,19 @@ int32_t HouseViewer::BehindWallBias(TileLocation viewTile) const {
 
 int32_t HouseViewer::LoweredObjectRow(cXObject& object, TileLocation viewTile, int32_t level) {
   // Doors and other objects set in a wall go down with it: with walls down,
-  // or where the cutaway cuts their tile, on the displayed level, unless the
-  // roofs stand every wall up.
-  const bool cut = mWallsDown || (mCutaway && mCutawayMask.Test(viewTile.x, viewTile.y));
+  // or where the cutaway cuts their wall, on the displayed level, unless the
+  // roofs stand every wall up. The cutaway lowers a wall where the tiles on
+  // both its sides are cut, so an object on it goes by the tile across the
+  // wall as well as its own: a picture inside a cut room on its back wall
+  // stays up with that wall, a door in its front wall goes down.
+  bool cut = mWallsDown;
+  if (!cut && mCutaway && mCutawayMask.Test(viewTile.x, viewTile.y)) {
+    const int32_t side = WallSideOf(object);
+    const TileLocation across =
+        side != 0 ? mParts.world->WorldToView(StepAcrossSide(TileLocation::FromFine(object.GetPosition(), level), side))
+                  : viewTile;
+    cut = mCutawayMask.Test(across.x, across.y);
+  }
   if (!cut || level != mLevel || mRoofsVisible || !object.IsWallObject()) return INT32_MIN;
   // The wall runs between the group's tiles: its foot is the middle of their
   // centres' rows (a lone part: its tile's front edge).

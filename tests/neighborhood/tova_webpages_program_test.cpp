@@ -78,4 +78,25 @@ TEST_F(TovaWebPages, EveryLinkOfTheExportedPagesLeadsToAWrittenFile) {
         EXPECT_EQ(pictures.count(picture), 1u) << picture;
 }
 
+// Each housed family's page counts the rooms its house has: a room with a
+// bed is a bedroom, one with a toilet, shower or bath a bathroom.
+TEST_F(TovaWebPages, AHousesPageCountsItsBedroomsAndBathrooms) {
+    const fs::path pages = DataRootInUse() / "UserData" / "Web Pages";
+    fs::remove_all(pages);
+    const tova_test::ProgramRun run = PlayScript("ticks 5\nanswer 4\npress toolweb\nticks 200\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    struct Case {
+        const char* family;
+        int bedrooms, bathrooms;
+    };
+    for (const Case& c : {Case{"Smith_1_Vux_Lane", 1, 1}, Case{"Hollis_3_Vux_Lane", 2, 1}, Case{"Lark_5_Vux_Lane", 1, 1}}) {
+        const std::string text = ReadText(pages / c.family / "family.html");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(text, m, std::regex("<th>Bedrooms</th><td>(\\d+)</td>.*\\n.*<th>Bathrooms</th><td>(\\d+)</td>")))
+            << c.family << ":\n" << text;
+        EXPECT_EQ(std::stoi(m[1].str()), c.bedrooms) << c.family;
+        EXPECT_EQ(std::stoi(m[2].str()), c.bathrooms) << c.family;
+    }
+}
+
 }  // namespace
