@@ -204,8 +204,10 @@ class Game:
 
     def __init__(self, display, program, root, switches, log):
         self.display, self.program, self.root, self.switches = display, program, root, switches
+        # TOVA_DEVELOPER=1: the console takes every command, as the tests'
+        # games' do; a journey that plays the player's console takes it out.
         self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
-                        TOVA_FRAME_WATCHDOG_MS="10000", ASAN_OPTIONS="detect_leaks=0")
+                        TOVA_FRAME_WATCHDOG_MS="10000", ASAN_OPTIONS="detect_leaks=0", TOVA_DEVELOPER="1")
         # The game picks the X server's window itself.
         for name in ("SDL_VIDEODRIVER", "TOVA_HEADLESS"):
             self.env.pop(name, None)
