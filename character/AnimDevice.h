@@ -5,10 +5,11 @@
 // copying the damaged rectangles to the screen.
 //
 // Our only device is the software one ("RGB Emulation"), drawing into the
-// render target and the z-buffer the sprites share. There is no exclusive
-// mode, no mode switch, no flipping, no palette on the screen and no surface
-// in video memory, so the driver and mode lists, palettes, flipping and the
-// switch that forced the older interfaces have nothing to decide here; the
+// render target and the z-buffer the sprites share. The full screen's
+// switch of the display's mode is the host window's own (platform/); this
+// device has no flipping, no palette on the screen and no surface in video
+// memory, so the driver and mode lists, palettes, flipping and the switch
+// that forced the older interfaces have nothing to decide here; the
 // new-interface path is the only one and `IsAvailable` is always true.
 //
 // The screen is our own copy of what is shown (the "primary"): a present

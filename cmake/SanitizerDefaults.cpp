@@ -1,5 +1,5 @@
 // The options every sanitized program of the project starts with; options
-// given at run time (ASAN_OPTIONS) still override them.
+// given at run time (ASAN_OPTIONS, LSAN_OPTIONS) still override them.
 //
 // intercept_tls_get_addr=0: for a library opened at run time the loader makes
 // each thread's block of the library's thread-local variables on first use,
@@ -16,3 +16,9 @@
 // still scanned: the loader allocated them, and the leak check holds what the
 // loader allocates reachable and looks inside it.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// The leak check passes over what the system's own libraries keep until the
+// process ends (cmake/lsan.supp), wherever a sanitized program runs: the
+// game played in a window by hand as much as under the tests. LSAN_OPTIONS
+// given at run time still override it.
+extern "C" const char* __lsan_default_options() { return "suppressions=" TOVA_LSAN_SUPPRESSIONS; }

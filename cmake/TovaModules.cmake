@@ -231,7 +231,14 @@ function(tova_test_folder dir)
   if(DEFINED TOVA_TEST_SHARD_COST_${dir})
     set(shard_cost ${TOVA_TEST_SHARD_COST_${dir}})
   endif()
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # TOVA_DEVELOPER=1: the game's console takes every command, not only
+  # the player's listed ones; the tests drive the game through them. Under
+  # the sanitizers the leak check passes over what the system's own
+  # libraries keep (cmake/lsan.supp), never over ours.
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TOVA_DEVELOPER=1")
+  if(TOVA_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+  endif()
   # Each entry's tests' own times, one file an entry (scripts/test.sh lists
   # the slowest of a run from them).
   set(times ${CMAKE_BINARY_DIR}/test-times)
@@ -349,6 +356,8 @@ endfunction()
 # only one the sanitizer runtime linked into it sees.
 function(tova_sanitizer_defaults dir)
   add_library(tova_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+  target_compile_definitions(tova_sanitizer_defaults PRIVATE
+                             TOVA_LSAN_SUPPRESSIONS="${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   tova_targets_under(${dir} targets)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)

@@ -204,6 +204,11 @@ void DrawWithoutGl() {
     platform::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// The box of the pictures (or fonts) the launcher could not read.
+constexpr const char* kUnreadTitle = "Launcher pictures";
+constexpr const char* kUnreadWindowless = "The launcher cannot show its window: it could not read\n";
+constexpr const char* kUnreadShown = "The launcher shows its window without what it could not read:\n";
+
 // The disc's player passes no arguments; these are the developers'.
 constexpr const char* kLauncherUsage = "usage: launcher [--disc DIR] [--headless [--dump OUT.png]] [--list]\n";
 
@@ -273,5 +278,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     DrawWithoutGl();
+    if (!art.Missing().empty()) {
+        // A player who started the launcher from the disc reads no standard
+        // error: what could not be read is told in a box. Without its
+        // background the launcher has no window to show and ends.
+        const bool windowless = view.Width() <= 0 || view.Height() <= 0;
+        host.ShowMessage(kUnreadTitle, std::string(windowless ? kUnreadWindowless : kUnreadShown) + art.Missing());
+        if (windowless) return 1;
+    }
     return RunWindow(view, host, instance);
 }

@@ -5,6 +5,7 @@
 // cTovaAppCommands.cpp, cTovaAppSaveQuit.cpp, cTovaAppSound.cpp).
 #include "shell/cTovaApp.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
@@ -153,6 +154,13 @@ cTovaApp::~cTovaApp() {
 }
 
 cTovaApp* cTovaApp::Get() { return gTovaApp; }
+
+bool cTovaApp::RestrictsConsole() {
+    // Exactly "1": a player never opens the developers' commands by a
+    // variable left set to something else.
+    const char* developer = std::getenv("TOVA_DEVELOPER");
+    return developer == nullptr || std::string(developer) != "1";
+}
 
 void cTovaApp::SetHostWindow(platform::HostWindow* host) { tova_app::gHost = host; }
 

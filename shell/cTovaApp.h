@@ -113,7 +113,10 @@ public:
     // without drawing do it too, so they play on the screen asked for.
     void SettleScreens();
     int DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) override;
-    bool RestrictsConsole() override { return false; }
+    // The console takes only its listed commands, unless the developer
+    // setting (TOVA_DEVELOPER=1 in the environment, which the tests and
+    // the tools that drive the game set) opens the others too.
+    bool RestrictsConsole() override;
     bool PostRun() override;
     bool OnCallbackCrash() override;
     cGZGraphicSystemW95* Graphics() const { return mpGraphics; }

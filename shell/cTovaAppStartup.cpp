@@ -116,6 +116,12 @@ void cTovaApp::PreInit() {
     shell::StartMemoryReports(verbose || Switch("memdiffNT"), verbose);
     platform::CatchTerminationSignals();
     platform::WatchTerminationRequests(kTerminationBoundMs);
+    // The window framework's application hooks, before the graphic system
+    // starts: its main window makes the console with the application's
+    // restriction. The movie's end and the main window's media messages come
+    // back through them too.
+    mpUIApp = std::make_unique<cTovaUIApp>(*this);
+    GZSetUIApp(mpUIApp.get());
     auto* w95 = dynamic_cast<cGZFrameWorkW95*>(framework);
     if (!w95) return;
     mpGraphics = dynamic_cast<cGZGraphicSystemW95*>(&w95->GetGraphicsObject());
@@ -242,10 +248,6 @@ bool cTovaApp::Init() {
     // Movies play into the screen buffer through the sound service's mixer.
     mpMoviePlayer = std::make_unique<MoviePlayer>(&mpGraphics->GetScreenBuffer());
     mpGraphics->SetMoviePlayer(mpMoviePlayer.get());
-    // The movie's end and the main window's media messages come back
-    // through the window framework's application hooks.
-    mpUIApp = std::make_unique<cTovaUIApp>(*this);
-    GZSetUIApp(mpUIApp.get());
     mpContext->windowManager = GZWinMgr();
     main.SetFlag(kGZWinVisible, true);
     if (auto* w95 = dynamic_cast<cGZFrameWorkW95*>(RZGetFramework()))

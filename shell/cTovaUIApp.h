@@ -17,7 +17,8 @@ public:
     void OnActivate(bool) override {}
     void OnDisplayDepthChanged() override {}
     bool HandlePrivateMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
-    intptr_t GetCheatManagerValue() override { return 0; }
+    // The console's restriction is the application's.
+    intptr_t GetCheatManagerValue() override;
     void ShowTextWindow(const char*, const char*) override {}
     void OnMovieEnded(int32_t code) override;
     bool TranslucentMessageBoxes() override { return false; }

@@ -20,11 +20,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, lot_shown, say, without_waiting_family  # noqa: E402
+from journey import PAUSED_BOX, PAUSED_TEXT, Journey, JourneyFailed, changed, lot_shown, say, without_waiting_family  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 CAMERA_MODE = (190, 526)
 SHOTS = ((300, 300), (340, 300))                # the camera's two clicks over the lot
 ALBUM = (702, 552)                              # the camera panel's album button

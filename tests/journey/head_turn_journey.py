@@ -3,17 +3,20 @@
 lot 1 played in a window at the X screen's middle with xdotool's keys and
 clicks, each step judged on a screen capture.
 
-    head_turn_journey.py TOVA DATA_ROOT WORK_FOLDER
+    head_turn_journey.py TOVA DATA_ROOT WORK_FOLDER low|default
 
-The game starts with the people's free will off; the console, opened by
+The game starts with the people's free will off, its people drawn at the
+low character detail (by their textures alone) or at the default one; the console, opened by
 its keys, turns their own choices and needs off, so only the player's
 orders are done, and sets the clock back to five, hours before Ann's car
 pool. With the walls down Ann is sent to sit on the dining chair by the
 table, from which the television stands round behind her right shoulder.
-Close up, held still (the pause key) with the view brought to her by her
-face: seated, she looks round at the set, her cheek and face showing beside
-her hair where the back of her head showed, and still does after the game
-has run on a while. In buy mode the set is sold; back in live mode, still
+From the lot's first look the game is paused and plays only in the
+journey's moments (the pause key pressed twice with the game stopped), so
+it never moves on while a capture is taken. Close up, with the view brought
+to her by her face: seated, she looks round at the set, her cheek and face
+showing beside her hair where the back of her head showed, and still does
+two of the game's minutes later. In buy mode the set is sold; back in live mode, still
 seated on the same chair, her head comes round to the front: only the back
 of her hair shows. Exit 0 when every step passed, 1 at the first that did
 not, 77 (skipped) only when no X server can be started.
@@ -21,14 +24,12 @@ not, 77 (skipped) only when no X server can be started.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
 
 # Window points of the 800x600 game on lot 1.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 WALLS_DOWN, ZOOM_IN = (112, 520), (37, 532)
 FACE_ANN = (251, 527)
 AWAY = (700, 30)                               # the lawn beyond the house, nothing under it
@@ -46,10 +47,7 @@ SEARCH = (320, 100, 480, 260)                  # where her head is
 SEATED_TOP = 160                               # her hair's top row seated (standing it is some 30 higher)
 TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
 LEAST_HAIR = 100
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
+DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
 
 
 def pie_shown(shot):
@@ -113,31 +111,27 @@ class Head:
 
 
 def main():
-    j = Journey(__doc__)
-    # People by their texture alone: their colours hold whatever the hour.
+    j = Journey(__doc__, parts=DETAILS)
     # Without free will from the first tick: on a busy machine the console
     # comes seconds after the lot opens, time enough for Bert to walk in
     # and draw Ann into a talk that drops the player's order.
-    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low", "-freewill", "off"])
+    detail = ["-chardtl", "low"] if j.part == "low" else []
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-freewill", "off"] + detail)
     seen = {}
 
-    def held_still_on_ann(name):
-        """The game paused by its key, the view brought to Ann by her face
-        and left to settle; that capture."""
-        if not paused(g.capture()):
-            g.key("p")
-            g.wait_for("the game paused", paused, bound=20)
+    def on_ann(name=None):
+        """The paused view brought to Ann by her face and left to settle;
+        that capture."""
         g.click(*FACE_ANN)
         g.move(*AWAY)
-        return g.wait_still("the view still on Ann", VIEW, name=name)
-
-    def running():
-        if paused(g.capture()):
-            g.key("p")
-            g.wait_for("the game running", lambda s: not paused(s), bound=20)
+        # Close up the arrow spinning over her head alone changes some
+        # hundreds of pixels from one capture to the next.
+        return g.wait_still("the view still on Ann", VIEW, name=name, most=800)
 
     def the_lot_opens_early_with_the_walls_down():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        # From here the game plays only in the journey's moments.
+        g.pause()
         # Nobody chooses for themselves and no need sends anyone elsewhere;
         # five o'clock leaves hours before the car pool takes Ann to work.
         g.console("autonomy 0")
@@ -151,7 +145,7 @@ def main():
         g.wait_for("the chair's pie menu", pie_shown, bound=20, name="chair-pie")
         g.click(CHAIR[0], CHAIR[1] - ENTRY_ABOVE)
         g.move(*AWAY)
-        g.wait_for("Ann's sitting queued", queued, bound=20, name="sit-queued")
+        g.advance("Ann's sitting queued", queued, bound=60, name="sit-queued")
 
     def close_up():
         for _ in range(2):
@@ -161,35 +155,33 @@ def main():
             g.wait_for("the view zoomed in", changed(before, VIEW, 0.3), bound=20)
 
     def seated_she_looks_round_at_the_television():
-        # Her face clicked brings her to the view's middle, wherever her
-        # walk took her, until she is seen seated with her head turned.
-        deadline = time.monotonic() + 120 * PATIENCE
-        while True:
-            g.click(*FACE_ANN)
-            g.move(*AWAY)
-            time.sleep(1.0)
-            shot = g.capture()
-            if Head(shot).turned():
-                break
-            if time.monotonic() > deadline:
-                g.keep(shot, "failed-seated")
-                raise JourneyFailed("Ann not seen seated with her head turned (%s; %s)" % (Head(shot), shot.path))
-        shot = held_still_on_ann("head-turned")
+        # After each of the game's moments her face clicked brings her to
+        # the view's middle, wherever her walk took her, until she is seen
+        # seated with her head turned.
+        def turned(shot):
+            still = on_ann()
+            return still if Head(still).turned() else False
+
+        # Moments of two seconds: her walk takes a few of the game's
+        # minutes, and her sitting many more.
+        shot = g.advance("Ann seated with her head turned", turned, bound=240, name="head-turned", moment=2.0)
         head = Head(shot)
         say("  seated, looking round: %s" % head)
-        if not head.turned():
-            raise JourneyFailed("held still, Ann's head is not turned (%s; %s)" % (head, shot.path))
         seen["turned"] = (shot, head)
 
     def and_keeps_looking_while_the_game_runs_on():
         # Two turns of the clock's minutes: a glance would long be over.
-        running()
-        for _ in range(2):
-            before = g.capture()
-            g.wait_for("the clock's next minute", changed(before, CLOCK, 0.01), bound=60)
-        shot = held_still_on_ann("still-turned")
+        turns = [g.capture()]
+
+        def two_minutes_on(shot):
+            if shot.differing(turns[-1], CLOCK) > 0:
+                turns.append(shot)
+            return len(turns) > 2
+
+        g.advance("the clock two minutes on", two_minutes_on, bound=120)
+        shot = on_ann("still-turned")
         head = Head(shot)
-        say("  a game minute on: %s" % head)
+        say("  two of the game's minutes on: %s" % head)
         if not head.turned():
             raise JourneyFailed("Ann's head did not stay turned (%s; %s)" % (head, shot.path))
 
@@ -210,9 +202,8 @@ def main():
         say("  the set's place: %d of its pixels differ from before" % shot.differing(before, SET_PLACE))
 
     def her_head_comes_round_to_the_front():
-        running()
-        g.wait_for("Ann's head ahead", lambda s: Head(s).ahead(), bound=30)
-        shot = held_still_on_ann("head-ahead")
+        g.advance("Ann's head ahead", lambda s: Head(s).ahead(), bound=60)
+        shot = on_ann("head-ahead")
         head = Head(shot)
         turned_shot, turned = seen["turned"]
         say("  seated, the set gone: %s" % head)
@@ -234,7 +225,7 @@ def main():
         ("the television is sold in buy mode", the_television_is_sold),
         ("her head comes round to the front", her_head_comes_round_to_the_front),
     ]
-    return j.run(steps)
+    return j.run(steps, LONG_WATCHDOG_S)
 
 
 if __name__ == "__main__":

@@ -20,11 +20,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
+from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, paused, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1.
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 WALLS_DOWN, ZOOM_IN = (112, 520), (36, 530)    # the view control's walls-down and zoom-in buttons
 TELEPHONE = (176, 106)                         # on its table in the corner, walls down, zoomed in once
 CALL = (176, 55)                               # its pie menu's "Call a friend", above it
@@ -37,10 +36,6 @@ CAPTION_TEXT = (255, 255, 255)
 PERSON = ((24, 72, 90), (8, 72, 106))          # Ann's blues
 MIDDLE = (300, 100, 500, 400)                  # the view's middle
 CALL_BOUND_S = 90                              # a call that never shows the inset
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def pie_open(shot):
@@ -60,9 +55,7 @@ def main():
 
     def lot_one_paused_walls_down_zoomed_in():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
-        g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
+        g.pause()
         g.move(*AWAY)
         before = g.capture()
         g.click(*WALLS_DOWN)

@@ -204,8 +204,10 @@ class Game:
 
     def __init__(self, display, program, root, switches, log):
         self.display, self.program, self.root, self.switches = display, program, root, switches
+        # TOVA_DEVELOPER=1: the console takes every command, as the tests'
+        # games' do; a journey that plays the player's console takes it out.
         self.env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software",
-                        TOVA_FRAME_WATCHDOG_MS="10000", ASAN_OPTIONS="detect_leaks=0")
+                        TOVA_FRAME_WATCHDOG_MS="10000", ASAN_OPTIONS="detect_leaks=0", TOVA_DEVELOPER="1")
         # The game picks the X server's window itself.
         for name in ("SDL_VIDEODRIVER", "TOVA_HEADLESS"):
             self.env.pop(name, None)
@@ -319,6 +321,66 @@ class Game:
                                         (what, bound, shot.path))
         finally:
             os.kill(pid, signal.SIGCONT)
+
+    # --- the game's clock, driven by the journey -----------------------------
+
+    def key_held(self, name):
+        """A key pressed and released while the game is stopped by a signal:
+        however long xdotool takes on a busy machine, the game plays no
+        frame meanwhile and takes the key at its next look at its input."""
+        pid = self.proc.pid
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            self.key(name)
+        finally:
+            os.kill(pid, signal.SIGCONT)
+
+    def pause(self, name=None):
+        """The game paused by its pause key (p), pressed while the game is
+        stopped so that it pauses at the next frame it plays, whatever the
+        machine's load; the capture of the paused game."""
+        shot = self.capture()
+        if paused(shot):
+            if name:
+                self.keep(shot, name)
+            return shot
+        self.key_held("p")
+        return self.wait_for("the game paused", paused, bound=20, name=name)
+
+    def advance(self, what, test, bound=120, name=None, moment=None):
+        """Lets the paused game play on in moments until test(shot) holds on
+        a capture of the paused game; that capture (or what the test gave).
+        Each moment is the pause key pressed with the game stopped, `moment`
+        seconds of play and the key pressed again with it stopped: the
+        game's time passes in the moments only, never while the journey
+        looks, however long a capture takes on a busy machine. The test may
+        make gestures (a face clicked to bring a person to the view's
+        middle): the game is paused while it runs. A moment after which
+        the lot looked the same (no frame played in it on a busy machine)
+        is twice as long the next time, up to a second. The game stays
+        paused; fails when `bound` seconds pass first."""
+        moment = moment or MOMENT
+        last = self.pause()
+        bound *= PATIENCE
+        deadline = time.monotonic() + bound
+        length = moment
+        while True:
+            result = test(last)
+            if result:
+                shot = last if result is True else result
+                if name:
+                    self.keep(shot, name)
+                return shot
+            if time.monotonic() > deadline:
+                self.keep(last, "failed-" + (name or "advance"))
+                raise JourneyFailed("%s: not seen within %d s of the game's moments (last capture %s)" %
+                                    (what, bound, last.path))
+            self.key_held("p")
+            time.sleep(length)
+            self.key_held("p")
+            shot = self.wait_for("the game paused after its moment", paused, bound=20)
+            length = moment if shot.differing(last, LOT_VIEW) > 0 else min(1.0, length * 2)
+            last = shot
 
     def past_the_new_family(self, asked=None, name=None):
         """Answers No to the new family's question the starter neighbourhood
@@ -436,14 +498,14 @@ class Game:
                 raise JourneyFailed("%s: not seen within %d s (last capture %s)" % (what, bound, shot.path))
             time.sleep(every)
 
-    def wait_still(self, what, box, bound=30, name=None):
-        """Captures until two in a row differ in fewer than 200 pixels of
+    def wait_still(self, what, box, bound=30, name=None, most=200):
+        """Captures until two in a row differ in fewer than `most` pixels of
         the box, the selected person's spinning arrow at most: the view has
         settled after a scroll or a click that moves it."""
         last = [self.capture()]
 
         def still(shot):
-            same = shot.differing(last[0], box) < 200
+            same = shot.differing(last[0], box) < most
             last[0] = shot
             return same
 
@@ -478,6 +540,9 @@ def run_journey(steps, keep_folder):
 # reach it: a journey of about a minute alone has taken near three on a
 # machine loaded forty times over, with the other journeys beside it.
 WATCHDOG_S = 420
+# A journey that plays the game on in many of its moments, each looked at
+# with the game paused, takes several times as long on a busy machine.
+LONG_WATCHDOG_S = 1200
 
 
 def run_watched(steps, keep_folder, games, display, seconds):
@@ -561,9 +626,10 @@ class Journey:
             g.start()
         return g
 
-    def run(self, steps):
-        """Runs the steps under the watchdog; the journey's exit code."""
-        return run_watched(steps, self.work, self.games, self.display, WATCHDOG_S)
+    def run(self, steps, seconds=WATCHDOG_S):
+        """Runs the steps under the watchdog (`seconds`); the journey's exit
+        code."""
+        return run_watched(steps, self.work, self.games, self.display, seconds)
 
 
 # --- what the game's screens look like ---------------------------------------
@@ -579,6 +645,11 @@ POND_AT = (640, 140)                           # and its pond
 PANEL, PANEL_AT = (24, 44, 74), (100, 590)     # a lot's view control
 CONSOLE = (400, 2, 800, 16)                    # the console line's right half
 CONSOLE_FILL = (0, 0, 0)
+LOT_VIEW = (0, 0, 800, 420)                    # a lot's view above the panel
+PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)  # the word over a paused lot
+# The game's play between two looks while the journey drives its clock
+# (Game.advance), in seconds: a few of the game's ticks.
+MOMENT = 0.5
 
 
 def water(colour):
@@ -594,6 +665,10 @@ def neighbourhood_shown(shot):
 def lot_shown(shot):
     """A lot's view with no box over it."""
     return near(shot.pixel(*PANEL_AT), PANEL) and find_box(shot) is None
+
+
+def paused(shot):
+    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def console_shown(shot):

@@ -219,7 +219,7 @@ def main():
         g.wait_for("a rate above 0 in the 't' label", reads_a_rate, bound=20, name="fps-label")
         say("  the label read a rate %.1f s after 't'" % (time.monotonic() - pressed))
         g.key("t")
-        g.key("p")  # paused: what changes on the screen is what the player did
+        g.pause()  # what changes on the screen is what the player did
 
     # --- the pie menu, the biography editor and the album
 

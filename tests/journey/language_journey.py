@@ -7,9 +7,11 @@ input: the game in a window on an X server of its own.
 On lot 1 with a wall just built, the quit question (Yes, No, Cancel) carries
 the French words in French and the French yes letter ('o') answers it: the
 game saves and ends. In English the same box carries other words and 'y'
-answers it. Before that, in English, the console's "sweep on" puts the sweep
-meter in the control panel, and two captures a second apart show its
-coloured columns moving.
+answers it. Before that, in English and without the developer setting, as
+a player has it, the console answers "fam_test 5" with the box "No such
+cheat!" (the family test not run), and its "sweep on" puts the sweep meter
+in the control panel, where two captures a second apart show its coloured
+columns moving.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped) only
 when no X server can be started.
 """
@@ -19,7 +21,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, find_box, lot_shown  # noqa: E402
+from journey import Journey, JourneyFailed, changed, console_closed, console_shown, find_box, lot_shown  # noqa: E402
 
 # The sweep meter's place in the 800x600 game: the sub-panel row of the
 # control panel, left of the meter's legend.
@@ -46,6 +48,25 @@ def section_pixels(shot):
     return sum(shot.count(c, METER_CHART, 12) for c in SECTION_COLOURS)
 
 
+def refusal_then_sweep_meter(g):
+    """The player's console (no developer setting): a developer's command
+    typed is refused in the box a player sees, and a listed one runs."""
+    g.key("ctrl+shift+c")
+    g.wait_for("the console line", console_shown, bound=20)
+    g.type("fam_test 5")
+    g.key("Return")
+    box = g.wait_for("the refusal box", find_box, bound=30, name="no-such-cheat")
+    if len(box.buttons) != 1:
+        raise JourneyFailed("the refusal box has %d buttons, not its OK" % len(box.buttons))
+    shot = g.capture()
+    g.answer(box, 0, shot)
+    g.key("Escape")
+    g.wait_for("the console line closed", console_closed, bound=20)
+    if os.path.exists(os.path.join(g.root, "FamHarness.txt")):
+        raise JourneyFailed("the refused family test ran: its log was written")
+    sweep_meter(g)
+
+
 def sweep_meter(g):
     g.console("sweep on")
     first = g.wait_for("the sweep meter's columns", lambda s: section_pixels(s) > 20, bound=30, name="sweep-first")
@@ -56,14 +77,18 @@ def sweep_meter(g):
     g.wait_for("the sweep meter gone", lambda s: section_pixels(s) < 5, bound=30, name="sweep-off")
 
 
-def quit_by_letter(language, yes, before=None):
+def quit_by_letter(language, yes, before=None, player=False):
     """On lot 1 in `language` a wall is built; the quit question is answered
-    by the typed yes letter, and the game saves and ends."""
+    by the typed yes letter, and the game saves and ends. A `player`'s game
+    runs without the developer setting."""
     def step():
         root = journey.copy("root-" + language)
         house = os.path.join(root, HOUSE)
         stamp = os.stat(house).st_mtime_ns
-        g = journey.game(root, ["-skip_intro", "-house:1", "-l" + language])
+        g = journey.game(root, ["-skip_intro", "-house:1", "-l" + language], start=False)
+        if player:
+            g.env.pop("TOVA_DEVELOPER", None)
+        g.start()
         g.wait_for("lot 1", lot_shown, bound=90, name=language + "-lot")
         if before:
             before(g)
@@ -97,7 +122,8 @@ def buttons_differ():
 
 
 sys.exit(journey.run([
-    ("in English the sweep meter moves, and 'y' answers the quit question", quit_by_letter("USEnglish", "y", sweep_meter)),
+    ("in a player's English game the console refuses a developer's command and its sweep meter moves, and 'y' "
+     "answers the quit question", quit_by_letter("USEnglish", "y", refusal_then_sweep_meter, player=True)),
     ("in French the quit question answers its own yes letter 'o'", quit_by_letter("French", "o")),
     ("the French box's buttons carry other words than the English", buttons_differ),
 ]))

@@ -12,11 +12,14 @@ names a copy of the data root holding the game), Play opens its choices and
 browser on the computer, "Web Site" shows the box "Can't find browser"; its
 OK closes it and Exit ends the launcher within a second or two: no GL driver
 is ever loaded into the launcher, whose teardown held it alive for seconds.
+On a disc whose background pictures are damaged or gone, the launcher says
+so in a box of its own and ends with exit 1 after its OK.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped) only
 when no X server can be started.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -221,9 +224,39 @@ def exit_after_box():
         raise JourneyFailed("the launcher lived %.2f s after the click on Exit" % took)
 
 
+def unreadable_pictures_told_in_a_box():
+    """A disc whose background pictures are damaged or gone: the launcher
+    has no window to show and says why in a box of its own; its OK ends the
+    launcher with exit 1, no main window ever shown."""
+    disc = os.path.join(journey.work, "damaged-disc")
+    shutil.copytree(DISC, disc, symlinks=True)
+    pictures = os.path.join(disc, "Launcher")
+    names = sorted(os.listdir(pictures))
+    with open(os.path.join(pictures, names[0]), "r+b") as f:
+        f.truncate(40)  # cut inside its header
+    for name in names[1:]:
+        os.remove(os.path.join(pictures, name))
+    launcher = Launcher(store("damaged", [("TOVA_LANGUAGE", "USEnglish")]), "damaged")
+    launcher.xdotool(["mousemove", "0", "0"])
+    out = open(launcher.log, "ab")
+    launcher.proc = subprocess.Popen([LAUNCHER, "--disc", disc], env=launcher.own, stdout=out,
+                                     stderr=subprocess.STDOUT)
+    journey.games.append(launcher)
+    launcher.origin, launcher.size = launcher.find_window("Launcher pictures", 30)
+    shot = launcher.wait_for("the box's title bar", lambda s: s.count(BOX_TITLE, (0, 0, s.width, 20), 8) >
+                             s.width * 10, bound=30, name="pictures-box")
+    if launcher.xdotool(["search", "--name", "AutoPlay"], check=False).split():
+        raise JourneyFailed("the launcher showed its window without its pictures (%s)" % shot.path)
+    launcher.click(launcher.size[0] // 2, launcher.size[1] - 22)
+    code = launcher.wait_exit(30)
+    if code != 1:
+        raise JourneyFailed("the launcher ended with exit %d after the box, not 1" % code)
+
+
 sys.exit(journey.run([
     ("the language page", language_page),
     ("English: the main page", main_page),
     ("Play at 1024x768 starts the game at that size", play_at_1024),
     ("Exit after the browser box ends the launcher at once", exit_after_box),
+    ("unreadable pictures told in a box of the launcher's", unreadable_pictures_told_in_a_box),
 ]))

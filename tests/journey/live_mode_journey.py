@@ -25,12 +25,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+from journey import PAUSED_BOX, PAUSED_TEXT, Journey, JourneyFailed, changed, lot_shown, near, paused, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 BED = (485, 205)
 FRIDGE, SNACK = (398, 145), (398, 95)          # the fridge and its menu's "Have a snack"
 FIREPLACE, LIGHT = (345, 160), (345, 112)      # the fireplace and "Light the fire"
@@ -58,10 +57,6 @@ HOUSE_TAB = (503, 576)
 LIT_BAR, BAR_X = (82, 210, 90), (750, 797)     # the house tab's lit bar segments
 BARS = {"Size": 509, "Furnishings": 527, "Yard": 546, "Upkeep": 564, "Layout": 583}
 RATE, FRAME = 22050, 4                         # the recording: 16-bit stereo frames
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def pie_open(shot):
@@ -155,9 +150,7 @@ def main():
         if g.origin != (112, 84):
             raise JourneyFailed("the window stands at %s, not at the screen's middle" % (g.origin,))
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
-        g.key("p")
-        opened.append(g.wait_for("the game paused", paused, bound=20))
+        opened.append(g.pause())
 
     def a_face_click_centres_and_the_next_click_lands_on_what_is_drawn():
         g.move(*AWAY)

@@ -25,14 +25,9 @@ from journey import Journey, JourneyFailed, lot_shown, say  # noqa: E402
 NEEDS = ("energy", "comfort", "hunger", "hygiene", "bladder", "social", "fun")
 # Window points of the 800x600 game on lot 1.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 GOOD_BAR, BAD_BAR = (426, 504, 448, 528), (426, 574, 448, 598)  # the mood meter's two places
 FULL_BAR = 400                                 # of a full bar's 550 pixels
 ARROW_SEEN = 60                                # red and green arrow pixels seen moving
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def green(c):
@@ -98,8 +93,7 @@ def main():
             if g.origin != (112, 84):
                 raise JourneyFailed("the window stands at %s, not at the screen's middle" % (g.origin,))
             g.wait_for("lot 1", lot_shown, bound=90)
-            g.key("p")
-            g.wait_for("the game paused", paused, bound=20, name=name + "-paused")
+            g.pause(name=name + "-paused")
 
         def arrow_and_meter(g=g, name=name, colour=colour, bar=bar, value=value):
             first = g.capture(name + "-arrow")

@@ -26,7 +26,6 @@ TABS = {"graphics": (254, 573), "sound": (300, 573), "play": (342, 573)}
 LABELS = {"graphics": (498, 515), "sound": (490, 526), "play": (490, 519)}
 POPUP = (241, 373, 800, 500)     # where the description rests, above the panel
 ABOVE = (520, 300)               # the lot, well above the popup's place
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 
 
 def main():
@@ -48,9 +47,7 @@ def main():
 
     def options_open():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
-        g.key("p")
-        g.wait_for("the game paused", lambda s: s.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500, bound=20)
+        g.pause()
         g.click_seen(OPTIONS_MODE, "the options panel", (440, 500, 800, 600), 0.05)
 
     def rest_on(page):

@@ -23,13 +23,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say, tip_width,  # noqa: E402
-                     without_waiting_family)
+from journey import (PAUSED_BOX, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, paused, say,  # noqa: E402
+                     tip_width, without_waiting_family)
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 FRIDGE, SNACK, MEAL = (398, 145), (398, 95), (398, 195)  # the fridge, its "Have a snack" and "Have a meal"
 AWAY = (600, 380)                              # lawn, nothing under it
 PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
@@ -39,10 +38,6 @@ QUEUE_CELLS = (0, 0, 120, 120)
 BUILD_MODE, FLOOR_TOOL, FIRST_FLOOR = (139, 483), (337, 580), (580, 527)
 DRAG_FROM, DRAG_TO = (496, 388), (496, 420)    # the centres of tiles 20, 14 and 22, 16
 PANEL_HEIGHT, PANEL_OVERLAP = 150, 50
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def pie_open(shot):
@@ -112,9 +107,7 @@ def main():
 
     def lot_one_opens_paused():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
-        g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
+        g.pause()
 
     def f10_writes_the_lot_above_the_panel():
         g.move(*AWAY)

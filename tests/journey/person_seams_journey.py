@@ -3,23 +3,25 @@
 played in a window at the X screen's middle with xdotool's keys and clicks,
 each step judged on a screen capture.
 
-    person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER
+    person_seams_journey.py TOVA DATA_ROOT WORK_FOLDER low|default
 
 The people's own choices are off from the start (the free will option), so
-only the player's orders are done. The console, opened by its keys, turns
+only the player's orders are done; the people are drawn at the low
+character detail (by their textures alone) or at the default one. From the
+lot's first look the game is paused and plays only in the journey's
+moments (the pause key pressed twice with the game stopped), so it never
+moves on while a capture is taken. The console, opened by its keys, turns
 their needs off and sets the clock to ten, past the hour the car pool takes
-the grown-ups to work: nobody leaves the lot before the next morning,
-however slowly the machine runs the game. Bert is sent out onto the lawn;
-once he stands there, Ann cooks at the stove and takes a plate from it as
-the meal is done. Close up, the game held still and her face clicked to
-bring her to the view's middle, the game is let run in moments until she
-holds the plate and held still again: the plate's blue rim, white china and
-stew show beside her at her hand's height, none of it by her feet. With the
-walls cut away and the pointer off the lot, the walls are down in front of
-the room of the person the view follows: Ann's, her face framed as the
-selected one; a right click on Bert's face brings them up again in front of
-hers, while she stays selected; one on her face brings them back as they
-were. Exit 0 when every step passed, 1 at the first that did not, 77
+the grown-ups to work: nobody leaves the lot before the next morning. Bert
+is sent out onto the lawn; once he stands there, Ann cooks at the stove and
+takes a plate from it as the meal is done. Close up, her face clicked to
+bring her to the view's middle, the game plays in moments until she holds
+the plate: the plate's blue rim, white china and stew show beside her at
+her hand's height, none of it by her feet. With the walls cut away and the
+pointer off the lot, the walls are down in front of the room of the person
+the view follows: Ann's, her face framed as the selected one; a right click
+on Bert's face brings them up again in front of hers, while she stays
+selected; one on her face brings them back as they were. Exit 0 when every step passed, 1 at the first that did not, 77
 (skipped) only when no X server can be started.
 """
 
@@ -27,12 +29,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 STOVE = (414, 161)
 ENTRY_ABOVE = 50                               # a pie's one entry above the click
 AWAY = (600, 380)                              # lawn, nothing under it
@@ -48,10 +49,7 @@ AT_STOVE = (385, 135, 420, 195)                # where the cook stands at the lo
 ICON_CELL = (ICON_LEFT, ICON_TOP, ICON_LEFT + 37, ICON_TOP + 37)
 LAWN = (304, 356)                              # the lot's lawn, far from the house
 ON_LAWN = (264, 290, 344, 372)                 # a person standing there, at the lowest zoom
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
+DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
 
 
 def pie_entries(shot):
@@ -123,10 +121,12 @@ def stew_brown(c):
     return r >= 110 and r - g >= 50 and g - b >= 20
 
 
-def counted(shot, box, test):
+def counted(shot, box, test, before=None):
+    """Pixels of the box in the colour `test` holds for; with a capture
+    `before`, only those that were not drawn so in it."""
     left, top, right, bottom = box
     return sum(1 for y in range(max(0, top), min(420, bottom)) for x in range(max(0, left), min(800, right))
-               if test(shot.pixel(x, y)))
+               if test(shot.pixel(x, y)) and (before is None or not test(before.pixel(x, y))))
 
 
 def body(shot):
@@ -143,10 +143,12 @@ def body(shot):
     return min(xs), min(ys), max(xs) + 2, max(ys) + 2
 
 
-def plate_at_hand(shot, tell=False):
+def plate_at_hand(shot, before, tell=False):
     """The plate's blue rim, white china and stew beside the upper two
     thirds of the selected person's drawn arms and legs, where the hands
-    are, and no rim or china by the feet."""
+    are, and no rim or china by the feet; only what the capture `before`
+    the plate (the same view) did not show there counts, so the fridge's
+    and the stove's white beside her never pass for china."""
     box = body(shot)
     if box is None:
         return "no one selected in view" if tell else False
@@ -154,21 +156,21 @@ def plate_at_hand(shot, tell=False):
     tall = bottom - top
     hand = (left - 20, top - 10, right + 20, top + tall * 2 // 3)
     feet = (left - 20, bottom - tall // 6, right + 20, bottom + 6)
-    rim, china = counted(shot, hand, rim_blue), counted(shot, hand, china_white)
-    stew = counted(shot, hand, stew_brown)
-    low = counted(shot, feet, rim_blue) + counted(shot, feet, china_white)
+    rim, china = counted(shot, hand, rim_blue, before), counted(shot, hand, china_white, before)
+    stew = counted(shot, hand, stew_brown, before)
+    low = counted(shot, feet, rim_blue, before) + counted(shot, feet, china_white, before)
     if tell:
         return "%d rim, %d china and %d stew pixels at the hand, %d by the feet" % (rim, china, stew, low)
     return rim >= PLATE_PIXELS and china >= PLATE_PIXELS and stew >= PLATE_PIXELS and low == 0
 
 
 def main():
-    j = Journey(__doc__)
-    # People by their texture alone: their colours hold whatever the hour.
+    j = Journey(__doc__, parts=DETAILS)
     # Nobody chooses for themselves from the first moment: only the
     # player's orders are done, whatever the people would have begun before
     # a console line could reach them.
-    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low", "-freewill", "off"])
+    detail = ["-chardtl", "low"] if j.part == "low" else []
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-freewill", "off"] + detail)
 
     def choose(thing, entry, what):
         g.click(*thing)
@@ -186,24 +188,24 @@ def main():
 
     def the_lot_opens_with_the_walls_cut_away():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        # From here the game plays only in the journey's moments.
+        g.pause()
         # No need falls to its worst, which would make Ann drop the order
         # she is carrying out.
         g.console("motives off")
-        # Past the car pool's hour: the lot keeps its grown-ups all day,
-        # however long the player's orders take on a busy machine, in the
-        # same daylight as the morning's.
+        # Past the car pool's hour: the lot keeps its grown-ups all day, in
+        # the same daylight as the morning's.
         g.console("set_hour 10")
         # Bert is sent out onto the lawn first, out of her way, for the cut
         # walls to follow him there.
         g.click(*FACE_BERT)
         g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
         choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
-        g.wait_for("Bert's walk queued", lambda s: pictured(s) > 100, bound=20, name="bert-out")
+        g.advance("Bert's walk queued", lambda s: pictured(s) > 100, bound=60, name="bert-out")
         # Ann is ordered in once he stands there, his walk gone from the
-        # queue: the two never meet in the door, however the machine spaces
-        # the orders in the game's time.
-        g.wait_for("Bert standing on the lawn", lambda s: bert_on_lawn(s) and queue_empty(s), bound=60,
-                   name="bert-standing")
+        # queue: the two never meet in the door.
+        g.advance("Bert standing on the lawn", lambda s: bert_on_lawn(s) and queue_empty(s), bound=180,
+                  name="bert-standing")
         g.click(*FACE_ANN)
         g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
         g.click_seen(CUTAWAY_BUTTON, "the cutaway walls button pressed", (0, 480, 230, 600), share=0.001)
@@ -211,17 +213,17 @@ def main():
 
     def ann_cooks():
         choose(STOVE, (STOVE[0], STOVE[1] - ENTRY_ABOVE), "the stove")
-        g.wait_for("Ann's cooking queued", lambda s: pictured(s) > 400, bound=20, name="ann-cooks")
-        g.wait_for("Ann at the stove", lambda s: counted(s, AT_STOVE, selected_teal) > 40, bound=60,
-                   name="ann-at-stove")
+        g.advance("Ann's cooking queued", lambda s: pictured(s) > 400, bound=60, name="ann-cooks")
+        g.advance("Ann at the stove", lambda s: counted(s, AT_STOVE, selected_teal) > 40, bound=180,
+                  name="ann-at-stove")
 
     def a_plate_is_taken_from_the_stove():
         # The meal is cooked when its icon leaves the queue; the plate is
-        # chosen at once, while Ann still stands where one is taken. A pie
-        # menu opened before would make her leave the meal.
+        # chosen in the same paused moment, while Ann still stands where one
+        # is taken. A pie menu opened before would make her leave the meal.
         cooking = g.capture()
-        g.wait_for("the meal cooked", lambda s: s.differing(cooking, ICON_CELL) > 400, bound=120,
-                   name="meal-cooked")
+        g.advance("the meal cooked", lambda s: s.differing(cooking, ICON_CELL) > 400, bound=300,
+                  name="meal-cooked")
         g.click(*STOVE)
         shot = g.wait_for("the stove's pie menu", lambda s: len(pie_entries(s)) > 0, bound=20,
                           name="stove-two-entries")
@@ -233,13 +235,13 @@ def main():
         # The second entry, "Have a plate", is the lower one.
         g.click(*max(entries, key=lambda p: p[1]))
         g.move(*AWAY)
-        g.wait_for("Ann's plate queued", lambda s: pictured(s) > 400, bound=20, name="plate-queued")
+        g.advance("Ann's plate queued", lambda s: pictured(s) > 400, bound=60, name="plate-queued")
 
     def still_on_ann(what, name=None):
-        """Waits until the held game's view stands still around Ann: her
+        """Waits until the paused game's view stands still around Ann: her
         body drawn where it was in the capture before and nothing from her
         head down changed. The arrow over her head spins while the game is
-        held, so the rows above it are not compared."""
+        paused, so the rows above it are not compared."""
         last = [g.capture()]
 
         def settled(shot):
@@ -250,28 +252,18 @@ def main():
         return g.wait_for(what, settled, bound=30, name=name)
 
     def the_plate_shows_at_her_hand():
-        # Close up, held still, her face clicked brings her to the view's
-        # middle; then the game runs in moments, each looked at while it is
-        # held, and is paused by its key the moment she holds the plate,
-        # however long a look takes on a busy machine.
-        g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
+        # Close up, paused, her face clicked brings her to the view's
+        # middle; then the game plays in moments, each looked at while it
+        # is paused, until she holds the plate.
+        g.pause()
         zoom(ZOOM_IN, "the view zoomed in")
         g.click(*FACE_ANN)
         g.move(*AWAY)
-        still_on_ann("the view still on Ann at the stove")
-
-        def held(shot):
-            if not plate_at_hand(shot):
-                return False
-            g.key("p")  # taken as the game runs on, before its next moment
-            return True
-
-        g.seen_in_moments("the plate at Ann's hand", lambda: g.key("p"), held, bound=120, name="plate-seen")
-        g.wait_for("the game paused", paused, bound=20)
+        before = still_on_ann("the view still on Ann at the stove", name="before-the-plate")
+        g.advance("the plate at Ann's hand", lambda s: plate_at_hand(s, before), bound=240, name="plate-seen")
         shot = still_on_ann("the view still on Ann", name="plate-in-hand")
-        say("  Ann drawn in %s: %s" % (body(shot), plate_at_hand(shot, True)))
-        if not plate_at_hand(shot):
+        say("  Ann drawn in %s: %s" % (body(shot), plate_at_hand(shot, before, True)))
+        if not plate_at_hand(shot, before):
             raise JourneyFailed("the plate is not at Ann's hand (%s)" % shot.path)
 
     def a_right_click_on_a_face_moves_the_cutaway():
@@ -294,14 +286,8 @@ def main():
             return g.wait_for(what, lambda s: settled(s) and test(s), bound=30, name=name)
 
         g.move(*OFF_LOT)
-        if not bert_on_lawn(g.capture()):
-            # Held still before he got there: the game runs until he stands
-            # on the lawn, and is held still again.
-            g.key("p")
-            g.wait_for("the game running", lambda s: not paused(s), bound=20)
-            g.wait_for("Bert on the lawn", bert_on_lawn, bound=40, name="bert-on-lawn")
-            g.key("p")
-            g.wait_for("the game paused", paused, bound=20)
+        # Should he not stand there yet, the game plays until he does.
+        g.advance("Bert on the lawn", bert_on_lawn, bound=120, name="bert-on-lawn")
         ann = g.wait_for("the walls cut for Ann's room", settled, bound=30, name="cut-for-ann")
         bert = follow(FACE_BERT, "the walls cut where Bert is", lambda s: s.differing(ann, HOUSE) > 1500,
                       "cut-for-bert")
@@ -319,7 +305,7 @@ def main():
         ("the plate shows at her hand", the_plate_shows_at_her_hand),
         ("a right click on a face moves the cutaway", a_right_click_on_a_face_moves_the_cutaway),
     ]
-    return j.run(steps)
+    return j.run(steps, LONG_WATCHDOG_S)
 
 
 if __name__ == "__main__":

@@ -108,8 +108,7 @@ def main():
         g = seen["game"]
         g.click(*LOT1)
         g.wait_for("lot 1", lot_shown, bound=60, name="lot1")
-        g.key("p")  # paused: what changes on the screen is what the player did
-        time.sleep(0.5)
+        g.pause()  # what changes on the screen is what the player did
 
     def room_built_and_paid():
         g = seen["game"]
@@ -174,9 +173,7 @@ def main():
         g.past_the_new_family()
         g.click(*LOT1)
         g.wait_for("lot 1", lot_shown, bound=60)
-        g.key("p")
-        time.sleep(1.0)
-        again = g.capture("room-again")
+        again = g.pause("room-again")
         # The view keeps its turn in the save: the room stands where '.' put it.
         turned = seen["turned"]
         walls = again.count(WALL, ROOM_TURNED, 8)

@@ -92,8 +92,7 @@ def main():
     def open_lot_one(name):
         g = j.game(root, ["-skip_intro", "-house:1"])
         g.wait_for("lot 1", lot_shown, bound=60)
-        g.key("p")  # paused: what changes on the screen is what the player did
-        time.sleep(1.0)
+        g.pause()  # what changes on the screen is what the player did
         seen["game"] = g
         return g.capture(name)
 

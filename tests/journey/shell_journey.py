@@ -29,14 +29,9 @@ WINDOW = (0, 0, 800, 600)
 EDGE = (783, 266)                              # lawn in the right edge's zone
 ZOOM_IN = (36, 530)                            # the view control's magnifier
 AWAY = (600, 380)                              # lawn, nothing under it
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
 SCROLLED_PIXELS = 100000
 OBJECTS, NAME_LETTERS = 40, 50
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def pie_open(shot):
@@ -113,8 +108,7 @@ def main():
         g.key("Return")
         g.wait_for("the lot without the notice", lambda s: lot_shown(s) and notice(s) is None, bound=20,
                    name="notice-gone")
-        g.key("p")
-        g.wait_for("the game paused", paused, bound=20)
+        g.pause()
 
     def the_held_left_button_at_the_edge_scrolls_and_opens_no_pie():
         # Zoomed in, the lot is larger than the window: there is somewhere to scroll to.

@@ -19,14 +19,12 @@ not, 77 (skipped) only when no X server can be started.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import Journey, JourneyFailed, lot_shown, say  # noqa: E402
 
 
 # Window points of the 800x600 game.
-PAUSED_TEXT, PAUSED_BOX = (255, 0, 0), (250, 15, 550, 80)
 AWAY = (600, 150)                              # lawn, away from every measured box
 PORTRAIT = (251, 527)                          # the selected person's portrait
 OPTIONS, GRAPHICS_TAB = (208, 555), (255, 573)  # the options mode button and its graphics tab
@@ -42,10 +40,6 @@ LOT1_LAWN = (20, 60, 90, 170)
 # the face right of it, and the bathroom's two back faces.
 LOT5_POST, LOT5_FACE = (74, 380, 81, 430), (83, 380, 120, 430)
 BATH_LEFT, BATH_RIGHT = (232, 262, 250, 280), (340, 278, 358, 292)
-
-
-def paused(shot):
-    return shot.count(PAUSED_TEXT, PAUSED_BOX, 60) > 500
 
 
 def luma(shot, box):
@@ -97,9 +91,7 @@ def main():
 
     def lot_one_paused_zoomed_in_and_turned():
         g1.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
-        g1.key("p")
-        g1.wait_for("the game paused", paused, bound=20)
+        g1.pause()
         g1.move(*AWAY)
         g1.key("plus")
         g1.key("period")
@@ -176,9 +168,7 @@ def main():
     def lot_five_paused_zoomed_in_cut_away_and_turned_twice():
         g5.start()
         g5.wait_for("lot 5", lot_shown, bound=90, name="lot5")
-        time.sleep(1.0)
-        g5.key("p")
-        g5.wait_for("the game paused", paused, bound=20)
+        g5.pause()
         g5.key("plus")
         g5.key("End")
         g5.move(240, 300)

@@ -107,7 +107,7 @@ TEST_P(TovaBuildKeys, ShiftAndCtrlReachTheWallToolAndTheLotsObjectsAnswerIt) {
         {"Shift drags a room", "hold shift\ntiledrag 3 15 8 20\nrelease shift\n", "$19,800", "66", kObjects, nullptr},
         // Two pieces of the inner wall back at 80 % of $10 each.
         {"Ctrl drag erases", "hold ctrl\ntiledrag 7 7 7 9\nrelease ctrl\n", "$20,016", "44", kObjects, nullptr},
-        // Between the first bed's head and foot: refused with the Part's text.
+        // Between the first bed's head and foot: refused with the wall tool's own text.
         {"a wall through the bed", "tiledrag 7 3 9 3\n", kFunds, kWalls, kObjects, "\"Something is in the way.\""},
         // Over the front door: the wall stays and the door (two parts) is
         // sold at 80 % of $200.

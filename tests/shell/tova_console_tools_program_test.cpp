@@ -74,4 +74,64 @@ TEST_F(TovaConsoleTools, TheObjectDialogToolListsAndShowsTheGreetersQuestion) {
         << list;
 }
 
+// The game's console as the player meets it, and as the developer setting
+// opens it: the setting's value for the plays (none: unset), the lines
+// typed, and what the player sees.
+struct ConsoleSetting {
+    const char* developer;
+    const char* script;
+    bool familyTestRan;     // FamHarness.txt written
+    int refusals;           // "No such cheat!" boxes
+    const char* rotation;   // the view's rotation after the lines
+};
+
+class TovaPlayersConsole : public TovaConsoleTools, public ::testing::WithParamInterface<ConsoleSetting> {
+protected:
+    void SetUp() override {
+        TovaConsoleTools::SetUp();
+        if (const char* old = std::getenv("TOVA_DEVELOPER")) mOld = old;
+        const char* developer = GetParam().developer;
+        if (developer) ::setenv("TOVA_DEVELOPER", developer, 1);
+        else ::unsetenv("TOVA_DEVELOPER");
+    }
+    void TearDown() override {
+        if (mOld) ::setenv("TOVA_DEVELOPER", mOld->c_str(), 1);
+        else ::unsetenv("TOVA_DEVELOPER");
+        TovaConsoleTools::TearDown();
+    }
+
+private:
+    std::optional<std::string> mOld;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST_P(TovaPlayersConsole, TakesTheListedCommandsAndTheOthersOnlyWithTheDeveloperSetting) {
+    const ConsoleSetting& setting = GetParam();
+    const auto run = Run(std::string(setting.script) + "print rotation\n", {"-house:1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Count(run.out, "box \"No such cheat!\" \"Sorry\"\n"), static_cast<size_t>(setting.refusals)) << run.out;
+    EXPECT_EQ(fs::exists(DataRootInUse() / "FamHarness.txt"), setting.familyTestRan) << run.out;
+    EXPECT_NE(run.out.find(std::string("state rotation ") + setting.rotation + "\n"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TovaPlayersConsole,
+    ::testing::Values(
+        // A player: the family test, help and the command files are refused
+        // in the box; a listed command runs, whatever its case.
+        ConsoleSetting{nullptr, "console fam_test 5\nconsole help\nconsole cht UserData/demo\nconsole Rotation 1\n",
+                       false, 3, "1"},
+        // Only "1" opens the developers' commands.
+        ConsoleSetting{"0", "console fam_test 5\nconsole rotation 3\n", false, 1, "3"},
+        ConsoleSetting{"yes", "console fam_test 5\n", false, 1, "0"},
+        ConsoleSetting{"1", "console fam_test 5\nconsole cht UserData/demo\n", true, 0, "2"}),
+    [](const ::testing::TestParamInfo<ConsoleSetting>& info) {
+        return info.param.developer == nullptr ? std::string("Unset") : "Set" + std::string(info.param.developer);
+    });
+
 }  // namespace

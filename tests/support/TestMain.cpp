@@ -1,5 +1,6 @@
-// The test programs' main: GoogleTest's, plus shards of whole suites when
-// TOVA_SUITE_SHARDS and TOVA_SUITE_SHARD_INDEX are set (SuiteShards.h).
+// The test programs' main: GoogleTest's, with the developer setting on,
+// plus shards of whole suites when TOVA_SUITE_SHARDS and
+// TOVA_SUITE_SHARD_INDEX are set (SuiteShards.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,10 @@ int EnvNumber(const char* name, int fallback) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The games the tests start take every console command (the developer
+    // setting CTest gives them too), also when a program runs by hand; a
+    // test of the player's console takes it away for its own plays.
+    ::setenv("TOVA_DEVELOPER", "1", 0);
     const int shards = EnvNumber("TOVA_SUITE_SHARDS", 0);
     if (shards > 1) {
         const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
