@@ -68,7 +68,8 @@ bool LoadCareersFrom(iResFile& file, const std::string& textPath, CareerList& li
       SimpleReconObject<cCareer> record(&career, kCareerType);
       int status = ReconObject::ReadFromHandle(record, h);
       file.ReleaseResource(h);
-      if (status != 0) return false;
+      // A career with no levels has no job to give: its record was emptied.
+      if (status != 0 || career.levels.empty()) return false;
       career.id = id;
       careers.push_back(std::move(career));
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gamedata/FileKind.h"
 #include "gamedata/House.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodRecords.h"
@@ -183,7 +184,9 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
     if (slot->ReadRecordVersion() < 2 && slot->name.Length() == 0) slot->name.Assign(definition->name.c_str());
   }
   TellMissingCharacters();
-  return services_.ReadObjectTypeTable(file);
+  status = services_.ReadObjectTypeTable(file);
+  if (status != 0 && status != kResNotFound) problem = "Its object type table does not read whole.";
+  return status == kResNotFound ? 0 : status;
 }
 
 void Neighborhood::TellMissingCharacters() {
@@ -224,6 +227,13 @@ int Neighborhood::Init() {
   NeighborhoodConstants::Instance().EnsureLoaded();
   Clear();
   refused_ = false;
+  // A pipe, device or folder in the file's place is never opened (a pipe
+  // would hold the start for ever) nor taken for a missing file.
+  if (const std::string kind = NonFileKind(path_.c_str()); !kind.empty()) {
+    refused_ = true;
+    loadProblem_ = "It is " + kind + ", not a file.";
+    return kResBadHeader;
+  }
   const bool existed = services_.FileExists(path_.c_str());
   WholeResFile file;
   int status = file.OpenWithFlags(path_.c_str(), iResFile::kOpenCreateMissing);
@@ -280,6 +290,10 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
       return "Two families carry the number " + std::to_string(id) + ".";
     ids.push_back(id);
   }
+  // One save writes every family at one version: a record of another
+  // version beside them was not written by a save.
+  int32_t firstVersion = -1;
+  ResId firstId = 0;
   for (ResId id : ids) {
     auto family = std::make_unique<Family>();
     int32_t version = 0;
@@ -287,6 +301,13 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
     if (!family->Load(file, id, 0, &version)) {
       if (version > Family::kRecordVersion) return NewerRecord(whose, version, Family::kRecordVersion);
       return whose + " record does not read whole.";
+    }
+    if (firstVersion < 0) {
+      firstVersion = version;
+      firstId = id;
+    } else if (version != firstVersion) {
+      return whose + " record is of version " + std::to_string(version) + ", family " + std::to_string(firstId) +
+             "'s of version " + std::to_string(firstVersion) + ": one of them is damaged.";
     }
     // A newer game's history would be saved back empty: the file is its.
     const int32_t historyVersion = family->StoredHistoryVersion();
@@ -307,6 +328,18 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
              std::to_string(kLotCount) + ".";
     families_.push_back(std::move(family));
   }
+  // Every person's own family number names a family of the file: one that
+  // is not there was lost with its record.
+  auto unheld = [this](const Neighbor* n) -> std::string {
+    const int16_t number = n != nullptr ? n->personData[kPersonDataFamily] : 0;
+    if (number == 0 || FindFamily(number) != nullptr) return {};
+    const std::string name = n->name.Length() != 0 ? n->name.c_str() : "Neighbour " + std::to_string(n->id);
+    return name + " belongs to family " + std::to_string(number) + ", which the file does not hold.";
+  };
+  for (const auto& n : neighbors_)
+    if (std::string problem = unheld(n.get()); !problem.empty()) return problem;
+  for (const auto& [slot, n] : missingNeighbors_)
+    if (std::string problem = unheld(n.get()); !problem.empty()) return problem;
   return "";
 }
 

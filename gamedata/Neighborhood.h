@@ -234,7 +234,7 @@ class Neighborhood {
   // refuse them; "" when they would be taken in.
   std::string FamilyFilePeopleProblem(iResFile& file) const;
   // A family's file name: its name with characters that would leave or
-  // break the folder replaced, "_" and its number.
+  // break the folder replaced and a long one shortened, "_" and its number.
   static std::string FamilyFileStem(const Family& family);
 
   int16_t GetSetting(int32_t index) const;

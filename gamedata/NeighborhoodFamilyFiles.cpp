@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "gamedata/FamilyExport.h"
+#include "gamedata/FileKind.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodRecords.h"
 #include "platform/FileSystem.h"
@@ -18,6 +19,8 @@ namespace {
 using NeighborsOf = NeighborhoodNeighborsRecord;
 
 constexpr int kCopyFailed = -50;
+// Room left in a file name for "_<number>.FAM" and the temporary ".x".
+constexpr size_t kLongestFileStemName = 200;
 
 }  // namespace
 
@@ -26,6 +29,13 @@ std::string Neighborhood::FamilyFileStem(const Family& family) {
   for (char& c : name)
     if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
   for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) name.replace(at, 2, "__");
+  // A file name holds 255 bytes: a long family name is shortened there (at
+  // a whole character) and kept whole inside the file.
+  if (name.size() > kLongestFileStemName) {
+    size_t cut = kLongestFileStemName;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
   return name + "_" + std::to_string(family.number);
 }
 
@@ -114,8 +124,8 @@ int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, 
     return kResNotFound;
   }
   const std::string name(platform::LastPartOf(path));
-  if (platform::DirectoryExists(path)) {
-    why = "The family file " + path + " is a folder, not a file.";
+  if (const std::string kind = NonFileKind(path); !kind.empty()) {
+    why = "The family file " + path + " is " + kind + ", not a file.";
     return kResNotFound;
   }
   FixedPath folder;

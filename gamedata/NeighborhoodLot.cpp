@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gamedata/FamilyExport.h"
+#include "gamedata/FileKind.h"
 #include "gamedata/House.h"
 #include "gamedata/WholeResFile.h"
 #include "gamedata/Neighborhood.h"
@@ -35,6 +36,11 @@ int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   GetHouseFileName(lot, path);
   lotProblem_.clear();
   lotFileDamaged_ = false;
+  if (const std::string kind = NonFileKind(path.c_str()); !kind.empty()) {
+    lotProblem_ = "It is " + kind + ", not a lot file.";
+    lotFileDamaged_ = true;
+    return kResBadData;
+  }
   if (!services_.FileExists(path.c_str())) return kLotFileMissing;
   WholeResFile file;
   const int opened = file.Open(path.c_str());
@@ -210,18 +216,9 @@ int Neighborhood::SaveCurrentLot() {
   FixedPath path;
   GetHouseFileName(currentLot_, path);
   const int status = house_->Save(path.c_str());
-  // Characters that belong to nobody and nowhere go (the tutorial's
-  // household, family 0's members, belongs to its lot).
-  const Family* household = FindFamily(0);
-  std::vector<Neighbor*> homeless;
-  for (auto& n : neighbors_)
-    if (n && n->personData[kPersonDataFamily] == 0 && n->personData[kPersonDataLot] == 0 &&
-        (household == nullptr || !household->HasMember(n->guid)))
-      homeless.push_back(n.get());
-  for (Neighbor* n : homeless) {
-    auto definition = services_.FindPersonDefinition(n->guid);
-    if (definition && definition->userCharacter) DeleteUserCharacter(n);
-  }
+  // No character file goes with the save: a person left without a family
+  // (by a damaged or mended read as much as by play) keeps his file until
+  // the player deletes him in the family bin.
   if (status != 0) return status;
   // A neighbourhood that failed to save is not reported as saved.
   return Save(saveVersion_);

@@ -24,7 +24,7 @@ struct HeadReader {
 bool Neighborhood::ReadLotFigures(iResFile& file, LotFigures& out) {
   out = {};
   HeadReader reader;
-  SimpleReconObject<HeadReader> record(&reader, kSimulatorChunk);
+  SimpleReconObject<HeadReader> record(&reader, kSimulatorChunk, SimpleReconObject<HeadReader>::kHeadOnly);
   int32_t version = 0;
   if (ReconObject::LoadFromResFile(record, file, 1, &version) != 0) return false;
   NeighborhoodConstants::Instance().EnsureLoaded();

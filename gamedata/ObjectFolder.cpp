@@ -280,7 +280,7 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   globalDamaged_ = !loadProblems_.empty();
   // A careers file that gives no career leaves every resident jobless.
   if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())
-    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers") + ": the careers could not be read\n";
+    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers.iff") + ": the careers could not be read.\n";
   timing_->Stop(Timing::kPreScan, step);
 
   step = timing_->Start();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "framework/PrintableText.h"
+#include "gamedata/FileKind.h"
 #include "gamedata/Neighborhood.h"
 
 namespace tova {
@@ -35,6 +36,8 @@ std::string DamagedCopyName(const std::string& path) {
 namespace {
 
 std::string FileBytes(const fs::path& path) {
+  // A pipe is never opened: it would wait for a writer for ever.
+  if (!NonFileKind(path.string()).empty()) return {};
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -45,6 +48,8 @@ std::string FileBytes(const fs::path& path) {
 
 std::string KeepDamagedCopy(const std::string& path, const std::string& folder) {
   const fs::path file(path);
+  // Only a file's bytes are copied: a pipe, device or folder has none.
+  if (!NonFileKind(path).empty()) return {};
   const fs::path copyOf = folder.empty() ? file : fs::path(folder) / file.filename();
   const std::string bytes = FileBytes(file);
   std::error_code ec;
@@ -75,6 +80,12 @@ void TellDamagedCharacters(const Neighborhood& hood, const DamageBox& box) {
     std::string problem = PrintableText(damaged.problem);
     while (!problem.empty() && problem.back() == '.') problem.pop_back();
     if (!problem.empty()) problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    if (const std::string kind = NonFileKind(damaged.path); !kind.empty()) {
+      told += whose + file + " is " + kind + ", not a file: nothing of it is read. ";
+      told += name.empty() ? "Its person" : name;
+      told += " stays in the family, out of play, until the file is put back.\n\n";
+      continue;
+    }
     told += whose + file + " is damaged. " + problem + ". ";
     told += name.empty() ? "Its person" : name;
     told += " stays in the family, out of play, until the file is put back whole. The file is left as it is";

@@ -43,12 +43,18 @@ int ReconObject::ReadFromHandle(ReconObject& object, MemHandle h, int32_t* outVe
   const uint8_t* data = GetMemHandleData(h);
   auto version = static_cast<int32_t>(ReadU32LE(data + 4));
   if (outVersion) *outVersion = version;
+  // A header that names another kind of record (a zeroed one names none)
+  // is not this record, whatever its body would read as.
+  if (ReadU32LE(data + 8) != object.GetTypeCode()) return kResBadData;
   ReconStream read;
   read.InitBuffer(GetMemHandleData(h) + kReconHeaderSize, size - kReconHeaderSize,
                   ReconStream::kRead, data[0] != 0);
   object.Reconstitute(read, version);
   read.Finish();
-  return read.Failed() ? kResBadData : kResOK;
+  if (read.Failed()) return kResBadData;
+  // Bytes after the last field are fields the layout did not read: the
+  // record was written otherwise, or damaged.
+  return !object.ReadsWholeRecord() || read.GetPosition() == size - kReconHeaderSize ? kResOK : kResBadData;
 }
 
 void SwapReconHeader(void* data, int32_t size) {

@@ -19,11 +19,15 @@ class ReconObject {
   virtual ~ReconObject();
   virtual void Reconstitute(ReconStream& stream, int32_t version);
   virtual ResType GetTypeCode() const;  // 'Rcon'
+  // False for a reader of a record's first fields only: the bytes after
+  // them are then no damage.
+  virtual bool ReadsWholeRecord() const { return true; }
 
   // The record as a new handle (measured, then written); null without memory.
   static MemHandle WriteToHandle(ReconObject& object, int32_t version);
-  // Reads the record in h. Returns 0, or -1 when the handle is too short or
-  // the body ended before the fields did (the object may then be partly
+  // Reads the record in h. Returns 0, or -1 when the handle is too short,
+  // its header names another type, the body ended before the fields did or
+  // bytes are left after the last field (the object may then be partly
   // filled and must not be trusted).
   static int ReadFromHandle(ReconObject& object, MemHandle h, int32_t* outVersion = nullptr);
   // Replaces the resource of the object's type and id; a failed save leaves
@@ -39,17 +43,21 @@ class ReconObject {
 void SwapReconHeader(void* data, int32_t size);
 
 // Saves any T that has `void Reconstitute(ReconStream&, int32_t version)`.
-// It owns nothing: the T lives elsewhere.
+// It owns nothing: the T lives elsewhere. A T that reads only a record's
+// head is made with kHeadOnly.
 template <class T>
 class SimpleReconObject : public ReconObject {
  public:
-  SimpleReconObject(T* object, ResType type) : mObject(object), mType(type) {}
+  enum Reach { kWhole, kHeadOnly };
+  SimpleReconObject(T* object, ResType type, Reach reach = kWhole) : mObject(object), mType(type), mReach(reach) {}
   void Reconstitute(ReconStream& stream, int32_t version) override {
     mObject->Reconstitute(stream, version);
   }
   ResType GetTypeCode() const override { return mType; }
+  bool ReadsWholeRecord() const override { return mReach == kWhole; }
 
  private:
   T* mObject;
   ResType mType;
+  Reach mReach;
 };

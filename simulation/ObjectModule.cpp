@@ -705,7 +705,8 @@ int ObjectModule::LoadObjectRecords(iResFile& file) {
   std::vector<cXObject*> made(static_cast<size_t>(count) + 1, nullptr);
   for (int id = count; id >= 1; --id) {
     cXObjectStream node(0, this);
-    SimpleReconObject<cXObjectStream> record(&node, kObjectRecordType);
+    // This pass reads only what makes the object; the next reads the rest.
+    SimpleReconObject<cXObjectStream> record(&node, kObjectRecordType, SimpleReconObject<cXObjectStream>::kHeadOnly);
     const int status = ReconObject::LoadFromResFile(record, file, static_cast<ResId>(id));
     if (status != 0) return status;
     made[static_cast<size_t>(id)] = node.GetObject();

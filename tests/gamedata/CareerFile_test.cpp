@@ -119,5 +119,43 @@ TEST(CareerFile, DamagedRecordEndsTheLoad) {
   EXPECT_EQ(list.Careers()[0].name, "Good");
 }
 
+// A career record zeroed, filled with 0xFF, left with no levels or with
+// bytes after its last level is damage: the careers do not read, so the
+// game says so instead of leaving its workers jobless without a word.
+TEST(CareerFile, ARecordZeroedEmptiedOrOverlongEndsTheLoad) {
+  MemResFile source;
+  CareerList written;
+  written.Careers().push_back(MakeCareer(1, "Good", 2));
+  written.Careers().push_back(MakeCareer(3, "Empty", 0));
+  ASSERT_TRUE(WriteCareersTo(source, written));
+  std::vector<uint8_t> whole, empty;
+  ASSERT_TRUE(source.GetStored(TypeCode("CARR"), 1, whole));
+  ASSERT_TRUE(source.GetStored(TypeCode("CARR"), 3, empty));
+  std::vector<uint8_t> longer = whole;
+  longer.insert(longer.end(), {1, 2, 3, 4});
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+      {"zeroed", std::vector<uint8_t>(whole.size(), 0)},
+      {"filled with 0xFF", std::vector<uint8_t>(whole.size(), 0xFF)},
+      {"with no levels", empty},
+      {"with bytes after its last level", longer},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    MemResFile file;
+    CareerList good;
+    good.Careers().push_back(written.Careers()[0]);
+    ASSERT_TRUE(WriteCareersTo(file, good));
+    file.AddStored(TypeCode("CARR"), 3, bytes.data(), static_cast<int32_t>(bytes.size()));
+    CareerList list;
+    EXPECT_FALSE(LoadCareersFrom(file, "/nonexistent/Careers.txt", list));
+  }
+  // The same file with career 3 whole reads.
+  MemResFile file;
+  written.Careers()[1] = MakeCareer(3, "Whole", 1);
+  ASSERT_TRUE(WriteCareersTo(file, written));
+  CareerList list;
+  EXPECT_TRUE(LoadCareersFrom(file, "/nonexistent/Careers.txt", list));
+}
+
 }  // namespace
 }  // namespace tova

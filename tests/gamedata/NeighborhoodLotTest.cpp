@@ -317,7 +317,9 @@ TEST_F(NeighborhoodLotTest, AnImportedLotRunsItsImportEvent) {
   EXPECT_EQ(services.events, std::vector<std::string>{"import lot"});
 }
 
-TEST_F(NeighborhoodLotTest, SavingTheLotKeepsTheMoneyAndDropsCharactersOfNobody) {
+// A character without a family or lot (left so by a damaged or mended read
+// as much as by play) keeps his file: only the player deletes it.
+TEST_F(NeighborhoodLotTest, SavingTheLotKeepsTheMoneyAndCharactersOfNobody) {
   services.AddPerson(0x100, "Ann");
   services.AddPerson(0x700, "Nobody's", true, (dir / "User00001.iff").string());
   tova_test::WriteBytes(dir / "User00001.iff", "character");
@@ -331,8 +333,8 @@ TEST_F(NeighborhoodLotTest, SavingTheLotKeepsTheMoneyAndDropsCharactersOfNobody)
   services.money = 4321;
   hood.FindFamily(number)->flags |= Family::kFlagMoneyHeld;
   ASSERT_EQ(hood.SaveCurrentLot(), 0);
-  EXPECT_EQ(hood.FindNeighborByGUID(0x700), nullptr);
-  EXPECT_FALSE(fs::exists(dir / "User00001.iff"));
+  EXPECT_NE(hood.FindNeighborByGUID(0x700), nullptr);
+  EXPECT_EQ(tova_test::ReadBytes(dir / "User00001.iff"), "character");
 
   auto again = Reopen();
   Family* kept = again->FindFamily(number);

@@ -45,8 +45,8 @@ TEST_F(NghTool, ListsAndEditsFamilies) {
   EXPECT_EQ(run.out, "family 1\n");
   EXPECT_EQ(Ngh({"move-in", "1", "12"}).out, "error -1\n");
   EXPECT_EQ(Ngh({"move-in", "1", "12"}).code, 1);
-  EXPECT_EQ(Ngh({"move-in", "1", "12"}).err, "ngh: no lot 12 (lots are 1 to 11)\n");
-  EXPECT_EQ(Ngh({"move-in", "7", "2"}).err, "ngh: no family 7\n");
+  EXPECT_EQ(Ngh({"move-in", "1", "12"}).err, "ngh: there is no lot 12 (lots are 1 to 11).\n");
+  EXPECT_EQ(Ngh({"move-in", "7", "2"}).err, "ngh: there is no family 7.\n");
   ASSERT_EQ(Ngh({"move-in", "1", "2"}).code, 0);
   EXPECT_EQ(Ngh({"list"}).out,
             "family 1 \"Berg\" lot 2 funds 20000 members 0\n"
@@ -55,8 +55,8 @@ TEST_F(NghTool, ListsAndEditsFamilies) {
   ASSERT_EQ(Ngh({"new-family", "Dahl"}).out, "family 2\n");
   run = Ngh({"move-in", "2", "2"});
   EXPECT_EQ(run.out, "error -1\n");
-  EXPECT_EQ(run.err, "ngh: lot 2 is the home of family 1\n");
-  EXPECT_EQ(Ngh({"add", "9", "1"}).err, "ngh: no neighbour 9\n");
+  EXPECT_EQ(run.err, "ngh: lot 2 is the home of family 1.\n");
+  EXPECT_EQ(Ngh({"add", "9", "1"}).err, "ngh: there is no neighbour 9.\n");
   EXPECT_EQ(Ngh({"new-character"}).out, "error -1\n");  // no template character
   EXPECT_EQ(Ngh({"evict", "2"}).out, "error -1\n");     // no house to load the lot into
   EXPECT_EQ(Ngh({"move-in", "x", "2"}).code, 2);

@@ -86,7 +86,7 @@ class DamagedCatalogue : public ::testing::Test {
     for (size_t at = 0; at < all.size();) {
       const size_t end = std::min(all.find('\n', at), all.size() - 1) + 1;
       const std::string line = all.substr(at, end - at);
-      if (line.find("/GameData/Careers: ") == std::string::npos) lines += line;
+      if (line.find("/GameData/Careers.iff: ") == std::string::npos) lines += line;
       at = end;
     }
     return lines;

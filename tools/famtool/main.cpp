@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
         context.dataRoot = base;
         context.startup = &startup;
         tova::gGlobalContext = &context;
-        if (!context.LoadGameData(0, 0, 0, "", "", "")) return Refused(command);
+        if (!context.LoadGameData(0, 0, 0, "", "", ""))
+            return Refused(command, "the game data of " + root + " could not be loaded.");
         loaded = context.neighborhood;
     } else {
         keep = std::make_unique<KeepEveryone>();
@@ -196,21 +197,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "new-family" && want(1)) {
+        if (rest[0].empty()) return Refused(command, "a family needs a name.");
         const int32_t f = MakeNewFamily();
-        if (f < 0 || !SetFamilyName(f, rest[0])) return Refused(command);
+        if (f < 0 || !SetFamilyName(f, rest[0])) return Refused(command, "a new family could not be made.");
         CommitFamily(f);
         std::printf("family %d\n", f);
         return 0;
     }
     if (command == "new-person" && want(0)) {
         const int32_t p = MakeNewPerson();
-        if (p < 0 || SaveNeighborhoodNow() != 0) return Refused(command);
+        if (p < 0) return Refused(command, "a new person could not be made from the template character.");
+        if (SaveNeighborhoodNow() != 0) return Refused(command, "the neighbourhood could not be saved.");
         std::printf("person %d\n", p);
         return 0;
     }
     if ((command == "add" || command == "remove") && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
+        if (!hood.FindFamily(a)) return Refused(command, "there is no family " + rest[0] + ".");
+        if (b < 0 || b >= people.Count()) return Refused(command, "there is no person " + rest[1] + ".");
         const bool done = command == "add" ? AddFamilyMember(a, b) : RemoveFamilyMember(a, b);
-        if (!done) return Refused(command);
+        if (!done)
+            return Refused(command, command == "add" ? "person " + rest[1] + " belongs to a family already."
+                                                     : "person " + rest[1] + " is no member of family " + rest[0] + ".");
         CommitFamily(a);
         return 0;
     }
@@ -223,8 +230,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "delete-family" && want(1) && ToInt(rest[0], a)) {
-        if (!hood.FindFamily(a)) return Refused(command, "there is no family " + rest[0] + ".");
-        return DeleteFamily(a) ? 0 : Refused(command);
+        const tova::Family* family = hood.FindFamily(a);
+        if (!family) return Refused(command, "there is no family " + rest[0] + ".");
+        if (a == 0) return Refused(command, "family 0 is the tutorial's household and is never deleted.");
+        if (family->lot != 0)
+            return Refused(command, "family " + rest[0] + " lives on lot " + std::to_string(family->lot) +
+                                        ": it must move out before it is deleted.");
+        return DeleteFamily(a) ? 0 : Refused(command, "family " + rest[0] + " could not be deleted.");
     }
     if (command == "lot" && want(1) && ToInt(rest[0], a)) {
         LotInfo info;
@@ -260,17 +272,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "draw-portraits" && want(0)) {
-        if (!context.objectFolder) return Refused(command);
+        if (!context.objectFolder) return Refused(command, "the data root " + root + " has no object catalogue to draw from.");
         const int32_t drawn = DrawPortraits(base, *context.objectFolder, people);
-        if (drawn < 0) return Refused(command);
+        if (drawn < 0) return Refused(command, "the people's device could not be made to draw the portraits.");
         std::printf("drew %d\n", drawn);
         return 0;
     }
     if (command == "move-in" && want(1)) {
         int32_t made = -1;
         if (!MoveFamilyIntoLot(rest[0], made)) {
-            if (!LastMoveInRefusal().empty()) std::fprintf(stderr, "famtool: %s\n", LastMoveInRefusal().c_str());
-            return Refused(command);
+            return Refused(command, LastMoveInRefusal().empty() ? "the family file " + rest[0] + " could not be moved in."
+                                                               : LastMoveInRefusal());
         }
         SaveNeighborhoodNow();
         std::printf("family %d\n", made);

@@ -15,7 +15,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
 #include "platform/FileSystem.h"
-#include "world/GameStartupServices.h"
+#include "neighborhood/NeighborhoodStartupServices.h"
 #include "platform/ProgramHelp.h"
 #include "tools/ToolPaths.h"
 
@@ -52,10 +52,12 @@ int Fail(int code) {
 
 // A refusal the tool can explain: the reason goes to the error stream, the
 // status line stays as scripts read it.
-int Refuse(const std::string& why) {
+int Refuse(const std::string& why, int code = -1) {
   std::fprintf(stderr, "ngh: %s\n", why.c_str());
-  return Fail(-1);
+  return Fail(code);
 }
+
+std::string LotRange() { return "lots are 1 to " + std::to_string(Neighborhood::kLotCount); }
 
 bool ToInt(const std::string& text, int32_t& out) {
   char* end = nullptr;
@@ -94,7 +96,9 @@ int main(int argc, char** argv) {
   if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
   // A root with the object catalogue is loaded as the game starts: the
   // catalogue, the neighbourhood and the house its lots load into.
-  cGameStartupServices startup;
+  // The family screens' services: a family file carries its members'
+  // characters, names and portraits, as the game and famtool write it.
+  cNeighborhoodStartupServices startup;
   tova::GlobalContext context;
   std::unique_ptr<tova::NeighborhoodServices> keep;
   std::unique_ptr<Neighborhood> own;
@@ -127,63 +131,75 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "new-family" && want(1)) {
+    if (rest[0].empty()) return Refuse("a family needs a name.");
     Family* f = hood.NewFamily();
-    if (f == nullptr) return Fail(-1);
+    if (f == nullptr) return Refuse("the neighbourhood has no room for another family.");
     f->SetName(rest[0].c_str());
-    if (int status = hood.Save(version)) return Fail(status);
+    if (int status = hood.Save(version)) return Refuse("the neighbourhood could not be saved.", status);
     std::printf("family %d\n", f->number);
     return 0;
   }
   if (command == "new-character" && want(0)) {
     Neighbor* n = nullptr;
-    if (int status = hood.CreateUserCharacter(&n)) return Fail(status);
-    if (int status = hood.Save(version)) return Fail(status);
+    if (int status = hood.CreateUserCharacter(&n))
+      return Refuse("a new character could not be made from the template character.", status);
+    if (int status = hood.Save(version)) return Refuse("the neighbourhood could not be saved.", status);
     std::printf("neighbor %d \"%s\"\n", n->id, n->name.c_str());
     return 0;
   }
   if (command == "add" && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
     Neighbor* n = hood.GetNeighbor(a);
     Family* f = hood.FindFamily(b);
-    if (n == nullptr) return Refuse("no neighbour " + std::to_string(a));
-    if (f == nullptr) return Refuse("no family " + std::to_string(b));
-    if (int status = hood.AddToFamily(*n, *f)) return Fail(status);
-    return hood.Save(version) == 0 ? 0 : Fail(-1);
+    if (n == nullptr) return Refuse("there is no neighbour " + std::to_string(a) + ".");
+    if (f == nullptr) return Refuse("there is no family " + std::to_string(b) + ".");
+    if (int status = hood.AddToFamily(*n, *f))
+      return Refuse("neighbour " + std::to_string(a) + " belongs to a family already.", status);
+    return hood.Save(version) == 0 ? 0 : Refuse("the neighbourhood could not be saved.");
   }
   if (command == "remove" && want(1) && ToInt(rest[0], a)) {
     Neighbor* n = hood.GetNeighbor(a);
-    if (n == nullptr) return Fail(-1);
-    if (int status = hood.RemoveFromFamily(*n)) return Fail(status);
-    if (int status = hood.Save(version)) return Fail(status);
+    if (n == nullptr) return Refuse("there is no neighbour " + std::to_string(a) + ".");
+    if (int status = hood.RemoveFromFamily(*n))
+      return Refuse("neighbour " + std::to_string(a) + " belongs to no family.", status);
+    if (int status = hood.Save(version)) return Refuse("the neighbourhood could not be saved.", status);
     return 0;
   }
   if (command == "move-in" && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
     Family* f = hood.FindFamily(a);
-    if (f == nullptr) return Refuse("no family " + std::to_string(a));
-    if (b < 1 || b > Neighborhood::kLotCount)
-      return Refuse("no lot " + std::to_string(b) + " (lots are 1 to " + std::to_string(Neighborhood::kLotCount) + ")");
+    if (f == nullptr) return Refuse("there is no family " + std::to_string(a) + ".");
+    if (b < 1 || b > Neighborhood::kLotCount) return Refuse("there is no lot " + std::to_string(b) + " (" + LotRange() + ").");
     if (const Family* there = hood.FindFamilyByHouse(b); there != nullptr && there != f)
-      return Refuse("lot " + std::to_string(b) + " is the home of family " + std::to_string(there->number));
-    if (int status = hood.MoveFamilyToLot(*f, b)) return Fail(status);
-    if (int status = hood.Save(version)) return Fail(status);
+      return Refuse("lot " + std::to_string(b) + " is the home of family " + std::to_string(there->number) + ".");
+    if (int status = hood.MoveFamilyToLot(*f, b))
+      return Refuse("family " + std::to_string(a) + " could not move onto lot " + std::to_string(b) + ".", status);
+    if (int status = hood.Save(version)) return Refuse("the neighbourhood could not be saved.", status);
     return 0;
   }
   if (command == "evict" && (want(1) || (want(2) && rest[1] == "clear")) && ToInt(rest[0], a)) {
-    if (int status = hood.EvictLot(a, want(2))) return Fail(status);
+    if (a < 1 || a > Neighborhood::kLotCount) return Refuse("there is no lot " + std::to_string(a) + " (" + LotRange() + ").");
+    if (!want(2) && hood.FindFamilyByHouse(a) == nullptr)
+      return Refuse("no family lives on lot " + std::to_string(a) + " (\"evict " + rest[0] + " clear\" clears it).");
+    if (int status = hood.EvictLot(a, want(2)))
+      return Refuse("lot " + std::to_string(a) + " could not be evicted: " +
+                        (hood.GetLotProblem().empty() ? std::string("its house did not load.") : hood.GetLotProblem()),
+                    status);
     return 0;
   }
   if (command == "swap" && want(2) && ToInt(rest[0], a) && ToInt(rest[1], b)) {
     FixedPath message;
-    if (a < 1 || a > Neighborhood::kLotCount || b < 1 || b > Neighborhood::kLotCount || a == b) return Fail(-1);
-    if (int status = hood.SwapLots(a, b, message)) {
-      std::fprintf(stderr, "%s\n", message.c_str());
-      return Fail(status);
-    }
+    for (const int32_t lot : {a, b})
+      if (lot < 1 || lot > Neighborhood::kLotCount)
+        return Refuse("there is no lot " + std::to_string(lot) + " (" + LotRange() + ").");
+    if (a == b) return Refuse("a lot cannot swap with itself.");
+    if (int status = hood.SwapLots(a, b, message)) return Refuse(message.c_str(), status);
     return 0;
   }
   if (command == "export" && want(2) && ToInt(rest[0], a)) {
     Family* f = hood.FindFamily(a);
-    if (f == nullptr) return Fail(-1);
-    if (int status = hood.ExportFamily(rest[1], *f)) return Fail(status);
+    if (f == nullptr) return Refuse("there is no family " + std::to_string(a) + ".");
+    if (!tova_tools::InputFolderWillDo("ngh", rest[1], "export folder")) return Fail(-1);
+    if (int status = hood.ExportFamily(rest[1], *f))
+      return Refuse("family " + std::to_string(a) + " could not be written into " + rest[1] + ".", status);
     std::string folder = rest[1];
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
     std::printf("exported %s%s.FAM\n", folder.c_str(), Neighborhood::FamilyFileStem(*f).c_str());
@@ -205,8 +221,9 @@ int main(int argc, char** argv) {
   }
   if (command == "report" && want(2) && ToInt(rest[0], a)) {
     Family* f = hood.FindFamily(a);
-    if (f == nullptr) return Fail(-1);
-    return f->GetHistory().WriteReport(rest[1]) ? 0 : Fail(-1);
+    if (f == nullptr) return Refuse("there is no family " + std::to_string(a) + ".");
+    if (!tova_tools::OutputFileWillDo("ngh", rest[1], "report file")) return Fail(-1);
+    return f->GetHistory().WriteReport(rest[1]) ? 0 : Refuse("the report " + rest[1] + " could not be written.");
   }
   return Usage();
 }
