@@ -5,8 +5,6 @@
 // working folder changed would change the figures of those after it.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,12 +56,6 @@ int main(int argc, char** argv) {
   std::string format = "console";
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0) format = argv[i] + 19;
-  // The allocator's thresholds for fresh mappings and for giving memory
-  // back held where a long-running game ends up, rather than moving with
-  // the largest blocks freed so far: otherwise a benchmark after one that
-  // freed large buffers allocates differently from the same one alone.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (format == "json") return RunChecked<benchmark::JSONReporter>();
