@@ -1,8 +1,9 @@
 // The catalogue's readers fed arbitrary bytes: 'OBJD' records (of any size,
 // and the start-up check of them),
 // 'GLOB' names, 'TTAT' type attributes, 'objt' type tables, 'CARR' careers
-// and the text tables (tuning table and careers table). Each must refuse or
-// accept, never crash or read outside its data.
+// the text tables (tuning table and careers table), and the start-up check
+// of every other record kind an object file holds (the second byte picks the
+// kind). Each must refuse or accept, never crash or read outside its data.
 //
 // The first byte picks the kind; the rest is the resource as stored. Built
 // with -DCATALOG_SEED_MAIN this file is the program that writes the seeds.
@@ -20,7 +21,12 @@
 
 namespace {
 
-enum Kind : uint8_t { kObjd = 0, kGlob = 1, kTtat = 2, kObjt = 3, kCarr = 4, kText = 5, kKinds = 6 };
+enum Kind : uint8_t { kObjd = 0, kGlob = 1, kTtat = 2, kObjt = 3, kCarr = 4, kText = 5, kCatalogRecordKind = 6, kKinds = 7 };
+
+// The kinds the start-up check reads in the catalogue itself.
+constexpr ResType kCatalogCheckedKinds[] = {TypeCode("BCON"), TypeCode("SLOT"), TypeCode("DGRP"), TypeCode("FCNS"),
+                                     TypeCode("STR#"), TypeCode("TTAs"), TypeCode("CTSS"), TypeCode("CATS")};
+constexpr int kCatalogCheckedKindCount = static_cast<int>(sizeof kCatalogCheckedKinds / sizeof kCatalogCheckedKinds[0]);
 
 // A tuning host with one file, one tunable constant table and one tree table.
 class CatalogHost : public tova::TuningHost, public tova::TuningFile {
@@ -98,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DisposeMemHandle(h);
       return 0;
     }
+    case kCatalogRecordKind: {
+      if (n < 1) return 0;
+      MemResFile file;
+      file.AddStored(kCatalogCheckedKinds[body[0] % kCatalogCheckedKindCount], 1, body + 1, n - 1);
+      return tova::DamagedRecordKinds(file, nullptr).size() > 0x7FFFFFFF;
+    }
     default: {
       std::string text(reinterpret_cast<const char*>(body), static_cast<size_t>(n));
       tova::TextTable table;
@@ -152,6 +164,19 @@ int main(int argc, char** argv) {
   career.levels[1].title = "Chef";
   SimpleReconObject<tova::cCareer> record(&career, TypeCode("CARR"));
   Seed(dir, "carr", kCarr, HandleBytes(ReconObject::WriteToHandle(record, 0)));
+  // A whole constant table and string table, then each emptied and filled
+  // with 0xFF as a damaged file holds them.
+  const std::string constants("\x82\x00\x05\x00\x07\x00", 6);
+  const std::string strings("\xFD\xFF\x01\x00\x01" "Eat\0\0", 10);
+  Seed(dir, "bcon", kCatalogRecordKind, std::string(1, '\0') + constants);
+  Seed(dir, "bcon-ff", kCatalogRecordKind, std::string(1, '\0') + std::string(constants.size(), '\xFF'));
+  Seed(dir, "bcon-empty", kCatalogRecordKind, std::string(1, '\0'));
+  Seed(dir, "str", kCatalogRecordKind, std::string(1, '\4') + strings);
+  Seed(dir, "str-ff", kCatalogRecordKind, std::string(1, '\4') + std::string(strings.size(), '\xFF'));
+  Seed(dir, "str-cut", kCatalogRecordKind, std::string(1, '\4') + strings.substr(0, 6));
+  Seed(dir, "slot-empty", kCatalogRecordKind, std::string(1, '\1'));
+  Seed(dir, "dgrp-ff", kCatalogRecordKind, std::string(1, '\2') + std::string(64, '\xFF'));
+  Seed(dir, "fcns-empty", kCatalogRecordKind, std::string(1, '\3'));
   Seed(dir, "tuning", kText, "x\tVersion 2\na\tads:1\n0\t1\tmax\t5\n\na\t12:c\n0\t3\n");
   return 0;
 }

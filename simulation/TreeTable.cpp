@@ -130,6 +130,9 @@ void TreeTable::Serialize(ReconStream& s, int16_t count, int16_t version) {
 int TreeTable::ReadEntries(iResFile& file, ResId id, int16_t& version) {
   MemHandle h = file.GetResource(kTypeTTAB, id, nullptr);
   if (!h) return kResUnknownLabel;
+  // A version 7 table reads its names from the file's list as it goes.
+  file_ = &file;
+  id_ = id;
   const int32_t size = GetMemHandleSize(h);
   int16_t count = -1;
   version = -1;
@@ -161,8 +164,6 @@ int TreeTable::Load(iResFile* file, ResId id, SwapProc treeSwap) {
   int16_t version = -1;
   const int read = ReadEntries(*file, id, version);
   if (read != 0) return read;
-  file_ = file;
-  id_ = id;
   std::string label;
   if (MemHandle h = file->GetResource(kTypeTTAB, id, nullptr)) {
     file->GetLabel(h, label);

@@ -10,7 +10,10 @@ neighbourhood, is refused in a box of its own and the neighbourhood stays.
 The house file is left byte for byte as it was, with no copy set aside, and
 with the intact fridge file put back lot 1 opens. The global tree file
 emptied: a box as the game starts whose words differ from the fridge's, and
-lot 1 refused rather than run standing still. Exit 0 when every step passed,
+lot 1 refused rather than run standing still. The fridge's file cut to 10
+bytes, and (in another copy) its tuning constants and interaction table and
+the global file's house rating table filled with 0xFF: each told as the game
+starts and lot 1 refused, its house file left as it was. Exit 0 when every step passed,
 1 at the first that did not, 77 (skipped) only when no X server can be
 started.
 """
@@ -58,7 +61,16 @@ def main():
     fill_chunk(os.path.join(fridge_root, FRIDGE), b"OBJD", 128, 0)
     global_root = j.copy("global")
     open(os.path.join(global_root, GLOBAL), "wb").close()
-    for root in (fridge_root, global_root):
+    cut_root = j.copy("cut")
+    cut = os.path.join(cut_root, FRIDGE)
+    data = read(cut)
+    with open(cut, "wb") as f:
+        f.write(data[:10])
+    tables_root = j.copy("tables")
+    fill_chunk(os.path.join(tables_root, FRIDGE), b"BCON", 4096, 0xFF)
+    fill_chunk(os.path.join(tables_root, FRIDGE), b"TTAB", 300, 0xFF)
+    fill_chunk(os.path.join(tables_root, GLOBAL), b"STR#", 505, 0xFF)
+    for root in (fridge_root, global_root, cut_root, tables_root):
         without_waiting_family(root)
     house = read(os.path.join(fridge_root, HOUSE))
     seen = {}
@@ -146,12 +158,26 @@ def main():
         lot_one_refused(g, "global-lot1-refused")
         quit_from_the_neighbourhood(g)
 
+    def damage_told_and_lot_refused(root, name):
+        def step():
+            g = j.game(root)
+            told_as_it_starts(g, name + "-catalogue-box")
+            lot_one_refused(g, name + "-lot1-refused")
+            quit_from_the_neighbourhood(g)
+            if read(os.path.join(root, HOUSE)) != house or os.path.exists(os.path.join(root, KEPT)):
+                raise JourneyFailed("the house file of lot 1 was written or copied aside")
+        return step
+
     steps = [
         ("the fridge's damaged record is told as the game starts and lot 1 is refused",
          fridge_damage_told_and_lot_refused),
         ("lot 1's house file is left as it was, not copied aside", house_file_left_as_it_was),
         ("with the intact fridge file back, lot 1 opens without a box", lot_one_opens_with_the_fridge_back),
         ("the emptied global file is told in its own words and lot 1 is refused", global_damage_told_and_no_lot_runs),
+        ("the fridge's file cut to 10 bytes is told and lot 1 is refused, its house file kept",
+         damage_told_and_lot_refused(cut_root, "cut")),
+        ("damaged tuning, interaction and rating tables are told and lot 1 is refused, its house file kept",
+         damage_told_and_lot_refused(tables_root, "tables")),
     ]
     return j.run(steps)
 
