@@ -533,6 +533,13 @@ bool cWinNeighborhood::OnTimer(intptr_t) {
         OfferUnlockNeighborhoodFiles();
     }
     CheckFamilyImports();
+    // A lot's tool tip borrows the lots' shared popup (the pointer over a
+    // lot, as it is when a box's button is clicked above one); given back,
+    // it returns to the lot that shows it at once.
+    if (cWinLotPopup* popup = cWinLotPopup::Shared();
+        popup != nullptr && mgr != nullptr && mgr->GetCurrentToolTip() != popup &&
+        (popup->GetParent() != this || !popup->TestFlag(kGZWinVisible)))
+        ShowFixedLotPopups();
     if (mgr && TestFlag(kGZWinInitialised)) mgr->SetTimer(this, kTimerMs, 1);
     return true;
 }

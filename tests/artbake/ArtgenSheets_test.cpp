@@ -353,7 +353,8 @@ TEST(ArtgenSplashAndLots, VacantLotsCompileWithTheirForSalePicture) {
   std::string error;
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
-  for (const char* lot : {"06", "07", "08", "09", "10"}) {
+  // Lot 7 holds a pool and no house: one picture too, drawn from its plan.
+  for (const char* lot : {"06", "07", "09", "10"}) {
     const std::string house = std::string("House") + lot;
     IFFResFile2 file;
     ASSERT_EQ(file.OpenWithFlags((root.Path() / "UserData" / "Houses" / (house + ".iff")).string(), iResFile::kOpenCreateMissing), 0);
@@ -376,7 +377,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
   ASSERT_TRUE(artgen::WriteLotPictures((art.Path() / "Pictures").string(), error)) << error;
   std::filesystem::create_directories(root.Path() / "UserData" / "Houses");
   std::vector<platform::Image> roofed;
-  for (const char* lot : {"01", "02", "03", "04", "05"}) {
+  for (const char* lot : {"01", "02", "03", "04", "05", "08"}) {
     const std::string house = std::string("House") + lot;
     const std::string source = std::string(TOVA_SOURCE_DIR) + "/content/UserData/Houses/" + house + ".bitmaps";
     IFFResFile2 file;
@@ -414,7 +415,7 @@ TEST(ArtgenSplashAndLots, LotPicturesCompileFromTheArtFolderAndTheirLooksAgree) 
     EXPECT_GT(changed, 200) << lot;
     roofed.push_back(*top);
   }
-  ASSERT_EQ(roofed.size(), 5u);
+  ASSERT_EQ(roofed.size(), 6u);
   for (size_t a = 0; a < roofed.size(); ++a)
     for (size_t b = a + 1; b < roofed.size(); ++b) EXPECT_NE(roofed[a].pixels, roofed[b].pixels) << a << " " << b;
 }

@@ -276,6 +276,8 @@ const std::vector<LotLook>& LotLooks() {
       {"house03", "House03.lot", 0xD2A878, 0x5A783C, 0x8C6A44, false, true},
       {"house04", "House04.lot", 0xA8BCD8, 0x6A4A3A, 0x5A3A22, true, true},
       {"house05", "House05.lot", 0xDCE6D2, 0x8A4E3A, 0xB89870, false, false},
+      {"house07", "House07.lot", 0xE6DCBE, 0x8A4E3A, 0xB08A5A, false, false},
+      {"house08", "House08.lot", 0xD8C8A8, 0x4A5A6A, 0xB89870, true, false},
   };
   return looks;
 }
