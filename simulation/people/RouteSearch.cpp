@@ -42,7 +42,7 @@ void RouteSearch::Begin(const RouteRequest& request) {
   current_ = -1;
   reachedGoal_ = -1;
   smoothPass_ = 0;
-  settledPass_ = -1;
+  settledStep_ = -1;
   found_ = false;
   done_ = !planner_.Setup(request);
   if (done_) return;
@@ -160,9 +160,9 @@ CostRect RouteSearch::Border(size_t i) const {
 bool RouteSearch::Smooth() {
   if (points_.size() < 2) return true;
   const int32_t s = SmoothingStep();
-  if (settledPass_ != smoothPass_) {
+  if (settledStep_ != s) {
     settled_.assign(points_.size(), 0);
-    settledPass_ = smoothPass_;
+    settledStep_ = s;
   }
   bool moved = false;
   // The lists by pointer, their lengths in a local: a store to a char may

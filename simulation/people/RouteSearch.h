@@ -67,11 +67,11 @@ class RouteSearch {
   std::vector<CostRect> borders_;
   int32_t reachedGoal_ = -1;
   int32_t smoothPass_ = 0;
-  // Per path point: tried at this pass's step since it and the points on
+  // Per path point: tried at step settledStep_ since it and the points on
   // either side last moved, without moving. Trying it again at that step
-  // would find the same.
+  // would find the same, in a later pass too (passes 6 and 7 share a step).
   std::vector<char> settled_;
-  int32_t settledPass_ = -1;
+  int32_t settledStep_ = -1;
   bool done_ = false;
   bool found_ = false;
 };
