@@ -182,6 +182,10 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
     loadProblem_ = version > Family::kRecordVersion ? NewerRecord("Its family", version, Family::kRecordVersion)
                                                     : "Its family record does not read whole.";
     status = -1;
+  } else if (status == 0 && !imported.NameRead()) {
+    // Nameless, the family would arrive as an empty row of the bin.
+    loadProblem_ = "Its family name record does not read whole.";
+    status = -1;
   }
   Neighborhood incoming(services_);
   if (status == 0) status = ReadIncomingPeople(file, incoming, loadProblem_);

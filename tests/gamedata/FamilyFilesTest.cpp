@@ -308,6 +308,14 @@ TEST_F(FamilyFilesTest, HostileFamilyFilesAreRefusedBeforeAnythingChanges) {
        [&](IFFResFile2& f) { put(f, tova::kNeighborsChunk, 1, tova::MakeRecord(62, tova::kNeighborsChunk, {2, 0, 0, 0, 1, 0})); }},
       {"guid table count too big",
        [&](IFFResFile2& f) { put(f, tova::kGuidTableChunk, 1, tova::MakeRecord(0, tova::kGuidTableChunk, {0xFF, 0xFF, 0, 0})); }},
+      {"family record zeroed",
+       [&](IFFResFile2& f) { put(f, tova::kFamilyChunk, static_cast<ResId>(family->number), std::vector<uint8_t>(48, 0)); },
+       "Its family record does not read whole."},
+      {"family name filled with 0xFF",
+       [&](IFFResFile2& f) { put(f, tova::kFamilyNameChunk, static_cast<ResId>(family->number), std::vector<uint8_t>(11, 0xFF)); },
+       "Its family name record does not read whole."},
+      {"member list zeroed", [&](IFFResFile2& f) { put(f, tova::kExportInfoChunk, 0, std::vector<uint8_t>(31, 0)); },
+       "Its member list does not read whole."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "neighborhood/DamagedNeighborhood.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -129,6 +130,100 @@ TEST_F(DamagedNeighborhood, AMendedFileIsCopiedAsideToldAndSavedMended) {
     ASSERT_NE(again.FindFamily(1), nullptr);
     ASSERT_NE(again.FindFamily(2), nullptr);
     EXPECT_EQ(again.FindFamily(1)->lot + again.FindFamily(2)->lot, 1) << "one keeps lot 1, the other has none";
+}
+
+// The record's body (after `skip` bytes) overwritten with `fill`, found by
+// walking the file's chunks; the chunk chain and map stay whole.
+std::string Spoil(std::string bytes, const char* type, int id, size_t skip, char fill) {
+    constexpr size_t kFileHeader = 64, kChunkHeader = 76;
+    for (size_t at = kFileHeader; at + kChunkHeader <= bytes.size();) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+        const size_t size = byte(4) << 24 | byte(5) << 16 | byte(6) << 8 | byte(7);
+        const int chunkId = static_cast<int16_t>(byte(8) << 8 | byte(9));
+        if (size < kChunkHeader) break;
+        if (bytes.compare(at, 4, type) == 0 && chunkId == id) {
+            for (size_t i = at + kChunkHeader + skip; i < at + size; ++i) bytes[i] = fill;
+            return bytes;
+        }
+        at += size;
+    }
+    ADD_FAILURE() << "no " << type << " " << id;
+    return bytes;
+}
+
+// Every damage the reader could not see: each is refused and told, the file
+// kept aside byte for byte on Yes, and no character file goes with the new
+// neighbourhood's save.
+TEST_F(DamagedNeighborhood, EachUnseenDamageIsRefusedKeptAsideAndNoCharacterFileGoes) {
+    const std::string ada = (dir / "Characters" / "User00000.iff").string();
+    fs::create_directories(dir / "Characters");
+    tova_test::WriteBytes(ada, "Ada's character");
+    services.AddPerson(0x100, "Ada", true, ada);
+    // The people's data as the game keeps it: each names his own family.
+    const std::string kept = [&] {
+        tova::Neighborhood hood(services);
+        hood.SetPath(path.c_str());
+        EXPECT_EQ(hood.Init(), 0);
+        for (const int32_t guid : {0x100, 0x200}) hood.FindNeighborByGUID(guid)->personDataVersion = tova::Neighbor::kPersonDataVersion;
+        EXPECT_EQ(hood.Save(tova::Neighborhood::kDefaultSaveVersion), 0);
+        return tova_test::ReadBytes(path);
+    }();
+    const std::string removed = [&] {
+        tova_test::WriteBytes(path, kept);
+        IFFResFile2 file;
+        EXPECT_EQ(file.Open(path), 0);
+        MemHandle h = file.GetResource(tova::kFamilyChunk, 2, nullptr);
+        EXPECT_NE(h, nullptr);
+        EXPECT_EQ(file.DeleteResource(h), 0);
+        file.Close();
+        return tova_test::ReadBytes(path);
+    }();
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"'FAMI' 2 zeroed", Spoil(kept, "FAMI", 2, 0, 0)},
+        {"'FAMI' 2's fields zeroed", Spoil(kept, "FAMI", 2, 12, 0)},
+        {"'FAMI' 2 filled with 0xFF", Spoil(kept, "FAMI", 2, 0, '\xFF')},
+        {"'NBRS' 1 zeroed", Spoil(kept, "NBRS", 1, 0, 0)},
+        {"'NGBH' 1 zeroed", Spoil(kept, "NGBH", 1, 0, 0)},
+        {"'NGBH' 1 filled with 0xFF", Spoil(kept, "NGBH", 1, 0, '\xFF')},
+        {"'FAMI' 2 removed", removed},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(bytes, kept);
+        tova_test::WriteBytes(path, bytes);
+        Boxes boxes;
+        tova::Neighborhood hood(services);
+        hood.SetPath(path.c_str());
+        const int status = hood.Init();
+        ASSERT_NE(status, 0);
+        EXPECT_TRUE(hood.RefusedItsFile());
+        const std::string problem = hood.GetLoadProblem();
+        EXPECT_FALSE(problem.empty());
+        EXPECT_TRUE(tova::SettleNeighborhoodFile(hood, status, boxes.Box(), ""));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].find("cannot be read. " + problem), std::string::npos) << boxes.shown[0];
+        EXPECT_EQ(tova_test::ReadBytes(Aside()), bytes);
+        EXPECT_EQ(tova_test::ReadBytes(ada), "Ada's character");
+        fs::remove(Aside());
+    }
+}
+
+// A named pipe where the neighbourhood file belongs is told as what it is
+// and never opened: opened, it would wait for a writer for ever.
+TEST_F(DamagedNeighborhood, APipeInPlaceOfTheFileIsToldAndNeverOpened) {
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    tova::Neighborhood hood(services);
+    hood.SetPath(path.c_str());
+    const int status = hood.Init();
+    ASSERT_NE(status, 0);
+    EXPECT_TRUE(hood.RefusedItsFile());
+    EXPECT_EQ(hood.GetLoadProblem(), "It is a named pipe, not a file.");
+    EXPECT_EQ(tova::KeepDamagedCopy(path), "");
+    Boxes boxes;
+    boxes.answer = 2;
+    EXPECT_FALSE(tova::SettleNeighborhoodFile(hood, status, boxes.Box(), ""));
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 }  // namespace

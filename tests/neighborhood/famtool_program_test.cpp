@@ -211,3 +211,25 @@ TEST_F(FamtoolProgram, RefusalsSayWhichOperation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refusals name their reason: family 0 and a family with a home stay, and a
+// family needs a name.
+TEST_F(FamtoolProgram, RefusalsSayWhyInASentence) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"delete-family", "0"}, "famtool: family 0 is the tutorial's household and is never deleted.\n"},
+        {{"delete-family", "2"}, "famtool: family 2 lives on lot 1: it must move out before it is deleted.\n"},
+        {{"delete-family", "99"}, "famtool: there is no family 99.\n"},
+        {{"new-family", ""}, "famtool: a family needs a name.\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const auto run = Run(args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, said);
+        EXPECT_EQ(run.out, "refused " + args[0] + "\n");
+    }
+}
+
+}  // namespace

@@ -93,6 +93,48 @@ TEST(ReconObject, TruncatedOrHostileRecordsAreRefused) {
   }
 }
 
+// A zeroed record reads as a version-0 record of no fields unless its
+// header's type and its length are checked: each of these is refused, and a
+// reader of the head alone still reads a longer record.
+TEST(ReconObject, AHeaderOfAnotherTypeOrBytesAfterTheFieldsAreRefused) {
+  MemResFile file;
+  Pet pet{4, 3, "Rex", {1, 2, 3}};
+  SimpleReconObject<Pet> rec(&pet, kPet);
+  MemHandle h = ReconObject::WriteToHandle(rec, 2);
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+  DisposeMemHandle(h);
+  std::vector<uint8_t> zeroed(bytes.size(), 0);
+  std::vector<uint8_t> fieldsZeroed = bytes;
+  std::fill(fieldsZeroed.begin() + kReconHeaderSize, fieldsZeroed.end(), 0);
+  std::vector<uint8_t> otherType = bytes;
+  WriteU32LE(&otherType[8], TypeCode("CATS"));
+  std::vector<uint8_t> longer = bytes;
+  longer.push_back(0);
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+      {"zeroed", zeroed}, {"fields zeroed", fieldsZeroed}, {"another type", otherType}, {"a byte longer", longer}};
+  for (const auto& [what, stored] : cases) {
+    SCOPED_TRACE(what);
+    MemResFile one;
+    one.AddStored(kPet, 1, stored.data(), static_cast<int32_t>(stored.size()));
+    Pet back;
+    SimpleReconObject<Pet> in(&back, kPet);
+    EXPECT_EQ(ReconObject::LoadFromResFile(in, one, 1), kResBadData);
+  }
+  struct Legs {
+    int32_t legs = 0;
+    void Reconstitute(ReconStream& s, int32_t) { s.SerializeLongs(&legs, 1); }
+  };
+  MemResFile whole;
+  whole.AddStored(kPet, 1, bytes.data(), static_cast<int32_t>(bytes.size()));
+  Legs legs;
+  SimpleReconObject<Legs> head(&legs, kPet, SimpleReconObject<Legs>::kHeadOnly);
+  EXPECT_EQ(ReconObject::LoadFromResFile(head, whole, 1), kResOK);
+  EXPECT_EQ(legs.legs, 4);
+  SimpleReconObject<Legs> all(&legs, kPet);
+  EXPECT_EQ(ReconObject::LoadFromResFile(all, whole, 1), kResBadData);
+}
+
 TEST(ReconObject, RecordsFromABigEndianWriterAreSwapped) {
   // Header and body as a big-endian machine stores them; not native.
   std::vector<uint8_t> rec(12 + 4 + 2 + 4 + 4);

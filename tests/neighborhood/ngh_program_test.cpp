@@ -1,0 +1,110 @@
+// ngh on a copy of the built data root: its family files are the game's and
+// famtool's, and every bad path, number and name is answered in a sentence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "resfile/IFFResFile2.h"
+#include "support/CopyDataRoot.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NghProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
+        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
+        root = (scratch / "root").string();
+        const std::error_code copied = tova_test::CopyDataRoot(data, root);
+        ASSERT_FALSE(copied) << copied.message();
+        out = scratch / "out";
+        fs::create_directories(out);
+    }
+    tova_test::ProgramRun Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", root});
+        return tova_test::RunProgram("ngh", args);
+    }
+    static int Count(const fs::path& file, ResType type) {
+        IFFResFile2 iff;
+        if (iff.Open(file.string()) != 0) return -1;
+        const int n = iff.CountResources(type);
+        iff.Close();
+        return n;
+    }
+    tova_test::ScratchDir scratch;
+    std::string root;
+    fs::path out;
+};
+
+// The Smiths' file carries Ann's and Bert's characters, names and
+// portraits, as famtool's does.
+TEST_F(NghProgram, AnExportedFamilyCarriesItsMembersCharactersNamesAndPortraits) {
+    const auto run = Run({"export", "2", out.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path file = out / "Smith_2.FAM";
+    ASSERT_TRUE(fs::exists(file)) << run.out;
+    EXPECT_EQ(Count(file, TypeCode("uChr")), 2);
+    EXPECT_EQ(Count(file, TypeCode("CTSS")), 2);
+    EXPECT_GE(Count(file, TypeCode("BMP_")), 2);
+    // Taken in elsewhere, both arrive with a character file of their own.
+    const size_t before = std::distance(fs::directory_iterator(fs::path(root) / "UserData" / "Characters"),
+                                        fs::directory_iterator{});
+    const auto imported = Run({"import", file.string()});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    const size_t after = std::distance(fs::directory_iterator(fs::path(root) / "UserData" / "Characters"),
+                                       fs::directory_iterator{});
+    EXPECT_EQ(after, before + 2);
+}
+
+TEST_F(NghProgram, EveryBadPathNumberAndNameIsASentenceAndFails) {
+    const std::string dir = out.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"export", "2", ""}, "ngh: no export folder was named.\n"},
+        {{"export", "2", (out / "nosuchdir").string()}, "ngh: the export folder " + (out / "nosuchdir").string() + " is not there.\n"},
+        {{"export", "99", dir}, "ngh: there is no family 99.\n"},
+        {{"report", "2", ""}, "ngh: no report file was named.\n"},
+        {{"report", "2", dir}, "ngh: the report file " + dir + " is a folder, not a file.\n"},
+        {{"evict", "99"}, "ngh: there is no lot 99 (lots are 1 to 11).\n"},
+        {{"swap", "1", "99"}, "ngh: there is no lot 99 (lots are 1 to 11).\n"},
+        {{"swap", "1", "1"}, "ngh: a lot cannot swap with itself.\n"},
+        {{"new-family", ""}, "ngh: a family needs a name.\n"},
+        {{"remove", "99"}, "ngh: there is no neighbour 99.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const auto run = Run(c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, c.said);
+    }
+}
+
+// A name as long as a name may be is kept whole in the file; the file's
+// name is shortened to what a folder holds.
+TEST_F(NghProgram, ALongFamilyNameIsExportedWholeUnderAShortenedFileName) {
+    const std::string name(255, 'W');
+    const auto made = Run({"new-family", name});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string number = made.out.substr(7, made.out.find('\n') - 7);
+    const auto run = Run({"export", number, out.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path file = out / (std::string(200, 'W') + "_" + number + ".FAM");
+    ASSERT_TRUE(fs::exists(file)) << run.out;
+    const auto list = Run({"list"});
+    EXPECT_NE(list.out.find("\"" + name + "\""), std::string::npos);
+    IFFResFile2 iff;
+    ASSERT_EQ(iff.Open(file.string()), 0);
+    EXPECT_EQ(iff.CountResources(TypeCode("FAMs")), 1);
+    iff.Close();
+}
+
+}  // namespace
