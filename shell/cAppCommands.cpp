@@ -25,7 +25,8 @@ bool DoAppCommand(int32_t id, intptr_t argument, AppCommandFlags& flags, CPState
             return true;
         case 136:
         case 226:
-            if (!flags.startingUp && !host.IsPeoplesMarker(object, id == 136)) flags.unsavedChanges = true;
+            if (!flags.startingUp && !host.IsPeoplesMarker(object, id == 136) && !host.IsToolCursor(object, id == 136))
+                flags.unsavedChanges = true;
             return true;
         case 145:
             if (state != nullptr && state->GetMode() == CPState::kBuild) state->SetChangeFlags(0x100);

@@ -25,6 +25,9 @@ public:
     // 226 and 136: the object is a marker the people made for themselves
     // (stepping aside) and remove again; `removed` when it is gone.
     virtual bool IsPeoplesMarker(int32_t /*objectId*/, bool /*removed*/) { return false; }
+    // 226 and 136: the object is a tool's cursor (what follows the mouse in
+    // build and buy mode): choosing or dropping a tool changes nothing.
+    virtual bool IsToolCursor(int32_t /*objectId*/, bool /*removed*/) { return false; }
     // 219 and 220: a family lives on the loaded lot.
     virtual bool LotIsLivedIn() const { return true; }
     // 135 with a tool object in the state: the tool hears of the selection.

@@ -26,6 +26,9 @@ constexpr int32_t kTovaViewPanelOverlap = 50;
 cDDDTovaView::cDDDTovaView(CPState& state, iMainViewGame& game, bool demo)
     : mState(state), mGame(game), mbDemo(demo) {
     mFpsTimer.Init(1000);
+    // The lot acts on presses over the view itself: a dialog or panel over
+    // it holds every press that lands on it.
+    SetFlag(kGZWinOwnPressesOnly, true);
 }
 
 cDDDTovaView::~cDDDTovaView() = default;

@@ -155,6 +155,8 @@ public:
     // The edge scroller is moving the view (edges, drag, grab) or holds a
     // right click that picked a person: the pointer is not the tool's then.
     bool ScrollerMovesView() const;
+    // Whether the pointer is over the lot: the view itself or its ground.
+    bool PointerOverLot() const;
     // The scroller's anchor mark, centred on the point a right-drag began
     // (made on first use).
     void ShowAnchor(bool shown, int32_t x, int32_t y);

@@ -166,6 +166,8 @@ void cDDDTovaView::DrawBanner() {
             mpBanner = nullptr;
             return;
         }
+        // Words written on the lot: a press there is the lot's.
+        mpBanner->SetFlag(kGZWinEnabled, false);
     }
     mpBanner->SetArea(mBannerArea.left, mBannerArea.top, mBannerArea.right, mBannerArea.bottom);
     mpBanner->Show();
@@ -183,6 +185,8 @@ void cDDDTovaView::ShowAnchor(bool shown, int32_t x, int32_t y) {
             mpAnchor = nullptr;
             return;
         }
+        // A mark drawn on the lot: a press there is the lot's.
+        mpAnchor->SetFlag(kGZWinEnabled, false);
     }
     if (!mpAnchor->PlaceAt(x, y)) return;
     mpAnchor->Show();

@@ -184,9 +184,20 @@ bool cDDDTovaView::KeyAction(uint32_t key, uint32_t modifiers, bool& taken) {
     return false;
 }
 
+// Moves over the view's own children (the control panel, the people panel)
+// reach it too: the lot is under the pointer only over the view itself or
+// the ground window the lot is drawn on.
+bool cDDDTovaView::PointerOverLot() const {
+    const cGZWinMgrW95* mgr = GZWinMgr();
+    const cGZWin* over = mgr != nullptr ? mgr->GetMouseOver() : nullptr;
+    return mgr == nullptr || over == this || dynamic_cast<const cShellFlatView*>(over) != nullptr ||
+           mgr->GetCapture() == this;
+}
+
 bool cDDDTovaView::OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) {
-    // In camera mode a press over the view takes the framed picture.
-    if (mState.GetMode() == CPState::kCamera && TakeCameraSnapshot(mState, x, y)) return true;
+    // In camera mode a press over the view takes the framed picture; one
+    // over the camera panel or any other window is never the shutter.
+    if (mState.GetMode() == CPState::kCamera && PointerOverLot() && TakeCameraSnapshot(mState, x, y)) return true;
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     if (viewer == nullptr || GetCurrentTool() == nullptr) return cGZWin::OnLButtonDown(x, y, modifiers);
@@ -243,13 +254,7 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     mGame.TileInfoAt(x, y, open);
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
-    // Moves over the view's own children (the control panel, the people
-    // panel) reach it too: the lot is under the pointer only over the view
-    // itself or the ground window the lot is drawn on.
-    const cGZWinMgrW95* mgr = GZWinMgr();
-    const cGZWin* over = mgr != nullptr ? mgr->GetMouseOver() : nullptr;
-    mbPointerOverLot = mgr == nullptr || over == this || dynamic_cast<const cShellFlatView*>(over) != nullptr ||
-                       mgr->GetCapture() == this;
+    mbPointerOverLot = PointerOverLot();
     if (auto* house = dynamic_cast<tova::HouseViewer*>(viewer); house && mbPointerOverLot) {
         // The frame drawn at the pointer is the one the shutter takes.
         if (mState.GetMode() == CPState::kCamera)

@@ -339,6 +339,7 @@ private:
     // The main view's inset lets the object go.
     void ForgetObject(int32_t objectId) override;
     bool IsPeoplesMarker(int32_t objectId, bool removed) override;
+    bool IsToolCursor(int32_t objectId, bool removed) override;
     bool LotIsLivedIn() const override;
     // The control panel's sub-panels and the view control's modal windows.
     void MakeSubPanels();
@@ -440,6 +441,7 @@ private:
     // The people's step-aside markers on the lot, by id, so their removal is
     // known for one after they are gone.
     std::vector<int32_t> mPeoplesMarkers;
+    std::vector<int32_t> mToolCursors;
     std::unique_ptr<tova::ObjectErrorReport> mpErrorReport;
     std::unique_ptr<shell::cTovaGameShell> mpGameShell;
     // The people's clock: installed while the app lives.

@@ -198,6 +198,20 @@ bool cTovaApp::IsPeoplesMarker(int32_t objectId, bool removed) {
     return true;
 }
 
+bool cTovaApp::IsToolCursor(int32_t objectId, bool removed) {
+    const auto kept = std::find(mToolCursors.begin(), mToolCursors.end(), objectId);
+    if (removed) {
+        if (kept == mToolCursors.end()) return false;
+        mToolCursors.erase(kept);
+        return true;
+    }
+    tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
+    if (!object || !object->IsCursor()) return false;
+    if (kept == mToolCursors.end()) mToolCursors.push_back(objectId);
+    return true;
+}
+
 void cTovaApp::RestoreTutorial() {
     // Kind 1 answers 3 to go on.
     if (ShowMessageBox(Text153(9).c_str(), Text153(8).c_str(), 1, 0) != 3) return;

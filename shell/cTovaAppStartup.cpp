@@ -83,15 +83,16 @@ void TovaCopySet(int id, std::map<int, std::string>& out) {
 }
 
 // Every box's button words and the letters that answer it come from the
-// language's own texts: entries 1 to 4 of set 152 are the words OK, Cancel,
-// Yes and No; entries 7 and 8 of set 161 begin with the letters that answer
-// yes and no. What a language leaves empty keeps the words already there.
+// language's own texts: entries 1 to 5 of set 152 are the words OK, Cancel,
+// Yes, No and More; entries 7 and 8 of set 161 begin with the letters that
+// answer yes and no. What a language leaves empty keeps the words already
+// there.
 void TakeBoxWordsFromTheLanguage() {
     std::map<int, std::string> words, letters;
     TovaCopySet(152, words);
     TovaCopySet(161, letters);
-    constexpr int kLabelOfEntry[4] = {3, 1, 4, 2};
-    for (int entry = 1; entry <= 4; ++entry) {
+    constexpr int kLabelOfEntry[5] = {3, 1, 4, 2, 5};
+    for (int entry = 1; entry <= 5; ++entry) {
         auto it = words.find(entry);
         if (it != words.end() && !it->second.empty()) SetButtonLabel(kLabelOfEntry[entry - 1], cRZString(it->second));
     }

@@ -580,20 +580,30 @@ bool cGZWin::OnChar(uint8_t ch) { return mpParent && mpParent->OnChar(ch); }
 bool cGZWin::OnKeyDown(uint32_t key, uint32_t mods) { return mpParent && mpParent->OnKeyDown(key, mods); }
 bool cGZWin::OnKeyUp(uint32_t key, uint32_t mods) { return mpParent && mpParent->OnKeyUp(key, mods); }
 
+bool cGZWin::PassesPressUp() const {
+    return mpParent && !TestFlag(kGZWinModal) && !mpParent->TestFlag(kGZWinOwnPressesOnly);
+}
+
+// A press left unused: its parent's when it passes, else held here (taken,
+// so nothing beneath acts on it).
 bool cGZWin::OnLButtonDown(int32_t x, int32_t y, uint32_t mods) {
     if (TestFlag(kGZWinDragging)) return false;
-    return mpParent && mpParent->OnLButtonDown(x + mArea.left, y + mArea.top, mods);
+    if (!PassesPressUp()) return mpParent != nullptr;
+    return mpParent->OnLButtonDown(x + mArea.left, y + mArea.top, mods);
 }
 bool cGZWin::OnRButtonDown(int32_t x, int32_t y, uint32_t mods) {
-    return mpParent && mpParent->OnRButtonDown(x + mArea.left, y + mArea.top, mods);
+    if (!PassesPressUp()) return mpParent != nullptr;
+    return mpParent->OnRButtonDown(x + mArea.left, y + mArea.top, mods);
 }
 bool cGZWin::OnLButtonDblClk(int32_t x, int32_t y, uint32_t mods) { return OnLButtonDown(x, y, mods); }
 bool cGZWin::OnRButtonDblClk(int32_t x, int32_t y, uint32_t mods) { return OnRButtonDown(x, y, mods); }
 bool cGZWin::OnLButtonUp(int32_t x, int32_t y, uint32_t mods) {
-    return mpParent && mpParent->OnLButtonUp(x + mArea.left, y + mArea.top, mods);
+    if (!PassesPressUp()) return mpParent != nullptr;
+    return mpParent->OnLButtonUp(x + mArea.left, y + mArea.top, mods);
 }
 bool cGZWin::OnRButtonUp(int32_t x, int32_t y, uint32_t mods) {
-    return mpParent && mpParent->OnRButtonUp(x + mArea.left, y + mArea.top, mods);
+    if (!PassesPressUp()) return mpParent != nullptr;
+    return mpParent->OnRButtonUp(x + mArea.left, y + mArea.top, mods);
 }
 bool cGZWin::OnMouseMove(int32_t x, int32_t y, uint32_t mods) {
     if (TestFlag(kGZWinDragging)) return false;
@@ -603,7 +613,8 @@ bool cGZWin::OnNonClientMouseMove(int32_t x, int32_t y, uint32_t mods) {
     return mpParent && mpParent->OnNonClientMouseMove(x + mArea.left, y + mArea.top, mods);
 }
 bool cGZWin::OnMouseWheel(int32_t x, int32_t y, uint32_t mods) {
-    return mpParent && mpParent->OnMouseWheel(x + mArea.left, y + mArea.top, mods);
+    if (!PassesPressUp()) return mpParent != nullptr;
+    return mpParent->OnMouseWheel(x + mArea.left, y + mArea.top, mods);
 }
 
 bool cGZWin::OnMouseEnter(int32_t x, int32_t y, cGZWin* previous) {

@@ -5,7 +5,10 @@
 // the nearest ancestor's) and receives framework messages through DoMessage,
 // which fans them out to the handlers below. The default input handlers pass
 // input up the parent chain with the point made relative to the parent, so a
-// subclass only overrides what it handles.
+// subclass only overrides what it handles; a press (a button or the wheel)
+// climbs no further than a modal window, nor into a window that takes only
+// the presses landing on itself (kGZWinOwnPressesOnly): a dialog or panel
+// over such a window holds every press that lands on it, used or not.
 //
 // Lifetime: windows are reference counted, the child list holds plain
 // pointers, and windows are destroyed through the manager (DestroyWin):
@@ -49,6 +52,9 @@ enum GZWinFlag : uint32_t {
     kGZWinToolTipNoLimit = 0x40000,
     kGZWinTranslucent = 0x80000,
     kGZWinRecaptureAfterModal = 0x100000,
+    // The window acts only on presses that land on itself, never on one a
+    // window over it left unused (the game view under its dialogs and panels).
+    kGZWinOwnPressesOnly = 0x200000,
 };
 
 // Process-wide defaults read by every window's constructor; the options and
@@ -236,6 +242,9 @@ protected:
     bool CloseFinishedFade(cGZBuffer* target, const cRZRect* targetRect);
     bool FadeTimeIsUp() const;
     void ReleaseFadeBackground();
+    // Whether a press this window leaves unused goes on to its parent: not
+    // from a modal window, nor into a parent that takes only its own presses.
+    bool PassesPressUp() const;
     // Unlinks a child from the list; false when it is not listed.
     bool UnlinkChild(cGZWin* child);
     void InsertBehindStayOnTop(cGZWin* child);

@@ -304,9 +304,59 @@ bool cGZWinMgrW95::RouteMessage(const cGZMessage& message) {
 
 // --- modal loops --------------------------------------------------------------
 
+bool cGZWinMgrW95::WaitForAnswer(cGZWin* standing, intptr_t& answer) {
+    platform::MessageQueue& queue = MainQueue();
+    auto* fw95 = dynamic_cast<cGZFrameWorkW95*>(mpFramework);
+    for (;;) {
+        if (!IsWin(standing)) return false;
+        std::optional<platform::QueuedMessage> message = queue.Peek(true);
+        if (!message) {
+            ++mnModalFrames;
+            if (mpFramework) mpFramework->Tick();
+            else queue.Wait(10);
+            --mnModalFrames;
+            continue;
+        }
+        if (message->message == platform::kMsgQuit) {
+            queue.PostQuit(static_cast<int>(message->wParam));
+            return false;
+        }
+        if (message->message == kMsgEndModal) {
+            if (message->wParam != reinterpret_cast<intptr_t>(standing)) continue;
+            // Answered: it leaves the screen now, its loop ends once the
+            // waiting window's has.
+            standing->Hide();
+            answer = message->lParam;
+            return true;
+        }
+        if (message->message == kMsgDdeAck && GZGetMessageDiscard()) continue;
+        if (fw95) fw95->DispatchMessage(*message);
+    }
+}
+
 int32_t cGZWinMgrW95::DoModal(cGZWin* parent, cGZWin* window) {
     if (!parent) parent = mpRoot;
     if (!IsWin(window) || !IsWin(parent)) return -1;
+    // One box at a time: a modal window the game opens in a frame while
+    // another stands (not one the standing window's own messages open)
+    // waits until the standing one is answered.
+    cGZWin* standing = nullptr;
+    intptr_t standingAnswer = 0;
+    if (mnModalFrames > 0 && IsWin(mpModal) && mpModal != window &&
+        !(IsWin(mpDelivering) && (mpDelivering == mpModal || mpDelivering->IsDescendantOf(mpModal)))) {
+        standing = mpModal;
+        if (!WaitForAnswer(standing, standingAnswer)) {
+            if (IsWin(standing)) return 0;  // the program quits
+            standing = nullptr;
+        }
+    }
+    const int32_t result = IsWin(window) && IsWin(parent) ? RunModalLoop(parent, window) : -1;
+    // The standing window's loop ends with the answer it was given.
+    if (standing) MainQueue().Post(kMsgEndModal, reinterpret_cast<intptr_t>(standing), standingAnswer);
+    return result;
+}
+
+int32_t cGZWinMgrW95::RunModalLoop(cGZWin* parent, cGZWin* window) {
     cGZWin* const oldFocus = mpFocus;
     cGZWin* const oldModal = mpModal;
     const bool attachedShown = IsWin(mpAttached) && mpAttached->TestFlag(kGZWinVisible);
@@ -342,8 +392,10 @@ int32_t cGZWinMgrW95::DoModal(cGZWin* parent, cGZWin* window) {
     for (;;) {
         std::optional<platform::QueuedMessage> message = queue.Peek(true);
         if (!message) {
+            ++mnModalFrames;
             if (mpFramework) mpFramework->Tick();
             else queue.Wait(10);
+            --mnModalFrames;
             // A dialog destroyed while its loop runs can never end it.
             if (!IsWin(window)) {
                 result = -1;
@@ -475,7 +527,11 @@ void cGZWinMgrW95::DeliverTimers() {
         }
         timer.due += timer.period;
         const Timer fired = timer;
-        if (IsLiveSerial(fired.window, fired.serial)) fired.window->DoMessage({kGZMsgTimer, fired.value, 0, 0});
+        if (IsLiveSerial(fired.window, fired.serial)) {
+            cGZWin* const was = std::exchange(mpDelivering, fired.window);
+            fired.window->DoMessage({kGZMsgTimer, fired.value, 0, 0});
+            mpDelivering = was;
+        }
         if (mnPassIndex >= 0) ++mnPassIndex;
     }
     if (mnPassIndex >= mnPassEnd || mnPassIndex >= static_cast<int32_t>(mTimers.size())) mnPassIndex = mnPassEnd = -1;
@@ -489,7 +545,11 @@ void cGZWinMgrW95::DeliverQueued() {
     }
     while (mnDeliveryIndex < mDelivery.size()) {
         const QueuedMessage queued = mDelivery[mnDeliveryIndex++];
-        if (IsLiveSerial(queued.window, queued.serial)) queued.window->DoMessage(queued.message);
+        if (IsLiveSerial(queued.window, queued.serial)) {
+            cGZWin* const was = std::exchange(mpDelivering, queued.window);
+            queued.window->DoMessage(queued.message);
+            mpDelivering = was;
+        }
     }
     mDelivery.clear();
     mnDeliveryIndex = 0;

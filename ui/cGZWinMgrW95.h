@@ -201,6 +201,18 @@ private:
     int32_t mnPassIndex = -1;
     int32_t mnPassEnd = -1;
     bool mbDeliveringTimers = false;
+    // The window a queued message or timer is being delivered to (null
+    // between deliveries), and how deep the modal loops' frames run: a
+    // modal window the game opens in a frame, not one the standing modal
+    // window's own messages open, waits for the standing one's answer.
+    cGZWin* mpDelivering = nullptr;
+    int32_t mnModalFrames = 0;
+    // Runs frames and input until the standing modal window is answered:
+    // true with its answer, taken from the queue (the window hidden); false
+    // when the window went or the program quits.
+    bool WaitForAnswer(cGZWin* standing, intptr_t& answer);
+    // The modal loop itself, once no other box stands in the way.
+    int32_t RunModalLoop(cGZWin* parent, cGZWin* window);
     bool mbCursorRefresh = false;
     uint32_t mnEventModifiers = 0;
     // A left press a modal window took whose release has not come yet, and

@@ -168,6 +168,10 @@ void cWinScrapbook::ClickButton(int32_t button) {
 }
 
 bool cWinScrapbook::OnCommand(intptr_t code, intptr_t source) {
+    if (code == cGZWinTextEdit2::kCodeEscape && source != 0 && source == reinterpret_cast<intptr_t>(mpDescription)) {
+        ClickButton(kClose);
+        return true;
+    }
     if (code != kCodeClick) return cWinGame::OnCommand(code, source);
     for (int32_t i = 0; i < kButtonCount; ++i)
         if (source != 0 && reinterpret_cast<intptr_t>(mButtons[static_cast<size_t>(i)]) == source) {
@@ -176,12 +180,6 @@ bool cWinScrapbook::OnCommand(intptr_t code, intptr_t source) {
         }
     return cWinGame::OnCommand(code, source);
 }
-
-bool cWinScrapbook::OnLButtonDown(int32_t, int32_t, uint32_t) { return true; }
-bool cWinScrapbook::OnRButtonDown(int32_t, int32_t, uint32_t) { return true; }
-bool cWinScrapbook::OnLButtonUp(int32_t, int32_t, uint32_t) { return true; }
-bool cWinScrapbook::OnRButtonUp(int32_t, int32_t, uint32_t) { return true; }
-bool cWinScrapbook::OnMouseWheel(int32_t, int32_t, uint32_t) { return true; }
 
 void cWinScrapbook::BeginModal() {
     cWinGame::BeginModal();

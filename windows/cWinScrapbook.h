@@ -47,15 +47,8 @@ public:
     }
 
     bool Shutdown() override;
+    // Esc in the description closes the album as Esc closes any dialog.
     bool OnCommand(intptr_t code, intptr_t source) override;
-    // The album is modal: the pointer's presses, releases and wheel turns
-    // over it (a disabled button, the pages, the frame) end here and never
-    // reach the view beneath, where a click would take a picture.
-    bool OnLButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
-    bool OnRButtonDown(int32_t x, int32_t y, uint32_t modifiers) override;
-    bool OnLButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
-    bool OnRButtonUp(int32_t x, int32_t y, uint32_t modifiers) override;
-    bool OnMouseWheel(int32_t x, int32_t y, uint32_t modifiers) override;
     void BeginModal() override;
     void EndModal() override;
     // Told 1 when the album opens and 0 when it ends (the control panel's camera panel).

@@ -24,6 +24,8 @@ public:
     bool IsMenuObject(int32_t) const override { return menuObject; }
     bool livedIn = true;
     bool IsPeoplesMarker(int32_t, bool) override { return marker; }
+    bool cursor = false;
+    bool IsToolCursor(int32_t, bool) override { return cursor; }
     bool LotIsLivedIn() const override { return livedIn; }
     void ForgetObject(int32_t id) override { log.push_back("forget " + std::to_string(id)); }
     int16_t SimulatorGlobal(int32_t index) const override { return index == 5 ? global5 : index == 26 ? global26 : 0; }
@@ -103,6 +105,18 @@ TEST_F(AppCommands, EachIdMarksChangesAndFlagsUnlessLoadingOrStartingUp) {
         EXPECT_EQ(unsaved, r.unsaved);
         EXPECT_EQ(flags & r.flags, r.flags);
         if (r.flags == 0) EXPECT_EQ(flags, 0u) << "no part asked to redraw";
+    }
+}
+
+// A tool taken in hand and put down again (its cursor object made and
+// removed) is nothing to save; an object added or removed beside it is.
+TEST_F(AppCommands, AToolsCursorObjectIsNoChange) {
+    for (const int32_t id : {136, 226}) {
+        SCOPED_TRACE(id);
+        host.cursor = true;
+        EXPECT_FALSE(Run(id, false, false).first);
+        host.cursor = false;
+        EXPECT_TRUE(Run(id, false, false).first);
     }
 }
 

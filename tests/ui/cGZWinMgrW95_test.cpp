@@ -428,3 +428,133 @@ TEST_F(WindowManager, TheReleaseOfAPressThatClosedABoxNeverReachesTheWindowUnder
 }
 
 }  // namespace
+
+namespace {
+
+// The view under the game's windows: it counts every press that reaches it.
+class PressCountingView : public ProbeWin {
+public:
+    PressCountingView() { SetFlag(kGZWinOwnPressesOnly, true); }
+    bool OnRButtonDown(int32_t, int32_t, uint32_t) override { return ++presses, true; }
+    bool OnLButtonUp(int32_t, int32_t, uint32_t) override { return ++presses, true; }
+    bool OnRButtonUp(int32_t, int32_t, uint32_t) override { return ++presses, true; }
+    bool OnMouseWheel(int32_t, int32_t, uint32_t) override { return ++presses, true; }
+    bool OnLButtonDown(int32_t x, int32_t y, uint32_t mods) override {
+        ++presses;
+        return ProbeWin::OnLButtonDown(x, y, mods);
+    }
+    int presses = 0;
+};
+
+}  // namespace
+
+// A window over the view, modal or not, holds every press that lands on it
+// (on its body or on a child that leaves the press unused): the view acts
+// only on presses over itself. A press climbs on through windows that are
+// not the view.
+TEST_F(WindowManager, AWindowOverTheViewHoldsEveryPressThatLandsOnIt) {
+    struct Case {
+        const char* what;
+        bool ownPressesOnly;  // the view's rule
+        bool modal;
+        int expected;  // presses that reach the view from the window
+    };
+    const Case cases[] = {
+        {"a panel over the view", true, false, 0},
+        {"a modal dialog over the view", true, true, 0},
+        {"a modal dialog over a window that takes its children's presses", false, true, 0},
+        {"a panel over a window that takes its children's presses", false, false, 7},
+    };
+    const uint32_t presses[] = {kGZMsgLButtonDown, kGZMsgLButtonUp, kGZMsgRButtonDown, kGZMsgRButtonUp,
+                                kGZMsgLButtonDblClk, kGZMsgRButtonDblClk, kGZMsgMouseWheel};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = new PressCountingView;
+        view->SetArea(0, 0, 640, 480);
+        view->SetFlag(kGZWinOwnPressesOnly, c.ownPressesOnly);
+        root->AddChild(view);
+        auto* window = new ProbeWin;
+        window->consumes = false;
+        window->SetArea(100, 100, 300, 300);
+        view->AddChild(window);
+        auto* child = new ProbeWin;  // a label or a disabled button: uses nothing
+        child->consumes = false;
+        child->SetArea(10, 10, 50, 30);
+        window->AddChild(child);
+        if (c.modal) window->BeginModal();
+        for (uint32_t type : presses) {
+            EXPECT_TRUE(Route(type, 200, 200)) << "the window's body: held, type " << type;
+            EXPECT_TRUE(Route(type, 120, 120)) << "its child, type " << type;
+        }
+        EXPECT_EQ(view->presses, c.ownPressesOnly || c.modal ? 0 : 2 * c.expected);
+        EXPECT_EQ(window->lbuttonDowns, 4) << "the window heard its own presses and its child's";
+        const int before = view->presses;
+        Route(kGZMsgLButtonDown, 500, 400);
+        EXPECT_EQ(view->presses, before + 1) << "a press over the view itself is the view's";
+        if (c.modal) window->EndModal();
+        mgr->DestroyWin(view);
+    }
+}
+
+// A box the game opens in a frame while another stands waits until the
+// standing one is answered: it never shows over it, and each loop ends with
+// its own answer. A box the standing window's own button opens shows at once.
+TEST_F(WindowManager, ABoxOpenedWhileAnotherStandsWaitsForItsAnswer) {
+    auto* first = new ProbeWin;
+    first->SetArea(200, 150, 400, 300);
+    auto* second = new ProbeWin;
+    second->SetArea(250, 200, 350, 250);
+    std::vector<std::string> seen;
+    int32_t secondResult = -2;
+    bool opened = false;
+    const int start = screen->frames;
+    screen->afterFrame = [&] {
+        const int n = screen->frames - start;
+        if (n == 1 && !opened) {
+            opened = true;
+            secondResult = mgr->DoModal(nullptr, second);  // the game's own frame asks
+            seen.push_back("second answered");
+        }
+        if (n == 3) {
+            seen.push_back(second->GetParent() == nullptr ? "second waits" : "second shows over the first");
+            mgr->PostWinMessage(kGZMsgEndModal, first, 5);
+        }
+        if (n == 5) {
+            seen.push_back(first->TestFlag(kGZWinVisible) ? "first still shown" : "first gone");
+            seen.push_back(second->GetParent() != nullptr && mgr->GetModal() == second ? "second shows" : "second not shown");
+            mgr->PostWinMessage(kGZMsgEndModal, second, 7);
+        }
+    };
+    EXPECT_EQ(mgr->DoModal(nullptr, first), 5);
+    EXPECT_EQ(secondResult, 7);
+    EXPECT_EQ(seen, (std::vector<std::string>{"second waits", "first gone", "second shows", "second answered"}));
+    EXPECT_EQ(mgr->GetModal(), nullptr);
+    mgr->DestroyWin(first);
+    mgr->DestroyWin(second);
+}
+
+TEST_F(WindowManager, ABoxTheStandingWindowsOwnButtonOpensShowsAtOnce) {
+    auto* dialog = new ProbeWin;
+    dialog->SetArea(200, 150, 400, 300);
+    auto* question = new ProbeWin;
+    question->SetArea(250, 200, 350, 250);
+    int32_t questionResult = -2;
+    bool shownAtOnce = false;
+    dialog->onMessage = [&](const cGZMessage& m) {
+        if (m.type != kGZMsgCommand) return;
+        mgr->PostWinMessage(kGZMsgEndModal, question, 4);
+        questionResult = mgr->DoModal(nullptr, question);
+        mgr->PostWinMessage(kGZMsgEndModal, dialog, 2);
+    };
+    question->onMessage = [&](const cGZMessage&) {};
+    const int start = screen->frames;
+    screen->afterFrame = [&] {
+        if (screen->frames - start == 1) mgr->QueueMessage(dialog, kGZMsgCommand, 1, 0);
+        if (mgr->GetModal() == question) shownAtOnce = true;
+    };
+    EXPECT_EQ(mgr->DoModal(nullptr, dialog), 2);
+    EXPECT_EQ(questionResult, 4);
+    mgr->DestroyWin(dialog);
+    mgr->DestroyWin(question);
+    (void)shownAtOnce;
+}

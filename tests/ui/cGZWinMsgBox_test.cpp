@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WinTestHarness.h"
+#include "framework/cGZFrameWork.h"
 #include "support/GoldenImage.h"
 #include "ui/controls/cGZSystemButton.h"
 #include "ui/controls/cGZWinMsgBox.h"
@@ -215,6 +216,17 @@ TEST_F(MessageBox, ALongTextIsPagedAndTheBoxTitleAndButtonsStayOnTheScreen) {
             if (page + 1 < box->PageCount()) box->OnCommand(1, reinterpret_cast<intptr_t>(box->GetMoreButton()));
         }
         EXPECT_EQ(shown, c.text) << label;
+        mgr->DestroyWin(box);
+    }
+}
+
+// The page button's word is the language's, as every button word of a box.
+TEST_F(MessageBox, MoreIsTheLanguagesWord) {
+    for (const char* word : {"Suite", ""}) {
+        SetButtonLabel(cGZWinMsgBox::kIdMore, cRZString(word));
+        cGZWinMsgBox* box = Make(LongReport(60).c_str(), "Missing Assets", 0);
+        ASSERT_NE(box->GetMoreButton(), nullptr);
+        EXPECT_EQ(std::string(box->GetMoreButton()->GetText().c_str()), *word ? word : "More") << "given " << word;
         mgr->DestroyWin(box);
     }
 }

@@ -20,6 +20,7 @@ bool gTranslucentWhileDragged = false;
 constexpr int32_t kBackgroundImage = 5;
 constexpr int32_t kCaptionGap = 8;
 constexpr int32_t kExtraHeight = 56;
+// The page button's word until the language's texts give one.
 constexpr const char* kMoreWord = "More";
 
 // How many lines the label's text needs at a label width.
@@ -182,7 +183,8 @@ bool cGZWinMsgBox::Init() {
     int32_t lines = LinesAt(*mpText, labelWidth);
     if (lineHeight > 0 && around + lines * lineHeight > tallest) {
         // Too tall for the screen: a page at a time, turned by More.
-        mpMore = ctrl->CreateSystemButton(kIdMore, cRZString(kMoreWord));
+        const cRZString& more = GetButtonLabel(kIdMore);
+        mpMore = ctrl->CreateSystemButton(kIdMore, more.empty() ? cRZString(kMoreWord) : more);
         mButtons.push_back(mpMore);
         AddChild(mpMore);
         fitWidth();

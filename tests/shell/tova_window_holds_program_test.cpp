@@ -1,0 +1,126 @@
+// Every window of lot 1 holds the clicks that land on it: each is opened in
+// turn (over live mode, and the dialogs again over build mode with the floor
+// tool in hand) and clicked on its body, just inside its corners and the
+// middle of each edge; what the lot holds (the pie menu, the queue, the
+// funds and the day's spending, the objects, floors and walls, the album)
+// is the same after the clicks as before the window opened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TovaScriptTest.h"
+
+namespace {
+
+struct HoldsWindow {
+    const char* name;
+    const char* before;  // the mode and tool the window opens over
+    const char* open;
+    int left, top, right, bottom;  // the window's rectangle on the screen
+    const char* close;
+    std::vector<std::pair<int, int>> more;  // other empty points of it
+};
+
+const char* const kHoldsFloorTool = "key f3\nticks 3\npress tool69\nticks 3\npress build0\nticks 3\n";
+
+const HoldsWindow kHoldsWindows[] = {
+    {"budget", "", "click 140 581\n", 253, 122, 547, 477, "press dialogok\n", {}},
+    {"help", "", "click 18 590\n", 125, 160, 673, 437, "press dialogok\n", {}},
+    {"budget over the floor tool", kHoldsFloorTool, "click 140 581\n", 253, 122, 547, 477, "press dialogok\n", {}},
+    {"help over the floor tool", kHoldsFloorTool, "click 18 590\n", 125, 160, 673, 437, "press dialogok\n", {}},
+    // The album with one picture in it, taken before the counts are read.
+    {"album", "key f4\nticks 5\nclick 300 300\nticks 10\n", "click 702 552\n", 141, 101, 659, 498,
+     "press dialogok\n", {}},
+    // The panels: their empty parts only (a corner of the panel's strip is
+    // the lot's).
+    {"camera panel", "key f4\nticks 5\n", "", 0, 0, 0, 0, "", {{750, 528}, {418, 576}, {785, 585}, {785, 510}}},
+    {"build panel with the floor tool", kHoldsFloorTool, "", 0, 0, 0, 0, "",
+     {{548, 530}, {548, 580}, {230, 592}, {470, 502}}},
+    {"live panel", "", "", 0, 0, 0, 0, "", {{330, 590}, {400, 510}, {595, 540}, {785, 585}}},
+    {"options panel", "key f5\nticks 5\n", "", 0, 0, 0, 0, "", {{600, 550}, {700, 560}, {400, 530}, {780, 590}}},
+};
+
+// Body, corners and edges, each two pixels inside.
+std::vector<std::pair<int, int>> HoldsPointsOf(const HoldsWindow& w) {
+    std::vector<std::pair<int, int>> points = w.more;
+    if (w.right <= w.left) return points;
+    const int l = w.left + 2, t = w.top + 2, r = w.right - 3, b = w.bottom - 3;
+    const int cx = (w.left + w.right) / 2, cy = (w.top + w.bottom) / 2;
+    points.insert(points.end(), {{cx, cy}, {l, t}, {r, t}, {l, b}, {r, b}, {cx, t}, {cx, b}, {l, cy}, {r, cy}});
+    return points;
+}
+
+const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode"};
+
+std::string HoldsPrints() {
+    std::string lines;
+    for (const char* name : kHoldsPrinted) lines += std::string("print ") + name + "\n";
+    return lines;
+}
+
+// The printed states after the `nth` line that begins with `mark`.
+std::vector<std::string> HoldsStatesAfter(const std::string& out, const std::string& mark, size_t nth) {
+    std::vector<std::string> states;
+    size_t at = out.find(mark);
+    for (size_t n = 0; n < nth && at != std::string::npos; ++n) at = out.find(mark, at + 1);
+    if (at == std::string::npos) return states;
+    at = out.find('\n', at);
+    while (at != std::string::npos && states.size() < std::size(kHoldsPrinted)) {
+        const size_t end = out.find('\n', at + 1);
+        const std::string line = out.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        if (line.rfind("state ", 0) == 0) states.push_back(line);
+        at = end;
+    }
+    return states;
+}
+
+class TovaWindowHolds : public tova_test::TovaScriptTest {};
+
+TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
+    for (const HoldsWindow& w : kHoldsWindows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        std::string script = "ticks 5\npress speed0\nticks 3\n" + std::string(w.before) + "ticks 5\n";
+        script += "print lot\n" + HoldsPrints();
+        script += w.open + std::string("ticks 10\n");
+        // Each click, the right button and the wheel judged at once: a pie
+        // menu a click opened would be closed by the next.
+        const std::vector<std::pair<int, int>> points = HoldsPointsOf(w);
+        std::vector<std::string> gestures;
+        for (const auto& [x, y] : points) gestures.push_back("click " + std::to_string(x) + " " + std::to_string(y));
+        const std::string body = std::to_string(points.front().first) + " " + std::to_string(points.front().second);
+        gestures.push_back("rclick " + body);
+        gestures.push_back("wheel " + body);
+        for (const std::string& gesture : gestures) script += gesture + "\nticks 5\nprint lights\n" + HoldsPrints();
+        script += w.close + std::string("ticks 10\nprint lights\n") + HoldsPrints();
+        const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off"});
+        ASSERT_EQ(run.code, 0) << run.err << run.out;
+        const std::vector<std::string> before = HoldsStatesAfter(run.out, "state lot 1", 0);
+        ASSERT_EQ(before.size(), std::size(kHoldsPrinted)) << run.out;
+        EXPECT_EQ(before.front(), "state pie none") << run.out;
+        for (size_t n = 0; n <= gestures.size(); ++n) {
+            const std::string what = n < gestures.size() ? gestures[n] : "the window closed";
+            EXPECT_EQ(HoldsStatesAfter(run.out, "state lights", n), before) << what;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Esc closes the album as it closes every dialog, though its description
+// line holds the typing.
+TEST_F(TovaWindowHolds, EscClosesTheAlbum) {
+    const tova_test::ProgramRun run = PlayScript(
+        "ticks 5\npress speed0\nkey f4\nticks 5\nclick 300 300\nticks 10\nclick 702 552\nticks 10\nprint paneldialog\n"
+        "key esc\nticks 10\nprint paneldialog\n",
+        {"-house:1", "-freewill", "off"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const size_t open = run.out.find("state paneldialog album\n");
+    ASSERT_NE(open, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state paneldialog none\n", open), std::string::npos) << run.out;
+}
+
+}  // namespace
