@@ -5,7 +5,6 @@
 #include "neighborhood/DamagedNeighborhood.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodFakes.h"
+#include "platform/FifoReader.h"
 #include "resfile/IFFResFile2.h"
 #include "support/ScratchDir.h"
 
@@ -212,7 +212,7 @@ TEST_F(DamagedNeighborhood, EachUnseenDamageIsRefusedKeptAsideAndNoCharacterFile
 // and never opened: opened, it would wait for a writer for ever.
 TEST_F(DamagedNeighborhood, APipeInPlaceOfTheFileIsToldAndNeverOpened) {
     fs::remove(path);
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ASSERT_TRUE(tova_test::MakeFifo(path));
     tova::Neighborhood hood(services);
     hood.SetPath(path.c_str());
     const int status = hood.Init();

@@ -7,7 +7,6 @@
 // still or a fridge a save loses, without a word.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FifoReader.h"
 #include "gamedata/ResFileSource.h"
 #include "gamedata/ResourceSource.h"
 #include "resfile/IFFResFile2.h"
@@ -157,7 +157,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
          [](const fs::path& data) {
              const fs::path fridge = data / "Objects" / "Fridge.iff";
              fs::remove(fridge);
-             ASSERT_EQ(mkfifo(fridge.c_str(), 0644), 0);
+             ASSERT_TRUE(tova_test::MakeFifo(fridge));
          },
          "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
         {"the global tree file emptied",
