@@ -191,7 +191,10 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
 
 void Neighborhood::TellMissingCharacters() {
   std::vector<const Neighbor*> missing;
-  for (const auto& [slot, neighbor] : missingNeighbors_) missing.push_back(neighbor.get());
+  // The template person is the catalogue's own object, not a file of the
+  // player's: the catalogue's box tells its object file as damaged.
+  for (const auto& [slot, neighbor] : missingNeighbors_)
+    if (neighbor->guid != kTemplateCharacterGuid) missing.push_back(neighbor.get());
   auto take = [&](int32_t guid) -> std::string {
     const auto it = std::find_if(missing.begin(), missing.end(), [&](const Neighbor* n) { return n->guid == guid; });
     if (it == missing.end()) return {};

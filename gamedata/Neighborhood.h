@@ -297,7 +297,8 @@ class Neighborhood {
   // The same for the age each neighbour's character file gives.
   void MendCharacterAges();
   // Pairs the damaged character files with the missing people they were,
-  // and names the rest as missing.
+  // and names the rest as missing; the template person, whose file is the
+  // catalogue's, is never named as a player's.
   void TellMissingCharacters();
   // A family file's people read into `incoming` and checked; the status,
   // and why it is not 0 in `problem`.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -257,6 +258,73 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         EXPECT_EQ(dump.code, 1) << dump.out << dump.err;
         EXPECT_NE(dump.out.find("Load problems:\n"), std::string::npos) << dump.out;
         EXPECT_NE(Lower(dump.out).find(Lower(c.named)), std::string::npos) << dump.out;
+    }
+}
+
+// The template person is the catalogue's own object: its file damaged is
+// told once as the catalogue's damage, naming that file, and never as a
+// player's missing or damaged character file; a player's damaged character
+// file beside it is still told as his.
+TEST_F(TovaDamagedCatalogue, ADamagedTemplatePersonIsToldAsItsObjectFileNotAsAPlayers) {
+    const char* const templateFile = "GameData/Objects/PersonTemplate.iff";
+    const std::string bertTold =
+        "box \"Bert's character file User00003.iff is damaged. The file is cut short: its record list is gone.";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        bool bertCut;  // the player's User00003.iff cut before its records too
+    } cases[] = {
+        {"the template file emptied", [](const fs::path& data) { tova_test::WriteBytes(data / "Objects" / "PersonTemplate.iff", ""); },
+         false},
+        {"the template's definition record emptied",
+         [](const fs::path& data) { FillRecord(data / "Objects" / "PersonTemplate.iff", 128, 0); }, false},
+        {"the template file cut in half",
+         [](const fs::path& data) {
+             const fs::path file = data / "Objects" / "PersonTemplate.iff";
+             const std::string bytes = tova_test::ReadBytes(file);
+             tova_test::WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+         },
+         false},
+        {"the template file emptied and Bert's file cut",
+         [](const fs::path& data) { tova_test::WriteBytes(data / "Objects" / "PersonTemplate.iff", ""); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        ASSERT_NO_FATAL_FAILURE(c.spoil(OwnGameData()));
+        if (c.bertCut) {
+            const fs::path bert = DataRootInUse() / "UserData" / "Characters" / "User00003.iff";
+            tova_test::WriteBytes(bert, tova_test::ReadBytes(bert).substr(0, 5000));
+        }
+        const ProgramRun run = PlayScript("ticks 30\n", {"-house:1", "-reportassets"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        // Each box whole, from its text (which may run over lines) to its title.
+        std::vector<std::string> boxes;
+        for (size_t at = run.out.rfind("box \"", 0) == 0 ? 0 : run.out.find("\nbox \""); at != std::string::npos;
+             at = run.out.find("\nbox \"", at + 1)) {
+            if (run.out[at] == '\n') ++at;
+            const size_t title = run.out.find("\" \"", at);
+            ASSERT_NE(title, std::string::npos) << run.out;
+            boxes.push_back(run.out.substr(at, run.out.find('\n', title) - at));
+        }
+        size_t catalogue = 0;
+        for (const std::string& box : boxes) {
+            EXPECT_EQ(box.find("\"Missing Files\""), std::string::npos) << box;
+            if (box.find("\"Catalogue damaged\"") != std::string::npos) {
+                ++catalogue;
+                const size_t named = box.find(templateFile);
+                EXPECT_NE(named, std::string::npos) << box;
+                if (named != std::string::npos)
+                    EXPECT_EQ(box.find(templateFile, named + 1), std::string::npos) << "told once: " << box;
+            } else {
+                // No other box takes the template person for a player's.
+                EXPECT_EQ(box.find("Template Person"), std::string::npos) << box;
+            }
+        }
+        EXPECT_EQ(catalogue, 1u) << run.out;
+        const size_t bert = std::count_if(boxes.begin(), boxes.end(),
+                                          [&](const std::string& box) { return box.rfind(bertTold, 0) == 0; });
+        EXPECT_EQ(bert, c.bertCut ? 1u : 0u) << run.out;
     }
 }
 
