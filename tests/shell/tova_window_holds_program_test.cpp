@@ -5,7 +5,8 @@
 // funds and the day's spending, the objects, floors and walls, the album)
 // is the same after the clicks as before the window opened. The windows the
 // game opens of itself are held the same: the new-objects notice after an
-// added object, the tutorial's pages on its lot, the console's line.
+// added object, the tutorial's pages on its lot, the console's line, and
+// a person's biography editor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,9 @@ const HoldsWindow kHoldsWindows[] = {
      "dialog \"\" buttons 2 message \"Welcome!"},
     {"console line", "", "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\n", 0, 0, 800, 18,
      "key esc\n", {}, "-house:1", false, "state consoleline \"\"\n"},
+    // A person's biography, Ctrl and a click on the face (its buttons below
+    // the body's middle, apart from the bottom edge's).
+    {"biography editor", "", "hold ctrl\npress face0\nrelease ctrl\n", 236, 206, 564, 392, "key esc\n", {}},
 };
 
 // Body, corners and edges, each two pixels inside.
