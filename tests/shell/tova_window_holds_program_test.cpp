@@ -88,7 +88,8 @@ std::vector<std::pair<int, int>> HoldsPointsOf(const HoldsWindow& w) {
     return points;
 }
 
-const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode"};
+const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode",
+                                     "zoom", "viewcentre"};
 
 std::string HoldsPrints() {
     std::string lines;
