@@ -66,13 +66,14 @@ const HoldsWindow kHoldsWindows[] = {
     // The windows the game opens of itself: the notice of an added object
     // (its OK below the body's middle), the tutorial's first page hanging
     // from the top right (its OK above the bottom edge), and the console's
-    // line along the top.
+    // line along the top (the lot zoomed in, so that the kitchen lies under
+    // it).
     {"new-objects notice", "", "", 244, 224, 555, 375, "key enter\n", {}, "-house:1", true,
      "dialog \"New objects\""},
     {"tutorial page", "ticks 100\n", "", 440, 0, 800, 182, "", {}, "-house:0", false,
      "dialog \"\" buttons 2 message \"Welcome!"},
-    {"console line", "", "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\n", 0, 0, 800, 18,
-     "key esc\n", {}, "-house:1", false, "state consoleline \"\"\n"},
+    {"console line", "press zoomin\nticks 5\n", "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\n", 0, 0,
+     800, 18, "key esc\n", {}, "-house:1", false, "state consoleline \"\"\n"},
     // A person's biography, Ctrl and a click on the face (its buttons below
     // the body's middle, apart from the bottom edge's).
     {"biography editor", "", "hold ctrl\npress face0\nrelease ctrl\n", 236, 206, 564, 392, "key esc\n", {}},
