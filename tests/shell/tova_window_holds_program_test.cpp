@@ -3,15 +3,36 @@
 // tool in hand) and clicked on its body, just inside its corners and the
 // middle of each edge; what the lot holds (the pie menu, the queue, the
 // funds and the day's spending, the objects, floors and walls, the album)
-// is the same after the clicks as before the window opened.
+// is the same after the clicks as before the window opened. The windows the
+// game opens of itself are held the same: the new-objects notice after an
+// added object, the tutorial's pages on its lot, the console's line, and
+// a person's biography editor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/CompileContent.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
+
+// An added object of a GUID of its own, for the notice that names it.
+constexpr const char* kHoldsAddedObject = R"(file Downloads/SunsetClock.iff
+
+object 128 "Sunset Clock"
+  guid 0x5A17C10C
+  type 4
+  price 120
+  catalogstrings 128
+end
+
+catalog 128
+  name "Sunset Clock"
+  description "Tells the hour by the colour of its face."
+end
+)";
 
 struct HoldsWindow {
     const char* name;
@@ -20,6 +41,9 @@ struct HoldsWindow {
     int left, top, right, bottom;  // the window's rectangle on the screen
     const char* close;
     std::vector<std::pair<int, int>> more;  // other empty points of it
+    const char* house = "-house:1";
+    bool addsObject = false;  // an object added before the lot loads
+    const char* shown = "";   // what the run tells of the window once open
 };
 
 const char* const kHoldsFloorTool = "key f3\nticks 3\npress tool69\nticks 3\npress build0\nticks 3\n";
@@ -39,6 +63,20 @@ const HoldsWindow kHoldsWindows[] = {
      {{548, 530}, {548, 580}, {230, 592}, {470, 502}}},
     {"live panel", "", "", 0, 0, 0, 0, "", {{330, 590}, {400, 510}, {595, 540}, {785, 585}}},
     {"options panel", "key f5\nticks 5\n", "", 0, 0, 0, 0, "", {{600, 550}, {700, 560}, {400, 530}, {780, 590}}},
+    // The windows the game opens of itself: the notice of an added object
+    // (its OK below the body's middle), the tutorial's first page hanging
+    // from the top right (its OK above the bottom edge), and the console's
+    // line along the top (the lot zoomed in, so that the kitchen lies under
+    // it).
+    {"new-objects notice", "", "", 244, 224, 555, 375, "key enter\n", {}, "-house:1", true,
+     "dialog \"New objects\""},
+    {"tutorial page", "ticks 100\n", "", 440, 0, 800, 182, "", {}, "-house:0", false,
+     "dialog \"\" buttons 2 message \"Welcome!"},
+    {"console line", "press zoomin\nticks 5\n", "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\n", 0, 0,
+     800, 18, "key esc\n", {}, "-house:1", false, "state consoleline \"\"\n"},
+    // A person's biography, Ctrl and a click on the face (its buttons below
+    // the body's middle, apart from the bottom edge's).
+    {"biography editor", "", "hold ctrl\npress face0\nrelease ctrl\n", 236, 206, 564, 392, "key esc\n", {}},
 };
 
 // Body, corners and edges, each two pixels inside.
@@ -51,7 +89,8 @@ std::vector<std::pair<int, int>> HoldsPointsOf(const HoldsWindow& w) {
     return points;
 }
 
-const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode"};
+const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode",
+                                     "zoom", "viewcentre"};
 
 std::string HoldsPrints() {
     std::string lines;
@@ -81,9 +120,16 @@ TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
     for (const HoldsWindow& w : kHoldsWindows) {
         SCOPED_TRACE(w.name);
         ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
+        if (w.addsObject) {
+            const std::filesystem::path source = mScratch / "SunsetClock.res";
+            tova_test::WriteBytes(source, kHoldsAddedObject);
+            const tova_test::ProgramRun built =
+                tova_test::CompileContent({"--out", DataRootInUse().string(), source.string()});
+            ASSERT_EQ(built.code, 0) << built.err;
+        }
         std::string script = "ticks 5\npress speed0\nticks 3\n" + std::string(w.before) + "ticks 5\n";
         script += "print lot\n" + HoldsPrints();
-        script += w.open + std::string("ticks 10\n");
+        script += w.open + std::string("ticks 10\nprint consoleline\n");
         // Each click, the right button and the wheel judged at once: a pie
         // menu a click opened would be closed by the next.
         const std::vector<std::pair<int, int>> points = HoldsPointsOf(w);
@@ -94,10 +140,11 @@ TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
         gestures.push_back("wheel " + body);
         for (const std::string& gesture : gestures) script += gesture + "\nticks 5\nprint lights\n" + HoldsPrints();
         script += w.close + std::string("ticks 10\nprint lights\n") + HoldsPrints();
-        const tova_test::ProgramRun run = PlayScript(script, {"-house:1", "-freewill", "off"});
+        const tova_test::ProgramRun run = PlayScript(script, {w.house, "-freewill", "off"});
         ASSERT_EQ(run.code, 0) << run.err << run.out;
-        const std::vector<std::string> before = HoldsStatesAfter(run.out, "state lot 1", 0);
+        const std::vector<std::string> before = HoldsStatesAfter(run.out, "state lot ", 0);
         ASSERT_EQ(before.size(), std::size(kHoldsPrinted)) << run.out;
+        EXPECT_NE(run.out.find(w.shown), std::string::npos) << "the window never opened\n" << run.out;
         EXPECT_EQ(before.front(), "state pie none") << run.out;
         for (size_t n = 0; n <= gestures.size(); ++n) {
             const std::string what = n < gestures.size() ? gestures[n] : "the window closed";
