@@ -1,5 +1,7 @@
 #include "gamedata/SplitTileTable.h"
 
+#include <cstddef>
+
 namespace tova {
 
 int32_t SplitTileTable::GridIndex(TileLocation t) {

@@ -1,5 +1,7 @@
 #include "gamedata/UIStrings.h"
 
+#include "gamedata/ShippedUIText.h"
+#include "resfile/ResStatus.h"
 #include "resfile/SeqResFile.h"
 #include "resfile/StringSet.h"
 
@@ -24,9 +26,16 @@ bool LoadUIStringSet(int id, const std::string& fileName, StringSet& set, bool a
   if (path.size() > kMaxPath) return false;
   StdResFile file;
   if (file.Open(path) != 0) return false;
-  const bool loaded = set.LoadFromFile(&file, id, allLanguages) == 0;
+  const int status = set.LoadFromFile(&file, id, allLanguages);
   file.Close();
-  return loaded;
+  if (status == 0) return true;
+  // A table that is there but does not read whole gives the English the
+  // content ships, never a box without words.
+  if (status == kResNotFound) return false;
+  StringSet shipped;
+  if (!LoadShippedUIText(id, fileName, shipped)) return false;
+  set.CopyFrom(shipped);
+  return true;
 }
 
 }  // namespace tova

@@ -182,12 +182,13 @@ void StringSet::AddLoaded(int slot, const std::string& text, const std::string* 
 
 int StringSet::LoadFromFile(iResFile* file, ResId id, bool allLanguages) {
   SetSource(file, id, TypeCode("STR#"), false, kLanguageCurrent);
-  int status = Load(allLanguages, true);
-  if (status != 0) {
-    SetSource(file, id, kCaretTextType, true, kLanguageCurrent);
-    status = Load(allLanguages, true);
-  }
-  return status;
+  const int tableStatus = Load(allLanguages, true);
+  if (tableStatus == 0) return 0;
+  SetSource(file, id, kCaretTextType, true, kLanguageCurrent);
+  const int status = Load(allLanguages, true);
+  // A table that is there but does not read whole is damage, which a
+  // missing caret text must not hide.
+  return status != 0 && tableStatus != kResNotFound ? tableStatus : status;
 }
 
 void StringSet::ParseCaretText(const uint8_t* data, int32_t size) {
@@ -222,7 +223,7 @@ int StringSet::Parse(const uint8_t* data, int32_t size, bool allLanguages, bool 
       AddLoaded(mSlot, text, nullptr);
       if (mSlot != 0) AddLoaded(0, text, nullptr);
     }
-    return r.ok ? kResOK : kResBadData;
+    return r.ok && r.pos == size ? kResOK : kResBadData;
   }
   int count = static_cast<uint16_t>(r.Word());
   if (layout == -1 || layout == -2) {
@@ -234,7 +235,7 @@ int StringSet::Parse(const uint8_t* data, int32_t size, bool allLanguages, bool 
       AddLoaded(mSlot, text, layout == -2 ? &comment : nullptr);
       if (mSlot != 0) AddLoaded(0, text, layout == -2 ? &comment : nullptr);
     }
-    return r.ok ? kResOK : kResBadData;
+    return r.ok && r.pos == size ? kResOK : kResBadData;
   }
   if (layout != -3) return kResBadData;
   struct Record {
@@ -255,7 +256,9 @@ int StringSet::Parse(const uint8_t* data, int32_t size, bool allLanguages, bool 
   if (mSlots[mSlot].empty() && fallback) {
     for (const Record& d : defaults) AddLoaded(mSlot, d.text, &d.comment);
   }
-  return r.ok ? kResOK : kResBadData;
+  // Bytes left over after the last entry are damage too: a zeroed block
+  // reads as an empty table otherwise.
+  return r.ok && r.pos == size ? kResOK : kResBadData;
 }
 
 int StringSet::Load(bool allLanguages, bool fallback) {

@@ -195,6 +195,26 @@ TEST(StringSet, DamagedTablesKeepWhatIsWholeAndFail) {
   EXPECT_EQ(noFile.Load(false, true), kResBadData);
 }
 
+TEST(StringSet, BytesLeftOverAfterTheLastEntryAreDamageThatLoadFromFileTells) {
+  MemResFile file;
+  Block().Word(0).Word(0).Word(0).Word(0).Store(file, 1);              // a zeroed block
+  Block().Word(1).Pascal("ok").Byte(0).Store(file, 2);                 // length-prefixed
+  Block().Word(-1).Word(1).Text("ok").Byte(0).Store(file, 3);          // zero-terminated
+  Block().Word(-2).Word(1).Text("ok").Text("").Byte(7).Store(file, 4);  // with comments
+  Block().Word(-3).Word(1).Byte(1).Text("ok").Text("").Byte(0).Store(file, 5);
+  Block().Store(file, 6);  // an emptied block
+  for (ResId id : {1, 2, 3, 4, 5, 6}) {
+    StringSet set;
+    set.SetSource(&file, id, kSTR, false, 0);
+    EXPECT_EQ(set.Load(false, true), kResBadData) << id;
+    // No caret text of the id: the table's damage is what is answered.
+    StringSet looked;
+    EXPECT_EQ(looked.LoadFromFile(&file, id, false), kResBadData) << id;
+  }
+  StringSet missing;
+  EXPECT_EQ(missing.LoadFromFile(&file, 99, false), kResNotFound);
+}
+
 TEST(StringSet, CopyFromTakesTheOtherCurrentSlot) {
   StringSet a, b;
   a.SetString(1, "x");
