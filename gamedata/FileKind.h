@@ -11,4 +11,8 @@ namespace tova {
 // words: "a folder", "a named pipe", "a device", "a socket" or "no file".
 std::string NonFileKind(const std::string& path);
 
+// A free name beside the file for its damaged copy: "<stem>-damaged<ext>",
+// then "<stem>-damaged-2<ext>" and on.
+std::string DamagedCopyName(const std::string& path);
+
 }  // namespace tova

@@ -228,7 +228,18 @@ class Neighborhood {
   // its file, so one outside the neighbourhood's "Import/" folder is copied
   // in first and the copy imported, the player's own left where it was.
   // Fails (with why) when a file of that name waits in the folder already.
+  // A family file the import refuses as damaged (ImportFamily leaves why in
+  // GetLoadProblem) and that waits in the import folder is set aside whole
+  // into "Import/Damaged/"; `why` is then DamagedFamilyFileText's sentence.
   int ImportFamilyFrom(const std::string& path, Family** newFamily, Family** displaced, std::string& why);
+  // Every program's words for a damaged family file: its name, what is
+  // wrong, and where it is kept (`aside` relative to "Import/", "" when it
+  // is left where it was).
+  static std::string DamagedFamilyFileText(const std::string& name, const std::string& problem,
+                                           const std::string& aside);
+  // Moves the family file into "Import/Damaged/" under a free name; where it
+  // went relative to "Import/", "" when it could not be moved.
+  std::string SetFamilyFileAside(const std::string& path);
   // What is wrong with the people a family file brings (a record that does
   // not read, a trait, skill or age off its scale), as an import would
   // refuse them; "" when they would be taken in.
@@ -310,6 +321,10 @@ class Neighborhood {
   // The neighbours record's slots as they stand.
   void TransferNeighbors(ReconStream& s, int32_t version);
   int LoadHouseFile(int32_t lot, int32_t& version, bool& imported);
+  int LoadHouseFrom(const std::string& path, int32_t& version, bool& imported);
+  // What keeps the house file at `path` from loading as a lot, checked as a
+  // lot's own file is ("" when it would load).
+  std::string HouseFileProblem(const std::string& path);
   void SortNearbyLots(int32_t lot);
 
   NeighborhoodServices& services_;

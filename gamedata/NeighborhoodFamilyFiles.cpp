@@ -154,10 +154,37 @@ int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, 
   }
   const int status = ImportFamily(taken, newFamily, displaced);
   if (status == 0) return 0;
+  if (loadProblem_.empty()) {
+    // Not the file's fault (a move on the disk failed): it stays for a
+    // later try.
+    if (!inside) services_.DeleteFile(taken);
+    why = "The family " + name + " could not be moved in: its files could not be moved into place.";
+    return status;
+  }
   // A refused copy is the tool's own: the player's file is where it was.
-  if (!inside) services_.DeleteFile(taken);
-  why = "The family file " + name + " cannot be read." + (loadProblem_.empty() ? "" : " " + loadProblem_);
+  // One of the import folder is set aside whole, never offered again.
+  std::string aside;
+  if (inside) aside = SetFamilyFileAside(taken);
+  else services_.DeleteFile(taken);
+  why = DamagedFamilyFileText(name, loadProblem_, aside);
   return status;
+}
+
+std::string Neighborhood::DamagedFamilyFileText(const std::string& name, const std::string& problem,
+                                                const std::string& aside) {
+  return "The family file " + name + " cannot be read. " + problem +
+         (aside.empty() ? " It is left where it is." : " It is kept as Import/" + aside + ".");
+}
+
+std::string Neighborhood::SetFamilyFileAside(const std::string& path) {
+  FixedPath folder;
+  GetDirectory(folder);
+  const std::string damaged = std::string(folder.c_str()) + "Import/Damaged/";
+  if (*folder.c_str() == '\0' || !platform::CreateDirectories(damaged)) return {};
+  std::string there = damaged + std::string(platform::LastPartOf(path));
+  if (services_.FileExists(there)) there = DamagedCopyName(there);
+  if (!services_.MoveFile(path, there)) return {};
+  return "Damaged/" + std::string(platform::LastPartOf(there));
 }
 
 int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Family** displaced) {
@@ -166,7 +193,10 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
   loadProblem_.clear();
   IFFResFile2 file;
   int status = file.Open(path);
-  if (status != 0) return status;
+  if (status != 0) {
+    loadProblem_ = "It is cut short or is no family file.";
+    return status;
+  }
   ExpFamilyInfo info;
   SimpleReconObject<ExpFamilyInfo> infoRecord(&info, kExportInfoChunk);
   int32_t version = 0;
@@ -209,6 +239,15 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
       loadProblem_ = "The family file puts the family on lot " + std::to_string(imported.lot) + ", outside 0-" +
                      std::to_string(kLotCount) + ".";
       status = -1;
+    }
+  }
+  // The house the file brings is read as its lot would read it, before it
+  // takes any lot's place.
+  if (status == 0 && imported.lot != 0) {
+    const std::string house = HouseFileProblem(path);
+    if (!house.empty()) {
+      loadProblem_ = "The house it brings for lot " + std::to_string(imported.lot) + " cannot be loaded. " + house;
+      status = kResBadData;
     }
   }
   if (status != 0) {

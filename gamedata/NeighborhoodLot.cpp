@@ -34,16 +34,20 @@ void TuneHouse(House& house) {
 int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   FixedPath path;
   GetHouseFileName(lot, path);
+  return LoadHouseFrom(path.c_str(), version, imported);
+}
+
+int Neighborhood::LoadHouseFrom(const std::string& housePath, int32_t& version, bool& imported) {
   lotProblem_.clear();
   lotFileDamaged_ = false;
-  if (const std::string kind = NonFileKind(path.c_str()); !kind.empty()) {
+  if (const std::string kind = NonFileKind(housePath); !kind.empty()) {
     lotProblem_ = "It is " + kind + ", not a lot file.";
     lotFileDamaged_ = true;
     return kResBadData;
   }
-  if (!services_.FileExists(path.c_str())) return kLotFileMissing;
+  if (!services_.FileExists(housePath)) return kLotFileMissing;
   WholeResFile file;
-  const int opened = file.Open(path.c_str());
+  const int opened = file.Open(housePath);
   if (opened != 0) {
     lotProblem_ = "The file is cut short or is no lot file.";
     lotFileDamaged_ = true;
@@ -67,6 +71,32 @@ int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
   if (status != 0)
     lotProblem_ = house_->LoadProblem().empty() ? "Its records do not read whole." : house_->LoadProblem();
   return status;
+}
+
+std::string Neighborhood::HouseFileProblem(const std::string& path) {
+  // Read as the lot it would become, in the one house while no lot is
+  // played; the neighbourhood's view is loaded back after it.
+  if (house_ != nullptr && house_->HasWorld() && currentLot_ == 0) {
+    int32_t version = 0;
+    bool imported = false;
+    const int status = LoadHouseFrom(path, version, imported);
+    std::string problem = lotProblem_;
+    if (status != 0 && problem.empty()) problem = "It holds no lot.";
+    ReturnToNeighborhood();
+    lotProblem_.clear();
+    lotFileDamaged_ = false;
+    return problem;
+  }
+  // Without a house to load into (a tool without the catalogue) the file
+  // is read as far as it can be without one.
+  if (const std::string kind = NonFileKind(path); !kind.empty()) return "It is " + kind + ", not a lot file.";
+  WholeResFile file;
+  if (file.Open(path) != 0) return "The file is cut short or is no lot file.";
+  std::string problem = file.FindDamage();
+  if (problem.empty() && services_.LotNeedsDamagedObjects(file))
+    problem = "It holds objects the damaged catalogue cannot make.";
+  file.Close();
+  return problem;
 }
 
 void Neighborhood::SortNearbyLots(int32_t lot) {

@@ -22,17 +22,6 @@ const char* const kCaption = "Damaged neighbourhood";
 
 }  // namespace
 
-std::string DamagedCopyName(const std::string& path) {
-  const fs::path file(path);
-  const std::string stem = file.stem().string(), ext = file.extension().string();
-  std::error_code ec;
-  for (int n = 1;; ++n) {
-    const std::string name = stem + "-damaged" + (n > 1 ? "-" + std::to_string(n) : "") + ext;
-    const fs::path there = file.parent_path() / name;
-    if (!fs::exists(there, ec) && !ec) return there.string();
-  }
-}
-
 namespace {
 
 std::string FileBytes(const fs::path& path) {

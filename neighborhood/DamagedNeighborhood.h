@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "gamedata/FileKind.h"
+
 namespace tova {
 
 class Neighborhood;
@@ -23,10 +25,6 @@ using DamageBox = std::function<int(const std::string& text, const std::string& 
 // is kept in the neighbourhood's folder (out of the characters folder, where
 // it would be read as a person of its own).
 bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box, const std::string& starter);
-
-// A free name beside the file for its damaged copy: "<stem>-damaged<ext>",
-// then "<stem>-damaged-2<ext>" and on.
-std::string DamagedCopyName(const std::string& path);
 
 // Copies the damaged file beside itself (or into `folder`) under
 // DamagedCopyName, byte for byte, unless a copy of it with the same bytes

@@ -421,12 +421,8 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
 }
 
 std::string SetDamagedFamilyFileAside(const std::string& path) {
-    const std::string folder = NeighborhoodFolder() + "Import/Damaged/";
-    if (NeighborhoodFolder().empty() || !platform::CreateDirectories(folder)) return "";
-    std::string there = folder + std::string(platform::LastPartOf(path));
-    if (platform::FileExists(there)) there = tova::DamagedCopyName(there);
-    if (!platform::MoveFile(path, there)) return "";
-    return "Damaged/" + std::string(platform::LastPartOf(there));
+    Neighborhood* hood = Hood();
+    return hood != nullptr ? hood->SetFamilyFileAside(path) : std::string();
 }
 
 std::string LastImportProblem() {

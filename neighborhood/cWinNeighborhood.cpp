@@ -33,6 +33,8 @@
 
 namespace {
 
+const char* const kDamagedFamilyFile = "Damaged family file";
+
 cGZCheatCodeManager*& NeighborhoodConsole() {
     static cGZCheatCodeManager* console = nullptr;
     return console;
@@ -581,9 +583,7 @@ std::string cWinNeighborhood::ImportQuestion(const FamilyImport& record) const {
 void cWinNeighborhood::TellDamagedFamilyFile(const FamilyImport& record) {
     const std::string name(platform::LastPartOf(record.path));
     const std::string aside = SetDamagedFamilyFileAside(record.path);
-    std::string text = "The family file " + name + " cannot be read. " + record.problem;
-    text += aside.empty() ? " It is left where it is." : " It is kept as Import/" + aside + ".";
-    if (mHost.box) mHost.box(text, "Damaged family file", 0);
+    if (mHost.box) mHost.box(tova::Neighborhood::DamagedFamilyFileText(name, record.problem, aside), kDamagedFamilyFile, 0);
 }
 
 void cWinNeighborhood::CheckFamilyImports() {
@@ -610,11 +610,14 @@ void cWinNeighborhood::CheckFamilyImports() {
         if (answer != kYes) continue;
         int32_t family = -1;
         if (!MoveFamilyIntoLot(record.path, family)) {
-            // Damage found only as the family comes in is told as the scan's
-            // is, the file set aside; a failure of the disk leaves it there.
-            record.problem = LastImportProblem();
-            if (!record.problem.empty()) TellDamagedFamilyFile(record);
-            else if (mHost.box) mHost.box("Couldn't import the family", "Error", 0);
+            // Damage found only as the family comes in is told in the words
+            // of the scan's, the import having set the file aside; a
+            // failure of the disk leaves it there.
+            if (!LastImportProblem().empty()) {
+                if (mHost.box) mHost.box(LastMoveInRefusal(), kDamagedFamilyFile, 0);
+            } else if (mHost.box) {
+                mHost.box("Couldn't import the family", "Error", 0);
+            }
             continue;
         }
         imported = true;
