@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""A damaged neighbourhood, by real input: the game in a window on an X
+server of its own, played with clicks.
+
+    damaged_hood_journey.py TOVA DATA_ROOT WORK_FOLDER
+
+The Smiths' family record ('FAMI' 2) of the neighbourhood file zeroed inside
+a whole chunk chain: as the game starts the damaged-neighbourhood question is
+on top with its words, and a click on Yes begins a new neighbourhood. Lot 5
+is clicked and played, saved from the options panel and the game quit with
+the mouse; every character file is still there, and the damaged file is kept
+aside byte for byte. Then a named pipe in place of Bert's character file: the
+game starts and tells it in a box on top, and the pipe is left as it was.
+Exit 0 when every step passed, 1 at the first that did not, 77 (skipped)
+only when no X server can be started.
+"""
+
+import os
+import stat
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import (BOX_FACE, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
+                     without_waiting_family)
+from catalog_journey import fill_chunk  # noqa: E402
+from files_journey import box_area, boxed, read  # noqa: E402
+
+HOOD = os.path.join("UserData", "Neighborhood.iff")
+KEPT = os.path.join("UserData", "Neighborhood-damaged.iff")
+CHARACTERS = os.path.join("UserData", "Characters")
+BERT = os.path.join(CHARACTERS, "User00003.iff")
+
+# Window points of the 800x600 game.
+LOT5 = (670, 216)           # the Larks' lot on the neighbourhood
+OPTIONS_MODE = (206, 556)   # the lot's options panel
+OPTIONS_SAVE = (297, 523)   # its save button
+OPTIONS_QUIT = (341, 523)   # its quit button
+HOOD_QUIT = (464, 22)       # the neighbourhood's quit button
+OPTIONS_PANEL = (230, 500, 450, 600)
+
+
+def words_in(shot, box):
+    """The pixels of the box's words (light on its grey face), between its
+    title bar and its buttons."""
+    left, _, right, bottom = box.title
+    top = min(b[1] for b in box.buttons)
+    return sum(1 for y in range(bottom + 2, top - 2) for x in range(left, right)
+               if not near(shot.pixel(x, y), BOX_FACE, 40))
+
+
+def character_files(root):
+    return sorted(os.listdir(os.path.join(root, CHARACTERS)))
+
+
+def told_on_top(g, name, buttons):
+    """The box as the game starts, on top with words in it and `buttons`
+    buttons; the capture and the box."""
+    shot = g.wait_for("the box as the game starts", boxed, bound=90, name=name)
+    box = find_box(shot)
+    if len(box.buttons) != buttons:
+        raise JourneyFailed("the box has %d buttons, not %d (%s)" % (len(box.buttons), buttons, shot.path))
+    left, top, right, bottom = box_area(box)
+    words = words_in(shot, box)
+    say("  the box stands at %d,%d-%d,%d with %d pixels of words" % (left, top, right, bottom, words))
+    if words < 400:
+        raise JourneyFailed("the box shows no words to read (%s)" % shot.path)
+    return shot, box
+
+
+def quit_with_the_mouse(g, button):
+    """The quit button clicked until the quit question shows; Yes to
+    quitting, No to saving should it be asked."""
+    def asked(shot):
+        if find_box(shot):
+            return True
+        g.click(*button)
+        time.sleep(1.5)
+        return False
+    g.wait_for("the quit question", asked, bound=30, name="quit-question")
+    code = g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
+    if code != 0:
+        raise JourneyFailed("the game ended with exit %d" % code)
+
+
+def main():
+    j = Journey(__doc__)
+    root = j.copy("fami")
+    without_waiting_family(root)
+    fill_chunk(os.path.join(root, HOOD), b"FAMI", 2, 0)
+    damaged = read(os.path.join(root, HOOD))
+    before = character_files(root)
+    fifo_root = j.copy("fifo")
+    without_waiting_family(fifo_root)
+    os.remove(os.path.join(fifo_root, BERT))
+    os.mkfifo(os.path.join(fifo_root, BERT))
+    g = j.game(root, start=False)
+
+    def the_damage_is_asked_about_on_top_and_yes_begins_anew():
+        g.start()
+        shot, box = told_on_top(g, "damaged-hood-box", 2)
+        g.answer(box, 0, shot)
+        g.wait_for("the new neighbourhood", neighbourhood_shown, bound=60, name="new-hood")
+
+    def lot_five_is_played_and_saved_from_the_options_panel():
+        g.click(*LOT5)
+        g.wait_for("lot 5", lot_shown, bound=90, name="lot5")
+        time.sleep(3)
+        g.click_seen(OPTIONS_MODE, "the options panel", OPTIONS_PANEL, 0.05)
+        saved = os.path.getmtime(os.path.join(root, HOOD))
+        g.click(*OPTIONS_SAVE)
+        g.wait_for("the save", lambda shot: os.path.getmtime(os.path.join(root, HOOD)) != saved, bound=60)
+        shot = g.capture("saved")
+        if find_box(shot):
+            raise JourneyFailed("a box came after the save (%s)" % shot.path)
+
+    def the_game_is_quit_with_the_mouse():
+        quit_with_the_mouse(g, OPTIONS_QUIT)
+
+    def every_character_file_is_there_and_the_damaged_file_kept():
+        after = character_files(root)
+        say("  %d character files before, %d after" % (len(before), len(after)))
+        if after != before:
+            raise JourneyFailed("character files changed: %s before, %s after" % (before, after))
+        if read(os.path.join(root, KEPT)) != damaged:
+            raise JourneyFailed("the damaged neighbourhood file was not kept aside as it was")
+
+    def a_pipe_for_berts_file_is_told_on_top():
+        f = j.game(fifo_root)
+        shot, box = told_on_top(f, "fifo-box", 1)
+        f.answer(box, 0, shot)
+        f.wait_for("the neighbourhood after the box", neighbourhood_shown, bound=60, name="fifo-hood")
+        quit_with_the_mouse(f, HOOD_QUIT)
+        if not stat.S_ISFIFO(os.stat(os.path.join(fifo_root, BERT)).st_mode):
+            raise JourneyFailed("Bert's pipe was replaced")
+
+    steps = [
+        ("the zeroed family record is asked about on top, in words, and Yes begins anew",
+         the_damage_is_asked_about_on_top_and_yes_begins_anew),
+        ("lot 5 is played and saved from the options panel", lot_five_is_played_and_saved_from_the_options_panel),
+        ("the game is quit with the mouse", the_game_is_quit_with_the_mouse),
+        ("every character file is there and the damaged file is kept aside",
+         every_character_file_is_there_and_the_damaged_file_kept),
+        ("a pipe in place of Bert's file is told in a box on top as the game starts",
+         a_pipe_for_berts_file_is_told_on_top),
+    ]
+    return j.run(steps)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
