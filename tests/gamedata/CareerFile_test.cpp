@@ -104,25 +104,11 @@ TEST(CareerFile, TextTableWinsOverRecords) {
   EXPECT_EQ(list.Careers()[0].name, "FromRecord");
 }
 
-TEST(CareerFile, DamagedRecordEndsTheLoad) {
-  MemResFile file;
-  CareerList written;
-  written.Careers().push_back(MakeCareer(1, "Good", 2));
-  ASSERT_TRUE(WriteCareersTo(file, written));
-  std::vector<uint8_t> bytes;
-  ASSERT_TRUE(file.GetStored(TypeCode("CARR"), 1, bytes));
-  bytes.resize(bytes.size() / 2);
-  file.AddStored(TypeCode("CARR"), 2, bytes.data(), static_cast<int32_t>(bytes.size()));
-  CareerList list;
-  EXPECT_FALSE(LoadCareersFrom(file, "/nonexistent/Careers.txt", list));
-  ASSERT_EQ(list.Careers().size(), 1u);
-  EXPECT_EQ(list.Careers()[0].name, "Good");
-}
-
-// A career record zeroed, filled with 0xFF, left with no levels or with
-// bytes after its last level is damage: the careers do not read, so the
-// game says so instead of leaving its workers jobless without a word.
-TEST(CareerFile, ARecordZeroedEmptiedOrOverlongEndsTheLoad) {
+// A career record cut short, zeroed, filled with 0xFF, left with no levels
+// or with bytes after its last level is damage: the careers do not read, so
+// the game says so instead of leaving its workers jobless without a word.
+// The careers before it are the ones read.
+TEST(CareerFile, ARecordCutZeroedEmptiedOrOverlongEndsTheLoad) {
   MemResFile source;
   CareerList written;
   written.Careers().push_back(MakeCareer(1, "Good", 2));
@@ -133,7 +119,10 @@ TEST(CareerFile, ARecordZeroedEmptiedOrOverlongEndsTheLoad) {
   ASSERT_TRUE(source.GetStored(TypeCode("CARR"), 3, empty));
   std::vector<uint8_t> longer = whole;
   longer.insert(longer.end(), {1, 2, 3, 4});
+  std::vector<uint8_t> cut = whole;
+  cut.resize(cut.size() / 2);
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+      {"cut in half", cut},
       {"zeroed", std::vector<uint8_t>(whole.size(), 0)},
       {"filled with 0xFF", std::vector<uint8_t>(whole.size(), 0xFF)},
       {"with no levels", empty},
@@ -148,6 +137,8 @@ TEST(CareerFile, ARecordZeroedEmptiedOrOverlongEndsTheLoad) {
     file.AddStored(TypeCode("CARR"), 3, bytes.data(), static_cast<int32_t>(bytes.size()));
     CareerList list;
     EXPECT_FALSE(LoadCareersFrom(file, "/nonexistent/Careers.txt", list));
+    ASSERT_EQ(list.Careers().size(), 1u);
+    EXPECT_EQ(list.Careers()[0].name, "Good");
   }
   // The same file with career 3 whole reads.
   MemResFile file;

@@ -1177,6 +1177,15 @@ TEST_F(NeighborhoodTest, FamiliesThatCannotStandTogetherAreMendedAndTold) {
        {"A member of " + lark + " is nobody in the neighbourhood (0x00007777): taken out of the family.",
         "That leaves " + lark + " with no members: it leaves the neighbourhood."},
        5, {}},
+      // The lot's objects may take every member out of a family in play
+      // (the last one dies or moves away), and the lot is saved so: no
+      // damage, and the next lot load lets the family go.
+      {"every member left in play",
+       [](Family& f) {
+         f.RemoveMember(0x200);
+         f.RemoveMember(0x300);
+       },
+       {}, 5, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
-#include "support/CopyDataRoot.h"
+#include "support/ProgramDataRoot.h"
 #include "support/GoldenImage.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -18,21 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // famtool on a copy of the built data root, as the game works on its own.
-class FamtoolProgram : public ::testing::Test {
+class FamtoolProgram : public tova_test::ProgramDataRootTest {
 protected:
-    void SetUp() override {
-        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
-        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
-        root = (scratch / "root").string();
-        const std::error_code copied = tova_test::CopyDataRoot(data, root);
-        ASSERT_FALSE(copied) << copied.message();
-    }
-    tova_test::ProgramRun Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", root});
-        return tova_test::RunProgram("famtool", args);
-    }
-    tova_test::ScratchDir scratch;
-    std::string root;
+    tova_test::ProgramRun Run(std::vector<std::string> args) { return RunOnRoot("famtool", std::move(args)); }
 };
 
 size_t CountLines(const std::string& text, const std::string& start) {

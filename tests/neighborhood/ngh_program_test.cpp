@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "resfile/IFFResFile2.h"
-#include "support/CopyDataRoot.h"
+#include "support/ProgramDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -15,21 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NghProgram : public ::testing::Test {
+class NghProgram : public tova_test::ProgramDataRootTest {
 protected:
     void SetUp() override {
-        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
-        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
-        root = (scratch / "root").string();
-        const std::error_code copied = tova_test::CopyDataRoot(data, root);
-        ASSERT_FALSE(copied) << copied.message();
+        ProgramDataRootTest::SetUp();
         out = scratch / "out";
         fs::create_directories(out);
     }
-    tova_test::ProgramRun Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", root});
-        return tova_test::RunProgram("ngh", args);
-    }
+    tova_test::ProgramRun Run(std::vector<std::string> args) { return RunOnRoot("ngh", std::move(args)); }
     static int Count(const fs::path& file, ResType type) {
         IFFResFile2 iff;
         if (iff.Open(file.string()) != 0) return -1;
@@ -37,8 +30,6 @@ protected:
         iff.Close();
         return n;
     }
-    tova_test::ScratchDir scratch;
-    std::string root;
     fs::path out;
 };
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/CopyDataRoot.h"
+#include "support/ProgramDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
 
@@ -33,18 +33,9 @@ namespace {
     return ::testing::AssertionFailure() << name << " differs from its golden:\n" << text;
 }
 
-class WebexportProgram : public ::testing::Test {
+class WebexportProgram : public tova_test::ProgramDataRootTest {
 protected:
-    void SetUp() override {
-        const fs::path data = fs::path(TOVA_BIN_DIR) / ".." / "data";
-        ASSERT_TRUE(fs::exists(data / "UserData" / "Neighborhood.iff"));
-        root = (scratch / "root").string();
-        const std::error_code copied = tova_test::CopyDataRoot(data, root);
-        ASSERT_FALSE(copied) << copied.message();
-    }
     tova_test::ProgramRun Run(std::vector<std::string> args) { return tova_test::RunProgram("webexport", args); }
-    tova_test::ScratchDir scratch;
-    std::string root;
     fs::path out = scratch / "pages";
 };
 

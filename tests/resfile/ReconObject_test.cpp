@@ -66,45 +66,20 @@ TEST(ReconObject, MissingResourceLeavesTheObjectAlone) {
   EXPECT_EQ(pet.legs, 9);
 }
 
-TEST(ReconObject, TruncatedOrHostileRecordsAreRefused) {
-  MemResFile file;
-  Pet pet{4, 3, "Rex", {1, 2, 3}};
-  SimpleReconObject<Pet> rec(&pet, kPet);
-  MemHandle h = ReconObject::WriteToHandle(rec, 2);
-  ASSERT_NE(h, nullptr);
-  std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
-  DisposeMemHandle(h);
-
-  std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 4);
-  file.AddStored(kPet, 1, truncated.data(), static_cast<int32_t>(truncated.size()));
-  std::vector<uint8_t> huge = bytes;
-  WriteU32LE(&huge[huge.size() - 16], 0x7FFFFFFF);  // the marks count
-  file.AddStored(kPet, 2, huge.data(), static_cast<int32_t>(huge.size()));
-  std::vector<uint8_t> noText(bytes.begin(), bytes.begin() + 12 + 6 + 2);  // name without end
-  file.AddStored(kPet, 3, noText.data(), static_cast<int32_t>(noText.size()));
-  std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 8);
-  file.AddStored(kPet, 4, headerOnly.data(), static_cast<int32_t>(headerOnly.size()));
-
-  for (ResId id : {1, 2, 3, 4}) {
-    Pet back;
-    SimpleReconObject<Pet> in(&back, kPet);
-    EXPECT_EQ(ReconObject::LoadFromResFile(in, file, id), kResBadData) << id;
-    EXPECT_LE(back.marks.size(), 3u);
-  }
-}
-
-// A zeroed record reads as a version-0 record of no fields unless its
-// header's type and its length are checked: each of these is refused, and a
-// reader of the head alone still reads a longer record.
-TEST(ReconObject, AHeaderOfAnotherTypeOrBytesAfterTheFieldsAreRefused) {
-  MemResFile file;
+// Cut short, with a hostile count or an unended name, a header alone, or
+// zeroed (which would read as a version-0 record of no fields unless its
+// header's type and its length are checked), of another type or a byte
+// longer: each is refused, and a reader of the head alone still reads a
+// longer record.
+TEST(ReconObject, CutHostileZeroedOtherTypeOrLongerRecordsAreRefused) {
   Pet pet{4, 3, "Rex", {1, 2, 3}};
   SimpleReconObject<Pet> rec(&pet, kPet);
   MemHandle h = ReconObject::WriteToHandle(rec, 2);
   ASSERT_NE(h, nullptr);
   const std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
   DisposeMemHandle(h);
-  std::vector<uint8_t> zeroed(bytes.size(), 0);
+  std::vector<uint8_t> huge = bytes;
+  WriteU32LE(&huge[huge.size() - 16], 0x7FFFFFFF);  // the marks count
   std::vector<uint8_t> fieldsZeroed = bytes;
   std::fill(fieldsZeroed.begin() + kReconHeaderSize, fieldsZeroed.end(), 0);
   std::vector<uint8_t> otherType = bytes;
@@ -112,7 +87,14 @@ TEST(ReconObject, AHeaderOfAnotherTypeOrBytesAfterTheFieldsAreRefused) {
   std::vector<uint8_t> longer = bytes;
   longer.push_back(0);
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-      {"zeroed", zeroed}, {"fields zeroed", fieldsZeroed}, {"another type", otherType}, {"a byte longer", longer}};
+      {"cut short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 4)},
+      {"a huge count", huge},
+      {"a name without its end", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12 + 6 + 2)},
+      {"a header cut short", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8)},
+      {"zeroed", std::vector<uint8_t>(bytes.size(), 0)},
+      {"fields zeroed", fieldsZeroed},
+      {"another type", otherType},
+      {"a byte longer", longer}};
   for (const auto& [what, stored] : cases) {
     SCOPED_TRACE(what);
     MemResFile one;
@@ -120,6 +102,7 @@ TEST(ReconObject, AHeaderOfAnotherTypeOrBytesAfterTheFieldsAreRefused) {
     Pet back;
     SimpleReconObject<Pet> in(&back, kPet);
     EXPECT_EQ(ReconObject::LoadFromResFile(in, one, 1), kResBadData);
+    EXPECT_LE(back.marks.size(), 3u);
   }
   struct Legs {
     int32_t legs = 0;
