@@ -37,6 +37,7 @@ OPTIONS_MODE = (206, 556)   # the lot's options panel
 OPTIONS_SAVE = (297, 523)   # its save button
 OPTIONS_QUIT = (341, 523)   # its quit button
 HOOD_QUIT = (464, 22)       # the neighbourhood's quit button
+QUESTION = (200, 240, 600, 380)  # where a box stands
 OPTIONS_PANEL = (230, 500, 450, 600)
 
 
@@ -69,15 +70,9 @@ def told_on_top(g, name, buttons):
 
 
 def quit_with_the_mouse(g, button):
-    """The quit button clicked until the quit question shows; Yes to
-    quitting, No to saving should it be asked."""
-    def asked(shot):
-        if find_box(shot):
-            return True
-        g.click(*button)
-        time.sleep(1.5)
-        return False
-    g.wait_for("the quit question", asked, bound=30, name="quit-question")
+    """The quit button clicked and the quit question seen over the screen's
+    middle; Yes to quitting, No to saving should it be asked."""
+    g.click_seen(button, "the quit question", QUESTION, 0.05, name="quit-question")
     code = g.answer_until_exit(lambda box: 0 if len(box.buttons) == 2 else 1)
     if code != 0:
         raise JourneyFailed("the game ended with exit %d" % code)
