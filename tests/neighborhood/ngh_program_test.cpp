@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resfile/IFFResFile2.h"
+#include "support/FileChunks.h"
 #include "support/ProgramDataRoot.h"
 #include "support/RunProgram.h"
 #include "support/ScratchDir.h"
@@ -51,6 +52,21 @@ TEST_F(NghProgram, AnExportedFamilyCarriesItsMembersCharactersNamesAndPortraits)
     const size_t after = std::distance(fs::directory_iterator(fs::path(root) / "UserData" / "Characters"),
                                        fs::directory_iterator{});
     EXPECT_EQ(after, before + 2);
+    // Bert comes back with his own looks: one of the new files holds his
+    // body strings, not the template's.
+    const auto bodyStrings = [](const fs::path& file) {
+        const std::string bytes = tova_test::ReadBytes(file);
+        const auto [begin, end] = tova_test::FindChunk(bytes, "STR#", 200);
+        return begin < end ? bytes.substr(begin + tova_test::kChunkHeaderBytes, end - begin - tova_test::kChunkHeaderBytes)
+                           : std::string();
+    };
+    const fs::path characters = fs::path(root) / "UserData" / "Characters";
+    const std::string bert = bodyStrings(characters / "User00003.iff");
+    ASSERT_FALSE(bert.empty());
+    size_t his = 0;
+    for (const auto& entry : fs::directory_iterator(characters))
+        if (entry.path().filename() != "User00003.iff" && bodyStrings(entry.path()) == bert) ++his;
+    EXPECT_EQ(his, 1u) << "one new character with Bert's looks";
 }
 
 TEST_F(NghProgram, EveryBadPathNumberAndNameIsASentenceAndFails) {
