@@ -158,7 +158,7 @@ int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, 
     // Not the file's fault (a move on the disk failed): it stays for a
     // later try.
     if (!inside) services_.DeleteFile(taken);
-    why = "The family " + name + " could not be moved in: its files could not be moved into place.";
+    why = "The family file " + name + " could not be taken in: its files could not be moved into place.";
     return status;
   }
   // A refused copy is the tool's own: the player's file is where it was.
