@@ -86,7 +86,12 @@ std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
   cFixedWorld& world = *mParts.world;
   const RoomManager* rooms = world.Services().rooms;
   const ViewBounds& b = world.GetViewBounds();
+  // Sized once for the lot's objects: the list is made every frame (and for
+  // every pick), and growing it step by step cost an allocation a doubling.
+  size_t objects = 0;
+  for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) ++objects;
   std::vector<std::pair<int32_t, cXObject*>> order;
+  order.reserve(objects);
   for (cXObject* o = mParts.module->FirstObject(); o != nullptr; o = o->GetNext()) {
     const int32_t level = std::max(o->GetLevel(), 1);
     // An object whose cut-draw flag is up is being drawn elsewhere.
@@ -97,6 +102,7 @@ std::vector<HouseViewer::ObjectDraw> HouseViewer::CollectDrawList() {
   }
   // Back to front, so that equal depths resolve the same way every frame.
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  list.reserve(order.size());
   for (const auto& [rank, o] : order) {
     ObjectDraw entry;
     entry.object = o;

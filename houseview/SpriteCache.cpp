@@ -291,6 +291,10 @@ bool SpriteCache::RecordReadsWhole(iResFile& file, ResType type, ResId id) {
     }
   }
   SpriteCache sprites(&file);
+  // Whether a command-stream sprite reads whole does not hang on the file's
+  // palettes (only an older sprite keeps no frames without its own): they
+  // are not made again for each of its sprites.
+  if (type == TypeCode("SPR2")) sprites.mPalettesLoaded = true;
   const SpriteCacheEntry* entry = sprites.Find(id);
   return entry != nullptr && entry->GetDropped().empty();
 }

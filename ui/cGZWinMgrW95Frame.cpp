@@ -207,6 +207,7 @@ void cGZWinMgrW95::LiveWinPass() {
     std::vector<cGZWin*> windows;
     {
         cRZLock lock(mSection);
+        windows.reserve(mRegistry.size());
         for (const cGZWin* w : mRegistry) windows.push_back(const_cast<cGZWin*>(w));
         for (cGZWin* w : windows) {
             if (!w->TestFlag(kGZWinAlwaysRedraw)) continue;
