@@ -285,8 +285,13 @@ Soft3DVertexJob Soft3DDevice::VertexJob(const Soft3DMatrix& toClip, const LightS
     if (job.colour == Soft3DVertexJob::Colour::Lit) {
         std::copy(setup.base, setup.base + 3, job.base);
         job.lights = lightCount_;
+        job.sources = lights_;
+        job.positional = setup.positional;
         for (size_t i = 0; i < lightCount_; ++i) {
             std::copy(setup.toLight[i], setup.toLight[i] + 3, job.toLight[i]);
+            std::copy(setup.axis[i], setup.axis[i] + 3, job.axis[i]);
+            job.inner[i] = setup.inner[i];
+            job.outer[i] = setup.outer[i];
             job.lightColour[i][0] = lights_[i].color.r * material_.diffuse.r;
             job.lightColour[i][1] = lights_[i].color.g * material_.diffuse.g;
             job.lightColour[i][2] = lights_[i].color.b * material_.diffuse.b;
@@ -342,15 +347,13 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Each vertex's outcode and screen position, for the triangles that need
     // no clipping; kSoft3DNotOnScreen marks one that cannot be drawn
-    // unclipped. Sixteen at a time where the processor can, but for point
-    // and spot lights.
+    // unclipped. Sixteen at a time where the processor can.
     constexpr uint8_t kNotOnScreen = kSoft3DNotOnScreen;
     std::vector<Soft3DScreenVertex>& screen = screenScratch_;
     std::vector<uint8_t>& codes = codeScratch_;
     screen.resize(vertexCount);
     codes.resize(vertexCount);
-    const bool positional = lighting_ && !colourUnused && lightSetup.positional;
-    if (!vertexLanes_ || positional ||
+    if (!vertexLanes_ ||
         !Soft3DProjectVertexLanes(vertices + firstVertex, vertexCount,
                                   VertexJob(toClip, lightSetup, colourUnused, clip), screen.data(), codes.data()))
         for (uint32_t i = 0; i < vertexCount; ++i) {
