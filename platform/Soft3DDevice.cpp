@@ -39,6 +39,17 @@ float PlaneDistance(const Soft3DDevice::ClipVertex& v, int plane) {
     }
 }
 
+// Whether the box of a triangle's snapped vertices holds a pixel centre
+// within the scissor, as the set-up tests it: most of a far-off person's
+// triangles hold none and are passed over here, without a call.
+inline bool HoldsACentre(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor) {
+    const int64_t minX = std::min(a.X, std::min(b.X, c.X)), maxX = std::max(a.X, std::max(b.X, c.X));
+    const int64_t minY = std::min(a.Y, std::min(b.Y, c.Y)), maxY = std::max(a.Y, std::max(b.Y, c.Y));
+    return std::max<int64_t>((minX + 7) >> 4, scissor.left) < std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right) &&
+           std::max<int64_t>((minY + 7) >> 4, scissor.top) < std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom);
+}
+
 Soft3DDevice::ClipVertex Lerp(const Soft3DDevice::ClipVertex& a, const Soft3DDevice::ClipVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w), mix(a.r, b.r),
@@ -377,7 +388,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         if (!valid) continue;
         const int c0 = codes[at[0]], c1 = codes[at[1]], c2 = codes[at[2]];
         if (!clip || ((c0 | c1 | c2) & ~kNotOnScreen) == 0) {
-            if (!((c0 | c1 | c2) & kNotOnScreen)) DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
+            if (!((c0 | c1 | c2) & kNotOnScreen) && HoldsACentre(screen[at[0]], screen[at[1]], screen[at[2]], scissor_))
+                DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
             continue;
         }
         if (c0 & c1 & c2 & ~kNotOnScreen) continue;
