@@ -39,6 +39,17 @@ float PlaneDistance(const Soft3DDevice::ClipVertex& v, int plane) {
     }
 }
 
+// Whether the box of a triangle's snapped vertices holds a pixel centre
+// within the scissor, as the set-up tests it: most of a far-off person's
+// triangles hold none and are passed over here, without a call.
+inline bool HoldsACentre(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                         const Rect& scissor) {
+    const int64_t minX = std::min(a.X, std::min(b.X, c.X)), maxX = std::max(a.X, std::max(b.X, c.X));
+    const int64_t minY = std::min(a.Y, std::min(b.Y, c.Y)), maxY = std::max(a.Y, std::max(b.Y, c.Y));
+    return std::max<int64_t>((minX + 7) >> 4, scissor.left) < std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right) &&
+           std::max<int64_t>((minY + 7) >> 4, scissor.top) < std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom);
+}
+
 Soft3DDevice::ClipVertex Lerp(const Soft3DDevice::ClipVertex& a, const Soft3DDevice::ClipVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w), mix(a.r, b.r),
@@ -285,8 +296,13 @@ Soft3DVertexJob Soft3DDevice::VertexJob(const Soft3DMatrix& toClip, const LightS
     if (job.colour == Soft3DVertexJob::Colour::Lit) {
         std::copy(setup.base, setup.base + 3, job.base);
         job.lights = lightCount_;
+        job.sources = lights_;
+        job.positional = setup.positional;
         for (size_t i = 0; i < lightCount_; ++i) {
             std::copy(setup.toLight[i], setup.toLight[i] + 3, job.toLight[i]);
+            std::copy(setup.axis[i], setup.axis[i] + 3, job.axis[i]);
+            job.inner[i] = setup.inner[i];
+            job.outer[i] = setup.outer[i];
             job.lightColour[i][0] = lights_[i].color.r * material_.diffuse.r;
             job.lightColour[i][1] = lights_[i].color.g * material_.diffuse.g;
             job.lightColour[i][2] = lights_[i].color.b * material_.diffuse.b;
@@ -342,15 +358,13 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
 
     // Each vertex's outcode and screen position, for the triangles that need
     // no clipping; kSoft3DNotOnScreen marks one that cannot be drawn
-    // unclipped. Sixteen at a time where the processor can, but for point
-    // and spot lights.
+    // unclipped. Sixteen at a time where the processor can.
     constexpr uint8_t kNotOnScreen = kSoft3DNotOnScreen;
     std::vector<Soft3DScreenVertex>& screen = screenScratch_;
     std::vector<uint8_t>& codes = codeScratch_;
     screen.resize(vertexCount);
     codes.resize(vertexCount);
-    const bool positional = lighting_ && !colourUnused && lightSetup.positional;
-    if (!vertexLanes_ || positional ||
+    if (!vertexLanes_ ||
         !Soft3DProjectVertexLanes(vertices + firstVertex, vertexCount,
                                   VertexJob(toClip, lightSetup, colourUnused, clip), screen.data(), codes.data()))
         for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -374,7 +388,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         if (!valid) continue;
         const int c0 = codes[at[0]], c1 = codes[at[1]], c2 = codes[at[2]];
         if (!clip || ((c0 | c1 | c2) & ~kNotOnScreen) == 0) {
-            if (!((c0 | c1 | c2) & kNotOnScreen)) DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
+            if (!((c0 | c1 | c2) & kNotOnScreen) && HoldsACentre(screen[at[0]], screen[at[1]], screen[at[2]], scissor_))
+                DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
             continue;
         }
         if (c0 & c1 & c2 & ~kNotOnScreen) continue;

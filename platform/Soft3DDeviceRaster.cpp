@@ -310,6 +310,27 @@ __attribute__((always_inline)) inline void SetUpEdgesOneByOne(const Soft3DScreen
     }
 }
 
+// Boxes of at most this many pixels have their centres tested before the
+// planes are set up.
+constexpr int64_t kCentresTested = 4;
+
+// Whether any pixel of the box lies inside every edge, as the fills test it:
+// each edge's value at the box's first pixel, stepped along the rows; a
+// pixel is inside when no value has its sign bit set.
+__attribute__((always_inline)) inline bool CoversACentre(const Soft3DTriangleSetup& t) {
+    const Soft3DEdge &e0 = t.edges[0], &e1 = t.edges[1], &e2 = t.edges[2];
+    int64_t row0 = e0.At(t.x0, t.y0), row1 = e1.At(t.x0, t.y0), row2 = e2.At(t.x0, t.y0);
+    for (int32_t y = t.y0; y < t.y1; ++y) {
+        int64_t a = row0, b = row1, c = row2;
+        for (int32_t x = t.x0; x < t.x1; ++x) {
+            if ((a | b | c) >= 0) return true;
+            a += e0.stepX, b += e1.stepX, c += e2.stepX;
+        }
+        row0 += e0.stepY, row1 += e1.stepY, row2 += e2.stepY;
+    }
+    return false;
+}
+
 // Edges (by `edges`) and box; `planes` then sets up the attribute planes.
 template <typename EdgesSetUp, typename PlanesSetUp>
 __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b0,
@@ -321,20 +342,26 @@ __attribute__((always_inline)) inline bool SetUpTriangle(const Soft3DScreenVerte
     const int64_t area = (v1->X - a.X) * (v2->Y - a.Y) - (v2->X - a.X) * (v1->Y - a.Y);
     if (area == 0) return false;
     if (area < 0) std::swap(v1, v2);
-    edges(a, v1, v2, t);
 
     // Pairwise rather than over a list: the list form is a call per triangle
     // where the build does not inline.
     const int64_t minX = std::min(a.X, std::min(v1->X, v2->X)), maxX = std::max(a.X, std::max(v1->X, v2->X));
     const int64_t minY = std::min(a.Y, std::min(v1->Y, v2->Y)), maxY = std::max(a.Y, std::max(v1->Y, v2->Y));
     // Only pixels whose centres (16n + 8) lie within the vertices' box can be
-    // inside: the fill visits no row or column that cannot hold one.
+    // inside: the fill visits no row or column that cannot hold one. Tested
+    // before the edges are set up: most of a far-off person's triangles hold
+    // no centre.
     t.x0 = static_cast<int32_t>(std::max<int64_t>((minX + 7) >> 4, scissor.left));
     t.x1 = static_cast<int32_t>(std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right));
     t.y0 = static_cast<int32_t>(std::max<int64_t>((minY + 7) >> 4, scissor.top));
     t.y1 = static_cast<int32_t>(std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom));
     if (t.x0 >= t.x1 || t.y0 >= t.y1) return false;
     t.small = maxX - minX < 128 * 16 && maxY - minY < 128 * 16;
+    edges(a, v1, v2, t);
+    // A box of a few pixels is often crossed without covering any pixel's
+    // centre (half of a lot's people's triangles are): refused here, before
+    // the planes, rather than set up in full and filled with nothing.
+    if (int64_t{t.x1 - t.x0} * (t.y1 - t.y0) <= kCentresTested && !CoversACentre(t)) return false;
 
     const double ax = a.fx, ay = a.fy;
     const double e1x = v1->fx - ax, e1y = v1->fy - ay, e2x = v2->fx - ax, e2y = v2->fy - ay;

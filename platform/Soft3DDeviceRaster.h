@@ -82,7 +82,8 @@ using Soft3DRasterRoutine = void (*)(const Soft3DTriangleSetup& t, const Soft3DR
 // held to.
 enum class Soft3DRasterChoice { kBest, kEightWide, kFourWide, kReference };
 // Edges, box and planes of one triangle, once; false when it has no area or
-// no pixel of the scissor can be inside. The planes of 1/w, u/w and v/w only
+// no pixel of the scissor can be inside (a box of a few pixels has each
+// pixel's centre tested against the edges). The planes of 1/w, u/w and v/w only
 // when `textured` (else zero). In the processor's widest registers (all
 // seven planes in one and the three edges in another where AVX-512 runs),
 // in AVX2's for kEightWide, or in plain code for the others: the tests hold

@@ -3,6 +3,7 @@
 #include "platform/Cpu.h"
 #include "platform/VectorIntrinsics.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -20,6 +21,7 @@ typedef float F __attribute__((vector_size(64)));
 typedef int32_t I __attribute__((vector_size(64)));
 
 inline F LaneSelect(I mask, F yes, F no) { return (F)((mask & (I)yes) | (~mask & (I)no)); }
+inline int Bits(I mask) { return _mm512_cmplt_epi32_mask((__m512i)mask, _mm512_setzero_si512()); }
 
 // As the device clamps: NaN as 0.
 inline F LaneClamp01(F v) { return LaneSelect(v > 0.0f, LaneSelect(v > 1.0f, F{} + 1.0f, v), F{}); }
@@ -54,13 +56,56 @@ void ProjectSixteen(const Soft3DVertex* in, __mmask16 live, int count, const Sof
         n1 = LaneSelect(positive, n1 / length, n1);
         n2 = LaneSelect(positive, n2 / length, n2);
         r = F{} + job.base[0], g = F{} + job.base[1], b = F{} + job.base[2];
+        // The vertex in the world, for point and spot lights.
+        F px = {}, py = {}, pz = {};
+        if (job.positional) {
+            px = x * w[0][0] + y * w[1][0] + z * w[2][0] + w[3][0];
+            py = x * w[0][1] + y * w[1][1] + z * w[2][1] + w[3][1];
+            pz = x * w[0][2] + y * w[1][2] + z * w[2][2] + w[3][2];
+        }
         for (size_t i = 0; i < job.lights; ++i) {
-            const float* l = job.toLight[i];
-            const F ndl = n0 * l[0] + n1 * l[1] + n2 * l[2];
-            const I lit = ~(ndl <= 0.0f);  // NaN lights too, as one at a time
-            r = LaneSelect(lit, r + job.lightColour[i][0] * ndl, r);
-            g = LaneSelect(lit, g + job.lightColour[i][1] * ndl, g);
-            b = LaneSelect(lit, b + job.lightColour[i][2] * ndl, b);
+            const Soft3DLight& light = job.sources[i];
+            if (light.kind == Soft3DLightKind::Directional || light.kind == Soft3DLightKind::ParallelPoint) {
+                const float* l = job.toLight[i];
+                const F ndl = n0 * l[0] + n1 * l[1] + n2 * l[2];
+                const I lit = ~(ndl <= 0.0f);  // NaN lights too, as one at a time
+                r = LaneSelect(lit, r + job.lightColour[i][0] * ndl, r);
+                g = LaneSelect(lit, g + job.lightColour[i][1] * ndl, g);
+                b = LaneSelect(lit, b + job.lightColour[i][2] * ndl, b);
+                continue;
+            }
+            F l0 = light.position[0] - px, l1 = light.position[1] - py, l2 = light.position[2] - pz;
+            const F d = (F)_mm512_sqrt_ps((__m512)(l0 * l0 + l1 * l1 + l2 * l2));
+            I on = ~(d > light.range);
+            const I away = d > 0.0f;
+            l0 = LaneSelect(away, l0 / d, l0);
+            l1 = LaneSelect(away, l1 / d, l1);
+            l2 = LaneSelect(away, l2 / d, l2);
+            const F a = light.attenuation0 + light.attenuation1 * d + light.attenuation2 * d * d;
+            F scale = LaneSelect(a > 0.0f, 1.0f / a, F{} + 1.0f);
+            if (light.kind == Soft3DLightKind::Spot) {
+                const float* axis = job.axis[i];
+                const float inner = job.inner[i], outer = job.outer[i];
+                const F rho = -(l0 * axis[0] + l1 * axis[1] + l2 * axis[2]);
+                on &= ~(rho <= outer);
+                // Between the cones a falloff other than 0 weighs the light
+                // by a power, lane by lane (a falloff of 0 weighs it by 1).
+                const I between = on & (rho <= inner);
+                if (inner > outer && light.falloff != 0.0f && Bits(between) != 0) {
+                    alignas(64) float rhos[16], scales[16];
+                    _mm512_store_ps(rhos, (__m512)rho);
+                    _mm512_store_ps(scales, (__m512)scale);
+                    for (int k = 0, bits = Bits(between); k < 16; ++k)
+                        if (bits & (1 << k)) scales[k] *= std::pow((rhos[k] - outer) / (inner - outer), light.falloff);
+                    scale = (F)_mm512_load_ps(scales);
+                }
+            }
+            const F ndl = n0 * l0 + n1 * l1 + n2 * l2;
+            const I lit = on & ~(ndl <= 0.0f);
+            const F k = ndl * scale;
+            r = LaneSelect(lit, r + job.lightColour[i][0] * k, r);
+            g = LaneSelect(lit, g + job.lightColour[i][1] * k, g);
+            b = LaneSelect(lit, b + job.lightColour[i][2] * k, b);
         }
         r = LaneClamp01(r), g = LaneClamp01(g), b = LaneClamp01(b);
     }

@@ -1,5 +1,5 @@
-// The software 3D device's per-vertex work (transform, lighting by
-// directional and parallel point lights, projection, outcodes) sixteen
+// The software 3D device's per-vertex work (transform, lighting, projection,
+// outcodes) sixteen
 // vertices at a time where AVX-512 runs. Every lane runs the device's own
 // float operations in its order (no fused multiply-add), so a vertex comes
 // out bit for bit as the device works it out one at a time.
@@ -23,6 +23,13 @@ struct Soft3DVertexJob {
     size_t lights = 0;
     float toLight[Soft3DDevice::kMaxLights][3];       // unit direction to each light
     float lightColour[Soft3DDevice::kMaxLights][3];   // each light's colour times the material's diffuse
+    // Point and spot lights reach each vertex from its own position: the
+    // lights as the device holds them, and each spot's unit axis and the
+    // cosines of its half cones.
+    const Soft3DLight* sources = nullptr;
+    bool positional = false;  // whether any light is a point or a spot
+    float axis[Soft3DDevice::kMaxLights][3];
+    float inner[Soft3DDevice::kMaxLights], outer[Soft3DDevice::kMaxLights];
     float left = 0.0f, top = 0.0f, halfWidth = 0.0f, halfHeight = 0.0f;  // the viewport
     bool outcodes = false;                            // codes of the six clip planes too, else 0
 };

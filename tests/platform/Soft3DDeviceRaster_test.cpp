@@ -376,7 +376,8 @@ Soft3DScreenVertex RasterAt(float x, float y) {
 }
 
 // The box a fill visits holds only the pixels whose centres lie within the
-// vertices' box; a triangle whose box holds no centre is refused whole.
+// vertices' box; a triangle whose box holds no centre, or a small one that
+// covers none of its box's centres, is refused whole.
 TEST(Soft3DRaster, BoxHoldsOnlyPixelCentresWithinTheVertices) {
     struct Case {
         const char* what;
@@ -389,6 +390,8 @@ TEST(Soft3DRaster, BoxHoldsOnlyPixelCentresWithinTheVertices) {
         {"corners on centres", 0.5f, 0.5f, 2.5f, 0.5f, 0.5f, 2.5f, true, 0, 3, 0, 3},
         {"within one pixel, off its centre", 0.6f, 0.6f, 0.9f, 0.6f, 0.6f, 0.9f, false, 0, 0, 0, 0},
         {"between two columns of centres", 3.6f, 1.0f, 4.4f, 1.0f, 4.0f, 9.0f, false, 0, 0, 0, 0},
+        {"a sliver past both centres of its box", 0.6f, 0.7f, 2.4f, 2.5f, 2.4f, 2.6f, false, 0, 0, 0, 0},
+        {"a sliver over one centre of its box", 0.6f, 0.7f, 2.4f, 2.1f, 2.4f, 2.6f, true, 1, 2, 1, 3},
         {"negative corners", -3.4f, -2.6f, 2.2f, -2.6f, -3.4f, 4.0f, true, -3, 2, -3, 4},
         {"cut by the scissor", -20.0f, -20.0f, 60.0f, -20.0f, -20.0f, 60.0f, true, -8, 30, -6, 40},
     };

@@ -508,7 +508,8 @@ TEST(Soft3DDevice, CutAtEveryEdgeOfTheTarget) {
 namespace {
 
 // Vertices worked out sixteen at a time give the pixels and extents of the
-// one-at-a-time work, in every colour mode and light set, clipped or not,
+// one-at-a-time work, in every colour mode and light set (point and spot
+// lights with a range, attenuation and a spot's falloff too), clipped or not,
 // with vertices on and behind the eye, far off screen, with normals of no
 // length or not finite, and with ranges that end within a group of sixteen.
 TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
@@ -517,6 +518,7 @@ TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
         const char* what;
         bool lighting, selectTexture, clip;
         std::vector<K> lights;
+        bool shaped = false;  // the lights given a range, attenuation, cones and a falloff
     };
     const Case cases[] = {
         {"unlit", false, false, true, {}},
@@ -525,7 +527,9 @@ TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
         {"one directional", true, false, true, {K::Directional}},
         {"three directional, unclipped", true, false, false, {K::Directional, K::Directional, K::Directional}},
         {"parallel point and directional", true, false, true, {K::ParallelPoint, K::Directional}},
-        {"point and spot (one at a time)", true, false, true, {K::Point, K::Spot, K::Directional}},
+        {"point and spot", true, false, true, {K::Point, K::Spot, K::Directional}},
+        {"points and spots with range, attenuation and falloff", true, false, true,
+         {K::Point, K::Spot, K::Spot, K::Point, K::Spot, K::Directional}, true},
     };
     uint32_t seed = 0x7e57;
     auto unit = [&seed] {
@@ -559,6 +563,22 @@ TEST(Soft3DDevice, VertexLanesMatchOneAtATime) {
                 l.color = {range(0, 1), range(0, 1), range(0, 1), 1};
                 l.position[0] = range(-3, 3), l.position[1] = range(-3, 3), l.position[2] = range(-6, 0);
                 l.direction[0] = range(-1, 1), l.direction[1] = range(-1, 1), l.direction[2] = range(0.2f, 1);
+                if (c.shaped) {
+                    // Every other light attenuated to nothing at all (then it is not weakened).
+                    const bool attenuated = lights.size() % 2 == 0;
+                    l.range = range(8, 13);
+                    l.position[2] = range(-3, -1);
+                    l.attenuation0 = attenuated ? range(0.2f, 1) : 0.0f;
+                    l.attenuation1 = attenuated ? range(0, 0.3f) : 0.0f;
+                    l.attenuation2 = attenuated ? range(0, 0.05f) : 0.0f;
+                    // Cones whose edge most vertices lie between.
+                    l.theta = range(0.05f, 0.2f);
+                    l.phi = range(1.6f, 2.4f);
+                    l.falloff = lights.size() == 4 ? 0.0f : range(0.5f, 2.0f);
+                    l.direction[0] *= 0.3f, l.direction[1] *= 0.3f;
+                    // Dim enough that their sum seldom reaches white, where every weighing would look alike.
+                    l.color.r *= 0.3f, l.color.g *= 0.3f, l.color.b *= 0.3f;
+                }
                 lights.push_back(l);
             }
             Soft3DMaterial material;
