@@ -1,7 +1,9 @@
 #include "platform/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -82,6 +84,32 @@ void* DynamicLibrary::Symbol(const char* name) {
     return nullptr;
   }
   return address;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::vector<std::string> DynamicLibrary::LoadedFiles() {
+  std::vector<std::string> files;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &files);
+  return files;
+}
+
+void DynamicLibrary::KeepLoadedSince(const std::vector<std::string>& before) {
+  std::lock_guard<std::mutex> lock(LoaderMutex());
+  for (const std::string& file : LoadedFiles()) {
+    if (std::find(before.begin(), before.end(), file) != before.end()) continue;
+    // Already loaded: this only marks it never to be unloaded, and the
+    // count it takes is given back at once.
+    if (void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +40,15 @@ class DynamicLibrary {
 
   // The loader's message for the last failure of this object.
   const std::string& LastError() const { return error_; }
+
+  // The files of the shared objects in the process now.
+  static std::vector<std::string> LoadedFiles();
+  // Every shared object in the process now that is not among `before` stays
+  // loaded until the process ends, however often it is closed: a system
+  // library that another one loads and unloads again (a display's graphics
+  // driver) keeps what it allocated reachable through its own data, where the
+  // leak check at exit looks for it.
+  static void KeepLoadedSince(const std::vector<std::string>& before);
 
  private:
   void* handle_ = nullptr;

@@ -1,5 +1,6 @@
 // The SDL2 backend of the host window and its presenter.
 #include "platform/Clock.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/HostWindow.h"
 #include "platform/SdlInput.h"
 
@@ -275,7 +276,13 @@ public:
             return nullptr;
         }
         Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // The renderer loads the graphics libraries (the GL dispatch and the
+        // display's driver) and SDL unloads them again as the window goes at
+        // quit, while blocks the driver keeps in its own data are still
+        // allocated: kept loaded, they stay reachable to the end.
+        const std::vector<std::string> loaded = DynamicLibrary::LoadedFiles();
         SDL_Renderer* renderer = Sdl().SDL_CreateRenderer(window_, -1, 0);
+        DynamicLibrary::KeepLoadedSince(loaded);
         if (!renderer) {
             if (error) *error = Sdl().SDL_GetError();
             return nullptr;

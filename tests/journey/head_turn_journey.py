@@ -6,7 +6,10 @@ clicks, each step judged on a screen capture.
     head_turn_journey.py TOVA DATA_ROOT WORK_FOLDER low|default
 
 The game starts with the people's free will off, its people drawn at the
-low character detail (by their textures alone) or at the default one; the console, opened by
+low character detail (by their textures alone) or at the default one. At
+the default detail the selected person is drawn see-through, as her
+highlight asks, so there Ann is looked at in her own colours with Bert
+chosen by his face after each time her face brought the view to her. The console, opened by
 its keys, turns their own choices and needs off, so only the player's
 orders are done, and sets the clock back to five, hours before Ann's car
 pool. With the walls down Ann is sent to sit on the dining chair by the
@@ -31,7 +34,8 @@ from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, changed, lot_shown,
 # Window points of the 800x600 game on lot 1.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
 WALLS_DOWN, ZOOM_IN = (112, 520), (37, 532)
-FACE_ANN = (251, 527)
+FACE_ANN, FACE_BERT = (251, 527), (297, 527)
+FACE_FRAME = (255, 222, 82)                    # the selected face's frame
 AWAY = (700, 30)                               # the lawn beyond the house, nothing under it
 CHAIR = (384, 188)                             # the chair at tile (4, 5), before zooming in
 ENTRY_ABOVE = 50                               # a pie's one entry above the click
@@ -48,6 +52,11 @@ SEATED_TOP = 160                               # her hair's top row seated (stan
 TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
 LEAST_HAIR = 100
 DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
+
+
+def framed(shot, face):
+    x, y = face
+    return shot.count(FACE_FRAME, (x - 24, y - 24, x + 24, y + 24), 40) > 60
 
 
 def pie_shown(shot):
@@ -67,26 +76,46 @@ def queued(shot):
     return n > 100
 
 
-def hair(c):
-    """Ann's dark green hair, close up (the people drawn by their textures
-    alone); neither the olive lawn nor her skin."""
+def selected_hair(c):
+    """Ann's hair while she is selected at the low detail (her texture
+    alone, tinted): dark green; neither the olive lawn nor her skin."""
     r, g, b = c
     return r <= 90 and b <= 90 and g >= r + 35 and g >= b + 30
 
 
-def skin(c):
+def selected_skin(c):
     """The colour the game draws the selected person's skin in."""
     r, g, b = c
     return g >= 150 and b >= 120 and r <= 80
+
+
+def own_hair(c):
+    """Ann's own auburn hair, lit: red well over green well over blue;
+    neither her pink shirt (blue over green) nor the chairs' red seats."""
+    r, g, b = c
+    return r >= 70 and r - g >= 40 and g - b >= 25 and b <= 50
+
+
+def own_skin(c):
+    """Ann's own face, lit: light, red over green over blue; not the
+    fridge's grey or her hair's light strands."""
+    r, g, b = c
+    return r >= 150 and 25 <= r - g <= 65 and 10 <= g - b <= 50 and g >= 100
 
 
 class Head:
     """Ann's head as a capture shows it: the box of her hair and the skin
     beside it, her cheek and face when she looks round."""
 
-    def __init__(self, shot):
+    def __init__(self, shot, hair, skin):
         left, top, right, bottom = SEARCH
         spots = [(x, y) for y in range(top, bottom) for x in range(left, right) if hair(shot.pixel(x, y))]
+        # A pixel or two of the hair's colour in a row (the chair's wood
+        # beside her) is not her hair: only rows of three or more count.
+        rows = {}
+        for _, y in spots:
+            rows[y] = rows.get(y, 0) + 1
+        spots = [p for p in spots if rows[p[1]] >= 3]
         self.hair = len(spots)
         self.box = None
         self.face = 0
@@ -116,17 +145,33 @@ def main():
     # comes seconds after the lot opens, time enough for Bert to walk in
     # and draw Ann into a talk that drops the player's order.
     detail = ["-chardtl", "low"] if j.part == "low" else []
+    own_colours = j.part == "default"
+    hair, skin = (own_hair, own_skin) if own_colours else (selected_hair, selected_skin)
     g = j.game(j.copy(), ["-skip_intro", "-house:1", "-freewill", "off"] + detail)
     seen = {}
 
     def on_ann(name=None):
         """The paused view brought to Ann by her face and left to settle;
-        that capture."""
+        that capture. At the default detail Bert is then chosen by his
+        face: there the selected person is drawn see-through, as her
+        highlight asks, so Ann is looked at in her own colours while he is
+        the selected one (the game paused, the view stays on her)."""
+        if own_colours and not framed(g.capture(), FACE_ANN):
+            # A click on the face of a person not selected selects her; the
+            # next one brings the view to her.
+            g.click(*FACE_ANN)
+            g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
         g.click(*FACE_ANN)
         g.move(*AWAY)
         # Close up the arrow spinning over her head alone changes some
         # hundreds of pixels from one capture to the next.
-        return g.wait_still("the view still on Ann", VIEW, name=name, most=800)
+        still = g.wait_still("the view still on Ann", VIEW, name=None if own_colours else name, most=800)
+        if not own_colours:
+            return still
+        g.click(*FACE_BERT)
+        g.move(*AWAY)
+        g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
+        return g.wait_still("the view still on Ann, Bert selected", VIEW, name=name, most=800)
 
     def the_lot_opens_early_with_the_walls_down():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
@@ -160,12 +205,12 @@ def main():
         # seated with her head turned.
         def turned(shot):
             still = on_ann()
-            return still if Head(still).turned() else False
+            return still if Head(still, hair, skin).turned() else False
 
         # Moments of two seconds: her walk takes a few of the game's
         # minutes, and her sitting many more.
         shot = g.advance("Ann seated with her head turned", turned, bound=240, name="head-turned", moment=2.0)
-        head = Head(shot)
+        head = Head(shot, hair, skin)
         say("  seated, looking round: %s" % head)
         seen["turned"] = (shot, head)
 
@@ -180,7 +225,7 @@ def main():
 
         g.advance("the clock two minutes on", two_minutes_on, bound=120)
         shot = on_ann("still-turned")
-        head = Head(shot)
+        head = Head(shot, hair, skin)
         say("  two of the game's minutes on: %s" % head)
         if not head.turned():
             raise JourneyFailed("Ann's head did not stay turned (%s; %s)" % (head, shot.path))
@@ -202,9 +247,12 @@ def main():
         say("  the set's place: %d of its pixels differ from before" % shot.differing(before, SET_PLACE))
 
     def her_head_comes_round_to_the_front():
-        g.advance("Ann's head ahead", lambda s: Head(s).ahead(), bound=60)
-        shot = on_ann("head-ahead")
-        head = Head(shot)
+        def ahead(shot):
+            still = on_ann()
+            return still if Head(still, hair, skin).ahead() else False
+
+        shot = g.advance("Ann's head ahead", ahead, bound=60, name="head-ahead")
+        head = Head(shot, hair, skin)
         turned_shot, turned = seen["turned"]
         say("  seated, the set gone: %s" % head)
         if not head.ahead():

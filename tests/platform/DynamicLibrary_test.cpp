@@ -1,7 +1,9 @@
 #include "platform/DynamicLibrary.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +59,31 @@ TEST(DynamicLibrary, MovesOwnershipAndClosesOnce) {
   c.Close();
   EXPECT_FALSE(c.IsOpen());
   EXPECT_EQ(c.Symbol("cos"), nullptr);
+}
+
+// A library that another one loads and closes again (a display's graphics
+// driver under the window's renderer) is kept when it came in since the
+// files were listed: closed, it stays in the process, where what it
+// allocated stays reachable through its own data. Without keeping, closing
+// unloads it.
+TEST(DynamicLibrary, KeepsTheLibrariesLoadedSinceAListLoadedAfterTheyAreClosed) {
+  // A system library nothing of the test program links.
+  constexpr const char* kLibrary = "libbz2.so.1.0";
+  const auto inProcess = [] {
+    for (const std::string& file : DynamicLibrary::LoadedFiles())
+      if (file.find("libbz2.so") != std::string::npos) return true;
+    return false;
+  };
+  if (inProcess()) GTEST_SKIP() << kLibrary << " is already in the process";
+  DynamicLibrary lib;
+  if (!lib.Open(kLibrary)) GTEST_SKIP() << lib.LastError();
+  ASSERT_TRUE(inProcess());
+  lib.Close();
+  ASSERT_FALSE(inProcess()) << "closed without keeping, it is unloaded";
+
+  const std::vector<std::string> before = DynamicLibrary::LoadedFiles();
+  ASSERT_TRUE(lib.Open(kLibrary)) << lib.LastError();
+  DynamicLibrary::KeepLoadedSince(before);
+  lib.Close();
+  EXPECT_TRUE(inProcess());
 }
