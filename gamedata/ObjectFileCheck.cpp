@@ -164,6 +164,7 @@ class ReferenceCheck {
 
   std::string Run() {
     hasSemi_ = HoldsOwn(kCheckedGlobType, 1);
+    holdsPictures_ = file_.CountResources(kTypeDGRP) > 0;
     ReadDefinitions();
     for (const Definition& d : definitions_) CheckDefinition(d);
     CheckDrawGroups();
@@ -245,7 +246,10 @@ class ReferenceCheck {
     const std::string who = Who(kCheckedObjdType, d.id, d.label);
     const int first = static_cast<uint16_t>(r.Word(ObjectDefinitionRecord::kFirstDrawGroup));
     const int groups = r.Word(ObjectDefinitionRecord::kDrawGroupCount);
-    if (first != 0) {
+    // A file without any drawing group has no pictures made (its objects
+    // are drawn as their sprite numbers, as before its art is baked); one
+    // that holds some has lost the ones it names and lacks.
+    if (first != 0 && holdsPictures_) {
       if (groups < 0 || first + groups - 1 > 0x7FFF) {
         Tell(who, "counts " + std::to_string(groups) + " drawing groups from 'DGRP' " + std::to_string(first));
       } else {
@@ -377,6 +381,7 @@ class ReferenceCheck {
   CatalogueServices* services_;
   std::string path_;
   bool hasSemi_ = false;
+  bool holdsPictures_ = false;
   std::vector<Definition> definitions_;
   std::map<std::pair<ResType, ResId>, bool> held_;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;

@@ -238,7 +238,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         const char* named;
     };
     const Missing missing[] = {
-        {"Objects/Fridge.iff", "DGRP", 200, "'OBJD' 128 (Fridge) names 'DGRP' 200, which the file does not hold"},
+        {"Objects/Chair.iff", "DGRP", 210, "'OBJD' 129 (Club Armchair) names 'DGRP' 210, which the file does not hold"},
         {"Objects/Fridge.iff", "SLOT", 128, "'OBJD' 128 (Fridge) names 'SLOT' 128, which the file does not hold"},
         {"Objects/Fridge.iff", "CTSS", 128, "'OBJD' 128 (Fridge) names 'CTSS' 128, which the file does not hold"},
         {"Objects/Fridge.iff", "TTAB", 300, "'OBJD' 128 (Fridge) names 'TTAB' 300, which the file does not hold"},
@@ -460,3 +460,53 @@ TEST_F(TovaDamagedCatalogue, ADamagedTemplatePersonIsToldAsItsObjectFileNotAsAPl
 }
 
 }  // namespace
+
+// A damaged record's label is quoted from the file: its escape, bell, 0xFF
+// and line feed reach neither the box nor the dump's terminal as they are,
+// in an English and in a two-byte code page; the quoted line stays whole.
+TEST_F(TovaDamagedCatalogue, AQuotedLabelIsShownEscapedOnItsLine) {
+    const fs::path data = OwnGameData();
+    {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open((data / "Objects" / "Fridge.iff").string()), 0);
+        tova::ResFileSource source(&file);
+        ASSERT_EQ(source.PutResource(tova::kTypeBCON, 4096, "Fridge\x1B\x07\xFF\ntuning", {}), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    // The line that quotes the record, which must also end the sentence.
+    const auto quoted = [](const std::string& out) -> std::string {
+        const size_t at = out.find("'BCON' 4096 (Fridge");
+        if (at == std::string::npos) return {};
+        const size_t start = out.rfind('\n', at);
+        const size_t end = out.find('\n', at);
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          (end == std::string::npos ? out.size() : end) - (start == std::string::npos ? 0 : start + 1));
+    };
+    const struct {
+        const char* language;
+        const char* shown;  // the label as the box shows it
+    } languages[] = {
+        // 0xFF is a letter of the English page, and no character of the Japanese one.
+        {"USEnglish", "(Fridge\\x1B\\x07\xFF\\x0Atuning) does not read whole"},
+        {"Japanese", "(Fridge\\x1B\\x07\\xFF\\x0Atuning) does not read whole"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        const ProgramRun run = PlayScript("ticks 5\n", {"-house:1", std::string("-l") + l.language});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string line = quoted(run.out);
+        EXPECT_NE(line.find("GameData/Objects/Fridge.iff: 'BCON' 4096 "), std::string::npos) << run.out;
+        EXPECT_NE(line.find(l.shown), std::string::npos) << line;
+        for (const char raw : {'\x1B', '\x07'}) EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+    }
+    const ProgramRun dump = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
+    EXPECT_EQ(dump.code, 1) << dump.out;
+    const std::string line = quoted(dump.out);
+    EXPECT_NE(line.find("(Fridge\\x1B\\x07"), std::string::npos) << dump.out;
+    EXPECT_NE(line.find("\\x0Atuning) does not read whole"), std::string::npos) << dump.out;
+    // Nothing a terminal takes for a command: no control byte but the lines' ends.
+    for (const char c : dump.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 ? byte != 0x7F : c == '\n' || c == '\t') << "byte " << static_cast<int>(byte);
+    }
+}
