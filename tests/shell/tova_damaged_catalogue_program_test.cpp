@@ -355,11 +355,14 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         const Played& p = played[i];
         SCOPED_TRACE(c.what);
         const ProgramRun& run = p.run;
-        ASSERT_EQ(run.code, 0) << run.err;
+        // Every case is judged, whichever fail.
+        EXPECT_EQ(run.code, 0) << run.err;
         const size_t box = run.out.find("box \"The object catalogue is damaged.");
-        ASSERT_NE(box, std::string::npos) << run.out;
-        const size_t end = run.out.find("\" \"Catalogue damaged\"", box);
-        ASSERT_NE(end, std::string::npos) << run.out;
+        const size_t end = box == std::string::npos ? box : run.out.find("\" \"Catalogue damaged\"", box);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "no catalogue box: " << run.out;
+            continue;
+        }
         const std::string said = Lower(run.out.substr(box, end - box));
         const size_t first = said.find(Lower(c.named));
         EXPECT_NE(first, std::string::npos) << run.out;
@@ -371,10 +374,10 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         EXPECT_NE(run.out.substr(box, end - box).find(c.file), std::string::npos) << run.out;
         EXPECT_EQ(run.out.substr(box, end - box).find('\\'), std::string::npos) << run.out;
         const ProgramRun& started = p.started;
-        ASSERT_EQ(started.code, 0) << started.err;
+        EXPECT_EQ(started.code, 0) << started.err;
         const size_t atStart = started.out.find("box \"The object catalogue is damaged.");
-        ASSERT_NE(atStart, std::string::npos) << started.out;
-        EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
+        EXPECT_NE(atStart, std::string::npos) << started.out;
+        if (atStart != std::string::npos) EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
 
         // A lot the damaged catalogue cannot make is not blamed on its file,
         // nor run: its file is left as it was.
