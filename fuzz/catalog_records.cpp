@@ -3,7 +3,9 @@
 // 'GLOB' names, 'TTAT' type attributes, 'objt' type tables, 'CARR' careers
 // the text tables (tuning table and careers table), and the start-up check
 // of every other record kind an object file holds (the second byte picks the
-// kind). Each must refuse or accept, never crash or read outside its data.
+// kind), and the check of what an object file's records name (one record's
+// bytes stored as its definition, drawing group, entry-tree table and tree).
+// Each must refuse or accept, never crash or read outside its data.
 //
 // The first byte picks the kind; the rest is the resource as stored. Built
 // with -DCATALOG_SEED_MAIN this file is the program that writes the seeds.
@@ -21,11 +23,14 @@
 
 namespace {
 
-enum Kind : uint8_t { kObjd = 0, kGlob = 1, kTtat = 2, kObjt = 3, kCarr = 4, kText = 5, kCatalogRecordKind = 6, kKinds = 7 };
+enum Kind : uint8_t {
+  kObjd = 0, kGlob = 1, kTtat = 2, kObjt = 3, kCarr = 4, kText = 5, kCatalogRecordKind = 6, kCatalogReferences = 7, kKinds = 8
+};
 
 // The kinds the start-up check reads in the catalogue itself.
 constexpr ResType kCatalogCheckedKinds[] = {TypeCode("BCON"), TypeCode("SLOT"), TypeCode("DGRP"), TypeCode("FCNS"),
-                                     TypeCode("STR#"), TypeCode("TTAs"), TypeCode("CTSS"), TypeCode("CATS")};
+                                     TypeCode("STR#"), TypeCode("TTAs"), TypeCode("CTSS"), TypeCode("CATS"),
+                                     TypeCode("FWAV"), TypeCode("GLOB"), TypeCode("OBJf")};
 constexpr int kCatalogCheckedKindCount = static_cast<int>(sizeof kCatalogCheckedKinds / sizeof kCatalogCheckedKinds[0]);
 
 // A tuning host with one file, one tunable constant table and one tree table.
@@ -109,6 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MemResFile file;
       file.AddStored(kCatalogCheckedKinds[body[0] % kCatalogCheckedKindCount], 1, body + 1, n - 1);
       return tova::DamagedRecordKinds(file, nullptr).size() > 0x7FFFFFFF;
+    }
+    case kCatalogReferences: {
+      MemResFile file;
+      file.AddStored(TypeCode("OBJD"), 128, body, n);
+      file.AddStored(TypeCode("DGRP"), 200, body, n);
+      file.AddStored(TypeCode("OBJf"), 128, body, n);
+      file.AddStored(TypeCode("BHAV"), 4096, body, n);
+      file.AddStored(TypeCode("GLOB"), 1, body, n);
+      return tova::MissingReferences(file, nullptr, nullptr, nullptr).size() > 0x7FFFFFFF;
     }
     default: {
       std::string text(reinterpret_cast<const char*>(body), static_cast<size_t>(n));

@@ -38,6 +38,15 @@ std::string DamagedTrees(iResFile& file);
 // tuning) does not read whole"); empty when every one reads whole.
 std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services);
 
+// One line per reference to a record that is not there, looked up as the
+// game looks it up: a definition's drawing groups, slots, catalogue text,
+// interaction table and entry trees; an interaction table's trees and
+// names; a drawing group's sprites. A tree's id says which file holds it:
+// `global` (the global tree file), the file itself or `semiGlobal` (its
+// shared tree file, null when it has none or that one is told already).
+// Empty when every reference finds its record.
+std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services);
+
 // What keeps one stored 'OBJD' record from making a definition ("is
 // empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.
 // A person's record of an older, shorter layout is whole when it holds its

@@ -73,9 +73,20 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 std::string ParseGlobName(const uint8_t* data, int32_t size) {
   if (!data || size <= 0) return {};
-  if (data[size - 1] == 0) return std::string(reinterpret_cast<const char*>(data));
-  size_t n = std::min<size_t>(data[0], static_cast<size_t>(size - 1));
-  return std::string(reinterpret_cast<const char*>(data + 1), n);
+  std::string name;
+  if (data[size - 1] == 0) {
+    name = reinterpret_cast<const char*>(data);
+  } else {
+    const size_t n = std::min<size_t>(data[0], static_cast<size_t>(size - 1));
+    name.assign(reinterpret_cast<const char*>(data + 1), n);
+  }
+  // A name in the global folder, never a path out of it.
+  if (name == "." || name == "..") return {};
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\' || c == ':') return {};
+  }
+  return name;
 }
 
 // ---------------------------------------------------------------------------
@@ -383,6 +394,9 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   // its trees.
   // (A damaged file makes no definition and is closed again, so a later
   // scan opens it anew: what it says is told once.)
+  // A file that reads whole has its references looked up once its shared
+  // tree file is known.
+  bool checkReferences = false;
   if (scan.own->count == 1) {
     if (kind == kCharacterFolder) {
       std::string damage = FileDamage(path);
@@ -402,6 +416,7 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
         DamagedFile(path) + records.problems + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
     scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
+    checkReferences = found.empty() && kind != kCharacterFolder;
   }
   scan.global = GetSource(globalFile_);
   // Every definition holds a use of its file, so only a file that was open
@@ -436,6 +451,12 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     }
     Timing::Measure add(*timing_, Timing::kAddOne);
     LoadDefinition(scan, h, id, kind);
+  }
+  if (checkReferences) {
+    const std::string missing =
+        MissingReferences(*file, scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr, globalFile_, services_);
+    if (!missing.empty()) scan.own->damaged = true;
+    if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
   if (scan.semiGlobal) CloseFile(scan.semiGlobal->file.get());
   CloseFile(file);

@@ -55,6 +55,7 @@ struct TypeAttributes {
 
 // The semi-global file name of a 'GLOB' resource: a length byte and the
 // text, or a C string when the data ends in a NUL; never past the data.
+// Empty unless it is a plain file name (no folder, no control byte).
 std::string ParseGlobName(const uint8_t* data, int32_t size);
 
 // Finds the behaviour of a definition by reference in a saved lot.

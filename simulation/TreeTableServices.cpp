@@ -1,7 +1,11 @@
 #include "simulation/TreeTableServices.h"
 
+#include <algorithm>
+
 #include "gamedata/Motives.h"
 #include "gamedata/ObjectFolder.h"
+#include "resfile/ReconObject.h"
+#include "simulation/TreeProperties.h"
 #include "simulation/TreeTable.h"
 #include "simulation/cTreeConstants.h"
 
@@ -26,6 +30,21 @@ std::unique_ptr<TreeTableData> TreeTableServices::LoadTreeTable(iResFile& file, 
 bool TreeTableServices::RecordReadsWhole(iResFile& file, ResType type, ResId id) {
   if (type == kTypeTTAB) return TreeTable::ReadsWhole(file, id, kMotiveCount);
   if (type == kTypeTRCN) return cTreeConstants::LabelsReadWhole(file, id);
+  if (type == kTypeTPRP) {
+    // A tree's parameter and local names, read as its text is drawn.
+    MemHandle h = file.GetResource(type, id, SwapReconHeader);
+    if (h == nullptr) return false;
+    const int32_t size = GetMemHandleSize(h);
+    MemHandle copy = NewMemHandle(size);
+    if (copy != nullptr && size > 0) std::copy_n(GetMemHandleData(h), size, GetMemHandleData(copy));
+    file.ReleaseResource(h);
+    if (copy == nullptr) return false;
+    TreeProperties names(nullptr, static_cast<int16_t>(id));
+    SimpleReconObject<TreeProperties> record(&names, kTypeTPRP);
+    const bool whole = size > 0 && ReconObject::ReadFromHandle(record, copy) == 0;
+    DisposeMemHandle(copy);
+    return whole;
+  }
   return true;
 }
 

@@ -701,6 +701,14 @@ TEST(ParseGlobName, LengthByteOrCString) {
       {{200, 'S', 'e'}, "Se"},  // a length past the data is cut to it
       {{0}, ""},
       {{}, ""},
+      // A name that would reach out of the global folder, or holds a
+      // control byte, names no file.
+      {{'.', '.', '/', 'x', 0}, ""},
+      {{5, '.', '.', '\\', 'x', 'y'}, ""},
+      {{2, '.', '.'}, ""},
+      {{3, 'a', ':', 'b'}, ""},
+      {{3, 'a', '\n', 'b'}, ""},
+      {{3, 'a', 0x1B, 'b'}, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseGlobName(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), c.name);

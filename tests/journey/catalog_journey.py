@@ -13,7 +13,9 @@ emptied: a box as the game starts whose words differ from the fridge's, and
 lot 1 refused rather than run standing still. The fridge's file cut to 10
 bytes, and (in another copy) its tuning constants and interaction table and
 the global file's house rating table filled with 0xFF: each told as the game
-starts and lot 1 refused, its house file left as it was. Exit 0 when every step passed,
+starts and lot 1 refused, its house file left as it was. The fridge's
+definition naming slots its file does not hold: told as the game starts
+and lot 1 refused. Exit 0 when every step passed,
 1 at the first that did not, 77 (skipped) only when no X server can be
 started.
 """
@@ -55,6 +57,24 @@ def fill_chunk(path, kind, number, byte):
     raise JourneyFailed("no %s %d in %s" % (kind.decode(), number, path))
 
 
+def set_word(path, kind, number, offset, value):
+    """Sets the little-endian 16-bit word at `offset` of the body of chunk
+    (kind, number), everything else left as it is."""
+    data = bytearray(read(path))
+    at = 64
+    while at + CHUNK_HEADER <= len(data):
+        size = struct.unpack(">I", data[at + 4:at + 8])[0]
+        if data[at:at + 4] == kind and struct.unpack(">h", data[at + 8:at + 10])[0] == number:
+            struct.pack_into("<h", data, at + CHUNK_HEADER + offset, value)
+            with open(path, "wb") as f:
+                f.write(data)
+            return
+        if size < CHUNK_HEADER:
+            break
+        at += size
+    raise JourneyFailed("no %s %d in %s" % (kind.decode(), number, path))
+
+
 def main():
     j = Journey(__doc__)
     fridge_root = j.copy("fridge")
@@ -70,7 +90,9 @@ def main():
     fill_chunk(os.path.join(tables_root, FRIDGE), b"BCON", 4096, 0xFF)
     fill_chunk(os.path.join(tables_root, FRIDGE), b"TTAB", 300, 0xFF)
     fill_chunk(os.path.join(tables_root, GLOBAL), b"STR#", 505, 0xFF)
-    for root in (fridge_root, global_root, cut_root, tables_root):
+    reference_root = j.copy("reference")
+    set_word(os.path.join(reference_root, FRIDGE), b"OBJD", 128, 40, 999)  # its slots' record
+    for root in (fridge_root, global_root, cut_root, tables_root, reference_root):
         without_waiting_family(root)
     house = read(os.path.join(fridge_root, HOUSE))
     seen = {}
@@ -178,6 +200,8 @@ def main():
          damage_told_and_lot_refused(cut_root, "cut")),
         ("damaged tuning, interaction and rating tables are told and lot 1 is refused, its house file kept",
          damage_told_and_lot_refused(tables_root, "tables")),
+        ("the fridge naming slots its file does not hold is told and lot 1 is refused, its house file kept",
+         damage_told_and_lot_refused(reference_root, "reference")),
     ]
     return j.run(steps)
 

@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/FifoReader.h"
+#include "resfile/StringSet.h"
 #include "gamedata/ResFileSource.h"
 #include "gamedata/ResourceSource.h"
 #include "resfile/IFFResFile2.h"
@@ -49,14 +52,19 @@ void FillRecord(const fs::path& path, ResId id, size_t size) {
     ASSERT_EQ(file.Close(), 0);
 }
 
+// The record kind of four letters.
+ResType TypeNamed(const char* name) {
+    return static_cast<ResType>(static_cast<uint8_t>(name[0])) << 24 |
+           static_cast<ResType>(static_cast<uint8_t>(name[1])) << 16 |
+           static_cast<ResType>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
+}
+
 // Record (type, id) of the file given new bytes made from its old ones,
 // written by the game's own resource writer: the file's chunk chain and map
 // stay whole.
 void SpoilRecord(const fs::path& path, const char* name, ResId id,
                  const std::function<std::vector<uint8_t>(std::vector<uint8_t>)>& spoil) {
-    const ResType type = static_cast<ResType>(static_cast<uint8_t>(name[0])) << 24 |
-                         static_cast<ResType>(static_cast<uint8_t>(name[1])) << 16 |
-                         static_cast<ResType>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
+    const ResType type = TypeNamed(name);
     IFFResFile2 file;
     ASSERT_EQ(file.Open(path.string()), 0);
     MemHandle h = file.GetResource(type, id, nullptr);
@@ -68,6 +76,28 @@ void SpoilRecord(const fs::path& path, const char* name, ResId id,
     tova::ResFileSource source(&file);
     ASSERT_EQ(source.PutResource(type, id, label, spoil(std::move(bytes))), 0);
     ASSERT_EQ(file.Close(), 0);
+}
+
+// Record (type, id) taken out of the file by the game's own resource
+// writer: what still names it names a record that is not there.
+void DeleteRecord(const fs::path& path, const char* name, ResId id) {
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(path.string()), 0);
+    MemHandle h = file.GetResource(TypeNamed(name), id, nullptr);
+    ASSERT_NE(h, nullptr) << name << " " << id;
+    ASSERT_EQ(file.DeleteResource(h), 0);
+    ASSERT_EQ(file.Close(), 0);
+}
+
+// The file's data folder, copied rather than linked to the starter root's,
+// so that it may be spoiled.
+void OwnGameDataOf(const fs::path& root) {
+    const fs::path data = root / "GameData";
+    if (fs::is_symlink(data)) {
+        const fs::path from = fs::read_symlink(data);
+        fs::remove(data);
+        fs::copy(from, data, fs::copy_options::recursive);
+    }
 }
 
 std::vector<uint8_t> Emptied(std::vector<uint8_t>) { return {}; }
@@ -187,6 +217,10 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         {"Objects/Fridge.iff", "CTSS", 128, ""},
         {"Objects/Fridge.iff", "SPR2", 120, "Fridge"},
         {"Objects/Fridge.iff", "PALT", 120, "Fridge"},
+        {"Objects/Fridge.iff", "FWAV", 1, "Door"},
+        {"Objects/Chair.iff", "OBJf", 128, "Chair entry trees"},
+        {"Objects/Chair.iff", "GLOB", 1, ""},
+        {"Objects/Chair.iff", "TPRP", 4098, "Chair: sit"},
         {"Global/Global.iff", "STR#", 505, "House rating curves"},
         {"Global/Global.iff", "STR#", 501, "Resident motive curves"},
         {"Global/Global.iff", "STR#", 150, "Standard animations"},
@@ -196,8 +230,27 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
     };
     const std::pair<const char*, std::vector<uint8_t> (*)(std::vector<uint8_t>)> spoils[] = {
         {"emptied", Emptied}, {"cut in half", CutInHalf}, {"filled with 0xFF", FilledWithFF}};
+    // A record taken out while another still names it.
+    struct Missing {
+        const char* file;
+        const char* type;
+        ResId id;
+        const char* named;
+    };
+    const Missing missing[] = {
+        {"Objects/Chair.iff", "DGRP", 210, "'OBJD' 129 (Club Armchair) names 'DGRP' 210, which the file does not hold"},
+        {"Objects/Fridge.iff", "SLOT", 128, "'OBJD' 128 (Fridge) names 'SLOT' 128, which the file does not hold"},
+        {"Objects/Fridge.iff", "CTSS", 128, "'OBJD' 128 (Fridge) names 'CTSS' 128, which the file does not hold"},
+        {"Objects/Fridge.iff", "TTAB", 300, "'OBJD' 128 (Fridge) names 'TTAB' 300, which the file does not hold"},
+        {"Objects/Fridge.iff", "BHAV", 4096, "'OBJD' 128 (Fridge) names entry 0 tree 4096, which the file does not hold"},
+        {"Objects/Fridge.iff", "BHAV", 4099, "action tree 4099, which the file does not hold"},
+        {"Objects/Fridge.iff", "SPR2", 121, "'DGRP' 200 (Fridge) draws sprite 121, which the file does not hold"},
+        {"Objects/Chair.iff", "BHAV", 4098, "tree 4098, which the file does not hold"},
+        {"Global/FurnitureGlobals.iff", "BHAV", 8192,
+         "'BHAV' 4098 (Chair: sit) calls at node 27 tree 8192, which its shared tree file does not hold"},
+    };
     std::vector<std::string> told;  // kept alive for the cases' names
-    told.reserve(std::size(records) * std::size(spoils) * 2);
+    told.reserve(std::size(records) * std::size(spoils) * 2 + std::size(missing) * 3 + 4);
     std::vector<Case> recordCases = cases;
     for (const Record& r : records) {
         for (const auto& [how, spoiled] : spoils) {
@@ -206,29 +259,110 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
             const char* what = told.back().c_str();
             told.push_back(std::string("'") + r.type + "' " + std::to_string(r.id) + " (" + r.label +
                            ") does not read whole");
+            const char* named = told.back().c_str();
+            told.push_back(std::string("GameData/") + r.file);
             recordCases.push_back({what,
                                    [r, spoil](const fs::path& data) { SpoilRecord(data / r.file, r.type, r.id, spoil); },
-                                   told.back().c_str(),
-                                   std::string(r.file).find("Global") == 0 ? "GameData/Global/Global.iff"
-                                                                           : "GameData/Objects/Fridge.iff"});
+                                   named, told.back().c_str()});
         }
     }
-    // The starter catalogue reads whole: no box, and the dump succeeds.
-    const ProgramRun whole = PlayScript("ticks 5\n", {"-house:1"});
-    ASSERT_EQ(whole.code, 0) << whole.err;
-    EXPECT_EQ(whole.out.find("Catalogue damaged"), std::string::npos) << whole.out;
-    for (const Case& c : recordCases) {
+    for (const Missing& m : missing) {
+        told.push_back(std::string("'") + m.type + "' " + std::to_string(m.id) + " of " + m.file + " taken out");
+        const char* what = told.back().c_str();
+        // A shared tree file's table is missed by the objects that name it.
+        told.push_back(std::string("GameData/") +
+                       (std::string(m.file).find("Furniture") != std::string::npos ? "Objects/Chair.iff" : m.file));
+        recordCases.push_back(
+            {what, [m](const fs::path& data) { DeleteRecord(data / m.file, m.type, m.id); }, m.named, told.back().c_str()});
+    }
+    // An interaction table naming texts its list no longer holds.
+    recordCases.push_back({"'TTAs' 300 of Objects/Fridge.iff holding one text",
+                           [](const fs::path& data) {
+                               IFFResFile2 file;
+                               ASSERT_EQ(file.Open((data / "Objects" / "Fridge.iff").string()), 0);
+                               StringSet names;
+                               names.SetSource(&file, 300, TypeCode("TTAs"), false, -1);
+                               ASSERT_EQ(names.Load(true, false), 0);
+                               while (names.GetCount() > 1) names.RemoveString(names.GetCount());
+                               ASSERT_EQ(names.Save(), 0);
+                               ASSERT_EQ(file.Close(), 0);
+                           },
+                           "of 'TTAs' 300 for entry 1, which holds 1", "GameData/Objects/Fridge.iff"});
+
+    // The starter catalogue reads whole: no box, and the dump succeeds, on
+    // every lot.
+    for (const int lot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const ProgramRun whole = PlayScript("ticks 5\n", {"-house:" + std::to_string(lot)});
+        ASSERT_EQ(whole.code, 0) << whole.err;
+        EXPECT_EQ(whole.out.find("Catalogue damaged"), std::string::npos) << lot << whole.out;
+    }
+    const ProgramRun clean = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
+    EXPECT_EQ(clean.code, 0) << clean.out;
+    EXPECT_EQ(clean.out.find("Load problems"), std::string::npos) << clean.out;
+
+    // The cases are played by a few workers at once, each on a root of its
+    // own made anew for every case; what they saw is judged afterwards, in
+    // the table's order.
+    struct Played {
+        ProgramRun run;      // lot 1 chosen at start
+        ProgramRun started;  // no lot chosen
+        ProgramRun dump;
+        bool houseKept = false;
+        bool damagedCopy = true;
+    };
+    std::vector<Played> played(recordCases.size());
+    const size_t workers = std::min<size_t>(4, recordCases.size());
+    std::atomic<size_t> next{0};
+    const fs::path scratch = mScratch.Path();
+    const auto work = [&](size_t worker) {
+        const fs::path root = scratch / ("worker" + std::to_string(worker));
+        const fs::path config = scratch / ("config" + std::to_string(worker));
+        const fs::path script = scratch / ("script" + std::to_string(worker) + ".txt");
+        fs::create_directories(config);
+        tova_test::WriteBytes(script, "ticks 5\n");
+        const auto play = [&](std::vector<std::string> switches) {
+            std::vector<std::string> args = {"XDG_CONFIG_HOME=" + config.string(), std::string(TOVA_BIN_DIR) + "/tova"};
+            args.insert(args.end(), switches.begin(), switches.end());
+            args.insert(args.end(), {"--headless", "--script", script.string()});
+            return tova_test::RunExecutable("/usr/bin/env", args, root.string());
+        };
+        for (size_t i = next++; i < recordCases.size(); i = next++) {
+            SCOPED_TRACE(recordCases[i].what);
+            std::error_code ec;
+            fs::remove_all(root, ec);
+            const std::error_code made = tova_test::MakeOwnDataRoot(tova_test::StarterDataRoot(), root);
+            ASSERT_FALSE(made) << made.message();
+            OwnGameDataOf(root);
+            recordCases[i].spoil(root / "GameData");
+            const fs::path houseFile = root / "UserData" / "Houses" / "House01.iff";
+            const std::string house = tova_test::ReadBytes(houseFile);
+            Played& p = played[i];
+            p.run = play({"-house:1"});
+            p.started = play({});
+            p.dump = tova_test::RunProgram("catalog_dump", {"--data", root.string()});
+            p.houseKept = tova_test::ReadBytes(houseFile) == house;
+            p.damagedCopy = fs::exists(root / "UserData" / "Houses" / "House01-damaged.iff");
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) threads.emplace_back(work, w);
+    for (std::thread& t : threads) t.join();
+
+    for (size_t i = 0; i < recordCases.size(); ++i) {
+        const Case& c = recordCases[i];
+        const Played& p = played[i];
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-        const fs::path data = OwnGameData();
-        ASSERT_NO_FATAL_FAILURE(c.spoil(data));
-        const std::string house = tova_test::ReadBytes(DataRootInUse() / "UserData" / "Houses" / "House01.iff");
-        const ProgramRun run = PlayScript("ticks 5\n", {"-house:1"});
-        ASSERT_EQ(run.code, 0) << run.err;
+        const ProgramRun& run = p.run;
+        // Every case is judged, whichever fail.
+        EXPECT_EQ(run.code, 0) << run.err;
         const size_t box = run.out.find("box \"The object catalogue is damaged.");
-        ASSERT_NE(box, std::string::npos) << run.out;
-        const size_t end = run.out.find("\" \"Catalogue damaged\"", box);
-        ASSERT_NE(end, std::string::npos) << run.out;
+        const size_t end = box == std::string::npos ? box : run.out.find("\" \"Catalogue damaged\"", box);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "no catalogue box: " << run.out;
+            continue;
+        }
         const std::string said = Lower(run.out.substr(box, end - box));
         const size_t first = said.find(Lower(c.named));
         EXPECT_NE(first, std::string::npos) << run.out;
@@ -239,22 +373,22 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         // any lot is chosen.
         EXPECT_NE(run.out.substr(box, end - box).find(c.file), std::string::npos) << run.out;
         EXPECT_EQ(run.out.substr(box, end - box).find('\\'), std::string::npos) << run.out;
-        const ProgramRun started = PlayScript("ticks 5\n");
-        ASSERT_EQ(started.code, 0) << started.err;
+        const ProgramRun& started = p.started;
+        EXPECT_EQ(started.code, 0) << started.err;
         const size_t atStart = started.out.find("box \"The object catalogue is damaged.");
-        ASSERT_NE(atStart, std::string::npos) << started.out;
-        EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
+        EXPECT_NE(atStart, std::string::npos) << started.out;
+        if (atStart != std::string::npos) EXPECT_NE(started.out.find(c.file, atStart), std::string::npos) << started.out;
 
         // A lot the damaged catalogue cannot make is not blamed on its file,
         // nor run: its file is left as it was.
         // (Careers that do not read leave the lot's objects whole.)
         if (std::string(c.file).find("Careers") == std::string::npos)
             EXPECT_NE(run.out.find("It holds objects the damaged catalogue cannot make."), std::string::npos) << run.out;
-        EXPECT_EQ(tova_test::ReadBytes(DataRootInUse() / "UserData" / "Houses" / "House01.iff"), house);
-        EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Houses" / "House01-damaged.iff"));
+        EXPECT_TRUE(p.houseKept);
+        EXPECT_FALSE(p.damagedCopy);
         EXPECT_EQ(run.out.find("Its records do not read whole"), std::string::npos) << run.out;
 
-        const ProgramRun dump = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
+        const ProgramRun& dump = p.dump;
         EXPECT_EQ(dump.code, 1) << dump.out << dump.err;
         EXPECT_NE(dump.out.find("Load problems:\n"), std::string::npos) << dump.out;
         EXPECT_NE(Lower(dump.out).find(Lower(c.named)), std::string::npos) << dump.out;
@@ -329,3 +463,53 @@ TEST_F(TovaDamagedCatalogue, ADamagedTemplatePersonIsToldAsItsObjectFileNotAsAPl
 }
 
 }  // namespace
+
+// A damaged record's label is quoted from the file: its escape, bell, 0xFF
+// and line feed reach neither the box nor the dump's terminal as they are,
+// in an English and in a two-byte code page; the quoted line stays whole.
+TEST_F(TovaDamagedCatalogue, AQuotedLabelIsShownEscapedOnItsLine) {
+    const fs::path data = OwnGameData();
+    {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open((data / "Objects" / "Fridge.iff").string()), 0);
+        tova::ResFileSource source(&file);
+        ASSERT_EQ(source.PutResource(tova::kTypeBCON, 4096, "Fridge\x1B\x07\xFF\ntuning", {}), 0);
+        ASSERT_EQ(file.Close(), 0);
+    }
+    // The line that quotes the record, which must also end the sentence.
+    const auto quoted = [](const std::string& out) -> std::string {
+        const size_t at = out.find("'BCON' 4096 (Fridge");
+        if (at == std::string::npos) return {};
+        const size_t start = out.rfind('\n', at);
+        const size_t end = out.find('\n', at);
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          (end == std::string::npos ? out.size() : end) - (start == std::string::npos ? 0 : start + 1));
+    };
+    const struct {
+        const char* language;
+        const char* shown;  // the label as the box shows it
+    } languages[] = {
+        // 0xFF is a letter of the English page, and no character of the Japanese one.
+        {"USEnglish", "(Fridge\\x1B\\x07\xFF\\x0Atuning) does not read whole"},
+        {"Japanese", "(Fridge\\x1B\\x07\\xFF\\x0Atuning) does not read whole"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        const ProgramRun run = PlayScript("ticks 5\n", {"-house:1", std::string("-l") + l.language});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string line = quoted(run.out);
+        EXPECT_NE(line.find("GameData/Objects/Fridge.iff: 'BCON' 4096 "), std::string::npos) << run.out;
+        EXPECT_NE(line.find(l.shown), std::string::npos) << line;
+        for (const char raw : {'\x1B', '\x07'}) EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+    }
+    const ProgramRun dump = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
+    EXPECT_EQ(dump.code, 1) << dump.out;
+    const std::string line = quoted(dump.out);
+    EXPECT_NE(line.find("(Fridge\\x1B\\x07"), std::string::npos) << dump.out;
+    EXPECT_NE(line.find("\\x0Atuning) does not read whole"), std::string::npos) << dump.out;
+    // Nothing a terminal takes for a command: no control byte but the lines' ends.
+    for (const char c : dump.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 ? byte != 0x7F : c == '\n' || c == '\t') << "byte " << static_cast<int>(byte);
+    }
+}
