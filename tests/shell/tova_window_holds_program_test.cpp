@@ -86,7 +86,7 @@ const HoldsWindow kHoldsWindows[] = {
     {"options graphics page", "key f5\nticks 5\npress opttab1\nticks 5\n", "", 0, 0, 0, 0, "",
      {{400, 520}, {590, 540}, {650, 592}, {790, 590}}},
     {"options sound page", "key f5\nticks 5\npress opttab2\nticks 5\n", "", 0, 0, 0, 0, "",
-     {{400, 520}, {480, 540}, {700, 590}, {790, 510}}},
+     {{400, 520}, {700, 530}, {700, 590}, {790, 510}}},
     {"options play page", "key f5\nticks 5\npress opttab3\nticks 5\n", "", 0, 0, 0, 0, "",
      {{400, 520}, {610, 530}, {700, 590}, {790, 595}}},
     // The console's help, closed by its Cancel.
@@ -99,7 +99,10 @@ const HoldsWindow kHoldsWindows[] = {
     {"family bin", "", "press toolbin\n", 0, 0, 800, 600, "press cancel\n", {}, ""},
     {"create-a-family", "press toolbin\nticks 10\n", "press new-family\n", 0, 0, 800, 600, "press cancel\n", {},
      ""},
-    {"credits", "", "press toolcredits\n", 0, 0, 800, 600, "key esc\n", {}, "", false, "state credits 1"},
+    // The credits stand over the middle of the neighbourhood: a press
+    // beside them, on lot 1, goes nowhere while they stand.
+    {"credits", "", "press toolcredits\n", 82, 62, 718, 538, "key esc\n", {{50, 220}}, "", false,
+     "state credits 1"},
 };
 
 // Body, corners and edges, each two pixels inside.
