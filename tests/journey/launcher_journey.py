@@ -190,6 +190,15 @@ def play_at_1024():
             os.kill(pid, signal.SIGKILL)
 
 
+def ok_closes_the_browser_box(launcher, ok):
+    launcher.click(*ok)
+    deadline = time.monotonic() + 30 * PATIENCE
+    while launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
+        if time.monotonic() > deadline:
+            raise JourneyFailed("the box stayed after its OK was clicked")
+        time.sleep(0.1)
+
+
 def exit_after_box():
     launcher = Launcher(store("box", [("TOVA_LANGUAGE", "USEnglish")]), "box")
     launcher.start()
@@ -202,12 +211,7 @@ def exit_after_box():
     launcher.wait_for("the box's title bar over the main page", lambda s: s.count(BOX_TITLE, box, 8) > size[0] * 10,
                       bound=30, name="box")
     ok = (at[0] - launcher.origin[0] + size[0] // 2, at[1] - launcher.origin[1] + size[1] - 22)
-    launcher.click(*ok)
-    deadline = time.monotonic() + 30 * PATIENCE
-    while launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
-        if time.monotonic() > deadline:
-            raise JourneyFailed("the box stayed after its OK was clicked")
-        time.sleep(0.1)
+    ok_closes_the_browser_box(launcher, ok)
     loaded = launcher.gl_loaded()
     if loaded:
         raise JourneyFailed("the launcher holds a GL driver, whose teardown delays its exit: %s" % ", ".join(loaded))
@@ -258,12 +262,7 @@ def the_box_holds_the_launcher():
         time.sleep(0.3)
     if not launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
         raise JourneyFailed("the clicks on the box's face or beside it closed it")
-    launcher.click(*ok)
-    deadline = time.monotonic() + 30 * PATIENCE
-    while launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
-        if time.monotonic() > deadline:
-            raise JourneyFailed("the box stayed after its OK was clicked")
-        time.sleep(0.1)
+    ok_closes_the_browser_box(launcher, ok)
     time.sleep(2)
     if launcher.proc.poll() is not None:
         raise JourneyFailed("the click on Exit beside the box ended the launcher once the box was answered")
