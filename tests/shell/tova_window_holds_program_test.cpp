@@ -154,8 +154,11 @@ TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
             ASSERT_EQ(built.code, 0) << built.err;
         }
         // Paused on a lot; the neighbourhood has no clock to stop.
-        std::string script = std::string(*w.house ? "ticks 5\npress speed0\nticks 3\n" : "ticks 5\n") + w.before +
-                             "ticks 5\n";
+        std::string script = std::string(*w.house ? "ticks 5\npress speed0\nticks 3\n" : "ticks 5\n");
+        // Zoomed in, the lot's ground lies under the panels along the
+        // bottom: a press one let through would act on it.
+        if (w.right <= w.left) script += "press zoomin\nticks 5\n";
+        script += w.before + std::string("ticks 5\n");
         script += "print lot\n" + HoldsPrints();
         script += w.open + std::string("ticks 10\nprint consoleline\nprint credits\n");
         // Each click, the right button and the wheel judged at once: a pie
