@@ -34,7 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (BOX_FACE, LONG_WATCHDOG_S, Journey, JourneyFailed, changed, console_closed,  # noqa: E402
                      console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
 
-SPEED0 = (94, 560)
+SPEED0, ZOOM_IN, ZOOM_OUT = (94, 560), (37, 532), (37, 576)
 FUNDS = (140, 581)
 HELP = (14, 590)
 FLOOR_TOOL, FLOOR_ITEM = (337, 580), (580, 527)
@@ -275,6 +275,9 @@ def main():
 
     steps = [
         ("lot 1, paused", lot_one_paused),
+        # Zoomed in, the lot's ground lies under the panels along the bottom:
+        # a press one let through would act on it.
+        ("zoomed in", lambda: (g.click(*ZOOM_IN), g.move(400, 150), time.sleep(2))),
         ("the view control's empty parts hold their clicks",
          lambda: held("view-control", VIEW_CONTROL_EMPTY, VIEW_CONTROL_EMPTY[0])),
         ("the quit question holds its clicks", lambda: message_box("quit-question", lambda: g.key("q"), (400, 150))),
@@ -287,6 +290,8 @@ def main():
          lambda: (g.key("F5"), time.sleep(1.5), [options_page(page) for page in (1, 2, 3)])),
         ("the tutorial's restart question holds its clicks",
          lambda: message_box("restart-question", lambda: g.click(*RESTART_TUTORIAL), (400, 150))),
+        # Back at the zoom the dialogs' places were taken at.
+        ("zoomed out", lambda: (g.click(*ZOOM_OUT), g.move(400, 150), time.sleep(2))),
         ("the budget dialog holds its clicks", lambda: dialog("budget", FUNDS, BUDGET, BUDGET_OK)),
         ("the help window holds its clicks", lambda: dialog("help", HELP, HELP_WINDOW, HELP_CLOSE)),
         ("the live panel's empty parts hold their clicks",
