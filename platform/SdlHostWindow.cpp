@@ -298,12 +298,29 @@ public:
         return std::make_unique<SdlPresenter>(renderer, texture, width, height, layout);
     }
 
+    // A press, release, motion or wheel turn SDL tells of another window.
+    bool OtherWindowsPointer(const SDL_Event& event) const {
+        uint32_t id = 0;
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
+            case SDL_MOUSEMOTION: id = event.motion.windowID; break;
+            case SDL_MOUSEWHEEL: id = event.wheel.windowID; break;
+            default: return false;
+        }
+        return id != 0 && id != Sdl().SDL_GetWindowID(window_);
+    }
+
     void Pump() override {
         Sdl().SDL_PumpEvents();
         SDL_Event event;
         auto queue = Queue();
         while (Sdl().SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT && event.window.windowID != Sdl().SDL_GetWindowID(window_)) continue;
+            // The pointer over another of the program's windows (the one a
+            // modal box stands over) is not this window's: its presses go
+            // nowhere, rather than land on this one at the same point.
+            if (OtherWindowsPointer(event)) continue;
             for (const QueuedMessage& m : Translator().Translate(event))
                 if (queue) queue->Post(m.message, m.wParam, m.lParam);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/cGZFrameWork.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
 #include "ui/graphics/ResourceImages.h"
 #include "windows/cWinPictureDialog.h"
@@ -13,6 +14,7 @@ namespace shell {
 namespace {
 
 constexpr const char* kNewObjectsEllipsis = "...";
+// The page button's word until the language's texts give one.
 constexpr const char* kNewObjectsMoreWord = "More";
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -59,7 +61,7 @@ cGZWin* NewObjectsNotice::MakeDialog(const std::string& title, const std::string
     if (LoadImageByResID(kPictureId, picture, 0) && picture != nullptr) dialog->SetPicture(picture, true);
     dialog->SetMessage(message);
     dialog->AddButton(windows::cWinPictureDialog::AnswerWord(kOk), kOk);
-    if (more) dialog->AddButton(kNewObjectsMoreWord, kMore);
+    if (more) dialog->AddButton(GetButtonLabel(5).empty() ? kNewObjectsMoreWord : GetButtonLabel(5).c_str(), kMore);
     // Return and Escape both put the list away: it has been read.
     dialog->AddKeyShortcut(kOk, windows::cWinPictureDialog::kKeyEnter);
     dialog->AddKeyShortcut(kOk, windows::cWinPictureDialog::kKeyEscape);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/cGZFrameWork.h"
 #include "gamedata/UIStrings.h"
 #include "resfile/StringSet.h"
 #include "ui/cGZWinMgrW95.h"
@@ -52,7 +53,7 @@ bool cWinCredits::BuildChildren() {
     mTopBand = {16, 100, w - 16, 140};
     mBottomBand = {16, h - 200, w - 16, h - 160};
     if (cIGZWinCtrlMgr* controls = GetWinCtrlMgr()) {
-        if (cGZSystemButton* button = controls->CreateSystemButton(0, cRZString("OK"))) {
+        if (cGZSystemButton* button = controls->CreateSystemButton(0, GetButtonLabel(3))) {
             const int32_t bw = 80, bh = 24;
             button->SetArea((w - bw) / 2, h - 20 - bh, (w + bw) / 2, h - 20);
             AddChild(button);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/cGZFrameWork.h"
 #include "ui/GZMessageTypes.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
@@ -19,12 +20,14 @@ namespace {
 constexpr uint32_t kEditBioKeyEscape = 27;
 constexpr uint32_t kEditBioTextColour = 0xFFFFFF;
 
-cGZWinBtn* MakeEditBioButton(intptr_t value, const char* label) {
+// Its answers in the language's own box words (3 OK, 1 Cancel).
+cGZWinBtn* MakeEditBioButton(intptr_t value) {
+    const cRZString& label = GetButtonLabel(static_cast<int>(value));
     if (cIGZWinCtrlMgr* controls = GetWinCtrlMgr())
-        if (cGZWinBtn* button = controls->CreateSystemButton(value, cRZString(label))) return button;
+        if (cGZWinBtn* button = controls->CreateSystemButton(value, label)) return button;
     auto* button = new cGZWinBtn;
     button->SetArea(0, 0, 100, 24);
-    button->SetText(cRZString(label));
+    button->SetText(label);
     return button;
 }
 
@@ -41,8 +44,8 @@ bool cWinEditBio::Init() {
     mpFrame = LoadPeoplePicture(kFrameImage, true);
     mpTextArea = LoadPeoplePicture(kTextAreaImage, false);
     if (mpTextArea == nullptr) return true;
-    mpOk = MakeEditBioButton(3, "OK");
-    mpCancel = MakeEditBioButton(1, "Cancel");
+    mpOk = MakeEditBioButton(3);
+    mpCancel = MakeEditBioButton(1);
     for (cGZWinBtn* b : {mpOk, mpCancel}) {
         b->SetOwner(this);
         b->SetNotifyDirectly(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/cGZFrameWork.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZSystemButton.h"
 #include "ui/controls/cGZWinBtn.h"
@@ -32,14 +33,9 @@ float PictureDialogMiss(float ratio) { return std::fabs(ratio - cWinPictureDialo
 
 }  // namespace
 
+// The language's own word for a box's answer (the framework's button words).
 const char* cWinPictureDialog::AnswerWord(int32_t id) {
-    switch (id) {
-        case 1: return "Cancel";
-        case 2: return "No";
-        case 3: return "OK";
-        case 4: return "Yes";
-        default: return "";
-    }
+    return id >= 1 && id <= 4 ? GetButtonLabel(id).c_str() : "";
 }
 
 cWinPictureDialog::Arrangement cWinPictureDialog::Arrange(const ArrangeInput& in, int32_t messageWidth) {

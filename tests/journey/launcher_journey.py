@@ -12,6 +12,9 @@ names a copy of the data root holding the game), Play opens its choices and
 browser on the computer, "Web Site" shows the box "Can't find browser"; its
 OK closes it and Exit ends the launcher within a second or two: no GL driver
 is ever loaded into the launcher, whose teardown held it alive for seconds.
+While that box stands it holds the launcher: clicks on its face, on Exit
+beside it and on the launcher where the box has its OK in its own
+reckoning do nothing, then or once it is answered.
 On a disc whose background pictures are damaged or gone, the launcher says
 so in a box of its own and ends with exit 1 after its OK.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped) only
@@ -187,6 +190,15 @@ def play_at_1024():
             os.kill(pid, signal.SIGKILL)
 
 
+def ok_closes_the_browser_box(launcher, ok):
+    launcher.click(*ok)
+    deadline = time.monotonic() + 30 * PATIENCE
+    while launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
+        if time.monotonic() > deadline:
+            raise JourneyFailed("the box stayed after its OK was clicked")
+        time.sleep(0.1)
+
+
 def exit_after_box():
     launcher = Launcher(store("box", [("TOVA_LANGUAGE", "USEnglish")]), "box")
     launcher.start()
@@ -199,12 +211,7 @@ def exit_after_box():
     launcher.wait_for("the box's title bar over the main page", lambda s: s.count(BOX_TITLE, box, 8) > size[0] * 10,
                       bound=30, name="box")
     ok = (at[0] - launcher.origin[0] + size[0] // 2, at[1] - launcher.origin[1] + size[1] - 22)
-    launcher.click(*ok)
-    deadline = time.monotonic() + 30 * PATIENCE
-    while launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
-        if time.monotonic() > deadline:
-            raise JourneyFailed("the box stayed after its OK was clicked")
-        time.sleep(0.1)
+    ok_closes_the_browser_box(launcher, ok)
     loaded = launcher.gl_loaded()
     if loaded:
         raise JourneyFailed("the launcher holds a GL driver, whose teardown delays its exit: %s" % ", ".join(loaded))
@@ -222,6 +229,47 @@ def exit_after_box():
     print("  the launcher ended %.2f s after the click on Exit" % took, flush=True)
     if took > EXIT_BOUND:
         raise JourneyFailed("the launcher lived %.2f s after the click on Exit" % took)
+
+
+def the_box_holds_the_launcher():
+    """While the browser box stands, clicks on its face (not its OK) and a
+    click on the launcher's Exit beside it do nothing: after OK the
+    launcher still shows its main page, and only a new click on Exit ends
+    it."""
+    launcher = Launcher(store("held", [("TOVA_LANGUAGE", "USEnglish")]), "held")
+    launcher.start()
+    main = lambda s: near(s.pixel(EXIT_CAPTION[0] + 5, EXIT_CAPTION[1] + 10), CREAM)
+    launcher.wait_for("the main page", main, bound=30)
+    launcher.click(*WEB_SITE)
+    at, size = launcher.find_window("Can't find browser", 30)
+    left, top = at[0] - launcher.origin[0], at[1] - launcher.origin[1]
+    box = (left, top, left + size[0], top + size[1])
+    launcher.wait_for("the box's title bar", lambda s: s.count(BOX_TITLE, (left, top, box[2], top + 20), 8) >
+                      size[0] * 10, bound=30, name="held-box")
+    if box[0] <= EXIT[0] < box[2] and box[1] <= EXIT[1] < box[3]:
+        raise JourneyFailed("the box %s covers Exit: no click beside it can be tried" % (box,))
+    ok = (left + size[0] // 2, top + size[1] - 22)
+    # Beside the box: Exit, and the launcher's point at which the box has its
+    # OK in its own corner's reckoning.
+    beside = [EXIT, (size[0] // 2, size[1] - 22)]
+    for x, y in beside:
+        if box[0] <= x < box[2] and box[1] <= y < box[3]:
+            raise JourneyFailed("the box %s covers %d,%d: no click beside it can be tried there" % (box, x, y))
+    cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+    face = [(cx, top + 25), (box[0] + 2, cy), (box[2] - 3, cy), (box[0] + 2, box[3] - 3), (box[2] - 3, box[3] - 3)]
+    for point in face + beside:
+        launcher.click(*point)
+        time.sleep(0.3)
+    if not launcher.xdotool(["search", "--name", "Can't find browser"], check=False).split():
+        raise JourneyFailed("the clicks on the box's face or beside it closed it")
+    ok_closes_the_browser_box(launcher, ok)
+    time.sleep(2)
+    if launcher.proc.poll() is not None:
+        raise JourneyFailed("the click on Exit beside the box ended the launcher once the box was answered")
+    launcher.move(5, 5)
+    launcher.wait_for("the main page again", main, bound=30, name="held-main")
+    launcher.click(*EXIT)
+    launcher.wait_exit(30)
 
 
 def unreadable_pictures_told_in_a_box():
@@ -258,5 +306,6 @@ sys.exit(journey.run([
     ("English: the main page", main_page),
     ("Play at 1024x768 starts the game at that size", play_at_1024),
     ("Exit after the browser box ends the launcher at once", exit_after_box),
+    ("the browser box holds the launcher's clicks while it stands", the_box_holds_the_launcher),
     ("unreadable pictures told in a box of the launcher's", unreadable_pictures_told_in_a_box),
 ]))

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
-"""Every window of lot 1 holds the clicks that land on it, by real input:
-the game in a window, paused, each window opened in turn by the player's
+"""Every window of the game holds the clicks that land on it, by real
+input: the game in a window, each window opened in turn by the player's
 mouse and keys and clicked with xdotool on its body, just inside its four
 corners and at the middle of each edge (a right click and a wheel turn on
 its body too), judged on screen captures and on the album's folder.
 
-    window_holds_journey.py TOVA DATA_ROOT WORK_FOLDER
+    window_holds_journey.py TOVA DATA_ROOT WORK_FOLDER lot|neighbourhood
 
-The budget and help dialogs over live mode and over build mode with the
-floor tool in hand, and the empty parts of the live, build, camera and
-options panels: after the clicks, with the pointer back where it
-rested, the screen outside the window is as it was before them (no pie
-menu, no floor laid, the funds the same; only the pixels that moved by
-themselves while nothing was clicked are left out), and the album's folder
-holds as many pictures as before. Exit 0 when every step passed, 1 at the
-first that did not, 77 (skipped) only when no X server can be started.
+The lot part, on lot 1 paused: the view control's empty parts, the quit
+question, the console's help, the buy panel's and each options page's
+empty parts, the tutorial's restart question, the budget and help dialogs
+over live mode and over build mode with the floor tool in hand, the empty
+parts of the live, build, camera and options panels, and after a floor
+tile is laid the question whether to save it. The neighbourhood part: an
+empty lot's box, the quit question, the family bin, create-a-family over
+it and the credits. A box is clicked clear of its buttons, and once beside
+it too (a modal window lets nothing reach what lies around it); then it is
+answered by its last button (Cancel or No). After the clicks, with the
+pointer back where it rested, the screen is as it was before them (no pie
+menu, no floor laid, the funds the same, no lot entered; only the pixels
+that moved by themselves while nothing was clicked are left out), again
+once the window closed, and the album's folder holds as many pictures as
+before. Exit 0 when every step passed, 1 at the first that did not, 77
+(skipped) only when no X server can be started.
 """
 
 import glob
@@ -23,9 +31,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey, JourneyFailed, changed, lot_shown, say, without_waiting_family  # noqa: E402
+from journey import (BOX_FACE, LONG_WATCHDOG_S, Journey, JourneyFailed, changed, console_closed,  # noqa: E402
+                     console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
 
-SPEED0 = (94, 560)
+SPEED0, ZOOM_IN, ZOOM_OUT = (94, 560), (37, 532), (37, 576)
 FUNDS = (140, 581)
 HELP = (14, 590)
 FLOOR_TOOL, FLOOR_ITEM = (337, 580), (580, 527)
@@ -39,6 +48,29 @@ LEFT_OVER = 150
 BUDGET = (253, 122, 547, 477)
 HELP_WINDOW = (125, 160, 673, 437)
 BUDGET_OK, HELP_CLOSE = (400, 457), (399, 417)
+CONSOLE_HELP, CONSOLE_HELP_CANCEL = (50, 50, 675, 350), (280, 311)
+OPTION_TABS = {1: (254, 574), 2: (298, 574), 3: (342, 574)}
+RESTART_TUTORIAL = (507, 589)
+# The empty parts of the view control, the buy panel and each options page.
+VIEW_CONTROL_EMPTY = [(150, 545), (170, 595), (5, 440), (60, 598)]
+BUY_EMPTY = [(600, 575), (780, 560), (700, 592), (408, 530)]
+OPTION_PAGE_EMPTY = {1: [(400, 520), (590, 540), (650, 592), (790, 590)],
+                     2: [(400, 520), (700, 530), (700, 590), (790, 510)],
+                     3: [(400, 520), (610, 530), (700, 590), (790, 595)]}
+# The neighbourhood: an empty lot (its box), the tool buttons, and the
+# family bin's and create-a-family's buttons.
+SCREEN = (0, 0, 800, 600)
+POND = (560, 75, 720, 205)                     # its ripples run in four frames
+BELOW_CONSOLE = (0, 20, 800, 500)              # the lot below the console's line
+EMPTY_LOT = (520, 380)
+TOOL_BIN, TOOL_QUIT, TOOL_CREDITS = (267, 22), (464, 22), (146, 561)
+BIN_CLOSE, NEW_FAMILY, FAMILY_CANCEL = (200, 541), (344, 552), (600, 541)
+CREDITS, CREDITS_OK = (82, 62, 718, 538), (400, 507)
+LOT_ONE = BESIDE_THE_CREDITS = (50, 220)       # on lot 1, beside the credits
+
+
+def inside(box, x, y):
+    return box[0] <= x < box[2] and box[1] <= y < box[3]
 
 
 def points_of(box):
@@ -49,11 +81,17 @@ def points_of(box):
     return [(cx, cy), (l, t), (r, t), (l, b), (r, b), (cx, t), (cx, b), (l, cy), (r, cy)]
 
 
+# The bin's body is its list, whose press starts a new family: its empty
+# parts are the strip under its title and its frame.
+BIN_EMPTY = [(400, 52)] + points_of(SCREEN)[1:]
+
+
 def main():
-    j = Journey(__doc__)
+    j = Journey(__doc__, parts=("lot", "neighbourhood"))
     root = j.copy()
     without_waiting_family(root)
-    g = j.game(root, ["-skip_intro", "-house:1", "-freewill", "off"])
+    on_lot = j.part == "lot"
+    g = j.game(root, ["-skip_intro", "-house:1", "-freewill", "off"] if on_lot else ["-skip_intro"])
 
     def pictures():
         return len(glob.glob(os.path.join(root, "**", "PhotoAlbum", "*.jpg"), recursive=True))
@@ -87,14 +125,18 @@ def main():
             if row_a == row_b:
                 continue
             for x in range(left, right):
-                if (x, y) not in mask and row_a[x * 3:x * 3 + 3] != row_b[x * 3:x * 3 + 3]:
+                if (x, y) not in mask and not (box == SCREEN and inside(POND, x, y)) and \
+                        row_a[x * 3:x * 3 + 3] != row_b[x * 3:x * 3 + 3]:
                     n += 1
         return n
 
-    def held(name, clicks, rest):
+    def held(name, clicks, rest, region=LOT, own=None):
         """Clicks every point, then compares the screen with the pointer back
-        at `rest` against the one before the clicks."""
+        at `rest` against the one before the clicks (outside the window's
+        `own` rectangle, when its face changes by itself)."""
         before, mask = moving(rest)
+        if own:
+            mask |= {(x, y) for x in range(own[0], own[2]) for y in range(own[1], own[3])}
         held_pictures = pictures()
         for point in clicks:
             g.click(*point)
@@ -105,8 +147,8 @@ def main():
         g.move(*rest)
         time.sleep(1.5)
         after = g.capture(name=name + "-clicked")
-        n = differing(before, after, mask, LOT)
-        funds = differing(before, after, set(), FUNDS_TEXT)
+        n = differing(before, after, mask, region)
+        funds = differing(before, after, set(), FUNDS_TEXT) if region != SCREEN else 0
         say("  %s: %d pixels of the lot changed (of those that do not move by themselves), %d of the funds, "
             "%d pictures" % (name, n, funds, pictures()))
         if n > LEFT_OVER or funds > 0:
@@ -128,6 +170,85 @@ def main():
         g.click(*closer)
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
 
+    def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False):
+        """A window of a known rectangle opened by `opener` (a gesture),
+        clicked all over and closed by a click on `closer`; the screen then
+        as it was before it opened."""
+        rest = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        first, first_mask = moving(rest)
+        opener()
+        g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
+        held(name, (points or points_of(box)) + list(beside), rest, region, box if changing else None)
+        shown = g.capture()
+        g.click(*closer)
+        g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
+        unchanged_since(name, first, first_mask, rest, region)
+
+    def unchanged_since(name, first, mask, rest, region):
+        g.move(*rest)
+        time.sleep(1.5)
+        after = g.capture(name=name + "-closed")
+        n = differing(first, after, mask, region)
+        say("  %s closed: %d pixels changed since it opened" % (name, n))
+        if n > LEFT_OVER:
+            g.keep(first, name + "-before-open")
+            raise JourneyFailed("after the %s closed %d pixels differ from before it opened (%s)" %
+                                (name, n, after.path))
+
+    def box_rect(shot, box):
+        """The message box's rectangle: its title bar's width, from the bar
+        down its face to its bottom."""
+        left, top, right, title_bottom = box.title
+        bottom = title_bottom
+        while bottom < shot.height and near(shot.pixel(left - 4, bottom), BOX_FACE, 8):
+            bottom += 1
+        return left, top, right, max(bottom, max(b[3] for b in box.buttons) + 4)
+
+    def message_box(name, opener, rest, region=LOT, beside=(400, 150), screen_too=False):
+        """A message box opened by `opener`, clicked on its body, corners and
+        edges (never its buttons) and answered by its last button (Cancel or
+        No); the game goes on and the screen is as before the box."""
+        first, first_mask = moving(rest)
+        opener()
+        shot = g.wait_for(name, lambda s: find_box(s) is not None, bound=20, name=name)
+        box = find_box(shot)
+        rect = box_rect(shot, box)
+        buttons = box.buttons
+        points = [p for p in points_of(rect)
+                  if not any(l - 3 <= p[0] < r + 3 and t - 3 <= p[1] < b + 3 for l, t, r, b in buttons)]
+        # And one beside it, on the lot or the neighbourhood: nowhere while
+        # the box stands.
+        points.append(beside)
+        say("  %s at %s, %d points clear of its buttons" % (name, rect, len(points)))
+        held(name, points, ((rect[0] + rect[2]) // 2, rect[1] + 30), region)
+        with_box = g.capture()
+        still = find_box(with_box)
+        if not still or still.title != box.title:
+            raise JourneyFailed("the clicks on the %s closed it or opened another" % name)
+        g.answer(box, len(box.buttons) - 1, with_box)
+        if screen_too:
+            # The box came with the screen it stands over: that screen is
+            # still there around where the box stood.
+            # (Its face stands out past its title bar's ends.)
+            under = {(x, y) for x in range(rect[0] - 20, rect[2] + 20) for y in range(rect[1] - 20, rect[3] + 20)}
+            unchanged_since(name, with_box, first_mask | under, rest, region)
+        else:
+            unchanged_since(name, first, first_mask, rest, region)
+
+    def console_help():
+        """The console's line opened by its keys and "help" typed: the help
+        opens under the line, which stays."""
+        g.key("ctrl+shift+c")
+        g.wait_for("the console line", console_shown, bound=20)
+        g.type("help")
+        g.key("Return")
+
+    def options_page(page):
+        g.click(*OPTION_TABS[page])
+        g.move(400, 150)
+        time.sleep(1.5)
+        held("options-page-%d" % page, OPTION_PAGE_EMPTY[page], OPTION_PAGE_EMPTY[page][0])
+
     def lot_one_paused():
         g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
         g.click(*SPEED0)
@@ -144,8 +265,33 @@ def main():
         g.move(400, 150)
         time.sleep(1.5)
 
+    def lays_a_floor_tile():
+        """A change to the lot, so that quitting asks to save it."""
+        before = g.capture()
+        g.click(400, 380)
+        g.wait_for("a floor tile laid", changed(before, (300, 300, 500, 460), 0.002), bound=20, name="tile")
+        g.move(400, 150)
+        time.sleep(1)
+
     steps = [
         ("lot 1, paused", lot_one_paused),
+        # Zoomed in, the lot's ground lies under the panels along the bottom:
+        # a press one let through would act on it.
+        ("zoomed in", lambda: (g.click(*ZOOM_IN), g.move(400, 150), time.sleep(2))),
+        ("the view control's empty parts hold their clicks",
+         lambda: held("view-control", VIEW_CONTROL_EMPTY, VIEW_CONTROL_EMPTY[0])),
+        ("the quit question holds its clicks", lambda: message_box("quit-question", lambda: g.key("q"), (400, 150))),
+        ("the console's help holds its clicks",
+         lambda: (opened("console-help", console_help, CONSOLE_HELP, CONSOLE_HELP_CANCEL, BELOW_CONSOLE),
+                  g.key("Escape"), g.wait_for("the console line closed", console_closed, bound=20))),
+        ("the buy panel's empty parts hold their clicks",
+         lambda: (g.key("F2"), time.sleep(1.5), held("buy-panel", BUY_EMPTY, BUY_EMPTY[0]))),
+        ("each options page's empty parts hold their clicks",
+         lambda: (g.key("F5"), time.sleep(1.5), [options_page(page) for page in (1, 2, 3)])),
+        ("the tutorial's restart question holds its clicks",
+         lambda: message_box("restart-question", lambda: g.click(*RESTART_TUTORIAL), (400, 150))),
+        # Back at the zoom the dialogs' places were taken at.
+        ("zoomed out", lambda: (g.click(*ZOOM_OUT), g.move(400, 150), time.sleep(2))),
         ("the budget dialog holds its clicks", lambda: dialog("budget", FUNDS, BUDGET, BUDGET_OK)),
         ("the help window holds its clicks", lambda: dialog("help", HELP, HELP_WINDOW, HELP_CLOSE)),
         ("the live panel's empty parts hold their clicks",
@@ -161,8 +307,47 @@ def main():
         ("the options panel's empty parts hold their clicks",
          lambda: (g.key("F5"), time.sleep(1.5),
                   held("options-panel", [(600, 550), (700, 560), (400, 530), (780, 590)], (700, 560)))),
+        ("a floor tile laid", lambda: (floor_tool(), lays_a_floor_tile())),
+        ("the save question holds its clicks", lambda: message_box("save-question", lambda: g.key("q"), (400, 150))),
     ]
-    return j.run(steps)
+    def neighbourhood():
+        g.wait_for("the neighbourhood", neighbourhood_shown, bound=90, name="neighbourhood")
+
+    def open_bin():
+        """The family bin (its hint shows at its first opening only)."""
+        before = g.capture()
+        g.click(*TOOL_BIN)
+        g.wait_for("the family bin", changed(before, SCREEN, 0.5), bound=20)
+        g.move(400, 560)
+        time.sleep(1.5)
+        shot = g.capture()
+        if find_box(shot):
+            g.answer(find_box(shot), 0, shot)
+
+    def back_to_the_neighbourhood():
+        g.click(*BIN_CLOSE)
+        g.wait_for("the neighbourhood again", neighbourhood_shown, bound=20)
+
+    hood_steps = [
+        ("the neighbourhood", neighbourhood),
+        ("an empty lot's box holds its clicks",
+         (lambda: message_box("empty-lot", lambda: g.click(*EMPTY_LOT), (400, 560), SCREEN, LOT_ONE))),
+        ("the neighbourhood's quit question holds its clicks",
+         (lambda: message_box("hood-quit", lambda: g.click(*TOOL_QUIT), (400, 560), SCREEN, LOT_ONE))),
+        ("the family bin's hint holds its clicks, its Close beside it too",
+         lambda: (message_box("bin-hint", lambda: g.click(*TOOL_BIN), (400, 560), SCREEN, BIN_CLOSE, True),
+                  back_to_the_neighbourhood())),
+        ("the family bin holds its clicks",
+         lambda: opened("family-bin", open_bin, SCREEN, BIN_CLOSE, SCREEN, points=BIN_EMPTY)),
+        ("create-a-family holds its clicks",
+         lambda: (open_bin(), time.sleep(1),
+                  opened("create-a-family", lambda: g.click(*NEW_FAMILY), SCREEN, FAMILY_CANCEL, SCREEN),
+                  back_to_the_neighbourhood())),
+        ("the credits hold their clicks",
+         (lambda: opened("credits", lambda: g.click(*TOOL_CREDITS), CREDITS, CREDITS_OK, SCREEN,
+                         [BESIDE_THE_CREDITS], changing=True))),
+    ]
+    return j.run(steps, LONG_WATCHDOG_S) if on_lot else j.run(hood_steps)
 
 
 if __name__ == "__main__":

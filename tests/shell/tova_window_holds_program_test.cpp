@@ -5,8 +5,10 @@
 // funds and the day's spending, the objects, floors and walls, the album)
 // is the same after the clicks as before the window opened. The windows the
 // game opens of itself are held the same: the new-objects notice after an
-// added object, the tutorial's pages on its lot, the console's line, and
-// a person's biography editor.
+// added object, the tutorial's pages on its lot, the console's line and its
+// help, and a person's biography editor; and the view control, the buy
+// panel, each page of the options panel, and on the neighbourhood screen
+// the family bin, create-a-family and the credits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +79,30 @@ const HoldsWindow kHoldsWindows[] = {
     // A person's biography, Ctrl and a click on the face (its buttons below
     // the body's middle, apart from the bottom edge's).
     {"biography editor", "", "hold ctrl\npress face0\nrelease ctrl\n", 236, 206, 564, 392, "key esc\n", {}},
+    // The view control's empty parts, buy mode's panel and each page of the
+    // options panel.
+    {"view control", "", "", 0, 0, 0, 0, "", {{150, 545}, {170, 595}, {5, 440}, {60, 598}}},
+    {"buy panel", "key f2\nticks 5\n", "", 0, 0, 0, 0, "", {{600, 575}, {780, 560}, {700, 592}, {408, 530}}},
+    {"options graphics page", "key f5\nticks 5\npress opttab1\nticks 5\n", "", 0, 0, 0, 0, "",
+     {{400, 520}, {590, 540}, {650, 592}, {790, 590}}},
+    {"options sound page", "key f5\nticks 5\npress opttab2\nticks 5\n", "", 0, 0, 0, 0, "",
+     {{400, 520}, {700, 530}, {700, 590}, {790, 510}}},
+    {"options play page", "key f5\nticks 5\npress opttab3\nticks 5\n", "", 0, 0, 0, 0, "",
+     {{400, 520}, {610, 530}, {700, 590}, {790, 595}}},
+    // The console's help, closed by its Cancel.
+    {"console help", "", "console help\n", 50, 50, 675, 350, "click 270 311\n", {}, "-house:1", false,
+     "console \"\""},
+    // The neighbourhood's own windows, over the neighbourhood screen: the
+    // family bin, create-a-family over it, and the credits. (A lot's popup
+    // is the lot's tool tip, not a window of its own: a click on it is the
+    // lot's click.)
+    {"family bin", "", "press toolbin\n", 0, 0, 800, 600, "press cancel\n", {}, ""},
+    {"create-a-family", "press toolbin\nticks 10\n", "press new-family\n", 0, 0, 800, 600, "press cancel\n", {},
+     ""},
+    // The credits stand over the middle of the neighbourhood: a press
+    // beside them, on lot 1, goes nowhere while they stand.
+    {"credits", "", "press toolcredits\n", 82, 62, 718, 538, "key esc\n", {{50, 220}}, "", false,
+     "state credits 1"},
 };
 
 // Body, corners and edges, each two pixels inside.
@@ -89,8 +115,8 @@ std::vector<std::pair<int, int>> HoldsPointsOf(const HoldsWindow& w) {
     return points;
 }
 
-const char* const kHoldsPrinted[] = {"pie", "queue", "funds", "budget", "objects", "ground", "walls", "album", "mode",
-                                     "zoom", "viewcentre"};
+const char* const kHoldsPrinted[] = {"pie",  "queue", "funds",      "budget", "objects", "ground", "walls",
+                                     "album", "mode", "zoom", "viewcentre", "lot",     "nhood"};
 
 std::string HoldsPrints() {
     std::string lines;
@@ -127,9 +153,14 @@ TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
                 tova_test::CompileContent({"--out", DataRootInUse().string(), source.string()});
             ASSERT_EQ(built.code, 0) << built.err;
         }
-        std::string script = "ticks 5\npress speed0\nticks 3\n" + std::string(w.before) + "ticks 5\n";
+        // Paused on a lot; the neighbourhood has no clock to stop.
+        std::string script = std::string(*w.house ? "ticks 5\npress speed0\nticks 3\n" : "ticks 5\n");
+        // Zoomed in, the lot's ground lies under the panels along the
+        // bottom: a press one let through would act on it.
+        if (w.right <= w.left) script += "press zoomin\nticks 5\n";
+        script += w.before + std::string("ticks 5\n");
         script += "print lot\n" + HoldsPrints();
-        script += w.open + std::string("ticks 10\nprint consoleline\n");
+        script += w.open + std::string("ticks 10\nprint consoleline\nprint credits\n");
         // Each click, the right button and the wheel judged at once: a pie
         // menu a click opened would be closed by the next.
         const std::vector<std::pair<int, int>> points = HoldsPointsOf(w);
@@ -140,12 +171,14 @@ TEST_F(TovaWindowHolds, EveryWindowHoldsTheClicksThatLandOnIt) {
         gestures.push_back("wheel " + body);
         for (const std::string& gesture : gestures) script += gesture + "\nticks 5\nprint lights\n" + HoldsPrints();
         script += w.close + std::string("ticks 10\nprint lights\n") + HoldsPrints();
-        const tova_test::ProgramRun run = PlayScript(script, {w.house, "-freewill", "off"});
+        std::vector<std::string> switches = {"-freewill", "off"};
+        if (*w.house) switches.insert(switches.begin(), w.house);
+        const tova_test::ProgramRun run = PlayScript(script, switches);
         ASSERT_EQ(run.code, 0) << run.err << run.out;
         const std::vector<std::string> before = HoldsStatesAfter(run.out, "state lot ", 0);
         ASSERT_EQ(before.size(), std::size(kHoldsPrinted)) << run.out;
         EXPECT_NE(run.out.find(w.shown), std::string::npos) << "the window never opened\n" << run.out;
-        EXPECT_EQ(before.front(), "state pie none") << run.out;
+        EXPECT_TRUE(before.front() == "state pie none" || before.front() == "state pie unknown") << run.out;
         for (size_t n = 0; n <= gestures.size(); ++n) {
             const std::string what = n < gestures.size() ? gestures[n] : "the window closed";
             EXPECT_EQ(HoldsStatesAfter(run.out, "state lights", n), before) << what;

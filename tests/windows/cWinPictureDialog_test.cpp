@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/cGZFrameWork.h"
 #include "windows/cWinPictureDialog.h"
 
 namespace {
@@ -105,6 +106,15 @@ TEST(PictureDialog, OnlyTheMessageBoxWordsAreAnswerWords) {
     EXPECT_STREQ(cWinPictureDialog::AnswerWord(3), "OK");
     EXPECT_STREQ(cWinPictureDialog::AnswerWord(4), "Yes");
     for (const int32_t id : {0, 5, 8, 999}) EXPECT_STREQ(cWinPictureDialog::AnswerWord(id), "") << id;
+}
+
+// The words are the language's, as the game takes them from its texts.
+TEST(PictureDialog, AnswerWordsAreTheLanguages) {
+    const cRZString english[4] = {GetButtonLabel(1), GetButtonLabel(2), GetButtonLabel(3), GetButtonLabel(4)};
+    const char* const french[4] = {"Annuler", "Non", "OK", "Oui"};
+    for (int id = 1; id <= 4; ++id) SetButtonLabel(id, cRZString(french[id - 1]));
+    for (int id = 1; id <= 4; ++id) EXPECT_STREQ(cWinPictureDialog::AnswerWord(id), french[id - 1]) << id;
+    for (int id = 1; id <= 4; ++id) SetButtonLabel(id, english[id - 1]);
 }
 
 }  // namespace
