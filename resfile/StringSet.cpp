@@ -293,6 +293,13 @@ int StringSet::LoadStored(bool allLanguages, bool fallback) {
   return status;
 }
 
+namespace {
+// A stored text ends at its first zero byte: one read from a length-counted
+// table may hold zeros, and written whole it would end early when read back
+// and leave its tail to be taken for the next entry.
+size_t StoredLength(const std::string& text) { return std::strlen(text.c_str()); }
+}  // namespace
+
 int StringSet::SaveTo(iResFile* file, ResId id) {
   SetSource(file, id, TypeCode("STR#"), false, mLanguageSetting);
   return Save();
@@ -339,7 +346,7 @@ int StringSet::Save() {
   size_t bytes = 4;
   for (const Slot* s : slots) {
     total += s->size();
-    for (const Entry& e : *s) bytes += 3 + e.text.size() + e.comment.size();
+    for (const Entry& e : *s) bytes += 3 + StoredLength(e.text) + StoredLength(e.comment);
   }
   if (total > 32767 || bytes > 0x7FFFFFFF) return kResBadData;  // the count is 16-bit
 
@@ -352,10 +359,12 @@ int StringSet::Save() {
   for (int slot = 0; slot < kLanguageSlots; ++slot) {
     for (const Entry& e : *slots[slot]) {
       *p++ = static_cast<uint8_t>(slot + 1);
-      std::memcpy(p, e.text.c_str(), e.text.size() + 1);
-      p += e.text.size() + 1;
-      std::memcpy(p, e.comment.c_str(), e.comment.size() + 1);
-      p += e.comment.size() + 1;
+      for (const std::string* t : {&e.text, &e.comment}) {
+        const size_t n = StoredLength(*t);
+        std::memcpy(p, t->data(), n);
+        p[n] = 0;
+        p += n + 1;
+      }
     }
   }
   int status = mFile->AddResource(h, mType, mId, mName, true);

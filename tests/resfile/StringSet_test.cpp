@@ -285,3 +285,15 @@ TEST(StringSet, PadToAppendsBlankEntriesOfTheLanguage) {
   EXPECT_STREQ(padded.GetString(1), "Katze");
   EXPECT_EQ(padded.GetCount(0), 0);  // other languages untouched
 }
+
+TEST(StringSet, AnEntryHoldingAZeroByteSavesAndReadsBackToItsFirstZero) {
+  MemResFile file;
+  Block().Word(3).Pascal(std::string("tw\0o", 4)).Pascal("x").Pascal(std::string("\0\0", 2)).Store(file, 1);
+  StringSet set;
+  ASSERT_EQ(set.LoadFromFile(&file, 1, true), 0);
+  ASSERT_EQ(set.SaveTo(&file, 2), 0);
+  StringSet again;
+  ASSERT_EQ(again.LoadFromFile(&file, 2, true), 0);
+  const std::vector<std::string> expected = {"tw", "x", ""};
+  EXPECT_EQ(Texts(again, 0), expected);
+}
