@@ -467,6 +467,39 @@ std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* gl
   return ReferenceCheck(file, semiGlobal, global, services).Run();
 }
 
+std::string MissingGlobalTables(iResFile& file) {
+  // The string tables read by their ids: the motive curves and mood weights
+  // of residents and children, the house rating curves and the animation
+  // name tables. Without one the game would run on an empty table.
+  static constexpr std::pair<ResId, const char*> kTables[] = {
+      {501, "resident motive curves"},
+      {502, "mood weights"},
+      {503, "child motive curves"},
+      {504, "child mood weights"},
+      {505, "house rating curves"},
+      {128, "legacy global animations"},
+      {130, "legacy person animations"},
+      {150, "standard animations"},
+      {151, "standard animations, child"},
+      {154, "reach animations, adult"},
+      {155, "reach animations, child"},
+      {156, "miscellaneous animations, adult"},
+      {157, "miscellaneous animations, child"},
+  };
+  const ResType strings = TypeCode("STR#");
+  std::string missing;
+  bool holdsAny = false;
+  for (const auto& [id, what] : kTables) {
+    if (Holds(&file, strings, id)) {
+      holdsAny = true;
+    } else {
+      missing += PathOf(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
+                 "), which the file does not hold\n";
+    }
+  }
+  return holdsAny ? missing : std::string();
+}
+
 std::string DefinitionRecordDamage(const uint8_t* data, int32_t size) {
   if (data == nullptr || size <= 0) return "is empty";
   const ObjectDefinitionRecord record(data, size);

@@ -47,6 +47,12 @@ std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services);
 // Empty when every reference finds its record.
 std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services);
 
+// One line per table the game reads from the global file by its id that
+// the file does not hold ("<path>: the game reads 'STR#' 505 (house rating
+// curves), which the file does not hold"). A file holding none of them is a
+// tree file only and is not asked for them. Empty when it holds them all.
+std::string MissingGlobalTables(iResFile& file);
+
 // What keeps one stored 'OBJD' record from making a definition ("is
 // empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.
 // A person's record of an older, shorter layout is whole when it holds its

@@ -288,6 +288,7 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   // Every object runs trees of the global file: without it whole, no lot
   // can run.
   loadProblems_ += CheckSharedFile(globalFile_, globalPath_ + "Global", "the global tree file");
+  if (globalFile_) loadProblems_ += MissingGlobalTables(*globalFile_);
   globalDamaged_ = !loadProblems_.empty();
   // A careers file that gives no career leaves every resident jobless.
   if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())

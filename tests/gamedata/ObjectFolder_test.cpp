@@ -8,10 +8,12 @@
 #include "gamedata/CatalogCommands.h"
 #include "gamedata/CatalogFixture.h"
 #include "gamedata/TreeTableData.h"
+#include "resfile/IFFResFile2.h"
 #include "resfile/MemResFile.h"
 #include "resfile/ReconObject.h"
 #include "resfile/ReconStream.h"
 #include "resfile/SeqResFile.h"
+#include "resfile/StringSet.h"
 #include "support/ScratchDir.h"
 
 namespace tova {
@@ -897,6 +899,44 @@ TEST_F(ObjectFolderTest, BehaviourReferencesTravelAsTheirDefinitions) {
     folder.TransferBehaviorRef(back, r, version, true);
     EXPECT_EQ(back, chair->GetBehavior()) << version;
   }
+}
+
+// The tables the game reads from the global file by their ids come
+// together: one taken out of a file holding the others is damage of the
+// global file, so no lot runs on an empty table; a file holding none of
+// them is a tree file only and is not asked for them.
+TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
+  tova_test::ScratchDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string root = dir.Path().string() + "/";
+  const std::filesystem::path global = dir / "GameData/Global/Global.iff";
+  WriteIff(global, {});
+  {
+    ObjectFolder folder;
+    folder.Init(root);
+    EXPECT_EQ(folder.GetLoadProblems().find("Global.iff"), std::string::npos) << folder.GetLoadProblems();
+    EXPECT_FALSE(folder.IsGlobalFileDamaged());
+  }
+  {
+    IFFResFile2 file;
+    ASSERT_EQ(file.Open(global.string()), 0);
+    for (const ResId id : {501, 502, 503, 504, 128, 130, 150, 151, 154, 155, 156, 157}) {
+      StringSet set;
+      set.PadTo(1);
+      set.SetString(1, "1");
+      ASSERT_EQ(set.SaveTo(&file, id), 0) << id;
+    }
+    ASSERT_EQ(file.Close(), 0);
+  }
+  ObjectFolder folder;
+  folder.Init(root);
+  const std::string& problems = folder.GetLoadProblems();
+  const std::string told = ": the game reads 'STR#' 505 (house rating curves), which the file does not hold\n";
+  const size_t at = problems.find(told);
+  ASSERT_NE(at, std::string::npos) << problems;
+  EXPECT_NE(problems.rfind("GameData/Global/Global.iff", at), std::string::npos) << problems;
+  EXPECT_EQ(problems.find("'STR#' 501"), std::string::npos) << problems;
+  EXPECT_TRUE(folder.IsGlobalFileDamaged());
 }
 
 }  // namespace

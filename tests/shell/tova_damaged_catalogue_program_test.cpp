@@ -230,7 +230,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
     };
     const std::pair<const char*, std::vector<uint8_t> (*)(std::vector<uint8_t>)> spoils[] = {
         {"emptied", Emptied}, {"cut in half", CutInHalf}, {"filled with 0xFF", FilledWithFF}};
-    // A record taken out while another still names it.
+    // A record taken out while another, or the game by its id, still names it.
     struct Missing {
         const char* file;
         const char* type;
@@ -248,6 +248,12 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         {"Objects/Chair.iff", "BHAV", 4098, "tree 4098, which the file does not hold"},
         {"Global/FurnitureGlobals.iff", "BHAV", 8192,
          "'BHAV' 4098 (Chair: sit) calls at node 27 tree 8192, which its shared tree file does not hold"},
+        // Tables the game reads from the global file by their ids.
+        {"Global/Global.iff", "STR#", 505, "the game reads 'STR#' 505 (house rating curves), which the file does not hold"},
+        {"Global/Global.iff", "STR#", 501,
+         "the game reads 'STR#' 501 (resident motive curves), which the file does not hold"},
+        {"Global/Global.iff", "STR#", 504, "the game reads 'STR#' 504 (child mood weights), which the file does not hold"},
+        {"Global/Global.iff", "STR#", 150, "the game reads 'STR#' 150 (standard animations), which the file does not hold"},
     };
     std::vector<std::string> told;  // kept alive for the cases' names
     told.reserve(std::size(records) * std::size(spoils) * 2 + std::size(missing) * 3 + 4);
