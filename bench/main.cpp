@@ -5,6 +5,8 @@
 // working folder changed would change the figures of those after it.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,9 +51,22 @@ int RunChecked(Options... options) {
   return 1;
 }
 
+// One allocator policy for every benchmark, whatever ran before it: a
+// block of up to 32 MiB comes from the heap, and freed memory stays with
+// the process. Left to itself the allocator hands a library's large
+// per-frame blocks back to the system and takes them again as fresh pages
+// (llvmpipe's scene and upload buffers), or not, by how the heap happened to
+// lie when its context was made: the baselines' time swung sevenfold between
+// repetitions with the page faults, most of all on a loaded machine.
+void FixAllocatorPolicy() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  FixAllocatorPolicy();
   // The display format asked for, read before Initialize takes the flag.
   std::string format = "console";
   for (int i = 1; i < argc; ++i)
