@@ -22,8 +22,11 @@ pairs+='|BM_GameFrameEightPeople'
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "before: $(uptime)"
+# The repetitions in a shuffled order, so that both sides of a pair are
+# measured across the same stretch of the machine's load rather than one
+# after the other: a busy machine's load moves within a run.
 taskset -c "$core" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_filter="$pairs" "$@" | tee "$out"
+  --benchmark_enable_random_interleaving=true --benchmark_filter="$pairs" "$@" | tee "$out"
 echo "after: $(uptime)"
 # Processor time of each median, in milliseconds.
 awk '
