@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (Journey, JourneyFailed, changed, neighbourhood_shown, say,  # noqa: E402
                      without_waiting_family)
+from lot_popup_journey import pale  # noqa: E402  the popup's paper
 
 # Window points of the 800x600 game.
 AT_REST = (420, 585)       # the road at the bottom: no lot, no button
@@ -29,13 +30,6 @@ LOT_TWO = (220, 215)       # an empty house for sale
 COLUMN = 355
 ROWS = (120, 275)
 TEXT = (190, 185, 350, 250)  # the popup's words, wherever its top stands
-
-
-def pale(colour):
-    """The popup's half-covering paper: light and about grey-yellow, where
-    grass is green and the road grey."""
-    r, g, b = colour
-    return r >= 170 and g >= 170 and b >= 120 and abs(r - g) < 30
 
 
 def paper_rows(shot):
