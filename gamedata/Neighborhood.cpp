@@ -185,7 +185,13 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
   }
   TellMissingCharacters();
   status = services_.ReadObjectTypeTable(file);
-  if (status != 0 && status != kResNotFound) problem = "Its object type table does not read whole.";
+  if (status != 0 && status != kResNotFound) {
+    problem = "Its object type table does not read whole.";
+    return status;
+  }
+  // A file from before the values were kept starts them at 0.
+  status = services_.ReadTypeAttributes(file);
+  if (status != 0 && status != kResNotFound) problem = "Its type attributes record does not read whole.";
   return status == kResNotFound ? 0 : status;
 }
 
@@ -530,7 +536,9 @@ int Neighborhood::WriteFile(iResFile& file, int32_t version) {
     if (family->changed) CountFamilyFriends(*family, services_.GetFriendshipThreshold());
     if (!family->Save(file)) return file.GetError() != 0 ? file.GetError() : kResBadData;
   }
-  return services_.WriteObjectTypeTable(file);
+  status = services_.WriteObjectTypeTable(file);
+  if (status != 0) return status;
+  return services_.WriteTypeAttributes(file);
 }
 
 int Neighborhood::Save(int32_t version) {

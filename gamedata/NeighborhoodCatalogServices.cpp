@@ -79,6 +79,10 @@ bool NeighborhoodCatalogServices::LotNeedsDamagedObjects(iResFile& lot) { return
 
 int NeighborhoodCatalogServices::WriteObjectTypeTable(iResFile& file) { return catalogue_.SaveTypeTable(file); }
 
+int NeighborhoodCatalogServices::ReadTypeAttributes(iResFile& file) { return catalogue_.LoadTypeAttributes(file); }
+
+int NeighborhoodCatalogServices::WriteTypeAttributes(iResFile& file) { return catalogue_.SaveTypeAttributes(file); }
+
 int NeighborhoodCatalogServices::CopyCharacterFile(int32_t guid, const std::string& path) {
   const ObjectDefinition* d = catalogue_.FindByGUID(static_cast<uint32_t>(guid));
   if (d == nullptr || d->GetOwnFile() == nullptr) return kFlatOpenFailed;

@@ -22,6 +22,8 @@ class NeighborhoodCatalogServices : public NeighborhoodServices {
   void HoldCharacterAge(int32_t guid, int16_t years) override;
   int ReadObjectTypeTable(iResFile& file) override;
   int WriteObjectTypeTable(iResFile& file) override;
+  int ReadTypeAttributes(iResFile& file) override;
+  int WriteTypeAttributes(iResFile& file) override;
   bool LotNeedsDamagedObjects(iResFile& lot) override;
   // The copy gets fresh GUIDs, so the new character is a person of its own.
   int CopyCharacterFile(int32_t guid, const std::string& path) override;

@@ -103,6 +103,10 @@ class NeighborhoodServices {
   virtual std::vector<DamagedCharacterInfo> ListDamagedCharacterFiles() { return {}; }
   virtual int ReadObjectTypeTable(iResFile& /*file*/) { return 0; }
   virtual int WriteObjectTypeTable(iResFile& /*file*/) { return 0; }
+  // The values every object of a type shares, kept with the neighbourhood
+  // so that they outlast the lot and the session.
+  virtual int ReadTypeAttributes(iResFile& /*file*/) { return 0; }
+  virtual int WriteTypeAttributes(iResFile& /*file*/) { return 0; }
   // Whether the saved lot holds objects the damaged catalogue cannot make
   // whole.
   virtual bool LotNeedsDamagedObjects(iResFile& /*lot*/) { return false; }

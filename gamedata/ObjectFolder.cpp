@@ -1046,8 +1046,15 @@ int ObjectFolder::SaveTypeAttributes(iResFile& file) {
 }
 
 int ObjectFolder::LoadTypeAttributes(iResFile& file) {
+  // A record that does not read whole leaves the values as they were, not
+  // half of them overwritten.
+  std::vector<TypeAttributes> before = typeAttributes_;
   SimpleReconObject<ObjectFolder> record(this, kTtatType);
-  return ReconObject::LoadFromResFile(record, file, 1);
+  int32_t version = 0;
+  int status = ReconObject::LoadFromResFile(record, file, 1, &version);
+  if (status == 0 && version > kTypeAttributesVersion) status = kResBadData;
+  if (status != 0) typeAttributes_ = std::move(before);
+  return status;
 }
 
 // ---------------------------------------------------------------------------

@@ -168,8 +168,13 @@ bool cWinLotBtn::Refresh() {
 void cWinLotBtn::RefreshPopup() {
     // Only the popup showing this lot is composed again: one showing
     // another lot stays with the lot under the pointer.
-    if (cWinLotPopup* popup = cWinLotPopup::Shared(); popup && popup->ShownLot() == &mLot)
-        popup->ShowLot(&mLot, &mLook, mpNeighborhood, true);
+    cWinLotPopup* popup = cWinLotPopup::Shared();
+    if (popup == nullptr || popup->ShownLot() != &mLot) return;
+    popup->ShowLot(&mLot, &mLook, mpNeighborhood, true);
+    // Composed again, the popup may be taller or shorter: the tip of the lot
+    // under the pointer is placed anew over it.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr != nullptr && mgr->GetCurrentToolTip() == popup) RefreshToolTipUnderPointer();
 }
 
 void cWinLotBtn::PlaceAt(int32_t x, int32_t y) {

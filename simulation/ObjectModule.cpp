@@ -875,12 +875,6 @@ void ObjectModule::Relevel(int32_t level, std::vector<std::string>* log) {
   }
 }
 
-void ObjectModule::TakeRoomsOfTiles(int32_t level) {
-  for (cXObject* o = first_; o != nullptr; o = o->GetNext()) {
-    if (level == 0 || o->GetLevel() == level) o->TakeRoomOfTile();
-  }
-}
-
 void ObjectModule::OnNewDay() {
   for (cXObject* o = first_; o != nullptr; o = o->GetNext()) o->DepreciateOneDay();
 }

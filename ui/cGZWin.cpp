@@ -339,6 +339,8 @@ uint32_t cGZWin::SetFlag(uint32_t mask, bool on) {
         if (mpParent) mpParent->Invalidate();
     } else if (mask == kGZWinWantsOwnBuffer) {
         SetOwnBuffer(on && TestFlag(kGZWinVisible));
+    } else if (mask == kGZWinHasToolTip) {
+        RefreshToolTipUnderPointer();
     }
     return mnFlags;
 }
@@ -377,8 +379,17 @@ void cGZWin::SetTranslucency(bool on, uint8_t alpha) {
 }
 
 void cGZWin::SetToolTipText(const cRZString& text) {
+    const bool changed = !TestFlag(kGZWinHasToolTip) || mToolTipText != text;
     mToolTipText = text;
     mnFlags |= kGZWinHasToolTip;
+    if (changed) RefreshToolTipUnderPointer();
+}
+
+void cGZWin::RefreshToolTipUnderPointer() {
+    // A text that changes while the pointer rests on the window reaches the
+    // tip on screen, not only the next tip.
+    cGZWinMgrW95* mgr = GZWinMgr();
+    if (mgr && mgr->GetMouseOver() == this) mgr->RefreshToolTip();
 }
 
 void cGZWin::SetAlwaysRedraw(bool on) {

@@ -186,6 +186,9 @@ public:
     bool RouteMouseMessage(const cGZMessage& message);
     uint32_t MakeColor(uint8_t red, uint8_t green, uint8_t blue) const;
     void SetToolTipText(const cRZString& text);
+    // When the pointer rests on this window its tip is made again: a changed
+    // text or size shows at once.
+    void RefreshToolTipUnderPointer();
     void SetCursor(cRZCursor* cursor);
     void UpdateCursor();
     void HideCursorOver(bool on);

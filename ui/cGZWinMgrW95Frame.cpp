@@ -100,12 +100,21 @@ void cGZWinMgrW95::TrackMouse(cGZWin* window, const cGZMessage& message) {
 void cGZWinMgrW95::ResetMouseOver(cGZWin* window) { SwitchMouseOver(window, nullptr); }
 
 void cGZWinMgrW95::RefreshToolTip() {
-    if (!IsWin(mpMouseOver) || !mpMouseOver->TestFlag(kGZWinHasToolTip)) return;
+    if (!IsWin(mpMouseOver)) return;
+    // The old tip may be larger than the new one: what it covered is drawn
+    // again, and a window whose tip went leaves none behind.
+    if (mbDrewTip) InvalidateRootRect(mLastTipArea);
     SetToolTipWindow(nullptr);
-    if (cGZWin* tooltip = mpMouseOver->CreateToolTip()) {
-        mpToolTip = tooltip;
-        tooltip->SetAlwaysRedraw(true);
-    }
+    mbHadTip = mpMouseOver->TestFlag(kGZWinVisible) && mpMouseOver->TestFlag(kGZWinHasToolTip);
+    if (!mbHadTip) return;
+    cGZWin* tooltip = mpMouseOver->CreateToolTip();
+    mpToolTip = tooltip;
+    if (tooltip == nullptr) return;
+    tooltip->SetAlwaysRedraw(true);
+    // A tip on screen stays where the pointer called it; its size may have
+    // changed with its text.
+    const bool shown = mTTState == kTTMotoringUp || mTTState == kTTUp;
+    mpMouseOver->GetToolTipPos(tooltip, shown, mnTipX, mnTipY);
 }
 
 void cGZWinMgrW95::HideToolTip() {

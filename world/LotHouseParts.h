@@ -54,8 +54,9 @@ public:
     void PrepareForLoad() override { mModule.Clear(); }
     void Regrid(int32_t size) override { mModule.TrimToLot(size); }
     // The world numbered the level's rooms anew (on every lot load too):
-    // the objects learn the rooms they stand in before the rooms count them.
-    void Rescore(int32_t level) override { mModule.TakeRoomsOfTiles(level); }
+    // the objects learn the rooms they stand in before the rooms count them,
+    // and each runs its tree for a changed level.
+    void Rescore(int32_t level) override { mModule.Relevel(level); }
     tova::LotObjectStatistics GetStatistics() const override;
     int32_t CountObjects() const override { return mModule.ObjectCount(); }
 
