@@ -24,6 +24,8 @@
 #include "gamedata/ResourceSource.h"
 #include "gamedata/WholeResFile.h"
 #include "platform/FileSystem.h"
+#include "resfile/ChainResFile.h"
+#include "resfile/IFFResFile2.h"
 #include "resfile/ResLanguage.h"
 #include "resfile/ResRecordNames.h"
 #include "resfile/StringSet.h"
@@ -487,10 +489,19 @@ std::string FileDamage(const std::string& path) {
   return damage;
 }
 
-std::string DamagedFile(const std::string& path) {
-  const std::string damage = FileDamage(path);
+std::string FileDamage(iResFile& file, const std::string& path) {
+  auto* chain = dynamic_cast<ChainResFile*>(&file);
+  auto* member = chain != nullptr && chain->CountFiles() == 1 ? dynamic_cast<IFFResFile2*>(chain->GetFile(0))
+                                                               : dynamic_cast<IFFResFile2*>(&file);
+  if (member == nullptr || !member->IsOpen() || !platform::FileExists(platform::ResolvePath(path))) return FileDamage(path);
+  return FindWholeFileDamage(*member);
+}
+
+std::string DamagedFileLine(const std::string& path, const std::string& damage) {
   return damage.empty() ? std::string() : PrintableText(platform::ResolvePath(path)) + ": " + damage + "\n";
 }
+
+std::string DamagedFile(const std::string& path) { return DamagedFileLine(path, FileDamage(path)); }
 
 std::string DamagedTrees(iResFile& file) { return ObjectFileCheck(file, nullptr, ObjectFileCheck::kTrees).Trees(); }
 

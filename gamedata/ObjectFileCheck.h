@@ -27,6 +27,11 @@ std::string OnDiskPath(const std::string& path);
 std::string DamagedFile(const std::string& path);
 // What is wrong with the file at the path alone; empty when it reads whole.
 std::string FileDamage(const std::string& path);
+// The same of the file at the path, open already as `file`: a file of one
+// member is checked as it is open, not opened again.
+std::string FileDamage(iResFile& file, const std::string& path);
+// The line DamagedFile makes of what FileDamage found.
+std::string DamagedFileLine(const std::string& path, const std::string& damage);
 
 // What keeps one stored 'OBJD' record from making a definition ("is
 // empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.

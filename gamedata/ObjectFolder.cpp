@@ -398,9 +398,10 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   bool checkReferences = false;
   std::unique_ptr<ObjectFileCheck> check;
   if (scan.own->count == 1) {
+    // Read as it is open: the file is not opened a second time for it.
+    const std::string fileDamage = FileDamage(*file, path);
     if (kind == kCharacterFolder) {
-      std::string damage = FileDamage(path);
-      if (damage.empty()) damage = CharacterFileDamage(*file);
+      const std::string damage = fileDamage.empty() ? CharacterFileDamage(*file) : fileDamage;
       if (!damage.empty()) {
         KeepDamagedCharacterFile(file, path, damage);
         CloseFile(file);
@@ -414,7 +415,7 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     const DamagedRecords& records = check->Definitions();
     damagedGuids_.insert(records.guids.begin(), records.guids.end());
     damagedUnnamed_ = damagedUnnamed_ || records.unnamed;
-    const std::string found = DamagedFile(path) + records.problems + check->Trees() + check->RecordKinds();
+    const std::string found = DamagedFileLine(path, fileDamage) + records.problems + check->Trees() + check->RecordKinds();
     scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
     checkReferences = found.empty() && kind != kCharacterFolder;
@@ -566,7 +567,7 @@ std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& pat
   const std::string onDisk = OnDiskPath(path);
   if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
   const ObjectFileCheck check(*file, services_, ObjectFileCheck::kSharedFile);
-  return DamagedFile(onDisk) + check.Trees() + check.RecordKinds();
+  return DamagedFileLine(onDisk, FileDamage(*file, onDisk)) + check.Trees() + check.RecordKinds();
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {
