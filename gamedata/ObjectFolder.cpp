@@ -756,7 +756,11 @@ void ObjectFolder::SetCharacterFolder(const std::string& path) {
   }
   characterPath_ = folder;
   damagedCharacterFiles_.clear();
-  RescanAll();
+  // Only the characters changed: the other folders' files were scanned
+  // and checked already and are not walked again.
+  if (characterPath_.empty()) return;
+  Timing::Measure measure(*timing_, Timing::kScanDir);
+  ScanFolder(characterPath_, kCharacterFolder);
 }
 
 void ObjectFolder::RemoveDefinitionAt(size_t index) {
