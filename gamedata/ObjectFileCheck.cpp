@@ -24,22 +24,20 @@
 #include "gamedata/ResourceSource.h"
 #include "gamedata/WholeResFile.h"
 #include "platform/FileSystem.h"
+#include "resfile/ChainResFile.h"
+#include "resfile/IFFResFile2.h"
 #include "resfile/ResLanguage.h"
+#include "resfile/ResRecordNames.h"
 #include "resfile/StringSet.h"
 
 namespace tova {
 
 namespace {
 
-constexpr ResType kCheckedObjdType = TypeCode("OBJD");
 constexpr int16_t kCheckedPersonType = 2;
 constexpr int32_t kCheckedGuidEnd = ObjectDefinitionRecord::kGuid + 4;
-constexpr ResType kCheckedSoundType = TypeCode("FWAV");
-constexpr ResType kCheckedGlobType = TypeCode("GLOB");
-constexpr ResType kCheckedTableType = TypeCode("TTAB");
-constexpr ResType kCheckedNamesType = TypeCode("TTAs");
-constexpr ResType kCheckedSpriteType = TypeCode("SPR#");
-constexpr ResType kCheckedSprite2Type = TypeCode("SPR2");
+constexpr ResType kTableType = TypeCode("TTAB");
+constexpr ResType kNamesType = TypeCode("TTAs");
 
 // A sound's name as its trees' sound calls find it: some characters ended
 // by a zero byte.
@@ -64,12 +62,11 @@ bool IsGlobRecord(const uint8_t* data, int32_t size) {
   return !ParseGlobName(data, size).empty();
 }
 
-// A tree reads whole in the file's byte order or in the other one; the
-// header is all the check needs turned.
-bool ReadsWhole(const uint8_t* data, int32_t size) {
+// A tree in the other byte order reads whole when turned; the header is
+// all the check needs turned.
+bool ReadsWhenTurned(const uint8_t* data, int32_t size) {
   if (data == nullptr || size <= 0) return false;
   std::vector<uint8_t> bytes(data, data + size);
-  if (IsRunnableTree(std::span<const uint8_t>(bytes))) return true;
   SwapTreeStandard(bytes.data(), static_cast<int32_t>(bytes.size()));
   return IsRunnableTree(std::span<const uint8_t>(bytes));
 }
@@ -89,7 +86,8 @@ bool IsOlderPersonLayout(const ObjectDefinitionRecord& record, int32_t size) {
 
 // Whether record (type, id) reads as the game reads its kind, by the
 // game's own reader of that layout; kinds read above the catalogue are
-// left to `services`.
+// left to `services`. (Drawing groups and function tables are read by the
+// walk itself, which keeps what they name.)
 bool RecordReadsWhole(iResFile& file, ResFileSource& source, CatalogueServices* services, ResType type, ResId id) {
   switch (type) {
     case kTypeBCON: {
@@ -103,30 +101,22 @@ bool RecordReadsWhole(iResFile& file, ResFileSource& source, CatalogueServices* 
     }
     case kTypeSLOT:
       return SlotLoader(&source).Load(id, nullptr, nullptr, nullptr) == kResOK;
-    case kTypeDGRP: {
-      DrawGroup group;
-      return group.Load(source, id) == kResOK;
-    }
     case kTypeFCNS: {
       FloatConstants constants;
       return constants.Load(source, id) == kResOK;
     }
-    case kTypeOBJf: {
-      ObjFnTable table;
-      return table.Load(source, id) == kResOK;
-    }
-    case kCheckedSoundType:
-    case kCheckedGlobType: {
+    case kTypeFWAV:
+    case kTypeGLOB: {
       // A name: a sound's, or the shared tree file's.
       MemHandle h = file.GetResource(type, id, nullptr);
       if (h == nullptr) return false;
-      const bool named = type == kCheckedSoundType ? IsSoundName(GetMemHandleData(h), GetMemHandleSize(h))
-                                                   : IsGlobRecord(GetMemHandleData(h), GetMemHandleSize(h));
+      const bool named = type == kTypeFWAV ? IsSoundName(GetMemHandleData(h), GetMemHandleSize(h))
+                                           : IsGlobRecord(GetMemHandleData(h), GetMemHandleSize(h));
       file.ReleaseResource(h);
       return named;
     }
-    case TypeCode("STR#"):
-    case TypeCode("TTAs"):
+    case kTypeSTR:
+    case kNamesType:
     case kCatalogStringsType:
     case kLegacyCatalogStringsType: {
       StringSet set;
@@ -144,70 +134,68 @@ std::string TypeName(ResType type) {
   return name;
 }
 
-bool Holds(iResFile* file, ResType type, ResId id) {
-  if (file == nullptr) return false;
-  MemHandle h = file->GetResource(type, id, nullptr);
-  if (h == nullptr) return false;
-  file->ReleaseResource(h);
-  return true;
-}
+bool Holds(iResFile* file, ResType type, ResId id) { return file != nullptr && HoldsRecord(*file, type, id); }
 
 std::string Who(ResType type, ResId id, const std::string& label) {
   return "'" + PrintableText(TypeName(type)) + "' " + std::to_string(id) + " (" + PrintableText(label) + ")";
 }
 
+}  // namespace
+
+// What the walk keeps of the records for the reference check.
+struct ObjectFileCheck::Gathered {
+  struct Definition {
+    ResId id = 0;
+    std::string label;
+    ObjectDefinitionRecord record;
+  };
+  // A node of one of the file's own trees calling another tree.
+  struct Call {
+    ResId tree = 0;
+    std::string label;
+    int node = 0;
+    int32_t called = 0;
+  };
+  struct Drawing {
+    ResId id = 0;
+    std::string label;
+    std::set<int32_t> sprites;
+  };
+  // A function table as its reader left it: kResOK with the table, or what
+  // kept it from reading.
+  struct Functions {
+    int read = kResNotFound;
+    ObjFnTable table;
+  };
+  std::vector<Definition> definitions;
+  std::vector<Call> calls;
+  std::vector<Drawing> drawings;
+  std::map<ResId, Functions> functions;
+};
+
+namespace {
+
 // The references of one object file, each told once.
 class ReferenceCheck {
  public:
-  ReferenceCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services)
-      : file_(file), semi_(semiGlobal), global_(global), services_(services), path_(PathOf(file)) {}
+  using Gathered = ObjectFileCheck::Gathered;
+  ReferenceCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services,
+                 const std::string& path, const Gathered& gathered)
+      : file_(file), semi_(semiGlobal), global_(global), services_(services), path_(path), gathered_(gathered) {}
 
   std::string Run() {
-    hasSemi_ = HoldsOwn(kCheckedGlobType, 1);
+    hasSemi_ = HoldsRecord(file_, kTypeGLOB, 1);
     holdsPictures_ = file_.CountResources(kTypeDGRP) > 0;
-    ReadDefinitions();
-    for (const Definition& d : definitions_) CheckDefinition(d);
+    for (const Gathered::Definition& d : gathered_.definitions) CheckDefinition(d);
     CheckDrawGroups();
     CheckTreeCalls();
     return problems_;
   }
 
  private:
-  struct Definition {
-    ResId id = 0;
-    std::string label;
-    ObjectDefinitionRecord record;
-  };
-
-  bool HoldsOwn(ResType type, ResId id) {
-    const auto key = std::make_pair(type, id);
-    const auto known = held_.find(key);
-    if (known != held_.end()) return known->second;
-    const bool held = Holds(&file_, type, id);
-    held_[key] = held;
-    return held;
-  }
-
   void Tell(const std::string& who, const std::string& what) {
     const std::string line = path_ + ": " + who + " " + what + "\n";
     if (problems_.find(line) == std::string::npos) problems_ += line;
-  }
-
-  // The definitions that read whole; a damaged one is told by its own check.
-  void ReadDefinitions() {
-    const int count = file_.CountResources(kCheckedObjdType);
-    for (int i = 1; i <= count; ++i) {
-      MemHandle h = file_.GetIndexedResource(kCheckedObjdType, i, nullptr);
-      if (h == nullptr) continue;
-      Definition d;
-      file_.GetId(h, d.id);
-      file_.GetLabel(h, d.label);
-      if (DefinitionRecordDamage(GetMemHandleData(h), GetMemHandleSize(h)).empty()) {
-        d.record = ObjectDefinitionRecord(GetMemHandleData(h), GetMemHandleSize(h));
-        definitions_.push_back(std::move(d));
-      }
-      file_.ReleaseResource(h);
-    }
   }
 
   // A tree id names a tree of the file its range gives; ids outside the
@@ -220,7 +208,8 @@ class ReferenceCheck {
           Tell(who, named + ", which the global tree file does not hold");
         return;
       case kScopeOwn:
-        if (!HoldsOwn(kTypeBHAV, static_cast<ResId>(tree))) Tell(who, named + ", which the file does not hold");
+        if (!HoldsRecord(file_, kTypeBHAV, static_cast<ResId>(tree)))
+          Tell(who, named + ", which the file does not hold");
         return;
       case kScopeSemiGlobal:
         if (!hasSemi_) {
@@ -234,16 +223,16 @@ class ReferenceCheck {
     }
   }
 
-  const Definition* MasterOf(const Definition& d) const {
+  const Gathered::Definition* MasterOf(const Gathered::Definition& d) const {
     if (d.record.MasterId() == 0) return &d;
-    for (const Definition& other : definitions_)
+    for (const Gathered::Definition& other : gathered_.definitions)
       if (other.record.MasterId() == d.record.MasterId() && other.record.SubIndex() == -1) return &other;
     return nullptr;
   }
 
-  void CheckDefinition(const Definition& d) {
+  void CheckDefinition(const Gathered::Definition& d) {
     const ObjectDefinitionRecord& r = d.record;
-    const std::string who = Who(kCheckedObjdType, d.id, d.label);
+    const std::string who = Who(kTypeOBJD, d.id, d.label);
     const int first = static_cast<uint16_t>(r.Word(ObjectDefinitionRecord::kFirstDrawGroup));
     const int groups = r.Word(ObjectDefinitionRecord::kDrawGroupCount);
     // A file without any drawing group has no pictures made (its objects
@@ -254,45 +243,45 @@ class ReferenceCheck {
         Tell(who, "counts " + std::to_string(groups) + " drawing groups from 'DGRP' " + std::to_string(first));
       } else {
         for (int g = first; g < first + groups; ++g)
-          if (!HoldsOwn(kTypeDGRP, static_cast<ResId>(g)))
+          if (!HoldsRecord(file_, kTypeDGRP, static_cast<ResId>(g)))
             Tell(who, "names 'DGRP' " + std::to_string(g) + ", which the file does not hold");
       }
     }
     const ResId slot = r.Word(ObjectDefinitionRecord::kSlotId);
-    if (slot != 0 && !HoldsOwn(kTypeSLOT, slot))
+    if (slot != 0 && !HoldsRecord(file_, kTypeSLOT, slot))
       Tell(who, "names 'SLOT' " + std::to_string(slot) + ", which the file does not hold");
     const ResId text = r.Word(ObjectDefinitionRecord::kCatalogStringsId);
-    if (text != 0 && !HoldsOwn(kCatalogStringsType, text) && !HoldsOwn(kLegacyCatalogStringsType, text))
+    if (text != 0 && !HoldsRecord(file_, kCatalogStringsType, text) &&
+        !HoldsRecord(file_, kLegacyCatalogStringsType, text))
       Tell(who, "names 'CTSS' " + std::to_string(text) + ", which the file does not hold");
     // The entry trees: the function table's when the file holds one, else
     // the record's (a damaged table is told by its own check).
-    ObjFnTable functions;
-    ResFileSource source(&file_);
-    const int read = functions.Load(source, d.id);
+    const auto functions = gathered_.functions.find(d.id);
+    const int read = functions == gathered_.functions.end() ? kResNotFound : functions->second.read;
     if (read == kResNotFound) {
       for (int n = 0; n < ObjectDefinitionRecord::kFunctionEntries; ++n)
         CheckTree(who, "names entry " + std::to_string(n), r.FunctionEntry(n));
     } else if (read == kResOK) {
       const std::string table = Who(kTypeOBJf, d.id, d.label);
-      for (size_t n = 0; n < functions.Entries().size(); ++n)
-        CheckTree(table, "names entry " + std::to_string(n), functions.Entries()[n].treeId);
+      const auto& entries = functions->second.table.Entries();
+      for (size_t n = 0; n < entries.size(); ++n) CheckTree(table, "names entry " + std::to_string(n), entries[n].treeId);
     }
     CheckTreeTable(d, who);
   }
 
   // The interaction table, from the file or else its shared tree file, as
   // the definition finds it; its entries' trees and names.
-  void CheckTreeTable(const Definition& d, const std::string& who) {
+  void CheckTreeTable(const Gathered::Definition& d, const std::string& who) {
     uint16_t id = static_cast<uint16_t>(d.record.Word(ObjectDefinitionRecord::kTreeTableId));
     if (id == 0xFFFF) {
-      const Definition* master = MasterOf(d);
+      const Gathered::Definition* master = MasterOf(d);
       if (master == nullptr || master == &d) return;
       id = static_cast<uint16_t>(master->record.Word(ObjectDefinitionRecord::kTreeTableId));
     }
     if (id == 0 || (id & 0x8000) != 0) return;
     const auto resId = static_cast<ResId>(id);
-    iResFile* holder = HoldsOwn(kCheckedTableType, resId) ? &file_ : nullptr;
-    if (holder == nullptr && semi_ != nullptr && Holds(semi_, kCheckedTableType, resId)) holder = semi_;
+    iResFile* holder = HoldsRecord(file_, kTableType, resId) ? &file_ : nullptr;
+    if (holder == nullptr && semi_ != nullptr && Holds(semi_, kTableType, resId)) holder = semi_;
     if (holder == nullptr) {
       // Without its shared tree file the table is not known to be missing.
       if (!hasSemi_ || semi_ != nullptr) Tell(who, "names 'TTAB' " + std::to_string(id) + ", which the file does not hold");
@@ -302,17 +291,17 @@ class ReferenceCheck {
     const std::unique_ptr<TreeTableData> table = services_->LoadTreeTable(*holder, resId);
     if (!table) return;  // told by the table's own check
     std::string label;
-    if (MemHandle h = holder->GetResource(kCheckedTableType, resId, nullptr)) {
+    if (MemHandle h = holder->GetResource(kTableType, resId, nullptr)) {
       holder->GetLabel(h, label);
       holder->ReleaseResource(h);
     }
     const std::string tableWho =
-        Who(kCheckedTableType, resId, label) + (holder == &file_ ? std::string() : " of its shared tree file");
+        Who(kTableType, resId, label) + (holder == &file_ ? std::string() : " of its shared tree file");
     // Names come from the list of the table's id, when the table has one.
     int names = -1;
-    if (Holds(holder, kCheckedNamesType, resId)) {
+    if (HoldsRecord(*holder, kNamesType, resId)) {
       StringSet set;
-      set.SetSource(holder, resId, kCheckedNamesType, false, kLanguageCurrent);
+      set.SetSource(holder, resId, kNamesType, false, kLanguageCurrent);
       if (set.Load(false, true) == 0) names = set.GetCount();
     }
     for (size_t n = 0; n < table->entries.size(); ++n) {
@@ -329,48 +318,19 @@ class ReferenceCheck {
   // Every tree of the file's own a node calls. (The trees of shared and
   // global files call trees of whichever object runs them.)
   void CheckTreeCalls() {
-    const int count = file_.CountResources(kTypeBHAV);
-    for (int i = 1; i <= count; ++i) {
-      MemHandle h = file_.GetIndexedResource(kTypeBHAV, i, nullptr);
-      if (h == nullptr) continue;
-      ResId id = 0;
-      std::string label;
-      file_.GetId(h, id);
-      file_.GetLabel(h, label);
-      std::vector<uint8_t> bytes(GetMemHandleData(h), GetMemHandleData(h) + std::max<int32_t>(GetMemHandleSize(h), 0));
-      file_.ReleaseResource(h);
-      // A tree of the other byte order, or a damaged one, is the tree check's.
-      if (!IsRunnableTree(std::span<const uint8_t>(bytes))) continue;
-      const TreeView tree{std::span<uint8_t>(bytes)};
-      for (int n = 0; n < tree.NodeCount(); ++n) {
-        const int32_t called = tree.Node(n).Opcode();
-        if (called >= 256) CheckTree(Who(kTypeBHAV, id, label), "calls at node " + std::to_string(n), called);
-      }
-    }
+    for (const Gathered::Call& call : gathered_.calls)
+      CheckTree(Who(kTypeBHAV, call.tree, call.label), "calls at node " + std::to_string(call.node), call.called);
   }
 
   // Every sprite a drawing group draws is one of the file's.
   void CheckDrawGroups() {
-    ResFileSource source(&file_);
-    const int count = file_.CountResources(kTypeDGRP);
-    for (int i = 1; i <= count; ++i) {
-      MemHandle h = file_.GetIndexedResource(kTypeDGRP, i, nullptr);
-      if (h == nullptr) continue;
-      ResId id = 0;
-      std::string label;
-      file_.GetId(h, id);
-      file_.GetLabel(h, label);
-      file_.ReleaseResource(h);
-      DrawGroup group;
-      if (group.Load(source, id) != kResOK) continue;  // told by its own check
-      std::set<int32_t> sprites;
-      for (const DrawGroupImage& image : group.images)
-        for (const DrawGroupSprite& sprite : image.sprites) sprites.insert(sprite.spriteId);
-      for (const int32_t sprite : sprites) {
+    for (const Gathered::Drawing& drawing : gathered_.drawings) {
+      for (const int32_t sprite : drawing.sprites) {
         if (sprite == 0) continue;
         const auto resId = static_cast<ResId>(sprite);
-        if (sprite != resId || (!HoldsOwn(kCheckedSprite2Type, resId) && !HoldsOwn(kCheckedSpriteType, resId)))
-          Tell(Who(kTypeDGRP, id, label), "draws sprite " + std::to_string(sprite) + ", which the file does not hold");
+        if (sprite != resId || (!HoldsRecord(file_, kTypeSPR2, resId) && !HoldsRecord(file_, kTypeSPR, resId)))
+          Tell(Who(kTypeDGRP, drawing.id, drawing.label),
+               "draws sprite " + std::to_string(sprite) + ", which the file does not hold");
       }
     }
   }
@@ -379,16 +339,137 @@ class ReferenceCheck {
   iResFile* semi_;
   iResFile* global_;
   CatalogueServices* services_;
-  std::string path_;
+  const std::string& path_;
+  const Gathered& gathered_;
   bool hasSemi_ = false;
   bool holdsPictures_ = false;
-  std::vector<Definition> definitions_;
-  std::map<std::pair<ResType, ResId>, bool> held_;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
   std::string problems_;
 };
 
 }  // namespace
+
+ObjectFileCheck::ObjectFileCheck(iResFile& file, CatalogueServices* services, unsigned parts)
+    : file_(file), services_(services), parts_(parts), path_(PathOf(file)), gathered_(std::make_unique<Gathered>()) {
+  const int types = file_.CountTypes();
+  for (int t = 1; t <= types; ++t) {
+    const ResType type = file_.GetTypeAt(t);
+    const int count = file_.CountResources(type);
+    if (type == kTypeOBJD) {
+      WalkDefinitions(type, count);
+    } else if (type == kTypeBHAV) {
+      WalkTrees(count);
+    } else {
+      WalkRecords(type, count);
+    }
+  }
+}
+
+ObjectFileCheck::~ObjectFileCheck() = default;
+
+void ObjectFileCheck::WalkDefinitions(ResType type, int count) {
+  if ((parts_ & (kDefinitions | kReferences)) == 0) return;
+  const bool tell = (parts_ & kDefinitions) != 0;
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file_.GetIndexedResource(type, i, nullptr);
+    Gathered::Definition d;
+    if (h == nullptr || !GetIndexedName(file_, type, i, d.id, d.label)) {
+      if (h != nullptr) file_.ReleaseResource(h);
+      if (!tell) continue;
+      definitions_.problems += path_ + ": definition record number " + std::to_string(i) + " cannot be read\n";
+      definitions_.unnamed = true;
+      continue;
+    }
+    const uint8_t* data = GetMemHandleData(h);
+    const int32_t size = GetMemHandleSize(h);
+    const std::string damage = DefinitionRecordDamage(data, size);
+    if (damage.empty()) {
+      if (parts_ & kReferences) {
+        d.record = ObjectDefinitionRecord(data, size);
+        gathered_->definitions.push_back(std::move(d));
+      }
+    } else if (tell) {
+      definitions_.problems += path_ + ": 'OBJD' " + std::to_string(d.id) + " (" + PrintableText(d.label) + ") " + damage + "\n";
+      const ObjectDefinitionRecord record(data, size);
+      if (size >= kCheckedGuidEnd && record.Guid() != 0) {
+        definitions_.guids.push_back(record.Guid());
+      } else {
+        definitions_.unnamed = true;
+      }
+    }
+    file_.ReleaseResource(h);
+  }
+}
+
+void ObjectFileCheck::WalkTrees(int count) {
+  if ((parts_ & (kTrees | kReferences)) == 0) return;
+  for (int i = 1; i <= count; ++i) {
+    MemHandle h = file_.GetIndexedResource(kTypeBHAV, i, nullptr);
+    ResId id = 0;
+    std::string label;
+    if (h == nullptr || !GetIndexedName(file_, kTypeBHAV, i, id, label)) {
+      if (h != nullptr) file_.ReleaseResource(h);
+      if (parts_ & kTrees) trees_ += path_ + ": tree number " + std::to_string(i) + " cannot be read\n";
+      continue;
+    }
+    uint8_t* data = GetMemHandleData(h);
+    const int32_t size = GetMemHandleSize(h);
+    const auto bytes = std::span<uint8_t>(data, data != nullptr ? static_cast<size_t>(std::max<int32_t>(size, 0)) : 0);
+    if (IsRunnableTree(bytes)) {
+      if (parts_ & kReferences) {
+        const TreeView tree{bytes};
+        for (int n = 0; n < tree.NodeCount(); ++n) {
+          const int32_t called = tree.Node(n).Opcode();
+          if (called >= 256) gathered_->calls.push_back(Gathered::Call{id, label, n, called});
+        }
+      }
+    } else if ((parts_ & kTrees) && !ReadsWhenTurned(data, size)) {
+      // A tree of the other byte order is whole when turned; its calls are
+      // not followed.
+      trees_ += path_ + ": tree " + std::to_string(id) + " (" + PrintableText(label) + ") is damaged\n";
+    }
+    file_.ReleaseResource(h);
+  }
+}
+
+void ObjectFileCheck::WalkRecords(ResType type, int count) {
+  const bool tell = (parts_ & kRecordKinds) != 0;
+  const bool gather = (parts_ & kReferences) != 0 && (type == kTypeDGRP || type == kTypeOBJf);
+  if (!tell && !gather) return;
+  ResFileSource source(&file_);
+  const std::string kind = "'" + PrintableText(TypeName(type)) + "'";
+  for (int i = 1; i <= count; ++i) {
+    ResId id = 0;
+    std::string label;
+    if (!GetIndexedName(file_, type, i, id, label)) {
+      if (tell) kinds_ += path_ + ": " + kind + " record number " + std::to_string(i) + " cannot be read\n";
+      continue;
+    }
+    bool whole = true;
+    if (type == kTypeDGRP) {
+      DrawGroup group;
+      whole = group.Load(source, id) == kResOK;
+      if (whole && gather) {
+        Gathered::Drawing drawing{id, label, {}};
+        for (const DrawGroupImage& image : group.images)
+          for (const DrawGroupSprite& sprite : image.sprites) drawing.sprites.insert(sprite.spriteId);
+        gathered_->drawings.push_back(std::move(drawing));
+      }
+    } else if (type == kTypeOBJf) {
+      // The table of an id is read once, whatever records share the id.
+      auto [at, first] = gathered_->functions.try_emplace(id);
+      if (first) at->second.read = at->second.table.Load(source, id);
+      whole = at->second.read == kResOK;
+    } else {
+      whole = RecordReadsWhole(file_, source, services_, type, id);
+    }
+    if (tell && !whole) kinds_ += path_ + ": " + kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") does not read whole\n";
+  }
+}
+
+std::string ObjectFileCheck::MissingReferences(iResFile* semiGlobal, iResFile* global) const {
+  return ReferenceCheck(file_, semiGlobal, global, services_, path_, *gathered_).Run();
+}
 
 std::string OnDiskPath(const std::string& path) {
   const std::string resolved = platform::ResolvePath(path);
@@ -408,63 +489,32 @@ std::string FileDamage(const std::string& path) {
   return damage;
 }
 
-std::string DamagedFile(const std::string& path) {
-  const std::string damage = FileDamage(path);
+std::string FileDamage(iResFile& file, const std::string& path) {
+  auto* chain = dynamic_cast<ChainResFile*>(&file);
+  auto* member = chain != nullptr && chain->CountFiles() == 1 ? dynamic_cast<IFFResFile2*>(chain->GetFile(0))
+                                                               : dynamic_cast<IFFResFile2*>(&file);
+  if (member == nullptr || !member->IsOpen() || !platform::FileExists(platform::ResolvePath(path))) return FileDamage(path);
+  return FindWholeFileDamage(*member);
+}
+
+std::string DamagedFileLine(const std::string& path, const std::string& damage) {
   return damage.empty() ? std::string() : PrintableText(platform::ResolvePath(path)) + ": " + damage + "\n";
 }
 
-std::string DamagedTrees(iResFile& file) {
-  std::string problems;
-  const std::string path = PathOf(file);
-  const int count = file.CountResources(kTypeBHAV);
-  for (int i = 1; i <= count; ++i) {
-    MemHandle h = file.GetIndexedResource(kTypeBHAV, i, nullptr);
-    if (h == nullptr) {
-      problems += path + ": tree number " + std::to_string(i) + " cannot be read\n";
-      continue;
-    }
-    ResId id = 0;
-    std::string label;
-    file.GetId(h, id);
-    file.GetLabel(h, label);
-    if (!ReadsWhole(GetMemHandleData(h), GetMemHandleSize(h)))
-      problems += path + ": tree " + std::to_string(id) + " (" + PrintableText(label) + ") is damaged\n";
-    file.ReleaseResource(h);
-  }
-  return problems;
-}
+std::string DamagedFile(const std::string& path) { return DamagedFileLine(path, FileDamage(path)); }
+
+std::string DamagedTrees(iResFile& file) { return ObjectFileCheck(file, nullptr, ObjectFileCheck::kTrees).Trees(); }
 
 std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services) {
-  std::string problems;
-  const std::string path = PathOf(file);
-  ResFileSource source(&file);
-  const int types = file.CountTypes();
-  for (int t = 1; t <= types; ++t) {
-    const ResType type = file.GetTypeAt(t);
-    // Definitions and trees have their own check.
-    if (type == kTypeBHAV || type == kCheckedObjdType) continue;
-    const int count = file.CountResources(type);
-    for (int i = 1; i <= count; ++i) {
-      MemHandle h = file.GetIndexedResource(type, i, nullptr);
-      const std::string kind = "'" + PrintableText(TypeName(type)) + "'";
-      if (h == nullptr) {
-        problems += path + ": " + kind + " record number " + std::to_string(i) + " cannot be read\n";
-        continue;
-      }
-      ResId id = 0;
-      std::string label;
-      file.GetId(h, id);
-      file.GetLabel(h, label);
-      file.ReleaseResource(h);
-      if (!RecordReadsWhole(file, source, services, type, id))
-        problems += path + ": " + kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") does not read whole\n";
-    }
-  }
-  return problems;
+  return ObjectFileCheck(file, services, ObjectFileCheck::kRecordKinds).RecordKinds();
 }
 
 std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services) {
-  return ReferenceCheck(file, semiGlobal, global, services).Run();
+  return ObjectFileCheck(file, services, ObjectFileCheck::kReferences).MissingReferences(semiGlobal, global);
+}
+
+DamagedRecords FindDamagedRecords(iResFile& file) {
+  return ObjectFileCheck(file, nullptr, ObjectFileCheck::kDefinitions).Definitions();
 }
 
 std::string MissingGlobalTables(iResFile& file) {
@@ -486,11 +536,11 @@ std::string MissingGlobalTables(iResFile& file) {
       {156, "miscellaneous animations, adult"},
       {157, "miscellaneous animations, child"},
   };
-  const ResType strings = TypeCode("STR#");
+  const ResType strings = kTypeSTR;
   std::string missing;
   bool holdsAny = false;
   for (const auto& [id, what] : kTables) {
-    if (Holds(&file, strings, id)) {
+    if (HoldsRecord(file, strings, id)) {
       holdsAny = true;
     } else {
       missing += PathOf(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
@@ -509,37 +559,6 @@ std::string DefinitionRecordDamage(const uint8_t* data, int32_t size) {
   if (size < ObjectDefinitionRecord::kSize && !IsOlderPersonLayout(record, size))
     return "is " + std::to_string(size) + " of " + std::to_string(ObjectDefinitionRecord::kSize) + " bytes";
   return {};
-}
-
-DamagedRecords FindDamagedRecords(iResFile& file) {
-  DamagedRecords found;
-  const std::string path = PathOf(file);
-  const int count = file.CountResources(kCheckedObjdType);
-  for (int i = 1; i <= count; ++i) {
-    MemHandle h = file.GetIndexedResource(kCheckedObjdType, i, nullptr);
-    if (h == nullptr) {
-      found.problems += path + ": definition record number " + std::to_string(i) + " cannot be read\n";
-      found.unnamed = true;
-      continue;
-    }
-    const int32_t size = GetMemHandleSize(h);
-    const std::string damage = DefinitionRecordDamage(GetMemHandleData(h), size);
-    if (!damage.empty()) {
-      ResId id = 0;
-      std::string label;
-      file.GetId(h, id);
-      file.GetLabel(h, label);
-      found.problems += path + ": 'OBJD' " + std::to_string(id) + " (" + PrintableText(label) + ") " + damage + "\n";
-      const ObjectDefinitionRecord record(GetMemHandleData(h), size);
-      if (size >= kCheckedGuidEnd && record.Guid() != 0) {
-        found.guids.push_back(record.Guid());
-      } else {
-        found.unnamed = true;
-      }
-    }
-    file.ReleaseResource(h);
-  }
-  return found;
 }
 
 }  // namespace tova

@@ -7,6 +7,7 @@
 // never runs, or as an object a saved lot quietly loses.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,78 @@ std::string OnDiskPath(const std::string& path);
 std::string DamagedFile(const std::string& path);
 // What is wrong with the file at the path alone; empty when it reads whole.
 std::string FileDamage(const std::string& path);
+// The same of the file at the path, open already as `file`: a file of one
+// member is checked as it is open, not opened again.
+std::string FileDamage(iResFile& file, const std::string& path);
+// The line DamagedFile makes of what FileDamage found.
+std::string DamagedFileLine(const std::string& path, const std::string& damage);
+
+// What keeps one stored 'OBJD' record from making a definition ("is
+// empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.
+// A person's record of an older, shorter layout is whole when it holds its
+// GUID: the catalogue brings it to the current layout.
+std::string DefinitionRecordDamage(const uint8_t* data, int32_t size);
+
+// The definition records of one file that make no definition.
+struct DamagedRecords {
+  std::string problems;         // one line each: "<path>: 'OBJD' <id> (<name>) <what>"
+  std::vector<uint32_t> guids;  // the types the damaged records still name
+  bool unnamed = false;         // a damaged record no longer says its type
+};
+
+// One walk over a file's records, each read once, its id and label taken
+// from the file's record list: what the checks below tell, and what the
+// file's records name for the reference check.
+class ObjectFileCheck {
+ public:
+  enum Part : unsigned {
+    kDefinitions = 1,  // the 'OBJD' records are definitions (not a person's of a character file)
+    kTrees = 2,
+    kRecordKinds = 4,
+    kReferences = 8,
+    kObjectFile = kDefinitions | kTrees | kRecordKinds | kReferences,
+    kSharedFile = kTrees | kRecordKinds,
+  };
+  ObjectFileCheck(iResFile& file, CatalogueServices* services, unsigned parts);
+  ~ObjectFileCheck();
+
+  // The definition records that make no definition.
+  const DamagedRecords& Definitions() const { return definitions_; }
+  // One line per damaged tree ("<path>: tree <id> (<name>) is damaged").
+  const std::string& Trees() const { return trees_; }
+  // One line per record of the other kinds the game reads (tuning
+  // constants, interaction tables, slots, drawing groups, float constants,
+  // string and catalogue tables, and through the services the kinds the
+  // layers above read) that does not read as the game reads it ("<path>:
+  // 'BCON' 4096 (Fridge tuning) does not read whole").
+  const std::string& RecordKinds() const { return kinds_; }
+  // One line per reference to a record that is not there, looked up as
+  // the game looks it up (see MissingReferences below).
+  std::string MissingReferences(iResFile* semiGlobal, iResFile* global) const;
+
+  struct Gathered;
+
+ private:
+  void WalkDefinitions(ResType type, int count);
+  void WalkTrees(int count);
+  void WalkRecords(ResType type, int count);
+
+  iResFile& file_;
+  CatalogueServices* services_;
+  unsigned parts_;
+  std::string path_;
+  DamagedRecords definitions_;
+  std::string trees_;
+  std::string kinds_;
+  std::unique_ptr<Gathered> gathered_;
+};
 
 // One line per damaged tree of the file ("<path>: tree <id> (<name>) is
 // damaged"); empty when every tree reads whole.
 std::string DamagedTrees(iResFile& file);
 
-// One line per record of the other kinds the game reads (tuning constants,
-// interaction tables, slots, drawing groups, float constants, string and
-// catalogue tables, and through `services` the kinds the layers above read)
-// that does not read as the game reads it ("<path>: 'BCON' 4096 (Fridge
-// tuning) does not read whole"); empty when every one reads whole.
+// One line per record of the other kinds the game reads that does not read
+// as the game reads it; empty when every one reads whole.
 std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services);
 
 // One line per reference to a record that is not there, looked up as the
@@ -53,18 +116,6 @@ std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* gl
 // tree file only and is not asked for them. Empty when it holds them all.
 std::string MissingGlobalTables(iResFile& file);
 
-// What keeps one stored 'OBJD' record from making a definition ("is
-// empty", "is 100 of 216 bytes", "has no GUID"); empty when it makes one.
-// A person's record of an older, shorter layout is whole when it holds its
-// GUID: the catalogue brings it to the current layout.
-std::string DefinitionRecordDamage(const uint8_t* data, int32_t size);
-
-// The definition records of one file that make no definition.
-struct DamagedRecords {
-  std::string problems;         // one line each: "<path>: 'OBJD' <id> (<name>) <what>"
-  std::vector<uint32_t> guids;  // the types the damaged records still name
-  bool unnamed = false;         // a damaged record no longer says its type
-};
 DamagedRecords FindDamagedRecords(iResFile& file);
 
 }  // namespace tova

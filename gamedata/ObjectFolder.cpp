@@ -32,8 +32,6 @@ namespace tova {
 
 namespace {
 
-constexpr ResType kFolderObjdType = TypeCode("OBJD");
-constexpr ResType kGlobType = TypeCode("GLOB");
 constexpr ResType kObjtType = TypeCode("objt");
 constexpr ResType kTtatType = TypeCode("TTAT");
 constexpr ResType kCtssType = TypeCode("CTSS");
@@ -398,23 +396,26 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   // A file that reads whole has its references looked up once its shared
   // tree file is known.
   bool checkReferences = false;
+  std::unique_ptr<ObjectFileCheck> check;
   if (scan.own->count == 1) {
+    // Read as it is open: the file is not opened a second time for it.
+    const std::string fileDamage = FileDamage(*file, path);
     if (kind == kCharacterFolder) {
-      std::string damage = FileDamage(path);
-      if (damage.empty()) damage = CharacterFileDamage(*file);
+      const std::string damage = fileDamage.empty() ? CharacterFileDamage(*file) : fileDamage;
       if (!damage.empty()) {
         KeepDamagedCharacterFile(file, path, damage);
         CloseFile(file);
         return;
       }
     }
-    // A character file's records are its person's, read as such.
-    DamagedRecords records;
-    if (kind != kCharacterFolder) records = FindDamagedRecords(*file);
+    // A character file's records are its person's, read as such; its
+    // references are not followed.
+    check = std::make_unique<ObjectFileCheck>(
+        *file, services_, kind == kCharacterFolder ? unsigned{ObjectFileCheck::kSharedFile} : ObjectFileCheck::kObjectFile);
+    const DamagedRecords& records = check->Definitions();
     damagedGuids_.insert(records.guids.begin(), records.guids.end());
     damagedUnnamed_ = damagedUnnamed_ || records.unnamed;
-    const std::string found =
-        DamagedFile(path) + records.problems + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
+    const std::string found = DamagedFileLine(path, fileDamage) + records.problems + check->Trees() + check->RecordKinds();
     scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
     checkReferences = found.empty() && kind != kCharacterFolder;
@@ -430,7 +431,7 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   }
   // A file whose every record is a definition already (a rescan) is left
   // alone: fetching a record to learn its id reads its data.
-  int count = file->CountResources(kFolderObjdType);
+  int count = file->CountResources(kTypeOBJD);
   if (static_cast<int>(seen.size()) == count) count = 0;
   for (int i = 1; i <= count; ++i) {
     MemHandle h = nullptr;
@@ -438,7 +439,7 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     bool fetched = false;
     {
       Timing::Measure fetch(*timing_, Timing::kIffFetch);
-      h = file->GetIndexedResource(kFolderObjdType, i, nullptr);
+      h = file->GetIndexedResource(kTypeOBJD, i, nullptr);
       fetched = h && file->GetId(h, id) == 0;
     }
     bool known = false;
@@ -455,7 +456,7 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   }
   if (checkReferences) {
     const std::string missing =
-        MissingReferences(*file, scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr, globalFile_, services_);
+        check->MissingReferences(scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr, globalFile_);
     if (!missing.empty()) scan.own->damaged = true;
     if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
@@ -468,9 +469,9 @@ void ObjectFolder::KeepDamagedCharacterFile(iResFile* file, const std::string& p
   for (const DamagedCharacterFile& known : damagedCharacterFiles_)
     if (known.path == damaged.path) return;
   // What is left of the records may still say whose file it was.
-  const int count = file != nullptr ? file->CountResources(kFolderObjdType) : 0;
+  const int count = file != nullptr ? file->CountResources(kTypeOBJD) : 0;
   for (int i = 1; i <= count; ++i) {
-    MemHandle h = file->GetIndexedResource(kFolderObjdType, i, nullptr);
+    MemHandle h = file->GetIndexedResource(kTypeOBJD, i, nullptr);
     if (!h) continue;
     const ObjectDefinitionRecord record(GetMemHandleData(h), GetMemHandleSize(h));
     if (record.ObjectType() == kDefinitionTypePerson && record.Guid() != 0)
@@ -515,7 +516,7 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
   }
   if (!scan.semiGlobalLooked) {
     scan.semiGlobalLooked = true;
-    if (MemHandle glob = file->GetResource(kGlobType, 1, nullptr)) {
+    if (MemHandle glob = file->GetResource(kTypeGLOB, 1, nullptr)) {
       std::string name = ParseGlobName(GetMemHandleData(glob), GetMemHandleSize(glob));
       file->ReleaseResource(glob);
       if (!name.empty()) {
@@ -565,7 +566,8 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
 std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& path, const std::string& what) {
   const std::string onDisk = OnDiskPath(path);
   if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
-  return DamagedFile(onDisk) + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
+  const ObjectFileCheck check(*file, services_, ObjectFileCheck::kSharedFile);
+  return DamagedFileLine(onDisk, FileDamage(*file, onDisk)) + check.Trees() + check.RecordKinds();
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {
@@ -754,7 +756,11 @@ void ObjectFolder::SetCharacterFolder(const std::string& path) {
   }
   characterPath_ = folder;
   damagedCharacterFiles_.clear();
-  RescanAll();
+  // Only the characters changed: the other folders' files were scanned
+  // and checked already and are not walked again.
+  if (characterPath_.empty()) return;
+  Timing::Measure measure(*timing_, Timing::kScanDir);
+  ScanFolder(characterPath_, kCharacterFolder);
 }
 
 void ObjectFolder::RemoveDefinitionAt(size_t index) {
@@ -1106,7 +1112,7 @@ int ObjectFolder::CopyWithFreshGuids(iResFile& source, iResFile& target, const s
       }
       std::copy_n(GetMemHandleData(h), size, GetMemHandleData(copy));
       source.ReleaseResource(h);
-      if (type == kFolderObjdType && size >= ObjectDefinitionRecord::kGuid + 4) {
+      if (type == kTypeOBJD && size >= ObjectDefinitionRecord::kGuid + 4) {
         uint8_t* p = GetMemHandleData(copy);
         uint32_t old = LoadU32(p + ObjectDefinitionRecord::kGuid);
         uint32_t fresh = DrawFreshGuid(drawn);

@@ -26,6 +26,12 @@ constexpr uint32_t kTypeOBJf = TypeCode("OBJf");
 constexpr uint32_t kTypeDGRP = TypeCode("DGRP");
 constexpr uint32_t kTypeSLOT = TypeCode("SLOT");
 constexpr uint32_t kTypeFCNS = TypeCode("FCNS");
+constexpr uint32_t kTypeOBJD = TypeCode("OBJD");
+constexpr uint32_t kTypeGLOB = TypeCode("GLOB");
+constexpr uint32_t kTypeFWAV = TypeCode("FWAV");
+constexpr uint32_t kTypeSTR = TypeCode("STR#");
+constexpr uint32_t kTypeSPR = TypeCode("SPR#");
+constexpr uint32_t kTypeSPR2 = TypeCode("SPR2");
 
 class ResourceSource {
  public:

@@ -21,20 +21,22 @@ std::string RecordName(ResType type, ResId id) { return "'" + TypeText(type) + "
 
 }  // namespace
 
-std::string WholeResFile::FindDamage() {
-  if (!IsOpen()) return "The file could not be opened.";
-  if (LostItsMap()) return "The file is cut short: its record list is gone.";
+std::string WholeResFile::FindDamage() { return FindWholeFileDamage(*this); }
+
+std::string FindWholeFileDamage(IFFResFile2& file) {
+  if (!file.IsOpen()) return "The file could not be opened.";
+  if (file.LostItsMap()) return "The file is cut short: its record list is gone.";
   // Every live chunk on the chain, by where it starts.
   std::map<int32_t, std::pair<ResType, ResId>> chunks;
-  const int32_t end = Walk([&chunks](int32_t pos, const ChunkHeader& h) {
+  const int32_t end = file.Walk([&chunks](int32_t pos, const ChunkHeader& h) {
     if (!(h.flags & kResFlagFree) && h.type != kListType) chunks[pos] = {h.type, h.id};
   });
-  if (end != GetLength())
-    return "The file is cut short or damaged at byte " + std::to_string(end) + " of " + std::to_string(GetLength()) + ".";
-  if (!OpenedByMap()) return "";
+  if (end != file.GetLength())
+    return "The file is cut short or damaged at byte " + std::to_string(end) + " of " + std::to_string(file.GetLength()) + ".";
+  if (!file.OpenedByMap()) return "";
   // The list read must name each chunk once, and nothing else.
   std::map<int32_t, bool> named;
-  for (const auto& group : GetMap().mGroups) {
+  for (const auto& group : file.GetMap().mGroups) {
     for (const auto& entry : group->entries) {
       if (entry->offset == -1) continue;
       const auto chunk = chunks.find(entry->offset);

@@ -17,4 +17,8 @@ class WholeResFile : public IFFResFile2 {
   std::string FindDamage();
 };
 
+// The same of a file of this layout already open for other reading (the
+// member of an object file's chain): it need not be opened twice.
+std::string FindWholeFileDamage(IFFResFile2& file);
+
 }  // namespace tova

@@ -51,6 +51,8 @@ class IFFChunkFile : public MappedResFile {
   // tell damage from them; a writer should not add to a chain cut short.
   int32_t ChainEnd() { return Walk([](int32_t, const ChunkHeader&) {}); }
   int32_t GetLength() const { return mLength; }
+  // Visits each sound chunk from offset 64; returns where the walk stopped.
+  int32_t Walk(const std::function<void(int32_t, const ChunkHeader&)>& visit);
 
  protected:
   explicit IFFChunkFile(int32_t chunkHeaderSize) : mHeaderSize(chunkHeaderSize) {}
@@ -80,8 +82,6 @@ class IFFChunkFile : public MappedResFile {
   bool OwnsChunk(ResType type, const ResEntry& entry, ChunkHeader& h);
   int WriteChunkHeader(int32_t offset, const ChunkHeader& h);
   int WriteBytes(int32_t offset, const void* data, int32_t n);
-  // Visits each sound chunk from offset 64; returns where the walk stopped.
-  int32_t Walk(const std::function<void(int32_t, const ChunkHeader&)>& visit);
   int Allocate(int32_t n, int32_t& out);
   int FreeChunk(int32_t offset);
   int Compact();

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "gamedata/BehaviorAssembler.h"
 #include "gamedata/CatalogFixture.h"
+#include "gamedata/ObjectFileCheck.h"
 #include "gamedata/ObjectFolder.h"
 #include "resfile/MemResFile.h"
+#include "resfile/SeqResFile.h"
 #include "support/ScratchDir.h"
 
 namespace tova {
@@ -191,6 +194,46 @@ TEST_F(DamagedCatalogue, ADamagedGlobalOrSharedTreeFileIsToldAndNoLotOfItsObject
     // Told, not left to stand still.
     EXPECT_TRUE(folder.LotNeedsDamagedTypes(chairLot));
     EXPECT_EQ(folder.LotNeedsDamagedTypes(tableLot), c.everyLot);
+  }
+}
+
+
+// The catalogue reads a file whole from the opening it makes of it: what it
+// finds is what a fresh opening of the file alone finds, for a whole file
+// and for each way a file is cut or spoiled.
+TEST(ObjectFileDamage, AFileReadAsTheCatalogueOpenedItTellsWhatAFreshOpeningTells) {
+  tova_test::ScratchDir dir;
+  ASSERT_TRUE(dir.Ok());
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> spoil;
+    bool damaged;
+  };
+  const std::vector<Case> cases = {
+      {"whole", [](std::string&) {}, false},
+      {"its record list cut off", [](std::string& bytes) { bytes.resize(bytes.size() - 20); }, true},
+      {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, true},
+      // The first chunk's size (bytes 68 to 71) runs past the file's end.
+      {"a chunk longer than the file", [](std::string& bytes) { bytes[68] = 0x20; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / (std::string(c.name) + ".iff");
+    WriteIff(path, {Objd(128, "Chair", MakeRecord(kCheckChairGuid)), Tree(4096), Tree(4097)});
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    c.spoil(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string fresh = FileDamage(path.string());
+    EXPECT_EQ(fresh.empty(), !c.damaged) << fresh;
+    ObjResFile file;
+    ASSERT_EQ(file.Open(path.string()), 0);
+    EXPECT_EQ(FileDamage(file, path.string()), fresh);
+    EXPECT_EQ(DamagedFileLine(path.string(), FileDamage(file, path.string())), DamagedFile(path.string()));
+    file.Close();
   }
 }
 
