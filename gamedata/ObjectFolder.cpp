@@ -14,6 +14,7 @@
 #include "gamedata/CharacterFileCheck.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectFileCheck.h"
+#include "gamedata/TreeOperandCheck.h"
 #include "gamedata/PersonDataUpgrade.h"
 #include "gamedata/Careers.h"
 #include "gamedata/RecordBytes.h"
@@ -454,8 +455,9 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     LoadDefinition(scan, h, id, kind);
   }
   if (checkReferences) {
-    const std::string missing =
-        MissingReferences(*file, scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr, globalFile_, services_);
+    iResFile* semi = scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr;
+    const std::string missing = MissingReferences(*file, semi, globalFile_, services_) +
+                                MissingOperandRecords(*file, semi, globalFile_, services_);
     if (!missing.empty()) scan.own->damaged = true;
     if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
@@ -565,7 +567,8 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
 std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& path, const std::string& what) {
   const std::string onDisk = OnDiskPath(path);
   if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
-  return DamagedFile(onDisk) + DamagedTrees(*file) + DamagedRecordKinds(*file, services_);
+  return DamagedFile(onDisk) + DamagedTrees(*file) + DamagedRecordKinds(*file, services_) +
+         MissingOperandRecords(*file, file == globalFile_ ? nullptr : file, globalFile_, services_);
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {
