@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -115,7 +116,10 @@ class OperandCheck {
   }
 
  private:
-  void Tell(int node, const std::string& what) {
+  // Told once per record that is not there (or holds too few), by the
+  // first node that names it: the file is named, and the rest follows.
+  void Tell(int node, const std::string& what, const std::string& record) {
+    if (!record.empty() && !toldRecords_.insert(record).second) return;
     const std::string line = path_ + ": " + who_ + " at node " + std::to_string(node) + " " + what + "\n";
     if (problems_.find(line) == std::string::npos) problems_ += line;
   }
@@ -153,7 +157,7 @@ class OperandCheck {
   void Check(const OperandRecord& r) {
     const bool constant = r.type == kTypeBCON;
     if (constant && r.id == 0) {
-      Tell(r.node, "names a constant outside every tuning table");
+      Tell(r.node, "names a constant outside every tuning table", {});
       return;
     }
     // A string numbered 0 names no string: the primitive shows nothing.
@@ -170,15 +174,15 @@ class OperandCheck {
                                        : r.type == kStrings ? "string " + std::to_string(r.element) + " of " + record
                                                             : record;
     if (unnamedSemi) {
-      Tell(r.node, "names " + named + " of a shared tree file, but the file names none");
+      Tell(r.node, "names " + named + " of a shared tree file, but the file names none", record + " unnamed");
       return;
     }
     if (holder == nullptr) return;
     const int count = counts_.Count(holder, r.type, static_cast<ResId>(r.id));
     if (count < 0) {
-      Tell(r.node, "names " + named + ", which " + where + " does not hold");
+      Tell(r.node, "names " + named + ", which " + where + " does not hold", record + " " + where);
     } else if (r.element >= (constant ? count : count + 1)) {
-      Tell(r.node, "names " + named + ", which holds " + std::to_string(count));
+      Tell(r.node, "names " + named + ", which holds " + std::to_string(count), record + " " + where);
     }
   }
 
@@ -190,8 +194,10 @@ class OperandCheck {
     if (isShared_ || (namesSemi_ && semi_ == nullptr)) return;
     const auto id = static_cast<ResId>(r.id);
     if (counts_.Count(&file_, r.type, id) >= 0 || counts_.Count(semi_, r.type, id) >= 0) return;
-    Tell(r.node, "names " + KindName(r.type) + " " + std::to_string(r.id) + ", which neither the file nor " +
-                     (namesSemi_ ? "its shared tree file holds" : "a shared tree file holds"));
+    const std::string record = KindName(r.type) + " " + std::to_string(r.id);
+    Tell(r.node, "names " + record + ", which neither the file nor " +
+                     (namesSemi_ ? "its shared tree file holds" : "a shared tree file holds"),
+         record);
   }
 
   // A shared file's trees call trees of their own file and of the global
@@ -206,9 +212,10 @@ class OperandCheck {
       iResFile* holder = scope == kScopeGlobal ? global_ : scope == kScopeSemiGlobal && !isGlobal_ ? &file_ : nullptr;
       if (holder == nullptr) continue;
       if (counts_.Count(holder, kTypeBHAV, static_cast<ResId>(called)) < 0)
-        Tell(n, "calls tree " + std::to_string(called) + ", which " +
-                    (holder == &file_ ? std::string("the file") : std::string("the global tree file")) +
-                    " does not hold");
+        Tell(n,
+             "calls tree " + std::to_string(called) + ", which " +
+                 (holder == &file_ ? std::string("the file") : std::string("the global tree file")) + " does not hold",
+             "tree " + std::to_string(called));
     }
   }
 
@@ -222,6 +229,7 @@ class OperandCheck {
   bool namesSemi_ = false;
   std::string who_;
   RecordCounts counts_;
+  std::set<std::string> toldRecords_;
   std::string problems_;
 };
 

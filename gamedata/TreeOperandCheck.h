@@ -14,13 +14,14 @@ namespace tova {
 
 class CatalogueServices;
 
-// One line per record a tree of `file` names that is not where the game
-// looks for it ("<path>: 'BHAV' 4096 (Open) names constant 2 of 'BCON'
-// 4096, which the file does not hold"), and for a shared file, one per
-// tree its trees call that is not there. `file` is an object file, the
-// shared tree file `semiGlobal` itself, or the global file `global`
-// itself; a record of whichever object runs a shared tree is that
-// object's to hold and is looked up with it. Empty when all are found.
+// One line per record the trees of `file` name that is not where the game
+// looks for it, told by the first node naming it ("<path>: 'BHAV' 4096
+// (Open) at node 3 names constant 2 of 'BCON' 4096, which the file does not
+// hold"), and for a shared file one per tree its trees call that is not
+// there. `file` is an object file, the shared tree file `semiGlobal`
+// itself, or the global file `global` itself; a record of whichever object
+// runs a shared tree is that object's to hold and is looked up with it.
+// Empty when all are found.
 std::string MissingOperandRecords(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services);
 
 }  // namespace tova
