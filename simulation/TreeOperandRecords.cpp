@@ -74,10 +74,9 @@ class Walk {
         return;
       case kPrimPlaySound: Record(kSound, PlayedSound(node), OperandRecord::kRunnerFileOrSemiGlobal, -1); return;
       case kPrimChangeSuit:
-        if (SuitLocation(node) == 0)
-          Record(kStrings, kSuitStrings, OperandRecord::kGlobalFile, SuitIndex(node) + 1);
-        else if (SuitLocation(node) == 2)
-          Record(kStrings, kSuitStrings, OperandRecord::kRunnerFile, SuitIndex(node) + 1);
+        // Location 2 is the file of the person changing, whichever file
+        // holds the tree: not known from the tree.
+        if (SuitLocation(node) == 0) Record(kStrings, kSuitStrings, OperandRecord::kGlobalFile, SuitIndex(node) + 1);
         return;
       default: return;
     }

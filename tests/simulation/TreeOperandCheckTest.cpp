@@ -42,7 +42,8 @@ ResourceItem Constants(int16_t id, int count) {
 // The thing's tree reads constant 3 of its own table, constant 0 of its
 // shared file's and of the global one's; shows string 1 of its table 310,
 // plays sound 7, calls a tree named by string 1 of its shared file's table
-// 320 and asks a dialog with message 2 of its table 301.
+// 320, asks a dialog with message 2 of its table 301 and puts on suit 0
+// of the global file's table 304.
 const char* const kThingTrees = R"(tree 4096 "Thing: use"
   version 4
 n0: Expression bytes 7 0 3 0 0 1 14 26 -> n1 n1
@@ -51,7 +52,8 @@ n2: Expression bytes 7 0 0 64 0 1 14 26 -> n3 n3
 n3: 21 310 1 0 0 -> n4 n4
 n4: 23 7 0 0 0 -> n5 n5
 n5: 28 320 1 1 0 -> n6 n6
-n6: 36 bytes 0 0 2 0 0 0 0 0 -> true true
+n6: 36 bytes 0 0 2 0 0 0 0 0 -> n7 n7
+n7: 6 0 0 0 0 -> true true
 end
 )";
 
@@ -102,7 +104,9 @@ class TreeOperandCheck : public ::testing::Test {
     WriteIff(dir / "GameData/Global/Shared.iff", keep(shared), keepTables({{320, {"Shared: rest"}}}));
     std::vector<ResourceItem> global = Trees(kGlobalTrees);
     global.push_back(Constants(256, 2));
-    WriteIff(dir / "GameData/Global/Global.iff", keep(global), tova_test::GlobalFileTables());
+    auto tables = tova_test::GlobalFileTables();
+    tables.push_back({304, {"Suit"}});
+    WriteIff(dir / "GameData/Global/Global.iff", keep(global), keepTables(tables));
   }
 
   tova_test::ScratchDir dir;
@@ -132,6 +136,7 @@ TEST_F(TreeOperandCheck, TheWalkListsWhatEachPrimitiveNamesWhereItLooks) {
       {4, TypeCode("FWAV"), 7, OperandRecord::kRunnerFileOrSemiGlobal, -1},
       {5, TypeCode("STR#"), 320, OperandRecord::kRunnerSemiGlobal, 1},
       {6, TypeCode("STR#"), 301, OperandRecord::kTreeFile, 2},
+      {7, TypeCode("STR#"), 304, OperandRecord::kGlobalFile, 1},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.node);
@@ -179,6 +184,8 @@ TEST_F(TreeOperandCheck, ARecordATreeNamesTakenOutIsDamageOfTheFileThatLooksForI
       {"shared string table", {TypeCode("STR#"), 320}, 4, "Objects/Thing.iff",
        ": 'BHAV' 4096 (Thing: use) at node 5 names string 1 of 'STR#' 320, which its shared tree file does not hold",
        false},
+      {"global suit table", {TypeCode("STR#"), 304}, 4, "Objects/Thing.iff",
+       ": 'BHAV' 4096 (Thing: use) at node 7 names string 1 of 'STR#' 304, which the global file does not hold", false},
       {"sound", {TypeCode("FWAV"), 7}, 4, "Objects/Thing.iff",
        ": 'BHAV' 4096 (Thing: use) at node 4 names 'FWAV' 7, which neither the file nor its shared tree file holds",
        false},
