@@ -98,13 +98,7 @@ class Walk {
   }
 
   void Record(ResType type, int32_t id, OperandRecord::Scope scope, int32_t element) {
-    OperandRecord r;
-    r.type = type;
-    r.id = id;
-    r.scope = scope;
-    r.node = node_;
-    r.element = element;
-    out_.push_back(r);
+    out_.push_back(OperandRecord{type, id, scope, node_, element});
   }
 
   std::vector<OperandRecord>& out_;
