@@ -538,16 +538,12 @@ std::string MissingGlobalTables(iResFile& file) {
   };
   const ResType strings = kTypeSTR;
   std::string missing;
-  bool holdsAny = false;
   for (const auto& [id, what] : kTables) {
-    if (HoldsRecord(file, strings, id)) {
-      holdsAny = true;
-    } else {
+    if (!HoldsRecord(file, strings, id))
       missing += PathOf(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
                  "), which the file does not hold\n";
-    }
   }
-  return holdsAny ? missing : std::string();
+  return missing;
 }
 
 std::string DefinitionRecordDamage(const uint8_t* data, int32_t size) {

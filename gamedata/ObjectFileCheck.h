@@ -112,8 +112,7 @@ std::string MissingReferences(iResFile& file, iResFile* semiGlobal, iResFile* gl
 
 // One line per table the game reads from the global file by its id that
 // the file does not hold ("<path>: the game reads 'STR#' 505 (house rating
-// curves), which the file does not hold"). A file holding none of them is a
-// tree file only and is not asked for them. Empty when it holds them all.
+// curves), which the file does not hold"). Empty when it holds them all.
 std::string MissingGlobalTables(iResFile& file);
 
 DamagedRecords FindDamagedRecords(iResFile& file);

@@ -14,6 +14,7 @@
 #include "gamedata/CharacterFileCheck.h"
 #include "gamedata/LotInterfaces.h"
 #include "gamedata/ObjectFileCheck.h"
+#include "gamedata/TreeOperandCheck.h"
 #include "gamedata/PersonDataUpgrade.h"
 #include "gamedata/Careers.h"
 #include "gamedata/RecordBytes.h"
@@ -455,8 +456,9 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     LoadDefinition(scan, h, id, kind);
   }
   if (checkReferences) {
+    iResFile* semi = scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr;
     const std::string missing =
-        check->MissingReferences(scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr, globalFile_);
+        check->MissingReferences(semi, globalFile_) + MissingOperandRecords(*file, semi, globalFile_, services_);
     if (!missing.empty()) scan.own->damaged = true;
     if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
@@ -567,7 +569,8 @@ std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& pat
   const std::string onDisk = OnDiskPath(path);
   if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
   const ObjectFileCheck check(*file, services_, ObjectFileCheck::kSharedFile);
-  return DamagedFileLine(onDisk, FileDamage(*file, onDisk)) + check.Trees() + check.RecordKinds();
+  return DamagedFileLine(onDisk, FileDamage(*file, onDisk)) + check.Trees() + check.RecordKinds() +
+         MissingOperandRecords(*file, file == globalFile_ ? nullptr : file, globalFile_, services_);
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {

@@ -7,6 +7,7 @@
 #include "gamedata/Commander.h"
 #include "simulation/GameServices.h"
 #include "simulation/NameTokens.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/PrimitiveOperands.h"
 #include "simulation/TutorialEvents.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The motives the lowest-motive search sorts, in this order on ties.
 constexpr std::array<int16_t, 8> kSearchedMotives{5, 6, 7, 8, 9, 13, 14, 15};
-constexpr int16_t kCaptionList = 305;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ int32_t GamePrimitives::Tutorial(cXObject& me, TreeStackFrame&, TreeNode node) {
 }
 
 int32_t GamePrimitives::ShowString(cXObject& me, TreeStackFrame& frame, TreeNode node) {
-  const std::string text = FrameString(frame, node.Operand(0), node.Operand(1));
+  const std::string text = FrameString(frame, ShownStringTable(node), ShownStringNumber(node));
   if (!text.empty()) {
     const std::string name = me.GetDefinition() != nullptr ? me.GetDefinition()->GetName() : std::string();
     // Receivers copy the text: it lives only as long as the broadcast.
@@ -59,12 +59,8 @@ int32_t GamePrimitives::ShowString(cXObject& me, TreeStackFrame& frame, TreeNode
 }
 
 int32_t GamePrimitives::AlterBudget(cXObject& me, TreeStackFrame&, TreeNode node) {
-  const int32_t source = NodeOperandByte(node, 0);
-  int32_t owner = NodeOperandByte(node, 1);
-  if (source == 0) owner = kOwnerLiteral;
-  if (source == 1) owner = kOwnerParam;
-  if (source == 2) owner = kOwnerLocal;
-  int32_t amount = me.EvaluateVariable(owner, node.Operand(1), nullptr, nullptr);
+  const NodeVariable budget = BudgetAmount(node);
+  int32_t amount = me.EvaluateVariable(budget.owner, budget.index, nullptr, nullptr);
   const int32_t type = NodeOperandByte(node, 6);
   const int32_t flags = NodeOperandByte(node, 7);
   if (type > 7) RaiseObjectError(kErrBadExpenseType);
@@ -101,8 +97,8 @@ int32_t GamePrimitives::FindLowestMotives(cXObject& me, TreeStackFrame& frame, T
 
 int32_t GamePrimitives::AddMenuInteraction(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   NameTokenValues values;
-  const std::string name = ExpandNameTokens(FrameString(frame, node.Operand(0), NodeOperandByte(node, 4)), me, frame,
-                                            &values);
+  const std::string name =
+      ExpandNameTokens(FrameString(frame, MenuStringTable(node), MenuStringNumber(node)), me, frame, &values);
   const int16_t params[4] = {values.neighbour, values.family, 0, 0};
   if (InteractionList::IsBuildingInteractionList()) {
     InteractionList::AddInteractionToCurrentList(name, params);
@@ -113,7 +109,8 @@ int32_t GamePrimitives::AddMenuInteraction(cXObject& me, TreeStackFrame& frame, 
 }
 
 int32_t GamePrimitives::HighlightUI(cXObject& me, TreeStackFrame&, TreeNode node) {
-  const int16_t v = me.EvaluateVariable(NodeOperandByte(node, 1), node.Operand(1), nullptr, nullptr);
+  const NodeVariable highlighted = HighlightTarget(node);
+  const int16_t v = me.EvaluateVariable(highlighted.owner, highlighted.index, nullptr, nullptr);
   const bool on = (NodeOperandByte(node, 4) & 1) != 0;
   switch (NodeOperandByte(node, 0)) {
     case 0:
@@ -146,13 +143,13 @@ int32_t GamePrimitives::ShowStackObject(cXObject& me, TreeStackFrame& frame, Tre
   cXObject* object = me.GetModule() != nullptr ? me.GetModule()->GetObjectById(frame.stackObject) : nullptr;
   if (object == nullptr) RaiseObjectError(kErrObjectNotFound);
   const int32_t flags = NodeOperandByte(node, 4);
-  const int32_t seconds = me.EvaluateVariable((flags & 0x20) ? kOwnerLocal : kOwnerLiteral, node.Operand(0), nullptr,
-                                              nullptr);
+  const NodeVariable shown = ShowSeconds(node);
+  const int32_t seconds = me.EvaluateVariable(shown.owner, shown.index, nullptr, nullptr);
   if ((flags & 0x40) == 0) Broadcast(cmd::kShowStackObject, object->GetId());
   iGameInterface::ShowObjectRequest request;
   request.object = object->GetId();
-  const int32_t caption = NodeOperandByte(node, 5);
-  if (caption != 0) request.caption = ExpandNameTokens(FrameString(frame, kCaptionList, caption), me, frame);
+  const int32_t caption = ShowCaptionNumber(node);
+  if (caption != 0) request.caption = ExpandNameTokens(FrameString(frame, kCaptionStrings, caption), me, frame);
   request.option0 = (flags & 1) != 0;
   request.option1 = (flags & 2) != 0;
   request.option4 = (flags & 0x10) != 0;

@@ -9,6 +9,7 @@
 #include "resfile/StringSet.h"
 #include "resfile/TypeCode.h"
 #include "simulation/NameTokens.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
 
@@ -97,8 +98,12 @@ void ObjectDialog::FillTexts(ResourceSource* file, const std::array<uint8_t, 8>&
       defaults[kButton1] = ButtonString(1);
       break;
   }
-  const std::pair<Text, uint8_t> numbered[] = {
-      {kTitle, bytes[6]}, {kButton1, bytes[3]}, {kButton2, bytes[4]}, {kButton3, bytes[0]}, {kMessageText, bytes[2]}};
+  const std::array<uint8_t, 5> numbers = DialogTextNumbers(bytes.data());
+  const std::pair<Text, uint8_t> numbered[] = {{kTitle, numbers[0]},
+                                               {kButton1, numbers[1]},
+                                               {kButton2, numbers[2]},
+                                               {kButton3, numbers[3]},
+                                               {kMessageText, numbers[4]}};
   for (const auto& [text, number] : numbered) {
     std::string s = TableString(file, number);
     if (s.empty()) s = defaults[static_cast<size_t>(text)];

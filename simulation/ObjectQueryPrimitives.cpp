@@ -7,6 +7,7 @@
 #include "gamedata/ObjectDefinition.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/PrimitiveOperands.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/cXObject.h"
 
 namespace tova {
@@ -93,8 +94,9 @@ int32_t ObjectQueryPrimitives::GetDistanceTo(cXObject& me, TreeStackFrame& frame
   const int32_t temp = node.Operand(0);
   if (temp < 0 || temp >= kTempCount) RaiseObjectError(kErrTempOutOfRange);
   int16_t fromId = me.GetData(kDataOwnId);
-  if ((NodeOperandByte(node, 2) & 1) != 0) {
-    fromId = me.EvaluateVariable(NodeOperandByte(node, 3), node.Operand(2), nullptr, nullptr);
+  if (DistanceNamesFrom(node)) {
+    const NodeVariable named = DistanceFrom(node);
+    fromId = me.EvaluateVariable(named.owner, named.index, nullptr, nullptr);
   }
   cXObject* from = RequireObject(me, fromId, kErrNoSuchObject);
   cXObject* to = RequireObject(me, frame.stackObject, kErrNoSuchObject);
@@ -104,14 +106,16 @@ int32_t ObjectQueryPrimitives::GetDistanceTo(cXObject& me, TreeStackFrame& frame
 
 int32_t ObjectQueryPrimitives::GetDirectionTo(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   int16_t fromId = me.GetData(kDataOwnId);
-  if ((NodeOperandByte(node, 4) & 1) != 0) {
-    fromId = me.EvaluateVariable(NodeOperandByte(node, 5), node.Operand(3), nullptr, nullptr);
+  if (DirectionNamesFrom(node)) {
+    const NodeVariable named = DirectionFrom(node);
+    fromId = me.EvaluateVariable(named.owner, named.index, nullptr, nullptr);
   }
   cXObject* from = RequireObject(me, fromId, kErrNoSuchObject);
   cXObject* to = RequireObject(me, frame.stackObject, kErrNoStackObject);
   int16_t* address = nullptr;
   float* motive = nullptr;
-  me.EvaluateVariable(node.Operand(1), node.Operand(0), &address, &motive);
+  const NodeVariable target = DirectionTarget(node);
+  me.EvaluateVariable(target.owner, target.index, &address, &motive);
   const int32_t direction = OctantDirection(from->GetPosition(), to->GetPosition()) % 8;
   if (address != nullptr) {
     *address = static_cast<int16_t>(direction);
@@ -166,14 +170,9 @@ int32_t ObjectQueryPrimitives::FindBestObjectForFunction(cXObject& me, TreeStack
 int32_t ObjectQueryPrimitives::SetToNext(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   const uint8_t byte4 = NodeOperandByte(node, 4);
   const int32_t kind = byte4 & 0x7F;
-  int32_t owner = kOwnerStackObjectId;
-  int32_t index = 0;
-  if ((byte4 & 0x80) != 0) {
-    owner = NodeOperandByte(node, 5);
-    index = NodeOperandByte(node, 7);
-  }
+  const NodeVariable named = NextIterator(node);
   int16_t* iterator = nullptr;
-  me.EvaluateVariable(owner, index, &iterator, nullptr);
+  me.EvaluateVariable(named.owner, named.index, &iterator, nullptr);
   if (iterator == nullptr) RaiseObjectError(kErrReadOnlyWrite);
   if (kind >= 12) RaiseObjectError(kErrBadIteratorKind);
   const int16_t next = NextId(me, frame, node, kind, *iterator);
@@ -278,7 +277,8 @@ int16_t ObjectQueryPrimitives::NextAroundCentre(cXObject& me, TreeStackFrame& fr
 }
 
 int32_t ObjectQueryPrimitives::TestObjectType(cXObject& me, TreeStackFrame&, TreeNode node) {
-  const int16_t id = me.EvaluateVariable(node.Operand(3), node.Operand(2), nullptr, nullptr);
+  const NodeVariable tested = TestedObject(node);
+  const int16_t id = me.EvaluateVariable(tested.owner, tested.index, nullptr, nullptr);
   cXObject* o = RequireObject(me, id, kErrNoSuchObject);
   const uint32_t guid = NodeOperandGuid(node, 0);
   ObjectDefinition* definition = o->GetDefinition();

@@ -8,6 +8,7 @@
 #include "gamedata/TreeTableData.h"
 #include "simulation/GamePrimitives.h"
 #include "simulation/GameServices.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/ObjectDialog.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/PrimitiveOperands.h"
@@ -155,7 +156,7 @@ int32_t QueuePrimitives::Dialog(cXObject& me, TreeStackFrame& frame, TreeNode no
 
 int32_t QueuePrimitives::PlaySound(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   GameServices& services = GameServices::Get();
-  const int16_t number = node.Operand(0);
+  const int16_t number = PlayedSound(node);
   const uint8_t flags = NodeOperandByte(node, 4);
   cXObject* source = flags != 0xFF && (flags & 2) != 0 ? ObjectOf(me, frame.stackObject) : &me;
   if (services.soundTrace) TraceNode(frame);

@@ -5,6 +5,7 @@
 #include "resfile/KeyedArrayList.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/PrimitiveOperands.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/cXObject.h"
 
 namespace tova {
@@ -111,7 +112,8 @@ int32_t RelationshipPrimitives::StackRelationship(cXObject& me, TreeStackFrame& 
   bool result = true;
   if (!Reach(h, variable, (flags & 1) != 0, result)) return result ? kPrimTrue : kPrimFalse;
   int16_t* address = nullptr;
-  const int16_t value = me.EvaluateVariable(NodeOperandByte(node, 4), node.Operand(3), &address, nullptr);
+  const NodeVariable named = RelationshipValue(node);
+  const int16_t value = me.EvaluateVariable(named.owner, named.index, &address, nullptr);
   if ((flags & 4) != 0) {
     h.list->SetValue(h.key, variable, value);
   } else {

@@ -6,6 +6,7 @@
 #include "gamedata/ObjectFolder.h"
 #include "resfile/ReconObject.h"
 #include "simulation/TreeProperties.h"
+#include "simulation/TreeOperandRecords.h"
 #include "simulation/TreeTable.h"
 #include "simulation/cTreeConstants.h"
 
@@ -46,6 +47,10 @@ bool TreeTableServices::RecordReadsWhole(iResFile& file, ResType type, ResId id)
     return whole;
   }
   return true;
+}
+
+std::vector<OperandRecord> TreeTableServices::TreeOperandRecords(std::span<const uint8_t> tree) {
+  return ListTreeOperandRecords(tree);
 }
 
 int TreeTableServices::SaveTreeTable(iResFile& file, ResId id, const TreeTableData& data, const std::string& label) {

@@ -25,6 +25,7 @@ class TreeTableServices : public CatalogueServices {
   // Interaction tables and the labels of tuning constants.
   bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override;
   const PrimitiveText* GetPrimitiveText() override { return &text_; }
+  std::vector<OperandRecord> TreeOperandRecords(std::span<const uint8_t> tree) override;
   XObjLang& Text() { return text_; }
 
  private:

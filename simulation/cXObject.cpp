@@ -12,6 +12,7 @@
 #include "resfile/ReconStream.h"
 #include "resfile/TypeCode.h"
 #include "simulation/MotiveEntryTable.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/NeighborhoodOwners.h"
 #include "simulation/BalloonPrimitive.h"
 #include "simulation/CreationPrimitives.h"
@@ -584,22 +585,12 @@ int16_t cXObject::EvaluateVariable(int32_t owner, int32_t index, int16_t** addre
       if (frame == nullptr || index < 0 || index >= frame->localCount) RaiseObjectError(kErrStackNumberOutOfRange);
       return word(&frame->Locals()[index]);
     case kOwnerConstant: {
-      const auto u = static_cast<uint16_t>(index);
-      int32_t table = 0;
-      if (u < 0x2000) {
-        table = 4096 + ((u >> 7) & 63);
-      } else if (u < 0x4000) {
-        table = 8192 + ((u >> 7) & 63);
-      } else if (u < 0x6000) {
-        table = 256 + ((u >> 7) & 63);
-      } else {
-        RaiseObjectError(kErrInvalidConstant);
-      }
+      const ConstantOperand constant = ConstantOf(index);
+      if (constant.table == 0) RaiseObjectError(kErrInvalidConstant);
       Behavior* behavior = frame ? frame->behavior : nullptr;
-      const ConstantsView view = behavior ? behavior->GetConstants(table, true) : ConstantsView();
-      const int element = u & 127;
-      if (!view || element >= view.Count()) RaiseObjectError(kErrInvalidConstant);
-      return view.At(element);
+      const ConstantsView view = behavior ? behavior->GetConstants(constant.table, true) : ConstantsView();
+      if (!view || constant.element >= view.Count()) RaiseObjectError(kErrInvalidConstant);
+      return view.At(constant.element);
     }
     case kOwnerStackObjDynSpriteByTemp: {
       const int32_t d = temp(index);
@@ -689,11 +680,9 @@ int32_t cXObject::PrimExpression(TreeStackFrame& frame, TreeNode node) {
     stepping = &decodedHere;
   }
   const DecodedNode& d = *stepping;
-  const int32_t leftIndex = d.Operand(0);
-  const int32_t rightIndex = d.Operand(1);
+  const auto [leftOwner, leftIndex] = ExpressionLeft(d);
+  const auto [rightOwner, rightIndex] = ExpressionRight(d);
   const int32_t op = d.expressionOp;
-  const int32_t leftOwner = d.OperandByteSigned(6);
-  const int32_t rightOwner = d.OperandByteSigned(7);
 
   const int32_t r = ReadExpressionSide(d.right, frame, rightOwner, rightIndex, nullptr, nullptr);
   int16_t* address = nullptr;
@@ -783,11 +772,13 @@ int32_t cXObject::PrimExpression(TreeStackFrame& frame, TreeNode node) {
 }
 
 int32_t cXObject::PrimRandomNumber(TreeStackFrame&, TreeNode node) {
-  const auto limit = static_cast<uint16_t>(EvaluateVariable(node.Operand(3), node.Operand(2), nullptr, nullptr));
+  const NodeVariable range = RandomLimit(node);
+  const auto limit = static_cast<uint16_t>(EvaluateVariable(range.owner, range.index, nullptr, nullptr));
   if (limit == 0) RaiseObjectError(kErrRandomRangeZero);
   int16_t* address = nullptr;
   float* motive = nullptr;
-  EvaluateVariable(node.Operand(1), node.Operand(0), &address, &motive);
+  const NodeVariable target = RandomTarget(node);
+  EvaluateVariable(target.owner, target.index, &address, &motive);
   const uint32_t value = NextRandom() % limit;
   if (address != nullptr) {
     *address = static_cast<int16_t>(value);
@@ -800,7 +791,8 @@ int32_t cXObject::PrimRandomNumber(TreeStackFrame&, TreeNode node) {
 }
 
 int32_t cXObject::PrimBreakpoint(TreeStackFrame&, TreeNode node) {
-  if (EvaluateVariable(node.Operand(1), node.Operand(0), nullptr, nullptr) != 0) RaiseObjectError(kErrTreeBreak);
+  const NodeVariable tested = BreakpointTest(node);
+  if (EvaluateVariable(tested.owner, tested.index, nullptr, nullptr) != 0) RaiseObjectError(kErrTreeBreak);
   return kPrimTrue;
 }
 
@@ -819,8 +811,9 @@ int32_t cXObject::PrimCallNamedTree(TreeStackFrame& frame, TreeNode node) {
   if (frame.primitiveState == 1) return LastResult() ? kPrimTrue : kPrimFalse;
   Behavior* behavior = frame.behavior;
   ResourceSource* file = nullptr;
-  if (behavior != nullptr) file = (OperandByte(node, 2) & 1) != 0 ? behavior->SemiGlobalFile() : behavior->OwnFile();
-  const std::optional<std::string> name = file ? file->GetString(node.Operand(0), OperandByte(node, 4)) : std::nullopt;
+  if (behavior != nullptr) file = NamedTreeFromSemiGlobal(node) ? behavior->SemiGlobalFile() : behavior->OwnFile();
+  const std::optional<std::string> name =
+      file ? file->GetString(NamedTreeTable(node), NamedTreeNumber(node)) : std::nullopt;
   if (!name || name->empty()) return kPrimFalse;
   const int32_t mode = OperandByte(node, 5);
   if (mode > 2) RaiseObjectError(kErrBadNamedTreeCall);

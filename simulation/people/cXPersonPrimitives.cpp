@@ -8,6 +8,7 @@
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ResourceSource.h"
 #include "gamedata/TreeTableData.h"
+#include "simulation/NodeVariables.h"
 #include "simulation/ObjectErrorReport.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/PrimitiveOperands.h"
@@ -23,7 +24,6 @@ namespace {
 iPersonMotion gStill;
 iPersonMotion* gMotion = &gStill;
 
-constexpr int16_t kSuitNames = 304;
 constexpr int16_t kWaitingForInput = 0x40;
 constexpr int32_t kTicksPerGameHour = 1800;
 constexpr int32_t kFoundActionPriority = 2;
@@ -100,8 +100,8 @@ QueuedAction cXPerson::TakeHeadAction() {
 }
 
 int32_t PersonPrimitives::ChangeSuit(cXPerson& p, TreeNode node) {
-  const int32_t index = NodeOperandByte(node, 0);
-  const int32_t location = NodeOperandByte(node, 1);
+  const int32_t index = SuitIndex(node);
+  const int32_t location = SuitLocation(node);
   const bool remove = (NodeOperandByte(node, 2) & 1) != 0;
   if (location == 1) {
     if (!remove) p.SetWord(kPersonOutfit, static_cast<int16_t>(index));
@@ -112,7 +112,7 @@ int32_t PersonPrimitives::ChangeSuit(cXPerson& p, TreeNode node) {
   if (behavior != nullptr && location == 0) file = behavior->GlobalFile();
   if (behavior != nullptr && location == 2) file = behavior->OwnFile();
   if (file == nullptr) RaiseObjectError(kErrBadSuitLocation);
-  const std::optional<std::string> raw = file->GetString(kSuitNames, index + 1);
+  const std::optional<std::string> raw = file->GetString(kSuitStrings, index + 1);
   if (!raw || raw->empty()) RaiseObjectError(kErrBadSuitIndex);
   const std::string name = PeopleHost().NormalizeSuitName(p.GetDefinition(), *raw);
   if (name.empty()) RaiseObjectError(kErrBadSuitIndex);
@@ -253,8 +253,10 @@ int32_t PersonPrimitives::SetMotiveChange(cXPerson& p, TreeNode node) {
   const int32_t motive = NodeOperandByte(node, 2);
   const bool allowed = (motive >= 5 && motive <= 9) || motive == 14 || motive == 15;
   if (!allowed) RaiseObjectError(kErrBadMotive);
-  const int16_t perHour = p.EvaluateVariable(NodeOperandByte(node, 0), node.Operand(2), nullptr, nullptr);
-  const int16_t stop = p.EvaluateVariable(NodeOperandByte(node, 1), node.Operand(3), nullptr, nullptr);
+  const NodeVariable perHourNamed = MotivePerHour(node);
+  const NodeVariable stopNamed = MotiveStop(node);
+  const int16_t perHour = p.EvaluateVariable(perHourNamed.owner, perHourNamed.index, nullptr, nullptr);
+  const int16_t stop = p.EvaluateVariable(stopNamed.owner, stopNamed.index, nullptr, nullptr);
   std::vector<MotiveChange>& changes = p.MotiveChanges();
   // The oldest change gives way when the list is full.
   if (changes.size() >= static_cast<size_t>(cXPerson::kMaxMotiveChanges)) changes.erase(changes.begin());

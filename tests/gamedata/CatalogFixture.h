@@ -56,6 +56,17 @@ inline void WriteIff(const std::filesystem::path& path, const std::vector<Resour
   ASSERT_EQ(file.Close(), 0);
 }
 
+// The string tables the game reads from the global file by their ids (the
+// motive curves and mood weights, the house rating curves, the animation
+// name tables), one entry each: a fixture's global file holds them as the
+// game's own does, so that only a test that takes one out finds it missing.
+inline std::vector<std::pair<int16_t, std::vector<std::string>>> GlobalFileTables() {
+  std::vector<std::pair<int16_t, std::vector<std::string>>> tables;
+  for (const int16_t id : {501, 502, 503, 504, 505, 128, 130, 150, 151, 154, 155, 156, 157})
+    tables.push_back({id, {"1"}});
+  return tables;
+}
+
 inline ResourceItem Objd(int16_t id, const std::string& label, const tova::ObjectDefinitionRecord& r,
                          size_t size = 216) {
   return ResourceItem{TypeCode("OBJD"), id, label, RecordBytes(r, size)};

@@ -57,7 +57,7 @@ class DamagedCatalogue : public ::testing::Test {
     WriteLamp(tova_test::RecordBytes(MakeRecord(kCheckLampGuid)));
     WriteIff(dir / "GameData/Objects/Table.iff", {Objd(128, "Table", MakeRecord(kCheckTableGuid))});
     WriteIff(dir / "GameData/Objects/StandIn.iff", {Objd(128, "Stand-in", MakeRecord(kStandInGuid))});
-    WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258)});
+    WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258)}, tova_test::GlobalFileTables());
     WriteIff(dir / "GameData/Global/Seats.iff", {Tree(8192)});
   }
 

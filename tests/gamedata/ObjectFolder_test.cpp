@@ -80,7 +80,7 @@ class ObjectFolderTest : public ::testing::Test {
     WriteIff(dir / "GameData/Objects/Parts.dir/Hidden.iff", {Objd(128, "Hidden", MakeRecord(0x4000))});
     WriteIff(dir / "GameData/Objects/Deep/Big.iff", {Objd(130, "Big", MakeRecord(kBigGuid))});
     tova_test::WriteBytes(dir / "GameData/Objects/readme.txt", "not an object file");
-    WriteIff(dir / "GameData/Global/Global.iff", {});
+    WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
     WriteIff(dir / "GameData/Global/Seats.iff", {});
   }
 
@@ -267,7 +267,7 @@ TEST_F(ObjectFolderTest, TypeTableRoundTripAtVersionsFortySixAndFortySeven) {
   auto otherChair = MakeRecord(kChairGuid);
   otherChair.SetFunctionEntry(0, 4096);
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff", {Objd(128, "Chair", otherChair), Tree(4096, 4)});
-  WriteIff(otherRoot / "GameData/Global/Global.iff", {});
+  WriteIff(otherRoot / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
   ASSERT_EQ(other.GetMissingTypes().size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(ObjectFolderTest, AMissingTypeKeepsItsReferenceWhenTheLotIsSavedAgain) {
   tova_test::ScratchDir otherRoot;
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff",
            {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Lamp", MakeRecord(kLampGuid))});
-  WriteIff(otherRoot / "GameData/Global/Global.iff", {});
+  WriteIff(otherRoot / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
   ObjectFolder other;
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
@@ -517,7 +517,7 @@ TEST(ObjectFolderGuidTest, GuidZeroIsRefusedAndTheTypeTableStaysWhole) {
   WriteIff(dir / "GameData/Objects/A.iff", {Objd(128, "Short", MakeRecord(0), 8), Objd(129, "Zeroed", MakeRecord(0))});
   WriteIff(dir / "GameData/Objects/B.iff",
            {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Table", MakeRecord(kTableGuid))});
-  WriteIff(dir / "GameData/Global/Global.iff", {});
+  WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
   const std::string root = dir.Path().string() + "/";
   ObjectFolder folder;
   folder.Init(root);
@@ -901,41 +901,46 @@ TEST_F(ObjectFolderTest, BehaviourReferencesTravelAsTheirDefinitions) {
   }
 }
 
-// The tables the game reads from the global file by their ids come
-// together: one taken out of a file holding the others is damage of the
-// global file, so no lot runs on an empty table; a file holding none of
-// them is a tree file only and is not asked for them.
+// The tables the game reads from the global file by their ids: each one
+// taken out is damage of the global file, so no lot runs on an empty table,
+// and a file holding none of them (trees only) is told for every one.
 TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
   tova_test::ScratchDir dir;
   ASSERT_TRUE(dir.Ok());
   const std::string root = dir.Path().string() + "/";
   const std::filesystem::path global = dir / "GameData/Global/Global.iff";
-  WriteIff(global, {});
+  const auto tables = tova_test::GlobalFileTables();
+  WriteIff(global, {}, tables);
   {
     ObjectFolder folder;
     folder.Init(root);
     EXPECT_EQ(folder.GetLoadProblems().find("Global.iff"), std::string::npos) << folder.GetLoadProblems();
     EXPECT_FALSE(folder.IsGlobalFileDamaged());
   }
+  const std::string told = ": the game reads 'STR#' 505 (house rating curves), which the file does not hold\n";
   {
-    IFFResFile2 file;
-    ASSERT_EQ(file.Open(global.string()), 0);
-    for (const ResId id : {501, 502, 503, 504, 128, 130, 150, 151, 154, 155, 156, 157}) {
-      StringSet set;
-      set.PadTo(1);
-      set.SetString(1, "1");
-      ASSERT_EQ(set.SaveTo(&file, id), 0) << id;
-    }
-    ASSERT_EQ(file.Close(), 0);
+    std::filesystem::remove(global);
+    auto without505 = tables;
+    std::erase_if(without505, [](const auto& t) { return t.first == 505; });
+    WriteIff(global, {}, without505);
+    ObjectFolder folder;
+    folder.Init(root);
+    const std::string& problems = folder.GetLoadProblems();
+    const size_t at = problems.find(told);
+    ASSERT_NE(at, std::string::npos) << problems;
+    EXPECT_NE(problems.rfind("GameData/Global/Global.iff", at), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("'STR#' 501"), std::string::npos) << problems;
+    EXPECT_TRUE(folder.IsGlobalFileDamaged());
   }
+  // A global file of trees only.
+  std::filesystem::remove(global);
+  WriteIff(global, {});
   ObjectFolder folder;
   folder.Init(root);
   const std::string& problems = folder.GetLoadProblems();
-  const std::string told = ": the game reads 'STR#' 505 (house rating curves), which the file does not hold\n";
-  const size_t at = problems.find(told);
-  ASSERT_NE(at, std::string::npos) << problems;
-  EXPECT_NE(problems.rfind("GameData/Global/Global.iff", at), std::string::npos) << problems;
-  EXPECT_EQ(problems.find("'STR#' 501"), std::string::npos) << problems;
+  EXPECT_NE(problems.find(told), std::string::npos) << problems;
+  for (const auto& [id, texts] : tables)
+    EXPECT_NE(problems.find("the game reads 'STR#' " + std::to_string(id) + " ("), std::string::npos) << id;
   EXPECT_TRUE(folder.IsGlobalFileDamaged());
 }
 

@@ -14,8 +14,9 @@ lot 1 refused rather than run standing still. The fridge's file cut to 10
 bytes, and (in another copy) its tuning constants and interaction table and
 the global file's house rating table filled with 0xFF: each told as the game
 starts and lot 1 refused, its house file left as it was. The fridge's
-definition naming slots its file does not hold: told as the game starts
-and lot 1 refused. Exit 0 when every step passed,
+definition naming slots its file does not hold, and (in another copy) its
+tree reading a tuning constant of a table its file does not hold: each
+told as the game starts and lot 1 refused. Exit 0 when every step passed,
 1 at the first that did not, 77 (skipped) only when no X server can be
 started.
 """
@@ -37,42 +38,41 @@ HOUSE = os.path.join("UserData", "Houses", "House01.iff")
 KEPT = os.path.join("UserData", "Houses", "House01-damaged.iff")
 TOOL_QUIT = (464, 22)  # the neighbourhood's quit button
 CHUNK_HEADER = 76      # type, size, id, flags and label of a chunk
+TREE_HEADER = 12       # a behaviour tree's header, before its nodes
+NODE_SIZE = 12         # opcode, targets and four operand words
+
+
+def change_chunk(path, kind, number, change):
+    """Rewrites the resource file with `change(data, body, end)` applied to
+    chunk (kind, number), whose body runs from `body` to `end`; its size
+    and every other chunk left as they are."""
+    data = bytearray(read(path))
+    at = 64
+    while at + CHUNK_HEADER <= len(data):
+        size = struct.unpack(">I", data[at + 4:at + 8])[0]
+        if data[at:at + 4] == kind and struct.unpack(">h", data[at + 8:at + 10])[0] == number:
+            change(data, at + CHUNK_HEADER, at + size)
+            with open(path, "wb") as f:
+                f.write(data)
+            return
+        if size < CHUNK_HEADER:
+            break
+        at += size
+    raise JourneyFailed("no %s %d in %s" % (kind.decode(), number, path))
 
 
 def fill_chunk(path, kind, number, byte):
     """Fills the body of chunk (kind, number) of the resource file with one
-    byte, its size and every other chunk left as they are."""
-    data = bytearray(read(path))
-    at = 64
-    while at + CHUNK_HEADER <= len(data):
-        size = struct.unpack(">I", data[at + 4:at + 8])[0]
-        if data[at:at + 4] == kind and struct.unpack(">h", data[at + 8:at + 10])[0] == number:
-            data[at + CHUNK_HEADER:at + size] = bytes([byte]) * (size - CHUNK_HEADER)
-            with open(path, "wb") as f:
-                f.write(data)
-            return
-        if size < CHUNK_HEADER:
-            break
-        at += size
-    raise JourneyFailed("no %s %d in %s" % (kind.decode(), number, path))
+    byte."""
+    def fill(data, body, end):
+        data[body:end] = bytes([byte]) * (end - body)
+    change_chunk(path, kind, number, fill)
 
 
 def set_word(path, kind, number, offset, value):
     """Sets the little-endian 16-bit word at `offset` of the body of chunk
-    (kind, number), everything else left as it is."""
-    data = bytearray(read(path))
-    at = 64
-    while at + CHUNK_HEADER <= len(data):
-        size = struct.unpack(">I", data[at + 4:at + 8])[0]
-        if data[at:at + 4] == kind and struct.unpack(">h", data[at + 8:at + 10])[0] == number:
-            struct.pack_into("<h", data, at + CHUNK_HEADER + offset, value)
-            with open(path, "wb") as f:
-                f.write(data)
-            return
-        if size < CHUNK_HEADER:
-            break
-        at += size
-    raise JourneyFailed("no %s %d in %s" % (kind.decode(), number, path))
+    (kind, number)."""
+    change_chunk(path, kind, number, lambda data, body, end: struct.pack_into("<h", data, body + offset, value))
 
 
 def main():
@@ -92,7 +92,11 @@ def main():
     fill_chunk(os.path.join(tables_root, GLOBAL), b"STR#", 505, 0xFF)
     reference_root = j.copy("reference")
     set_word(os.path.join(reference_root, FRIDGE), b"OBJD", 128, 40, 999)  # its slots' record
-    for root in (fridge_root, global_root, cut_root, tables_root, reference_root):
+    operand_root = j.copy("operand")
+    # Node 1 of the snack's offer (tree 4098) reads constant 3 of its
+    # tuning table 4096; index 128 names constant 0 of table 4097 instead.
+    set_word(os.path.join(operand_root, FRIDGE), b"BHAV", 4098, TREE_HEADER + NODE_SIZE + 6, 128)
+    for root in (fridge_root, global_root, cut_root, tables_root, reference_root, operand_root):
         without_waiting_family(root)
     house = read(os.path.join(fridge_root, HOUSE))
     seen = {}
@@ -145,11 +149,17 @@ def main():
         if code != 0:
             raise JourneyFailed("the game ended with exit %d" % code)
 
-    def fridge_damage_told_and_lot_refused():
-        g = j.game(fridge_root)
-        seen["fridge"] = told_as_it_starts(g, "fridge-catalogue-box")
-        lot_one_refused(g, "fridge-lot1-refused")
+    def told_and_refused(root, name):
+        """The box as the game starts and lot 1 refused, then quit; the box's
+        capture and place."""
+        g = j.game(root)
+        told = told_as_it_starts(g, name + "-catalogue-box")
+        lot_one_refused(g, name + "-lot1-refused")
         quit_from_the_neighbourhood(g)
+        return told
+
+    def fridge_damage_told_and_lot_refused():
+        seen["fridge"] = told_and_refused(fridge_root, "fridge")
 
     def house_file_left_as_it_was():
         if read(os.path.join(fridge_root, HOUSE)) != house:
@@ -168,8 +178,7 @@ def main():
         g.quit_unsaved()
 
     def global_damage_told_and_no_lot_runs():
-        g = j.game(global_root)
-        shot, box = told_as_it_starts(g, "global-catalogue-box")
+        shot, box = told_and_refused(global_root, "global")
         fridge_shot, fridge_box = seen["fridge"]
         area = box_area(box)
         differ = shot.differing(fridge_shot, area)
@@ -177,15 +186,10 @@ def main():
         if box_area(fridge_box) == area and differ == 0:
             raise JourneyFailed("the global file's box says what the fridge's said (%s, %s)" %
                                 (shot.path, fridge_shot.path))
-        lot_one_refused(g, "global-lot1-refused")
-        quit_from_the_neighbourhood(g)
 
     def damage_told_and_lot_refused(root, name):
         def step():
-            g = j.game(root)
-            told_as_it_starts(g, name + "-catalogue-box")
-            lot_one_refused(g, name + "-lot1-refused")
-            quit_from_the_neighbourhood(g)
+            told_and_refused(root, name)
             if read(os.path.join(root, HOUSE)) != house or os.path.exists(os.path.join(root, KEPT)):
                 raise JourneyFailed("the house file of lot 1 was written or copied aside")
         return step
@@ -202,6 +206,8 @@ def main():
          damage_told_and_lot_refused(tables_root, "tables")),
         ("the fridge naming slots its file does not hold is told and lot 1 is refused, its house file kept",
          damage_told_and_lot_refused(reference_root, "reference")),
+        ("the fridge's tree naming a tuning table its file does not hold is told and lot 1 is refused",
+         damage_told_and_lot_refused(operand_root, "operand")),
     ]
     return j.run(steps)
 

@@ -236,6 +236,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         const char* type;
         ResId id;
         const char* named;
+        const char* toldFile = nullptr;  // the file told, when not the one it is taken out of
     };
     const Missing missing[] = {
         {"Objects/Chair.iff", "DGRP", 210, "'OBJD' 129 (Club Armchair) names 'DGRP' 210, which the file does not hold"},
@@ -248,6 +249,21 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         {"Objects/Chair.iff", "BHAV", 4098, "tree 4098, which the file does not hold"},
         {"Global/FurnitureGlobals.iff", "BHAV", 8192,
          "'BHAV' 4098 (Chair: sit) calls at node 27 tree 8192, which its shared tree file does not hold"},
+        // Records a tree names by its operands: a tuning constant, the string
+        // table of its menu entry, the sound it plays.
+        {"Objects/Fridge.iff", "BCON", 4096,
+         "'BHAV' 4098 (Fridge: snack, hungry or asked?) at node 1 names constant 3 of 'BCON' 4096, which the file does "
+         "not hold"},
+        {"Objects/Fridge.iff", "STR#", 310,
+         "'BHAV' 4098 (Fridge: snack, hungry or asked?) at node 3 names string 1 of 'STR#' 310, which the file does not "
+         "hold"},
+        {"Objects/Fridge.iff", "FWAV", 1,
+         "'BHAV' 4099 (Fridge: snack) at node 3 names 'FWAV' 1, which neither the file nor a shared tree file holds"},
+        // A global tree the shared tree file's tree calls.
+        {"Global/Global.iff", "BHAV", 256,
+         "FurnitureGlobals.iff: 'BHAV' 8192 (Furniture: settle) at node 0 calls tree 256, which the global tree file "
+         "does not hold",
+         "GameData/Global/FurnitureGlobals.iff"},
         // Tables the game reads from the global file by their ids.
         {"Global/Global.iff", "STR#", 505, "the game reads 'STR#' 505 (house rating curves), which the file does not hold"},
         {"Global/Global.iff", "STR#", 501,
@@ -276,8 +292,11 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         told.push_back(std::string("'") + m.type + "' " + std::to_string(m.id) + " of " + m.file + " taken out");
         const char* what = told.back().c_str();
         // A shared tree file's table is missed by the objects that name it.
-        told.push_back(std::string("GameData/") +
-                       (std::string(m.file).find("Furniture") != std::string::npos ? "Objects/Chair.iff" : m.file));
+        told.push_back(m.toldFile != nullptr ? std::string(m.toldFile)
+                                             : std::string("GameData/") + (std::string(m.file).find("Furniture") !=
+                                                                                   std::string::npos
+                                                                               ? "Objects/Chair.iff"
+                                                                               : m.file));
         recordCases.push_back(
             {what, [m](const fs::path& data) { DeleteRecord(data / m.file, m.type, m.id); }, m.named, told.back().c_str()});
     }
