@@ -11,12 +11,18 @@ is clicked and played, saved from the options panel and the game quit with
 the mouse; every character file is still there, and the damaged file is kept
 aside byte for byte. Then a named pipe in place of Bert's character file: the
 game starts and tells it in a box on top, and the pipe is left as it was.
+Last, the Smiths' family file (with their house) waits in the import folder
+with its house's clock record zeroed: as the neighbourhood shows, a box with
+one button tells it (never the two-button question whose Yes would fail),
+and after OK the file is kept in Import/Damaged/ byte for byte and lot 1's
+house is as it was.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped)
 only when no X server can be started.
 """
 
 import os
 import stat
+import subprocess
 import sys
 import time
 
@@ -30,6 +36,8 @@ HOOD = os.path.join("UserData", "Neighborhood.iff")
 KEPT = os.path.join("UserData", "Neighborhood-damaged.iff")
 CHARACTERS = os.path.join("UserData", "Characters")
 BERT = os.path.join(CHARACTERS, "User00003.iff")
+IMPORT = os.path.join("UserData", "Import")
+HOUSE1 = os.path.join("UserData", "Houses", "House01.iff")
 
 # Window points of the 800x600 game.
 LOT5 = (670, 216)           # the Larks' lot on the neighbourhood
@@ -89,6 +97,15 @@ def main():
     without_waiting_family(fifo_root)
     os.remove(os.path.join(fifo_root, BERT))
     os.mkfifo(os.path.join(fifo_root, BERT))
+    clock_root = j.copy("clock")
+    without_waiting_family(clock_root)
+    ngh = os.path.join(os.path.dirname(j.program), "ngh")
+    subprocess.run([ngh, "--data", clock_root, "export", "2", os.path.join(clock_root, IMPORT)], check=True,
+                   stdout=subprocess.DEVNULL, env=dict(os.environ, TOVA_DEVELOPER="1"))
+    smiths = os.path.join(clock_root, IMPORT, "Smith_2.FAM")
+    fill_chunk(smiths, b"VUXI", 1, 0)
+    spoiled = read(smiths)
+    house1 = read(os.path.join(clock_root, HOUSE1))
     g = j.game(root, start=False)
 
     def the_damage_is_asked_about_on_top_and_yes_begins_anew():
@@ -129,6 +146,23 @@ def main():
         if not stat.S_ISFIFO(os.stat(os.path.join(fifo_root, BERT)).st_mode):
             raise JourneyFailed("Bert's pipe was replaced")
 
+    def a_family_file_with_a_damaged_clock_is_told_never_asked():
+        c = j.game(clock_root)
+        shot, box = told_on_top(c, "clock-box", 1)
+        c.answer(box, 0, shot)
+        c.wait_for("the neighbourhood after the box", neighbourhood_shown, bound=60, name="clock-hood")
+        time.sleep(3)
+        shot = c.capture("clock-after")
+        if find_box(shot):
+            raise JourneyFailed("another box came after the damaged file was told (%s)" % shot.path)
+        quit_with_the_mouse(c, HOOD_QUIT)
+        if os.path.exists(smiths):
+            raise JourneyFailed("the damaged family file was left to be offered again")
+        if read(os.path.join(clock_root, IMPORT, "Damaged", "Smith_2.FAM")) != spoiled:
+            raise JourneyFailed("the damaged family file was not kept in Import/Damaged/ as it was")
+        if read(os.path.join(clock_root, HOUSE1)) != house1:
+            raise JourneyFailed("lot 1's house changed")
+
     steps = [
         ("the zeroed family record is asked about on top, in words, and Yes begins anew",
          the_damage_is_asked_about_on_top_and_yes_begins_anew),
@@ -138,6 +172,8 @@ def main():
          every_character_file_is_there_and_the_damaged_file_kept),
         ("a pipe in place of Bert's file is told in a box on top as the game starts",
          a_pipe_for_berts_file_is_told_on_top),
+        ("a family file whose house's clock is zeroed is told in a one-button box, never asked about",
+         a_family_file_with_a_damaged_clock_is_told_never_asked),
     ]
     return j.run(steps)
 

@@ -79,8 +79,9 @@ TEST_F(DamagedNeighborhood, NoLeavesTheFileWhereItWasAndYesBeginsANewOneBesideIt
         const bool goesOn = tova::SettleNeighborhoodFile(hood, status, boxes.Box(), "");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], "Damaged neighbourhood: The neighbourhood file cannot be read. " + problem +
-                                      " Start a new neighbourhood? The damaged file is kept as "
-                                      "Neighborhood-damaged-2.iff. [yes/no]");
+                                      " Start a new neighbourhood? If you do, the damaged file is kept as "
+                                      "Neighborhood-damaged-2.iff; if not, the game ends and leaves the file as it "
+                                      "is. [yes/no]");
         EXPECT_EQ(tova_test::ReadBytes(Aside()), "an earlier damaged file");
         if (answer == 2) {
             EXPECT_FALSE(goesOn);
