@@ -163,6 +163,7 @@ TEST_F(TovaStartupQuestions, EachFileIsAskedOrToldAndTheAnswerDoesWhatTheWordsSa
     for (const Kind& kind : kinds) {
         for (const bool yes : {true, false}) {
             SCOPED_TRACE(std::string(kind.what) + (yes ? ", answered Yes" : ", answered No"));
+            ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
             for (const auto& entry : fs::directory_iterator(Import())) fs::remove_all(entry.path());
             const fs::path file = Import() / kind.file;
             tova_test::WriteBytes(file, kind.bytes);
@@ -172,10 +173,11 @@ TEST_F(TovaStartupQuestions, EachFileIsAskedOrToldAndTheAnswerDoesWhatTheWordsSa
                 PlayScript(std::string(yes ? "" : "answer 0\n") + "ticks 250\nprint families\n");
             ASSERT_EQ(run.code, 0) << run.err;
             const std::vector<Shown> boxes = BoxesIn(run.out);
-            ASSERT_EQ(boxes.size(), 1u) << run.out;
+            EXPECT_EQ(boxes.size(), 1u) << run.out;
             // The told box's words (of damage found by the lot's load) are the
             // house-damage table's to hold; here: told, never asked.
-            if (kind.boxes.empty()) {
+            if (boxes.size() != 1u) {
+            } else if (kind.boxes.empty()) {
                 EXPECT_EQ(boxes[0].caption, "Damaged family file") << boxes[0];
                 EXPECT_EQ(boxes[0].text.rfind("The family file " + std::string(kind.file) +
                                                   " cannot be read. The house it brings for lot 1 cannot be loaded.",
@@ -196,20 +198,20 @@ TEST_F(TovaStartupQuestions, EachFileIsAskedOrToldAndTheAnswerDoesWhatTheWordsSa
             if (joins) {
                 EXPECT_FALSE(fs::exists(file));
             } else if (kind.question) {
-                EXPECT_EQ(tova_test::ReadBytes(file), kind.bytes);
+                EXPECT_TRUE(tova_test::ReadBytes(file) == kind.bytes) << "the file stays in the folder as it was";
             } else {
                 EXPECT_FALSE(fs::exists(file));
-                EXPECT_EQ(tova_test::ReadBytes(Import() / "Damaged" / kind.file), kind.bytes);
+                EXPECT_TRUE(tova_test::ReadBytes(Import() / "Damaged" / kind.file) == kind.bytes)
+                    << "the file is kept in Import/Damaged/ as it was";
             }
-            if (!(joins && kind.bytes == smiths)) EXPECT_EQ(tova_test::ReadBytes(House1()), house);
+            if (!(joins && kind.bytes == smiths)) EXPECT_TRUE(tova_test::ReadBytes(House1()) == house) << "lot 1's house";
             if (kind.lotHouse) {
                 const std::string name = kind.lotHouse;
                 const fs::path aside = houses / (name.substr(0, name.find('.')) + "-damaged.iff");
-                EXPECT_EQ(tova_test::ReadBytes(joins ? aside : houses / name), kind.lotHouseBytes);
+                EXPECT_TRUE(tova_test::ReadBytes(joins ? aside : houses / name) == kind.lotHouseBytes)
+                    << "the lot's own house file, kept " << (joins ? "aside" : "in place");
                 EXPECT_EQ(fs::exists(aside), joins);
             }
-            ASSERT_NO_FATAL_FAILURE(UseOwnDataRoot());
-            for (const auto& entry : fs::directory_iterator(Import())) fs::remove_all(entry.path());
         }
     }
 }
@@ -243,15 +245,17 @@ TEST_F(TovaStartupQuestions, AMoveInAsksOnlyAboutALotWhoseHouseLoads) {
                                                          "press lot4\nticks 100\nprint families\n");
             ASSERT_EQ(run.code, 0) << run.err;
             const std::vector<Shown> boxes = BoxesIn(run.out);
-            ASSERT_EQ(boxes.size(), 1u) << run.out;
+            EXPECT_EQ(boxes.size(), 1u) << run.out;
             const bool moves = *kind.problem == '\0' && yes;
             const std::vector<std::string> listed = LinesStartingWith(run.out, "family 3 ");
-            ASSERT_EQ(listed.size(), 1u) << run.out;
-            EXPECT_EQ(listed[0], std::string("family 3 \"Newbie\" lot ") + (moves ? "4" : "0") + " members 1");
+            EXPECT_EQ(listed, std::vector<std::string>{std::string("family 3 \"Newbie\" lot ") + (moves ? "4" : "0") +
+                                                       " members 1"});
+            if (boxes.size() != 1u) continue;
             if (*kind.problem == '\0') {
                 EXPECT_EQ(boxes[0], asked);
                 continue;
             }
+            EXPECT_TRUE(tova_test::ReadBytes(house) == kind.bytes) << "the damaged house is left as it is";
             EXPECT_EQ(boxes[0].caption, "Damaged lot");
             EXPECT_EQ(boxes[0].text.rfind("The house file House04.iff of this lot cannot be loaded, so no family can "
                                           "move in. ",
@@ -259,7 +263,6 @@ TEST_F(TovaStartupQuestions, AMoveInAsksOnlyAboutALotWhoseHouseLoads) {
                       0u)
                 << boxes[0];
             EXPECT_NE(boxes[0].text.find(kind.problem), std::string::npos) << boxes[0];
-            EXPECT_EQ(tova_test::ReadBytes(house), kind.bytes) << "the damaged house is left as it is";
         }
     }
 }
