@@ -12,11 +12,14 @@ the mouse; every character file is still there, and the damaged file is kept
 aside byte for byte. Then a named pipe in place of Bert's character file: the
 game starts and tells it in a box on top, and the pipe is left as it was.
 A click on No to the same question ends the game with the damaged file
-where and as it was and no copy made. Last, the Smiths' family file (with their house) waits in the import folder
-with its house's clock record zeroed: as the neighbourhood shows, a box with
-one button tells it (never the two-button question whose Yes would fail),
-and after OK the file is kept in Import/Damaged/ byte for byte and lot 1's
-house is as it was.
+where and as it was and no copy made. The Smiths' family file (with their
+house) waiting in the import folder with its house's clock record zeroed:
+as the neighbourhood shows, a box with one button tells it (never the
+two-button question whose Yes would fail), and after OK the file is kept in
+Import/Damaged/ byte for byte and lot 1's house is as it was. Last, the
+family bin's family is taken to lot 8, whose house file has its object
+table zeroed: the lot is told in a one-button box, never asked about, and
+its house file is left as it was.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped)
 only when no X server can be started.
 """
@@ -28,7 +31,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BOX_FACE, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
+from journey import (BOX_FACE, LONG_WATCHDOG_S, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
                      without_waiting_family)
 from catalog_journey import fill_chunk  # noqa: E402
 from files_journey import BIN_AT, BIN_BLUE, BIN_FIRST_FAMILY, BIN_MOVE_IN, LOTS, TOOL_BIN  # noqa: E402
@@ -240,7 +243,8 @@ def main():
         ("a lot whose house does not load is told, not asked about, as the bin's family moves in",
          a_damaged_lot_is_told_not_asked_about_from_the_bin),
     ]
-    return j.run(steps)
+    # Five games started one after another: a loaded machine takes long.
+    return j.run(steps, seconds=LONG_WATCHDOG_S)
 
 
 if __name__ == "__main__":
