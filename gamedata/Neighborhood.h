@@ -23,6 +23,8 @@ class ReconStream;
 namespace tova {
 
 class House;
+struct ExpFamilyInfo;
+class GuidTable;
 
 // "<whose> record is of version V, newer than this game reads (K): ...".
 std::string NewerRecord(const std::string& whose, int32_t version, int32_t known);
@@ -240,10 +242,14 @@ class Neighborhood {
   // Moves the family file into "Import/Damaged/" under a free name; where it
   // went relative to "Import/", "" when it could not be moved.
   std::string SetFamilyFileAside(const std::string& path);
-  // What is wrong with the people a family file brings (a record that does
-  // not read, a trait, skill or age off its scale), as an import would
-  // refuse them; "" when they would be taken in.
-  std::string FamilyFilePeopleProblem(iResFile& file) const;
+  // What would make ImportFamily refuse the family file at `path` (its
+  // member list, family, people, lot and the house it brings, read as the
+  // import reads them), "" when it would be taken in: asked before the
+  // player is, so that a damaged file is told at once and never offered.
+  std::string FamilyFileProblem(const std::string& path);
+  // What keeps lot `lot`'s own house file from loading, checked as choosing
+  // the lot would ("" when it would load or there is no file to read).
+  std::string LotHouseProblem(int32_t lot);
   // A family's file name: its name with characters that would leave or
   // break the folder replaced and a long one shortened, "_" and its number.
   static std::string FamilyFileStem(const Family& family);
@@ -314,6 +320,10 @@ class Neighborhood {
   // A family file's people read into `incoming` and checked; the status,
   // and why it is not 0 in `problem`.
   int ReadIncomingPeople(iResFile& file, Neighborhood& incoming, std::string& problem) const;
+  // Reads a family file whole as the import takes it, the house it brings
+  // included, without changing anything here: 0, or why not in `problem`.
+  int ReadFamilyFileWhole(iResFile& file, const std::string& path, ExpFamilyInfo& info, Family& imported,
+                          Neighborhood& incoming, GuidTable& table, std::string& problem);
   // The family the lot's house file was saved with, -1 when unknown.
   int32_t LotFileFamily(int32_t lot) const;
   int WriteFile(iResFile& file, int32_t version);

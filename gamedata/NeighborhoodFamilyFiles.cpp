@@ -105,15 +105,6 @@ int Neighborhood::ReadIncomingPeople(iResFile& file, Neighborhood& incoming, std
   return status;
 }
 
-std::string Neighborhood::FamilyFilePeopleProblem(iResFile& file) const {
-  Neighborhood incoming(services_);
-  std::string problem;
-  // A file with no people record at all is the member list's check's to
-  // refuse, as the import does.
-  if (ReadIncomingPeople(file, incoming, problem) == kResNotFound) return {};
-  return problem;
-}
-
 int Neighborhood::ImportFamilyFrom(const std::string& path, Family** newFamily, Family** displaced,
                                    std::string& why) {
   why.clear();
@@ -187,6 +178,75 @@ std::string Neighborhood::SetFamilyFileAside(const std::string& path) {
   return "Damaged/" + std::string(platform::LastPartOf(there));
 }
 
+int Neighborhood::ReadFamilyFileWhole(iResFile& file, const std::string& path, ExpFamilyInfo& info,
+                                      Family& imported, Neighborhood& incoming, GuidTable& table,
+                                      std::string& problem) {
+  SimpleReconObject<ExpFamilyInfo> infoRecord(&info, kExportInfoChunk);
+  int32_t version = 0;
+  int status = ReconObject::LoadFromResFile(infoRecord, file, 0, &version);
+  if (status == 0 && version > ExpFamilyInfo::kRecordVersion) {
+    problem = NewerRecord("Its member list", version, ExpFamilyInfo::kRecordVersion);
+    status = -1;
+  } else if (status != 0) {
+    problem = "Its member list does not read whole.";
+  }
+  if (status == 0 && !imported.Load(file, info.familyNumber, 0, &version)) {
+    problem = version > Family::kRecordVersion ? NewerRecord("Its family", version, Family::kRecordVersion)
+                                               : "Its family record does not read whole.";
+    status = -1;
+  } else if (status == 0 && !imported.NameRead()) {
+    // Nameless, the family would arrive as an empty row of the bin.
+    problem = "Its family name record does not read whole.";
+    status = -1;
+  }
+  if (status == 0) status = ReadIncomingPeople(file, incoming, problem);
+  if (status == 0) {
+    SimpleReconObject<GuidTable> tableRecord(&table, kGuidTableChunk);
+    status = ReconObject::LoadFromResFile(tableRecord, file, 1);
+    if (status == kResNotFound) status = 0;
+  }
+  // Everything the file names must exist in it before anything here changes.
+  if (status == 0) {
+    for (int16_t id : info.MemberIds()) {
+      if (incoming.GetNeighbor(id) != nullptr) continue;
+      problem = "The family file names member " + std::to_string(id) + ", who is not among its " +
+                std::to_string(incoming.GetNeighborSlotCount()) + " people.";
+      status = -1;
+      break;
+    }
+    if (status == 0 && (imported.lot < 0 || imported.lot > kLotCount)) {
+      problem = "The family file puts the family on lot " + std::to_string(imported.lot) + ", outside 0-" +
+                std::to_string(kLotCount) + ".";
+      status = -1;
+    }
+  }
+  // The house the file brings is read as its lot would read it, before it
+  // takes any lot's place.
+  if (status == 0 && imported.lot != 0) {
+    const std::string house = HouseFileProblem(path);
+    if (!house.empty()) {
+      problem = "The house it brings for lot " + std::to_string(imported.lot) + " cannot be loaded. " + house;
+      status = kResBadData;
+    }
+  }
+  return status;
+}
+
+std::string Neighborhood::FamilyFileProblem(const std::string& path) {
+  if (const std::string kind = NonFileKind(path); !kind.empty()) return "It is " + kind + ", not a family file.";
+  IFFResFile2 file;
+  if (file.Open(path) != 0) return "It is cut short or is no family file.";
+  ExpFamilyInfo info;
+  Family imported;
+  Neighborhood incoming(services_);
+  GuidTable table;
+  std::string problem;
+  const int status = ReadFamilyFileWhole(file, path, info, imported, incoming, table, problem);
+  file.Close();
+  if (status != 0 && problem.empty()) problem = "It does not read whole.";
+  return status == 0 ? std::string() : problem;
+}
+
 int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Family** displaced) {
   if (newFamily) *newFamily = nullptr;
   if (displaced) *displaced = nullptr;
@@ -198,62 +258,20 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
     return status;
   }
   ExpFamilyInfo info;
-  SimpleReconObject<ExpFamilyInfo> infoRecord(&info, kExportInfoChunk);
-  int32_t version = 0;
-  status = ReconObject::LoadFromResFile(infoRecord, file, 0, &version);
-  if (status == 0 && version > ExpFamilyInfo::kRecordVersion) {
-    loadProblem_ = NewerRecord("Its member list", version, ExpFamilyInfo::kRecordVersion);
-    status = -1;
-  } else if (status != 0) {
-    loadProblem_ = "Its member list does not read whole.";
-  }
   Family imported;
-  if (status == 0 && !imported.Load(file, info.familyNumber, 0, &version)) {
-    loadProblem_ = version > Family::kRecordVersion ? NewerRecord("Its family", version, Family::kRecordVersion)
-                                                    : "Its family record does not read whole.";
-    status = -1;
-  } else if (status == 0 && !imported.NameRead()) {
-    // Nameless, the family would arrive as an empty row of the bin.
-    loadProblem_ = "Its family name record does not read whole.";
-    status = -1;
-  }
   Neighborhood incoming(services_);
-  if (status == 0) status = ReadIncomingPeople(file, incoming, loadProblem_);
   GuidTable table;
-  if (status == 0) {
-    SimpleReconObject<GuidTable> tableRecord(&table, kGuidTableChunk);
-    status = ReconObject::LoadFromResFile(tableRecord, file, 1);
-    if (status == kResNotFound) status = 0;
-  }
-  // Everything the file names must exist in it before anything here changes.
+  status = ReadFamilyFileWhole(file, path, info, imported, incoming, table, loadProblem_);
   const std::vector<int16_t> ids = info.MemberIds();
-  if (status == 0) {
-    for (int16_t id : ids) {
-      if (incoming.GetNeighbor(id) != nullptr) continue;
-      loadProblem_ = "The family file names member " + std::to_string(id) + ", who is not among its " +
-                     std::to_string(incoming.GetNeighborSlotCount()) + " people.";
-      status = -1;
-      break;
-    }
-    if (status == 0 && (imported.lot < 0 || imported.lot > kLotCount)) {
-      loadProblem_ = "The family file puts the family on lot " + std::to_string(imported.lot) + ", outside 0-" +
-                     std::to_string(kLotCount) + ".";
-      status = -1;
-    }
-  }
-  // The house the file brings is read as its lot would read it, before it
-  // takes any lot's place.
-  if (status == 0 && imported.lot != 0) {
-    const std::string house = HouseFileProblem(path);
-    if (!house.empty()) {
-      loadProblem_ = "The house it brings for lot " + std::to_string(imported.lot) + " cannot be loaded. " + house;
-      status = kResBadData;
-    }
-  }
   if (status != 0) {
     file.Close();
     return status;
   }
+  // The house file the import replaces, when it does not load, is the
+  // player's all the same: kept aside under a name of its own rather than
+  // deleted. Read now, before anything here changes: reading a lot reloads
+  // the neighbourhood's families from its file.
+  const std::string replacedDamaged = imported.lot != 0 ? LotHouseProblem(imported.lot) : std::string();
 
   Family* family = NewFamily();
   if (family == nullptr) {
@@ -305,7 +323,8 @@ int Neighborhood::ImportFamily(const std::string& path, Family** newFamily, Fami
       if (hadHouse) services_.MoveFile(kept, house.c_str());
       return rollBack(kCopyFailed);
     }
-    if (hadHouse) services_.DeleteFile(kept);
+    if (hadHouse && replacedDamaged.empty()) services_.DeleteFile(kept);
+    else if (hadHouse) services_.MoveFile(kept, DamagedCopyName(house.c_str()));
   } else {
     services_.DeleteFile(path);
   }

@@ -99,6 +99,15 @@ std::string Neighborhood::HouseFileProblem(const std::string& path) {
   return problem;
 }
 
+std::string Neighborhood::LotHouseProblem(int32_t lot) {
+  if (lot < 1 || lot > kLotCount) return {};
+  FixedPath path;
+  GetHouseFileName(lot, path);
+  // No file at all is an empty lot's, not damage.
+  if (NonFileKind(path.c_str()).empty() && !services_.FileExists(path.c_str())) return {};
+  return HouseFileProblem(path.c_str());
+}
+
 void Neighborhood::SortNearbyLots(int32_t lot) {
   nearbyLots_.clear();
   const auto count = static_cast<int32_t>(lotPositions_.size());

@@ -95,8 +95,9 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
     if (!hood.RefusedItsFile()) return true;
     const std::string aside = DamagedCopyName(path);
     const std::string asked = "The neighbourhood file cannot be read. " + PrintableText(hood.GetLoadProblem()) +
-                              " Start a new neighbourhood? The damaged file is kept as " +
-                              fs::path(aside).filename().string() + ".";
+                              " Start a new neighbourhood? If you do, the damaged file is kept as " +
+                              fs::path(aside).filename().string() +
+                              "; if not, the game ends and leaves the file as it is.";
     if (box(asked, kCaption, kYesNoBox) != kYes) return false;
     // Moved, never copied over: the damaged bytes stay as they were.
     fs::rename(path, aside, ec);

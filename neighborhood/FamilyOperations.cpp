@@ -291,6 +291,7 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     }
     // A house file that is there but damaged keeps its lot on the screen,
     // pictureless: choosing it tells what is wrong with the file.
+    info.unreadable = !read;
     if (!read) {
         if (!platform::FileExists(path.c_str())) return false;
         info.ReleaseImages();
@@ -314,6 +315,11 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
         info.position[0] = info.position[1] = 0;
     }
     return true;
+}
+
+std::string LotHouseProblem(int32_t lot) {
+    Neighborhood* hood = Hood();
+    return hood != nullptr ? hood->LotHouseProblem(lot) : std::string();
 }
 
 bool EvictFamilyFromLot(int32_t lot, bool bulldoze) {
@@ -393,9 +399,16 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
     if (record.problem.empty() && file.CountResources(TypeCode("HOUS")) > 0 &&
         (family.lot < 1 || family.lot > Neighborhood::kLotCount))
         record.problem = "Its house is for lot " + std::to_string(family.lot) + ", which no lot is.";
-    // Its people are checked as the import checks them, before the player
-    // is asked to take them in.
-    if (record.problem.empty() && Hood() != nullptr) record.problem = Hood()->FamilyFilePeopleProblem(file);
+    // Everything the import reads (its people, the house it brings and
+    // that house's figures) is read as the import reads it, before the
+    // player is asked: a file that would be refused after Yes is told now.
+    if (record.problem.empty() && Hood() != nullptr) record.problem = Hood()->FamilyFileProblem(path);
+    // The question tells what becomes of the lot by the house's figures: a
+    // house whose figures do not read would be asked about as no house.
+    tova::LotFigures figures;
+    if (record.problem.empty() && family.lot != 0 && !Neighborhood::ReadLotFigures(file, figures))
+        record.problem = "The house it brings for lot " + std::to_string(family.lot) +
+                         " cannot be loaded. Its clock record does not read whole.";
     const bool ok = record.problem.empty();
     if (ok) {
         FillFamilyInfo(family, record.lot.family, false);

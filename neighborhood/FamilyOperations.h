@@ -58,6 +58,8 @@ int ExportFamilyFile(int32_t family, bool withWebPages);
 bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages);
 bool ReadLotSummary(iResFile& file, LotInfo& info, bool withImages);
 bool EvictFamilyFromLot(int32_t lot, bool bulldoze);
+// What keeps the lot's own house file from loading ("" when it would).
+std::string LotHouseProblem(int32_t lot);
 void ClearImportLists();
 // The next family file of "Import/" not yet offered; false for one that does
 // not read (`record.path` and `record.problem` then say which and why) or

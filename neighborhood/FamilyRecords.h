@@ -34,6 +34,8 @@ struct LotInfo {
     int32_t objectCount = 0;
     int32_t personCount = 0;
     int32_t value = 0;
+    // A house file that is there but whose figures do not read.
+    bool unreadable = false;
     int32_t residentFamily = -1;
     FamilyInfo family;
     int32_t lot = 0;

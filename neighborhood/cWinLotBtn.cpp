@@ -116,6 +116,7 @@ bool cWinLotBtn::SetLot(int32_t lot) {
     mLot.objectCount = info.objectCount;
     mLot.personCount = info.personCount;
     mLot.value = info.value;
+    mLot.unreadable = info.unreadable;
     mLot.residentFamily = info.residentFamily;
     mLot.family = info.family;
     mLot.lot = info.lot != 0 ? info.lot : lot;

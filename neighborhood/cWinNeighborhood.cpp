@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 
+#include "gamedata/FileKind.h"
 #include "gamedata/UIStrings.h"
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/DirFileIterator.h"
@@ -389,11 +390,30 @@ void cWinNeighborhood::OnLotClickMoveIn(int32_t lot) {
         return;
     }
     const MoveInAnswer answer = DecideMoveIn(button->Lot(), family);
+    // The lot's house is read as the move would read it before the player
+    // is asked, so that a damaged one is told instead of a question whose
+    // Yes could only fail (or the wrong reason given for a lot that cannot
+    // be read at all).
+    if (answer.question || button->Lot().unreadable) {
+        const std::string problem = LotHouseProblem(lot);
+        if (!problem.empty()) {
+            TellDamagedLot(lot, problem);
+            return;
+        }
+    }
     if (Box(132, answer.text, answer.caption, answer.question ? kYesNo : 0) == kYes && answer.question) {
         const int32_t chosen = mnChosenFamily;
         SetMode(kModeNormal);
         End(lot, chosen);
     }
+}
+
+void cWinNeighborhood::TellDamagedLot(int32_t lot, const std::string& problem) {
+    FixedPath path;
+    if (FamilyContext* context = GetFamilyContext(); context && context->neighborhood)
+        context->neighborhood->GetHouseFileName(lot, path);
+    const std::string file(platform::LastPartOf(path.c_str()));
+    if (mHost.box) mHost.box(FormatText(Text(132, 22), {file, problem}), Text(132, 21), 0);
 }
 
 void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
@@ -569,6 +589,13 @@ std::string cWinNeighborhood::ImportQuestion(const FamilyImport& record) const {
             FamilyInfo resident;
             GetFamilyInfo(target.residentFamily, resident);
             second = fill(Text(143, 3), "$family", resident.name);
+        } else if (const std::string damaged = read ? LotHouseProblem(lot) : std::string(); !damaged.empty()) {
+            // The lot's own house file does not load: it is not empty
+            // ground, and it is kept aside, never deleted, when replaced.
+            FixedPath path;
+            if (FamilyContext* context = GetFamilyContext(); context && context->neighborhood)
+                context->neighborhood->GetHouseFileName(lot, path);
+            second = fill(Text(143, 10), "$file", std::string(platform::LastPartOf(tova::DamagedCopyName(path.c_str()))));
         } else {
             second = Text(143, read && target.personCount != 0 ? 5 : 4);
         }

@@ -96,6 +96,8 @@ public:
     void OpenFamilyBin();
     void OnLotClickNormal(int32_t lot);
     void OnLotClickMoveIn(int32_t lot);
+    // The box of a lot whose house file would not load: its file and why.
+    void TellDamagedLot(int32_t lot, const std::string& problem);
     void OnLotClickBulldoze(int32_t lot);
     bool IsLotActive(const cWinLotBtn& button) const;
     // Whether a lot shows its popup as soon as the screen shows it: a lot no

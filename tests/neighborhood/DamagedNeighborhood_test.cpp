@@ -79,8 +79,9 @@ TEST_F(DamagedNeighborhood, NoLeavesTheFileWhereItWasAndYesBeginsANewOneBesideIt
         const bool goesOn = tova::SettleNeighborhoodFile(hood, status, boxes.Box(), "");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0], "Damaged neighbourhood: The neighbourhood file cannot be read. " + problem +
-                                      " Start a new neighbourhood? The damaged file is kept as "
-                                      "Neighborhood-damaged-2.iff. [yes/no]");
+                                      " Start a new neighbourhood? If you do, the damaged file is kept as "
+                                      "Neighborhood-damaged-2.iff; if not, the game ends and leaves the file as it "
+                                      "is. [yes/no]");
         EXPECT_EQ(tova_test::ReadBytes(Aside()), "an earlier damaged file");
         if (answer == 2) {
             EXPECT_FALSE(goesOn);
@@ -152,8 +153,8 @@ std::string Spoil(std::string bytes, const char* type, int id, size_t skip, char
 }
 
 // Every damage the reader could not see: each is refused and told, the file
-// kept aside byte for byte on Yes, and no character file goes with the new
-// neighbourhood's save.
+// kept aside byte for byte on Yes and left as it was on No, and no
+// character file goes with the new neighbourhood's save.
 TEST_F(DamagedNeighborhood, EachUnseenDamageIsRefusedKeptAsideAndNoCharacterFileGoes) {
     const std::string ada = (dir / "Characters" / "User00000.iff").string();
     fs::create_directories(dir / "Characters");
@@ -187,24 +188,39 @@ TEST_F(DamagedNeighborhood, EachUnseenDamageIsRefusedKeptAsideAndNoCharacterFile
         {"'NGBH' 1 filled with 0xFF", Spoil(kept, "NGBH", 1, 0, '\xFF')},
         {"'FAMI' 2 removed", removed},
     };
+    // Each answered both ways, held to the question's words: Yes keeps the
+    // file aside under the name the box gives; No ends the game with the
+    // file where and as it was.
     for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
-        ASSERT_NE(bytes, kept);
-        tova_test::WriteBytes(path, bytes);
-        Boxes boxes;
-        tova::Neighborhood hood(services);
-        hood.SetPath(path.c_str());
-        const int status = hood.Init();
-        ASSERT_NE(status, 0);
-        EXPECT_TRUE(hood.RefusedItsFile());
-        const std::string problem = hood.GetLoadProblem();
-        EXPECT_FALSE(problem.empty());
-        EXPECT_TRUE(tova::SettleNeighborhoodFile(hood, status, boxes.Box(), ""));
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_NE(boxes.shown[0].find("cannot be read. " + problem), std::string::npos) << boxes.shown[0];
-        EXPECT_EQ(tova_test::ReadBytes(Aside()), bytes);
-        EXPECT_EQ(tova_test::ReadBytes(ada), "Ada's character");
-        fs::remove(Aside());
+        for (const int answer : {4, 2}) {
+            SCOPED_TRACE(std::string(what) + (answer == 4 ? ", Yes" : ", No"));
+            ASSERT_NE(bytes, kept);
+            tova_test::WriteBytes(path, bytes);
+            Boxes boxes;
+            boxes.answer = answer;
+            tova::Neighborhood hood(services);
+            hood.SetPath(path.c_str());
+            const int status = hood.Init();
+            ASSERT_NE(status, 0);
+            EXPECT_TRUE(hood.RefusedItsFile());
+            const std::string problem = hood.GetLoadProblem();
+            EXPECT_FALSE(problem.empty());
+            EXPECT_EQ(tova::SettleNeighborhoodFile(hood, status, boxes.Box(), ""), answer == 4);
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_NE(boxes.shown[0].find("cannot be read. " + problem), std::string::npos) << boxes.shown[0];
+            EXPECT_NE(boxes.shown[0].find(" If you do, the damaged file is kept as Neighborhood-damaged.iff; if not, "
+                                          "the game ends and leaves the file as it is. [yes/no]"),
+                      std::string::npos)
+                << boxes.shown[0];
+            if (answer == 4) {
+                EXPECT_TRUE(tova_test::ReadBytes(Aside()) == bytes) << "kept aside as the box says";
+            } else {
+                EXPECT_TRUE(tova_test::ReadBytes(path) == bytes) << "left as it is";
+                EXPECT_FALSE(fs::exists(Aside()));
+            }
+            EXPECT_EQ(tova_test::ReadBytes(ada), "Ada's character");
+            fs::remove(Aside());
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodFakes.h"
+#include "gamedata/NeighborhoodRecords.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/FileSystem.h"
@@ -216,6 +217,19 @@ protected:
         family.lot = lot;
         family.funds = 1000;
         EXPECT_TRUE(family.Save(out));
+        // The people the member list names, as an exported neighbourhood
+        // holds them: without them the import (and so the offer) refuses it.
+        {
+            tova_test::FakeNeighborhoodServices from;
+            from.AddPerson(Neighborhood::kTemplateCharacterGuid, "Template");
+            for (int16_t id : ids) from.AddPerson(0x1000 + id, "Member" + std::to_string(id));
+            Neighborhood exported(from);
+            exported.SetPath((dir / "Exported.iff").string().c_str());
+            EXPECT_EQ(exported.Init(), 0);
+            for (int16_t id : ids) EXPECT_NE(exported.GetNeighbor(id), nullptr) << id;
+            tova::NeighborhoodNeighborsRecord people(exported);
+            EXPECT_EQ(ReconObject::SaveToResFile(people, Neighborhood::kDefaultSaveVersion, out, 1), 0);
+        }
         for (int16_t id : ids) {
             tova::CatalogStrings strings{"Member" + std::to_string(id), ""};
             strings.Write(out, id);

@@ -128,8 +128,8 @@ TEST_F(FamilyFileHouse, ADamagedHouseIsRefusedInOneSentenceByEveryProgramAndSetA
         said.push_back(famtoolSaid);
     }
 
-    // The game: every file waits in the folder at once; each is asked about,
-    // taken up and refused in a box of its own.
+    // The game: every file waits in the folder at once; each is told in a
+    // box of its own as the screen first looks, never asked about.
     fs::remove_all(Import() / "Damaged");
     std::vector<std::string> spoiled;
     for (const HouseDamage& d : Damages()) {
@@ -147,6 +147,7 @@ TEST_F(FamilyFileHouse, ADamagedHouseIsRefusedInOneSentenceByEveryProgramAndSetA
         EXPECT_FALSE(fs::exists(Import() / d.FileName()));
         EXPECT_EQ(tova_test::ReadBytes(Import() / "Damaged" / d.FileName()), spoiled[i]);
     }
+    EXPECT_EQ(run.out.find("has arrived with their belongings"), std::string::npos) << "asked: " << run.out;
     EXPECT_NE(run.out.find("family 2 \"Smith\" lot 1 members 2\n"), std::string::npos) << run.out;
     EXPECT_EQ(LinesStartingWith(run.out, "family ").size(), 4u) << "no family joins: " << run.out;
     EXPECT_EQ(tova_test::ReadBytes(house), houseBytes);

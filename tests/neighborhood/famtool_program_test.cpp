@@ -68,8 +68,14 @@ TEST_F(FamtoolProgram, OffersEachReadableFamilyFileAndMovesOneIn) {
     const auto offers = Run({"offers"});
     ASSERT_EQ(offers.code, 0);
     // The starter root's own file from another player, and the two copies;
-    // the unreadable file is passed over.
+    // the unreadable file is not offered but said, in the game's words, and
+    // left where it is.
     EXPECT_EQ(CountLines(offers.out, "offer "), 3u) << offers.out;
+    EXPECT_NE(offers.err.find("famtool: The family file b.fam cannot be read. It is cut short or is no family file. It "
+                              "is left where it is.\n"),
+              std::string::npos)
+        << offers.err;
+    EXPECT_TRUE(fs::exists(import / "b.fam"));
     for (const auto& [file, name] : {std::pair{"a.FAM", "Baker"}, std::pair{"C.fam", "Baker"}, std::pair{"Jones.FAM", "Jones"}})
         EXPECT_NE(offers.out.find("offer \"" + (import / file).string() + "\" family \"" + name + "\"\n"), std::string::npos)
             << offers.out;

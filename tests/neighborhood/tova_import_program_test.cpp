@@ -158,7 +158,6 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
         std::string what;
         std::function<void()> spoil;
         std::string problem;
-        bool asked = false;  // found only as the family comes in, after the question
     };
     const std::string cutShort = "The file is cut short: its record list is gone.";
     const std::vector<Case> cases = {
@@ -191,7 +190,7 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
              family.lot = 99;
              ASSERT_TRUE(family.Save(f));
          }),
-         "The family file puts the family on lot 99, outside 0-11.", true},
+         "The family file puts the family on lot 99, outside 0-11."},
         {"a member list of a newer game",
          change([](IFFResFile2& f, ResId) {
              tova::ExpFamilyInfo info;
@@ -216,8 +215,8 @@ TEST_F(TovaFamilyImport, ADamagedFamilyFileIsToldByNameAndSetAsideWhole) {
         const tova_test::ProgramRun run = PlayScript("ticks 250\nprint families\n");
         ASSERT_EQ(run.code, 0) << run.err;
         const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
-        ASSERT_EQ(boxes.size(), c.asked ? 2u : 1u) << run.out;
-        if (c.asked) EXPECT_EQ(boxes[0].rfind("box \"The Goodman family has arrived", 0), 0u) << boxes[0];
+        // Told at once, never asked about first.
+        ASSERT_EQ(boxes.size(), 1u) << run.out;
         EXPECT_EQ(boxes.back(), "box \"The family file Goodman.FAM cannot be read. " + c.problem +
                                     " It is kept as Import/Damaged/Goodman.FAM.\" \"Damaged family file\"")
             << run.out;

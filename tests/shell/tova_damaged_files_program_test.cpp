@@ -181,7 +181,8 @@ TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
         const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
         ASSERT_EQ(boxes.size(), 1u) << run.out;
         EXPECT_EQ(boxes[0].rfind("box \"The neighbourhood file cannot be read. " + c.reason, 0), 0u) << boxes[0];
-        EXPECT_NE(boxes[0].find(" Start a new neighbourhood? The damaged file is kept as Neighborhood-damaged.iff.\" \"" +
+        EXPECT_NE(boxes[0].find(" Start a new neighbourhood? If you do, the damaged file is kept as Neighborhood-damaged.iff; if not, "
+                                "the game ends and leaves the file as it is.\" \"" +
                                 std::string(kCaption) + "\""),
                   std::string::npos)
             << boxes[0];

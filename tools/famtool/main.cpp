@@ -22,6 +22,7 @@
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/PersonViewport.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -253,6 +254,13 @@ int main(int argc, char** argv) {
             FamilyImport record;
             if (ImportFamilyFile(record, false))
                 std::printf("offer \"%s\" family \"%s\"\n", record.path.c_str(), record.lot.family.name.c_str());
+            // One the game would tell instead of asking about is said in
+            // the game's words; listing it moves nothing.
+            else if (!record.problem.empty())
+                std::fprintf(stderr, "famtool: %s\n",
+                             tova::Neighborhood::DamagedFamilyFileText(std::string(platform::LastPartOf(record.path)),
+                                                                       record.problem, "")
+                                 .c_str());
         }
         return 0;
     }
