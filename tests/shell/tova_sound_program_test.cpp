@@ -419,34 +419,45 @@ void ExpectTheTuneHeard(const std::vector<double>& heard, bool neighbourhood, co
 // not the other tune. The new family's question on the way is answered yes.
 TEST_F(TovaSound, TheNeighbourhoodPlaysItsOwnMusicFromTheStartAndBackFromALot) {
     // Readings every two seconds from the ninth on, until the loading
-    // music's ten-second fade is over however long the load took.
-    constexpr size_t kStartReadings = 5;
-    std::string script = "answer 4\nlisten 9\n";
-    for (size_t i = 0; i < kStartReadings; ++i) script += "listen 2\nprint loadmusic\nprint audioplayed\n";
-    script +=
-        "listen 3\nprint audioplayed\n"
-        "press lot5\nticks 100\nprint lot\nlisten 2\nprint audioplayed\nlisten 4\nprint audioplayed\n"
-        "press mode3\nticks 3\npress optneighborhood\nticks 60\nprint lot\nlisten 1\nprint audioplayed\nlisten 4\n"
-        "print audioplayed\n";
+    // music's ten-second fade is over however long the load took; the same
+    // readings back from the lot, so a slow return is waited for by what is
+    // heard rather than by a fixed second.
+    constexpr size_t kReadings = 5;
+    std::string readings;
+    for (size_t i = 0; i < kReadings; ++i) readings += "listen 2\nprint loadmusic\nprint audioplayed\n";
+    const std::string script = "answer 4\nlisten 9\n" + readings +
+                               "listen 3\nprint audioplayed\n"
+                               "press lot5\nticks 100\nprint lot\nlisten 2\nprint audioplayed\nlisten 4\nprint audioplayed\n"
+                               "press mode3\nticks 3\npress optneighborhood\nticks 60\nprint lot\nlisten 1\n" +
+                               readings + "listen 3\nprint audioplayed\n";
     const RecordedRun recorded = PlayInARecordedWindow(DataRootInUse(), mScratch, script, "-w -skip_intro");
     const tova_test::ProgramRun& run = recorded.run;
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> loading = Values(run.out, "loadmusic");
-    ASSERT_EQ(loading.size(), kStartReadings) << run.out;
-    size_t quiet = 0;
-    while (quiet < kStartReadings && loading[quiet] != "0") ++quiet;
-    ASSERT_LT(quiet, kStartReadings) << "the loading music ends\n" << run.out;
+    ASSERT_EQ(loading.size(), 2 * kReadings) << run.out;
+    // The first reading of a round with the loading music over.
+    const auto quietFrom = [&](size_t first) {
+        size_t quiet = first;
+        while (quiet < first + kReadings && loading[quiet] != "0") ++quiet;
+        return quiet;
+    };
+    const size_t quiet = quietFrom(0), quietBack = quietFrom(kReadings);
+    ASSERT_LT(quiet, kReadings) << "the loading music ends\n" << run.out;
+    ASSERT_LT(quietBack, 2 * kReadings) << "the loading music ends back from the lot\n" << run.out;
     EXPECT_EQ(Values(run.out, "lot"), (std::vector<std::string>{"5", "0"})) << run.out;
     const std::vector<uint64_t> played = PlayedFrames(Values(run.out, "audioplayed"));
-    ASSERT_EQ(played.size(), kStartReadings + 5) << run.out;
+    ASSERT_EQ(played.size(), 2 * kReadings + 4) << run.out;
+    // Indices into the played readings: the first round's, the ending
+    // reading, lot 5's two, then the second round's and its ending reading.
+    const size_t back = kReadings + 3;
     const struct {
         const char* where;
         size_t from;
         bool neighbourhood;
         size_t to;
-    } stretches[] = {{"the neighbourhood from the start", quiet, true, kStartReadings},
-                     {"lot 5", kStartReadings + 1, false, kStartReadings + 2},
-                     {"the neighbourhood back from the lot", kStartReadings + 3, true, kStartReadings + 4}};
+    } stretches[] = {{"the neighbourhood from the start", quiet, true, kReadings},
+                     {"lot 5", kReadings + 1, false, kReadings + 2},
+                     {"the neighbourhood back from the lot", back + (quietBack - kReadings), true, back + kReadings}};
     for (const auto& s : stretches)
         ExpectTheTuneHeard(Stretch(recorded.samples, played[s.from], played[s.to]), s.neighbourhood, DataRootInUse(),
                            s.where);
