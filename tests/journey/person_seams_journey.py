@@ -187,9 +187,8 @@ def main():
             g.wait_for(what, changed(before, VIEW, 0.3), bound=20)
 
     def the_lot_opens_with_the_walls_cut_away():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
         # From here the game plays only in the journey's moments.
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         # No need falls to its worst, which would make Ann drop the order
         # she is carrying out.
         g.console("motives off")
