@@ -354,7 +354,8 @@ class Game:
         pressed, so the lot pauses at the frame after the one seen, however
         long the captures take on a busy machine: the lot's clock runs at
         most one moment before the journey holds it. The capture that showed
-        it kept as `name`; the paused game's capture."""
+        it kept as `name`; the paused game's capture. A lot that opens
+        paused (saved so) is left paused."""
         pid = self.proc.pid
         bound *= PATIENCE
         deadline = time.monotonic() + bound
@@ -365,7 +366,9 @@ class Game:
                 if test(shot):
                     if name:
                         self.keep(shot, name)
-                    self.key("p")
+                    # A lot saved paused opens paused: its key would run it.
+                    if not paused(shot):
+                        self.key("p")
                     break
             finally:
                 os.kill(pid, signal.SIGCONT)
