@@ -283,7 +283,8 @@ def main():
         def settled(shot):
             before, last[0] = last[0], shot
             box = body(shot, colour)
-            return box is not None and box == body(before, colour) and shot.differing(before, (0, box[1], 800, 420)) < 200
+            return (box is not None and box == body(before, colour) and
+                    shot.differing(before, (0, box[1], 800, 420)) < 200)
 
         return g.wait_for(what, settled, bound=30, name=name)
 
