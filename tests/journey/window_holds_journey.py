@@ -158,8 +158,9 @@ def main():
     def tips(shot, before):
         """The tool tips `shot` shows on rows that differ from `before`,
         their faces, frames and text: a tip shows a while after the pointer
-        rested on something, however long the game took, and is no click's
-        doing."""
+        rested on something and goes a while after it left, however long the
+        game took, and is no click's doing (tips(before, shot) gives those
+        gone since)."""
         boxes = []
         for y in range(shot.height):
             at = y * shot.width * 3
@@ -217,8 +218,8 @@ def main():
             g.move(*rest)
             after = hovered(proof, rest, plain,
                             lambda s: differing(before, s, mask, region) > LEFT_OVER and
-                            differing(before, s, mask | tips(s, before), region) > LEFT_OVER)
-            n = differing(before, after, mask | tips(after, before), region)
+                            differing(before, s, mask | tips(s, before) | tips(before, s), region) > LEFT_OVER)
+            n = differing(before, after, mask | tips(after, before) | tips(before, after), region)
             funds = differing(before, after, set(), FUNDS_TEXT) if region != SCREEN else 0
             most = max(most, n)
             if n > LEFT_OVER or funds > 0:
@@ -267,7 +268,7 @@ def main():
         g.move(*rest)
         after = hovered(under or screen_button, rest, g.capture())
         g.keep(after, name + "-closed")
-        n = differing(first, after, mask | tips(after, first), region)
+        n = differing(first, after, mask | tips(after, first) | tips(first, after), region)
         say("  %s closed: %d pixels changed since it opened" % (name, n))
         if n > LEFT_OVER:
             g.keep(first, name + "-before-open")
