@@ -44,6 +44,10 @@ FLOOR_TOOL, FLOOR_ITEM = (337, 580), (580, 527)
 LOT = (0, 0, 800, 500)                          # the lot above the panel
 VIEW_BUTTON = (20, 555)                         # the view control's turn, lit under the pointer
 LIT, PLAIN = 100, 20                            # a button's pixels that differ lit, and at most plain again
+# A part's hang bound: each of its some hundred clicks is looked at in two
+# captures at least, which a machine loaded four times over takes its time
+# over; a part took near the long watchdog's twenty minutes there.
+HOLDS_WATCHDOG_S = 2 * LONG_WATCHDOG_S
 FUNDS_TEXT = (100, 572, 185, 591)               # the view control's funds
 PANEL = (230, 500, 800, 600)                    # the mode's panel
 # Pixels of the lot that may differ from the capture before the clicks: the
@@ -454,7 +458,7 @@ def main():
          (lambda: opened("credits", lambda: g.click(*TOOL_CREDITS), CREDITS, CREDITS_OK, SCREEN,
                          [BESIDE_THE_CREDITS], changing=True))),
     ]
-    return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part], LONG_WATCHDOG_S)
+    return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part], HOLDS_WATCHDOG_S)
 
 
 if __name__ == "__main__":
