@@ -111,22 +111,17 @@ def main():
 
     last_lit = []
 
-    def hovered(proof, rest, plain, seen_beneath=None):
+    def hovered(proof, rest, plain):
         """The pointer onto the button at `proof` until it is seen lit under
         the pointer, then back at `rest` until it is seen plain as in the
         capture `plain`: the game has taken every gesture made before (it
         takes them in order) and drawn a frame after them, however busy the
-        machine. The capture of it plain; or, sooner, one for which
-        seen_beneath(shot) holds (a pie menu a passing click opened, which
-        takes the pointer from the button)."""
+        machine. The capture of it plain."""
         x, y = proof
         button = (x - 20, y - 12, x + 20, y + 12)
         g.move(*proof)
         shot = g.wait_for("the button at %s lit under the pointer" % (proof,),
-                          lambda s: s.differing(plain, button) > LIT or (seen_beneath and seen_beneath(s) and s),
-                          bound=20)
-        if seen_beneath and seen_beneath(shot):
-            return shot
+                          lambda s: s.differing(plain, button) > LIT, bound=20)
         last_lit[:] = [shot]
         g.move(*rest)
         return g.wait_for("the button at %s plain again" % (proof,), lambda s: s.differing(plain, button) < PLAIN,
@@ -220,9 +215,14 @@ def main():
         for number, (point, button) in enumerate(gestures, 1):
             g.click(*point, button=button)
             g.move(*rest)
-            after = hovered(proof, rest, plain,
-                            lambda s: differing(before, s, mask, region) > LEFT_OVER and
-                            differing(before, s, mask | tips(s, before) | tips(before, s), region) > LEFT_OVER)
+            try:
+                after = hovered(proof, rest, plain)
+            except JourneyFailed as unseen:
+                # A pie menu a passing click opened takes the pointer: the
+                # button never lights, and the pie is what the capture shows.
+                after = g.capture()
+                if differing(before, after, mask | tips(after, before) | tips(before, after), region) <= LEFT_OVER:
+                    raise unseen
             n = differing(before, after, mask | tips(after, before) | tips(before, after), region)
             funds = differing(before, after, set(), FUNDS_TEXT) if region != SCREEN else 0
             most = max(most, n)
