@@ -54,8 +54,7 @@ def main():
         return point[0] + 17, point[1] - 5
 
     def lot_with_no_money():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        time.sleep(1.0)
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         g.console("money 0")
         g.click_seen(BUILD_MODE, "build mode's panel", PANEL, 0.2)
 

@@ -174,9 +174,8 @@ def main():
         return g.wait_still("the view still on Ann, Bert selected", VIEW, name=name, most=800)
 
     def the_lot_opens_early_with_the_walls_down():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
         # From here the game plays only in the journey's moments.
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         # Nobody chooses for themselves and no need sends anyone elsewhere;
         # five o'clock leaves hours before the car pool takes Ann to work.
         g.console("autonomy 0")

@@ -6,21 +6,20 @@ xdotool's keys and clicks, each step judged on a screen capture.
 
 The player, the game paused, lowers the walls, zooms in, asks Ann to call a
 friend from the telephone in the living room's corner, and with a right
-click on the lawn by the pool sends the view away from the house. Run, Ann
-walks to the telephone out of sight and the inset opens over the view's
-bottom right corner with her at the telephone and "Ann is calling a friend."
-under her. A left click on the inset brings the view to Ann and the inset
-goes. Exit 0 when every step passed, 1 at the first that did not, 77
+click on the lawn by the pool sends the view away from the house. Played
+on in the journey's moments, each looked at paused, Ann walks to the
+telephone out of sight and the inset opens over the view's bottom right
+corner with her at the telephone and "Ann is calling a friend." under her.
+A left click on the inset, the game still paused, brings the view to Ann
+and the inset goes. Exit 0 when every step passed, 1 at the first that did not, 77
 (skipped) only when no X server can be started.
 """
 
 import os
-import signal
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import PATIENCE, Journey, JourneyFailed, changed, lot_shown, paused, say  # noqa: E402
+from journey import Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1.
@@ -54,8 +53,7 @@ def main():
     seen = {}
 
     def lot_one_paused_walls_down_zoomed_in():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         g.move(*AWAY)
         before = g.capture()
         g.click(*WALLS_DOWN)
@@ -89,42 +87,22 @@ def main():
             raise JourneyFailed("Ann is still in sight (%s)" % seen["away"].path)
 
     def run_the_inset_shows_ann_calling():
-        g.key("p")
-        g.wait_for("the game running", lambda s: not paused(s), bound=20)
-
         def inset_of_ann(shot):
             return (shot.differing(seen["away"], INSET) > 200 * 200 // 2 and ann(shot, INSET) > 100 and
                     shot.count(CAPTION_TEXT, CAPTION, 10) > 30)
 
-        # The call lasts a while of the game's time, which a busy machine may
-        # let pass between a capture and a click: each capture is taken with
-        # the game held still, and the one that shows the inset leaves it
-        # held for the click, so the click meets the inset that was seen.
-        pid = g.proc.pid
-        deadline = time.monotonic() + CALL_BOUND_S * PATIENCE
-        while True:
-            os.kill(pid, signal.SIGSTOP)
-            shot = g.capture()
-            if inset_of_ann(shot):
-                break
-            os.kill(pid, signal.SIGCONT)
-            if time.monotonic() > deadline:
-                g.keep(shot, "failed-inset")
-                raise JourneyFailed("the inset of Ann at the telephone: not seen within %d s (last capture %s)" %
-                                    (CALL_BOUND_S * PATIENCE, shot.path))
-            time.sleep(0.25)
-        g.keep(shot, "inset")
+        # The game plays in the journey's moments, each looked at paused,
+        # until the inset shows her calling; it stays paused, so the click
+        # meets the inset that was seen however long a capture takes.
+        shot = g.advance("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset")
         seen["inset"] = shot
         say("  the inset: %d of Ann's pixels, %d of its caption's" %
             (ann(shot, INSET), shot.count(CAPTION_TEXT, CAPTION, 10)))
 
     def a_click_on_the_inset_brings_the_view_to_ann():
         # The inset's left half: its close button stands in the top right.
-        # The game, held since the inset was seen, takes the click as it goes on.
-        try:
-            g.click(INSET[0] + 50, INSET[1] + 100)
-        finally:
-            os.kill(g.proc.pid, signal.SIGCONT)
+        # The game, paused since the inset was seen, takes the click.
+        g.click(INSET[0] + 50, INSET[1] + 100)
         g.move(*AWAY)
 
         # Ann stays in the house, well left of where the inset stood.

@@ -347,6 +347,38 @@ class Game:
         self.key_held("p")
         return self.wait_for("the game paused", paused, bound=20, name=name)
 
+    def opens_paused(self, what, test, bound=90, name=None):
+        """Waits for the lot (test(shot)) in the game's moments: the game is
+        stopped around each capture and plays only between them, and the
+        capture that shows the lot leaves it stopped while its pause key is
+        pressed, so the lot pauses at the frame after the one seen, however
+        long the captures take on a busy machine: the lot's clock runs at
+        most one moment before the journey holds it. The capture that showed
+        it kept as `name`; the paused game's capture. A lot that opens
+        paused (saved so) is left paused."""
+        pid = self.proc.pid
+        bound *= PATIENCE
+        deadline = time.monotonic() + bound
+        while True:
+            os.kill(pid, signal.SIGSTOP)
+            try:
+                shot = self.capture()
+                if test(shot):
+                    if name:
+                        self.keep(shot, name)
+                    # A lot saved paused opens paused: its key would run it.
+                    if not paused(shot):
+                        self.key("p")
+                    break
+            finally:
+                os.kill(pid, signal.SIGCONT)
+            if time.monotonic() > deadline:
+                self.keep(shot, "failed-" + (name or "wait"))
+                raise JourneyFailed("%s: not seen within %d s of the game's moments (last capture %s)" %
+                                    (what, bound, shot.path))
+            time.sleep(MOMENT)
+        return self.wait_for("the game paused", paused, bound=20)
+
     def advance(self, what, test, bound=120, name=None, moment=None):
         """Lets the paused game play on in moments until test(shot) holds on
         a capture of the paused game; that capture (or what the test gave).

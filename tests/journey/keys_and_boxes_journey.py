@@ -200,7 +200,10 @@ def main():
 
     def lot_one():
         g = seen["lot"] = j.game(root, ["-skip_intro", "-house:1"])
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
+        # Paused from its first look: the people stay where the lot put
+        # them, clear of the mailbox clicked later; the frames, and the
+        # rate they make, go on.
+        g.opens_paused("lot 1", lot_shown, name="lot1")
 
     def rate_label_reads_above_zero():
         g = seen["lot"]
@@ -219,7 +222,6 @@ def main():
         g.wait_for("a rate above 0 in the 't' label", reads_a_rate, bound=20, name="fps-label")
         say("  the label read a rate %.1f s after 't'" % (time.monotonic() - pressed))
         g.key("t")
-        g.pause()  # what changes on the screen is what the player did
 
     # --- the pie menu, the biography editor and the album
 

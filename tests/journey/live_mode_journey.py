@@ -149,8 +149,7 @@ def main():
         g.start()
         if g.origin != (112, 84):
             raise JourneyFailed("the window stands at %s, not at the screen's middle" % (g.origin,))
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        opened.append(g.pause())
+        opened.append(g.opens_paused("lot 1", lot_shown, name="lot1"))
 
     def a_face_click_centres_and_the_next_click_lands_on_what_is_drawn():
         g.move(*AWAY)

@@ -92,7 +92,7 @@ def main():
             g.start()
             if g.origin != (112, 84):
                 raise JourneyFailed("the window stands at %s, not at the screen's middle" % (g.origin,))
-            g.wait_for("lot 1", lot_shown, bound=90)
+            g.opens_paused("lot 1", lot_shown)
             g.pause(name=name + "-paused")
 
         def arrow_and_meter(g=g, name=name, colour=colour, bar=bar, value=value):

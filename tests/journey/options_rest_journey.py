@@ -46,8 +46,7 @@ def main():
         return g.wait_for("the screen at rest", same, bound=20)
 
     def options_open():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         g.click_seen(OPTIONS_MODE, "the options panel", (440, 500, 800, 600), 0.05)
 
     def rest_on(page):

@@ -106,8 +106,7 @@ def main():
     g = j.game(root, ["-skip_intro", "-house:1"])
 
     def lot_one_opens_paused():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
 
     def f10_writes_the_lot_above_the_panel():
         g.move(*AWAY)

@@ -17,7 +17,10 @@ is sent out onto the lawn; once he stands there, Ann cooks at the stove and
 takes a plate from it as the meal is done. Close up, her face clicked to
 bring her to the view's middle, the game plays in moments until she holds
 the plate: the plate's blue rim, white china and stew show beside her at
-her hand's height, none of it by her feet. With the walls cut away and the
+her hand's height, none of it by her feet. At the default detail the
+selected person is drawn see-through, as her highlight asks: there Ann is
+found at the stove and with the plate in her own colours, Bert chosen by
+his face, and chosen again by hers for her orders and her queue. With the walls cut away and the
 pointer off the lot, the walls are down in front of the room of the person
 the view follows: Ann's, her face framed as the selected one; a right click
 on Bert's face brings them up again in front of hers, while she stays
@@ -96,6 +99,17 @@ def selected_teal(c):
     return g >= 150 and b >= 120 and r <= 80
 
 
+def own_colours(c):
+    """Ann's own colours at the default detail, lit: her pink shirt, her
+    dark blue jeans and her auburn hair; not the lawn, nor the see-through
+    blue of a selected person."""
+    r, g, b = c
+    shirt = r >= 120 and r - g >= 70 and b - g >= 5 and b <= 120
+    jeans = 30 <= b <= 120 and b - r >= 25 and b - g >= 12 and r <= 70
+    hair = r >= 150 and r - g >= 70 and g - b >= 40
+    return shirt or jeans or hair
+
+
 def rim_blue(c):
     r, g, b = c
     return b >= 120 and b - r >= 80 and b - g >= 50
@@ -129,29 +143,31 @@ def counted(shot, box, test, before=None):
                if test(shot.pixel(x, y)) and (before is None or not test(before.pixel(x, y))))
 
 
-def body(shot):
-    """The box of the selected person's body: the colour the game draws the
-    selected person in, close up."""
-    xs, ys = [], []
+def body(shot, colour):
+    """The box of Ann's body close up: her pixels in `colour` (the colour
+    the game draws the selected person in at the low detail, her own at the
+    default one), in rows of three or more, so that a stray pixel beside
+    her never stretches it."""
+    rows = {}
     for y in range(0, 420, 2):
-        for x in range(200, 600, 2):
-            if selected_teal(shot.pixel(x, y)):
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 30:
+        xs = [x for x in range(200, 600, 2) if colour(shot.pixel(x, y))]
+        if len(xs) >= 3:
+            rows[y] = xs
+    if sum(len(xs) for xs in rows.values()) < 30:
         return None
-    return min(xs), min(ys), max(xs) + 2, max(ys) + 2
+    return (min(min(xs) for xs in rows.values()), min(rows), max(max(xs) for xs in rows.values()) + 2,
+            max(rows) + 2)
 
 
-def plate_at_hand(shot, before, tell=False):
+def plate_at_hand(shot, before, colour, tell=False):
     """The plate's blue rim, white china and stew beside the upper two
     thirds of the selected person's drawn arms and legs, where the hands
     are, and no rim or china by the feet; only what the capture `before`
     the plate (the same view) did not show there counts, so the fridge's
     and the stove's white beside her never pass for china."""
-    box = body(shot)
+    box = body(shot, colour)
     if box is None:
-        return "no one selected in view" if tell else False
+        return "Ann not in view" if tell else False
     left, top, right, bottom = box
     tall = bottom - top
     hand = (left - 20, top - 10, right + 20, top + tall * 2 // 3)
@@ -171,6 +187,20 @@ def main():
     # a console line could reach them.
     detail = ["-chardtl", "low"] if j.part == "low" else []
     g = j.game(j.copy(), ["-skip_intro", "-house:1", "-freewill", "off"] + detail)
+    # At the default detail the selected person is drawn see-through, as
+    # her highlight asks: there Ann is looked at in her own colours with
+    # Bert selected, and chosen again by her face for her orders and queue.
+    own = j.part == "default"
+    colour = own_colours if own else selected_teal
+
+    def select(face, who):
+        """The person chosen by a click on her face, unless she is the
+        selected one already (a click on her face would bring the view to
+        her); the game paused, the view stays where it is."""
+        if not framed(g.capture(), face):
+            g.click(*face)
+            g.move(*AWAY)
+            g.wait_for(who + "'s face framed", lambda s: framed(s, face), bound=20)
 
     def choose(thing, entry, what):
         g.click(*thing)
@@ -187,9 +217,8 @@ def main():
             g.wait_for(what, changed(before, VIEW, 0.3), bound=20)
 
     def the_lot_opens_with_the_walls_cut_away():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
         # From here the game plays only in the journey's moments.
-        g.pause()
+        g.opens_paused("lot 1", lot_shown, name="lot1")
         # No need falls to its worst, which would make Ann drop the order
         # she is carrying out.
         g.console("motives off")
@@ -198,24 +227,31 @@ def main():
         g.console("set_hour 10")
         # Bert is sent out onto the lawn first, out of her way, for the cut
         # walls to follow him there.
-        g.click(*FACE_BERT)
-        g.wait_for("Bert's face framed", lambda s: framed(s, FACE_BERT), bound=20)
+        select(FACE_BERT, "Bert")
         choose(LAWN, (LAWN[0], LAWN[1] - ENTRY_ABOVE), "the lawn")
         g.advance("Bert's walk queued", lambda s: pictured(s) > 100, bound=60, name="bert-out")
-        # Ann is ordered in once he stands there, his walk gone from the
-        # queue: the two never meet in the door.
-        g.advance("Bert standing on the lawn", lambda s: bert_on_lawn(s) and queue_empty(s), bound=180,
-                  name="bert-standing")
-        g.click(*FACE_ANN)
-        g.wait_for("Ann's face framed", lambda s: framed(s, FACE_ANN), bound=20)
+        # Ann is ordered in once he stands there, his walk gone from his
+        # queue: the two never meet in the door. He is looked for with Ann
+        # selected, in his own colours.
+        g.advance("Bert's walk over", queue_empty, bound=180)
+        select(FACE_ANN, "Ann")
+        g.advance("Bert standing on the lawn", bert_on_lawn, bound=60, name="bert-standing")
         g.click_seen(CUTAWAY_BUTTON, "the cutaway walls button pressed", (0, 480, 230, 600), share=0.001)
         g.move(*AWAY)
 
     def ann_cooks():
         choose(STOVE, (STOVE[0], STOVE[1] - ENTRY_ABOVE), "the stove")
-        g.advance("Ann's cooking queued", lambda s: pictured(s) > 400, bound=60, name="ann-cooks")
-        g.advance("Ann at the stove", lambda s: counted(s, AT_STOVE, selected_teal) > 40, bound=180,
-                  name="ann-at-stove")
+        queued = g.advance("Ann's cooking queued", lambda s: pictured(s) > 400, bound=60, name="ann-cooks")
+        if own:
+            # Her own colours where the cook stands, which were not there
+            # while she was ordered; then she is chosen again for her queue.
+            select(FACE_BERT, "Bert")
+            g.advance("Ann at the stove", lambda s: counted(s, AT_STOVE, own_colours, queued) > 15, bound=180,
+                      name="ann-at-stove")
+            select(FACE_ANN, "Ann")
+        else:
+            g.advance("Ann at the stove", lambda s: counted(s, AT_STOVE, selected_teal) > 40, bound=180,
+                      name="ann-at-stove")
 
     def a_plate_is_taken_from_the_stove():
         # The meal is cooked when its icon leaves the queue; the plate is
@@ -246,8 +282,9 @@ def main():
 
         def settled(shot):
             before, last[0] = last[0], shot
-            box = body(shot)
-            return box is not None and box == body(before) and shot.differing(before, (0, box[1], 800, 420)) < 200
+            box = body(shot, colour)
+            return (box is not None and box == body(before, colour) and
+                    shot.differing(before, (0, box[1], 800, 420)) < 200)
 
         return g.wait_for(what, settled, bound=30, name=name)
 
@@ -257,17 +294,39 @@ def main():
         # is paused, until she holds the plate.
         g.pause()
         zoom(ZOOM_IN, "the view zoomed in")
-        g.click(*FACE_ANN)
-        g.move(*AWAY)
-        before = still_on_ann("the view still on Ann at the stove", name="before-the-plate")
-        g.advance("the plate at Ann's hand", lambda s: plate_at_hand(s, before), bound=240, name="plate-seen")
+        if own:
+            # The view follows the selected person as the game plays: after
+            # each moment her face brings it back to her, and Bert is chosen
+            # again, the game paused, the view staying on her.
+            def on_ann(name=None):
+                select(FACE_ANN, "Ann")
+                g.click(*FACE_ANN)
+                g.move(*AWAY)
+                g.wait_still("the view still on Ann", VIEW, most=800)
+                select(FACE_BERT, "Bert")
+                return still_on_ann("the view still on Ann, Bert selected", name=name)
+
+            before = on_ann("before-the-plate")
+
+            def with_plate(shot):
+                still = on_ann()
+                return still if plate_at_hand(still, before, colour) else False
+
+            g.advance("the plate at Ann's hand", with_plate, bound=240, name="plate-seen")
+        else:
+            g.click(*FACE_ANN)
+            g.move(*AWAY)
+            before = still_on_ann("the view still on Ann at the stove", name="before-the-plate")
+            g.advance("the plate at Ann's hand", lambda s: plate_at_hand(s, before, colour), bound=240,
+                      name="plate-seen")
         shot = still_on_ann("the view still on Ann", name="plate-in-hand")
-        say("  Ann drawn in %s: %s" % (body(shot), plate_at_hand(shot, before, True)))
-        if not plate_at_hand(shot, before):
+        say("  Ann drawn in %s: %s" % (body(shot, colour), plate_at_hand(shot, before, colour, True)))
+        if not plate_at_hand(shot, before, colour):
             raise JourneyFailed("the plate is not at Ann's hand (%s)" % shot.path)
 
     def a_right_click_on_a_face_moves_the_cutaway():
         zoom(ZOOM_OUT, "the view zoomed out")
+        select(FACE_ANN, "Ann")
         # The pointer off the lot lets go of the rooms it rested on: the
         # walls are cut for the followed person's room alone, and the cut
         # grows with the room of every person followed until the pointer

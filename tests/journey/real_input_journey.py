@@ -107,8 +107,7 @@ def main():
     def lot_one_opens():
         g = seen["game"]
         g.click(*LOT1)
-        g.wait_for("lot 1", lot_shown, bound=60, name="lot1")
-        g.pause()  # what changes on the screen is what the player did
+        g.opens_paused("lot 1", lot_shown, name="lot1")  # what changes on the screen is what the player did
 
     def room_built_and_paid():
         g = seen["game"]
@@ -172,8 +171,8 @@ def main():
         g = j.game(root)
         g.past_the_new_family()
         g.click(*LOT1)
-        g.wait_for("lot 1", lot_shown, bound=60)
-        again = g.pause("room-again")
+        again = g.opens_paused("lot 1", lot_shown)
+        g.keep(again, "room-again")
         # The view keeps its turn in the save: the room stands where '.' put it.
         turned = seen["turned"]
         walls = again.count(WALL, ROOM_TURNED, 8)

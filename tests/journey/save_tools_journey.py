@@ -91,8 +91,7 @@ def main():
 
     def open_lot_one(name):
         g = j.game(root, ["-skip_intro", "-house:1"])
-        g.wait_for("lot 1", lot_shown, bound=60)
-        g.pause()  # what changes on the screen is what the player did
+        g.opens_paused("lot 1", lot_shown)  # what changes on the screen is what the player did
         seen["game"] = g
         return g.capture(name)
 

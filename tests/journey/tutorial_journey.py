@@ -34,6 +34,8 @@ WALL_FROM, WALL_TO = (250, 330), (330, 370)    # along a row of tiles
 WALL_BOX = (230, 250, 360, 390)
 WALL = (242, 238, 234)                         # a wall's plain face
 FUNDS = (106, 574, 178, 589)
+CLOCK = (95, 528, 150, 546)                    # the view control's clock
+AGAIN_MINUTES = 5                              # the game's minutes played looking for a page
 AWAY = (700, 460)                              # where the pointer rests between steps
 
 
@@ -168,17 +170,22 @@ def main():
 
     def no_tutorial_again():
         g = game()
-        g.wait_for("the tutorial's lot again", lot_shown, bound=90)
-        # The welcome page flew in within a second the first time: ten seconds
-        # with no page, and the wall built is there.
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            shot = g.capture()
+        g.opens_paused("the tutorial's lot again", lot_shown)
+        # The welcome page stood there by the lot's second game minute the
+        # first time: the game plays on in the journey's moments, each looked
+        # at paused, until its clock has turned over AGAIN_MINUTES times,
+        # and no page shows; the wall built is there.
+        turns = [g.capture()]
+
+        def minutes_on(shot):
             if page_shown(shot):
                 g.keep(shot, "failed-page-again")
                 raise JourneyFailed("a tutorial page showed again (%s)" % shot.path)
-            time.sleep(0.5)
-        again = g.capture("no-tutorial")
+            if shot.differing(turns[-1], CLOCK) > 0:
+                turns.append(shot)
+            return len(turns) > AGAIN_MINUTES
+
+        again = g.advance("the clock %d minutes on" % AGAIN_MINUTES, minutes_on, bound=120, name="no-tutorial")
         walls = again.count(WALL, WALL_BOX, 8)
         if walls < 300:
             raise JourneyFailed("the wall built is not there (%d wall pixels, %s)" % (walls, again.path))

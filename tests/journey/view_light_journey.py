@@ -90,8 +90,7 @@ def main():
     g1 = j.game(j.copy("lot1"), ["-skip_intro", "-house:1", "-freewill", "off"])
 
     def lot_one_paused_zoomed_in_and_turned():
-        g1.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        g1.pause()
+        g1.opens_paused("lot 1", lot_shown, name="lot1")
         g1.move(*AWAY)
         g1.key("plus")
         g1.key("period")
@@ -167,8 +166,7 @@ def main():
 
     def lot_five_paused_zoomed_in_cut_away_and_turned_twice():
         g5.start()
-        g5.wait_for("lot 5", lot_shown, bound=90, name="lot5")
-        g5.pause()
+        g5.opens_paused("lot 5", lot_shown, name="lot5")
         g5.key("plus")
         g5.key("End")
         g5.move(240, 300)

@@ -5,23 +5,26 @@ mouse and keys and clicked with xdotool on its body, just inside its four
 corners and at the middle of each edge (a right click and a wheel turn on
 its body too), judged on screen captures and on the album's folder.
 
-    window_holds_journey.py TOVA DATA_ROOT WORK_FOLDER lot|neighbourhood
+    window_holds_journey.py TOVA DATA_ROOT WORK_FOLDER lot|build|neighbourhood
 
-The lot part, on lot 1 paused: the view control's empty parts, the quit
-question, the console's help, the buy panel's and each options page's
-empty parts, the tutorial's restart question, the budget and help dialogs
-over live mode and over build mode with the floor tool in hand, the empty
-parts of the live, build, camera and options panels, and after a floor
-tile is laid the question whether to save it. The neighbourhood part: an
-empty lot's box, the quit question, the family bin, create-a-family over
-it and the credits. A box is clicked clear of its buttons, and once beside
-it too (a modal window lets nothing reach what lies around it); then it is
-answered by its last button (Cancel or No). After the clicks, with the
-pointer back where it rested, the screen is as it was before them (no pie
-menu, no floor laid, the funds the same, no lot entered; only the pixels
-that moved by themselves while nothing was clicked are left out), again
-once the window closed, and the album's folder holds as many pictures as
-before. Exit 0 when every step passed, 1 at the first that did not, 77
+On lot 1 paused, the lot part: the budget and help dialogs over live mode,
+the live panel's empty parts, and zoomed in (the lot's ground under the
+panels) the view control's empty parts, the quit question, the console's
+help, the buy panel's and each options page's empty parts and the
+tutorial's restart question. The build part: the build panel's empty parts
+and the budget and help dialogs with the floor tool in hand, the empty
+parts of the camera and options panels, and after a floor tile is laid the
+question whether to save it. The neighbourhood part: an empty lot's box,
+the quit question, the family bin, create-a-family over it and the
+credits. A box is clicked clear of its buttons, and once beside it too (a
+modal window lets nothing reach what lies around it); then it is answered
+by its last button (Cancel or No). After each click, with the pointer back
+where it rested and the game seen drawing frames since (what moves by
+itself moved twice), the screen is as it was before the clicks (no pie
+menu, which the next click would close again, no floor laid, the funds the
+same, no lot entered; only the pixels that move by themselves are left
+out), again once the window closed, and the album's folder holds as many
+pictures as before. Exit 0 when every step passed, 1 at the first that did not, 77
 (skipped) only when no X server can be started.
 """
 
@@ -31,15 +34,22 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BOX_FACE, LONG_WATCHDOG_S, Journey, JourneyFailed, changed, console_closed,  # noqa: E402
+from journey import (BOX_FACE, LONG_WATCHDOG_S, TIP_FACE, Journey, JourneyFailed, changed, console_closed,  # noqa: E402
                      console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
 
-SPEED0, ZOOM_IN, ZOOM_OUT = (94, 560), (37, 532), (37, 576)
+ZOOM_IN = (37, 532)
 FUNDS = (140, 581)
 HELP = (14, 590)
 FLOOR_TOOL, FLOOR_ITEM = (337, 580), (580, 527)
 LOT = (0, 0, 800, 500)                          # the lot above the panel
+VIEW_BUTTON = (20, 555)                         # the view control's turn, lit under the pointer
+LIT, PLAIN = 100, 20                            # a button's pixels that differ lit, and at most plain again
+# A part's hang bound: each of its some hundred clicks is looked at in two
+# captures at least, which a machine loaded four times over takes its time
+# over; a part took near the long watchdog's twenty minutes there.
+HOLDS_WATCHDOG_S = 2 * LONG_WATCHDOG_S
 FUNDS_TEXT = (100, 572, 185, 591)               # the view control's funds
+PANEL = (230, 500, 800, 600)                    # the mode's panel
 # Pixels of the lot that may differ from the capture before the clicks: the
 # selected person's spinning arrow where it was not caught moving, far fewer
 # than a pie menu (thousands) or a floor tile (some five hundred).
@@ -87,34 +97,91 @@ BIN_EMPTY = [(400, 52)] + points_of(SCREEN)[1:]
 
 
 def main():
-    j = Journey(__doc__, parts=("lot", "neighbourhood"))
+    j = Journey(__doc__, parts=("lot", "build", "neighbourhood"))
     root = j.copy()
     without_waiting_family(root)
-    on_lot = j.part == "lot"
+    on_lot = j.part != "neighbourhood"
+    # A button of the screen's own that lights under the pointer: the view
+    # control's turn on a lot, the family bin's tool on the neighbourhood.
+    screen_button = VIEW_BUTTON if on_lot else TOOL_BIN
     g = j.game(root, ["-skip_intro", "-house:1", "-freewill", "off"] if on_lot else ["-skip_intro"])
 
     def pictures():
         return len(glob.glob(os.path.join(root, "**", "PhotoAlbum", "*.jpg"), recursive=True))
 
-    def moving(rest, seconds=1.5):
-        """The pixels that change by themselves with the pointer at rest."""
+    last_lit = []
+
+    def hovered(proof, rest, plain):
+        """The pointer onto the button at `proof` until it is seen lit under
+        the pointer, then back at `rest` until it is seen plain as in the
+        capture `plain`: the game has taken every gesture made before (it
+        takes them in order) and drawn a frame after them, however busy the
+        machine. The capture of it plain."""
+        x, y = proof
+        button = (x - 20, y - 12, x + 20, y + 12)
+        g.move(*proof)
+        shot = g.wait_for("the button at %s lit under the pointer" % (proof,),
+                          lambda s: s.differing(plain, button) > LIT, bound=20)
+        last_lit[:] = [shot]
         g.move(*rest)
-        time.sleep(0.5)
-        first = g.capture()
-        time.sleep(seconds)
-        second = g.capture()
-        mask = set()
-        for y in range(0, first.height):
-            at = y * first.width * 3
-            row_a, row_b = first.rgb[at:at + first.width * 3], second.rgb[at:at + first.width * 3]
+        return g.wait_for("the button at %s plain again" % (proof,), lambda s: s.differing(plain, button) < PLAIN,
+                          bound=20)
+
+    def differ(a, b, mask):
+        """Adds to the mask the pixels that differ between two captures,
+        with those around them."""
+        for y in range(a.height):
+            at = y * a.width * 3
+            row_a, row_b = a.rgb[at:at + a.width * 3], b.rgb[at:at + a.width * 3]
             if row_a == row_b:
                 continue
-            for x in range(first.width):
+            for x in range(a.width):
                 if row_a[x * 3:x * 3 + 3] != row_b[x * 3:x * 3 + 3]:
                     for dy in (-1, 0, 1):
                         for dx in (-1, 0, 1):
                             mask.add((x + dx, y + dy))
-        return second, mask
+        return mask
+
+    def moving(rest, proof):
+        """The pixels that change by themselves with the pointer at rest
+        (the selected person's arrow spins while the game is paused, the
+        pond ripples): those that differ between two captures with frames
+        drawn between them; and the button at `proof` as it lights. The
+        second capture and the pixels."""
+        g.move(*rest)
+        plain = g.capture()
+        first = hovered(proof, rest, plain)
+        second = hovered(proof, rest, plain)
+        return second, differ(plain, last_lit[0], differ(first, second, set()))
+
+    def tips(shot, before):
+        """The tool tips `shot` shows on rows that differ from `before`,
+        their faces, frames and text: a tip shows a while after the pointer
+        rested on something and goes a while after it left, however long the
+        game took, and is no click's doing (tips(before, shot) gives those
+        gone since)."""
+        boxes = []
+        for y in range(shot.height):
+            at = y * shot.width * 3
+            if shot.rgb[at:at + shot.width * 3] == before.rgb[at:at + shot.width * 3]:
+                continue
+            for left, right in shot.runs(TIP_FACE, y, tolerance=6):
+                if right - left >= 20:
+                    boxes.append([left - 5, y - 5, right + 5, y + 6])
+        merged = True
+        while merged:
+            merged = False
+            for i in range(len(boxes)):
+                for k in range(i + 1, len(boxes)):
+                    a, b = boxes[i], boxes[k]
+                    if a[0] <= b[2] and b[0] <= a[2] and a[1] <= b[3] and b[1] <= a[3]:
+                        boxes[i] = [min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3])]
+                        del boxes[k]
+                        merged = True
+                        break
+                if merged:
+                    break
+        return {(x, y) for l, t, r, b in boxes for x in range(l, r) for y in range(t, b)}
 
     def differing(a, b, mask, box):
         left, top, right, bottom = box
@@ -130,33 +197,46 @@ def main():
                     n += 1
         return n
 
-    def held(name, clicks, rest, region=LOT, own=None):
-        """Clicks every point, then compares the screen with the pointer back
-        at `rest` against the one before the clicks (outside the window's
-        `own` rectangle, when its face changes by itself)."""
-        before, mask = moving(rest)
+    def held(name, clicks, rest, proof, region=LOT, own=None):
+        """Clicks every point, and after each click (a right click and a
+        wheel turn on the first point too), the pointer back at `rest` and
+        the game seen to have taken it (the button at `proof` lit under the
+        pointer and plain again), compares the screen with the one before
+        the clicks (outside the window's `own` rectangle, when its face
+        changes by itself): a pie menu a passing click opened is seen before
+        the next click closes it."""
+        before, mask = moving(rest, proof)
         if own:
             mask |= {(x, y) for x in range(own[0], own[2]) for y in range(own[1], own[3])}
         held_pictures = pictures()
-        for point in clicks:
-            g.click(*point)
-            time.sleep(0.3)
-        g.click(*clicks[0], button=3)
-        time.sleep(0.3)
-        g.click(*clicks[0], button=4)
-        g.move(*rest)
-        time.sleep(1.5)
-        after = g.capture(name=name + "-clicked")
-        n = differing(before, after, mask, region)
-        funds = differing(before, after, set(), FUNDS_TEXT) if region != SCREEN else 0
-        say("  %s: %d pixels of the lot changed (of those that do not move by themselves), %d of the funds, "
-            "%d pictures" % (name, n, funds, pictures()))
-        if n > LEFT_OVER or funds > 0:
-            g.keep(before, name + "-before")
-            raise JourneyFailed("clicks on the %s changed %d pixels of the lot and %d of the funds (%s)" %
-                                (name, n, funds, after.path))
-        if pictures() != held_pictures:
-            raise JourneyFailed("clicks on the %s took a picture" % name)
+        plain = before
+        most = 0
+        gestures = [(point, 1) for point in clicks] + [(clicks[0], 3), (clicks[0], 4)]
+        for number, (point, button) in enumerate(gestures, 1):
+            g.click(*point, button=button)
+            g.move(*rest)
+            try:
+                after = hovered(proof, rest, plain)
+            except JourneyFailed as unseen:
+                # A pie menu a passing click opened takes the pointer: the
+                # button never lights, and the pie is what the capture shows.
+                after = g.capture()
+                if differing(before, after, mask | tips(after, before) | tips(before, after), region) <= LEFT_OVER:
+                    raise unseen
+            n = differing(before, after, mask | tips(after, before) | tips(before, after), region)
+            funds = differing(before, after, set(), FUNDS_TEXT) if region != SCREEN else 0
+            most = max(most, n)
+            if n > LEFT_OVER or funds > 0:
+                g.keep(before, name + "-before")
+                g.keep(after, "%s-clicked-%d" % (name, number))
+                raise JourneyFailed("%s %d of the %s at %s changed %d pixels of the lot and %d of the funds (%s)" %
+                                    (("click", "middle click", "right click", "wheel turn")[button - 1], number,
+                                     name, point, n, funds, after.path))
+            if pictures() != held_pictures:
+                raise JourneyFailed("click %d of the %s at %s took a picture" % (number, name, point))
+        g.keep(after, name + "-clicked")
+        say("  %s: after each of %d clicks at most %d pixels of the lot changed (of those that do not move by "
+            "themselves), none of the funds, %d pictures" % (name, len(gestures), most, pictures()))
 
     def dialog(name, opener, box, closer):
         """Opens the dialog by its button, clicks it and closes it by its
@@ -164,31 +244,35 @@ def main():
         before = g.capture()
         g.click(*opener)
         g.wait_for(name + " open", changed(before, box, 0.3), bound=20, name=name)
-        body = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
-        held(name, points_of(box), body)
+        # The pointer rests just inside the top edge: resting on a row would
+        # show its tip after a while, however long the game took.
+        rest = ((box[0] + box[2]) // 2, box[1] + 6)
+        held(name, points_of(box), rest, closer)
         shown = g.capture()
         g.click(*closer)
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
 
-    def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False):
+    def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False, under=None):
         """A window of a known rectangle opened by `opener` (a gesture),
-        clicked all over and closed by a click on `closer`; the screen then
-        as it was before it opened."""
+        clicked all over and closed by a click on `closer` (a button that
+        lights under the pointer); the screen then as it was before it
+        opened, where the button `under` lights (the screen's own)."""
+        under = under or screen_button
         rest = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
-        first, first_mask = moving(rest)
+        first, first_mask = moving(rest, under)
         opener()
         g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
-        held(name, (points or points_of(box)) + list(beside), rest, region, box if changing else None)
+        held(name, (points or points_of(box)) + list(beside), rest, closer, region, box if changing else None)
         shown = g.capture()
         g.click(*closer)
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
-        unchanged_since(name, first, first_mask, rest, region)
+        unchanged_since(name, first, first_mask, rest, region, under)
 
-    def unchanged_since(name, first, mask, rest, region):
+    def unchanged_since(name, first, mask, rest, region, under=None):
         g.move(*rest)
-        time.sleep(1.5)
-        after = g.capture(name=name + "-closed")
-        n = differing(first, after, mask, region)
+        after = hovered(under or screen_button, rest, g.capture())
+        g.keep(after, name + "-closed")
+        n = differing(first, after, mask | tips(after, first) | tips(first, after), region)
         say("  %s closed: %d pixels changed since it opened" % (name, n))
         if n > LEFT_OVER:
             g.keep(first, name + "-before-open")
@@ -204,11 +288,14 @@ def main():
             bottom += 1
         return left, top, right, max(bottom, max(b[3] for b in box.buttons) + 4)
 
-    def message_box(name, opener, rest, region=LOT, beside=(400, 150), screen_too=False):
+    def message_box(name, opener, rest, region=LOT, beside=(400, 150), screen_too=False, closed_under=None):
         """A message box opened by `opener`, clicked on its body, corners and
         edges (never its buttons) and answered by its last button (Cancel or
-        No); the game goes on and the screen is as before the box."""
-        first, first_mask = moving(rest)
+        No); the game goes on and the screen is as before the box, or with
+        `screen_too` as the screen the box came with, where the button
+        `closed_under` lights."""
+        under = screen_button
+        first, first_mask = moving(rest, under)
         opener()
         shot = g.wait_for(name, lambda s: find_box(s) is not None, bound=20, name=name)
         box = find_box(shot)
@@ -220,7 +307,7 @@ def main():
         # the box stands.
         points.append(beside)
         say("  %s at %s, %d points clear of its buttons" % (name, rect, len(points)))
-        held(name, points, ((rect[0] + rect[2]) // 2, rect[1] + 30), region)
+        held(name, points, ((rect[0] + rect[2]) // 2, rect[1] + 30), box.button_centre(len(buttons) - 1), region)
         with_box = g.capture()
         still = find_box(with_box)
         if not still or still.title != box.title:
@@ -230,10 +317,10 @@ def main():
             # The box came with the screen it stands over: that screen is
             # still there around where the box stood.
             # (Its face stands out past its title bar's ends.)
-            under = {(x, y) for x in range(rect[0] - 20, rect[2] + 20) for y in range(rect[1] - 20, rect[3] + 20)}
-            unchanged_since(name, with_box, first_mask | under, rest, region)
+            beneath = {(x, y) for x in range(rect[0] - 20, rect[2] + 20) for y in range(rect[1] - 20, rect[3] + 20)}
+            unchanged_since(name, with_box, first_mask | beneath, rest, region, closed_under)
         else:
-            unchanged_since(name, first, first_mask, rest, region)
+            unchanged_since(name, first, first_mask, rest, region, under)
 
     def console_help():
         """The console's line opened by its keys and "help" typed: the help
@@ -243,27 +330,38 @@ def main():
         g.type("help")
         g.key("Return")
 
-    def options_page(page):
-        g.click(*OPTION_TABS[page])
+    def shown(what, gesture, region=PANEL, share=0.05):
+        """A gesture, then captures until it changed the region: the next
+        look is at what it showed, however slowly the game took it."""
+        before = g.capture()
+        gesture()
         g.move(400, 150)
-        time.sleep(1.5)
-        held("options-page-%d" % page, OPTION_PAGE_EMPTY[page], OPTION_PAGE_EMPTY[page][0])
+        g.wait_for(what, changed(before, region, share), bound=20)
+
+    def options_page(page):
+        if page != 1:
+            shown("options page %d" % page, lambda: g.click(*OPTION_TABS[page]))
+        held("options-page-%d" % page, OPTION_PAGE_EMPTY[page], OPTION_PAGE_EMPTY[page][0], screen_button)
 
     def lot_one_paused():
-        g.wait_for("lot 1", lot_shown, bound=90, name="lot1")
-        g.click(*SPEED0)
-        time.sleep(1)
+        g.opens_paused("lot 1", lot_shown, name="lot1")
+
+    floor_panel = []
 
     def floor_tool():
-        g.key("F3")
-        time.sleep(1.5)
+        shown("build mode's panel", lambda: g.key("F3"))
+        # Build mode back with the floor chosen before: nothing to choose.
+        if floor_panel and g.capture().differing(floor_panel[0], PANEL) < 100:
+            return
         # The floor tool, then its first floor (as the build panel lists them).
-        g.click(*FLOOR_TOOL)
-        time.sleep(1)
-        g.click(*FLOOR_ITEM)
-        # Off the panel, so the item's description leaves.
+        shown("the floor tool's items", lambda: g.click(*FLOOR_TOOL))
+        # Then off the panel, so the item's description leaves.
         g.move(400, 150)
-        time.sleep(1.5)
+        plain = g.capture()
+        g.click(*FLOOR_ITEM)
+        g.move(400, 150)
+        hovered(screen_button, (400, 150), plain)
+        floor_panel[:] = [g.wait_still("the build panel still", PANEL)]
 
     def lays_a_floor_tile():
         """A change to the lot, so that quitting asks to save it."""
@@ -271,45 +369,57 @@ def main():
         g.click(400, 380)
         g.wait_for("a floor tile laid", changed(before, (300, 300, 500, 460), 0.002), bound=20, name="tile")
         g.move(400, 150)
-        time.sleep(1)
 
+    def zoomed(button):
+        shown("the view zoomed", lambda: g.click(*button), LOT, 0.3)
+        g.wait_still("the view still", LOT)
+
+    # Live mode's windows: the dialogs at the zoom the lot opens at, the
+    # rest zoomed in, where the lot's ground lies under the panels along the
+    # bottom, so that a press one let through would act on it.
     steps = [
         ("lot 1, paused", lot_one_paused),
-        # Zoomed in, the lot's ground lies under the panels along the bottom:
-        # a press one let through would act on it.
-        ("zoomed in", lambda: (g.click(*ZOOM_IN), g.move(400, 150), time.sleep(2))),
+        ("the budget dialog holds its clicks", lambda: dialog("budget", FUNDS, BUDGET, BUDGET_OK)),
+        ("the help window holds its clicks", lambda: dialog("help", HELP, HELP_WINDOW, HELP_CLOSE)),
+        ("the live panel's empty parts hold their clicks",
+         lambda: held("live-panel", [(330, 590), (400, 510), (595, 540), (785, 585)], (400, 510), screen_button)),
+        ("zoomed in", lambda: zoomed(ZOOM_IN)),
         ("the view control's empty parts hold their clicks",
-         lambda: held("view-control", VIEW_CONTROL_EMPTY, VIEW_CONTROL_EMPTY[0])),
+         lambda: held("view-control", VIEW_CONTROL_EMPTY, VIEW_CONTROL_EMPTY[0], screen_button)),
         ("the quit question holds its clicks", lambda: message_box("quit-question", lambda: g.key("q"), (400, 150))),
         ("the console's help holds its clicks",
          lambda: (opened("console-help", console_help, CONSOLE_HELP, CONSOLE_HELP_CANCEL, BELOW_CONSOLE),
                   g.key("Escape"), g.wait_for("the console line closed", console_closed, bound=20))),
         ("the buy panel's empty parts hold their clicks",
-         lambda: (g.key("F2"), time.sleep(1.5), held("buy-panel", BUY_EMPTY, BUY_EMPTY[0]))),
+         lambda: (shown("buy mode's panel", lambda: g.key("F2")),
+                  held("buy-panel", BUY_EMPTY, BUY_EMPTY[0], screen_button))),
         ("each options page's empty parts hold their clicks",
-         lambda: (g.key("F5"), time.sleep(1.5), [options_page(page) for page in (1, 2, 3)])),
+         lambda: (shown("the options panel", lambda: g.key("F5")), [options_page(page) for page in (1, 2, 3)])),
         ("the tutorial's restart question holds its clicks",
          lambda: message_box("restart-question", lambda: g.click(*RESTART_TUTORIAL), (400, 150))),
-        # Back at the zoom the dialogs' places were taken at.
-        ("zoomed out", lambda: (g.click(*ZOOM_OUT), g.move(400, 150), time.sleep(2))),
-        ("the budget dialog holds its clicks", lambda: dialog("budget", FUNDS, BUDGET, BUDGET_OK)),
-        ("the help window holds its clicks", lambda: dialog("help", HELP, HELP_WINDOW, HELP_CLOSE)),
-        ("the live panel's empty parts hold their clicks",
-         lambda: held("live-panel", [(330, 590), (400, 510), (595, 540), (785, 585)], (400, 510))),
+    ]
+    # Build mode's: with the floor tool in hand, then the camera's and the
+    # options' panels, and the save question a floor tile laid asks.
+    build_steps = [
+        ("lot 1, paused", lot_one_paused),
         ("the floor tool in hand", floor_tool),
         ("the build panel's empty parts hold their clicks",
-         lambda: held("build-panel", [(548, 530), (548, 580), (230, 592), (470, 502)], (548, 530))),
+         lambda: held("build-panel", [(548, 530), (548, 580), (230, 592), (470, 502)], (548, 530), screen_button)),
         ("the budget dialog over the floor tool", lambda: dialog("budget-build", FUNDS, BUDGET, BUDGET_OK)),
         ("the help window over the floor tool", lambda: dialog("help-build", HELP, HELP_WINDOW, HELP_CLOSE)),
-        ("camera mode", lambda: (g.key("F4"), time.sleep(1.5))),
+        ("camera mode", lambda: shown("the camera panel", lambda: g.key("F4"))),
         ("the camera panel's empty parts take no picture",
-         lambda: held("camera-panel", [(750, 528), (418, 576), (785, 585), (785, 510)], (418, 576))),
+         lambda: held("camera-panel", [(750, 528), (418, 576), (785, 585), (785, 510)], (418, 576), screen_button)),
         ("the options panel's empty parts hold their clicks",
-         lambda: (g.key("F5"), time.sleep(1.5),
-                  held("options-panel", [(600, 550), (700, 560), (400, 530), (780, 590)], (700, 560)))),
+         lambda: (shown("the options panel", lambda: g.key("F5")),
+                  held("options-panel", [(600, 550), (700, 560), (400, 530), (780, 590)], (700, 560),
+                       screen_button))),
         ("a floor tile laid", lambda: (floor_tool(), lays_a_floor_tile())),
-        ("the save question holds its clicks", lambda: message_box("save-question", lambda: g.key("q"), (400, 150))),
+        # The pointer rests on the build panel's empty part, off the lot,
+        # where the floor tool would show its price beside it.
+        ("the save question holds its clicks", lambda: message_box("save-question", lambda: g.key("q"), (548, 530))),
     ]
+
     def neighbourhood():
         g.wait_for("the neighbourhood", neighbourhood_shown, bound=90, name="neighbourhood")
 
@@ -335,19 +445,20 @@ def main():
         ("the neighbourhood's quit question holds its clicks",
          (lambda: message_box("hood-quit", lambda: g.click(*TOOL_QUIT), (400, 560), SCREEN, LOT_ONE))),
         ("the family bin's hint holds its clicks, its Close beside it too",
-         lambda: (message_box("bin-hint", lambda: g.click(*TOOL_BIN), (400, 560), SCREEN, BIN_CLOSE, True),
+         lambda: (message_box("bin-hint", lambda: g.click(*TOOL_BIN), (400, 560), SCREEN, BIN_CLOSE, True, BIN_CLOSE),
                   back_to_the_neighbourhood())),
         ("the family bin holds its clicks",
          lambda: opened("family-bin", open_bin, SCREEN, BIN_CLOSE, SCREEN, points=BIN_EMPTY)),
         ("create-a-family holds its clicks",
          lambda: (open_bin(), time.sleep(1),
-                  opened("create-a-family", lambda: g.click(*NEW_FAMILY), SCREEN, FAMILY_CANCEL, SCREEN),
+                  opened("create-a-family", lambda: g.click(*NEW_FAMILY), SCREEN, FAMILY_CANCEL, SCREEN,
+                         under=BIN_CLOSE),
                   back_to_the_neighbourhood())),
         ("the credits hold their clicks",
          (lambda: opened("credits", lambda: g.click(*TOOL_CREDITS), CREDITS, CREDITS_OK, SCREEN,
                          [BESIDE_THE_CREDITS], changing=True))),
     ]
-    return j.run(steps, LONG_WATCHDOG_S) if on_lot else j.run(hood_steps)
+    return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part], HOLDS_WATCHDOG_S)
 
 
 if __name__ == "__main__":
