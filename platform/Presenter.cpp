@@ -31,6 +31,7 @@ bool HeadlessPresenter::Present(const Surface& frame, const std::vector<Rect>& r
     std::vector<Rect> clipped = ClipAll(rects, Width(), Height());
     for (const Rect& r : clipped)
         if (!shown_->Blit(frame, r, r)) return false;
+    if (log_.size() >= kLogKept) log_.pop_front();
     log_.push_back(std::move(clipped));
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/Surface.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,17 +59,21 @@ public:
     bool Present(const Surface& frame, const std::vector<Rect>& rects) override;
     std::unique_ptr<Surface> Grab() const override;
 
-    // Test controls: the shown frame, the clipped rectangles of every Present
-    // call in order, and a PNG of the shown frame.
+    // Presents the log remembers: the latest, so that a long headless run
+    // does not grow without bound.
+    static constexpr size_t kLogKept = 256;
+
+    // Test controls: the shown frame, the clipped rectangles of the latest
+    // Present calls in order (oldest first), and a PNG of the shown frame.
     const Surface& Shown() const { return *shown_; }
-    const std::vector<std::vector<Rect>>& Log() const { return log_; }
+    const std::deque<std::vector<Rect>>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
     bool WritePng(const std::string& path, std::string* error = nullptr) const;
 
 private:
     HeadlessPresenter(std::unique_ptr<Surface> shown);
     std::unique_ptr<Surface> shown_;
-    std::vector<std::vector<Rect>> log_;
+    std::deque<std::vector<Rect>> log_;
 };
 
 }  // namespace platform

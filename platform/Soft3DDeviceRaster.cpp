@@ -215,6 +215,11 @@ inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I ins
 }
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return TexelsOneByOne(bits, pitch, tx, ty); }
+// The texels at columns x0 and x1 of rows ty, x0's in the low half and
+// x1's in the high.
+inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I wanted) {
+    return Texels(bits, pitch, x0, ty, wanted) | (Texels(bits, pitch, x1, ty, wanted) << 16);
+}
 template <bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }
 #include "platform/Soft3DDeviceRasterLanes.h"

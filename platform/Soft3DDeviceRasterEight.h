@@ -38,6 +38,11 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) {
     const I words = (I)_mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), (__m256i)(at & ~3), 1);
     return (I)_mm256_srlv_epi32((__m256i)words, (__m256i)((at & 2) << 3)) & 0xFFFF;
 }
+// The texels at columns x0 and x1 of rows ty, x0's in the low half and
+// x1's in the high.
+inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I wanted) {
+    return Texels(bits, pitch, x0, ty, wanted) | (Texels(bits, pitch, x1, ty, wanted) << 16);
+}
 // Every triangle goes through the blocks.
 template <bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }

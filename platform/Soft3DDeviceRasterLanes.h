@@ -14,6 +14,7 @@
 //                 theirs; `old` holds what they are, where that helps),
 //   Texels        the 16-bit texels at columns tx and rows ty, of at least
 //                 the lanes of a mask,
+//   TexelPairs    two texels of each row, x0's low and x1's high,
 //   NarrowRaster  a fill of its own for the triangles it takes (true), or
 //                 false to leave the triangle to the blocks below.
 // Every lane runs the reference routine's float operations in its order (no
@@ -123,8 +124,10 @@ __attribute__((always_inline)) inline TexelChannels SampleLinear(const TextureLa
     const I iu = FloorWrap(fu, -1), iv = FloorWrap(fv, -1);
     const F ax = Clamp01(fu - __builtin_convertvector(iu, F)), ay = Clamp01(fv - __builtin_convertvector(iv, F));
     const I x0 = iu & tex.wrapX, x1 = (iu + 1) & tex.wrapX, y0 = iv & tex.wrapY, y1 = (iv + 1) & tex.wrapY;
-    const TexelChannels c00(Texels(tex.bits, tex.pitch, x0, y0, inside)), c10(Texels(tex.bits, tex.pitch, x1, y0, inside));
-    const TexelChannels c01(Texels(tex.bits, tex.pitch, x0, y1, inside)), c11(Texels(tex.bits, tex.pitch, x1, y1, inside));
+    const I top = TexelPairs(tex.bits, tex.pitch, x0, x1, y0, inside);
+    const I bottom = TexelPairs(tex.bits, tex.pitch, x0, x1, y1, inside);
+    const TexelChannels c00(top & 0xFFFF), c10((top >> 16) & 0xFFFF);
+    const TexelChannels c01(bottom & 0xFFFF), c11((bottom >> 16) & 0xFFFF);
     TexelChannels out(I{});
     out.red = LinearChannel(c00.red, c10.red, c01.red, c11.red, ax, ay);
     out.green = LinearChannel(c00.green, c10.green, c01.green, c11.green, ax, ay);
@@ -133,9 +136,10 @@ __attribute__((always_inline)) inline TexelChannels SampleLinear(const TextureLa
 }
 
 // The packed colour of the lanes at columns xf (the lanes of `inside` at
-// least; texels are fetched for those alone).
+// least; texels are fetched for those alone). Inlined into the fill: as a
+// call it kept the fill's vectors in memory around every block.
 template <bool Textured, bool Modulate, bool Is565, bool Linear>
-inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
+__attribute__((always_inline)) inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
     I red = ToInt(Plane(p.r, t.r.dx, xf), 255.0f);
     I green = ToInt(Plane(p.g, t.g.dx, xf), 255.0f);
     I blue = ToInt(Plane(p.b, t.b.dx, xf), 255.0f);

@@ -59,6 +59,23 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I wanted) {
                                                     (__m512i)(at & ~3), bits, 1);
     return (I)_mm512_srlv_epi32((__m512i)words, (__m512i)((at & 2) << 3)) & 0xFFFF;
 }
+// The texels at columns x0 and x1 (x1 the next column, or 0 where x0 is
+// the last) of rows ty, x0's in the low half and x1's in the high: where
+// they sit side by side one gather reads both as one 32-bit word, which
+// then lies within the row (x0 + 1 is a column of it); only lanes that
+// wrap take a second look.
+inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I wanted) {
+    const I row = ty * pitch;
+    const int wrapped = Bits(wanted & (x1 != x0 + 1));
+    const __mmask16 adjacent = static_cast<__mmask16>(Bits(wanted) & ~wrapped);
+    I pairs = (I)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), adjacent, (__m512i)(row + x0 * 2), bits, 1);
+    if (wrapped != 0) {
+        const I w = (I)_mm512_maskz_mov_epi32(static_cast<__mmask16>(wrapped), _mm512_set1_epi32(-1));
+        const I low = Texels(bits, pitch, x0, ty, w), high = Texels(bits, pitch, x1, ty, w);
+        pairs = (w & (low | (high << 16))) | (~w & pairs);
+    }
+    return pairs;
+}
 // Small triangles are filled row run by row run (Soft3DDeviceRasterNarrow.h).
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
 bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);

@@ -33,6 +33,27 @@ TEST(HeadlessPresenter, ShowsOnlyPresentedRectangles) {
     EXPECT_EQ(grabbed->Pixel16(20, 20), 0xF800);
 }
 
+TEST(HeadlessPresenter, LogKeepsOnlyTheLatestPresents) {
+    // A long headless run presents every frame: the log stays bounded and
+    // still holds the latest presents in order.
+    auto presenter = HeadlessPresenter::Create(64, 48, PixelLayout::Rgb565);
+    ASSERT_TRUE(presenter);
+    auto frame = Frame(0x07E0);
+    const size_t presents = HeadlessPresenter::kLogKept + 40;
+    auto rectOf = [](size_t i) {
+        const int32_t x = static_cast<int32_t>(i % 64), y = static_cast<int32_t>(i / 64);
+        return Rect{x, y, x + 1, y + 1};
+    };
+    for (size_t i = 0; i < presents; ++i) ASSERT_TRUE(presenter->Present(*frame, {rectOf(i)}));
+    ASSERT_EQ(presenter->Log().size(), HeadlessPresenter::kLogKept);
+    EXPECT_EQ(presenter->Log().front(), (std::vector<Rect>{rectOf(40)}));
+    EXPECT_EQ(presenter->Log().back(), (std::vector<Rect>{rectOf(presents - 1)}));
+    EXPECT_EQ(presenter->Shown().Pixel16(0, 0), 0x07E0);
+    presenter->ClearLog();
+    ASSERT_TRUE(presenter->Present(*frame, {rectOf(1)}));
+    EXPECT_EQ(presenter->Log().size(), 1u);
+}
+
 TEST(HeadlessPresenter, RefusesFramesOfAnotherShape) {
     auto presenter = HeadlessPresenter::Create(64, 48, PixelLayout::Rgb565);
     auto small = Surface::Create(32, 48, PixelLayout::Rgb565);
