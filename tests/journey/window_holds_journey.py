@@ -34,8 +34,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BOX_FACE, LONG_WATCHDOG_S, TIP_FACE, Journey, JourneyFailed, changed, console_closed,  # noqa: E402
-                     console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
+from journey import (BOX_FACE, LONG_WATCHDOG_S, PAUSED_BOX, TIP_FACE, Journey, JourneyFailed, changed,  # noqa: E402
+                     console_closed, console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
 
 ZOOM_IN = (37, 532)
 FUNDS = (140, 581)
@@ -145,14 +145,18 @@ def main():
     def moving(rest, proof):
         """The pixels that change by themselves with the pointer at rest
         (the selected person's arrow spins while the game is paused, the
-        pond ripples): those that differ between two captures with frames
-        drawn between them; and the button at `proof` as it lights. The
-        second capture and the pixels."""
+        pond ripples, the paused banner goes on its timer): those that
+        differ between two captures with frames drawn between them; and the
+        button at `proof` as it lights. The second capture and the pixels."""
         g.move(*rest)
         plain = g.capture()
         first = hovered(proof, rest, plain)
         second = hovered(proof, rest, plain)
-        return second, differ(plain, last_lit[0], differ(first, second, set()))
+        mask = differ(plain, last_lit[0], differ(first, second, set()))
+        if on_lot:
+            # The "Paused" words a mode change shows go on their own timer.
+            mask |= {(x, y) for x in range(PAUSED_BOX[0], PAUSED_BOX[2]) for y in range(PAUSED_BOX[1], PAUSED_BOX[3])}
+        return second, mask
 
     def tips(shot, before):
         """The tool tips `shot` shows on rows that differ from `before`,
