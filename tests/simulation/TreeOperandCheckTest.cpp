@@ -98,6 +98,13 @@ n0: 2 0 0 0 0 -> true true
 end
 )";
 
+// Its entry tree of its own, calling the shared one.
+const char* const kOtherUse = R"(tree 4101 "Other: use"
+  version 4
+n0: 8192 0 0 0 0 -> true true
+end
+)";
+
 class TreeOperandCheck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +114,8 @@ class TreeOperandCheck : public ::testing::Test {
 
   // The data root whole, less what `leaveOut` says (a kind and an id);
   // the second object's file less what `otherLeaveOut` says, its tuning
-  // table of `otherConstants`, its entry tree 0 `otherEntry`.
+  // table of `otherConstants`, its entry tree 0 `otherEntry` (4101: its
+  // own tree calling the shared one).
   void Write(const std::pair<ResType, int16_t>& leaveOut, int ownConstants = 4,
              const std::pair<ResType, int16_t>& otherLeaveOut = {0, 0}, int otherConstants = 2,
              int16_t otherEntry = 8192) {
@@ -138,6 +146,8 @@ class TreeOperandCheck : public ::testing::Test {
     WriteIff(dir / "GameData/Objects/Thing.iff", keep(thing),
              keepTables({{310, {"Hello"}}, {301, {"Title", "Asked"}}, {330, {"Rest"}}, {331, {"Greet"}}}));
     std::vector<ResourceItem> other = Trees(kOtherTrees);
+    if (otherEntry == 4101)
+      for (ResourceItem& tree : Trees(kOtherUse)) other.push_back(std::move(tree));
     ObjectDefinitionRecord otherRecord = tova_test::MakeRecord(kOtherGuid);
     otherRecord.SetFunctionEntry(0, otherEntry);
     other.push_back(tova_test::Objd(128, "Other", otherRecord));
@@ -296,6 +306,9 @@ TEST_F(TreeOperandCheck, ARecordASharedTreeAsksOfItsCallerIsDamageOfTheCallerTha
        "shared tree file holds"},
       {"caller's tree", {kTypeBHAV, 4100}, 2, 8192,
        ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 4 calls tree 4100, which the file does not hold"},
+      {"caller's string table, for the shared tree its own tree calls", {TypeCode("STR#"), 330}, 2, 4101,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 0 names string 1 of 'STR#' 330, which the file "
+       "does not hold"},
       {"caller's string table, for the global tree a shared one calls", {TypeCode("STR#"), 331}, 2, 8192,
        ": 'BHAV' 257 (Global: greet) of the global file at node 0 names string 1 of 'STR#' 331, which the file does "
        "not hold"},
