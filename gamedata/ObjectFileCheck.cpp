@@ -180,8 +180,14 @@ class ReferenceCheck {
  public:
   using Gathered = ObjectFileCheck::Gathered;
   ReferenceCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services,
-                 const std::string& path, const Gathered& gathered)
-      : file_(file), semi_(semiGlobal), global_(global), services_(services), path_(path), gathered_(gathered) {}
+                 const std::string& path, const Gathered& gathered, std::set<int32_t>* reached)
+      : file_(file),
+        semi_(semiGlobal),
+        global_(global),
+        services_(services),
+        path_(path),
+        gathered_(gathered),
+        reached_(reached) {}
 
   std::string Run() {
     hasSemi_ = HoldsRecord(file_, kTypeGLOB, 1);
@@ -202,7 +208,9 @@ class ReferenceCheck {
   // ranges name no tree and run nothing.
   void CheckTree(const std::string& who, const std::string& what, int32_t tree) {
     const std::string named = what + " tree " + std::to_string(tree);
-    switch (Behavior::GetTreeIdScope(tree)) {
+    const int scope = Behavior::GetTreeIdScope(tree);
+    if (reached_ != nullptr && (scope == kScopeGlobal || scope == kScopeSemiGlobal)) reached_->insert(tree);
+    switch (scope) {
       case kScopeGlobal:
         if (global_ != nullptr && !Holds(global_, kTypeBHAV, static_cast<ResId>(tree)))
           Tell(who, named + ", which the global tree file does not hold");
@@ -341,6 +349,7 @@ class ReferenceCheck {
   CatalogueServices* services_;
   const std::string& path_;
   const Gathered& gathered_;
+  std::set<int32_t>* reached_;
   bool hasSemi_ = false;
   bool holdsPictures_ = false;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
@@ -467,8 +476,8 @@ void ObjectFileCheck::WalkRecords(ResType type, int count) {
   }
 }
 
-std::string ObjectFileCheck::MissingReferences(iResFile* semiGlobal, iResFile* global) const {
-  return ReferenceCheck(file_, semiGlobal, global, services_, path_, *gathered_).Run();
+std::string ObjectFileCheck::MissingReferences(iResFile* semiGlobal, iResFile* global, std::set<int32_t>* reached) const {
+  return ReferenceCheck(file_, semiGlobal, global, services_, path_, *gathered_, reached).Run();
 }
 
 std::string OnDiskPath(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,11 @@ class ObjectFileCheck {
   // 'BCON' 4096 (Fridge tuning) does not read whole").
   const std::string& RecordKinds() const { return kinds_; }
   // One line per reference to a record that is not there, looked up as
-  // the game looks it up (see MissingReferences below).
-  std::string MissingReferences(iResFile* semiGlobal, iResFile* global) const;
+  // the game looks it up (see MissingReferences below). `reached` (when
+  // given) takes the id of every tree of the global and shared ranges the
+  // file's definitions, interaction tables and trees name: the trees its
+  // objects run that are not its own.
+  std::string MissingReferences(iResFile* semiGlobal, iResFile* global, std::set<int32_t>* reached = nullptr) const;
 
   struct Gathered;
 

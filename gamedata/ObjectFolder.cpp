@@ -155,6 +155,9 @@ struct ObjectFolder::CachedFile {
   std::unique_ptr<ResFileSource> source;
   // Found damaged when it was opened: the objects it serves cannot run whole.
   bool damaged = false;
+  // Of a shared or the global tree file: what its trees ask of the objects
+  // that run them, kept from its check for theirs.
+  RunnerRecords runnerRecords;
 };
 
 struct ObjectFolder::CachedTable {
@@ -457,8 +460,14 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
   }
   if (checkReferences) {
     iResFile* semi = scan.semiGlobal ? scan.semiGlobal->file.get() : nullptr;
-    const std::string missing =
-        check->MissingReferences(semi, globalFile_) + MissingOperandRecords(*file, semi, globalFile_, services_);
+    // The shared and global trees the file's objects run ask their records
+    // of this file: the trees were read when their own files were checked.
+    RunnerTrees runs;
+    runs.semiGlobal = scan.semiGlobal ? &scan.semiGlobal->runnerRecords : nullptr;
+    const CachedFile* global = globalFile_ ? FindCached(globalFile_) : nullptr;
+    runs.global = global ? &global->runnerRecords : nullptr;
+    const std::string references = check->MissingReferences(semi, globalFile_, &runs.reached);
+    const std::string missing = references + MissingOperandRecords(*file, semi, globalFile_, services_, nullptr, &runs);
     if (!missing.empty()) scan.own->damaged = true;
     if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
@@ -525,10 +534,13 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
         iResFile* semiGlobal = OpenFile(globalPath_ + name);
         scan.semiGlobal = FindCached(semiGlobal);
         // The objects sharing the file cannot run without it whole.
+        // Checked by the first file that opens it: what it found holds for
+        // every later one.
         std::string problems;
-        if (!scan.semiGlobal || scan.semiGlobal->count == 1)
+        if (!scan.semiGlobal || scan.semiGlobal->count == 1) {
           problems = CheckSharedFile(semiGlobal, globalPath_ + name, "the shared tree file");
-        if (scan.semiGlobal) scan.semiGlobal->damaged = !problems.empty();
+          if (scan.semiGlobal) scan.semiGlobal->damaged = !problems.empty();
+        }
         if (!scan.semiGlobal) scan.own->damaged = true;
         if (loadProblems_.find(problems) == std::string::npos) loadProblems_ += problems;
       }
@@ -569,8 +581,11 @@ std::string ObjectFolder::CheckSharedFile(iResFile* file, const std::string& pat
   const std::string onDisk = OnDiskPath(path);
   if (!file) return PrintableText(onDisk) + ": " + what + " could not be opened\n";
   const ObjectFileCheck check(*file, services_, ObjectFileCheck::kSharedFile);
+  CachedFile* cached = FindCached(file);
+  if (cached) cached->runnerRecords = {};
   return DamagedFileLine(onDisk, FileDamage(*file, onDisk)) + check.Trees() + check.RecordKinds() +
-         MissingOperandRecords(*file, file == globalFile_ ? nullptr : file, globalFile_, services_);
+         MissingOperandRecords(*file, file == globalFile_ ? nullptr : file, globalFile_, services_,
+                               cached ? &cached->runnerRecords : nullptr);
 }
 
 bool ObjectFolder::IsDamagedType(uint32_t guid) const {

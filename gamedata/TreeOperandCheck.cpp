@@ -74,13 +74,16 @@ class RecordCounts {
 
 class OperandCheck {
  public:
-  OperandCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services)
+  OperandCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services, RunnerRecords* keep,
+               const RunnerTrees* runs)
       : file_(file), semi_(semiGlobal), global_(global), services_(services) {
     std::string path;
     file.GetPath(path);
     path_ = PrintableText(OnDiskPath(path));
     isGlobal_ = &file == global;
     isShared_ = isGlobal_ || &file == semiGlobal;
+    keep_ = isShared_ ? keep : nullptr;
+    runs_ = isShared_ ? nullptr : runs;
     if (!isShared_) {
       MemHandle h = file.GetResource(kTypeGLOB, 1, nullptr);
       namesSemi_ = h != nullptr;
@@ -101,14 +104,63 @@ class OperandCheck {
       file_.ReleaseResource(h);
       if (!IsRunnableTree(std::span<const uint8_t>(bytes))) continue;
       who_ = KindName(kTypeBHAV) + " " + std::to_string(id) + " (" + PrintableText(label) + ")";
-      if (services_ != nullptr)
-        for (const OperandRecord& r : services_->TreeOperandRecords(bytes)) Check(r);
-      if (isShared_) CheckCalls(bytes);
+      RunnerRecords::Tree* kept = nullptr;
+      if (keep_ != nullptr) {
+        kept = &keep_->trees[id];
+        kept->label = label;
+      }
+      if (services_ != nullptr) {
+        for (const OperandRecord& r : services_->TreeOperandRecords(bytes)) {
+          Check(r);
+          if (kept != nullptr && AsksRunner(r)) kept->records.push_back(r);
+        }
+      }
+      if (isShared_) CheckCalls(bytes, kept);
     }
+    if (runs_ != nullptr) CheckRunTrees();
     return problems_;
   }
 
  private:
+  // Whether a shared tree's record is the running object's to hold (a
+  // constant outside every table is told with the tree's own file).
+  bool AsksRunner(const OperandRecord& r) const {
+    if (r.type == kTypeBCON && r.id == 0) return false;
+    return r.scope == OperandRecord::kRunnerFile || r.scope == OperandRecord::kRunnerFileOrSemiGlobal ||
+           (isGlobal_ && r.scope == OperandRecord::kRunnerSemiGlobal);
+  }
+
+  // The shared and global trees the object file's definitions run, and
+  // every one those call, asking of this file what their files' checks
+  // kept: each record is looked up as for the file's own trees.
+  void CheckRunTrees() {
+    std::set<int32_t> seen;
+    std::vector<int32_t> next(runs_->reached.begin(), runs_->reached.end());
+    while (!next.empty()) {
+      const int32_t id = next.back();
+      next.pop_back();
+      if (!seen.insert(id).second) continue;
+      const int scope = Behavior::GetTreeIdScope(id);
+      const RunnerRecords* from = scope == kScopeGlobal       ? runs_->global
+                                  : scope == kScopeSemiGlobal ? runs_->semiGlobal
+                                                              : nullptr;
+      if (from == nullptr) continue;
+      const auto tree = from->trees.find(id);
+      if (tree == from->trees.end()) continue;  // a tree not there is told by the reference check
+      who_ = KindName(kTypeBHAV) + " " + std::to_string(id) + " (" + PrintableText(tree->second.label) + ") of " +
+             (scope == kScopeGlobal ? "the global file" : "its shared tree file");
+      for (const OperandRecord& r : tree->second.records) Check(r);
+      for (const auto& [node, called] : tree->second.calls) {
+        if (Behavior::GetTreeIdScope(called) != kScopeOwn) {
+          next.push_back(called);
+        } else if (counts_.Count(&file_, kTypeBHAV, static_cast<ResId>(called)) < 0) {
+          Tell(node, "calls tree " + std::to_string(called) + ", which the file does not hold",
+               "tree " + std::to_string(called));
+        }
+      }
+    }
+  }
+
   // Told once per record that is not there (or holds too few), by the
   // first node that names it: the file is named, and the rest follows.
   void Tell(int node, const std::string& what, const std::string& record) {
@@ -195,12 +247,14 @@ class OperandCheck {
 
   // A shared file's trees call trees of their own file and of the global
   // one by id (trees of the running object's range are its own).
-  void CheckCalls(std::span<const uint8_t> tree) {
+  // Every call is kept for the objects that run the tree (`kept`).
+  void CheckCalls(std::span<const uint8_t> tree, RunnerRecords::Tree* kept) {
     std::vector<uint8_t> bytes(tree.begin(), tree.end());
     const TreeView view{std::span<uint8_t>(bytes)};
     for (int n = 0; n < view.NodeCount(); ++n) {
       const int32_t called = view.Node(n).Opcode();
       if (called < 256) continue;
+      if (kept != nullptr) kept->calls.emplace_back(n, called);
       const int scope = Behavior::GetTreeIdScope(called);
       iResFile* holder = scope == kScopeGlobal ? global_ : scope == kScopeSemiGlobal && !isGlobal_ ? &file_ : nullptr;
       if (holder == nullptr) continue;
@@ -220,6 +274,8 @@ class OperandCheck {
   bool isGlobal_ = false;
   bool isShared_ = false;
   bool namesSemi_ = false;
+  RunnerRecords* keep_ = nullptr;
+  const RunnerTrees* runs_ = nullptr;
   std::string who_;
   RecordCounts counts_;
   std::set<std::string> toldRecords_;
@@ -228,8 +284,9 @@ class OperandCheck {
 
 }  // namespace
 
-std::string MissingOperandRecords(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services) {
-  return OperandCheck(file, semiGlobal, global, services).Run();
+std::string MissingOperandRecords(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services,
+                                  RunnerRecords* keep, const RunnerTrees* runs) {
+  return OperandCheck(file, semiGlobal, global, services, keep, runs).Run();
 }
 
 }  // namespace tova

@@ -28,6 +28,7 @@ using tova_test::ResourceItem;
 using tova_test::WriteIff;
 
 constexpr uint32_t kThingGuid = 0x5100;
+constexpr uint32_t kOtherGuid = 0x5200;
 
 std::vector<ResourceItem> Trees(const std::string& text) {
   std::vector<ResourceItem> items;
@@ -55,9 +56,16 @@ n5: 28 320 1 1 0 -> n6 n6
 n6: 36 bytes 0 0 2 0 0 0 0 0 -> n7 n7
 n7: 6 0 0 0 0 -> true true
 end
+tree 4100 "Thing: rest"
+  version 4
+n0: 2 0 0 0 0 -> true true
+end
 )";
 
-// The shared file's tree reads its own constant and calls its tree 8193.
+// The shared file's tree reads its own constant and calls its tree 8193,
+// which asks of whichever object runs it: string 1 of its table 330,
+// constant 1 of its table 4096, its sound 9, and its tree 4100; and calls
+// the global tree 257, which shows string 1 of that object's table 331.
 const char* const kSharedTrees = R"(tree 8192 "Shared: settle"
   version 4
 n0: Expression bytes 7 0 0 32 0 1 14 26 -> n1 n1
@@ -65,13 +73,35 @@ n1: 8193 0 0 0 0 -> true true
 end
 tree 8193 "Shared: rest"
   version 4
-n0: 2 0 0 0 0 -> true true
+n0: 21 330 1 0 0 -> n1 n1
+n1: Expression bytes 7 0 1 0 0 1 14 26 -> n2 n2
+n2: 23 9 0 0 0 -> n3 n3
+n3: 257 0 0 0 0 -> n4 n4
+n4: 4100 0 0 0 0 -> true true
 end
 )";
 
 const char* const kGlobalTrees = R"(tree 256 "Global: idle"
   version 4
 n0: Expression bytes 7 0 1 64 0 1 14 26 -> true true
+end
+tree 257 "Global: greet"
+  version 4
+n0: 21 331 1 0 0 -> true true
+end
+)";
+
+// A second object running the shared trees from its entry tree.
+const char* const kOtherTrees = R"(tree 4100 "Other: rest"
+  version 4
+n0: 2 0 0 0 0 -> true true
+end
+)";
+
+// Its entry tree of its own, calling the shared one.
+const char* const kOtherUse = R"(tree 4101 "Other: use"
+  version 4
+n0: 8192 0 0 0 0 -> true true
 end
 )";
 
@@ -82,23 +112,50 @@ class TreeOperandCheck : public ::testing::Test {
     root = dir.Path().string() + "/";
   }
 
-  // The data root whole, less what `leaveOut` says (a kind and an id).
-  void Write(const std::pair<ResType, int16_t>& leaveOut, int ownConstants = 4) {
-    const auto keep = [&](std::vector<ResourceItem> items) {
-      std::erase_if(items, [&](const ResourceItem& r) { return r.type == leaveOut.first && r.id == leaveOut.second; });
-      return items;
+  // The data root whole, less what `leaveOut` says (a kind and an id);
+  // the second object's file less what `otherLeaveOut` says, its tuning
+  // table of `otherConstants`, its entry tree 0 `otherEntry` (4101: its
+  // own tree calling the shared one).
+  void Write(const std::pair<ResType, int16_t>& leaveOut, int ownConstants = 4,
+             const std::pair<ResType, int16_t>& otherLeaveOut = {0, 0}, int otherConstants = 2,
+             int16_t otherEntry = 8192) {
+    const auto without = [](const std::pair<ResType, int16_t>& out) {
+      return [out](std::vector<ResourceItem> items) {
+        std::erase_if(items, [&](const ResourceItem& r) { return r.type == out.first && r.id == out.second; });
+        return items;
+      };
     };
-    const auto keepTables = [&](std::vector<std::pair<int16_t, std::vector<std::string>>> tables) {
-      if (leaveOut.first == TypeCode("STR#"))
-        std::erase_if(tables, [&](const auto& t) { return t.first == leaveOut.second; });
-      return tables;
+    const auto tablesWithout = [](const std::pair<ResType, int16_t>& out) {
+      return [out](std::vector<std::pair<int16_t, std::vector<std::string>>> tables) {
+        if (out.first == TypeCode("STR#")) std::erase_if(tables, [&](const auto& t) { return t.first == out.second; });
+        return tables;
+      };
     };
+    const auto keep = without(leaveOut);
+    const auto keepTables = tablesWithout(leaveOut);
+    const std::vector<ResourceItem> sharedName = {{TypeCode("GLOB"), 1, "", {6, 'S', 'h', 'a', 'r', 'e', 'd'}}};
+    const ResourceItem rest = {TypeCode("FWAV"), 9, "Rest", {'r', 'e', 's', 't', 0}};
     std::vector<ResourceItem> thing = Trees(kThingTrees);
-    thing.push_back(tova_test::Objd(128, "Thing", tova_test::MakeRecord(kThingGuid)));
-    thing.push_back({TypeCode("GLOB"), 1, "", {6, 'S', 'h', 'a', 'r', 'e', 'd'}});
+    ObjectDefinitionRecord thingRecord = tova_test::MakeRecord(kThingGuid);
+    thingRecord.SetFunctionEntry(0, 8192);
+    thing.push_back(tova_test::Objd(128, "Thing", thingRecord));
+    thing.push_back(sharedName[0]);
     thing.push_back(Constants(4096, ownConstants));
     thing.push_back({TypeCode("FWAV"), 7, "Door", {'d', 'o', 'o', 'r', 0}});
-    WriteIff(dir / "GameData/Objects/Thing.iff", keep(thing), keepTables({{310, {"Hello"}}, {301, {"Title", "Asked"}}}));
+    thing.push_back(rest);
+    WriteIff(dir / "GameData/Objects/Thing.iff", keep(thing),
+             keepTables({{310, {"Hello"}}, {301, {"Title", "Asked"}}, {330, {"Rest"}}, {331, {"Greet"}}}));
+    std::vector<ResourceItem> other = Trees(kOtherTrees);
+    if (otherEntry == 4101)
+      for (ResourceItem& tree : Trees(kOtherUse)) other.push_back(std::move(tree));
+    ObjectDefinitionRecord otherRecord = tova_test::MakeRecord(kOtherGuid);
+    otherRecord.SetFunctionEntry(0, otherEntry);
+    other.push_back(tova_test::Objd(128, "Other", otherRecord));
+    other.push_back(sharedName[0]);
+    other.push_back(Constants(4096, otherConstants));
+    other.push_back(rest);
+    WriteIff(dir / "GameData/Objects/Other.iff", keep(without(otherLeaveOut)(other)),
+             keepTables(tablesWithout(otherLeaveOut)({{330, {"Rest"}}, {331, {"Greet"}}})));
     std::vector<ResourceItem> shared = Trees(kSharedTrees);
     shared.push_back(Constants(8192, 1));
     WriteIff(dir / "GameData/Global/Shared.iff", keep(shared), keepTables({{320, {"Shared: rest"}}}));
@@ -223,6 +280,70 @@ TEST_F(TreeOperandCheck, ARecordATreeNamesTakenOutIsDamageOfTheFileThatLooksForI
   ObjectFolder folder;
   folder.Init(root);
   EXPECT_EQ(folder.GetLoadProblems().find("'BCON'"), std::string::npos) << folder.GetLoadProblems();
+}
+
+// A shared or global tree asks its records of whichever object runs it:
+// each object file that runs it is checked for them, and only the one
+// that lacks one is told and kept off the lots.
+TEST_F(TreeOperandCheck, ARecordASharedTreeAsksOfItsCallerIsDamageOfTheCallerThatLacksIt) {
+  const struct {
+    const char* what;
+    std::pair<ResType, int16_t> leaveOut;  // of the second object's file
+    int constants;
+    int16_t entry;
+    const char* told;  // of the second object's file; null: nothing
+  } cases[] = {
+      {"caller's string table", {TypeCode("STR#"), 330}, 2, 8192,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 0 names string 1 of 'STR#' 330, which the file "
+       "does not hold"},
+      {"caller's tuning table one short", {0, 0}, 1, 8192,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 1 names constant 1 of 'BCON' 4096, which holds 1"},
+      {"caller's tuning table", {kTypeBCON, 4096}, 2, 8192,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 1 names constant 1 of 'BCON' 4096, which the file "
+       "does not hold"},
+      {"caller's sound", {TypeCode("FWAV"), 9}, 2, 8192,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 2 names 'FWAV' 9, which neither the file nor its "
+       "shared tree file holds"},
+      {"caller's tree", {kTypeBHAV, 4100}, 2, 8192,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 4 calls tree 4100, which the file does not hold"},
+      {"caller's string table, for the shared tree its own tree calls", {TypeCode("STR#"), 330}, 2, 4101,
+       ": 'BHAV' 8193 (Shared: rest) of its shared tree file at node 0 names string 1 of 'STR#' 330, which the file "
+       "does not hold"},
+      {"caller's string table, for the global tree a shared one calls", {TypeCode("STR#"), 331}, 2, 8192,
+       ": 'BHAV' 257 (Global: greet) of the global file at node 0 names string 1 of 'STR#' 331, which the file does "
+       "not hold"},
+      {"caller's string table, for the global tree its entry runs", {TypeCode("STR#"), 331}, 2, 257,
+       ": 'BHAV' 257 (Global: greet) of the global file at node 0 names string 1 of 'STR#' 331, which the file does "
+       "not hold"},
+      {"a table of a caller that runs no shared tree", {TypeCode("STR#"), 330}, 2, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "GameData");
+    Write({0, 0}, 4, c.leaveOut, c.constants, c.entry);
+    TreeTableServices services(nullptr);
+    ObjectFolder folder;
+    folder.SetServices(&services);
+    folder.Init(root);
+    const std::string& problems = folder.GetLoadProblems();
+    // The caller that holds the records is not told, nor are the shared
+    // and global files.
+    EXPECT_EQ(problems.find("Thing.iff"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("GameData/Global"), std::string::npos) << problems;
+    EXPECT_FALSE(folder.IsDamagedType(kThingGuid)) << problems;
+    EXPECT_FALSE(folder.IsGlobalFileDamaged()) << problems;
+    if (c.told == nullptr) {
+      EXPECT_EQ(problems.find("Other.iff"), std::string::npos) << problems;
+      EXPECT_FALSE(folder.IsDamagedType(kOtherGuid)) << problems;
+      continue;
+    }
+    const std::string line = (dir.Path() / "GameData/Objects/Other.iff").string() + c.told + "\n";
+    const size_t first = problems.find(line);
+    EXPECT_NE(first, std::string::npos) << problems;
+    if (first != std::string::npos) EXPECT_EQ(problems.find(line, first + 1), std::string::npos) << "told once";
+    EXPECT_EQ(problems.find("Other.iff", problems.find("Other.iff") + 1), std::string::npos) << "one line" << problems;
+    EXPECT_TRUE(folder.IsDamagedType(kOtherGuid)) << problems;
+  }
 }
 
 }  // namespace
