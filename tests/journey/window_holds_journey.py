@@ -77,6 +77,10 @@ TOOL_BIN, TOOL_QUIT, TOOL_CREDITS = (267, 22), (464, 22), (146, 561)
 BIN_CLOSE, NEW_FAMILY, FAMILY_CANCEL = (200, 541), (344, 552), (600, 541)
 CREDITS, CREDITS_OK = (82, 62, 718, 538), (400, 507)
 LOT_ONE = BESIDE_THE_CREDITS = (50, 220)       # on lot 1, beside the credits
+CREDITS_FACE, CREDITS_FACE_AT = (57, 92, 139), (150, 100)
+# The credits close by themselves once their last line has scrolled away;
+# their first line alone takes longer than this to cross the box.
+CREDITS_RUN_S = 8
 
 
 def inside(box, x, y):
@@ -201,27 +205,53 @@ def main():
                     n += 1
         return n
 
-    def held(name, clicks, rest, proof, region=LOT, own=None):
+    def held(name, clicks, rest, proof, region=LOT, own=None, renewed=None):
         """Clicks every point, and after each click (a right click and a
         wheel turn on the first point too), the pointer back at `rest` and
         the game seen to have taken it (the button at `proof` lit under the
         pointer and plain again), compares the screen with the one before
         the clicks (outside the window's `own` rectangle, when its face
         changes by itself): a pie menu a passing click opened is seen before
-        the next click closes it."""
-        before, mask = moving(rest, proof)
-        if own:
-            mask |= {(x, y) for x in range(own[0], own[2]) for y in range(own[1], own[3])}
+        the next click closes it. A window that closes by itself after a
+        while (the credits) is given as `renewed`: a function that opens it
+        again when it closed on its own and says whether it did; the click
+        it closed around is made again."""
+        def baseline():
+            while True:
+                if renewed:
+                    renewed()
+                try:
+                    before, mask = moving(rest, proof)
+                    break
+                except JourneyFailed:
+                    if not (renewed and renewed()):
+                        raise
+            if own:
+                mask |= {(x, y) for x in range(own[0], own[2]) for y in range(own[1], own[3])}
+            return before, mask
+
+        before, mask = baseline()
         held_pictures = pictures()
         plain = before
         most = 0
         gestures = [(point, 1) for point in clicks] + [(clicks[0], 3), (clicks[0], 4)]
-        for number, (point, button) in enumerate(gestures, 1):
+        number = 0
+        while number < len(gestures):
+            point, button = gestures[number]
+            number += 1
+            if renewed and renewed():
+                before, mask = baseline()
+                plain = before
             g.click(*point, button=button)
             g.move(*rest)
             try:
                 after = hovered(proof, rest, plain)
             except JourneyFailed as unseen:
+                if renewed and renewed():
+                    number -= 1  # closed by itself around the click: made again
+                    before, mask = baseline()
+                    plain = before
+                    continue
                 # A pie menu a passing click opened takes the pointer: the
                 # button never lights, and the pie is what the capture shows.
                 after = g.capture()
@@ -256,17 +286,43 @@ def main():
         g.click(*closer)
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
 
-    def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False, under=None):
+    def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False, under=None,
+               showing=None, runs_s=None):
         """A window of a known rectangle opened by `opener` (a gesture),
         clicked all over and closed by a click on `closer` (a button that
         lights under the pointer); the screen then as it was before it
-        opened, where the button `under` lights (the screen's own)."""
+        opened, where the button `under` lights (the screen's own). A window
+        that closes by itself once it has run `runs_s` seconds (seen by
+        `showing`) is opened again when it has, and fails the journey when it
+        goes sooner: then a click closed it."""
         under = under or screen_button
         rest = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         first, first_mask = moving(rest, under)
-        opener()
-        g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
-        held(name, (points or points_of(box)) + list(beside), rest, closer, region, box if changing else None)
+        opened_at = []
+
+        def open_it():
+            opener()
+            g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
+            opened_at[:] = [time.monotonic()]
+
+        def renewed():
+            shot = g.capture()
+            if showing(shot):
+                return False
+            ran = time.monotonic() - opened_at[0]
+            if ran < runs_s:
+                g.keep(shot, name + "-gone")
+                raise JourneyFailed("the %s went %.1f s after opening, before it could end by itself (%s)" %
+                                    (name, ran, shot.path))
+            say("  %s ended by itself after %.0f s: opened again" % (name, ran))
+            g.move(*rest)
+            hovered(under, rest, g.capture())
+            open_it()
+            return True
+
+        open_it()
+        held(name, (points or points_of(box)) + list(beside), rest, closer, region, box if changing else None,
+             renewed if showing else None)
         shown = g.capture()
         g.click(*closer)
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
@@ -460,7 +516,9 @@ def main():
                   back_to_the_neighbourhood())),
         ("the credits hold their clicks",
          (lambda: opened("credits", lambda: g.click(*TOOL_CREDITS), CREDITS, CREDITS_OK, SCREEN,
-                         [BESIDE_THE_CREDITS], changing=True))),
+                         [BESIDE_THE_CREDITS], changing=True,
+                         showing=lambda shot: near(shot.pixel(*CREDITS_FACE_AT), CREDITS_FACE, 6),
+                         runs_s=CREDITS_RUN_S))),
     ]
     return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part], HOLDS_WATCHDOG_S)
 
