@@ -201,7 +201,9 @@ class ReferenceCheck {
  private:
   void Tell(const std::string& who, const std::string& what) {
     const std::string line = path_ + ": " + who + " " + what + "\n";
-    if (problems_.find(line) == std::string::npos) problems_ += line;
+    // A set, not a search of the text so far: a hostile file can name
+    // tens of thousands of missing records.
+    if (toldLines_.insert(line).second) problems_ += line;
   }
 
   // A tree id names a tree of the file its range gives; ids outside the
@@ -354,6 +356,7 @@ class ReferenceCheck {
   bool holdsPictures_ = false;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
   std::string problems_;
+  std::set<std::string> toldLines_;
 };
 
 }  // namespace

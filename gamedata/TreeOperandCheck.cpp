@@ -166,7 +166,9 @@ class OperandCheck {
   void Tell(int node, const std::string& what, const std::string& record) {
     if (!record.empty() && !toldRecords_.insert(record).second) return;
     const std::string line = path_ + ": " + who_ + " at node " + std::to_string(node) + " " + what + "\n";
-    if (problems_.find(line) == std::string::npos) problems_ += line;
+    // A set, not a search of the text so far: a hostile file can name
+    // tens of thousands of missing records.
+    if (toldLines_.insert(line).second) problems_ += line;
   }
 
   // The file a record of the scope is looked up in, or null when it is
@@ -280,6 +282,7 @@ class OperandCheck {
   RecordCounts counts_;
   std::set<std::string> toldRecords_;
   std::string problems_;
+  std::set<std::string> toldLines_;
 };
 
 }  // namespace
