@@ -35,6 +35,11 @@ CHAIR_AT = (340, 370)
 FUNDS = (106, 574, 178, 589)
 CLOCK = (95, 528, 155, 546)
 PANEL_AREA = (230, 500, 800, 600)
+# The quit question is looked at for HOLD_TIMES as long as the clock took to
+# move without it (HOLD_LEAST seconds at the least), and asked again, longer,
+# up to QUESTION_TRIES times while the clock took over half that to move
+# after it.
+HOLD_TIMES, HOLD_LEAST, QUESTION_TRIES = 3, 2.0, 3
 
 
 def lot_shown(shot):
@@ -148,19 +153,69 @@ def main():
         g.wait_for("build mode's panel by F3", changed(before, PANEL_AREA, 0.20), bound=20, name="f3-build")
 
     def quit_question_holds_the_clock():
+        # The game at its fastest speed, where a game minute passes in a few
+        # frames. The question is looked at for several times as long as
+        # the clock took to move without it, just before and just after:
+        # a clock the question did not hold would have moved meanwhile,
+        # however fast or slow the machine is.
         g = seen["game"]
+        before = g.capture()
         g.key("F1")
-        time.sleep(0.5)
-        g.key("p")  # the game runs again
-        first = g.capture()
-        g.wait_for("the clock running", changed(first, CLOCK, 0.02), bound=30)
-        g.key("q")
-        g.wait_for("the quit question", find_box, bound=20, name="quit-question")
-        a = g.capture()
-        time.sleep(1.0)
-        b = g.capture("quit-question-later")
-        if a.differing(b, CLOCK) != 0:
-            raise JourneyFailed("the clock moved under the quit question (%s)" % b.path)
+        g.wait_for("live mode's panel by F1", changed(before, PANEL_AREA, 0.20), bound=20)
+        g.key("3")  # the fastest speed, which also runs a paused game
+        moved = [clock_moves(g, g.capture(), "the clock running at the fastest speed")]
+        for _ in range(QUESTION_TRIES):
+            held_for = max(HOLD_LEAST, HOLD_TIMES * max(moved))
+            box, asked = ask_to_quit(g)
+            question_holds_the_clock(g, box, asked, held_for)
+            # Cancel: the game plays on, and its clock must move again.
+            cancelled = time.monotonic()
+            g.answer(box, len(box.buttons) - 1, asked)
+            moved.append(clock_moves(g, asked, "the clock running again after Cancel", since=cancelled))
+            journey.say("  the clock moved in %s s without the question; it stood %.1f s under it"
+                        % (" and ".join("%.1f" % s for s in moved), held_for))
+            if moved[-1] * 2 <= held_for:
+                break
+        else:
+            raise JourneyFailed("the clock took too long to move around the question (%s s) to tell whether it held it"
+                                % ", ".join("%.1f" % s for s in moved))
+        # Paused now, so that the clock stops here: the lot is saved in the
+        # light the restart compares its room against.
+        g.pause()
+        ask_to_quit(g, name="quit-question")
+
+    def clock_moves(g, before, what, since=None):
+        """Seconds from `since` (or now) until the clock no longer shows
+        what the capture `before` shows."""
+        began = time.monotonic() if since is None else since
+        g.wait_for(what, changed(before, CLOCK, 0.02), bound=60)
+        return time.monotonic() - began
+
+    def ask_to_quit(g, name=None):
+        """q pressed with the game stopped, so that the question comes at the
+        next frame; its box and the capture that showed it."""
+        def box_and_capture(shot):
+            box = find_box(shot)
+            return (box, shot) if box is not None else None
+
+        g.key_held("q")
+        return g.wait_for("the quit question", box_and_capture, bound=20, name=name)
+
+    def question_holds_the_clock(g, box, asked, seconds):
+        """Captures for `seconds`: the question stays on top and the clock
+        shows what it showed when the question came."""
+        end = time.monotonic() + seconds
+        while True:
+            shot = g.capture()
+            if find_box(shot) is None or shot.differing(asked, box.title) != 0:
+                g.keep(shot, "failed-question-gone")
+                raise JourneyFailed("the quit question went by itself (%s)" % shot.path)
+            if shot.differing(asked, CLOCK) != 0:
+                g.keep(shot, "failed-clock-under-question")
+                raise JourneyFailed("the clock moved under the quit question (%s)" % shot.path)
+            if time.monotonic() >= end:
+                return
+            time.sleep(0.25)
 
     def yes_saves_and_quits():
         code = seen["game"].answer_until_exit(lambda box: 0)
@@ -194,7 +249,7 @@ def main():
         ("a room is built by a Shift-drag and paid for", room_built_and_paid),
         ("a chair is bought and placed", chair_bought_and_placed),
         ("after the console, '.' turns the view and F3 opens build mode", console_then_keys_reach_the_lot),
-        ("the quit question shows with the clock standing still", quit_question_holds_the_clock),
+        ("at the fastest speed, the quit question holds the clock", quit_question_holds_the_clock),
         ("Yes saves and the game ends", yes_saves_and_quits),
         ("the game starts again with the room there", room_there_after_restart),
     ]
