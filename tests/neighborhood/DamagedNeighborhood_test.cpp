@@ -55,6 +55,13 @@ protected:
         good = tova_test::ReadBytes(path);
     }
     fs::path Aside(const char* name = "Neighborhood-damaged.iff") const { return dir / name; }
+    // The neighbourhood file written as `bytes` and opened by `hood`, as the
+    // game opens it at start-up; the status the opening gave.
+    int Open(tova::Neighborhood& hood, const std::string& bytes) const {
+        tova_test::WriteBytes(path, bytes);
+        hood.SetPath(path.c_str());
+        return hood.Init();
+    }
 
     tova_test::ScratchDir dir;
     tova_test::FakeNeighborhoodServices services;
@@ -65,14 +72,11 @@ TEST_F(DamagedNeighborhood, NoLeavesTheFileWhereItWasAndYesBeginsANewOneBesideIt
     const std::string cut = good.substr(0, good.size() - 30);
     for (const int answer : {2, 4}) {
         SCOPED_TRACE(answer);
-        tova_test::WriteBytes(path, cut);
         // A copy of an earlier damage keeps its own name.
         tova_test::WriteBytes(Aside(), "an earlier damaged file");
-        Boxes boxes;
-        boxes.answer = answer;
+        Boxes boxes{answer, {}};
         tova::Neighborhood hood(services);
-        hood.SetPath(path.c_str());
-        const int status = hood.Init();
+        const int status = Open(hood, cut);
         ASSERT_NE(status, 0);
         const std::string problem = hood.GetLoadProblem();
         EXPECT_EQ(problem, "The file is cut short: its record list is gone.");
@@ -195,12 +199,9 @@ TEST_F(DamagedNeighborhood, EachUnseenDamageIsRefusedKeptAsideAndNoCharacterFile
         for (const int answer : {4, 2}) {
             SCOPED_TRACE(std::string(what) + (answer == 4 ? ", Yes" : ", No"));
             ASSERT_NE(bytes, kept);
-            tova_test::WriteBytes(path, bytes);
-            Boxes boxes;
-            boxes.answer = answer;
+            Boxes boxes{answer, {}};
             tova::Neighborhood hood(services);
-            hood.SetPath(path.c_str());
-            const int status = hood.Init();
+            const int status = Open(hood, bytes);
             ASSERT_NE(status, 0);
             EXPECT_TRUE(hood.RefusedItsFile());
             const std::string problem = hood.GetLoadProblem();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,17 @@ using tova_test::WriteIff;
 constexpr uint32_t kThingGuid = 0x5100;
 constexpr uint32_t kOtherGuid = 0x5200;
 
-std::vector<ResourceItem> Trees(const std::string& text) {
+// A tree as the assembler takes it: its id, label and nodes.
+struct TreeText {
+  int16_t id;
+  const char* label;
+  const char* nodes;
+};
+
+std::vector<ResourceItem> Trees(std::initializer_list<TreeText> texts) {
+  std::string text;
+  for (const TreeText& t : texts)
+    text += "tree " + std::to_string(t.id) + " \"" + t.label + "\"\n  version 4\n" + t.nodes + "end\n";
   std::vector<ResourceItem> items;
   for (AssembledTree& t : AssembleTrees(text)) items.push_back({kTypeBHAV, t.id, t.label, std::move(t.bytes)});
   return items;
@@ -40,14 +52,15 @@ ResourceItem Constants(int16_t id, int count) {
   return {kTypeBCON, id, "Tuning", MakeConstants(std::vector<int16_t>(static_cast<size_t>(count), 5), false)};
 }
 
+// A tree of one node that returns.
+const char* const kReturns = "n0: 2 0 0 0 0 -> true true\n";
+
 // The thing's tree reads constant 3 of its own table, constant 0 of its
 // shared file's and of the global one's; shows string 1 of its table 310,
 // plays sound 7, calls a tree named by string 1 of its shared file's table
 // 320, asks a dialog with message 2 of its table 301 and puts on suit 0
 // of the global file's table 304.
-const char* const kThingTrees = R"(tree 4096 "Thing: use"
-  version 4
-n0: Expression bytes 7 0 3 0 0 1 14 26 -> n1 n1
+const TreeText kThingUse = {4096, "Thing: use", R"(n0: Expression bytes 7 0 3 0 0 1 14 26 -> n1 n1
 n1: Expression bytes 7 0 0 32 0 1 14 26 -> n2 n2
 n2: Expression bytes 7 0 0 64 0 1 14 26 -> n3 n3
 n3: 21 310 1 0 0 -> n4 n4
@@ -55,55 +68,30 @@ n4: 23 7 0 0 0 -> n5 n5
 n5: 28 320 1 1 0 -> n6 n6
 n6: 36 bytes 0 0 2 0 0 0 0 0 -> n7 n7
 n7: 6 0 0 0 0 -> true true
-end
-tree 4100 "Thing: rest"
-  version 4
-n0: 2 0 0 0 0 -> true true
-end
-)";
+)"};
+const TreeText kThingRest = {4100, "Thing: rest", kReturns};
 
 // The shared file's tree reads its own constant and calls its tree 8193,
 // which asks of whichever object runs it: string 1 of its table 330,
 // constant 1 of its table 4096, its sound 9, and its tree 4100; and calls
 // the global tree 257, which shows string 1 of that object's table 331.
-const char* const kSharedTrees = R"(tree 8192 "Shared: settle"
-  version 4
-n0: Expression bytes 7 0 0 32 0 1 14 26 -> n1 n1
+const TreeText kSharedSettle = {8192, "Shared: settle", R"(n0: Expression bytes 7 0 0 32 0 1 14 26 -> n1 n1
 n1: 8193 0 0 0 0 -> true true
-end
-tree 8193 "Shared: rest"
-  version 4
-n0: 21 330 1 0 0 -> n1 n1
+)"};
+const TreeText kSharedRest = {8193, "Shared: rest", R"(n0: 21 330 1 0 0 -> n1 n1
 n1: Expression bytes 7 0 1 0 0 1 14 26 -> n2 n2
 n2: 23 9 0 0 0 -> n3 n3
 n3: 257 0 0 0 0 -> n4 n4
 n4: 4100 0 0 0 0 -> true true
-end
-)";
+)"};
 
-const char* const kGlobalTrees = R"(tree 256 "Global: idle"
-  version 4
-n0: Expression bytes 7 0 1 64 0 1 14 26 -> true true
-end
-tree 257 "Global: greet"
-  version 4
-n0: 21 331 1 0 0 -> true true
-end
-)";
+const TreeText kGlobalIdle = {256, "Global: idle", "n0: Expression bytes 7 0 1 64 0 1 14 26 -> true true\n"};
+const TreeText kGlobalGreet = {257, "Global: greet", "n0: 21 331 1 0 0 -> true true\n"};
 
-// A second object running the shared trees from its entry tree.
-const char* const kOtherTrees = R"(tree 4100 "Other: rest"
-  version 4
-n0: 2 0 0 0 0 -> true true
-end
-)";
-
-// Its entry tree of its own, calling the shared one.
-const char* const kOtherUse = R"(tree 4101 "Other: use"
-  version 4
-n0: 8192 0 0 0 0 -> true true
-end
-)";
+// A second object running the shared trees from its entry tree, or from
+// its entry tree of its own that calls the shared one.
+const TreeText kOtherRest = {4100, "Other: rest", kReturns};
+const TreeText kOtherUse = {4101, "Other: use", "n0: 8192 0 0 0 0 -> true true\n"};
 
 class TreeOperandCheck : public ::testing::Test {
  protected:
@@ -135,7 +123,7 @@ class TreeOperandCheck : public ::testing::Test {
     const auto keepTables = tablesWithout(leaveOut);
     const std::vector<ResourceItem> sharedName = {{TypeCode("GLOB"), 1, "", {6, 'S', 'h', 'a', 'r', 'e', 'd'}}};
     const ResourceItem rest = {TypeCode("FWAV"), 9, "Rest", {'r', 'e', 's', 't', 0}};
-    std::vector<ResourceItem> thing = Trees(kThingTrees);
+    std::vector<ResourceItem> thing = Trees({kThingUse, kThingRest});
     ObjectDefinitionRecord thingRecord = tova_test::MakeRecord(kThingGuid);
     thingRecord.SetFunctionEntry(0, 8192);
     thing.push_back(tova_test::Objd(128, "Thing", thingRecord));
@@ -145,9 +133,9 @@ class TreeOperandCheck : public ::testing::Test {
     thing.push_back(rest);
     WriteIff(dir / "GameData/Objects/Thing.iff", keep(thing),
              keepTables({{310, {"Hello"}}, {301, {"Title", "Asked"}}, {330, {"Rest"}}, {331, {"Greet"}}}));
-    std::vector<ResourceItem> other = Trees(kOtherTrees);
+    std::vector<ResourceItem> other = Trees({kOtherRest});
     if (otherEntry == 4101)
-      for (ResourceItem& tree : Trees(kOtherUse)) other.push_back(std::move(tree));
+      for (ResourceItem& tree : Trees({kOtherUse})) other.push_back(std::move(tree));
     ObjectDefinitionRecord otherRecord = tova_test::MakeRecord(kOtherGuid);
     otherRecord.SetFunctionEntry(0, otherEntry);
     other.push_back(tova_test::Objd(128, "Other", otherRecord));
@@ -156,23 +144,50 @@ class TreeOperandCheck : public ::testing::Test {
     other.push_back(rest);
     WriteIff(dir / "GameData/Objects/Other.iff", keep(without(otherLeaveOut)(other)),
              keepTables(tablesWithout(otherLeaveOut)({{330, {"Rest"}}, {331, {"Greet"}}})));
-    std::vector<ResourceItem> shared = Trees(kSharedTrees);
+    std::vector<ResourceItem> shared = Trees({kSharedSettle, kSharedRest});
     shared.push_back(Constants(8192, 1));
     WriteIff(dir / "GameData/Global/Shared.iff", keep(shared), keepTables({{320, {"Shared: rest"}}}));
-    std::vector<ResourceItem> global = Trees(kGlobalTrees);
+    std::vector<ResourceItem> global = Trees({kGlobalIdle, kGlobalGreet});
     global.push_back(Constants(256, 2));
     auto tables = tova_test::GlobalFileTables();
     tables.push_back({304, {"Suit"}});
     WriteIff(dir / "GameData/Global/Global.iff", keep(global), keepTables(tables));
   }
 
+  // A row of a table: the data root written anew as `Write` takes it, and
+  // the catalogue started on it with the interpreter's services, as a
+  // player's game starts; what it told.
+  const std::string& Start(const std::pair<ResType, int16_t>& leaveOut, int ownConstants = 4,
+                           const std::pair<ResType, int16_t>& otherLeaveOut = {0, 0}, int otherConstants = 2,
+                           int16_t otherEntry = 8192) {
+    fs::remove_all(dir / "GameData");
+    Write(leaveOut, ownConstants, otherLeaveOut, otherConstants, otherEntry);
+    folder.reset();
+    services = std::make_unique<TreeTableServices>(nullptr);
+    folder = std::make_unique<ObjectFolder>();
+    folder->SetServices(services.get());
+    folder->Init(root);
+    return folder->GetLoadProblems();
+  }
+
+  // The line `told` of the file (under GameData) is in the start's
+  // problems, once.
+  void ExpectToldOnce(const std::string& file, const std::string& told) const {
+    const std::string& problems = folder->GetLoadProblems();
+    const std::string line = (dir.Path() / "GameData" / file).string() + told + "\n";
+    const size_t first = problems.find(line);
+    EXPECT_NE(first, std::string::npos) << problems;
+    if (first != std::string::npos) EXPECT_EQ(problems.find(line, first + 1), std::string::npos) << "told once";
+  }
+
   tova_test::ScratchDir dir;
   std::string root;
+  std::unique_ptr<TreeTableServices> services;
+  std::unique_ptr<ObjectFolder> folder;
 };
 
 TEST_F(TreeOperandCheck, TheWalkListsWhatEachPrimitiveNamesWhereItLooks) {
-  const std::vector<AssembledTree> trees = AssembleTrees(kThingTrees);
-  const std::vector<OperandRecord> found = ListTreeOperandRecords(trees.at(0).bytes);
+  const std::vector<OperandRecord> found = ListTreeOperandRecords(Trees({kThingUse}).at(0).bytes);
   const auto at = [&](int node) {
     std::vector<OperandRecord> r;
     for (const OperandRecord& o : found)
@@ -248,38 +263,25 @@ TEST_F(TreeOperandCheck, ARecordATreeNamesTakenOutIsDamageOfTheFileThatLooksForI
        false},
   };
   {
-    Write({0, 0});
-    TreeTableServices services(nullptr);
-    ObjectFolder folder;
-    folder.SetServices(&services);
-    folder.Init(root);
-    EXPECT_EQ(folder.GetLoadProblems().find("GameData/Objects"), std::string::npos) << folder.GetLoadProblems();
-    EXPECT_EQ(folder.GetLoadProblems().find("GameData/Global"), std::string::npos) << folder.GetLoadProblems();
-    EXPECT_FALSE(folder.IsDamagedType(kThingGuid));
+    const std::string& problems = Start({0, 0});
+    EXPECT_EQ(problems.find("GameData/Objects"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("GameData/Global"), std::string::npos) << problems;
+    EXPECT_FALSE(folder->IsDamagedType(kThingGuid));
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir / "GameData");
-    Write(c.leaveOut, c.ownConstants);
-    TreeTableServices services(nullptr);
-    ObjectFolder folder;
-    folder.SetServices(&services);
-    folder.Init(root);
-    const std::string& problems = folder.GetLoadProblems();
-    const std::string line = (dir.Path() / "GameData" / c.file).string() + c.told + "\n";
-    const size_t first = problems.find(line);
-    EXPECT_NE(first, std::string::npos) << problems;
-    if (first != std::string::npos) EXPECT_EQ(problems.find(line, first + 1), std::string::npos) << "told once";
+    const std::string& problems = Start(c.leaveOut, c.ownConstants);
+    ExpectToldOnce(c.file, c.told);
     // Its objects are kept off the lots.
-    EXPECT_TRUE(folder.IsDamagedType(kThingGuid)) << problems;
-    EXPECT_EQ(folder.IsGlobalFileDamaged(), c.everyLot) << problems;
+    EXPECT_TRUE(folder->IsDamagedType(kThingGuid)) << problems;
+    EXPECT_EQ(folder->IsGlobalFileDamaged(), c.everyLot) << problems;
   }
   // Without the interpreter to decode them, nothing is asked of operands.
   fs::remove_all(dir / "GameData");
   Write({kTypeBCON, 4096});
-  ObjectFolder folder;
-  folder.Init(root);
-  EXPECT_EQ(folder.GetLoadProblems().find("'BCON'"), std::string::npos) << folder.GetLoadProblems();
+  ObjectFolder plain;
+  plain.Init(root);
+  EXPECT_EQ(plain.GetLoadProblems().find("'BCON'"), std::string::npos) << plain.GetLoadProblems();
 }
 
 // A shared or global tree asks its records of whichever object runs it:
@@ -319,30 +321,21 @@ TEST_F(TreeOperandCheck, ARecordASharedTreeAsksOfItsCallerIsDamageOfTheCallerTha
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir / "GameData");
-    Write({0, 0}, 4, c.leaveOut, c.constants, c.entry);
-    TreeTableServices services(nullptr);
-    ObjectFolder folder;
-    folder.SetServices(&services);
-    folder.Init(root);
-    const std::string& problems = folder.GetLoadProblems();
+    const std::string& problems = Start({0, 0}, 4, c.leaveOut, c.constants, c.entry);
     // The caller that holds the records is not told, nor are the shared
     // and global files.
     EXPECT_EQ(problems.find("Thing.iff"), std::string::npos) << problems;
     EXPECT_EQ(problems.find("GameData/Global"), std::string::npos) << problems;
-    EXPECT_FALSE(folder.IsDamagedType(kThingGuid)) << problems;
-    EXPECT_FALSE(folder.IsGlobalFileDamaged()) << problems;
+    EXPECT_FALSE(folder->IsDamagedType(kThingGuid)) << problems;
+    EXPECT_FALSE(folder->IsGlobalFileDamaged()) << problems;
     if (c.told == nullptr) {
       EXPECT_EQ(problems.find("Other.iff"), std::string::npos) << problems;
-      EXPECT_FALSE(folder.IsDamagedType(kOtherGuid)) << problems;
+      EXPECT_FALSE(folder->IsDamagedType(kOtherGuid)) << problems;
       continue;
     }
-    const std::string line = (dir.Path() / "GameData/Objects/Other.iff").string() + c.told + "\n";
-    const size_t first = problems.find(line);
-    EXPECT_NE(first, std::string::npos) << problems;
-    if (first != std::string::npos) EXPECT_EQ(problems.find(line, first + 1), std::string::npos) << "told once";
+    ExpectToldOnce("Objects/Other.iff", c.told);
     EXPECT_EQ(problems.find("Other.iff", problems.find("Other.iff") + 1), std::string::npos) << "one line" << problems;
-    EXPECT_TRUE(folder.IsDamagedType(kOtherGuid)) << problems;
+    EXPECT_TRUE(folder->IsDamagedType(kOtherGuid)) << problems;
   }
 }
 
