@@ -71,12 +71,6 @@ bool ReadsWhenTurned(const uint8_t* data, int32_t size) {
   return IsRunnableTree(std::span<const uint8_t>(bytes));
 }
 
-std::string PathOf(iResFile& file) {
-  std::string path;
-  file.GetPath(path);
-  return PrintableText(OnDiskPath(path));
-}
-
 // A person's record of the two layouts before the current one.
 bool IsOlderPersonLayout(const ObjectDefinitionRecord& record, int32_t size) {
   const uint32_t version = record.Long(0);
@@ -136,11 +130,45 @@ std::string TypeName(ResType type) {
 
 bool Holds(iResFile* file, ResType type, ResId id) { return file != nullptr && HoldsRecord(*file, type, id); }
 
+// What the walk's counting lines call its faults.
+constexpr const char* kDamagedDefinitions = "damaged definition records";
+constexpr const char* kDamagedTrees = "damaged trees";
+constexpr const char* kDamagedRecords = "damaged records";
+
+// A count as a reader takes it in: 32761 as "32,761".
+std::string Grouped(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 std::string Who(ResType type, ResId id, const std::string& label) {
   return "'" + PrintableText(TypeName(type)) + "' " + std::to_string(id) + " (" + PrintableText(label) + ")";
 }
 
 }  // namespace
+
+void CheckLines::Tell(const char* kind, const std::string& text) {
+  std::string line = path_ + ": " + text + "\n";
+  if (!told_.insert(line).second) return;
+  Kind& k = kinds_[kind];
+  if (k.shown < kShownPerKind) {
+    ++k.shown;
+    lines_.push_back(std::move(line));
+  } else if (k.more++ == 0) {
+    k.countAt = lines_.size();
+    lines_.emplace_back();
+  }
+}
+
+std::string CheckLines::Text() const {
+  std::vector<std::string> lines = lines_;
+  for (const auto& [kind, k] : kinds_)
+    if (k.more > 0) lines[k.countAt] = path_ + ": ... and " + Grouped(k.more) + " more " + kind + "\n";
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  return text;
+}
 
 // What the walk keeps of the records for the reference check.
 struct ObjectFileCheck::Gathered {
@@ -185,9 +213,9 @@ class ReferenceCheck {
         semi_(semiGlobal),
         global_(global),
         services_(services),
-        path_(path),
         gathered_(gathered),
-        reached_(reached) {}
+        reached_(reached),
+        lines_(path) {}
 
   std::string Run() {
     hasSemi_ = HoldsRecord(file_, kTypeGLOB, 1);
@@ -195,16 +223,11 @@ class ReferenceCheck {
     for (const Gathered::Definition& d : gathered_.definitions) CheckDefinition(d);
     CheckDrawGroups();
     CheckTreeCalls();
-    return problems_;
+    return lines_.Text();
   }
 
  private:
-  void Tell(const std::string& who, const std::string& what) {
-    const std::string line = path_ + ": " + who + " " + what + "\n";
-    // A set, not a search of the text so far: a hostile file can name
-    // tens of thousands of missing records.
-    if (toldLines_.insert(line).second) problems_ += line;
-  }
+  void Tell(const char* kind, const std::string& who, const std::string& what) { lines_.Tell(kind, who + " " + what); }
 
   // A tree id names a tree of the file its range gives; ids outside the
   // ranges name no tree and run nothing.
@@ -215,17 +238,17 @@ class ReferenceCheck {
     switch (scope) {
       case kScopeGlobal:
         if (global_ != nullptr && !Holds(global_, kTypeBHAV, static_cast<ResId>(tree)))
-          Tell(who, named + ", which the global tree file does not hold");
+          Tell(kTrees, who, named + ", which the global tree file does not hold");
         return;
       case kScopeOwn:
         if (!HoldsRecord(file_, kTypeBHAV, static_cast<ResId>(tree)))
-          Tell(who, named + ", which the file does not hold");
+          Tell(kTrees, who, named + ", which the file does not hold");
         return;
       case kScopeSemiGlobal:
         if (!hasSemi_) {
-          Tell(who, named + " of a shared tree file, but the file names none");
+          Tell(kTrees, who, named + " of a shared tree file, but the file names none");
         } else if (semi_ != nullptr && !Holds(semi_, kTypeBHAV, static_cast<ResId>(tree))) {
-          Tell(who, named + ", which its shared tree file does not hold");
+          Tell(kTrees, who, named + ", which its shared tree file does not hold");
         }
         return;
       default:
@@ -250,20 +273,21 @@ class ReferenceCheck {
     // that holds some has lost the ones it names and lacks.
     if (first != 0 && holdsPictures_) {
       if (groups < 0 || first + groups - 1 > 0x7FFF) {
-        Tell(who, "counts " + std::to_string(groups) + " drawing groups from 'DGRP' " + std::to_string(first));
+        Tell("drawing group counts out of range", who,
+             "counts " + std::to_string(groups) + " drawing groups from 'DGRP' " + std::to_string(first));
       } else {
         for (int g = first; g < first + groups; ++g)
           if (!HoldsRecord(file_, kTypeDGRP, static_cast<ResId>(g)))
-            Tell(who, "names 'DGRP' " + std::to_string(g) + ", which the file does not hold");
+            Tell("drawing groups missing", who, "names 'DGRP' " + std::to_string(g) + ", which the file does not hold");
       }
     }
     const ResId slot = r.Word(ObjectDefinitionRecord::kSlotId);
     if (slot != 0 && !HoldsRecord(file_, kTypeSLOT, slot))
-      Tell(who, "names 'SLOT' " + std::to_string(slot) + ", which the file does not hold");
+      Tell("slots missing", who, "names 'SLOT' " + std::to_string(slot) + ", which the file does not hold");
     const ResId text = r.Word(ObjectDefinitionRecord::kCatalogStringsId);
     if (text != 0 && !HoldsRecord(file_, kCatalogStringsType, text) &&
         !HoldsRecord(file_, kLegacyCatalogStringsType, text))
-      Tell(who, "names 'CTSS' " + std::to_string(text) + ", which the file does not hold");
+      Tell("catalogue texts missing", who, "names 'CTSS' " + std::to_string(text) + ", which the file does not hold");
     // The entry trees: the function table's when the file holds one, else
     // the record's (a damaged table is told by its own check).
     const auto functions = gathered_.functions.find(d.id);
@@ -294,7 +318,8 @@ class ReferenceCheck {
     if (holder == nullptr && semi_ != nullptr && Holds(semi_, kTableType, resId)) holder = semi_;
     if (holder == nullptr) {
       // Without its shared tree file the table is not known to be missing.
-      if (!hasSemi_ || semi_ != nullptr) Tell(who, "names 'TTAB' " + std::to_string(id) + ", which the file does not hold");
+      if (!hasSemi_ || semi_ != nullptr)
+        Tell("interaction tables missing", who, "names 'TTAB' " + std::to_string(id) + ", which the file does not hold");
       return;
     }
     if (!checkedTables_.insert(std::make_pair(holder, id)).second || services_ == nullptr) return;
@@ -320,8 +345,9 @@ class ReferenceCheck {
       CheckTree(tableWho, "names " + entry + "'s action", e.actionTree);
       CheckTree(tableWho, "names " + entry + "'s check", e.checkTree);
       if (names >= 0 && (e.nameIndex < 0 || e.nameIndex >= names))
-        Tell(tableWho, "names text " + std::to_string(e.nameIndex + 1) + " of 'TTAs' " + std::to_string(id) + " for " +
-                           entry + ", which holds " + std::to_string(names));
+        Tell("interaction names missing", tableWho,
+             "names text " + std::to_string(e.nameIndex + 1) + " of 'TTAs' " + std::to_string(id) + " for " + entry +
+                 ", which holds " + std::to_string(names));
     }
   }
 
@@ -339,30 +365,38 @@ class ReferenceCheck {
         if (sprite == 0) continue;
         const auto resId = static_cast<ResId>(sprite);
         if (sprite != resId || (!HoldsRecord(file_, kTypeSPR2, resId) && !HoldsRecord(file_, kTypeSPR, resId)))
-          Tell(Who(kTypeDGRP, drawing.id, drawing.label),
+          Tell("sprites missing", Who(kTypeDGRP, drawing.id, drawing.label),
                "draws sprite " + std::to_string(sprite) + ", which the file does not hold");
       }
     }
   }
 
+  // Trees named by definitions, function and interaction tables and calls.
+  static constexpr const char* kTrees = "trees missing";
+
   iResFile& file_;
   iResFile* semi_;
   iResFile* global_;
   CatalogueServices* services_;
-  const std::string& path_;
   const Gathered& gathered_;
   std::set<int32_t>* reached_;
   bool hasSemi_ = false;
   bool holdsPictures_ = false;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
-  std::string problems_;
-  std::set<std::string> toldLines_;
+  CheckLines lines_;
 };
 
 }  // namespace
 
 ObjectFileCheck::ObjectFileCheck(iResFile& file, CatalogueServices* services, unsigned parts)
-    : file_(file), services_(services), parts_(parts), path_(PathOf(file)), gathered_(std::make_unique<Gathered>()) {
+    : file_(file),
+      services_(services),
+      parts_(parts),
+      path_(PrintablePath(file)),
+      definitionLines_(path_),
+      treeLines_(path_),
+      kindLines_(path_),
+      gathered_(std::make_unique<Gathered>()) {
   const int types = file_.CountTypes();
   for (int t = 1; t <= types; ++t) {
     const ResType type = file_.GetTypeAt(t);
@@ -375,6 +409,9 @@ ObjectFileCheck::ObjectFileCheck(iResFile& file, CatalogueServices* services, un
       WalkRecords(type, count);
     }
   }
+  definitions_.problems = definitionLines_.Text();
+  trees_ = treeLines_.Text();
+  kinds_ = kindLines_.Text();
 }
 
 ObjectFileCheck::~ObjectFileCheck() = default;
@@ -388,7 +425,7 @@ void ObjectFileCheck::WalkDefinitions(ResType type, int count) {
     if (h == nullptr || !GetIndexedName(file_, type, i, d.id, d.label)) {
       if (h != nullptr) file_.ReleaseResource(h);
       if (!tell) continue;
-      definitions_.problems += path_ + ": definition record number " + std::to_string(i) + " cannot be read\n";
+      definitionLines_.Tell(kDamagedDefinitions, "definition record number " + std::to_string(i) + " cannot be read");
       definitions_.unnamed = true;
       continue;
     }
@@ -401,7 +438,7 @@ void ObjectFileCheck::WalkDefinitions(ResType type, int count) {
         gathered_->definitions.push_back(std::move(d));
       }
     } else if (tell) {
-      definitions_.problems += path_ + ": 'OBJD' " + std::to_string(d.id) + " (" + PrintableText(d.label) + ") " + damage + "\n";
+      definitionLines_.Tell(kDamagedDefinitions, "'OBJD' " + std::to_string(d.id) + " (" + PrintableText(d.label) + ") " + damage);
       const ObjectDefinitionRecord record(data, size);
       if (size >= kCheckedGuidEnd && record.Guid() != 0) {
         definitions_.guids.push_back(record.Guid());
@@ -421,7 +458,7 @@ void ObjectFileCheck::WalkTrees(int count) {
     std::string label;
     if (h == nullptr || !GetIndexedName(file_, kTypeBHAV, i, id, label)) {
       if (h != nullptr) file_.ReleaseResource(h);
-      if (parts_ & kTrees) trees_ += path_ + ": tree number " + std::to_string(i) + " cannot be read\n";
+      if (parts_ & kTrees) treeLines_.Tell(kDamagedTrees, "tree number " + std::to_string(i) + " cannot be read");
       continue;
     }
     uint8_t* data = GetMemHandleData(h);
@@ -438,7 +475,7 @@ void ObjectFileCheck::WalkTrees(int count) {
     } else if ((parts_ & kTrees) && !ReadsWhenTurned(data, size)) {
       // A tree of the other byte order is whole when turned; its calls are
       // not followed.
-      trees_ += path_ + ": tree " + std::to_string(id) + " (" + PrintableText(label) + ") is damaged\n";
+      treeLines_.Tell(kDamagedTrees, "tree " + std::to_string(id) + " (" + PrintableText(label) + ") is damaged");
     }
     file_.ReleaseResource(h);
   }
@@ -454,7 +491,7 @@ void ObjectFileCheck::WalkRecords(ResType type, int count) {
     ResId id = 0;
     std::string label;
     if (!GetIndexedName(file_, type, i, id, label)) {
-      if (tell) kinds_ += path_ + ": " + kind + " record number " + std::to_string(i) + " cannot be read\n";
+      if (tell) kindLines_.Tell(kDamagedRecords, kind + " record number " + std::to_string(i) + " cannot be read");
       continue;
     }
     bool whole = true;
@@ -475,12 +512,19 @@ void ObjectFileCheck::WalkRecords(ResType type, int count) {
     } else {
       whole = RecordReadsWhole(file_, source, services_, type, id);
     }
-    if (tell && !whole) kinds_ += path_ + ": " + kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") does not read whole\n";
+    if (tell && !whole)
+      kindLines_.Tell(kDamagedRecords, kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") does not read whole");
   }
 }
 
 std::string ObjectFileCheck::MissingReferences(iResFile* semiGlobal, iResFile* global, std::set<int32_t>* reached) const {
   return ReferenceCheck(file_, semiGlobal, global, services_, path_, *gathered_, reached).Run();
+}
+
+std::string PrintablePath(iResFile& file) {
+  std::string path;
+  file.GetPath(path);
+  return PrintableText(OnDiskPath(path));
 }
 
 std::string OnDiskPath(const std::string& path) {
@@ -548,11 +592,13 @@ std::string MissingGlobalTables(iResFile& file) {
       {156, "miscellaneous animations, adult"},
       {157, "miscellaneous animations, child"},
   };
+  // A fixed list the file cannot lengthen: each table it lacks is told, as
+  // the one who mends the file needs them all.
   const ResType strings = kTypeSTR;
   std::string missing;
   for (const auto& [id, what] : kTables) {
     if (!HoldsRecord(file, strings, id))
-      missing += PathOf(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
+      missing += PrintablePath(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
                  "), which the file does not hold\n";
   }
   return missing;

@@ -6,10 +6,13 @@
 // is reported when the game starts rather than found as a use that silently
 // never runs, or as an object a saved lot quietly loses.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resfile/iResFile.h"
@@ -18,9 +21,43 @@ namespace tova {
 
 class CatalogueServices;
 
+// The lines a check tells of one file, each once. Of each kind of fault
+// only the first few are told, then one line counts the rest ("<path>: ...
+// and 32,761 more drawing groups missing"): a small hostile file naming tens
+// of thousands of missing records leaves a start-up box a player can read,
+// and is refused all the same.
+class CheckLines {
+ public:
+  // How many lines of one kind are told before the count.
+  static constexpr size_t kShownPerKind = 5;
+
+  explicit CheckLines(std::string path) : path_(std::move(path)) {}
+  // "<path>: <text>", unless told already; `kind` is what the counting line
+  // calls the faults of its kind ("drawing groups missing").
+  void Tell(const char* kind, const std::string& text);
+  // The lines told, each kind's count after its last line shown.
+  std::string Text() const;
+
+ private:
+  struct Kind {
+    size_t shown = 0;
+    size_t more = 0;
+    size_t countAt = 0;  // the line the count takes
+  };
+  std::string path_;
+  std::vector<std::string> lines_;
+  std::map<std::string, Kind> kinds_;
+  // A set, not a search of the text so far: every line is told once, and
+  // a hostile file can name tens of thousands.
+  std::set<std::string> told_;
+};
+
 // The path of a catalogue file as the player finds it on disk (the
 // catalogue opens its files by their names without ".iff").
 std::string OnDiskPath(const std::string& path);
+// The on-disk path of an open file as the check's lines name it, its
+// unprintable bytes escaped.
+std::string PrintablePath(iResFile& file);
 
 // "<path>: <what is wrong>" (the path as on disk) and a line end when the file at the path does
 // not read whole (cut short, a record list naming no record); empty when
@@ -94,6 +131,7 @@ class ObjectFileCheck {
   DamagedRecords definitions_;
   std::string trees_;
   std::string kinds_;
+  CheckLines definitionLines_, treeLines_, kindLines_;
   std::unique_ptr<Gathered> gathered_;
 };
 

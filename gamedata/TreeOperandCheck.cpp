@@ -76,10 +76,7 @@ class OperandCheck {
  public:
   OperandCheck(iResFile& file, iResFile* semiGlobal, iResFile* global, CatalogueServices* services, RunnerRecords* keep,
                const RunnerTrees* runs)
-      : file_(file), semi_(semiGlobal), global_(global), services_(services) {
-    std::string path;
-    file.GetPath(path);
-    path_ = PrintableText(OnDiskPath(path));
+      : file_(file), semi_(semiGlobal), global_(global), services_(services), lines_(PrintablePath(file)) {
     isGlobal_ = &file == global;
     isShared_ = isGlobal_ || &file == semiGlobal;
     keep_ = isShared_ ? keep : nullptr;
@@ -118,7 +115,7 @@ class OperandCheck {
       if (isShared_) CheckCalls(bytes, kept);
     }
     if (runs_ != nullptr) CheckRunTrees();
-    return problems_;
+    return lines_.Text();
   }
 
  private:
@@ -165,11 +162,9 @@ class OperandCheck {
   // first node that names it: the file is named, and the rest follows.
   void Tell(int node, const std::string& what, const std::string& record) {
     if (!record.empty() && !toldRecords_.insert(record).second) return;
-    const std::string line = path_ + ": " + who_ + " at node " + std::to_string(node) + " " + what + "\n";
-    // A set, not a search of the text so far: a hostile file can name
-    // tens of thousands of missing records.
-    if (toldLines_.insert(line).second) problems_ += line;
+    lines_.Tell("records named by trees missing", who_ + " at node " + std::to_string(node) + " " + what);
   }
+
 
   // The file a record of the scope is looked up in, or null when it is
   // not known here (a record of whichever object runs a shared tree, a
@@ -272,7 +267,6 @@ class OperandCheck {
   iResFile* semi_;
   iResFile* global_;
   CatalogueServices* services_;
-  std::string path_;
   bool isGlobal_ = false;
   bool isShared_ = false;
   bool namesSemi_ = false;
@@ -281,8 +275,7 @@ class OperandCheck {
   std::string who_;
   RecordCounts counts_;
   std::set<std::string> toldRecords_;
-  std::string problems_;
-  std::set<std::string> toldLines_;
+  CheckLines lines_;
 };
 
 }  // namespace

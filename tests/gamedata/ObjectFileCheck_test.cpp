@@ -15,10 +15,15 @@
 
 #include "gamedata/BehaviorAssembler.h"
 #include "gamedata/CatalogFixture.h"
+#include "gamedata/CatalogueServices.h"
+#include "gamedata/DrawGroup.h"
 #include "gamedata/ObjectFileCheck.h"
 #include "gamedata/ObjectFolder.h"
+#include "resfile/IFFResFile2.h"
 #include "resfile/MemResFile.h"
+#include "resfile/ResLanguage.h"
 #include "resfile/SeqResFile.h"
+#include "resfile/StringSet.h"
 #include "support/ScratchDir.h"
 
 namespace tova {
@@ -234,6 +239,198 @@ TEST(ObjectFileDamage, AFileReadAsTheCatalogueOpenedItTellsWhatAFreshOpeningTell
     EXPECT_EQ(FileDamage(file, path.string()), fresh);
     EXPECT_EQ(DamagedFileLine(path.string(), FileDamage(file, path.string())), DamagedFile(path.string()));
     file.Close();
+  }
+}
+
+// The interpreter's answers, as far as the check asks them: every tree
+// names `named` by its operands; every interaction table has entries
+// naming texts 2 to `texts` + 1 of its list.
+class RepeatedFaultServices : public CatalogueServices {
+ public:
+  std::vector<OperandRecord> named;
+  int texts = 0;
+
+  std::unique_ptr<TreeTableData> LoadTreeTable(iResFile&, ResId) override {
+    auto table = std::make_unique<TreeTableData>();
+    for (int n = 1; n <= texts; ++n) {
+      TreeTableEntry entry;
+      entry.nameIndex = n;
+      table->entries.push_back(entry);
+    }
+    return table;
+  }
+  std::vector<OperandRecord> TreeOperandRecords(std::span<const uint8_t>) override { return named; }
+};
+
+constexpr uint32_t kManyGuid = 0x7000;
+
+// `count` definitions of the file, each as `make` gives it from its number.
+std::vector<ResourceItem> Definitions(int count, const std::function<void(ObjectDefinitionRecord&, int)>& make) {
+  std::vector<ResourceItem> items;
+  for (int n = 0; n < count; ++n) {
+    ObjectDefinitionRecord record = MakeRecord(kManyGuid + static_cast<uint32_t>(n));
+    make(record, n);
+    items.push_back(Objd(static_cast<int16_t>(128 + n), "Many " + std::to_string(n), record));
+  }
+  return items;
+}
+
+// A definition as MakeRecord makes it, naming nothing the file lacks.
+void Whole(ObjectDefinitionRecord&, int) {}
+
+// `count` definitions drawn by `groups` drawing groups from the first, of a
+// file that holds that one, one picture drawing the sprites.
+std::vector<ResourceItem> Pictured(int count, int16_t groups, const std::vector<int32_t>& sprites) {
+  std::vector<ResourceItem> items = Definitions(count, [groups](ObjectDefinitionRecord& r, int) {
+    r.SetWord(ObjectDefinitionRecord::kFirstDrawGroup, 1);
+    r.SetWord(ObjectDefinitionRecord::kDrawGroupCount, groups);
+  });
+  DrawGroup group;
+  group.images.push_back({0x0F, 1, {}});
+  for (const int32_t sprite : sprites) {
+    DrawGroupSprite drawn;
+    drawn.spriteId = sprite;
+    group.images[0].sprites.push_back(drawn);
+  }
+  items.push_back({kTypeDGRP, 1, "Many", group.Serialize()});
+  return items;
+}
+
+// A hostile or damaged file that makes the same kind of fault many times
+// over is told by its first few lines and one counting the rest, for every
+// kind of line the start-up check tells; it is refused as before.
+TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
+  struct Row {
+    const char* kind;  // as the counting line says it
+    std::function<std::vector<ResourceItem>()> objects;  // the object file's records
+    std::function<void(RepeatedFaultServices&)> answers;  // the interpreter's
+    const char* file;   // the file told, under GameData
+    const char* first;  // its first line's words
+    size_t faults;      // how many lines the file would tell in all
+  };
+  const auto none = [](RepeatedFaultServices&) {};
+  const std::vector<Row> rows = {
+      {"drawing groups missing",
+       // Every group up to the highest id, of a file that holds one.
+       [] { return Pictured(1, 0x7FFF, {}); },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) names 'DGRP' 2, which the file does not hold", 32766},
+      {"drawing group counts out of range",
+       [] { return Pictured(8, -1, {}); },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) counts -1 drawing groups from 'DGRP' 1", 8},
+      {"sprites missing",
+       [] { return Pictured(1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}); },
+       none, "Objects/Many.iff", "'DGRP' 1 (Many) draws sprite 1, which the file does not hold", 9},
+      {"slots missing",
+       [] {
+         return Definitions(8, [](ObjectDefinitionRecord& r, int n) {
+           r.SetWord(ObjectDefinitionRecord::kSlotId, static_cast<int16_t>(100 + n));
+         });
+       },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) names 'SLOT' 100, which the file does not hold", 8},
+      {"catalogue texts missing",
+       [] {
+         return Definitions(7, [](ObjectDefinitionRecord& r, int n) {
+           r.SetWord(ObjectDefinitionRecord::kCatalogStringsId, static_cast<int16_t>(100 + n));
+         });
+       },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) names 'CTSS' 100, which the file does not hold", 7},
+      {"trees missing",
+       [] {
+         return Definitions(1, [](ObjectDefinitionRecord& r, int) {
+           for (int n = 0; n < ObjectDefinitionRecord::kFunctionEntries; ++n)
+             r.SetFunctionEntry(n, static_cast<int16_t>(4200 + n));
+         });
+       },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) names entry 0 tree 4200, which the file does not hold",
+       ObjectDefinitionRecord::kFunctionEntries},
+      {"interaction tables missing",
+       [] {
+         return Definitions(9, [](ObjectDefinitionRecord& r, int n) {
+           r.SetWord(ObjectDefinitionRecord::kTreeTableId, static_cast<int16_t>(300 + n));
+         });
+       },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) names 'TTAB' 300, which the file does not hold", 9},
+      {"interaction names missing",
+       [] {
+         std::vector<ResourceItem> items = Definitions(1, [](ObjectDefinitionRecord& r, int) {
+           r.SetWord(ObjectDefinitionRecord::kTreeTableId, 300);
+         });
+         items.push_back({TypeCode("TTAB"), 300, "Many", {0}});
+         return items;
+       },
+       [](RepeatedFaultServices& services) { services.texts = 10; }, "Objects/Many.iff",
+       "'TTAB' 300 (Many) names text 2 of 'TTAs' 300 for entry 0, which holds 1", 10},
+      {"records named by trees missing",
+       [] {
+         std::vector<ResourceItem> items = Definitions(1, Whole);
+         items.push_back(Tree(4096));
+         return items;
+       },
+       [](RepeatedFaultServices& services) {
+         for (int n = 0; n < 12; ++n)
+           services.named.push_back({kTypeBCON, 4200 + n, OperandRecord::kTreeFile, n, 0});
+       },
+       "Objects/Many.iff", "'BHAV' 4096 (T) at node 0 names constant 0 of 'BCON' 4200, which the file does not hold", 12},
+      {"damaged definition records",
+       [] {
+         std::vector<ResourceItem> items;
+         for (int n = 0; n < 8; ++n)
+           items.push_back(Objd(static_cast<int16_t>(128 + n), "Many " + std::to_string(n),
+                                MakeRecord(kManyGuid + static_cast<uint32_t>(n)), 100));
+         return items;
+       },
+       none, "Objects/Many.iff", "'OBJD' 128 (Many 0) is 100 of 216 bytes", 8},
+      {"damaged trees",
+       [] {
+         std::vector<ResourceItem> items = Definitions(1, Whole);
+         for (int n = 0; n < 8; ++n) items.push_back({kTypeBHAV, static_cast<int16_t>(4096 + n), "T", {1, 2, 3}});
+         return items;
+       },
+       none, "Objects/Many.iff", "tree 4096 (T) is damaged", 8},
+      {"damaged records",
+       [] {
+         std::vector<ResourceItem> items = Definitions(1, Whole);
+         for (int n = 0; n < 8; ++n) items.push_back({kTypeBCON, static_cast<int16_t>(4096 + n), "Tuning", {}});
+         return items;
+       },
+       none, "Objects/Many.iff", "'BCON' 4096 (Tuning) does not read whole", 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    tova_test::ScratchDir dir;
+    ASSERT_TRUE(dir.Ok());
+    WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+    const fs::path many = dir / "GameData/Objects/Many.iff";
+    WriteIff(many, row.objects());
+    if (row.kind == std::string("interaction names missing")) {
+      IFFResFile2 file;
+      ASSERT_EQ(file.Open(many.string()), 0);
+      StringSet names;
+      names.SetSource(&file, 300, TypeCode("TTAs"), false, kLanguageCurrent);
+      names.SetString(1, "Use");
+      ASSERT_EQ(names.Save(), 0);
+      ASSERT_EQ(file.Close(), 0);
+    }
+    RepeatedFaultServices services;
+    row.answers(services);
+    ObjectFolder folder;
+    folder.SetServices(&services);
+    folder.Init(dir.Path().string() + "/");
+    // The lines of the file told.
+    const std::string path = (dir.Path() / "GameData" / row.file).string() + ": ";
+    const std::string& problems = folder.GetLoadProblems();
+    std::vector<std::string> told;
+    for (size_t at = problems.find(path); at != std::string::npos; at = problems.find(path, at + 1))
+      told.push_back(problems.substr(at + path.size(), problems.find('\n', at) - at - path.size()));
+    EXPECT_EQ(told.size(), CheckLines::kShownPerKind + 1) << problems.substr(0, 2000);
+    if (told.size() < CheckLines::kShownPerKind + 1) continue;
+    EXPECT_EQ(told[0], row.first);
+    for (size_t n = 1; n < CheckLines::kShownPerKind; ++n) EXPECT_NE(told[n], told[n - 1]);
+    std::string more = std::to_string(row.faults - CheckLines::kShownPerKind);
+    if (more.size() > 3) more.insert(more.size() - 3, ",");
+    EXPECT_EQ(told.back(), "... and " + more + " more " + row.kind);
+    // Refused as before: no lot holding its objects runs.
+    EXPECT_TRUE(folder.IsDamagedType(kManyGuid)) << problems.substr(0, 2000);
   }
 }
 
