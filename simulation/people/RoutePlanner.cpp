@@ -469,7 +469,12 @@ bool RoutePlanner::Setup(const RouteRequest& request) {
   // A plan asked again over the same obstacles keeps both.
   const bool sameRoom = indexed_ && SameRects(request_.obstacles2, request.obstacles2);
   const bool sameObjects = indexed_ && SameRects(request_.obstacles, request.obstacles);
-  request_ = request;
+  // The lists that did not change are not copied again: a lot's walls are
+  // hundreds of rectangles, compared above already.
+  if (!sameRoom) request_.obstacles2 = request.obstacles2;
+  if (!sameObjects) request_.obstacles = request.obstacles;
+  request_.goals = request.goals;
+  CopyOptions(request, request_);
   // The cost rectangles are the objects then the room's: when only the
   // objects moved, only their part is written again, in place.
   if (sameRoom && !sameObjects && costRects_.size() == request.obstacles.size() + request.obstacles2.size())

@@ -55,6 +55,21 @@ struct RouteRequest {
   friend bool operator==(const RouteRequest&, const RouteRequest&) = default;
 };
 
+// Everything of `from` but its lists, into `to`.
+inline void CopyOptions(const RouteRequest& from, RouteRequest& to) {
+  to.startX = from.startX;
+  to.startY = from.startY;
+  to.alwaysOn = from.alwaysOn;
+  to.smooth = from.smooth;
+  to.limitOn = from.limitOn;
+  to.limit = from.limit;
+  to.centreOn = from.centreOn;
+  to.aspectLimit = from.aspectLimit;
+  to.noGoalPointOn = from.noGoalPointOn;
+  to.noGoalPointValue = from.noGoalPointValue;
+  to.defaultCost = from.defaultCost;
+}
+
 // The ".rte" text of a request; both obstacle lists are written as one.
 std::string WriteRouteDump(const RouteRequest& request);
 

@@ -147,6 +147,21 @@ TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
          r.obstacles2.insert(r.obstacles2.begin(), r.obstacles.back());
          r.obstacles.pop_back();
        }},
+      {"a goal moves, the obstacles as they were", [](RouteRequest& r) {
+         if (!r.goals.empty()) r.goals.front().left += 8, r.goals.front().right += 8;
+       }},
+      {"every option changes, the obstacles as they were", [](RouteRequest& r) {
+         r.startY -= 5;
+         r.alwaysOn = !r.alwaysOn;
+         r.smooth = !r.smooth;
+         r.limitOn = !r.limitOn;
+         r.limit += 64;
+         r.centreOn = !r.centreOn;
+         r.aspectLimit += 2;
+         r.noGoalPointOn = !r.noGoalPointOn;
+         r.noGoalPointValue += 3;
+         r.defaultCost += 1;
+       }},
   };
   tova::test::RouteRequestDice dice(7);
   tova::RoutePlanner reused;
@@ -161,6 +176,8 @@ TEST(RoutePlanRecord, AReusedPlannerPlansAsAFreshOneAfterTheObstaclesChange) {
       ASSERT_EQ(tova::test::DescribePlan(reused, next, tova::kRouteSearchBudget),
                 tova::test::DescribePlan(fresh, next, tova::kRouteSearchBudget))
           << "request " << i << ", then " << c.name;
+      // What it planned for is what it was asked, every list and option of it.
+      ASSERT_TRUE(reused.Request() == next) << "request " << i << ", then " << c.name;
     }
   }
 }
