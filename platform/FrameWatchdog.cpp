@@ -42,7 +42,7 @@ void Watch(uint32_t boundMs, long mainThread) {
         const std::optional<uint64_t> nowWaited = ReadyWaitNs(stats);
         if (nowWaited && waited) gap -= int64_t((*nowWaited - std::min(*nowWaited, *waited)) / 1000000);
         waited = nowWaited;
-        if (!count.Look(gFrames.load(), gap < 0 ? 0 : uint64_t(gap))) continue;
+        if (!count.Look(gFrames.load(), gap)) continue;
         const uint64_t seen = count.Frames();
         const std::string text = "tova: " + (seen == 0 ? std::string("the start") : "frame " + std::to_string(seen)) +
                                  " has taken more than " + std::to_string(count.BoundMs()) +
@@ -67,14 +67,15 @@ std::optional<uint64_t> ParseReadyWaitNs(std::string_view schedstat) {
     return fields[1];
 }
 
-bool FrameStallCount::Look(uint64_t frames, uint64_t gapMs) {
+bool FrameStallCount::Look(uint64_t frames, int64_t gapMs) {
     if (frames != mFrames) {
         mFrames = frames;
         mCountedMs = 0;
         return false;
     }
-    mCountedMs += std::min(gapMs, kLongestLookMs);
-    return mCountedMs >= BoundMs();
+    const int64_t bound = int64_t(BoundMs());
+    mCountedMs = std::max(mCountedMs + std::min(gapMs, int64_t(kLongestLookMs)), -bound);
+    return mCountedMs >= bound;
 }
 
 uint64_t FrameStallCount::BoundMs() const {

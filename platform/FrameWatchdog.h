@@ -9,7 +9,12 @@
 // (stopped by a signal) wakes with that stretch left out instead of being
 // ended for it. Nor does the time the main thread stood ready to run while
 // a busy machine gave it no processor: the kernel keeps that wait for each
-// thread, and each look's gap is counted less what the wait grew by.
+// thread, and each look's gap is counted less what the wait grew by. The
+// watch reads its clock and that wait one after the other, so on a busy
+// machine a look may take off more wait than its gap held and the next one
+// less: a look's shortfall is carried into the count (down to one bound
+// below nothing), never dropped, or the looks after it would count the
+// starved frame's waiting as its own.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +44,10 @@ class FrameStallCount {
 public:
     explicit FrameStallCount(uint32_t boundMs) : mBoundMs(boundMs) {}
     // True once the frame in progress (or the start) has taken longer than
-    // its bound, counting each look's gap up to kLongestLookMs.
-    bool Look(uint64_t frames, uint64_t gapMs);
+    // its bound, counting each look's gap up to kLongestLookMs; a gap below
+    // nothing (more wait taken off than the look's time) is taken off the
+    // count, which falls at most one bound below nothing.
+    bool Look(uint64_t frames, int64_t gapMs);
     // The bound of what is in progress: six times the bound for the start.
     uint64_t BoundMs() const;
     uint64_t Frames() const { return mFrames; }
@@ -48,7 +55,7 @@ public:
 private:
     uint32_t mBoundMs;
     uint64_t mFrames = 0;
-    uint64_t mCountedMs = 0;
+    int64_t mCountedMs = 0;
 };
 
 }  // namespace platform

@@ -51,7 +51,8 @@ TEST(FrameWatchdogDeathTest, TheStartHasALongerBound) {
 // that sees a new frame begun starts the count at nothing.
 TEST(FrameStallCount, CountsOnlyWhatItSawPassInShortLooks) {
     struct Look {
-        uint64_t frames, gapMs;
+        uint64_t frames;
+        int64_t gapMs;
     };
     const struct {
         const char* what;
@@ -64,6 +65,10 @@ TEST(FrameStallCount, CountsOnlyWhatItSawPassInShortLooks) {
         {"held still 15 s between two looks", {{1, 100}, {1, 100}, {1, 15000}, {1, 100}}, false},
         {"starved: every look late, each counted as the longest", {{1, 900}, {1, 900}}, false},
         {"starved looks still add up to the bound", {{1, 900}, {1, 900}, {1, 900}}, true},
+        // A busy machine: the watch read the wait late, taking the next
+        // look's waiting off this one; the next look counts it back.
+        {"a look's shortfall carried into the next", {{1, 100}, {1, -200}, {1, 250}, {1, 250}}, false},
+        {"a shortfall carried at most one bound", {{1, -2000}, {1, 250}, {1, 250}, {1, 250}, {1, 250}}, true},
         {"the start's bound is six times as long", {{0, 250}, {0, 250}, {0, 250}, {0, 250}, {0, 250}}, false},
         {"the start stuck past it", {{0, 250}, {0, 250}, {0, 250}, {0, 250}, {0, 250}, {0, 250}, {0, 250},
                                      {0, 250}, {0, 250}, {0, 250}, {0, 250}, {0, 250}}, true},

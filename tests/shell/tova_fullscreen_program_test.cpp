@@ -57,14 +57,34 @@ std::string WaitForLine(const std::filesystem::path& file, const std::string& st
 std::string Capture(const std::filesystem::path& png) {
     return "xwd -root | convert xwd:- " + tova_test::ShellQuote(png.string());
 }
+// Shell lines: capture the display into `png` until its pixels that are not
+// black fill `box`, each side within `slack` pixels (at most `seconds`, each
+// capture taking its own time); the last capture is kept either way for the
+// test to judge. The black border makes the trim start from black whatever
+// the picture's corner holds.
+std::string CaptureWhenLit(const std::filesystem::path& png, const Box& box, int32_t slack, int seconds) {
+    const std::string file = tova_test::ShellQuote(png.string());
+    const std::string fills =
+        "awk -v l=" + std::to_string(box.left) + " -v t=" + std::to_string(box.top) + " -v r=" +
+        std::to_string(box.right) + " -v b=" + std::to_string(box.bottom) + " -v s=" + std::to_string(slack) +
+        " 'function off(a, z) { return a > z ? a - z : z - a }"
+        " { x = $3 - 1; y = $4 - 1; exit !(off(x, l) <= s && off(y, t) <= s && off(x + $1, r) <= s &&"
+        " off(y + $2, b) <= s) }'";
+    return "start=$(date +%s) && while :; do " + Capture(png) + " && convert " + file +
+           " -bordercolor black -border 1 -fuzz 3% -trim -format '%w %h %X %Y' info: | tr -d + | " + fills +
+           " && break; [ $(( $(date +%s) - start )) -ge " + std::to_string(seconds) + " ] && break; sleep 0.2; done";
+}
 
 // Shell lines that start the game full screen in the background in the data
 // root, its script answering the new family's question, printing whether it
 // is full screen and waiting for the lot a click opens; capture the intro
-// three seconds after it starts and the neighbourhood a second after the
-// script starts into dir's intro.png and nhood.png; click at x, y like a
-// person; and wait for the game to end.
-std::string PlayAndClick(const std::filesystem::path& root, const std::filesystem::path& dir, int32_t x, int32_t y) {
+// once the display shows it lit over `intro` and the neighbourhood once it
+// fills `hood` into dir's intro.png and nhood.png; click at x, y like a
+// person; and wait for the game to end. The captures wait on what the display
+// shows, never on seconds: a busy machine draws the intro's first lit frame
+// and the neighbourhood many seconds late.
+std::string PlayAndClick(const std::filesystem::path& root, const std::filesystem::path& dir, const Box& intro,
+                         const Box& hood, int32_t x, int32_t y) {
     const std::filesystem::path script = dir / "script.txt", out = dir / "out.txt";
     // The lot loads behind a held screen while frames go on: on a loaded
     // machine that took more than a thousand frames.
@@ -72,9 +92,10 @@ std::string PlayAndClick(const std::filesystem::path& root, const std::filesyste
     return "cd " + tova_test::ShellQuote(root.string()) + " && { " +
            tova_test::ShellQuote(std::string(TOVA_BIN_DIR) + "/tova") + " --script " +
            tova_test::ShellQuote(script.string()) + " > " + tova_test::ShellQuote(out.string()) +
-           " 2>/dev/null & } && game=$! && " + WaitForLine(out, "intro ", 600) + " && sleep 3 && " +
-           Capture(dir / "intro.png") + " && " + WaitForLine(out, "state fullscreen", 1200) + " && sleep 1 && " +
-           Capture(dir / "nhood.png") + " && xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+           " 2>/dev/null & } && game=$! && " + WaitForLine(out, "intro ", 600) + " && " +
+           CaptureWhenLit(dir / "intro.png", intro, 0, 300) + " && " + WaitForLine(out, "state fullscreen", 1200) +
+           " && " + CaptureWhenLit(dir / "nhood.png", hood, 2, 300) + " && xdotool mousemove " + std::to_string(x) +
+           " " + std::to_string(y) +
            " && sleep 0.2 && xdotool mousedown 1 && sleep 0.1 && xdotool mouseup 1 && wait $game";
 }
 
@@ -85,15 +106,20 @@ tova_test::ProgramRun InDisplay(const std::string& size, const std::string& insi
     return tova_test::RunCommandLine(command, dir);
 }
 
+// The intro at its own 640 x 480 in the middle of a display.
+Box IntroBox(int32_t width, int32_t height) {
+    return {(width - 640) / 2, (height - 480) / 2, (width + 640) / 2, (height + 480) / 2};
+}
+
 // The intro at its own 640 x 480 in the middle of a display capture.
 void ExpectTheIntroCentred(const std::filesystem::path& png, int32_t width, int32_t height) {
     std::optional<platform::Image> intro = platform::ReadPngFile(png.string());
     ASSERT_TRUE(intro) << png;
     ASSERT_EQ(intro->width, width);
     ASSERT_EQ(intro->height, height);
-    const Box movie = LitBox(*intro);
+    const Box movie = LitBox(*intro), want = IntroBox(width, height);
     EXPECT_EQ(std::vector<int32_t>({movie.left, movie.top, movie.right, movie.bottom}),
-              std::vector<int32_t>({(width - 640) / 2, (height - 480) / 2, (width + 640) / 2, (height + 480) / 2}));
+              std::vector<int32_t>({want.left, want.top, want.right, want.bottom}));
 }
 
 bool HasTools() {
@@ -119,7 +145,10 @@ TEST_F(TovaFullScreen, TheGameFillsLargerDisplaysAndARealClickOpensLotOne) {
         const int32_t clickX = left + int32_t(kLotX * scale), clickY = top + int32_t(kLotY * scale);
         const std::filesystem::path dir = mScratch / size;
         std::filesystem::create_directories(dir);
-        const tova_test::ProgramRun run = InDisplay(size, PlayAndClick(DataRootInUse(), dir, clickX, clickY), mScratch);
+        const Box filled{left, top, d.width - left, d.height - top};
+        const tova_test::ProgramRun run =
+            InDisplay(size, PlayAndClick(DataRootInUse(), dir, IntroBox(d.width, d.height), filled, clickX, clickY),
+                      mScratch);
         const std::string shown = ReadText(dir / "out.txt");
         ASSERT_EQ(run.code, 0) << run.err << shown;
         EXPECT_NE(shown.find("state fullscreen 1\n"), std::string::npos) << shown;
@@ -148,7 +177,8 @@ TEST_F(TovaFullScreen, TheDisplaySwitchesToTheGamesModeAndBackAtExit) {
     const std::string inside =
         "python3 " + tova_test::ShellQuote(std::string(TOVA_SOURCE_DIR) + "/tests/support/hold_display_mode.py") +
         " 800x600 > " + tova_test::ShellQuote(held.string()) + " & holder=$! && " + WaitForLine(held, "listed", 300) +
-        " && " + Capture(dir / "before.png") + " && " + PlayAndClick(DataRootInUse(), dir, 70, 220) +
+        " && " + Capture(dir / "before.png") + " && " +
+        PlayAndClick(DataRootInUse(), dir, IntroBox(800, 600), Box{0, 0, 800, 600}, 70, 220) +
         "; code=$? && " + Capture(dir / "after.png") + " && kill $holder && exit $code";
     const tova_test::ProgramRun run = InDisplay("1024x768", inside, mScratch);
     const std::string shown = ReadText(dir / "out.txt");
