@@ -58,9 +58,11 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
     const F depthRows = (F{} + t.z.c) + t.z.dy * __builtin_convertvector(ys, F);  // as PlanesAtRows works it out
     const I depth = ToInt(Plane(depthRows, t.z.dx, xf), 65535.0f);
     if constexpr (DepthTest) {
-        __m256i stored = _mm256_setzero_si256();
-        for (int k = 0; k < count; ++k)
-            stored = _mm256_mask_loadu_epi16(stored, static_cast<__mmask16>(pieces[k].lanes), PieceAt(pieces[k].depth));
+        // Each piece's own load, the lanes of each another's zeros: none waits on another.
+        __m256i stored = _mm256_maskz_loadu_epi16(static_cast<__mmask16>(pieces[0].lanes), PieceAt(pieces[0].depth));
+        for (int k = 1; k < count; ++k)
+            stored = _mm256_or_si256(
+                stored, _mm256_maskz_loadu_epi16(static_cast<__mmask16>(pieces[k].lanes), PieceAt(pieces[k].depth)));
         inside &= ~(depth > (I)_mm512_cvtepu16_epi32(stored));
         if (Bits(inside) == 0) return;
     }
@@ -167,16 +169,25 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     int filled = 0, count = 0;
     PackedPiece pieces[16];
     PackedBox written;
-    for (int32_t y = y0; y < t.y1; ++y) {
-        const unsigned run = y == y0 ? firstRun : edges.Next();
-        if (run == 0) continue;  // a row's inside columns: one run, as a triangle is convex
-        int32_t x = t.x0 + __builtin_ctz(run);
-        int length = __builtin_popcount(run);
-        const uintptr_t colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
-        uintptr_t depthRow = 0;
-        if constexpr (DepthTest || DepthWrite)
-            depthRow = reinterpret_cast<uintptr_t>(depthBits + static_cast<size_t>(y) * depthPitch);
-        while (length > 0) {
+    // One call of PackedTile, whether a tile is full or the rows are done:
+    // the shading is inlined once rather than twice.
+    int32_t y = y0, x = 0;
+    unsigned run = firstRun;
+    int length = 0;  // of row y's run, from column x, not yet in a tile
+    uintptr_t colorRow = 0, depthRow = 0;
+    for (;;) {
+        while (filled < 16) {
+            if (length == 0) {
+                // The next row with pixels inside: one run, as a triangle is convex.
+                while (run == 0 && ++y < t.y1) run = edges.Next();
+                if (run == 0) break;
+                x = t.x0 + __builtin_ctz(run);
+                length = __builtin_popcount(run);
+                run = 0;
+                colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
+                if constexpr (DepthTest || DepthWrite)
+                    depthRow = reinterpret_cast<uintptr_t>(depthBits + static_cast<size_t>(y) * depthPitch);
+            }
             const int n = std::min(length, 16 - filled);
             const unsigned lanes = ((1u << n) - 1) << filled;
             xs = (I)_mm512_mask_mov_epi32((__m512i)xs, static_cast<__mmask16>(lanes), (__m512i)(columns + (x - filled)));
@@ -184,15 +195,11 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
             const intptr_t offset = 2 * static_cast<intptr_t>(x - filled);
             pieces[count++] = {colorRow + offset, depthRow + offset, lanes};
             filled += n, x += n, length -= n;
-            if (filled == 16) {
-                PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count,
-                                                                             written);
-                filled = count = 0;
-            }
         }
-    }
-    if (filled > 0)
+        if (filled == 0) break;
         PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count, written);
+        filled = count = 0;
+    }
     if (written.any) {
         box.left = std::min(box.left, static_cast<int32_t>(_mm512_reduce_min_epi32((__m512i)written.left)));
         box.right = std::max(box.right, static_cast<int32_t>(_mm512_reduce_max_epi32((__m512i)written.right)) + 1);
