@@ -8,7 +8,8 @@
 //   LaneX()       each lane's pixel offset in its row, 0..3,
 //   Bits(mask)    one bit per lane, lane k in bit k,
 //   Clamp01       each lane within 0..1, NaN as 0,
-//   MulSmall      the product of two vectors of 0..255 values,
+//   MulSmall      each lane's two 16-bit halves times the other's, summed
+//                 (so the product of two vectors of 0..255 values),
 //   LoadTile      16-bit pixels of each row into the lanes,
 //   StoreInside   the lanes of a mask to their 16-bit pixels (others keep
 //                 theirs; `old` holds what they are, where that helps),
@@ -99,6 +100,20 @@ struct TextureLanes {
           width(static_cast<float>(s.texWidth)), height(static_cast<float>(s.texHeight)) {}
 };
 
+// The 16-bit halves of the lanes, as the pairs of texels hold them.
+typedef uint16_t Halves __attribute__((vector_size(sizeof(I))));
+
+// One channel of the two texels of each lane's pair (x0's low, x1's high),
+// widened to eight bits each: both texels in the same few operations.
+struct TexelPairChannels {
+    I red, green, blue;
+    __attribute__((always_inline)) explicit TexelPairChannels(I pairs) {
+        const Halves p = (Halves)pairs;
+        const Halves r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+        red = (I)((r5 << 3) | (r5 >> 2)), green = (I)((g6 << 2) | (g6 >> 4)), blue = (I)((b5 << 3) | (b5 >> 2));
+    }
+};
+
 // A 565 texel's channels widened to eight bits each.
 struct TexelChannels {
     I red, green, blue;
@@ -109,10 +124,14 @@ struct TexelChannels {
 };
 
 // One channel of the linear filter: the four texels' values weighed by ax
-// across and ay down, in the reference's float operations and order.
-__attribute__((always_inline)) inline I LinearChannel(I c00, I c10, I c01, I c11, F ax, F ay) {
-    const F top = __builtin_convertvector(c00, F) + __builtin_convertvector(c10 - c00, F) * ax;
-    const F bottom = __builtin_convertvector(c01, F) + __builtin_convertvector(c11 - c01, F) * ax;
+// across and ay down, in the reference's float operations and order. The
+// top and bottom pairs hold the left texel's value low and the right's
+// high; one multiply-add of the halves by -1 and 1 gives right less left.
+__attribute__((always_inline)) inline I LinearChannel(I top2, I bottom2, F ax, F ay) {
+    const I leftToRight = I{} + 0x0001FFFF;
+    const F top = __builtin_convertvector(top2 & 0xFFFF, F) + __builtin_convertvector(MulSmall(top2, leftToRight), F) * ax;
+    const F bottom =
+        __builtin_convertvector(bottom2 & 0xFFFF, F) + __builtin_convertvector(MulSmall(bottom2, leftToRight), F) * ax;
     return __builtin_convertvector(top + (bottom - top) * ay + 0.5f, I);
 }
 
@@ -126,12 +145,11 @@ __attribute__((always_inline)) inline TexelChannels SampleLinear(const TextureLa
     const I x0 = iu & tex.wrapX, x1 = (iu + 1) & tex.wrapX, y0 = iv & tex.wrapY, y1 = (iv + 1) & tex.wrapY;
     const I top = TexelPairs(tex.bits, tex.pitch, x0, x1, y0, inside);
     const I bottom = TexelPairs(tex.bits, tex.pitch, x0, x1, y1, inside);
-    const TexelChannels c00(top & 0xFFFF), c10((top >> 16) & 0xFFFF);
-    const TexelChannels c01(bottom & 0xFFFF), c11((bottom >> 16) & 0xFFFF);
+    const TexelPairChannels upper(top), lower(bottom);
     TexelChannels out(I{});
-    out.red = LinearChannel(c00.red, c10.red, c01.red, c11.red, ax, ay);
-    out.green = LinearChannel(c00.green, c10.green, c01.green, c11.green, ax, ay);
-    out.blue = LinearChannel(c00.blue, c10.blue, c01.blue, c11.blue, ax, ay);
+    out.red = LinearChannel(upper.red, lower.red, ax, ay);
+    out.green = LinearChannel(upper.green, lower.green, ax, ay);
+    out.blue = LinearChannel(upper.blue, lower.blue, ax, ay);
     return out;
 }
 

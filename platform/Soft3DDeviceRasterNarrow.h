@@ -6,8 +6,8 @@
 // takes about as many tiles as its pixels fill, not one tile or more for
 // each row and each four rows. With a depth test, the rows are first read
 // for a pixel that passes it (FirstShownRow): a hidden triangle packs no
-// tile. Triangles over 16 pixels wide take a routine
-// of their own, so the narrow ones keep their registers. Included
+// tile. Triangles over 16 pixels wide test a second register of columns
+// in the same routine. Included
 // (deliberately without an include guard) after Soft3DDeviceRasterLanes.h
 // into the AVX-512 namespace.
 
@@ -58,9 +58,11 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
     const F depthRows = (F{} + t.z.c) + t.z.dy * __builtin_convertvector(ys, F);  // as PlanesAtRows works it out
     const I depth = ToInt(Plane(depthRows, t.z.dx, xf), 65535.0f);
     if constexpr (DepthTest) {
-        __m256i stored = _mm256_setzero_si256();
-        for (int k = 0; k < count; ++k)
-            stored = _mm256_mask_loadu_epi16(stored, static_cast<__mmask16>(pieces[k].lanes), PieceAt(pieces[k].depth));
+        // Each piece's own load, the lanes of each another's zeros: none waits on another.
+        __m256i stored = _mm256_maskz_loadu_epi16(static_cast<__mmask16>(pieces[0].lanes), PieceAt(pieces[0].depth));
+        for (int k = 1; k < count; ++k)
+            stored = _mm256_or_si256(
+                stored, _mm256_maskz_loadu_epi16(static_cast<__mmask16>(pieces[k].lanes), PieceAt(pieces[k].depth)));
         inside &= ~(depth > (I)_mm512_cvtepu16_epi32(stored));
         if (Bits(inside) == 0) return;
     }
@@ -82,15 +84,18 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
     written.any = true;
 }
 
-// Each edge over a row's columns (16, and 16 more when `High`), stepped
+// Each edge over a row's columns (16, and 16 more when `high`), stepped
 // down a row at a time; columns past the box or the target are never inside.
-template <bool High>
+// Whether the second 16 are there is the triangle's, not the routine's: one
+// routine, and one copy of the tile shading, serves both widths.
 struct NarrowEdgeRows {
     I edge[3], edgeHigh[3], within, withinHigh;
     int32_t stepY[3];
+    bool high;
 
     __attribute__((always_inline)) NarrowEdgeRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s,
-                                                   const int32_t base[3], int32_t firstRow) {
+                                                   const int32_t base[3], int32_t firstRow, bool wide)
+        : high(wide) {
         const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         const int32_t usable = std::min(t.x1, s.targetWidth) - t.x0;
         within = columns < usable;
@@ -106,7 +111,7 @@ struct NarrowEdgeRows {
     __attribute__((always_inline)) unsigned Next() {
         unsigned run = static_cast<unsigned>(Bits((edge[0] > -1) & (edge[1] > -1) & (edge[2] > -1) & within));
         for (int i = 0; i < 3; ++i) edge[i] += stepY[i];
-        if constexpr (High) {
+        if (high) {
             const I inside = (edgeHigh[0] > -1) & (edgeHigh[1] > -1) & (edgeHigh[2] > -1) & withinHigh;
             run |= static_cast<unsigned>(Bits(inside)) << 16;
             for (int i = 0; i < 3; ++i) edgeHigh[i] += stepY[i];
@@ -121,12 +126,11 @@ struct NarrowEdgeRows {
 // near one) takes no tiles at all, and the rows above its first shown pixel
 // none either. `edges` start at the box's first row and are left at the row
 // after the one found, whose inside columns `run` then holds.
-template <bool High>
-int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, NarrowEdgeRows<High>& edges,
-                      unsigned& run) {
+inline int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, NarrowEdgeRows& edges,
+                             unsigned& run) {
     const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const F xf = __builtin_convertvector(columns + t.x0, F);
-    [[maybe_unused]] const F xfHigh = __builtin_convertvector(columns + (t.x0 + 16), F);
+    const F xfHigh = __builtin_convertvector(columns + (t.x0 + 16), F);
     const uint8_t* depthAt = s.depthBits + static_cast<size_t>(t.y0) * s.depthPitch + static_cast<size_t>(t.x0) * 2;
     for (int32_t y = t.y0; y < t.y1; ++y, depthAt += s.depthPitch) {
         run = edges.Next();
@@ -136,7 +140,7 @@ int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, 
         const auto low = static_cast<__mmask16>(run);
         const I stored = (I)_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(low, depths));
         if (Bits(~(ToInt(Plane(depthRow, t.z.dx, xf), 65535.0f) > stored)) & low) return y;
-        if constexpr (High) {
+        if (edges.high) {
             const auto high = static_cast<__mmask16>(run >> 16);
             const I storedHigh = (I)_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(high, depths + 16));
             if (Bits(~(ToInt(Plane(depthRow, t.z.dx, xfHigh), 65535.0f) > storedHigh)) & high) return y;
@@ -145,14 +149,15 @@ int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, 
     return t.y1;
 }
 
-// Up to 16 columns, or up to 32 when `High`.
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool High>
-void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], Soft3DBox& box) {
-    NarrowEdgeRows<High> edges(t, s, base, t.y0);
+// Up to 16 columns, or up to 32 when `high`.
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], bool high,
+                Soft3DBox& box) {
+    NarrowEdgeRows edges(t, s, base, t.y0, high);
     int32_t y0 = t.y0;
     unsigned firstRun = 0;
     if constexpr (DepthTest) {
-        y0 = FirstShownRow<High>(t, s, edges, firstRun);
+        y0 = FirstShownRow(t, s, edges, firstRun);
         if (y0 == t.y1) return;
     } else {
         firstRun = edges.Next();
@@ -167,16 +172,25 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     int filled = 0, count = 0;
     PackedPiece pieces[16];
     PackedBox written;
-    for (int32_t y = y0; y < t.y1; ++y) {
-        const unsigned run = y == y0 ? firstRun : edges.Next();
-        if (run == 0) continue;  // a row's inside columns: one run, as a triangle is convex
-        int32_t x = t.x0 + __builtin_ctz(run);
-        int length = __builtin_popcount(run);
-        const uintptr_t colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
-        uintptr_t depthRow = 0;
-        if constexpr (DepthTest || DepthWrite)
-            depthRow = reinterpret_cast<uintptr_t>(depthBits + static_cast<size_t>(y) * depthPitch);
-        while (length > 0) {
+    // One call of PackedTile, whether a tile is full or the rows are done:
+    // the shading is inlined once rather than twice.
+    int32_t y = y0, x = 0;
+    unsigned run = firstRun;
+    int length = 0;  // of row y's run, from column x, not yet in a tile
+    uintptr_t colorRow = 0, depthRow = 0;
+    for (;;) {
+        while (filled < 16) {
+            if (length == 0) {
+                // The next row with pixels inside: one run, as a triangle is convex.
+                while (run == 0 && ++y < t.y1) run = edges.Next();
+                if (run == 0) break;
+                x = t.x0 + __builtin_ctz(run);
+                length = __builtin_popcount(run);
+                run = 0;
+                colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
+                if constexpr (DepthTest || DepthWrite)
+                    depthRow = reinterpret_cast<uintptr_t>(depthBits + static_cast<size_t>(y) * depthPitch);
+            }
             const int n = std::min(length, 16 - filled);
             const unsigned lanes = ((1u << n) - 1) << filled;
             xs = (I)_mm512_mask_mov_epi32((__m512i)xs, static_cast<__mmask16>(lanes), (__m512i)(columns + (x - filled)));
@@ -184,15 +198,11 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
             const intptr_t offset = 2 * static_cast<intptr_t>(x - filled);
             pieces[count++] = {colorRow + offset, depthRow + offset, lanes};
             filled += n, x += n, length -= n;
-            if (filled == 16) {
-                PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count,
-                                                                             written);
-                filled = count = 0;
-            }
         }
-    }
-    if (filled > 0)
+        if (filled == 0) break;
         PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count, written);
+        filled = count = 0;
+    }
     if (written.any) {
         box.left = std::min(box.left, static_cast<int32_t>(_mm512_reduce_min_epi32((__m512i)written.left)));
         box.right = std::max(box.right, static_cast<int32_t>(_mm512_reduce_max_epi32((__m512i)written.right)) + 1);
@@ -207,9 +217,6 @@ bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft
     int32_t base[3];
     if (width > 32 || !NarrowEdgesFit(t, width > 16 ? 32 : 16, base)) return false;
 
-    if (width > 16)
-        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, true>(t, s, base, box);
-    else
-        NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, false>(t, s, base, box);
+    NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, s, base, width > 16, box);
     return true;
 }
