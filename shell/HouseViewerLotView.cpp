@@ -1,6 +1,7 @@
 #include "shell/HouseViewerLotView.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "houseview/ZBufferLookup.h"
@@ -85,10 +86,19 @@ void HouseViewerLotView::CopyPicture(const std::vector<cRZRect>* within) {
         CopyPixels(mViewer->Picture().data(), width, height, mPicture);
         mCopiedPixels = static_cast<int64_t>(width) * height;
     } else {
-        mCopiedPixels = 0;
-        for (const cRZRect& r : *within) {
-            CopyPixelRect(mViewer->Picture().data(), width, r, mPicture);
-            mCopiedPixels += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+        // The rectangles overlap (where the people were and are): each row
+        // is taken once across what they cover of it.
+        std::vector<std::array<int32_t, 3>> spans;
+        for (const cRZRect& r : *within)
+            for (int32_t y = r.top; y < r.bottom && r.left < r.right; ++y) spans.push_back({y, r.left, r.right});
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 0; i < spans.size();) {
+            const int32_t y = spans[i][0], left = spans[i][1];
+            int32_t right = spans[i][2];
+            for (++i; i < spans.size() && spans[i][0] == y && spans[i][1] <= right; ++i)
+                right = std::max(right, spans[i][2]);
+            CopyPixelRect(mViewer->Picture().data(), width, cRZRect{left, y, right, y + 1}, mPicture);
+            mCopiedPixels += right - left;
         }
     }
     mPictureStale = false;
