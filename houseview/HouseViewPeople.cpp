@@ -73,6 +73,27 @@ void PeopleCopyRows(const uint16_t* from, int32_t fromPitch, uint16_t* to, int32
                 static_cast<size_t>(width) * 2);
 }
 
+// The rows of `r` from one picture to another of the same width, but for
+// what lies within any of `skip`.
+void PeopleCopyOutside(const platform::Rect& r, const std::vector<platform::Rect>& skip, const uint16_t* from,
+                       uint16_t* to, int32_t width) {
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    spans.clear();
+    for (const platform::Rect& b : skip)
+      if (y >= b.top && y < b.bottom && b.left < r.right && b.right > r.left)
+        spans.emplace_back(std::max(b.left, r.left), std::min(b.right, r.right));
+    std::sort(spans.begin(), spans.end());
+    const auto row = static_cast<ptrdiff_t>(y) * width;
+    int32_t x = r.left;
+    spans.emplace_back(r.right, r.right);
+    for (const auto& [left, right] : spans) {
+      if (left > x) std::copy(from + row + x, from + row + left, to + row + x);
+      x = std::max(x, right);
+    }
+  }
+}
+
 uint16_t* PeopleRow(platform::Surface& surface, int32_t y) {
   return reinterpret_cast<uint16_t*>(surface.Pixels() + static_cast<ptrdiff_t>(y) * surface.PitchBytes());
 }
@@ -437,11 +458,12 @@ bool HouseViewPeople::RenderOver(HouseViewer& viewer, const std::vector<uint16_t
       std::copy(fromColour.begin(), fromColour.end(), colour.begin());
       std::copy(fromDepth.begin(), fromDepth.end(), depth.begin());
     } else {
+      // What the people's boxes take back from the device below is not
+      // taken from the picture first.
       for (const platform::Rect& r : *stale) {
         if (r.IsEmpty()) continue;
-        const auto first = static_cast<ptrdiff_t>(r.top) * mWidth + r.left;
-        PeopleCopyRows(fromColour.data() + first, mWidth, colour.data() + first, mWidth, r.Width(), r.Height());
-        PeopleCopyRows(fromDepth.data() + first, mWidth, depth.data() + first, mWidth, r.Width(), r.Height());
+        PeopleCopyOutside(r, boxes, fromColour.data(), colour.data(), mWidth);
+        PeopleCopyOutside(r, boxes, fromDepth.data(), depth.data(), mWidth);
       }
     }
   }

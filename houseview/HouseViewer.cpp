@@ -49,6 +49,7 @@ bool HouseViewer::Init(const HouseViewerParts& parts, int32_t width, int32_t hei
   mScreen.assign(n, 0);
   mScreenDepth.assign(n, kFarDepth);
   mScreenFollows = false;
+  mScreenChangedAnywhere = true;
   mStatic.assign(n, 0);
   mStaticDepth.assign(n, kFarDepth);
   mRotation = std::clamp(parts.world->GetRotation(), 0, 3);

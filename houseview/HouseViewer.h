@@ -184,6 +184,10 @@ class HouseViewer : public XViewer, public iHouseView {
   // The screen picture and its depth, width x height, row after row.
   const std::vector<uint16_t>& Picture() const { return mScreen; }
   const std::vector<uint16_t>& PictureDepth() const { return mScreenDepth; }
+  // Where the screen picture may differ from what it held when this was
+  // last asked (rectangles that may overlap, none when it did not change);
+  // false when any part of it may differ.
+  bool TakeScreenChanges(std::vector<cRZRect>& out);
   int32_t Width() const { return mWidth; }
   // The picture being drawn off the screen wants the people drawn into it
   // though its size is not the screen's.
@@ -534,6 +538,9 @@ class HouseViewer : public XViewer, public iHouseView {
   // the people drawn: on the screen, from the kept object picture, taken
   // again only where either changed since the last frame.
   bool ComposeScreen(const std::vector<uint16_t>& from, const std::vector<uint16_t>& fromDepth);
+  // A rectangle of the screen picture taken again this frame.
+  void NoteScreenChanged(const cRZRect& r);
+  static constexpr size_t kScreenChangesKept = 1024;
   // Whether anything drawn over the composed screen picture this frame
   // (besides the people) may have drawn: the next frame takes it whole.
   bool OverlaysMayDraw() const;
@@ -614,6 +621,10 @@ class HouseViewer : public XViewer, public iHouseView {
   // else were drawn over it in the last frame).
   bool mScreenFollows = false;
   std::vector<cRZRect> mScreenOwn;
+  // Where the screen picture changed since TakeScreenChanges last gave it,
+  // unless it may have changed anywhere.
+  std::vector<cRZRect> mScreenChanges;
+  bool mScreenChangedAnywhere = true;
   std::unordered_map<const cXObject*, ObjectMemo> mObjectMemos;
   // The floor shadow of each shadowed world tile (level, y, x) as last laid:
   // number and lightness.

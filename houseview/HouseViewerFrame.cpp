@@ -442,6 +442,16 @@ bool HouseViewer::ComposeScreen(const std::vector<uint16_t>& from, const std::ve
       mScreenDepth = fromDepth;
     }
   }
+  // Following the kept picture, the screen picture took again only what
+  // was stale and the people's boxes; otherwise it was taken whole.
+  if (follows && finished) {
+    for (const platform::Rect& r : stale) NoteScreenChanged(cRZRect{r.left, r.top, r.right, r.bottom});
+    if (composed)
+      for (const platform::Rect& b : mPeople->LastBoxes()) NoteScreenChanged(cRZRect{b.left, b.top, b.right, b.bottom});
+  } else {
+    mScreenChangedAnywhere = true;
+    mScreenChanges.clear();
+  }
   if (finished && !mOffscreenPass && &from == &mObjects) {
     mScreenFollows = true;
     if (composed)
@@ -449,6 +459,27 @@ bool HouseViewer::ComposeScreen(const std::vector<uint16_t>& from, const std::ve
         mScreenOwn.push_back(cRZRect{b.left, b.top, b.right, b.bottom});
   }
   return composed;
+}
+
+void HouseViewer::NoteScreenChanged(const cRZRect& r) {
+  if (mScreenChangedAnywhere || r.right <= r.left || r.bottom <= r.top) return;
+  // Frames nobody takes the changes of would keep adding to them: past a
+  // few frames' worth the whole picture counts as changed.
+  if (mScreenChanges.size() >= kScreenChangesKept) {
+    mScreenChangedAnywhere = true;
+    mScreenChanges.clear();
+    return;
+  }
+  mScreenChanges.push_back(r);
+}
+
+bool HouseViewer::TakeScreenChanges(std::vector<cRZRect>& out) {
+  out.clear();
+  const bool known = !mScreenChangedAnywhere;
+  if (known) out.swap(mScreenChanges);
+  mScreenChanges.clear();
+  mScreenChangedAnywhere = false;
+  return known;
 }
 
 bool HouseViewer::OverlaysMayDraw() const {
@@ -558,7 +589,11 @@ void HouseViewer::Draw() {
   if (!mOffscreenPass) RunStep("UW::PopupHeadShadow", [&] { DrawPopupShadow(); });
   // Snapshots and the zoom box take the finished picture, people included.
   RunStep("UW::Zooming", [&] { DrawPictureSteps(); });
-  if (overdrawn || OverlaysMayDraw()) mScreenFollows = false;
+  if (overdrawn || OverlaysMayDraw()) {
+    mScreenFollows = false;
+    mScreenChangedAnywhere = true;
+    mScreenChanges.clear();
+  }
   mInFrame = false;
   profiler.AddSample("Rest of UI");
 }

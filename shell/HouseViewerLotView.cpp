@@ -1,6 +1,7 @@
 #include "shell/HouseViewerLotView.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "houseview/ZBufferLookup.h"
@@ -52,17 +53,21 @@ std::unique_ptr<HouseViewerLotView> HouseViewerLotView::Create(const Source& sou
 HouseViewerLotView::~HouseViewerLotView() = default;
 
 void HouseViewerLotView::CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to) {
+    CopyPixelRect(from, width, cRZRect{0, 0, width, height}, to);
+}
+
+void HouseViewerLotView::CopyPixelRect(const uint16_t* from, int32_t width, const cRZRect& rect, cGZBuffer& to) {
     uint16_t* bits = to.GetBits();
     const int32_t pitch = to.GetPitch() / 2;
     const int32_t format = to.GetPixelFormat().code;
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
         const uint16_t* row = from + static_cast<size_t>(y) * static_cast<size_t>(width);
         uint16_t* out = bits + static_cast<ptrdiff_t>(y) * pitch;
         if (format == cGZBuffer::kFormat565) {
-            std::copy(row, row + width, out);
+            std::copy(row + rect.left, row + rect.right, out + rect.left);
             continue;
         }
-        for (int32_t x = 0; x < width; ++x) {
+        for (int32_t x = rect.left; x < rect.right; ++x) {
             uint8_t r, g, b;
             cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, row[x], r, g, b);
             out[x] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, r, g, b));
@@ -70,9 +75,33 @@ void HouseViewerLotView::CopyPixels(const uint16_t* from, int32_t width, int32_t
     }
 }
 
-void HouseViewerLotView::CopyPicture() {
-    if (!mPicture.Lock(64)) return;
-    CopyPixels(mViewer->Picture().data(), mViewer->Width(), mViewer->Height(), mPicture);
+void HouseViewerLotView::CopyPicture(const std::vector<cRZRect>* within) {
+    const int32_t width = mViewer->Width(), height = mViewer->Height();
+    mCopiedPixels = 0;
+    if (!mPicture.Lock(64)) {
+        mPictureStale = true;
+        return;
+    }
+    if (within == nullptr) {
+        CopyPixels(mViewer->Picture().data(), width, height, mPicture);
+        mCopiedPixels = static_cast<int64_t>(width) * height;
+    } else {
+        // The rectangles overlap (where the people were and are): each row
+        // is taken once across what they cover of it.
+        std::vector<std::array<int32_t, 3>> spans;
+        for (const cRZRect& r : *within)
+            for (int32_t y = r.top; y < r.bottom && r.left < r.right; ++y) spans.push_back({y, r.left, r.right});
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 0; i < spans.size();) {
+            const int32_t y = spans[i][0], left = spans[i][1];
+            int32_t right = spans[i][2];
+            for (++i; i < spans.size() && spans[i][0] == y && spans[i][1] <= right; ++i)
+                right = std::max(right, spans[i][2]);
+            CopyPixelRect(mViewer->Picture().data(), width, cRZRect{left, y, right, y + 1}, mPicture);
+            mCopiedPixels += right - left;
+        }
+    }
+    mPictureStale = false;
     mPicture.Unlock(64);
 }
 
@@ -106,11 +135,23 @@ void HouseViewerLotView::DrawFrame(cGZBuffer& target) {
 
 bool HouseViewerLotView::MakePicture(std::vector<cRZRect>& changed) {
     mViewer->Draw();
-    CopyPicture();
-    mpBalloons->Draw(mPicture);
-    mpMoney->Draw(mPicture);
+    // The picture is last frame's but where the viewer's changed since and
+    // where anything was drawn over it: only there is it taken again and
+    // compared with the last frame's.
+    std::vector<cRZRect> within;
+    const bool known = mViewer->TakeScreenChanges(within);
+    const int32_t width = mViewer->Width(), height = mViewer->Height();
+    const bool narrow = known && mFrames > 0 && !mPictureStale && !mOverdrawn && mPicture.Width() == width &&
+                        mPicture.Height() == height;
+    if (narrow)
+        for (cRZRect& r : within)
+            r = cRZRect{std::clamp(r.left, 0, width), std::clamp(r.top, 0, height), std::clamp(r.right, 0, width),
+                        std::clamp(r.bottom, 0, height)};
+    CopyPicture(narrow ? &within : nullptr);
+    const int32_t overdrawn = mpBalloons->Draw(mPicture) + mpMoney->Draw(mPicture);
+    mOverdrawn = overdrawn > 0;
     ++mFrames;
-    FindChanges(changed);
+    FindChanges(changed, narrow && !mOverdrawn ? &within : nullptr);
     return true;
 }
 
@@ -118,7 +159,7 @@ void HouseViewerLotView::BlitPicture(cGZBuffer& target, const std::vector<cRZRec
     for (const cRZRect& rect : rects) target.Blit(mPicture, rect, rect);
 }
 
-void HouseViewerLotView::FindChanges(std::vector<cRZRect>& changed) {
+void HouseViewerLotView::FindChanges(std::vector<cRZRect>& changed, const std::vector<cRZRect>* within) {
     const int32_t width = mPicture.Width(), height = mPicture.Height();
     if (width <= 0 || height <= 0) return;
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -130,25 +171,34 @@ void HouseViewerLotView::FindChanges(std::vector<cRZRect>& changed) {
     }
     const bool first = mShown.size() != size;
     if (first) mShown.assign(size, 0);
+    // Each row is compared across the columns it may have changed in.
+    std::vector<int32_t> from(static_cast<size_t>(height), within != nullptr && !first ? width : 0);
+    std::vector<int32_t> to(static_cast<size_t>(height), within != nullptr && !first ? 0 : width);
+    if (within != nullptr && !first)
+        for (const cRZRect& r : *within)
+            for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, height); ++y) {
+                from[static_cast<size_t>(y)] = std::min(from[static_cast<size_t>(y)], std::max(r.left, 0));
+                to[static_cast<size_t>(y)] = std::max(to[static_cast<size_t>(y)], std::min(r.right, width));
+            }
     const uint16_t* bits = mPicture.GetBits();
     const ptrdiff_t pitch = mPicture.GetPitch() / 2;
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
     bool open = false;
     cRZRect band{};
     for (int32_t y = 0; y < height; ++y) {
         const uint16_t* row = bits + static_cast<ptrdiff_t>(y) * pitch;
         uint16_t* kept = mShown.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        if (!first && std::memcmp(row, kept, rowBytes) == 0) {
+        int32_t left = from[static_cast<size_t>(y)], right = to[static_cast<size_t>(y)];
+        if (left >= right ||
+            (!first && std::memcmp(row + left, kept + left, static_cast<size_t>(right - left) * sizeof(uint16_t)) == 0)) {
             if (open) changed.push_back(band);
             open = false;
             continue;
         }
-        int32_t left = 0, right = width;
         if (!first) {
             while (row[left] == kept[left]) ++left;
             while (row[right - 1] == kept[right - 1]) --right;
         }
-        std::memcpy(kept, row, rowBytes);
+        std::memcpy(kept + left, row + left, static_cast<size_t>(right - left) * sizeof(uint16_t));
         if (!open) band = {left, y, right, y + 1};
         band = {std::min(band.left, left), band.top, std::max(band.right, right), y + 1};
         open = true;

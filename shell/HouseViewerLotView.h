@@ -68,6 +68,8 @@ public:
     // ---- iLotView ----
     void DrawFrame(cGZBuffer& target) override;
     bool MakePicture(std::vector<cRZRect>& changed) override;
+    // Pixels the last frame took from the viewer's picture.
+    int64_t LastCopiedPixels() const { return mCopiedPixels; }
     void BlitPicture(cGZBuffer& target, const std::vector<cRZRect>& rects) override;
     void SetWallMode(int32_t mode) override { mWallMode = mode; }
     int32_t GetWallMode() const override { return mWallMode; }
@@ -134,14 +136,18 @@ public:
 
     // 565 pixels, row after row, into a locked buffer of any layout.
     static void CopyPixels(const uint16_t* from, int32_t width, int32_t height, cGZBuffer& to);
+    // The rectangle (within the picture) of 565 pixels `width` to a row.
+    static void CopyPixelRect(const uint16_t* from, int32_t width, const cRZRect& rect, cGZBuffer& to);
 
 private:
     HouseViewerLotView() = default;
-    // The viewer's 565 picture in the picture buffer's layout.
-    void CopyPicture();
+    // The viewer's 565 picture in the picture buffer's layout: whole, or
+    // only within the rectangles given.
+    void CopyPicture(const std::vector<cRZRect>* within);
     // The rows of the picture that differ from the last frame's, as bands
     // as wide as their changed pixels; the kept copy takes the new rows.
-    void FindChanges(std::vector<cRZRect>& changed);
+    // Given rectangles, the picture is the last frame's outside them.
+    void FindChanges(std::vector<cRZRect>& changed, const std::vector<cRZRect>* within = nullptr);
 
     std::unique_ptr<tova::LotViewScene> mOwnScene;
     tova::HouseViewer* mViewer = nullptr;
@@ -151,6 +157,10 @@ private:
     std::vector<uint16_t> mShown;
     int32_t mWallMode = 0;
     int64_t mFrames = 0;
+    // The picture missed a frame's copy, or the balloons or money were
+    // drawn over it: the next frame takes it whole.
+    bool mPictureStale = false, mOverdrawn = false;
+    int64_t mCopiedPixels = 0;
     // The pie menu's head, drawn in this view's frames (gone before the viewer).
     std::unique_ptr<cTovaPopupHead> mpPopupHead;
     // The balloons over the objects (gone before the viewer).

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "houseview/LotViewScene.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cSimulator.h"
+#include "simulation/people/cXPerson.h"
+#include "tests/houseview/HouseViewPeopleLot.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "world/HeadlessLot.h"
 #include "world/LotHouseParts.h"
@@ -151,6 +155,79 @@ TEST(HouseViewerLotView, TheFloorableGridShowsInBuildModeOnly) {
     EXPECT_TRUE(frame() == plain) << "other modes hide it";
     building = true;
     EXPECT_TRUE(frame() == grid);
+}
+
+// A buffer's pixels, row after row without the pitch.
+std::vector<uint16_t> LotViewPixels(cGZBuffer& buffer) {
+    std::vector<uint16_t> out;
+    if (!buffer.Lock(64)) return out;
+    for (int32_t y = 0; y < buffer.Height(); ++y) {
+        const uint16_t* row = buffer.GetBits() + static_cast<ptrdiff_t>(y) * (buffer.GetPitch() / 2);
+        out.insert(out.end(), row, row + buffer.Width());
+    }
+    buffer.Unlock(64);
+    return out;
+}
+
+using LotViewPeople = tova_test::HouseViewPeopleLot;
+
+// The view takes again only where the viewer's picture changed: each frame
+// of people walking, posing, lit by another hour, changing their look and
+// their selection is the viewer's whole picture, and the rectangles it
+// gives bring the screen to that picture.
+TEST_F(LotViewPeople, EachFrameIsTheViewersWholePictureAndItsChangesBringTheScreenToIt) {
+    ASSERT_NO_FATAL_FAILURE(Open(13, 13));
+    std::string error;
+    tova::cXPerson* second = lot->AddPerson(18, 13, 1, error);
+    ASSERT_NE(second, nullptr) << error;
+    tova::cXPerson* third = lot->AddPerson(13, 19, 1, error);
+    ASSERT_NE(third, nullptr) << error;
+    // The fixture's views leave the people to this one.
+    scene.reset();
+    fresh.reset();
+    const std::string file = *root + "UserData/Houses/House01.iff";
+    shell::HouseViewerLotView::Source source{*root, file, &lot->Parts().GetWorld(), &lot->Module(), 800, 600};
+    source.people = people.get();
+    std::unique_ptr<shell::HouseViewerLotView> view = shell::HouseViewerLotView::Create(source, error);
+    ASSERT_NE(view, nullptr) << error;
+    tova::HouseViewer& viewer = view->Viewer();
+    viewer.SetZoom(2);
+    viewer.CenterOn(person->GetPosition(), 1);
+    cGZBuffer screen, whole, picture;
+    for (cGZBuffer* buffer : {&screen, &whole, &picture})
+        ASSERT_TRUE(buffer->Init(800, 600, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0));
+    view->DrawFrame(screen);
+    for (tova::cXPerson* walker : {person, second, third}) {
+        const tova::FinePoint start = walker->GetPosition();
+        walker->PathPoints() = {{start.x + 32, start.y}, {start.x + 32, start.y + 32}};
+        walker->Animator().StartFollow();
+    }
+    int64_t narrowFrames = 0;
+    const std::vector<uint16_t> first = viewer.Picture();
+    for (int32_t i = 0; i < 14; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        // Walking moves and poses them every frame; then the other changes
+        // a player meets, one at a time.
+        for (int32_t t = 0; t < 3; ++t) lot->Tick();
+        if (i == 3) lot->Module().SetSelectedPerson(third);
+        if (i == 5) lot->Simulator().SetHour(23);
+        if (i == 7) second->Animator().AddExtraDressing("hat", "");
+        if (i == 9) lot->Module().SetSelectedPerson(nullptr);
+        if (i == 11) lot->Simulator().SetHour(12);
+        std::vector<cRZRect> changed;
+        ASSERT_TRUE(view->MakePicture(changed));
+        view->BlitPicture(screen, changed);
+        if (view->LastCopiedPixels() < 800 * 600) ++narrowFrames;
+        ASSERT_TRUE(whole.Lock(64));
+        shell::HouseViewerLotView::CopyPixels(viewer.Picture().data(), 800, 600, whole);
+        whole.Unlock(64);
+        const std::vector<uint16_t> expected = LotViewPixels(whole);
+        view->BlitPicture(picture, {cRZRect{0, 0, 800, 600}});
+        ASSERT_TRUE(LotViewPixels(picture) == expected) << "the view's picture";
+        ASSERT_TRUE(LotViewPixels(screen) == expected) << "the screen";
+    }
+    EXPECT_FALSE(viewer.Picture() == first) << "the people walked";
+    EXPECT_GT(narrowFrames, 7) << "most frames took again only what changed";
 }
 
 }  // namespace
