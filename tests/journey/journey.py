@@ -238,6 +238,7 @@ class Game:
                 if "X" in values and int(values.get("WIDTH", "0")) > 100:
                     self.origin = (int(values["X"]), int(values["Y"]))
                     self.size = (int(values["WIDTH"]), int(values["HEIGHT"]))
+                    progress()
                     return
             time.sleep(0.25)
         raise JourneyFailed("the game's window did not show in %d s" % bound)
@@ -248,7 +249,9 @@ class Game:
 
     def wait_exit(self, bound):
         try:
-            return self.proc.wait(bound * PATIENCE)
+            code = self.proc.wait(bound * PATIENCE)
+            progress()
+            return code
         except subprocess.TimeoutExpired:
             raise JourneyFailed("the game did not end within %d s" % (bound * PATIENCE))
 
@@ -281,6 +284,7 @@ class Game:
         deadline = time.monotonic() + bound
         while self.proc.poll() is None:
             if self.capture().differing(shot, box.title) > 0:
+                progress()
                 return
             if time.monotonic() > deadline:
                 raise JourneyFailed("the box stayed after its button was clicked for %d s" % bound)
@@ -312,6 +316,7 @@ class Game:
                 os.kill(pid, signal.SIGSTOP)
                 shot = self.capture()
                 if test(shot):
+                    progress()
                     if name:
                         self.keep(shot, name)
                     return shot
@@ -364,6 +369,7 @@ class Game:
             try:
                 shot = self.capture()
                 if test(shot):
+                    progress()
                     if name:
                         self.keep(shot, name)
                     # A lot saved paused opens paused: its key would run it.
@@ -399,6 +405,7 @@ class Game:
         while True:
             result = test(last)
             if result:
+                progress()
                 shot = last if result is True else result
                 if name:
                     self.keep(shot, name)
@@ -522,6 +529,7 @@ class Game:
             shot = self.capture()
             result = test(shot)
             if result:
+                progress()
                 if name:
                     self.keep(shot, name)
                 return shot if result is True else result
@@ -556,6 +564,7 @@ def run_journey(steps, keep_folder):
     try:
         for name, step in steps:
             say("step: " + name)
+            progress()
             began = time.monotonic()
             step()
             say("  (%.1f s)" % (time.monotonic() - began))
@@ -568,27 +577,40 @@ def run_journey(steps, keep_folder):
     return 0
 
 
-# How long a journey may take before its watchdog fails it. Only a hang should
-# reach it: a journey of about a minute alone has taken near three on a
-# machine loaded forty times over, with the other journeys beside it.
-WATCHDOG_S = 420
-# A journey that plays the game on in many of its moments, each looked at
-# with the game paused, takes several times as long on a busy machine.
-LONG_WATCHDOG_S = 1200
+# How long a journey may go without progress (a step begun, or a wait that
+# saw what it waited for) before its watchdog fails it. Only a hang reaches
+# it: a busy machine makes a journey slow, never still. It stands above the
+# longest bound of any one wait (300 s, times PATIENCE), so a wait that never
+# sees its picture fails first, with its own words and capture.
+STALL_S = 1200
+
+# The running watchdog's window in seconds; 0 while no journey is watched.
+_stall_s = 0
 
 
-def run_watched(steps, keep_folder, games, display, seconds):
-    """Runs the journey's steps under a watchdog that fails it after
-    `seconds`, whatever it waits on; then ends the games and the display."""
-    def overdue(*_):
-        raise JourneyFailed("the journey took more than %d s" % seconds)
+def progress():
+    """The journey moved on: its watchdog starts counting afresh."""
+    if _stall_s:
+        signal.alarm(_stall_s)
 
-    signal.signal(signal.SIGALRM, overdue)
-    signal.alarm(seconds)
+
+def run_watched(steps, keep_folder, games, display, seconds=STALL_S):
+    """Runs the journey's steps under a watchdog that fails it once `seconds`
+    pass without progress, whatever it waits on; then ends the games and the
+    display."""
+    global _stall_s
+
+    def stalled(*_):
+        raise JourneyFailed("no progress for %d s: no step began and no wait saw what it waited for" % seconds)
+
+    signal.signal(signal.SIGALRM, stalled)
+    _stall_s = seconds
+    progress()
     try:
         return run_journey(steps, keep_folder)
     finally:
         signal.alarm(0)
+        _stall_s = 0
         for g in games:
             g.stop()
         display.close()
@@ -658,10 +680,9 @@ class Journey:
             g.start()
         return g
 
-    def run(self, steps, seconds=WATCHDOG_S):
-        """Runs the steps under the watchdog (`seconds`); the journey's exit
-        code."""
-        return run_watched(steps, self.work, self.games, self.display, seconds)
+    def run(self, steps):
+        """Runs the steps under the watchdog; the journey's exit code."""
+        return run_watched(steps, self.work, self.games, self.display)
 
 
 # --- what the game's screens look like ---------------------------------------

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """The journeys' step library on its own: a capture's picture read whole or
-refused with what is wrong, never a journey left spinning on a bad header."""
+refused with what is wrong, never a journey left spinning on a bad header;
+a journey failed by its watchdog for a hang, never for being slow."""
 
+import contextlib
+import io
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
 from journey import X_TRIES, Display, JourneyFailed, read_ppm, run_x_client  # noqa: E402
 
 PICTURE = b"P6\n# made by the capture\n2 1\n255\n" + bytes([1, 2, 3, 4, 5, 6])
@@ -95,6 +102,76 @@ class JourneyDisplay(unittest.TestCase):
                 self.assertEqual(xdotool("getwindowname", root), "kept by the server")
         finally:
             display.close()
+
+
+class FakeAlarm:
+    """signal.alarm on a clock of the test's own: time passes only when a
+    step says so, and the alarm's handler runs once an armed alarm's time
+    has come, as the kernel would run it."""
+
+    def __init__(self):
+        self.now, self.due = 0, None
+
+    def alarm(self, seconds):
+        self.due = self.now + seconds if seconds else None
+        return 0
+
+    def wait(self, seconds):
+        self.now += seconds
+        if self.due is not None and self.now >= self.due:
+            self.due = None
+            signal.getsignal(signal.SIGALRM)(signal.SIGALRM, None)
+
+
+class NoDisplay:
+    def close(self):
+        pass
+
+
+class Watchdog(unittest.TestCase):
+    def watched(self, steps, seconds):
+        """The steps run under the watchdog; its exit code and what it said."""
+        said = io.StringIO()
+        with contextlib.redirect_stdout(said):
+            code = journey.run_watched(steps, "/nowhere", [], NoDisplay(), seconds)
+        return code, said.getvalue()
+
+    def test_a_slow_journey_that_keeps_making_progress_passes(self):
+        # Steps and waits ten times as long as the watchdog's window in all,
+        # none of them silent for as long as it.
+        fake = FakeAlarm()
+
+        def slow_step():
+            for _ in range(3):
+                fake.wait(60)
+                journey.progress()  # a wait that saw what it waited for
+            fake.wait(60)
+
+        with mock.patch("signal.alarm", fake.alarm):
+            code, said = self.watched([("slow %d" % n, slow_step) for n in range(5)], 100)
+        self.assertGreater(fake.now, 10 * 100)
+        self.assertEqual(code, 0, said)
+        self.assertIn("journey: 5 steps passed", said)
+
+    def test_a_journey_without_progress_fails_at_its_step_saying_so(self):
+        fake = FakeAlarm()
+        steps = [("quick", lambda: fake.wait(99)), ("stuck", lambda: fake.wait(101)), ("never", self.fail)]
+        with mock.patch("signal.alarm", fake.alarm):
+            code, said = self.watched(steps, 100)
+        self.assertEqual(code, 1)
+        self.assertIn("FAIL at step 'stuck': no progress for 100 s: no step began and no wait saw what it "
+                      "waited for", said)
+        self.assertNotIn("never", said)
+
+    def test_the_real_alarm_ends_a_hung_step(self):
+        def hung():
+            for _ in range(600):
+                time.sleep(0.1)
+
+        code, said = self.watched([("hung", hung)], 1)
+        self.assertEqual(code, 1)
+        self.assertIn("FAIL at step 'hung': no progress for 1 s", said)
+        self.assertEqual(signal.alarm(0), 0, "no alarm left behind")
 
 
 if __name__ == "__main__":
