@@ -191,6 +191,14 @@ class Display:
         self.proc = None
 
 
+def processor_seconds(pid):
+    """The processor time (user and system) process `pid` has used so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        # The fields after the program's name, which may hold spaces.
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 # Every wait's bound is stretched by this much. A bound only catches a hang:
 # on a machine loaded several times over (the tests run side by side) a game
 # took more than 90 s to show its window, and a journey must not fail for that.
@@ -303,13 +311,14 @@ class Game:
         few milliseconds at a time, each capture taken while it is held,
         until test(shot) holds: what shows only briefly after the gesture
         (a word at the pointer) is caught however long a capture takes on a
-        busy machine. Fails when `bound` seconds pass first."""
+        busy machine. Fails when the game has used `bound` seconds of
+        processor time in its moments first: a starved game plays little
+        in a moment, and the wall clock would count the captures too."""
         pid = self.proc.pid
         os.kill(pid, signal.SIGSTOP)
         try:
             gesture()
-            bound *= PATIENCE
-            deadline = time.monotonic() + bound
+            start = processor_seconds(pid)
             while True:
                 os.kill(pid, signal.SIGCONT)
                 time.sleep(0.005)
@@ -320,10 +329,10 @@ class Game:
                     if name:
                         self.keep(shot, name)
                     return shot
-                if time.monotonic() > deadline:
+                if processor_seconds(pid) - start > bound:
                     self.keep(shot, "failed-" + (name or "wait"))
-                    raise JourneyFailed("%s: not seen within %d s of the game's running moments (last capture %s)" %
-                                        (what, bound, shot.path))
+                    raise JourneyFailed("%s: not seen within %g s of the game's processor time in its running moments "
+                                        "(last capture %s)" % (what, bound, shot.path))
         finally:
             os.kill(pid, signal.SIGCONT)
 

@@ -174,5 +174,41 @@ class Watchdog(unittest.TestCase):
         self.assertEqual(signal.alarm(0), 0, "no alarm left behind")
 
 
+class GameMoments(unittest.TestCase):
+    """seen_in_moments on a stand-in game that spins without end, its
+    captures stand-ins that take their time on a held game."""
+
+    def setUp(self):
+        self.spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        self.addCleanup(self.spinner.wait)
+        self.addCleanup(self.spinner.kill)
+        self.game = journey.Game(mock.Mock(name=":0"), "tova", "/nowhere", [], "/nowhere/game.log")
+        self.game.proc = self.spinner
+        self.game.keep = lambda shot, name: None
+        self.looks = 0
+
+    def capture(self, seconds):
+        def look(name=None):
+            self.looks += 1
+            time.sleep(seconds)
+            return mock.Mock(path="capture %d" % self.looks)
+        return look
+
+    def test_slow_captures_of_a_held_game_do_not_count_against_its_bound(self):
+        # Ten times the bound in wall-clock seconds, the game held in all but
+        # its few milliseconds a moment.
+        self.game.capture = self.capture(0.3)
+        began = time.monotonic()
+        shot = self.game.seen_in_moments("the twentieth look", lambda: None, lambda s: self.looks == 20, bound=0.5)
+        self.assertEqual(shot.path, "capture 20")
+        self.assertGreater(time.monotonic() - began, 10 * 0.5)
+
+    def test_a_game_that_plays_its_bound_unseen_fails_saying_so(self):
+        self.game.capture = self.capture(0)
+        with self.assertRaisesRegex(JourneyFailed, "the word: not seen within 0.2 s of the game's processor time"):
+            self.game.seen_in_moments("the word", lambda: None, lambda s: False, bound=0.2)
+        self.assertGreater(journey.processor_seconds(self.spinner.pid), 0.2)
+
+
 if __name__ == "__main__":
     unittest.main()
