@@ -394,7 +394,7 @@ class Game:
             time.sleep(MOMENT)
         return self.wait_for("the game paused", paused, bound=20)
 
-    def advance(self, what, test, bound=120, name=None, moment=None):
+    def advance(self, what, test, bound=120, name=None, moment=None, then=None):
         """Lets the paused game play on in moments until test(shot) holds on
         a capture of the paused game; that capture (or what the test gave).
         Each moment is the pause key pressed with the game stopped, `moment`
@@ -405,14 +405,24 @@ class Game:
         middle): the game is paused while it runs. A moment after which
         the lot looked the same (no frame played in it on a busy machine)
         is twice as long the next time, up to a second. The game stays
-        paused; fails when `bound` seconds pass first."""
+        paused; fails when `bound` seconds pass first.
+
+        With `then`, each look is taken with the game still stopped after
+        its pause key, before it plays another frame, and then() makes its
+        gestures on the capture that passed the test before the game goes
+        on: what the game shows on a clock of its own (an inset that closes
+        after its seconds, paused or not) meets them as it was seen, however
+        long the look took."""
         moment = moment or MOMENT
+        pid = self.proc.pid
         last = self.pause()
         bound *= PATIENCE
         deadline = time.monotonic() + bound
         length = moment
         while True:
-            result = test(last)
+            # With `then` only a held look counts: the paused one gives no
+            # moment to make the gestures in.
+            result = test(last) if not then else None
             if result:
                 progress()
                 shot = last if result is True else result
@@ -425,7 +435,25 @@ class Game:
                                     (what, bound, last.path))
             self.key_held("p")
             time.sleep(length)
-            self.key_held("p")
+            if then:
+                os.kill(pid, signal.SIGSTOP)
+                try:
+                    self.key("p")
+                    held = self.capture()
+                    result = test(held)
+                    if result:
+                        then()
+                finally:
+                    os.kill(pid, signal.SIGCONT)
+                if result:
+                    progress()
+                    shot = held if result is True else result
+                    if name:
+                        self.keep(shot, name)
+                    self.wait_for("the game paused after the gestures", paused, bound=20)
+                    return shot
+            else:
+                self.key_held("p")
             shot = self.wait_for("the game paused after its moment", paused, bound=20)
             length = moment if shot.differing(last, LOT_VIEW) > 0 else min(1.0, length * 2)
             last = shot
