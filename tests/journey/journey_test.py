@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 from unittest import mock
 
@@ -182,7 +183,7 @@ class GameMoments(unittest.TestCase):
         self.spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
         self.addCleanup(self.spinner.wait)
         self.addCleanup(self.spinner.kill)
-        self.game = journey.Game(mock.Mock(name=":0"), "tova", "/nowhere", [], "/nowhere/game.log")
+        self.game = journey.Game(types.SimpleNamespace(name=":0"), "tova", "/nowhere", [], "/nowhere/game.log")
         self.game.proc = self.spinner
         self.game.keep = lambda shot, name: None
         self.looks = 0
@@ -208,6 +209,34 @@ class GameMoments(unittest.TestCase):
         with self.assertRaisesRegex(JourneyFailed, "the word: not seen within 0.2 s of the game's processor time"):
             self.game.seen_in_moments("the word", lambda: None, lambda s: False, bound=0.2)
         self.assertGreater(journey.processor_seconds(self.spinner.pid), 0.2)
+
+
+    def state(self, settled=("T",)):
+        """The stand-in's state letter; a stop just signalled is waited for
+        (at most ten seconds) until it has taken."""
+        for _ in range(1000):
+            with open("/proc/%d/stat" % self.spinner.pid) as f:
+                letter = f.read().rsplit(")", 1)[1].split()[0]
+            if letter in settled:
+                break
+            time.sleep(0.01)
+        return letter
+
+    def test_gestures_after_a_moment_meet_the_game_held_where_its_look_saw_it(self):
+        # The third held look shows it; the gestures are made before the
+        # game plays on, and it goes on (paused by its key) after them.
+        keys, gestures = [], []
+        self.game.pause = lambda name=None: mock.Mock(path="paused")
+        self.game.key = lambda name: keys.append((name, self.state()))
+        self.game.key_held = lambda name: keys.append((name, "held"))
+        self.game.capture = self.capture(0)
+        self.game.wait_for = lambda *args, **kwargs: mock.Mock(differing=lambda *a: 1, path="after")
+        shot = self.game.advance("the third look", lambda s: s.path == "capture 3",
+                                 then=lambda: gestures.append(self.state()), moment=0.01)
+        self.assertEqual(shot.path, "capture 3")
+        self.assertEqual(gestures, ["T"], "the gestures were made on the stopped game")
+        self.assertEqual(keys[-1], ("p", "T"), "its pause key pressed while it was stopped")
+        self.assertIn(self.state(settled=("R", "S")), "RS", "the game runs on after the gestures")
 
 
 if __name__ == "__main__":
