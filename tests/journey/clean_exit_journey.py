@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, lot_shown, say  # noqa: E402
+from journey import Journey, JourneyFailed, lot_shown, say  # noqa: E402
 
 
 def main():
@@ -46,7 +46,7 @@ def main():
         ("lot 1 opens in a window and pauses", lot_one_opens_in_a_window),
         ("q, Yes and No end the game with exit 0, no leak found", quit_by_the_keys_ends_it_cleanly),
     ]
-    return j.run(steps, LONG_WATCHDOG_S)
+    return j.run(steps)
 
 
 if __name__ == "__main__":

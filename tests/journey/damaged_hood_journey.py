@@ -31,7 +31,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BOX_FACE, LONG_WATCHDOG_S, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
+from journey import (BOX_FACE, Journey, JourneyFailed, find_box, lot_shown, near, neighbourhood_shown, say,  # noqa: E402
                      without_waiting_family)
 from catalog_journey import fill_chunk  # noqa: E402
 from files_journey import BIN_AT, BIN_BLUE, BIN_FIRST_FAMILY, BIN_MOVE_IN, LOTS, TOOL_BIN  # noqa: E402
@@ -244,7 +244,7 @@ def main():
          a_damaged_lot_is_told_not_asked_about_from_the_bin),
     ]
     # Five games started one after another: a loaded machine takes long.
-    return j.run(steps, seconds=LONG_WATCHDOG_S)
+    return j.run(steps)
 
 
 if __name__ == "__main__":

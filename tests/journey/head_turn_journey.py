@@ -29,7 +29,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
+from journey import Journey, JourneyFailed, changed, lot_shown, say  # noqa: E402
 
 # Window points of the 800x600 game on lot 1.
 VIEW = (0, 0, 800, 420)                        # the lot above the panel
@@ -272,7 +272,7 @@ def main():
         ("the television is sold in buy mode", the_television_is_sold),
         ("her head comes round to the front", her_head_comes_round_to_the_front),
     ]
-    return j.run(steps, LONG_WATCHDOG_S)
+    return j.run(steps)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,8 @@ click on the lawn by the pool sends the view away from the house. Played
 on in the journey's moments, each looked at paused, Ann walks to the
 telephone out of sight and the inset opens over the view's bottom right
 corner with her at the telephone and "Ann is calling a friend." under her.
-A left click on the inset, the game still paused, brings the view to Ann
-and the inset goes. Exit 0 when every step passed, 1 at the first that did not, 77
+A left click on the inset as it is seen, the game held still and then
+paused, brings the view to Ann and the inset goes. Exit 0 when every step passed, 1 at the first that did not, 77
 (skipped) only when no X server can be started.
 """
 
@@ -91,18 +91,19 @@ def main():
             return (shot.differing(seen["away"], INSET) > 200 * 200 // 2 and ann(shot, INSET) > 100 and
                     shot.count(CAPTION_TEXT, CAPTION, 10) > 30)
 
-        # The game plays in the journey's moments, each looked at paused,
-        # until the inset shows her calling; it stays paused, so the click
-        # meets the inset that was seen however long a capture takes.
-        shot = g.advance("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset")
+        # The game plays in the journey's moments, each looked at with the
+        # game held still, until the inset shows her calling; the inset's
+        # left half is clicked (its close button stands in the top right)
+        # before the game plays on: the inset closes after its own seconds,
+        # paused or not, and the click meets it as it was seen however
+        # long a capture takes.
+        shot = g.advance("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset",
+                         then=lambda: g.click(INSET[0] + 50, INSET[1] + 100))
         seen["inset"] = shot
         say("  the inset: %d of Ann's pixels, %d of its caption's" %
             (ann(shot, INSET), shot.count(CAPTION_TEXT, CAPTION, 10)))
 
-    def a_click_on_the_inset_brings_the_view_to_ann():
-        # The inset's left half: its close button stands in the top right.
-        # The game, paused since the inset was seen, takes the click.
-        g.click(INSET[0] + 50, INSET[1] + 100)
+    def the_click_on_the_inset_brings_the_view_to_ann():
         g.move(*AWAY)
 
         # Ann stays in the house, well left of where the inset stood.
@@ -117,9 +118,9 @@ def main():
         ("lot 1 paused, the walls down and the view zoomed in", lot_one_paused_walls_down_zoomed_in),
         ("Ann is asked to call a friend and the view leaves the house",
          ann_is_asked_to_call_and_the_view_leaves_the_house),
-        ("run, the inset shows Ann calling out of sight", run_the_inset_shows_ann_calling),
-        ("a click on the inset brings the view to Ann and the inset goes",
-         a_click_on_the_inset_brings_the_view_to_ann),
+        ("run, the inset shows Ann calling out of sight and is clicked as it is seen", run_the_inset_shows_ann_calling),
+        ("the click on the inset brings the view to Ann and the inset goes",
+         the_click_on_the_inset_brings_the_view_to_ann),
     ]
     return j.run(steps)
 

@@ -191,6 +191,14 @@ class Display:
         self.proc = None
 
 
+def processor_seconds(pid):
+    """The processor time (user and system) process `pid` has used so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        # The fields after the program's name, which may hold spaces.
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 # Every wait's bound is stretched by this much. A bound only catches a hang:
 # on a machine loaded several times over (the tests run side by side) a game
 # took more than 90 s to show its window, and a journey must not fail for that.
@@ -238,6 +246,7 @@ class Game:
                 if "X" in values and int(values.get("WIDTH", "0")) > 100:
                     self.origin = (int(values["X"]), int(values["Y"]))
                     self.size = (int(values["WIDTH"]), int(values["HEIGHT"]))
+                    progress()
                     return
             time.sleep(0.25)
         raise JourneyFailed("the game's window did not show in %d s" % bound)
@@ -248,7 +257,9 @@ class Game:
 
     def wait_exit(self, bound):
         try:
-            return self.proc.wait(bound * PATIENCE)
+            code = self.proc.wait(bound * PATIENCE)
+            progress()
+            return code
         except subprocess.TimeoutExpired:
             raise JourneyFailed("the game did not end within %d s" % (bound * PATIENCE))
 
@@ -281,6 +292,7 @@ class Game:
         deadline = time.monotonic() + bound
         while self.proc.poll() is None:
             if self.capture().differing(shot, box.title) > 0:
+                progress()
                 return
             if time.monotonic() > deadline:
                 raise JourneyFailed("the box stayed after its button was clicked for %d s" % bound)
@@ -299,26 +311,28 @@ class Game:
         few milliseconds at a time, each capture taken while it is held,
         until test(shot) holds: what shows only briefly after the gesture
         (a word at the pointer) is caught however long a capture takes on a
-        busy machine. Fails when `bound` seconds pass first."""
+        busy machine. Fails when the game has used `bound` seconds of
+        processor time in its moments first: a starved game plays little
+        in a moment, and the wall clock would count the captures too."""
         pid = self.proc.pid
         os.kill(pid, signal.SIGSTOP)
         try:
             gesture()
-            bound *= PATIENCE
-            deadline = time.monotonic() + bound
+            start = processor_seconds(pid)
             while True:
                 os.kill(pid, signal.SIGCONT)
                 time.sleep(0.005)
                 os.kill(pid, signal.SIGSTOP)
                 shot = self.capture()
                 if test(shot):
+                    progress()
                     if name:
                         self.keep(shot, name)
                     return shot
-                if time.monotonic() > deadline:
+                if processor_seconds(pid) - start > bound:
                     self.keep(shot, "failed-" + (name or "wait"))
-                    raise JourneyFailed("%s: not seen within %d s of the game's running moments (last capture %s)" %
-                                        (what, bound, shot.path))
+                    raise JourneyFailed("%s: not seen within %g s of the game's processor time in its running moments "
+                                        "(last capture %s)" % (what, bound, shot.path))
         finally:
             os.kill(pid, signal.SIGCONT)
 
@@ -364,6 +378,7 @@ class Game:
             try:
                 shot = self.capture()
                 if test(shot):
+                    progress()
                     if name:
                         self.keep(shot, name)
                     # A lot saved paused opens paused: its key would run it.
@@ -379,7 +394,7 @@ class Game:
             time.sleep(MOMENT)
         return self.wait_for("the game paused", paused, bound=20)
 
-    def advance(self, what, test, bound=120, name=None, moment=None):
+    def advance(self, what, test, bound=120, name=None, moment=None, then=None):
         """Lets the paused game play on in moments until test(shot) holds on
         a capture of the paused game; that capture (or what the test gave).
         Each moment is the pause key pressed with the game stopped, `moment`
@@ -390,15 +405,26 @@ class Game:
         middle): the game is paused while it runs. A moment after which
         the lot looked the same (no frame played in it on a busy machine)
         is twice as long the next time, up to a second. The game stays
-        paused; fails when `bound` seconds pass first."""
+        paused; fails when `bound` seconds pass first.
+
+        With `then`, each look is taken with the game still stopped after
+        its pause key, before it plays another frame, and then() makes its
+        gestures on the capture that passed the test before the game goes
+        on: what the game shows on a clock of its own (an inset that closes
+        after its seconds, paused or not) meets them as it was seen, however
+        long the look took."""
         moment = moment or MOMENT
+        pid = self.proc.pid
         last = self.pause()
         bound *= PATIENCE
         deadline = time.monotonic() + bound
         length = moment
         while True:
-            result = test(last)
+            # With `then` only a held look counts: the paused one gives no
+            # moment to make the gestures in.
+            result = test(last) if not then else None
             if result:
+                progress()
                 shot = last if result is True else result
                 if name:
                     self.keep(shot, name)
@@ -409,7 +435,25 @@ class Game:
                                     (what, bound, last.path))
             self.key_held("p")
             time.sleep(length)
-            self.key_held("p")
+            if then:
+                os.kill(pid, signal.SIGSTOP)
+                try:
+                    self.key("p")
+                    held = self.capture()
+                    result = test(held)
+                    if result:
+                        then()
+                finally:
+                    os.kill(pid, signal.SIGCONT)
+                if result:
+                    progress()
+                    shot = held if result is True else result
+                    if name:
+                        self.keep(shot, name)
+                    self.wait_for("the game paused after the gestures", paused, bound=20)
+                    return shot
+            else:
+                self.key_held("p")
             shot = self.wait_for("the game paused after its moment", paused, bound=20)
             length = moment if shot.differing(last, LOT_VIEW) > 0 else min(1.0, length * 2)
             last = shot
@@ -522,6 +566,7 @@ class Game:
             shot = self.capture()
             result = test(shot)
             if result:
+                progress()
                 if name:
                     self.keep(shot, name)
                 return shot if result is True else result
@@ -556,6 +601,7 @@ def run_journey(steps, keep_folder):
     try:
         for name, step in steps:
             say("step: " + name)
+            progress()
             began = time.monotonic()
             step()
             say("  (%.1f s)" % (time.monotonic() - began))
@@ -568,27 +614,40 @@ def run_journey(steps, keep_folder):
     return 0
 
 
-# How long a journey may take before its watchdog fails it. Only a hang should
-# reach it: a journey of about a minute alone has taken near three on a
-# machine loaded forty times over, with the other journeys beside it.
-WATCHDOG_S = 420
-# A journey that plays the game on in many of its moments, each looked at
-# with the game paused, takes several times as long on a busy machine.
-LONG_WATCHDOG_S = 1200
+# How long a journey may go without progress (a step begun, or a wait that
+# saw what it waited for) before its watchdog fails it. Only a hang reaches
+# it: a busy machine makes a journey slow, never still. It stands above the
+# longest bound of any one wait (300 s, times PATIENCE), so a wait that never
+# sees its picture fails first, with its own words and capture.
+STALL_S = 1200
+
+# The running watchdog's window in seconds; 0 while no journey is watched.
+_stall_s = 0
 
 
-def run_watched(steps, keep_folder, games, display, seconds):
-    """Runs the journey's steps under a watchdog that fails it after
-    `seconds`, whatever it waits on; then ends the games and the display."""
-    def overdue(*_):
-        raise JourneyFailed("the journey took more than %d s" % seconds)
+def progress():
+    """The journey moved on: its watchdog starts counting afresh."""
+    if _stall_s:
+        signal.alarm(_stall_s)
 
-    signal.signal(signal.SIGALRM, overdue)
-    signal.alarm(seconds)
+
+def run_watched(steps, keep_folder, games, display, seconds=STALL_S):
+    """Runs the journey's steps under a watchdog that fails it once `seconds`
+    pass without progress, whatever it waits on; then ends the games and the
+    display."""
+    global _stall_s
+
+    def stalled(*_):
+        raise JourneyFailed("no progress for %d s: no step began and no wait saw what it waited for" % seconds)
+
+    signal.signal(signal.SIGALRM, stalled)
+    _stall_s = seconds
+    progress()
     try:
         return run_journey(steps, keep_folder)
     finally:
         signal.alarm(0)
+        _stall_s = 0
         for g in games:
             g.stop()
         display.close()
@@ -658,10 +717,9 @@ class Journey:
             g.start()
         return g
 
-    def run(self, steps, seconds=WATCHDOG_S):
-        """Runs the steps under the watchdog (`seconds`); the journey's exit
-        code."""
-        return run_watched(steps, self.work, self.games, self.display, seconds)
+    def run(self, steps):
+        """Runs the steps under the watchdog; the journey's exit code."""
+        return run_watched(steps, self.work, self.games, self.display)
 
 
 # --- what the game's screens look like ---------------------------------------

@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """The journeys' step library on its own: a capture's picture read whole or
-refused with what is wrong, never a journey left spinning on a bad header."""
+refused with what is wrong, never a journey left spinning on a bad header;
+a journey failed by its watchdog for a hang, never for being slow."""
 
+import contextlib
+import io
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+import types
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
 from journey import X_TRIES, Display, JourneyFailed, read_ppm, run_x_client  # noqa: E402
 
 PICTURE = b"P6\n# made by the capture\n2 1\n255\n" + bytes([1, 2, 3, 4, 5, 6])
@@ -95,6 +103,140 @@ class JourneyDisplay(unittest.TestCase):
                 self.assertEqual(xdotool("getwindowname", root), "kept by the server")
         finally:
             display.close()
+
+
+class FakeAlarm:
+    """signal.alarm on a clock of the test's own: time passes only when a
+    step says so, and the alarm's handler runs once an armed alarm's time
+    has come, as the kernel would run it."""
+
+    def __init__(self):
+        self.now, self.due = 0, None
+
+    def alarm(self, seconds):
+        self.due = self.now + seconds if seconds else None
+        return 0
+
+    def wait(self, seconds):
+        self.now += seconds
+        if self.due is not None and self.now >= self.due:
+            self.due = None
+            signal.getsignal(signal.SIGALRM)(signal.SIGALRM, None)
+
+
+class NoDisplay:
+    def close(self):
+        pass
+
+
+class Watchdog(unittest.TestCase):
+    def watched(self, steps, seconds):
+        """The steps run under the watchdog; its exit code and what it said."""
+        said = io.StringIO()
+        with contextlib.redirect_stdout(said):
+            code = journey.run_watched(steps, "/nowhere", [], NoDisplay(), seconds)
+        return code, said.getvalue()
+
+    def test_a_slow_journey_that_keeps_making_progress_passes(self):
+        # Steps and waits ten times as long as the watchdog's window in all,
+        # none of them silent for as long as it.
+        fake = FakeAlarm()
+
+        def slow_step():
+            for _ in range(3):
+                fake.wait(60)
+                journey.progress()  # a wait that saw what it waited for
+            fake.wait(60)
+
+        with mock.patch("signal.alarm", fake.alarm):
+            code, said = self.watched([("slow %d" % n, slow_step) for n in range(5)], 100)
+        self.assertGreater(fake.now, 10 * 100)
+        self.assertEqual(code, 0, said)
+        self.assertIn("journey: 5 steps passed", said)
+
+    def test_a_journey_without_progress_fails_at_its_step_saying_so(self):
+        fake = FakeAlarm()
+        steps = [("quick", lambda: fake.wait(99)), ("stuck", lambda: fake.wait(101)), ("never", self.fail)]
+        with mock.patch("signal.alarm", fake.alarm):
+            code, said = self.watched(steps, 100)
+        self.assertEqual(code, 1)
+        self.assertIn("FAIL at step 'stuck': no progress for 100 s: no step began and no wait saw what it "
+                      "waited for", said)
+        self.assertNotIn("never", said)
+
+    def test_the_real_alarm_ends_a_hung_step(self):
+        def hung():
+            for _ in range(600):
+                time.sleep(0.1)
+
+        code, said = self.watched([("hung", hung)], 1)
+        self.assertEqual(code, 1)
+        self.assertIn("FAIL at step 'hung': no progress for 1 s", said)
+        self.assertEqual(signal.alarm(0), 0, "no alarm left behind")
+
+
+class GameMoments(unittest.TestCase):
+    """seen_in_moments on a stand-in game that spins without end, its
+    captures stand-ins that take their time on a held game."""
+
+    def setUp(self):
+        self.spinner = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        self.addCleanup(self.spinner.wait)
+        self.addCleanup(self.spinner.kill)
+        self.game = journey.Game(types.SimpleNamespace(name=":0"), "tova", "/nowhere", [], "/nowhere/game.log")
+        self.game.proc = self.spinner
+        self.game.keep = lambda shot, name: None
+        self.looks = 0
+
+    def capture(self, seconds):
+        def look(name=None):
+            self.looks += 1
+            time.sleep(seconds)
+            return mock.Mock(path="capture %d" % self.looks)
+        return look
+
+    def test_slow_captures_of_a_held_game_do_not_count_against_its_bound(self):
+        # Ten times the bound in wall-clock seconds, the game held in all but
+        # its few milliseconds a moment.
+        self.game.capture = self.capture(0.3)
+        began = time.monotonic()
+        shot = self.game.seen_in_moments("the twentieth look", lambda: None, lambda s: self.looks == 20, bound=0.5)
+        self.assertEqual(shot.path, "capture 20")
+        self.assertGreater(time.monotonic() - began, 10 * 0.5)
+
+    def test_a_game_that_plays_its_bound_unseen_fails_saying_so(self):
+        self.game.capture = self.capture(0)
+        with self.assertRaisesRegex(JourneyFailed, "the word: not seen within 0.2 s of the game's processor time"):
+            self.game.seen_in_moments("the word", lambda: None, lambda s: False, bound=0.2)
+        self.assertGreater(journey.processor_seconds(self.spinner.pid), 0.2)
+
+
+    def state(self, settled=("T",)):
+        """The stand-in's state letter; a stop just signalled is waited for
+        (at most ten seconds) until it has taken."""
+        for _ in range(1000):
+            with open("/proc/%d/stat" % self.spinner.pid) as f:
+                letter = f.read().rsplit(")", 1)[1].split()[0]
+            if letter in settled:
+                break
+            time.sleep(0.01)
+        return letter
+
+    def test_gestures_after_a_moment_meet_the_game_held_where_its_look_saw_it(self):
+        # The third held look shows it; the gestures are made before the
+        # game plays on, and it goes on (paused by its key) after them.
+        keys, gestures = [], []
+        self.game.pause = lambda name=None: mock.Mock(path="paused")
+        self.game.key = lambda name: keys.append((name, self.state()))
+        self.game.key_held = lambda name: keys.append((name, "held"))
+        self.game.capture = self.capture(0)
+        self.game.wait_for = lambda *args, **kwargs: mock.Mock(differing=lambda *a: 1, path="after")
+        shot = self.game.advance("the third look", lambda s: s.path == "capture 3",
+                                 then=lambda: gestures.append(self.state()), moment=0.01)
+        self.assertEqual(shot.path, "capture 3")
+        self.assertEqual(gestures, ["T"], "the gestures were made on the stopped game")
+        self.assertEqual(keys[-1], ("p", "T"), "its pause key pressed while it was stopped")
+        self.assertIn(self.state(settled=("R", "S")), "RS", "the game runs on after the gestures")
 
 
 if __name__ == "__main__":

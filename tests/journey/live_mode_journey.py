@@ -25,7 +25,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import PAUSED_BOX, PAUSED_TEXT, Journey, JourneyFailed, changed, lot_shown, near, paused, say  # noqa: E402
+from journey import (PATIENCE, PAUSED_BOX, PAUSED_TEXT, Journey, JourneyFailed, changed, lot_shown, near, paused,  # noqa: E402
+                     processor_seconds, say)
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
@@ -42,7 +43,7 @@ COMFORT_BAR = (648, 546)
 TIP_FACE, TIP_BOX = (57, 92, 139), (240, 320, 800, 500)
 ALBUM_BUTTON = (700, 550)                      # the camera panel's album
 MAILBOX = (300, 255)
-FLASH_BOUND_S = 60                             # a game that never flashes its frame
+FLASH_BOUND_S = 20                             # the game's processor seconds: a game that never flashes its frame
 FLASH_PRESSES = 4                              # shutters whose flash may fall between captures
 MOMENTS_AFTER_SHUTTER = 40                     # running moments from the shutter heard to the flash surely over
 ALBUM_PAGE, ALBUM_PICTURE = (246, 242, 222), (145, 185, 385, 365)  # the album's pages and its picture
@@ -286,7 +287,7 @@ def main():
             g.alive()
             return recorded() > RATE and loudest(recording, recorded() - RATE // 2, RATE // 2) < 200
 
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 30 * PATIENCE
         while not quiet():
             if time.monotonic() > deadline:
                 raise JourneyFailed("the sound device did not go quiet in camera mode")
@@ -308,9 +309,11 @@ def main():
         # plain: once the shutter is heard and the game has had many moments
         # more, the flash came and went unseen and the shutter is pressed
         # again (each press puts the same picture in the album). Only a game
-        # that never draws it meets the bound.
+        # that never draws it meets the bound, which counts the processor
+        # time the game used in its moments: the captures of a starved game
+        # take the wall clock's seconds.
         pid = g.proc.pid
-        deadline = time.monotonic() + FLASH_BOUND_S
+        start = processor_seconds(pid)
         window, flashed = 0, False
         for press in range(1, FLASH_PRESSES + 1):
             os.kill(pid, signal.SIGSTOP)
@@ -327,10 +330,10 @@ def main():
                     flashed = white_share(shot, frame) > 0.5
                     if after_shutter > 0 or loudest(recording, pressed, recorded() - pressed) >= 1000:
                         after_shutter += 1
-                    if not flashed and time.monotonic() > deadline:
+                    if not flashed and processor_seconds(pid) - start > FLASH_BOUND_S:
                         g.keep(shot, "failed-flash")
-                        raise JourneyFailed("the frame did not flash in %d of the game's running moments (%s)" %
-                                            (window, shot.path))
+                        raise JourneyFailed("the frame did not flash in %d of the game's running moments, %d s of its "
+                                            "processor time (%s)" % (window, FLASH_BOUND_S, shot.path))
             finally:
                 os.kill(pid, signal.SIGCONT)
                 time.sleep(0.1)
@@ -338,18 +341,18 @@ def main():
             if flashed:
                 break
             say("  press %d: the shutter heard, its flash between two captures; pressed again" % press)
-            deadline = time.monotonic() + 30
+            deadline = time.monotonic() + 30 * PATIENCE
             while not quiet():
                 if time.monotonic() > deadline:
                     raise JourneyFailed("the sound device did not go quiet after the shutter")
                 time.sleep(0.25)
-            deadline = time.monotonic() + FLASH_BOUND_S
+            start = processor_seconds(pid)
         if not flashed:
             raise JourneyFailed("the shutter was heard %d times and no capture showed its flash (%s)" %
                                 (FLASH_PRESSES, shot.path))
         g.keep(shot, "flash")
         say("  the frame white in the capture after %d of the game's running moments" % window)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 30 * PATIENCE
         while recorded() < pressed + RATE:
             if time.monotonic() > deadline:
                 raise JourneyFailed("the sound device played less than a second after the click")

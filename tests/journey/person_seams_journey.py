@@ -32,7 +32,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import LONG_WATCHDOG_S, Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
+from journey import Journey, JourneyFailed, changed, lot_shown, near, say  # noqa: E402
 
 
 # Window points of the 800x600 game on lot 1 as it opens.
@@ -364,7 +364,7 @@ def main():
         ("the plate shows at her hand", the_plate_shows_at_her_hand),
         ("a right click on a face moves the cutaway", a_right_click_on_a_face_moves_the_cutaway),
     ]
-    return j.run(steps, LONG_WATCHDOG_S)
+    return j.run(steps)
 
 
 if __name__ == "__main__":

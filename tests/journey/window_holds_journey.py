@@ -34,7 +34,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (BOX_FACE, LONG_WATCHDOG_S, PAUSED_BOX, TIP_FACE, Journey, JourneyFailed, changed,  # noqa: E402
+from journey import (BOX_FACE, PAUSED_BOX, TIP_FACE, Journey, JourneyFailed, changed,  # noqa: E402
                      console_closed, console_shown, find_box, lot_shown, near, neighbourhood_shown, say, without_waiting_family)
 
 ZOOM_IN = (37, 532)
@@ -44,10 +44,6 @@ FLOOR_TOOL, FLOOR_ITEM = (337, 580), (580, 527)
 LOT = (0, 0, 800, 500)                          # the lot above the panel
 VIEW_BUTTON = (20, 555)                         # the view control's turn, lit under the pointer
 LIT, PLAIN = 100, 20                            # a button's pixels that differ lit, and at most plain again
-# A part's hang bound: each of its some hundred clicks is looked at in two
-# captures at least, which a machine loaded four times over takes its time
-# over; a part took near the long watchdog's twenty minutes there.
-HOLDS_WATCHDOG_S = 2 * LONG_WATCHDOG_S
 FUNDS_TEXT = (100, 572, 185, 591)               # the view control's funds
 PANEL = (230, 500, 800, 600)                    # the mode's panel
 # Pixels of the lot that may differ from the capture before the clicks: the
@@ -520,7 +516,7 @@ def main():
                          showing=lambda shot: near(shot.pixel(*CREDITS_FACE_AT), CREDITS_FACE, 6),
                          runs_s=CREDITS_RUN_S))),
     ]
-    return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part], HOLDS_WATCHDOG_S)
+    return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part])
 
 
 if __name__ == "__main__":
