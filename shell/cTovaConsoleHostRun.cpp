@@ -89,7 +89,7 @@ bool cTovaConsoleHost::Run(int32_t id, const std::vector<std::string>& words) {
         case kConsoleMoreFunds: {
             tova::cSimulator* sim = Simulator();
             if (sim) {
-                sim->SetFunds(sim->GetFunds() + kMoreFundsAmount);
+                sim->SetFunds(tova::cSimulator::SaturatedFunds(sim->GetFunds(), kMoreFundsAmount));
                 tova::Broadcast(kFundsChangedCommand, 0);
             }
             return sim != nullptr;

@@ -123,7 +123,7 @@ void cSimulator::RunFrame() {
 bool cSimulator::Tick() {
   const bool timing = profiler_ != nullptr && !IsPaused();
   if (timing) profiler_->StartTick(tickCount_);
-  fundsBase_ += fundsPending_;
+  fundsBase_ = GetFunds();
   fundsPending_ = 0;
 
   const uint32_t general = GetRandomSeed();
@@ -156,7 +156,9 @@ bool cSimulator::Tick() {
 
 void cSimulator::AdvanceClock(int16_t& event, bool& classEvaluated) {
   globals_[kSimSecond] = static_cast<int16_t>(globals_[kSimSecond] + 2);
-  ++tickCount_;
+  // A saved count at its end stays there instead of wrapping negative, which
+  // a load would take for a damaged clock.
+  if (tickCount_ < INT32_MAX) ++tickCount_;
   if (globals_[kSimSecond] < 60) return;
   globals_[kSimSecond] = static_cast<int16_t>(globals_[kSimSecond] - 60);
   ++globals_[kSimMinute];
@@ -284,15 +286,33 @@ void cSimulator::StoreFundGlobals() {
   globals_[kSimFundsHigh] = static_cast<int16_t>(funds / 10000);
 }
 
+int32_t cSimulator::SaturatedFunds(int64_t funds, int64_t change) {
+  const int64_t sum = funds + change;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+void cSimulator::PutFunds(int32_t value) {
+  const int64_t change = static_cast<int64_t>(value) - fundsBase_;
+  if (change >= INT32_MIN && change <= INT32_MAX) {
+    fundsPending_ = static_cast<int32_t>(change);
+  } else {
+    fundsBase_ = value;
+    fundsPending_ = 0;
+  }
+}
+
 void cSimulator::SetFunds(int32_t value) {
-  fundsPending_ = value - fundsBase_;
+  PutFunds(value);
   StoreFundGlobals();
   Broadcast(cmd::kClockOrStatistic, value);
 }
 
 void cSimulator::AddToStatistic(int32_t type, int32_t amount) {
-  fundsPending_ -= amount;
-  if (type >= 0 && type < kSimStatisticTypes) statistics_[kSimStatisticDays - 1][static_cast<size_t>(type)] += amount;
+  PutFunds(SaturatedFunds(GetFunds(), -static_cast<int64_t>(amount)));
+  if (type >= 0 && type < kSimStatisticTypes) {
+    int32_t& today = statistics_[kSimStatisticDays - 1][static_cast<size_t>(type)];
+    today = SaturatedFunds(today, amount);
+  }
   StoreFundGlobals();
   Broadcast(cmd::kClockOrStatistic, GetFunds());
 }
@@ -334,7 +354,7 @@ int16_t cSimulator::DoCommand(int32_t command, intptr_t argument) {
       Reset(module_);
       return 1;
     case kCmdAddFunds:
-      SetFunds(GetFunds() + static_cast<int32_t>(argument));
+      SetFunds(SaturatedFunds(GetFunds(), static_cast<int32_t>(argument)));
       return 1;
     case cmd::kSelectedPersonChanged:
       globals_[kSimCommand228] = static_cast<int16_t>(argument);
@@ -395,7 +415,7 @@ void cSimulator::ApplyRecordHead(const SimulatorRecordHead& head, int32_t versio
   if (version > 1) fundsBase_ = head.funds;
   if (version < 6) {
     globals_[kSimMinute] = 0;
-    fundsBase_ += 2000;
+    fundsBase_ = SaturatedFunds(fundsBase_, 2000);
     globals_[kSimHour] = 1;
     globals_[kSimDay] = 15;
     globals_[kSimMonth] = 6;

@@ -112,8 +112,12 @@ class cSimulator : public Commander, public iLotSimulator {
   int32_t GetTimeOfDay() const { return TimeOfDayFor(globals_[kSimHour]); }
   static int32_t TimeOfDayFor(int32_t hour);
 
-  int32_t GetFunds() const { return fundsBase_ + fundsPending_; }
+  int32_t GetFunds() const { return SaturatedFunds(fundsBase_, fundsPending_); }
   void SetFunds(int32_t value);
+  // Money sums stop at the ends of the stored 32-bit range rather than wrap:
+  // a saved base and pending change, or a cheat on top of them, may each be
+  // near an end.
+  static int32_t SaturatedFunds(int64_t funds, int64_t change);
   void AddToStatistic(int32_t type, int32_t amount);
   void ClearStatistics();
   // Day 0 is today, 1 yesterday ... 5 five days ago.
@@ -173,6 +177,9 @@ class cSimulator : public Commander, public iLotSimulator {
   void AdvanceClock(int16_t& event, bool& classEvaluated);
   void ApplyOldSpeedWord();
   void SerializeStatistics(ReconStream& stream, int32_t version);
+  // Sets base + pending to the value, keeping the base when the pending
+  // change can hold the difference.
+  void PutFunds(int32_t value);
 
   std::array<int16_t, 32> globals_{};
   int32_t fundsBase_ = 0;

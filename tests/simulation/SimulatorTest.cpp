@@ -4,6 +4,7 @@
 // layout it reads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "SimFixture.h"
@@ -553,6 +554,57 @@ TEST_F(Simulator, TheCurrentStateRoundTrips) {
   std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 10);
   cSimulator damaged;
   EXPECT_FALSE(ReadPlain(cut, [&](ReconStream& in) { damaged.Transfer(in, kSimulatorVersion); }));
+}
+
+// Every way money changes stops at the ends of the 32-bit range: a saved
+// base and pending change near an end, the add-funds command, a spending
+// statistic and the console's gift. Wrapping round would turn a rich family
+// poor (or the other way) on the next tick.
+TEST(SimulatorFunds, StopAtTheEndsOfTheirRangeOnEveryPath) {
+  struct Case {
+    const char* path;
+    int32_t base, pending;
+    std::function<void(cSimulator&)> act;
+    int32_t want;
+  };
+  const int32_t top = INT32_MAX, bottom = INT32_MIN;
+  const Case cases[] = {
+      {"a tick folds pending into base", top - 5, 100, [](cSimulator& s) { s.Tick(); }, top},
+      {"a tick folds a negative pending", bottom + 5, -100, [](cSimulator& s) { s.Tick(); }, bottom},
+      {"the add-funds command", top - 10, 0, [](cSimulator& s) { s.DoCommand(222, 50); }, top},
+      {"the add-funds command below", bottom + 10, 0, [](cSimulator& s) { s.DoCommand(222, -50); }, bottom},
+      {"a cost", bottom + 3, 0, [](cSimulator& s) { s.AddToStatistic(1, 10); }, bottom},
+      {"an income", top - 3, 0, [](cSimulator& s) { s.AddToStatistic(0, -10); }, top},
+      {"the most negative amount", 0, 0, [](cSimulator& s) { s.AddToStatistic(0, bottom); }, top},
+      {"set funds far from the base", bottom, 0, [](cSimulator& s) { s.SetFunds(top); }, top},
+      {"set funds then a tick", top, 0, [](cSimulator& s) { s.SetFunds(bottom); s.Tick(); }, bottom},
+  };
+  for (const Case& c : cases) {
+    OldState saved;
+    saved.base = c.base;
+    saved.pending = c.pending;
+    const std::vector<uint8_t> bytes = MakeOldState(kSimulatorVersion, saved);
+    cSimulator read;
+    read.Reset(nullptr);
+    ASSERT_TRUE(ReadPlain(bytes, [&](ReconStream& in) { read.Transfer(in, kSimulatorVersion); })) << c.path;
+    c.act(read);
+    EXPECT_EQ(read.GetFunds(), c.want) << c.path;
+    read.Tick();
+    EXPECT_EQ(read.GetFunds(), c.want) << c.path << ", and after the next tick";
+  }
+}
+
+// A clock saved at the end of its count stays there instead of wrapping to a
+// negative count that the next load would refuse as damaged.
+TEST(SimulatorClock, ATickCountAtItsEndStaysThere) {
+  OldState saved;
+  saved.ticks = INT32_MAX;
+  const std::vector<uint8_t> bytes = MakeOldState(kSimulatorVersion, saved);
+  cSimulator read;
+  read.Reset(nullptr);
+  ASSERT_TRUE(ReadPlain(bytes, [&](ReconStream& in) { read.Transfer(in, kSimulatorVersion); }));
+  for (int i = 0; i < 3; ++i) read.Tick();
+  EXPECT_EQ(read.GetTickCount(), INT32_MAX);
 }
 
 }  // namespace
