@@ -77,6 +77,11 @@ CREDITS_FACE, CREDITS_FACE_AT = (57, 92, 139), (150, 100)
 # The credits close by themselves once their last line has scrolled away;
 # their first line alone takes longer than this to cross the box.
 CREDITS_RUN_S = 8
+# Their whole run takes over 80 s of wall clock from the click that opens
+# them (their clock never runs ahead of the wall's): a click is made only on
+# credits opened less than this long ago, so they cannot end around it and
+# let it through to the neighbourhood below (lot 1, beside them).
+CREDITS_FRESH_S = 30
 
 
 def inside(box, x, y):
@@ -235,7 +240,7 @@ def main():
         while number < len(gestures):
             point, button = gestures[number]
             number += 1
-            if renewed and renewed():
+            if renewed and renewed(fresh=True):
                 before, mask = baseline()
                 plain = before
             g.click(*point, button=button)
@@ -283,28 +288,42 @@ def main():
         g.wait_for(name + " closed", changed(shown, box, 0.3), bound=20)
 
     def opened(name, opener, box, closer, region=LOT, beside=(), points=None, changing=False, under=None,
-               showing=None, runs_s=None):
+               showing=None, runs_s=None, fresh_s=None):
         """A window of a known rectangle opened by `opener` (a gesture),
         clicked all over and closed by a click on `closer` (a button that
         lights under the pointer); the screen then as it was before it
         opened, where the button `under` lights (the screen's own). A window
         that closes by itself once it has run `runs_s` seconds (seen by
         `showing`) is opened again when it has, and fails the journey when it
-        goes sooner: then a click closed it."""
+        goes sooner: then a click closed it. Each click goes on the window
+        opened less than `fresh_s` seconds before, so that it cannot end
+        around the click."""
         under = under or screen_button
         rest = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         first, first_mask = moving(rest, under)
         opened_at = []
 
         def open_it():
+            clicked = time.monotonic()
             opener()
             g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
-            opened_at[:] = [time.monotonic()]
+            opened_at[:] = [time.monotonic(), clicked]
 
-        def renewed():
+        def renewed(fresh=False):
+            """Opens the window again when it ended by itself; with `fresh`,
+            also when it has shown longer than a click may trust it to stay
+            (closed by its own button first)."""
             shot = g.capture()
             if showing(shot):
-                return False
+                if not fresh or time.monotonic() - opened_at[1] < fresh_s:
+                    return False
+                g.click(*closer)
+                g.wait_for(name + " closed", changed(shot, box, 0.3), bound=20)
+                say("  %s opened afresh before a click" % name)
+                g.move(*rest)
+                hovered(under, rest, g.capture())
+                open_it()
+                return True
             ran = time.monotonic() - opened_at[0]
             if ran < runs_s:
                 g.keep(shot, name + "-gone")
@@ -327,8 +346,20 @@ def main():
     def unchanged_since(name, first, mask, rest, region, under=None):
         g.move(*rest)
         after = hovered(under or screen_button, rest, g.capture())
+
+        def left(shot):
+            return differing(first, shot, mask | tips(shot, first) | tips(first, shot), region)
+
+        if left(after) > LEFT_OVER:
+            # A lot's tool tip borrows the popup a lot shows at once; it goes
+            # back to that lot when the tip has gone, on the game's timer.
+            try:
+                after = g.wait_for("the screen as before the %s opened" % name, lambda s: left(s) <= LEFT_OVER,
+                                   bound=20)
+            except JourneyFailed:
+                after = g.capture()
         g.keep(after, name + "-closed")
-        n = differing(first, after, mask | tips(after, first) | tips(first, after), region)
+        n = left(after)
         say("  %s closed: %d pixels changed since it opened" % (name, n))
         if n > LEFT_OVER:
             g.keep(first, name + "-before-open")
@@ -514,7 +545,7 @@ def main():
          (lambda: opened("credits", lambda: g.click(*TOOL_CREDITS), CREDITS, CREDITS_OK, SCREEN,
                          [BESIDE_THE_CREDITS], changing=True,
                          showing=lambda shot: near(shot.pixel(*CREDITS_FACE_AT), CREDITS_FACE, 6),
-                         runs_s=CREDITS_RUN_S))),
+                         runs_s=CREDITS_RUN_S, fresh_s=CREDITS_FRESH_S))),
     ]
     return j.run({"lot": steps, "build": build_steps, "neighbourhood": hood_steps}[j.part])
 
