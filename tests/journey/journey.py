@@ -336,6 +336,21 @@ class Game:
         finally:
             os.kill(pid, signal.SIGCONT)
 
+    def click_held(self, x, y, still, button=1):
+        """A click made with the game stopped, after a capture taken while
+        it was stopped shows still(shot): what the game shows on a clock of
+        its own (credits that end by themselves) meets the click as it was
+        seen, however long the capture took. Whether the click was made."""
+        pid = self.proc.pid
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            if not still(self.capture()):
+                return False
+            self.click(x, y, button=button)
+            return True
+        finally:
+            os.kill(pid, signal.SIGCONT)
+
     # --- the game's clock, driven by the journey -----------------------------
 
     def key_held(self, name):

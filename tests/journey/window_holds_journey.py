@@ -77,11 +77,13 @@ CREDITS_FACE, CREDITS_FACE_AT = (57, 92, 139), (150, 100)
 # The credits close by themselves once their last line has scrolled away;
 # their first line alone takes longer than this to cross the box.
 CREDITS_RUN_S = 8
-# Their whole run takes over 80 s of wall clock from the click that opens
-# them (their clock never runs ahead of the wall's): a click is made only on
-# credits opened less than this long ago, so they cannot end around it and
-# let it through to the neighbourhood below (lot 1, beside them).
-CREDITS_FRESH_S = 30
+# Their whole run takes about 30 s of wall clock from the click that opens
+# them, longer on a busy machine (their clock never runs ahead of the
+# wall's, and not at all while the game is stopped): a click goes, with the
+# game stopped, only on credits seen open and opened less than this long
+# ago, so they cannot end around it and let it through to the neighbourhood
+# below (lot 1, beside them).
+CREDITS_FRESH_S = 12
 
 
 def inside(box, x, y):
@@ -240,10 +242,16 @@ def main():
         while number < len(gestures):
             point, button = gestures[number]
             number += 1
-            if renewed and renewed(fresh=True):
-                before, mask = baseline()
-                plain = before
-            g.click(*point, button=button)
+            if renewed:
+                # The window is opened again (and the screen around it is as
+                # before) until a click goes on it as seen open and fresh.
+                renewed(fresh=True)
+                if not g.click_held(*point, still=lambda shot: renewed(fresh=True, shot=shot) is False,
+                                    button=button):
+                    number -= 1
+                    continue
+            else:
+                g.click(*point, button=button)
             g.move(*rest)
             try:
                 after = hovered(proof, rest, plain)
@@ -309,20 +317,26 @@ def main():
             g.wait_for(name + " open", changed(first, box, 0.3), bound=20, name=name)
             opened_at[:] = [time.monotonic(), clicked]
 
-        def renewed(fresh=False):
+        def renewed(fresh=False, shot=None):
             """Opens the window again when it ended by itself; with `fresh`,
             also when it has shown longer than a click may trust it to stay
-            (closed by its own button first)."""
-            shot = g.capture()
+            (closed by its own button first). Given a capture taken with the
+            game stopped (`shot`), only says whether it would: True then."""
+            held_look = shot is not None
+            shot = shot or g.capture()
             if showing(shot):
                 if not fresh or time.monotonic() - opened_at[1] < fresh_s:
                     return False
+                if held_look:
+                    return True
                 g.click(*closer)
                 g.wait_for(name + " closed", changed(shot, box, 0.3), bound=20)
                 say("  %s opened afresh before a click" % name)
                 g.move(*rest)
                 hovered(under, rest, g.capture())
                 open_it()
+                return True
+            if held_look:
                 return True
             ran = time.monotonic() - opened_at[0]
             if ran < runs_s:
