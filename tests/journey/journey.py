@@ -420,7 +420,9 @@ class Game:
         middle): the game is paused while it runs. A moment after which
         the lot looked the same (no frame played in it on a busy machine)
         is twice as long the next time, up to a second. The game stays
-        paused; fails when `bound` seconds pass first.
+        paused; fails when it has used `bound` seconds of processor time
+        (stretched by PATIENCE) in its moments first: a starved game plays
+        little in a moment, and the wall clock would count the looks too.
 
         With `then`, each look is taken with the game still stopped after
         its pause key, before it plays another frame, and then() makes its
@@ -432,7 +434,7 @@ class Game:
         pid = self.proc.pid
         last = self.pause()
         bound *= PATIENCE
-        deadline = time.monotonic() + bound
+        played = 0.0
         length = moment
         while True:
             # With `then` only a held look counts: the paused one gives no
@@ -444,14 +446,16 @@ class Game:
                 if name:
                     self.keep(shot, name)
                 return shot
-            if time.monotonic() > deadline:
+            if played > bound:
                 self.keep(last, "failed-" + (name or "advance"))
-                raise JourneyFailed("%s: not seen within %d s of the game's moments (last capture %s)" %
-                                    (what, bound, last.path))
+                raise JourneyFailed("%s: not seen within %g s of the game's processor time in its moments "
+                                    "(last capture %s)" % (what, bound, last.path))
             self.key_held("p")
+            before = processor_seconds(pid)
             time.sleep(length)
             if then:
                 os.kill(pid, signal.SIGSTOP)
+                played += processor_seconds(pid) - before
                 try:
                     self.key("p")
                     held = self.capture()
@@ -468,6 +472,7 @@ class Game:
                     self.wait_for("the game paused after the gestures", paused, bound=20)
                     return shot
             else:
+                played += processor_seconds(pid) - before
                 self.key_held("p")
             shot = self.wait_for("the game paused after its moment", paused, bound=20)
             length = moment if shot.differing(last, LOT_VIEW) > 0 else min(1.0, length * 2)

@@ -238,6 +238,45 @@ class GameMoments(unittest.TestCase):
         self.assertEqual(keys[-1], ("p", "T"), "its pause key pressed while it was stopped")
         self.assertIn(self.state(settled=("R", "S")), "RS", "the game runs on after the gestures")
 
+    def moments(self, look_s):
+        """advance's looks on the stand-in: each takes `look_s`, the pause
+        key is pressed with nothing to press, and the lot changes every
+        moment (so a moment stays short)."""
+        self.game.pause = lambda name=None: mock.Mock(path="paused")
+        self.game.key = self.game.key_held = lambda name: None
+        self.game.capture = self.capture(look_s)
+
+        def paused_again(*args, **kwargs):
+            shot = self.game.capture()
+            shot.differing = lambda *a: 1
+            return shot
+        self.game.wait_for = paused_again
+
+    def test_slow_looks_between_moments_do_not_count_against_the_bound(self):
+        # Looks far longer than the moments: the bound (0.2 s, stretched by
+        # PATIENCE) is the game's processor time in its moments alone.
+        self.moments(0.3)
+        shot = self.game.advance("the sixth look", lambda s: s.path == "capture 6", bound=0.2, moment=0.05)
+        self.assertEqual(shot.path, "capture 6")
+
+    def test_a_game_that_plays_its_bound_unseen_in_moments_fails_saying_so(self):
+        self.moments(0)
+        bound = 0.2
+        with self.assertRaisesRegex(JourneyFailed, "the inset: not seen within %g s of the game's processor time in "
+                                    "its moments" % (bound * journey.PATIENCE)):
+            self.game.advance("the inset", lambda s: False, bound=bound, moment=0.05)
+        self.assertGreater(journey.processor_seconds(self.spinner.pid), bound * journey.PATIENCE)
+
+    def test_a_held_click_is_made_only_on_the_stopped_game_as_its_look_saw_it(self):
+        clicks = []
+        self.game.capture = lambda name=None: mock.Mock(path="held look", letter=self.state())
+        self.game.click = lambda x, y, button=1: clicks.append((x, y, button, self.state()))
+        self.assertFalse(self.game.click_held(5, 6, still=lambda shot: False))
+        self.assertEqual(clicks, [], "no click where the look did not show what it waits for")
+        self.assertTrue(self.game.click_held(5, 6, still=lambda shot: shot.letter == "T", button=3))
+        self.assertEqual(clicks, [(5, 6, 3, "T")], "clicked while the game was stopped")
+        self.assertIn(self.state(settled=("R", "S")), "RS", "the game runs on after the click")
+
 
 if __name__ == "__main__":
     unittest.main()
