@@ -13,6 +13,7 @@
 #include "gamedata/House.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodRecords.h"
+#include "gamedata/SaturatedFunds.h"
 #include "gamedata/WholeResFile.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/PathHelpers.h"
@@ -520,8 +521,7 @@ int32_t Neighborhood::LotValue(int32_t a, int32_t b, int32_t c) {
   // The figures come from files: the sum is taken in 64 bits and held to
   // what a value can show.
   const double clampedArchitecture = std::isnan(architecture) ? 0.0 : std::clamp<double>(architecture, INT32_MIN, INT32_MAX);
-  const int64_t sum = static_cast<int64_t>(clampedArchitecture) + a + c;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  return SaturatedFunds(static_cast<int64_t>(clampedArchitecture), int64_t{a} + c);
 }
 
 int Neighborhood::WriteFile(iResFile& file, int32_t version) {
@@ -685,11 +685,9 @@ int Neighborhood::RemoveFromFamily(Neighbor& neighbor) {
 }
 
 int32_t Neighborhood::GetFamilyWorth(const Family& family) {
-  // Funds and house value come from files too; their sum stays inside 32 bits.
-  const int64_t worth = (currentLot_ != 0 && family.lot == currentLot_)
-                            ? int64_t{services_.GetMoney()} + GetHouseValue()
-                            : int64_t{family.funds} + family.houseValue;
-  return static_cast<int32_t>(std::clamp<int64_t>(worth, INT32_MIN, INT32_MAX));
+  // Funds and house value come from files too.
+  return (currentLot_ != 0 && family.lot == currentLot_) ? SaturatedFunds(services_.GetMoney(), GetHouseValue())
+                                                         : SaturatedFunds(family.funds, family.houseValue);
 }
 
 int32_t Neighborhood::CountFamilyFriends(Family& family, int32_t threshold) {

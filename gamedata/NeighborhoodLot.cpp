@@ -10,6 +10,7 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/NeighborhoodRecords.h"
+#include "gamedata/SaturatedFunds.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 #include "resfile/ResStatus.h"
@@ -166,7 +167,7 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
 
   if (moveIn > 0 && lot != 0 && family != none) {
     family->houseValue = GetHouseValue();
-    family->funds -= family->houseValue;
+    family->funds = SaturatedFunds(family->funds, -int64_t{family->houseValue});
   }
   iLotSimulator& sim = house_->Simulator();
   sim.SetGlobal(kSimFamily, static_cast<int16_t>(family->number));

@@ -9,6 +9,7 @@
 #include "gamedata/CatalogStrings.h"
 #include "gamedata/FamilyExport.h"
 #include "gamedata/Neighborhood.h"
+#include "gamedata/SaturatedFunds.h"
 #include "gamedata/WholeResFile.h"
 #include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/BitmapFile.h"
@@ -41,13 +42,6 @@ constexpr size_t kLongestPath = 260;
 constexpr uint32_t kFamilyPagesCurrent = 8;
 constexpr int32_t kThumbnailId = 512;
 constexpr int32_t kSecondThumbnailId = 513;
-
-// Money and house value of a family file are foreign numbers: their sum is
-// held inside 32 bits rather than wrapping.
-int32_t SumWorth(int32_t funds, int32_t houseValue) {
-    const int64_t sum = static_cast<int64_t>(funds) + houseValue;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
 
 Neighborhood* Hood() { return gFamilyContext ? gFamilyContext->neighborhood : nullptr; }
 
@@ -178,7 +172,7 @@ bool FillFamilyInfo(Family& family, FamilyInfo& info, bool withFriends) {
     Neighborhood* hood = Hood();
     // The loaded lot's family is worth what the simulator says.
     const bool live = hood && hood->GetCurrentHouseNumber() != 0 && family.lot == hood->GetCurrentHouseNumber();
-    info.worth = live ? hood->GetFamilyWorth(family) : SumWorth(family.funds, family.houseValue);
+    info.worth = live ? hood->GetFamilyWorth(family) : tova::SaturatedFunds(family.funds, family.houseValue);
     info.friendCount = withFriends ? family.friendCount : 0;
     info.lot = family.lot;
     return true;
@@ -412,7 +406,7 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
     const bool ok = record.problem.empty();
     if (ok) {
         FillFamilyInfo(family, record.lot.family, false);
-        record.lot.family.worth = SumWorth(family.funds, family.houseValue);
+        record.lot.family.worth = tova::SaturatedFunds(family.funds, family.houseValue);
         record.ClearMembers();
         for (int16_t id : ids) {
             ImportMember member;

@@ -5,6 +5,7 @@
 
 #include "framework/cGZFrameWork.h"
 #include "framework/cRZLanguageManager.h"
+#include "gamedata/SaturatedFunds.h"
 #include "gamedata/UIStrings.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/MoneyText.h"
@@ -183,7 +184,8 @@ cWinLotPopup::Content cWinLotPopup::Describe(const LotInfo& lot, const cWinNeigh
         case 3:
         case 5: args = {price, chosen.name, MoneyText(chosen.worth)}; break;
         case 4:
-        case 6: args = {price, MoneyText(chosen.worth - lot.value)}; break;
+        // What the family keeps: worth and price come from saved files.
+        case 6: args = {price, MoneyText(tova::SaturatedFunds(chosen.worth, -int64_t{lot.value}))}; break;
         default: break;
     }
     content.text = cWinNeighborhood::FormatText(Text(8), {std::to_string(lot.lot)}) + "\n" +

@@ -79,8 +79,8 @@ std::string WorkScriptPrint(cTovaApp& app, const std::string& name) {
         for (int32_t row = 0; row < windows::cWinBudgetDlg::kRows; ++row) {
             const int32_t element = windows::cWinBudgetDlg::ElementOfRow(row);
             if (element < 0) continue;
-            now += std::to_string(-today[static_cast<size_t>(element)]) + " ";
-            before += " " + std::to_string(-past[static_cast<size_t>(element)]);
+            now += std::to_string(windows::cWinBudgetDlg::Shown(today[static_cast<size_t>(element)])) + " ";
+            before += " " + std::to_string(windows::cWinBudgetDlg::Shown(past[static_cast<size_t>(element)]));
         }
         return now + "/" + before;
     }

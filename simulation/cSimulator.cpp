@@ -4,6 +4,7 @@
 
 #include "gamedata/GlobalContext.h"
 #include "gamedata/RoomManager.h"
+#include "gamedata/SaturatedFunds.h"
 #include "gamedata/SimRandom.h"
 #include "gamedata/SimulatorRecordHead.h"
 #include "platform/Clock.h"
@@ -286,10 +287,8 @@ void cSimulator::StoreFundGlobals() {
   globals_[kSimFundsHigh] = static_cast<int16_t>(funds / 10000);
 }
 
-int32_t cSimulator::SaturatedFunds(int64_t funds, int64_t change) {
-  const int64_t sum = funds + change;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
+// The rule every money sum of the game follows, inside and outside the lot.
+int32_t cSimulator::SaturatedFunds(int64_t funds, int64_t change) { return tova::SaturatedFunds(funds, change); }
 
 void cSimulator::PutFunds(int32_t value) {
   const int64_t change = static_cast<int64_t>(value) - fundsBase_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamedata/SaturatedFunds.h"
 #include "windows/UIPoint.h"
 #include "windows/cWinGame.h"
 
@@ -33,8 +34,9 @@ public:
 
     // The budget element a category row shows, or -1 for other rows.
     static int32_t ElementOfRow(int32_t row);
-    // The shown value of a stored one: negated without overflow.
-    static int64_t Shown(int64_t value) { return -value; }
+    // The shown value of a stored one (or of a sum of them): negated, and
+    // stopped at the ends of the money range as every money sum is.
+    static int64_t Shown(int64_t value) { return tova::SaturatedFunds(0, -value); }
     cWinBudgetRow* GetRow(int32_t row) const { return mRows[static_cast<size_t>(row)]; }
     cGZWinBtn* GetOkButton() const { return mpOk; }
 

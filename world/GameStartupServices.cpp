@@ -8,6 +8,7 @@
 #include "gamedata/House.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
+#include "gamedata/SaturatedFunds.h"
 #include "simulation/people/LivePersonMotion.h"
 #include "simulation/people/Workday.h"
 #include "simulation/people/cXPerson.h"
@@ -94,8 +95,11 @@ tova::LotDayFigures cLotNeighborhoodServices::GetLotDayFigures() {
     f.objectsValue = values.a;
     f.architectureValue = values.b;
     // Today's budget: money in is booked negative, so income is turned round.
+    // Saved statistics may lie near the ends of their range: the income stops
+    // there rather than wrap.
     auto today = [&sim](int32_t element) { return sim.GetStatistic(0, element); };
-    const int32_t money[7] = {-(today(1) + today(2)), today(3), today(4), today(5), today(6), today(0), today(7)};
+    const int32_t income = tova::SaturatedFunds(-int64_t{today(1)}, -int64_t{today(2)});
+    const int32_t money[7] = {income, today(3), today(4), today(5), today(6), today(0), today(7)};
     std::copy(std::begin(money), std::end(money), std::begin(f.money));
     f.funds = sim.GetFunds();
     return f;

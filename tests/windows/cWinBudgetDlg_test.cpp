@@ -87,14 +87,23 @@ TEST_F(BudgetDialog, EachCategoryShowsBothArraysNegatedAndTheTotalTheirSums) {
     EXPECT_EQ(std::string(dialog->GetRow(3)->GetToolTipText().c_str()), "Pay");
 }
 
+// Turned round, a value at the smallest 32-bit number shows positive, and
+// like every money sum stops at the top of the range, as do totals past it.
 TEST_F(BudgetDialog, AValueAtTheSmallest32BitNumberShowsPositive) {
     source.current[1] = INT32_MIN;
     source.stored[1] = INT32_MIN;
     source.stored[2] = INT32_MIN;  // the total passes 32 bits too
+    source.current[3] = INT32_MAX;
+    source.current[4] = 5;  // and here the other end
     cWinBudgetDlg* dialog = Make();
-    EXPECT_EQ(dialog->GetRow(3)->GetLeftValue(), 2147483648LL);
-    EXPECT_EQ(dialog->GetRow(3)->GetLeftText(), "$2147483648");
-    EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kTotal)->GetRightValue(), 4294967296LL);
+    EXPECT_EQ(dialog->GetRow(3)->GetLeftValue(), 2147483647LL);
+    EXPECT_EQ(dialog->GetRow(3)->GetLeftText(), "$2147483647");
+    EXPECT_EQ(dialog->GetRow(3)->GetRightText(), "$2147483647");
+    EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kTotal)->GetRightValue(), 2147483647LL);
+    EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kTotal)->GetRightText(), "$2147483647");
+    // Today: -(INT32_MIN + INT32_MAX + 5) is 1 - 5: ordinary after all.
+    EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kTotal)->GetLeftText(), "$-4");
+    EXPECT_EQ(dialog->GetRow(8)->GetLeftText(), "$-2147483647") << "the bills row, at the top turned round";
 }
 
 TEST_F(BudgetDialog, TheFormatRowsAreFilledSafely) {

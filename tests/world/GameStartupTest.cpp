@@ -3,7 +3,11 @@
 // and the neighbourhood loads its lots into that house.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,10 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/ObjectFolder.h"
+#include "neighborhood/FamilyOperations.h"
+#include "shell/ShellBudgetSource.h"
+#include "simulation/cSimulator.h"
+#include "windows/cWinBudgetDlg.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/people/cXPortal.h"
 #include "support/CompileContent.h"
@@ -149,6 +157,119 @@ TEST_F(GameStartup, EveryDoorOfALoadedLotJoinsTheRoomsOnItsSides) {
     }
     EXPECT_GT(doors, 0) << "the starter lots have doors";
     EXPECT_GT(indoors, 0) << "door ends stand indoors";
+}
+
+// The last row of a family's history as its report writes it: the figures
+// the player exports, by column name.
+std::string ReportedHistoryFigure(const tova::Family& family, const std::string& path, const std::string& column) {
+    if (!const_cast<tova::Family&>(family).GetHistory().WriteReport(path)) return "no report";
+    std::ifstream in(path);
+    std::string header, line, last;
+    std::getline(in, header);
+    while (std::getline(in, line)) last = line;
+    std::istringstream names(header), values(last);
+    std::string name, value;
+    while (std::getline(names, name, '\t') && std::getline(values, value, '\t'))
+        if (name == column) return value;
+    return "no column";
+}
+
+// Money figures saved near the ends of their 32-bit range, in a house or the
+// neighbourhood, stop at those ends wherever the player meets a sum or a
+// turned-round figure of them: the family's funds after paying for a house,
+// the history report's income, the family's worth on the lot and in the
+// family list, the house's value and the budget's rows. Ordinary figures
+// come out as they always did.
+TEST_F(GameStartup, SavedMoneyFiguresNearTheEndsStopThereWhereThePlayerSeesThem) {
+    ASSERT_TRUE(context.LoadGameData(0, 640, 480, "", "", ""));
+    tova::Neighborhood& hood = *context.neighborhood;
+    ASSERT_EQ(hood.Init(), 0);
+    tova::cSimulator& sim = startup.GetParts()->GetSimulator();
+    // Each move fills another lot.
+    int32_t lot = 0;
+    const std::string report = (dir / "FamilyHistory.txt").string();
+    // A family of one, saved with the given funds, not yet housed.
+    auto savedFamily = [&](int32_t funds) -> int32_t {
+        tova::Neighbor* member = nullptr;
+        if (hood.CreateUserCharacter(&member) != 0) return -1;
+        tova::Family* family = hood.NewFamily();
+        if (family == nullptr || hood.AddToFamily(*member, *family) != 0) return -1;
+        family->funds = funds;
+        return hood.Save(context.saveVersion) == 0 ? family->number : -1;
+    };
+    // The family moved into the lot with the given funds, and the day's
+    // statistics (type, amount) booked, saved with the house and read back.
+    auto movedInWithDay = [&](int32_t funds, std::vector<std::pair<int32_t, int32_t>> day) -> tova::Family* {
+        const int32_t number = savedFamily(funds);
+        ++lot;
+        if (number < 0 || hood.LoadLot(lot, number) != 0) return nullptr;
+        for (const auto& [type, amount] : day) sim.AddToStatistic(type, amount);
+        if (hood.SaveCurrentLot() != 0 || hood.ReturnToNeighborhood() != 0 || hood.LoadLot(lot, -1) != 0)
+            return nullptr;
+        return hood.FindFamily(number);
+    };
+    auto income = [&](int32_t jobs, int32_t sales) -> std::string {
+        tova::Family* family = movedInWithDay(20000, {{1, jobs}, {2, sales}});
+        if (family == nullptr) return "no family";
+        hood.ComputeLotStatistics();
+        return ReportedHistoryFigure(*family, report, "$Income");
+    };
+    // What a budget row shows of today's statistic `type` after the day.
+    auto budgetRow = [&](int32_t type, int32_t amount) -> std::string {
+        if (movedInWithDay(20000, {{type, amount}}) == nullptr) return "no family";
+        const shell::ShellBudgetSource budget(sim, {});
+        return std::to_string(windows::cWinBudgetDlg::Shown(budget.CopyBudgetValues()[static_cast<size_t>(type)]));
+    };
+    auto payForTheHouse = [&](int32_t funds) -> std::string {
+        const int32_t number = savedFamily(funds);
+        if (number < 0 || hood.LoadLot(++lot, number) != 0) return "not moved in";
+        const tova::Family* family = hood.FindFamily(number);
+        // The control panel shows the simulator's funds; the family keeps them.
+        if (family == nullptr || family->funds != sim.GetFunds()) return "funds apart";
+        return std::to_string(sim.GetFunds());
+    };
+    // Funds at the top (an income at the bottom booked), and the house.
+    auto worthOnTheLot = [&]() -> std::string {
+        tova::Family* family = movedInWithDay(20000, {{0, INT32_MIN + 1}});
+        return family != nullptr ? std::to_string(hood.GetFamilyWorth(*family)) : "no family";
+    };
+    auto worthInTheList = [&](int32_t funds, int32_t houseValue) -> std::string {
+        const int32_t number = savedFamily(funds);
+        tova::Family* family = number >= 0 ? hood.FindFamily(number) : nullptr;
+        if (family == nullptr) return "no family";
+        family->houseValue = houseValue;
+        FamilyInfo info;
+        return FillFamilyInfo(*family, info, false) ? std::to_string(info.worth) : "no info";
+    };
+    auto houseValue = [&](int32_t objects, int32_t land) -> std::string {
+        if (hood.LoadLot(1, -1) != 0) return "no lot";
+        sim.SetFigure(tova::cSimulator::kFigureA, objects);
+        sim.SetFigure(tova::cSimulator::kFigureB, 0);
+        sim.SetFigure(tova::cSimulator::kFigureC, land);
+        return std::to_string(hood.GetHouseValue());
+    };
+    const int32_t top = INT32_MAX, bottom = INT32_MIN;
+    const struct {
+        const char* path;
+        std::function<std::string()> shown;
+        std::string want;
+    } cases[] = {
+        {"paying for the house from funds near the bottom", [&] { return payForTheHouse(bottom + 5); },
+         std::to_string(bottom)},
+        {"the report's income from jobs booked at the bottom", [&] { return income(bottom, -7); }, std::to_string(top)},
+        {"the report's income from money out near the top", [&] { return income(top, 9); }, std::to_string(bottom)},
+        {"the report's ordinary income", [&] { return income(-250, -40); }, "290"},
+        {"the budget's pay row booked at the bottom", [&] { return budgetRow(1, bottom); }, std::to_string(top)},
+        {"the budget's ordinary pay row", [&] { return budgetRow(1, -250); }, "250"},
+        {"the worth on the lot of funds at the top", [&] { return worthOnTheLot(); }, std::to_string(top)},
+        {"the worth in the family list near the top", [&] { return worthInTheList(top - 3, 10); }, std::to_string(top)},
+        {"the worth in the family list near the bottom", [&] { return worthInTheList(bottom + 3, -10); },
+         std::to_string(bottom)},
+        {"the ordinary worth in the family list", [&] { return worthInTheList(15000, 5000); }, "20000"},
+        {"the house's value near the top", [&] { return houseValue(top - 2, 100); }, std::to_string(top)},
+        {"the house's value near the bottom", [&] { return houseValue(bottom + 2, -100); }, std::to_string(bottom)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown(), c.want) << c.path;
 }
 
 }  // namespace
