@@ -171,10 +171,15 @@ std::vector<uint16_t> LotViewPixels(cGZBuffer& buffer) {
 
 using LotViewPeople = tova_test::HouseViewPeopleLot;
 
+// The frames' own millisecond clock, which the arrow over the selected
+// person's head spins by: two views drawn a few milliseconds apart on the
+// wall clock would show it at two angles.
+uint32_t gLotViewNow = 0;
+
 // The view takes again only where the viewer's picture changed: each frame
 // of people walking, posing, lit by another hour, changing their look and
-// their selection is the viewer's whole picture, and the rectangles it
-// gives bring the screen to that picture.
+// their selection is the viewer's whole picture and a frame a fresh view
+// draws from nothing, and the rectangles it gives bring the screen to it.
 TEST_F(LotViewPeople, EachFrameIsTheViewersWholePictureAndItsChangesBringTheScreenToIt) {
     ASSERT_NO_FATAL_FAILURE(Open(13, 13));
     std::string error;
@@ -190,11 +195,18 @@ TEST_F(LotViewPeople, EachFrameIsTheViewersWholePictureAndItsChangesBringTheScre
     source.people = people.get();
     std::unique_ptr<shell::HouseViewerLotView> view = shell::HouseViewerLotView::Create(source, error);
     ASSERT_NE(view, nullptr) << error;
+    std::unique_ptr<shell::HouseViewerLotView> fresh = shell::HouseViewerLotView::Create(source, error);
+    ASSERT_NE(fresh, nullptr) << error;
     tova::HouseViewer& viewer = view->Viewer();
+    tova::HouseViewer& freshViewer = fresh->Viewer();
+    gLotViewNow = 0;
+    viewer.SetHeadArrowClock([] { return gLotViewNow; });
+    freshViewer.SetHeadArrowClock([] { return gLotViewNow; });
     viewer.SetZoom(2);
     viewer.CenterOn(person->GetPosition(), 1);
-    cGZBuffer screen, whole, picture;
-    for (cGZBuffer* buffer : {&screen, &whole, &picture})
+    freshViewer.SetZoom(2);
+    cGZBuffer screen, whole, picture, fromNothing;
+    for (cGZBuffer* buffer : {&screen, &whole, &picture, &fromNothing})
         ASSERT_TRUE(buffer->Init(800, 600, cGZBuffer::GetScreenFormat(), 16, nullptr, 0, 0));
     view->DrawFrame(screen);
     for (tova::cXPerson* walker : {person, second, third}) {
@@ -214,6 +226,7 @@ TEST_F(LotViewPeople, EachFrameIsTheViewersWholePictureAndItsChangesBringTheScre
         if (i == 7) second->Animator().AddExtraDressing("hat", "");
         if (i == 9) lot->Module().SetSelectedPerson(nullptr);
         if (i == 11) lot->Simulator().SetHour(12);
+        gLotViewNow += 170;
         std::vector<cRZRect> changed;
         ASSERT_TRUE(view->MakePicture(changed));
         view->BlitPicture(screen, changed);
@@ -225,6 +238,11 @@ TEST_F(LotViewPeople, EachFrameIsTheViewersWholePictureAndItsChangesBringTheScre
         view->BlitPicture(picture, {cRZRect{0, 0, 800, 600}});
         ASSERT_TRUE(LotViewPixels(picture) == expected) << "the view's picture";
         ASSERT_TRUE(LotViewPixels(screen) == expected) << "the screen";
+        // The fresh view shows what the lot view shows, drawn whole.
+        freshViewer.SetScroll(viewer.ScrollX(), viewer.ScrollY(), true);
+        freshViewer.InvalidateAll();
+        fresh->DrawFrame(fromNothing);
+        ASSERT_TRUE(LotViewPixels(fromNothing) == LotViewPixels(screen)) << "a frame drawn from nothing";
     }
     EXPECT_FALSE(viewer.Picture() == first) << "the people walked";
     EXPECT_GT(narrowFrames, 7) << "most frames took again only what changed";
