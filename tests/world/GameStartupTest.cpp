@@ -18,7 +18,11 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
 #include "gamedata/ObjectFolder.h"
+#include "gamedata/UIStrings.h"
 #include "neighborhood/FamilyOperations.h"
+#include "neighborhood/MoneyText.h"
+#include "neighborhood/cWinLotPopup.h"
+#include "neighborhood/cWinNeighborhood.h"
 #include "shell/ShellBudgetSource.h"
 #include "simulation/cSimulator.h"
 #include "windows/cWinBudgetDlg.h"
@@ -178,8 +182,9 @@ std::string ReportedHistoryFigure(const tova::Family& family, const std::string&
 // neighbourhood, stop at those ends wherever the player meets a sum or a
 // turned-round figure of them: the family's funds after paying for a house,
 // the history report's income, the family's worth on the lot and in the
-// family list, the house's value and the budget's rows. Ordinary figures
-// come out as they always did.
+// family list, the house's value, the budget's rows and what a lot's popup
+// says the family keeps after buying it. Ordinary figures come out as they
+// always did.
 TEST_F(GameStartup, SavedMoneyFiguresNearTheEndsStopThereWhereThePlayerSeesThem) {
     ASSERT_TRUE(context.LoadGameData(0, 640, 480, "", "", ""));
     tova::Neighborhood& hood = *context.neighborhood;
@@ -248,6 +253,40 @@ TEST_F(GameStartup, SavedMoneyFiguresNearTheEndsStopThereWhereThePlayerSeesThem)
         sim.SetFigure(tova::cSimulator::kFigureC, land);
         return std::to_string(hood.GetHouseValue());
     };
+    // What a lot's popup says a family keeps after buying it, in the move-in
+    // mode with the family chosen on the neighbourhood screen.
+    FamilyContext families;
+    families.neighborhood = &hood;
+    SetFamilyContext(&families);
+    const std::string texts = tova::GetUIDirectory();
+    tova::SetUIDirectory((dir / "GameData").string());
+    struct Uninstall {
+        const std::string& texts;
+        ~Uninstall() {
+            SetFamilyContext(nullptr);
+            tova::SetUIDirectory(texts);
+        }
+    } uninstall{texts};
+    cWinLotPopup popup;
+    popup.Init();
+    ASSERT_NE(popup.Text(4).find('%'), std::string::npos) << "the popup's texts are read";
+    auto keeps = [&](int32_t funds, int32_t value) -> std::string {
+        const int32_t number = savedFamily(funds);
+        if (number < 0) return "no family";
+        cWinNeighborhood screen({}, 0);
+        screen.OnCommand(cWinNeighborhood::kCodeMoveIn, number);
+        LotInfo vacant;
+        vacant.lot = 7;
+        vacant.hasHouse = 1;
+        vacant.personCount = 1;
+        vacant.value = value;
+        vacant.residentFamily = -1;
+        const std::string text = popup.Describe(vacant, &screen).text;
+        return text.substr(text.find('\n') + 1);
+    };
+    auto kept = [&](int32_t value, int32_t left) {
+        return cWinNeighborhood::FormatText(popup.Text(4), {MoneyText(value), MoneyText(left)});
+    };
     const int32_t top = INT32_MAX, bottom = INT32_MIN;
     const struct {
         const char* path;
@@ -268,6 +307,9 @@ TEST_F(GameStartup, SavedMoneyFiguresNearTheEndsStopThereWhereThePlayerSeesThem)
         {"the ordinary worth in the family list", [&] { return worthInTheList(15000, 5000); }, "20000"},
         {"the house's value near the top", [&] { return houseValue(top - 2, 100); }, std::to_string(top)},
         {"the house's value near the bottom", [&] { return houseValue(bottom + 2, -100); }, std::to_string(bottom)},
+        {"what the family keeps of a worth near the top for a lot valued near the bottom",
+         [&] { return keeps(top - 3, bottom + 5); }, kept(bottom + 5, top)},
+        {"what the family keeps ordinarily", [&] { return keeps(20000, 5000); }, kept(5000, 15000)},
     };
     for (const auto& c : cases) EXPECT_EQ(c.shown(), c.want) << c.path;
 }
