@@ -30,10 +30,14 @@ void BM_Soft3DPeopleFrame(benchmark::State& state) {
     d.SetAmbient(0xFF303030);
     d.SetTexture(texture.get(), platform::Soft3DTextureOp::Modulate, platform::Soft3DFilter::Point);
 
+    // A frame is one scene, as the game's 3D device draws one: the colours
+    // are worked out once a pixel at its end.
     const auto drawFrame = [&] {
+        d.DeferShading();
         for (int m = 0; m < 8; ++m)
             benchmark::DoNotOptimize(d.DrawIndexed(w.meshes[m].data(), 0, static_cast<uint32_t>(w.meshes[m].size()),
                                                    w.indices[m].data(), w.indices[m].size(), true));
+        d.ResolveShading();
     };
     // One frame before the timing, as the baseline draws one to compile its
     // shaders (here it only sizes the device's vertex scratch).

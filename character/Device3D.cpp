@@ -167,10 +167,16 @@ uint32_t Device3D::RestoreSurfaces() {
 uint32_t Device3D::BeginDeviceScene() {
     if (!anim_) return Result(kDDDNotInitialized);
     if ((target_ && target_->IsLost()) || (depth_ && depth_->IsLost())) return Result(Viewport3D::kSurfaceLost);
+    // A scene's colours are worked out once a pixel, when it ends.
+    Soft3D().DeferShading();
     return Result(kDDDOk);
 }
 
-uint32_t Device3D::EndDeviceScene() { return Result(anim_ ? kDDDOk : kDDDNotInitialized); }
+uint32_t Device3D::EndDeviceScene() {
+    if (!anim_) return Result(kDDDNotInitialized);
+    Soft3D().ResolveShading();
+    return Result(kDDDOk);
+}
 
 void Device3D::SendRenderState(const ViewportRenderState& state) {
     ++stateSends_;

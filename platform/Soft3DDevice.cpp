@@ -143,6 +143,7 @@ bool Soft3DDevice::SetTarget(Surface* color, Surface* depth) {
     if (depth && (!color || depth->Layout() != PixelLayout::Depth16 || depth->Width() != color->Width() ||
                   depth->Height() != color->Height()))
         return false;
+    if (color != color_ || depth != depth_) FlushDeferred();
     color_ = color;
     depth_ = depth;
     return true;
@@ -339,6 +340,7 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
     state.colorBits = color_->Pixels();
     state.colorPitch = color_->PitchBytes();
     state.targetWidth = color_->Width();
+    state.targetHeight = color_->Height();
     if (depth_) {
         state.depthBits = depth_->Pixels();
         state.depthPitch = depth_->PitchBytes();
@@ -354,6 +356,12 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
     state.blend = blend_ == Soft3DBlend::SourceColor;
     state.depthTest = depth_ != nullptr && depthTest_;
     state.depthWrite = depth_ != nullptr && depthWrite_;
+    if (deferring_) {
+        if (Soft3DDeferrable(state))
+            Defer(state);
+        else
+            FlushDeferred();  // this draw writes its colours now, over what is pending
+    }
     const Soft3DRasterRoutine raster = ChooseSoft3DRaster(state);
 
     // Each vertex's outcode and screen position, for the triangles that need
@@ -442,14 +450,68 @@ void Soft3DDevice::DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenV
                                 const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents) {
     Soft3DTriangleSetup t;
     if (!setUp_(a, b, c, scissor_, state.texBits != nullptr, t)) return;
+    if (state.deferral != nullptr && deferral_.count == records_.size()) {
+        records_.resize(std::max<size_t>(records_.size() * 2, 4096));
+        deferral_.records = records_.data();
+    }
     Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     raster(t, state, box);
+    if (state.deferral != nullptr && box.left < box.right)
+        pending_ = {std::min(pending_.left, box.left), std::min(pending_.top, box.top),
+                    std::max(pending_.right, box.right), std::max(pending_.bottom, box.bottom)};
     if (box.left < box.right) {
         extents.left = std::min(extents.left, box.left);
         extents.top = std::min(extents.top, box.top);
         extents.right = std::max(extents.right, box.right);
         extents.bottom = std::max(extents.bottom, box.bottom);
     }
+}
+
+void Soft3DDevice::Defer(Soft3DRasterState& state) {
+    if (idWidth_ != state.targetWidth || idHeight_ != state.targetHeight) {
+        FlushDeferred();
+        idWidth_ = state.targetWidth;
+        idHeight_ = state.targetHeight;
+        deferral_.idPitch = (idWidth_ + 3) & ~3;
+        ids_.assign(static_cast<size_t>(deferral_.idPitch) * (static_cast<size_t>(idHeight_) + 4), 0);
+    }
+    deferral_.ids = ids_.data();
+    deferral_.records = records_.data();
+    // Consecutive draws in one state (the same texture, filter and target)
+    // share it.
+    const auto shadesAlike = [&](const Soft3DRasterState& o) {
+        return o.colorBits == state.colorBits && o.colorPitch == state.colorPitch && o.layout == state.layout &&
+               o.texBits == state.texBits && o.texPitch == state.texPitch && o.texWidth == state.texWidth &&
+               o.texHeight == state.texHeight && o.linearFilter == state.linearFilter && o.modulate == state.modulate;
+    };
+    if (deferredStates_.empty() || !shadesAlike(deferredStates_.back())) deferredStates_.push_back(state);
+    deferral_.state = static_cast<uint32_t>(deferredStates_.size() - 1);
+    state.deferral = &deferral_;
+}
+
+void Soft3DDevice::FlushDeferred() {
+    if (pending_.left < pending_.right) sceneShaded_ += ResolveSoft3DShading(deferral_, deferredStates_, pending_);
+    sceneFragments_ += deferral_.fragments;
+    deferral_.fragments = 0;
+    pending_ = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    deferral_.count = 0;
+    deferredStates_.clear();
+}
+
+void Soft3DDevice::DeferShading() {
+    if (deferring_) return;  // within a scene already
+    deferring_ = scenesAtOnce_ == 0;
+    if (scenesAtOnce_ > 0) --scenesAtOnce_;
+    sceneFragments_ = sceneShaded_ = 0;
+}
+
+void Soft3DDevice::ResolveShading() {
+    FlushDeferred();
+    if (deferring_ && sceneShaded_ > 0)
+        scenesAtOnce_ = static_cast<double>(sceneFragments_) < kDeferredOverdraw * static_cast<double>(sceneShaded_)
+                            ? kScenesAtOnce
+                            : 0;
+    deferring_ = false;
 }
 
 }  // namespace platform

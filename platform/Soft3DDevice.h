@@ -18,6 +18,15 @@
 // or equal against the stored value (0xFFFF is the cleared, farthest value).
 // Every draw answers the box of the pixels it wrote, for the dirty lists;
 // {INT_MAX, INT_MAX, INT_MIN, INT_MIN} when it wrote none.
+//
+// Between DeferShading and ResolveShading (a scene) draws that the lanes
+// fill only test and write depth and note each pixel's last triangle; the
+// colours are worked out once a pixel, at the resolve, from that triangle,
+// in the same operations: the same pixels as drawing each at once, without
+// shading those a later triangle covers. Until then the colour target does
+// not hold the scene's pixels; a draw that must read or shade at once
+// (blending, or a texture whose sides are not powers of two) and a change
+// of target resolve what is pending first. Textures must outlive the scene.
 #pragma once
 
 #include "platform/Soft3DDeviceRaster.h"
@@ -124,6 +133,21 @@ public:
 
     static Rect EmptyExtents();
 
+    // A scene begins: its shading is deferred, unless the last scene
+    // deferred was seldom drawn over (then the next kScenesAtOnce are
+    // drawn at once, and the one after them deferred to measure again).
+    void DeferShading();
+    // Shades what is pending and ends the scene.
+    void ResolveShading();
+    // Whether the scene begun is deferred.
+    bool ShadingDeferred() const { return deferring_; }
+    // Draws of a pixel over and over, as fragments per pixel shaded, from
+    // which a scene is worth deferring (below it, noting and resolving
+    // costs more than the shading saved); and how many scenes are drawn
+    // at once after one that is not.
+    static constexpr double kDeferredOverdraw = 3.0;
+    static constexpr int kScenesAtOnce = 63;
+
     // A box holding every pixel any triangle drawn since the last call could
     // have read or written (within the scissor, drawn or not), EmptyExtents
     // when none; starts again empty. A caller that keeps only
@@ -164,6 +188,11 @@ private:
                      Rect& extents);
     void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
                       const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents);
+    // Gives a deferrable draw's state the ids to write (sized for the
+    // target) and its index among the deferred states.
+    void Defer(Soft3DRasterState& state);
+    // Shades what is pending, staying deferred.
+    void FlushDeferred();
 
     Surface* color_ = nullptr;
     Surface* depth_ = nullptr;
@@ -187,6 +216,20 @@ private:
     // Per-draw vertex work, kept between draws so they allocate rarely.
     std::vector<Soft3DScreenVertex> screenScratch_;
     std::vector<uint8_t> codeScratch_;
+    // The deferral: each pixel's last triangle (rows of a multiple of four
+    // entries, and four rows to spare), the deferred draws' states, and the
+    // box of the pixels given a triangle since the last resolve.
+    bool deferring_ = false;
+    Soft3DDeferral deferral_;
+    std::vector<uint32_t> ids_;
+    std::vector<Soft3DShadeRecord> records_;
+    int32_t idWidth_ = 0, idHeight_ = 0;
+    std::vector<Soft3DRasterState> deferredStates_;
+    Soft3DBox pending_{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    // The scene's fragments and pixels shaded, deferred; scenes still to
+    // draw at once.
+    uint64_t sceneFragments_ = 0, sceneShaded_ = 0;
+    int scenesAtOnce_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -220,13 +221,14 @@ inline I Texels(const uint8_t* bits, int32_t pitch, I tx, I ty, I) { return Texe
 inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I wanted) {
     return Texels(bits, pitch, x0, ty, wanted) | (Texels(bits, pitch, x1, ty, wanted) << 16);
 }
-template <bool, bool, bool, bool, bool, bool>
+template <bool, bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }
 #include "platform/Soft3DDeviceRasterLanes.h"
 }  // namespace soft3d_lanes4
 
 #if defined(__clang__)
 #define SOFT3D_EIGHT_LANES 1
+#define SOFT3D_RESOLVE_WIDE 1
 // Eight lanes: four pixels of two rows a step, as the small triangles of
 // people are seldom more than a few pixels wide. (The attribute pragma that
 // compiles them for a wider set is clang's.) In AVX2:
@@ -497,11 +499,18 @@ bool SetUpSoft3DTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
     return ChooseSoft3DSetUp(choice)(a, b, c, scissor, textured, t);
 }
 
-Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
-    const bool textured = s.texBits != nullptr;
+namespace {
+
+// Whether a state's draws take the lanes rather than the reference.
+bool LanesFill(const Soft3DRasterState& s) {
     const bool powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
-    if (choice == Soft3DRasterChoice::kReference || s.blend || (textured && !powerOfTwo))
-        return &ReferenceRaster;
+    return !s.blend && (s.texBits == nullptr || powerOfTwo);
+}
+
+}  // namespace
+
+Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
+    if (choice == Soft3DRasterChoice::kReference || !LanesFill(s)) return &ReferenceRaster;
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_EIGHT_LANES)
     static const bool avx2 = CpuHasAvx2(Cpu()), avx512 = CpuHasAvx512(Cpu());
@@ -513,6 +522,34 @@ Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterC
     return soft3d_lanes4::ChooseLanesRaster(s);
 #else
     return &ReferenceRaster;
+#endif
+}
+
+bool Soft3DDeferrable(const Soft3DRasterState& s) {
+#if defined(TOVA_HAS_X86_VECTORS)
+    return LanesFill(s);
+#else
+    (void)s;
+    return false;
+#endif
+}
+
+uint64_t ResolveSoft3DShading(Soft3DDeferral& deferral, const std::vector<Soft3DRasterState>& states,
+                              const Soft3DBox& box, Soft3DRasterChoice choice) {
+    if (box.left >= box.right || box.top >= box.bottom) return 0;
+    if (choice == Soft3DRasterChoice::kReference) choice = Soft3DRasterChoice::kBest;
+#if defined(TOVA_HAS_X86_VECTORS)
+#if defined(SOFT3D_RESOLVE_WIDE)
+    static const bool avx2 = CpuHasAvx2(Cpu()), avx512 = CpuHasAvx512(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes16::ResolveShadingByRecords(deferral, states);
+    if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
+        return soft3d_lanes8::ResolveShadingByTiles(deferral, states, box);
+#undef SOFT3D_RESOLVE_WIDE
+#endif
+    return soft3d_lanes4::ResolveShadingByTiles(deferral, states, box);
+#else
+    (void)deferral, (void)states, (void)choice;
+    return 0;
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Surface.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -49,13 +50,39 @@ struct Soft3DTriangleSetup {
     Soft3DPlane w, u, v;  // 1/w, u/w and v/w; set only when texturing
 };
 
+// What a deferred fill keeps of a triangle that wrote a pixel, to shade it
+// once the scene is done: its colour and texture planes, which of the
+// deferred draws' states it was drawn with, and where its pixels can be.
+struct Soft3DShadeRecord {
+    Soft3DPlane r, g, b, w, u, v;
+    uint32_t state;
+    int32_t x0, x1, y0, y1;  // the triangle's box, as its set-up has it
+};
+
+// Where a deferred fill writes instead of colours: each pixel's last
+// triangle, as its record's index plus one (0 for none), `idPitch` entries
+// a row; and the records. The fill records a triangle on its first pixel.
+struct Soft3DDeferral {
+    uint32_t* ids = nullptr;
+    int32_t idPitch = 0;
+    uint32_t state = 0;  // of the draw being filled
+    // Room for a record more than `count` before each triangle's fill (the
+    // fill writes one without a call, which would cost it its registers).
+    Soft3DShadeRecord* records = nullptr;
+    uint32_t count = 0;
+    uint64_t fragments = 0;  // ids written, over and over the same pixels or not
+    uint32_t Record(const Soft3DTriangleSetup& t) {
+        records[count] = {t.r, t.g, t.b, t.w, t.u, t.v, state, t.x0, t.x1, t.y0, t.y1};
+        return ++count;
+    }
+};
 
 // What a draw fills with, fixed for the whole draw.
 struct Soft3DRasterState {
     PixelLayout layout = PixelLayout::Rgb565;
     uint8_t* colorBits = nullptr;
     int32_t colorPitch = 0;
-    int32_t targetWidth = 0;
+    int32_t targetWidth = 0, targetHeight = 0;
     uint8_t* depthBits = nullptr;  // null without a depth surface
     int32_t depthPitch = 0;
     const uint8_t* texBits = nullptr;  // null without a texture
@@ -66,6 +93,9 @@ struct Soft3DRasterState {
     bool blend = false;
     bool depthTest = false;  // only with a depth surface
     bool depthWrite = false;
+    // Set, the fill tests and writes depth as ever but writes each pixel's
+    // triangle here rather than its colour.
+    Soft3DDeferral* deferral = nullptr;
 };
 
 // The pixels a triangle wrote, grown by each routine.
@@ -99,5 +129,18 @@ using Soft3DSetUpRoutine = bool (*)(const Soft3DScreenVertex& a, const Soft3DScr
 Soft3DSetUpRoutine ChooseSoft3DSetUp(Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
+
+// Whether a draw in `state` can be deferred: the processor's lanes fill it
+// (no blending, a texture of power-of-two sides if any); ChooseSoft3DRaster
+// then gives a state with a deferral a routine that writes ids.
+bool Soft3DDeferrable(const Soft3DRasterState& state);
+// Shades every pixel of `box` that a deferred fill gave a triangle, once,
+// from that triangle's record in its state (states[record.state], whose
+// colour target is the one written), with the very operations a direct fill
+// of that triangle runs on it; the pixel's id goes back to 0.
+// In the lanes `choice` picks (the reference picks the best).
+// Answers the pixels shaded.
+uint64_t ResolveSoft3DShading(Soft3DDeferral& deferral, const std::vector<Soft3DRasterState>& states,
+                              const Soft3DBox& box, Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 
 }  // namespace platform

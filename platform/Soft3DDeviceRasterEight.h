@@ -44,5 +44,5 @@ inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I want
     return Texels(bits, pitch, x0, ty, wanted) | (Texels(bits, pitch, x1, ty, wanted) << 16);
 }
 // Every triangle goes through the blocks.
-template <bool, bool, bool, bool, bool, bool>
+template <bool, bool, bool, bool, bool, bool, bool>
 bool NarrowRaster(const Soft3DTriangleSetup&, const Soft3DRasterState&, Soft3DBox&) { return false; }

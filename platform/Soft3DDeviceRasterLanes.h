@@ -75,11 +75,14 @@ inline unsigned RowsWith(int bits) {
 struct RowPlanes {
     F z, r, g, b, w, u, v;
 };
-template <bool Textured>
-inline RowPlanes PlanesAtRows(const Soft3DTriangleSetup& t, I rows) {
+// Of a triangle's set-up, or of a deferred triangle's record (which has
+// no depth plane).
+template <bool Textured, typename Planes>
+inline RowPlanes PlanesAtRows(const Planes& t, I rows) {
     const F ys = __builtin_convertvector(rows, F);
     RowPlanes p{};
-    p.z = (F{} + t.z.c) + t.z.dy * ys, p.r = (F{} + t.r.c) + t.r.dy * ys;
+    if constexpr (requires { t.z; }) p.z = (F{} + t.z.c) + t.z.dy * ys;
+    p.r = (F{} + t.r.c) + t.r.dy * ys;
     p.g = (F{} + t.g.c) + t.g.dy * ys, p.b = (F{} + t.b.c) + t.b.dy * ys;
     if constexpr (Textured) {
         p.w = (F{} + t.w.c) + t.w.dy * ys;
@@ -156,8 +159,8 @@ __attribute__((always_inline)) inline TexelChannels SampleLinear(const TextureLa
 // The packed colour of the lanes at columns xf (the lanes of `inside` at
 // least; texels are fetched for those alone). Inlined into the fill: as a
 // call it kept the fill's vectors in memory around every block.
-template <bool Textured, bool Modulate, bool Is565, bool Linear>
-__attribute__((always_inline)) inline I ShadeLanes(const Soft3DTriangleSetup& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
+template <bool Textured, bool Modulate, bool Is565, bool Linear, typename Planes>
+__attribute__((always_inline)) inline I ShadeLanes(const Planes& t, const RowPlanes& p, const TextureLanes& tex, F xf, I inside) {
     I red = ToInt(Plane(p.r, t.r.dx, xf), 255.0f);
     I green = ToInt(Plane(p.g, t.g.dx, xf), 255.0f);
     I blue = ToInt(Plane(p.b, t.b.dx, xf), 255.0f);
@@ -192,9 +195,19 @@ __attribute__((always_inline)) inline I ShadeLanes(const Soft3DTriangleSetup& t,
     return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+// Each lane of `bits` (row k / 4, column x + k % 4) given the triangle `id`.
+inline void StoreIds(uint32_t* const rows[], int32_t x, unsigned bits, uint32_t id) {
+    for (; bits != 0; bits &= bits - 1) {
+        const int k = __builtin_ctz(bits);
+        rows[k >> 2][x + (k & 3)] = id;
+    }
+}
+
+// Deferred, the pixels inside that pass the depth test take the triangle's
+// id (recorded on its first such pixel) rather than a colour.
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool Deferred>
 void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
-    if (NarrowRaster<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, s, box)) return;
+    if (NarrowRaster<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, Deferred>(t, s, box)) return;
     int32_t edgeBase[3] = {0, 0, 0};
     // Narrow triangles test each pixel's edges in the lanes; wide ones (or
     // ones too large for 32-bit edges) find each row's run first.
@@ -213,6 +226,8 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
     uint8_t* const depthBits = s.depthBits;
     const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch, targetWidth = s.targetWidth;
     const TextureLanes tex(s);
+    Soft3DDeferral* const deferral = s.deferral;
+    uint32_t id = 0;
     // Each edge's lanes at the first row pair's first column, stepped down a
     // row pair at a time.
     I edgeRows[3];
@@ -222,6 +237,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
         int32_t start[kRows], end[kRows];
         uint16_t* colorRow[kRows];
         uint16_t* depthRow[kRows];
+        [[maybe_unused]] uint32_t* idRow[kRows];
         int32_t from = INT_MAX, to = INT_MIN;
         for (int r = 0; r < kRows; ++r) {
             const int32_t row = y + r;
@@ -233,6 +249,7 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
             if (start[r] < end[r]) from = std::min(from, start[r]), to = std::max(to, end[r]);
             const int32_t memoryRow = row < t.y1 ? row : y;  // a row that exists, read for no lane
             colorRow[r] = reinterpret_cast<uint16_t*>(colorBits + static_cast<size_t>(memoryRow) * colorPitch);
+            if constexpr (Deferred) idRow[r] = deferral->ids + static_cast<size_t>(memoryRow) * deferral->idPitch;
             depthRow[r] = nullptr;
             if constexpr (DepthTest || DepthWrite)
                 depthRow[r] = reinterpret_cast<uint16_t*>(depthBits + static_cast<size_t>(memoryRow) * depthPitch);
@@ -277,8 +294,14 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
                 inside &= ~(depth > oldDepth);
                 if (Bits(inside) == 0) continue;
             }
-            const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
-            StoreInside(colorRow, x, counts, colour, inside, nullptr);
+            if constexpr (Deferred) {
+                if (id == 0) id = deferral->Record(t);
+                StoreIds(idRow, x, static_cast<unsigned>(Bits(inside)), id);
+                deferral->fragments += static_cast<unsigned>(__builtin_popcount(static_cast<unsigned>(Bits(inside))));
+            } else {
+                const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
+                StoreInside(colorRow, x, counts, colour, inside, nullptr);
+            }
             if constexpr (DepthWrite) StoreInside(depthRow, x, counts, depth, inside, &oldDepth);
             const int bits = Bits(inside);
             unsigned columns = 0;
@@ -299,8 +322,8 @@ void LanesRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3
 
 template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Linear>
 Soft3DRasterRoutine LanesRasterFor(bool is565) {
-    return is565 ? &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, true, Linear>
-                 : &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, false, Linear>;
+    return is565 ? &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, true, Linear, false>
+                 : &LanesRaster<Textured, Modulate, DepthTest, DepthWrite, false, Linear, false>;
 }
 
 template <bool Textured, bool Modulate, bool DepthTest, bool Linear = false>
@@ -320,6 +343,12 @@ Soft3DRasterRoutine TexturedLanesRasterFor(bool depthTest, bool depthWrite, bool
 inline Soft3DRasterRoutine ChooseLanesRaster(const Soft3DRasterState& s) {
     const bool is565 = s.layout == PixelLayout::Rgb565;
     const bool test = s.depthTest, write = s.depthWrite;
+    // Deferred, the fill neither shades nor reads a texture.
+    if (s.deferral != nullptr)
+        return test ? (write ? &LanesRaster<false, false, true, true, true, false, true>
+                             : &LanesRaster<false, false, true, false, true, false, true>)
+                    : (write ? &LanesRaster<false, false, false, true, true, false, true>
+                             : &LanesRaster<false, false, false, false, true, false, true>);
     if (s.texBits == nullptr)
         return test ? LanesRasterFor<false, false, true>(write, is565) : LanesRasterFor<false, false, false>(write, is565);
     if (s.linearFilter)
@@ -327,4 +356,72 @@ inline Soft3DRasterRoutine ChooseLanesRaster(const Soft3DRasterState& s) {
                           : TexturedLanesRasterFor<false, true>(test, write, is565);
     return s.modulate ? TexturedLanesRasterFor<true, false>(test, write, is565)
                       : TexturedLanesRasterFor<false, false>(test, write, is565);
+}
+
+// The lanes of `inside` of the tile at column x (of four) and rows y on,
+// shaded from a deferred triangle's record as the fill would have shaded
+// them, and written.
+template <bool Textured, bool Modulate, bool Is565, bool Linear>
+struct ShadeTile {
+    static void Run(const Soft3DShadeRecord& t, const Soft3DRasterState& s, int32_t x, int32_t y, I inside) {
+        uint16_t* colorRow[kRows];
+        for (int r = 0; r < kRows; ++r) {
+            const int32_t memoryRow = y + r < s.targetHeight ? y + r : y;  // a row that exists, with no lane inside
+            colorRow[r] = reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(memoryRow) * s.colorPitch);
+        }
+        const TextureLanes tex(s);
+        const F xf = __builtin_convertvector(LaneX() + x, F);
+        const RowPlanes planes = PlanesAtRows<Textured>(t, LaneRow() + y);
+        const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
+        StoreInside(colorRow, x, std::min(4, s.targetWidth - x), colour, inside, nullptr);
+    }
+};
+
+// The Run of a shading template (ShadeTile, or another of its form) for a
+// state's texture, operation, filter and layout.
+template <template <bool, bool, bool, bool> class Shade>
+auto ChooseShade(const Soft3DRasterState& s) {
+    const bool is565 = s.layout == PixelLayout::Rgb565;
+    const auto layout = [is565](auto with565, auto with555) { return is565 ? with565 : with555; };
+    if (s.texBits == nullptr) return layout(&Shade<false, false, true, false>::Run, &Shade<false, false, false, false>::Run);
+    if (s.linearFilter)
+        return s.modulate ? layout(&Shade<true, true, true, true>::Run, &Shade<true, true, false, true>::Run)
+                          : layout(&Shade<true, false, true, true>::Run, &Shade<true, false, false, true>::Run);
+    return s.modulate ? layout(&Shade<true, true, true, false>::Run, &Shade<true, true, false, false>::Run)
+                      : layout(&Shade<true, false, true, false>::Run, &Shade<true, false, false, false>::Run);
+}
+
+// Tile by tile over the box (columns from a multiple of four), each
+// triangle of a tile shading its lanes at once: for a wide triangle's
+// pixels, or a tile's share of a small one. The ids are read and
+// cleared four at a time: their rows reach a multiple of four columns and
+// kRows - 1 rows past the target.
+inline uint64_t ResolveShadingByTiles(Soft3DDeferral& d, const std::vector<Soft3DRasterState>& states,
+                                      const Soft3DBox& box) {
+    uint64_t shaded = 0;
+    std::vector<decltype(ChooseShade<ShadeTile>(states[0]))> routines;
+    routines.reserve(states.size());
+    for (const Soft3DRasterState& state : states) routines.push_back(ChooseShade<ShadeTile>(state));
+    const Soft3DShadeRecord* const records = d.records;
+    for (int32_t y = box.top; y < box.bottom; y += kRows) {
+        for (int32_t x = box.left & ~3; x < box.right; x += 4) {
+            uint32_t lanes[kLanes];
+            for (int r = 0; r < kRows; ++r)
+                std::memcpy(lanes + 4 * r, d.ids + static_cast<size_t>(y + r) * d.idPitch + x, 16);
+            I ids;
+            std::memcpy(&ids, lanes, sizeof ids);
+            int pending = Bits(ids != 0);
+            if (pending == 0) continue;
+            shaded += static_cast<unsigned>(__builtin_popcount(static_cast<unsigned>(pending)));
+            do {
+                const uint32_t id = lanes[__builtin_ctz(static_cast<unsigned>(pending))];
+                const I same = ids == static_cast<int32_t>(id);
+                const Soft3DShadeRecord& record = records[id - 1];
+                routines[record.state](record, states[record.state], x, y, same);
+                pending &= ~Bits(same);
+            } while (pending != 0);
+            for (int r = 0; r < kRows; ++r) std::memset(d.ids + static_cast<size_t>(y + r) * d.idPitch + x, 0, 16);
+        }
+    }
+    return shaded;
 }

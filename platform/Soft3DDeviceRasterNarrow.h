@@ -32,7 +32,7 @@ inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t columns, int32_
 // A run of pixels of one row in a tile: lane k of the tile is the pixel at
 // color[k] and depth[k] for the lanes in `lanes` (the pointers are the run's
 // first pixel less the lane it starts at; only those lanes are read or
-// written).
+// written). Deferred, `color` is the row's 32-bit triangle ids.
 struct PackedPiece {
     uintptr_t color, depth;
     unsigned lanes;
@@ -46,12 +46,13 @@ struct PackedBox {
     bool any = false;
 };
 
-// Shades and writes one tile of `filled` lanes at columns xs and rows ys.
+// Shades and writes one tile of `filled` lanes at columns xs and rows ys
+// (deferred: gives them the triangle's id, recorded on the first).
 // Inlined: a call would spill the row loop's edge registers around it.
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool Deferred>
 __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup& t, const TextureLanes& tex, I xs, I ys,
                                                       int filled, const PackedPiece* pieces, int count,
-                                                      PackedBox& written) {
+                                                      PackedBox& written, Soft3DDeferral* deferral, uint32_t& id) {
     const I lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     I inside = lane < filled;
     const F xf = __builtin_convertvector(xs, F);
@@ -66,15 +67,26 @@ __attribute__((always_inline)) inline void PackedTile(const Soft3DTriangleSetup&
         inside &= ~(depth > (I)_mm512_cvtepu16_epi32(stored));
         if (Bits(inside) == 0) return;
     }
-    const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
-    const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
-    const __m256i colourBits = _mm512_cvtepi32_epi16((__m512i)colour);
     [[maybe_unused]] const __m256i depthBits = _mm512_cvtepi32_epi16((__m512i)depth);
     const unsigned bits = static_cast<unsigned>(Bits(inside));
-    for (int k = 0; k < count; ++k) {
-        const auto mask = static_cast<__mmask16>(pieces[k].lanes & bits);
-        _mm256_mask_storeu_epi16(PieceAt(pieces[k].color), mask, colourBits);
-        if constexpr (DepthWrite) _mm256_mask_storeu_epi16(PieceAt(pieces[k].depth), mask, depthBits);
+    if constexpr (Deferred) {
+        if (id == 0) id = deferral->Record(t);
+        deferral->fragments += static_cast<unsigned>(__builtin_popcount(bits));
+        const __m512i ids = _mm512_set1_epi32(static_cast<int>(id));
+        for (int k = 0; k < count; ++k) {
+            const auto mask = static_cast<__mmask16>(pieces[k].lanes & bits);
+            _mm512_mask_storeu_epi32(reinterpret_cast<void*>(pieces[k].color), mask, ids);
+            if constexpr (DepthWrite) _mm256_mask_storeu_epi16(PieceAt(pieces[k].depth), mask, depthBits);
+        }
+    } else {
+        const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
+        const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, xf, inside);
+        const __m256i colourBits = _mm512_cvtepi32_epi16((__m512i)colour);
+        for (int k = 0; k < count; ++k) {
+            const auto mask = static_cast<__mmask16>(pieces[k].lanes & bits);
+            _mm256_mask_storeu_epi16(PieceAt(pieces[k].color), mask, colourBits);
+            if constexpr (DepthWrite) _mm256_mask_storeu_epi16(PieceAt(pieces[k].depth), mask, depthBits);
+        }
     }
     const auto mask = static_cast<__mmask16>(bits);
     written.left = (I)_mm512_mask_min_epi32((__m512i)written.left, mask, (__m512i)written.left, (__m512i)xs);
@@ -150,7 +162,7 @@ inline int32_t FirstShownRow(const Soft3DTriangleSetup& t, const Soft3DRasterSta
 }
 
 // Up to 16 columns, or up to 32 when `high`.
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool Deferred>
 void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const int32_t base[3], bool high,
                 Soft3DBox& box) {
     NarrowEdgeRows edges(t, s, base, t.y0, high);
@@ -167,6 +179,10 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     uint8_t* const depthBits = s.depthBits;
     const int32_t colorPitch = s.colorPitch, depthPitch = s.depthPitch;
     const TextureLanes tex(s);
+    Soft3DDeferral* const deferral = s.deferral;
+    uint32_t id = 0;
+    // A pixel's bytes in the row written instead of colours.
+    constexpr intptr_t kWritten = Deferred ? 4 : 2;
     // The tile being packed: each lane's column and row, and the runs in it.
     I xs = {}, ys = {};
     int filled = 0, count = 0;
@@ -187,7 +203,10 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
                 x = t.x0 + __builtin_ctz(run);
                 length = __builtin_popcount(run);
                 run = 0;
-                colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
+                if constexpr (Deferred)
+                    colorRow = reinterpret_cast<uintptr_t>(deferral->ids + static_cast<size_t>(y) * deferral->idPitch);
+                else
+                    colorRow = reinterpret_cast<uintptr_t>(colorBits + static_cast<size_t>(y) * colorPitch);
                 if constexpr (DepthTest || DepthWrite)
                     depthRow = reinterpret_cast<uintptr_t>(depthBits + static_cast<size_t>(y) * depthPitch);
             }
@@ -195,12 +214,13 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
             const unsigned lanes = ((1u << n) - 1) << filled;
             xs = (I)_mm512_mask_mov_epi32((__m512i)xs, static_cast<__mmask16>(lanes), (__m512i)(columns + (x - filled)));
             ys = (I)_mm512_mask_mov_epi32((__m512i)ys, static_cast<__mmask16>(lanes), _mm512_set1_epi32(y));
-            const intptr_t offset = 2 * static_cast<intptr_t>(x - filled);
-            pieces[count++] = {colorRow + offset, depthRow + offset, lanes};
+            const intptr_t offset = static_cast<intptr_t>(x - filled);
+            pieces[count++] = {colorRow + kWritten * offset, depthRow + 2 * offset, lanes};
             filled += n, x += n, length -= n;
         }
         if (filled == 0) break;
-        PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, tex, xs, ys, filled, pieces, count, written);
+        PackedTile<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, Deferred>(t, tex, xs, ys, filled, pieces,
+                                                                                       count, written, deferral, id);
         filled = count = 0;
     }
     if (written.any) {
@@ -211,12 +231,86 @@ void NarrowRows(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, const 
     }
 }
 
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool Deferred>
 bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box) {
     const int32_t width = t.x1 - t.x0;
     int32_t base[3];
     if (width > 32 || !NarrowEdgesFit(t, width > 16 ? 32 : 16, base)) return false;
 
-    NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear>(t, s, base, width > 16, box);
+    NarrowRows<Textured, Modulate, DepthTest, DepthWrite, Is565, Linear, Deferred>(t, s, base, width > 16, box);
     return true;
+}
+
+// A deferred triangle's pixels gathered from anywhere in the picture:
+// columns and rows of up to 16 still to shade, and more as they come.
+struct ScatteredPixels {
+    alignas(64) int32_t xs[32];
+    alignas(64) int32_t ys[32];
+    int filled = 0;
+};
+
+// The first 16 gathered pixels (or all, when fewer), shaded from the
+// record as the fill would have shaded them and written one by one.
+template <bool Textured, bool Modulate, bool Is565, bool Linear>
+struct ShadeScattered {
+    static void Run(const Soft3DShadeRecord& t, const Soft3DRasterState& s, ScatteredPixels& p) {
+        const I lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const int count = std::min(p.filled, 16);
+        const I inside = lane < count;
+        I xs, ys;
+        std::memcpy(&xs, p.xs, sizeof xs);
+        std::memcpy(&ys, p.ys, sizeof ys);
+        const TextureLanes tex(s);
+        const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
+        alignas(64) int32_t colours[16];
+        const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(
+            t, planes, tex, __builtin_convertvector(xs, F), inside);
+        std::memcpy(colours, &colour, sizeof colours);
+        for (int k = 0; k < count; ++k)
+            *reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(p.ys[k]) * s.colorPitch +
+                                         static_cast<size_t>(p.xs[k]) * 2) =
+                static_cast<uint16_t>(colours[k]);
+        // What is left (under 16) moves to the front.
+        p.filled -= count;
+        _mm512_store_si512(p.xs, _mm512_load_si512(p.xs + 16));
+        _mm512_store_si512(p.ys, _mm512_load_si512(p.ys + 16));
+    }
+};
+
+// Triangle by triangle: each record's box is read sixteen ids at a time for
+// the pixels it still holds, which are gathered sixteen to a shading (a
+// small triangle's pixels take about as many as they fill, however many
+// other triangles share their tiles) and given back id 0. A triangle every
+// pixel of which a later one took costs only the reading. Every pixel with
+// an id belongs to a record, so all are cleared by the end.
+inline uint64_t ResolveShadingByRecords(Soft3DDeferral& d, const std::vector<Soft3DRasterState>& states) {
+    uint64_t shaded = 0;
+    std::vector<decltype(ChooseShade<ShadeScattered>(states[0]))> routines;
+    routines.reserve(states.size());
+    for (const Soft3DRasterState& state : states) routines.push_back(ChooseShade<ShadeScattered>(state));
+    const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    ScatteredPixels pixels;
+    const size_t count = d.count;
+    for (size_t k = 0; k < count; ++k) {
+        const Soft3DShadeRecord& record = d.records[k];
+        const auto shade = routines[record.state];
+        const Soft3DRasterState& state = states[record.state];
+        const __m512i id = _mm512_set1_epi32(static_cast<int>(k + 1));
+        for (int32_t y = record.y0; y < record.y1; ++y) {
+            uint32_t* const row = d.ids + static_cast<size_t>(y) * d.idPitch;
+            for (int32_t x = record.x0; x < record.x1; x += 16) {
+                const auto within = static_cast<__mmask16>(x + 16 <= record.x1 ? 0xFFFF : (1u << (record.x1 - x)) - 1);
+                const __mmask16 held = _mm512_mask_cmpeq_epi32_mask(within, _mm512_maskz_loadu_epi32(within, row + x), id);
+                if (held == 0) continue;
+                _mm512_mask_storeu_epi32(row + x, held, _mm512_setzero_si512());
+                _mm512_mask_compressstoreu_epi32(pixels.xs + pixels.filled, held, (__m512i)(columns + x));
+                _mm512_mask_compressstoreu_epi32(pixels.ys + pixels.filled, held, _mm512_set1_epi32(y));
+                pixels.filled += __builtin_popcount(held);
+                shaded += static_cast<unsigned>(__builtin_popcount(held));
+                if (pixels.filled >= 16) shade(record, state, pixels);
+            }
+        }
+        while (pixels.filled > 0) shade(record, state, pixels);
+    }
+    return shaded;
 }

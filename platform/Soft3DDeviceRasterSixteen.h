@@ -77,5 +77,5 @@ inline I TexelPairs(const uint8_t* bits, int32_t pitch, I x0, I x1, I ty, I want
     return pairs;
 }
 // Small triangles are filled row run by row run (Soft3DDeviceRasterNarrow.h).
-template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear>
+template <bool Textured, bool Modulate, bool DepthTest, bool DepthWrite, bool Is565, bool Linear, bool Deferred>
 bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft3DBox& box);

@@ -107,6 +107,7 @@ TEST(RenderGoldens, SpotAndPointLightOnAFloor) {
     f.Clear();
     ASSERT_EQ(viewport->BeginScene(true), kDDDOk);
     ASSERT_EQ(floor->Render(*viewport, 0), kDDDOk);
+    ASSERT_EQ(viewport->EndScene(), kDDDOk);
     EXPECT_TRUE(Matches(f, "spot_and_point.png"));
     floor->Release();
 }
@@ -126,6 +127,7 @@ TEST(RenderGoldens, GroupWithAChildOutsideTheView) {
     f.Clear(0x2104);
     ASSERT_EQ(viewport->BeginScene(true), kDDDOk);
     ASSERT_EQ(group->Render(*viewport, 0), kDDDOk);
+    ASSERT_EQ(viewport->EndScene(), kDDDOk);
     EXPECT_TRUE(IsEmptyScreenRect(far->ScreenRect()));
     EXPECT_EQ(group->ScreenRect().left, near->ScreenRect().left);
     EXPECT_TRUE(Matches(f, "group_child_outside.png"));

@@ -244,6 +244,7 @@ TEST(RenderMesh, ModeZeroShowsTheTextureUnlit) {
         cube->SetMode(mode);
         ASSERT_EQ(viewport->BeginScene(true), kDDDOk);
         ASSERT_EQ(cube->Render(*viewport, 0), kDDDOk);
+        ASSERT_EQ(viewport->EndScene(), kDDDOk);
         const uint16_t centre = f.anim.GetRenderTarget()->Pixel16(32, 32);
         if (mode == 0)
             EXPECT_NE(centre, 0) << "unlit texture";

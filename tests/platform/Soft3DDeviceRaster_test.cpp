@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,7 @@ Soft3DRasterState RasterStateFor(const RasterCase& c, RasterTarget& t, const Sur
     s.colorBits = t.color->Pixels();
     s.colorPitch = t.color->PitchBytes();
     s.targetWidth = t.color->Width();
+    s.targetHeight = t.color->Height();
     s.depthBits = t.depth->Pixels();
     s.depthPitch = t.depth->PitchBytes();
     if (c.textured) {
@@ -195,6 +198,99 @@ TEST(Soft3DRaster, ChosenRoutinesMatchTheReference) {
         ExpectRoutinesMatchTheReference(choice);
         if (HasFatalFailure()) return;
     }
+}
+
+// Triangles filled deferred (each pixel's last triangle noted, then one
+// resolve shading each pixel from it) against each filled at once by the
+// reference: the same colours, depths and boxes, in every set, for every
+// state a deferred fill takes, two states taking turns within a run. Half
+// the triangles repeat the last one's corners and depths with other
+// colours, as layered clothes do, so that a later triangle takes over
+// pixels of an earlier one at equal depth.
+TEST(Soft3DRaster, DeferredRunsAndOneResolveMatchTheReference) {
+    std::vector<std::pair<RasterCase, RasterCase>> cases;
+    for (bool depthTest : {false, true})
+        for (bool depthWrite : {false, true})
+            for (PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Rgb555}) {
+                cases.push_back({{false, true, depthTest, depthWrite, layout, 64, 64},
+                                 {true, true, depthTest, depthWrite, layout, 64, 64, true}});
+                cases.push_back({{true, false, depthTest, depthWrite, layout, 64, 64},
+                                 {true, true, depthTest, depthWrite, layout, 16, 32}});
+                cases.push_back({{true, false, depthTest, depthWrite, layout, 1, 8, true},
+                                 {true, true, depthTest, depthWrite, layout, 64, 64, false}});
+            }
+    const float reaches[] = {2.0f, 6.0f, 30.0f, 200.0f, 4000.0f};
+    const int width = 37, height = 29;
+    const Rect scissor{0, 0, width, height};
+    constexpr int kTriangles = 24;
+    RasterRandom rng{0xdefe};
+    for (auto choice : kRasterFastChoices)
+        for (const auto& [first, second] : cases)
+            for (float reach : reaches) {
+                const RasterCase both[2] = {first, second};
+                std::unique_ptr<Surface> textures[2];
+                for (int k = 0; k < 2; ++k) {
+                    textures[k] = Surface::Create(both[k].texWidth, both[k].texHeight, PixelLayout::Rgb565);
+                    for (int y = 0; y < both[k].texHeight; ++y)
+                        for (int x = 0; x < both[k].texWidth; ++x)
+                            textures[k]->SetPixel(x, y, static_cast<uint16_t>(rng.Next()));
+                }
+                RasterRandom fill = rng, sameFill = rng;
+                RasterTarget deferred(width, height, first.layout, fill);
+                RasterTarget reference(width, height, first.layout, sameFill);
+                rng.Next();
+                const auto before = Surface::Create(width, height, first.layout);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) before->SetPixel(x, y, deferred.color->Pixel16(x, y));
+                std::vector<uint32_t> ids(static_cast<size_t>((width + 3) & ~3) * (height + 4), 0);
+                platform::Soft3DDeferral deferral;
+                deferral.ids = ids.data();
+                deferral.idPitch = (width + 3) & ~3;
+                std::vector<platform::Soft3DShadeRecord> records(kTriangles);  // a record a triangle at most
+                deferral.records = records.data();
+                std::vector<Soft3DRasterState> states;
+                for (int k = 0; k < 2; ++k) {
+                    states.push_back(RasterStateFor(both[k], deferred, textures[k].get()));
+                    states.back().deferral = &deferral;
+                }
+                Soft3DBox pending{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+                Soft3DScreenVertex a{}, b{}, d{};
+                const std::string what = RasterCaseName(first) + " then " + RasterCaseName(second) + " reach " +
+                                         std::to_string(reach) + RasterChoiceName(choice);
+                for (int n = 0; n < kTriangles; ++n) {
+                    const int k = n % 2;
+                    if (n % 2 == 0) {
+                        const float cx = rng.Range(-5.0f, width + 5.0f), cy = rng.Range(-5.0f, height + 5.0f);
+                        a = RasterVertex(rng, cx, cy, reach), b = RasterVertex(rng, cx, cy, reach);
+                        d = RasterVertex(rng, cx, cy, reach);
+                    } else {
+                        for (Soft3DScreenVertex* v : {&a, &b, &d}) v->r = rng.Unit(), v->g = rng.Unit(), v->b = rng.Unit();
+                    }
+                    Soft3DTriangleSetup t;
+                    if (!platform::SetUpSoft3DTriangle(a, b, d, scissor, both[k].textured, t)) continue;
+                    deferral.state = static_cast<uint32_t>(k);
+                    Soft3DBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, referenceBox = box;
+                    platform::ChooseSoft3DRaster(states[k], choice)(t, states[k], box);
+                    const Soft3DRasterState referenceState = RasterStateFor(both[k], reference, textures[k].get());
+                    platform::ChooseSoft3DRaster(referenceState, platform::Soft3DRasterChoice::kReference)(
+                        t, referenceState, referenceBox);
+                    EXPECT_EQ(box.left, referenceBox.left) << what;
+                    EXPECT_EQ(box.top, referenceBox.top) << what;
+                    EXPECT_EQ(box.right, referenceBox.right) << what;
+                    EXPECT_EQ(box.bottom, referenceBox.bottom) << what;
+                    if (box.left < box.right)
+                        pending = {std::min(pending.left, box.left), std::min(pending.top, box.top),
+                                   std::max(pending.right, box.right), std::max(pending.bottom, box.bottom)};
+                }
+                // Until the resolve the colours are as they were; the depths are the scene's.
+                ExpectSameSurface(*deferred.color, *before, what + " colour before the resolve");
+                ExpectSameSurface(*deferred.depth, *reference.depth, what + " depth");
+                platform::ResolveSoft3DShading(deferral, states, pending, choice);
+                ExpectSameSurface(*deferred.color, *reference.color, what + " colour");
+                // The ids are left clear for the next scene.
+                EXPECT_EQ(std::count(ids.begin(), ids.end(), 0u), static_cast<std::ptrdiff_t>(ids.size())) << what;
+                if (HasFatalFailure()) return;
+            }
 }
 
 // Colours, depths and texture coordinates that are not finite clamp the same

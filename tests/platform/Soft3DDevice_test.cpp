@@ -655,3 +655,160 @@ TEST(Soft3DDevice, TheCoveredBoxHoldsEveryPixelADrawCouldTouchAndIsTakenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Between { Nothing, Blend, OddTexture, OtherTarget, NoDepthTest };
+
+// What comes between a scene's deferrable draws, as a row's name.
+const char* BetweenName(Between b) {
+    switch (b) {
+        case Between::Nothing: return "nothing";
+        case Between::Blend: return "a blended draw";
+        case Between::OddTexture: return "a texture of 24 by 24";
+        case Between::OtherTarget: return "a draw on another target";
+        default: return "a draw without the depth test";
+    }
+}
+
+// A scene of lit and textured quads overlapping at equal and other depths,
+// in turns of texture, filter and operation, with `between` in the middle;
+// each draw's box is added to `boxes`.
+void DrawLayeredScene(Soft3DDevice& d, Target& main, Target& side, Between between, std::vector<Rect>& boxes) {
+    static const auto checker = Checker(16, 4, 0xF800, 0x07FF), stripes = Checker(64, 16, 0xFFE0, 0x001F);
+    static const auto odd = [] {
+        auto t = Surface::Create(24, 24, PixelLayout::Rgb565);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) t->SetPixel(x, y, static_cast<uint16_t>(x * 2400 + y * 37));
+        return t;
+    }();
+    Soft3DLight light;
+    light.direction[0] = 0.4f, light.direction[1] = -0.3f, light.direction[2] = 1.0f;
+    d.SetLighting(true);
+    ASSERT_TRUE(d.SetLights(&light, 1));
+    d.SetAmbient(0xFF202020);
+    const auto quad = [](float x0, float y0, float x1, float y1, float z, float lean) {
+        return std::vector<Soft3DVertex>{{x0, y0, z, lean, 0, -1, 0, 0},
+                                         {x1, y0, z + lean * 0.2f, 0, lean, -1, 2, 0},
+                                         {x1, y1, z, -lean, 0, -1, 2, 2},
+                                         {x0, y1, z - lean * 0.2f, 0, -lean, -1, 0, 2}};
+    };
+    const std::vector<uint16_t> indices{0, 1, 2, 0, 2, 3};
+    const auto draw = [&](const std::vector<Soft3DVertex>& v) { boxes.push_back(Draw(d, v, indices)); };
+    ASSERT_TRUE(d.SetTexture(checker.get(), platform::Soft3DTextureOp::Modulate, platform::Soft3DFilter::Point));
+    draw(quad(-0.9f, -0.9f, 0.5f, 0.6f, 0.5f, 0.3f));
+    // The same quad again, at the same depths, in another texture: the layer drawn last shows.
+    ASSERT_TRUE(d.SetTexture(stripes.get(), platform::Soft3DTextureOp::Modulate, platform::Soft3DFilter::Linear));
+    draw(quad(-0.9f, -0.9f, 0.5f, 0.6f, 0.5f, 0.3f));
+    switch (between) {
+        case Between::Blend:
+            d.SetBlend(platform::Soft3DBlend::SourceColor);
+            draw(quad(-0.3f, -0.5f, 0.9f, 0.9f, 0.3f, -0.2f));
+            d.SetBlend(platform::Soft3DBlend::Off);
+            break;
+        case Between::OddTexture:
+            ASSERT_TRUE(d.SetTexture(odd.get(), platform::Soft3DTextureOp::Modulate, platform::Soft3DFilter::Point));
+            draw(quad(-0.3f, -0.5f, 0.9f, 0.9f, 0.3f, -0.2f));
+            break;
+        case Between::OtherTarget:
+            ASSERT_TRUE(d.SetTarget(side.color.get(), side.depth.get()));
+            draw(quad(-0.3f, -0.5f, 0.9f, 0.9f, 0.3f, -0.2f));
+            ASSERT_TRUE(d.SetTarget(main.color.get(), main.depth.get()));
+            break;
+        case Between::NoDepthTest:
+            d.SetDepth(false, false);
+            draw(quad(-0.3f, -0.5f, 0.9f, 0.9f, 0.8f, -0.2f));
+            d.SetDepth(true, true);
+            break;
+        case Between::Nothing: break;
+    }
+    ASSERT_TRUE(d.SetTexture(checker.get(), platform::Soft3DTextureOp::Select, platform::Soft3DFilter::Linear));
+    draw(quad(-0.6f, -0.2f, 0.8f, 0.8f, 0.4f, 0.5f));
+    ASSERT_TRUE(d.SetTexture(nullptr));
+    draw(quad(0.1f, -0.95f, 0.95f, 0.3f, 0.45f, -0.4f));
+}
+
+}  // namespace
+
+// A scene drawn deferred (shaded once a pixel at its end) against the same
+// draws drawn at once: the same pixels, depths and boxes of each draw,
+// whatever comes between (a blended draw or a texture the lanes cannot
+// fill, drawn at once over what is pending, a change of target, a draw
+// without the depth test). With nothing between, the colour target is
+// untouched until the scene ends.
+TEST(Soft3DDevice, ADeferredSceneDrawsWhatDrawingAtOnceDoes) {
+    for (Between between :
+         {Between::Nothing, Between::Blend, Between::OddTexture, Between::OtherTarget, Between::NoDepthTest}) {
+        SCOPED_TRACE(BetweenName(between));
+        Target atOnce(61, 47), deferred(61, 47), atOnceSide(61, 47), deferredSide(61, 47);
+        std::vector<Rect> atOnceBoxes, deferredBoxes;
+        Soft3DDevice a = Unlit(atOnce);
+        DrawLayeredScene(a, atOnce, atOnceSide, between, atOnceBoxes);
+        Soft3DDevice d = Unlit(deferred);
+        d.DeferShading();
+        DrawLayeredScene(d, deferred, deferredSide, between, deferredBoxes);
+        if (between == Between::Nothing)
+            EXPECT_TRUE(ChangedBox(*deferred.color, *Target(61, 47).color).IsEmpty()) << "drawn before the scene ended";
+        d.ResolveShading();
+        ASSERT_EQ(deferredBoxes.size(), atOnceBoxes.size());
+        for (size_t k = 0; k < atOnceBoxes.size(); ++k) {
+            EXPECT_EQ(deferredBoxes[k].left, atOnceBoxes[k].left) << k;
+            EXPECT_EQ(deferredBoxes[k].top, atOnceBoxes[k].top) << k;
+            EXPECT_EQ(deferredBoxes[k].right, atOnceBoxes[k].right) << k;
+            EXPECT_EQ(deferredBoxes[k].bottom, atOnceBoxes[k].bottom) << k;
+        }
+        EXPECT_FALSE(ChangedBox(*atOnce.color, *Target(61, 47).color).IsEmpty()) << "the scene draws something";
+        if (between == Between::OtherTarget)
+            EXPECT_FALSE(ChangedBox(*atOnceSide.color, *Target(61, 47).color).IsEmpty()) << "the other target too";
+        EXPECT_TRUE(ChangedBox(*deferred.color, *atOnce.color).IsEmpty());
+        EXPECT_TRUE(ChangedBox(*deferred.depth, *atOnce.depth).IsEmpty());
+        EXPECT_TRUE(ChangedBox(*deferredSide.color, *atOnceSide.color).IsEmpty());
+        // A second scene on the same device starts from nothing pending.
+        d.DeferShading();
+        d.ResolveShading();
+        EXPECT_TRUE(ChangedBox(*deferred.color, *atOnce.color).IsEmpty());
+    }
+}
+
+// A scene whose pixels are seldom drawn over is not worth deferring: the
+// scenes after it are drawn at once, but for one in every so many, which
+// measures again; a scene of layers drawn over and over stays deferred.
+// Every scene's picture is the same either way.
+TEST(Soft3DDevice, ScenesAreDeferredWhenTheirPixelsAreDrawnOverAndOver) {
+    Target t(32, 32);
+    Soft3DDevice d = Unlit(t);
+    std::vector<Soft3DVertex> quad{V(-1, -1, 0.5f), V(1, -1, 0.5f), V(1, 1, 0.5f), V(-1, 1, 0.5f)};
+    const std::vector<uint16_t> indices{0, 1, 2, 0, 2, 3};
+    const auto scene = [&](int layers) {
+        t.color->Fill(nullptr, kBackground);
+        t.depth->Fill(nullptr, 0xFFFF);
+        d.DeferShading();
+        const bool deferred = d.ShadingDeferred();
+        for (int k = 0; k < layers; ++k) {
+            Soft3DMaterial m;
+            m.emissive = {0.1f * static_cast<float>(k % 10), 0.5f, 0.3f, 1};
+            d.SetMaterial(m);
+            Draw(d, quad, indices);
+        }
+        d.ResolveShading();
+        return deferred;
+    };
+    d.SetLighting(true);
+    EXPECT_TRUE(scene(1)) << "the first scene measures";
+    const uint16_t once = t.color->Pixel16(5, 5);
+    for (int k = 0; k < Soft3DDevice::kScenesAtOnce; ++k) {
+        EXPECT_FALSE(scene(1)) << k;
+        ASSERT_EQ(t.color->Pixel16(5, 5), once);
+    }
+    EXPECT_TRUE(scene(8)) << "measured again";
+    const uint16_t layered = t.color->Pixel16(5, 5);
+    EXPECT_NE(layered, once);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(scene(8)) << k;
+        ASSERT_EQ(t.color->Pixel16(5, 5), layered);
+    }
+    // Drawn at once after a scene of one layer, eight layers look the same.
+    EXPECT_TRUE(scene(1));
+    EXPECT_FALSE(scene(8));
+    EXPECT_EQ(t.color->Pixel16(5, 5), layered);
+}
