@@ -250,6 +250,7 @@ namespace soft3d_lanes16 {
 #include "platform/Soft3DDeviceRasterLanes.h"
 #include "platform/Soft3DDeviceRasterNarrow.h"
 #undef SOFT3D_LANES_ROUND_DOWN
+#undef SOFT3D_LANES_STORE_IDS
 #pragma clang attribute pop
 }  // namespace soft3d_lanes16
 #endif
@@ -541,7 +542,7 @@ uint64_t ResolveSoft3DShading(Soft3DDeferral& deferral, const std::vector<Soft3D
 #if defined(TOVA_HAS_X86_VECTORS)
 #if defined(SOFT3D_RESOLVE_WIDE)
     static const bool avx2 = CpuHasAvx2(Cpu()), avx512 = CpuHasAvx512(Cpu());
-    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes16::ResolveShadingByRecords(deferral, states);
+    if (choice == Soft3DRasterChoice::kBest && avx512) return soft3d_lanes16::ResolveShadingByPixels(deferral, states, box);
     if ((choice == Soft3DRasterChoice::kBest || choice == Soft3DRasterChoice::kEightWide) && avx2)
         return soft3d_lanes8::ResolveShadingByTiles(deferral, states, box);
 #undef SOFT3D_RESOLVE_WIDE

@@ -51,12 +51,11 @@ struct Soft3DTriangleSetup {
 };
 
 // What a deferred fill keeps of a triangle that wrote a pixel, to shade it
-// once the scene is done: its colour and texture planes, which of the
-// deferred draws' states it was drawn with, and where its pixels can be.
+// once the scene is done: its colour and texture planes and which of the
+// deferred draws' states it was drawn with.
 struct Soft3DShadeRecord {
     Soft3DPlane r, g, b, w, u, v;
     uint32_t state;
-    int32_t x0, x1, y0, y1;  // the triangle's box, as its set-up has it
 };
 
 // Where a deferred fill writes instead of colours: each pixel's last
@@ -71,8 +70,10 @@ struct Soft3DDeferral {
     Soft3DShadeRecord* records = nullptr;
     uint32_t count = 0;
     uint64_t fragments = 0;  // ids written, over and over the same pixels or not
+    // The resolve's own room, kept from scene to scene.
+    std::vector<uint32_t> starts, places;
     uint32_t Record(const Soft3DTriangleSetup& t) {
-        records[count] = {t.r, t.g, t.b, t.w, t.u, t.v, state, t.x0, t.x1, t.y0, t.y1};
+        records[count] = {t.r, t.g, t.b, t.w, t.u, t.v, state};
         return ++count;
     }
 };

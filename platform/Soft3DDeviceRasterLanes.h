@@ -195,6 +195,7 @@ __attribute__((always_inline)) inline I ShadeLanes(const Planes& t, const RowPla
     return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
 }
 
+#if !defined(SOFT3D_LANES_STORE_IDS)
 // Each lane of `bits` (row k / 4, column x + k % 4) given the triangle `id`.
 inline void StoreIds(uint32_t* const rows[], int32_t x, unsigned bits, uint32_t id) {
     for (; bits != 0; bits &= bits - 1) {
@@ -202,6 +203,7 @@ inline void StoreIds(uint32_t* const rows[], int32_t x, unsigned bits, uint32_t 
         rows[k >> 2][x + (k & 3)] = id;
     }
 }
+#endif
 
 // Deferred, the pixels inside that pass the depth test take the triangle's
 // id (recorded on its first such pixel) rather than a colour.

@@ -241,76 +241,76 @@ bool NarrowRaster(const Soft3DTriangleSetup& t, const Soft3DRasterState& s, Soft
     return true;
 }
 
-// A deferred triangle's pixels gathered from anywhere in the picture:
-// columns and rows of up to 16 still to shade, and more as they come.
-struct ScatteredPixels {
-    alignas(64) int32_t xs[32];
-    alignas(64) int32_t ys[32];
-    int filled = 0;
-};
-
-// The first 16 gathered pixels (or all, when fewer), shaded from the
-// record as the fill would have shaded them and written one by one.
+// Up to 16 of a deferred triangle's pixels, wherever they lie: each
+// position's row in the high half and column in the low, `count` of them.
+// They are shaded from the record as the fill would have shaded them and
+// written one by one.
 template <bool Textured, bool Modulate, bool Is565, bool Linear>
 struct ShadeScattered {
-    static void Run(const Soft3DShadeRecord& t, const Soft3DRasterState& s, ScatteredPixels& p) {
+    static void Run(const Soft3DShadeRecord& t, const Soft3DRasterState& s, const uint32_t* places, int count) {
         const I lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        const int count = std::min(p.filled, 16);
         const I inside = lane < count;
-        I xs, ys;
-        std::memcpy(&xs, p.xs, sizeof xs);
-        std::memcpy(&ys, p.ys, sizeof ys);
+        const I packed = (I)_mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << count) - 1), places);
+        const I xs = packed & 0xFFFF, ys = (I)((__m512i)_mm512_srli_epi32((__m512i)packed, 16));
         const TextureLanes tex(s);
         const RowPlanes planes = PlanesAtRows<Textured>(t, ys);
-        alignas(64) int32_t colours[16];
-        const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(
-            t, planes, tex, __builtin_convertvector(xs, F), inside);
-        std::memcpy(colours, &colour, sizeof colours);
+        const I colour = ShadeLanes<Textured, Modulate, Is565, Linear>(t, planes, tex, __builtin_convertvector(xs, F), inside);
         for (int k = 0; k < count; ++k)
-            *reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(p.ys[k]) * s.colorPitch +
-                                         static_cast<size_t>(p.xs[k]) * 2) =
-                static_cast<uint16_t>(colours[k]);
-        // What is left (under 16) moves to the front.
-        p.filled -= count;
-        _mm512_store_si512(p.xs, _mm512_load_si512(p.xs + 16));
-        _mm512_store_si512(p.ys, _mm512_load_si512(p.ys + 16));
+            *reinterpret_cast<uint16_t*>(s.colorBits + static_cast<size_t>(ys[k]) * s.colorPitch +
+                                         static_cast<size_t>(xs[k]) * 2) = static_cast<uint16_t>(colour[k]);
     }
 };
 
-// Triangle by triangle: each record's box is read sixteen ids at a time for
-// the pixels it still holds, which are gathered sixteen to a shading (a
-// small triangle's pixels take about as many as they fill, however many
-// other triangles share their tiles) and given back id 0. A triangle every
-// pixel of which a later one took costs only the reading. Every pixel with
-// an id belongs to a record, so all are cleared by the end.
-inline uint64_t ResolveShadingByRecords(Soft3DDeferral& d, const std::vector<Soft3DRasterState>& states) {
-    uint64_t shaded = 0;
+// Each id of the box, sixteen at a time, for its next pixel.
+template <typename Each>
+__attribute__((always_inline)) inline void ForEachId(Soft3DDeferral& d, const Soft3DBox& box, bool clear, Each each) {
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        uint32_t* const row = d.ids + static_cast<size_t>(y) * d.idPitch;
+        for (int32_t x = box.left; x < box.right; x += 16) {
+            const auto within = static_cast<__mmask16>(x + 16 <= box.right ? 0xFFFF : (1u << (box.right - x)) - 1);
+            const __m512i ids = _mm512_maskz_loadu_epi32(within, row + x);
+            unsigned held = _mm512_test_epi32_mask(ids, ids);
+            if (held == 0) continue;
+            if (clear) _mm512_mask_storeu_epi32(row + x, static_cast<__mmask16>(held), _mm512_setzero_si512());
+            alignas(64) uint32_t lanes[16];
+            _mm512_store_si512(lanes, ids);
+            const uint32_t at = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
+            for (; held != 0; held &= held - 1) {
+                const int k = __builtin_ctz(held);
+                each(lanes[k], at + static_cast<uint32_t>(k));
+            }
+        }
+    }
+}
+
+// The pixels sorted by their triangle, in two reads of the box's ids
+// (counting each triangle's pixels, then placing them, the second read
+// clearing them), then each triangle's pixels shaded sixteen at a time:
+// a small triangle takes about as many shadings as its pixels fill,
+// however many other triangles share their tiles, and a triangle every
+// pixel of which a later one took costs nothing.
+inline uint64_t ResolveShadingByPixels(Soft3DDeferral& d, const std::vector<Soft3DRasterState>& states,
+                                       const Soft3DBox& box) {
     std::vector<decltype(ChooseShade<ShadeScattered>(states[0]))> routines;
     routines.reserve(states.size());
     for (const Soft3DRasterState& state : states) routines.push_back(ChooseShade<ShadeScattered>(state));
-    const I columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    ScatteredPixels pixels;
-    const size_t count = d.count;
-    for (size_t k = 0; k < count; ++k) {
-        const Soft3DShadeRecord& record = d.records[k];
-        const auto shade = routines[record.state];
-        const Soft3DRasterState& state = states[record.state];
-        const __m512i id = _mm512_set1_epi32(static_cast<int>(k + 1));
-        for (int32_t y = record.y0; y < record.y1; ++y) {
-            uint32_t* const row = d.ids + static_cast<size_t>(y) * d.idPitch;
-            for (int32_t x = record.x0; x < record.x1; x += 16) {
-                const auto within = static_cast<__mmask16>(x + 16 <= record.x1 ? 0xFFFF : (1u << (record.x1 - x)) - 1);
-                const __mmask16 held = _mm512_mask_cmpeq_epi32_mask(within, _mm512_maskz_loadu_epi32(within, row + x), id);
-                if (held == 0) continue;
-                _mm512_mask_storeu_epi32(row + x, held, _mm512_setzero_si512());
-                _mm512_mask_compressstoreu_epi32(pixels.xs + pixels.filled, held, (__m512i)(columns + x));
-                _mm512_mask_compressstoreu_epi32(pixels.ys + pixels.filled, held, _mm512_set1_epi32(y));
-                pixels.filled += __builtin_popcount(held);
-                shaded += static_cast<unsigned>(__builtin_popcount(held));
-                if (pixels.filled >= 16) shade(record, state, pixels);
-            }
-        }
-        while (pixels.filled > 0) shade(record, state, pixels);
+    // starts[id]: where the pixels of id begin among the places; id count + 1 ends them.
+    std::vector<uint32_t>& starts = d.starts;
+    starts.assign(static_cast<size_t>(d.count) + 2, 0);
+    ForEachId(d, box, false, [&](uint32_t id, uint32_t) { ++starts[id + 1]; });
+    for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    const uint64_t shaded = starts.back();
+    d.places.resize(shaded);
+    uint32_t* const places = d.places.data();
+    // Placing moves each start on to its end; the ends then give the ranges.
+    ForEachId(d, box, true, [&](uint32_t id, uint32_t at) { places[starts[id]++] = at; });
+    uint32_t begin = 0;
+    for (uint32_t id = 1; id <= d.count; ++id) {
+        const uint32_t end = starts[id];
+        const Soft3DShadeRecord& record = d.records[id - 1];
+        for (uint32_t k = begin; k < end; k += 16)
+            routines[record.state](record, states[record.state], places + k, static_cast<int>(std::min<uint32_t>(16, end - k)));
+        begin = end;
     }
     return shaded;
 }

@@ -47,6 +47,13 @@ inline void StoreInside(uint16_t* const rows[], int32_t x, int count, I v, I ins
     _mm_mask_storeu_epi16(rows[2] + x, static_cast<__mmask8>((bits >> 8) & 0xF), _mm512_extracti32x4_epi32(narrow, 2));
     _mm_mask_storeu_epi16(rows[3] + x, static_cast<__mmask8>((bits >> 12) & 0xF), _mm512_extracti32x4_epi32(narrow, 3));
 }
+// Each lane of `bits` given the triangle `id`, a masked store a row.
+#define SOFT3D_LANES_STORE_IDS 1
+inline void StoreIds(uint32_t* const rows[], int32_t x, unsigned bits, uint32_t id) {
+    const __m128i ids = _mm_set1_epi32(static_cast<int>(id));
+    for (int r = 0; r < 4; ++r)
+        _mm_mask_storeu_epi32(rows[r] + x, static_cast<__mmask8>((bits >> (4 * r)) & 0xF), ids);
+}
 I TexelsOneByOne(const uint8_t* bits, int32_t pitch, I tx, I ty);
 // The texels of the lanes in `wanted` (others are 0) in one gather of the
 // aligned 32-bit words that hold them: such a word never reaches past a
