@@ -39,15 +39,22 @@ float PlaneDistance(const Soft3DDevice::ClipVertex& v, int plane) {
     }
 }
 
-// Whether the box of a triangle's snapped vertices holds a pixel centre
-// within the scissor, as the set-up tests it: most of a far-off person's
-// triangles hold none and are passed over here, without a call.
-inline bool HoldsACentre(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                         const Rect& scissor) {
-    const int64_t minX = std::min(a.X, std::min(b.X, c.X)), maxX = std::max(a.X, std::max(b.X, c.X));
-    const int64_t minY = std::min(a.Y, std::min(b.Y, c.Y)), maxY = std::max(a.Y, std::max(b.Y, c.Y));
-    return std::max<int64_t>((minX + 7) >> 4, scissor.left) < std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right) &&
-           std::max<int64_t>((minY + 7) >> 4, scissor.top) < std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom);
+// The hidden test pays only where it often refuses: a closed mesh's far
+// side, which winds the other way round on the screen, drawn after its
+// near side. Each winding's triangles of a draw are tested while one in
+// four or more is refused, and one in sixteen otherwise, to keep the
+// count.
+struct HiddenOdds {
+    uint32_t tested = 0, refused = 0, passed = 0;
+    bool Worth() { return tested < 16 || refused * 4 >= tested || (++passed & 15) == 0; }
+    void Count(bool wasRefused) {
+        ++tested;
+        refused += wasRefused;
+    }
+};
+
+inline int WindsBack(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c) {
+    return (b.X - a.X) * (c.Y - a.Y) < (c.X - a.X) * (b.Y - a.Y);
 }
 
 Soft3DDevice::ClipVertex Lerp(const Soft3DDevice::ClipVertex& a, const Soft3DDevice::ClipVertex& b, float t) {
@@ -105,7 +112,7 @@ Soft3DDevice::Soft3DDevice()
     : world_(Soft3DMatrix::Identity()),
       view_(Soft3DMatrix::Identity()),
       projection_(Soft3DMatrix::Identity()),
-      setUp_(ChooseSoft3DSetUp()) {}
+      setUp_(ChooseSoft3DSetUp()), hidden_(ChooseSoft3DHiddenTest()) {}
 
 Rect Soft3DDevice::EmptyExtents() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
 
@@ -363,6 +370,8 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
             FlushDeferred();  // this draw writes its colours now, over what is pending
     }
     const Soft3DRasterRoutine raster = ChooseSoft3DRaster(state);
+    const Soft3DHiddenTest hidden = state.depthTest ? hidden_ : nullptr;
+    HiddenOdds odds[2];
 
     // Each vertex's outcode and screen position, for the triangles that need
     // no clipping; kSoft3DNotOnScreen marks one that cannot be drawn
@@ -396,8 +405,21 @@ Rect Soft3DDevice::DrawIndexed(const Soft3DVertex* vertices, uint32_t firstVerte
         if (!valid) continue;
         const int c0 = codes[at[0]], c1 = codes[at[1]], c2 = codes[at[2]];
         if (!clip || ((c0 | c1 | c2) & ~kNotOnScreen) == 0) {
-            if (!((c0 | c1 | c2) & kNotOnScreen) && HoldsACentre(screen[at[0]], screen[at[1]], screen[at[2]], scissor_))
-                DrawTriangle(screen[at[0]], screen[at[1]], screen[at[2]], state, raster, extents);
+            if ((c0 | c1 | c2) & kNotOnScreen) continue;
+            const Soft3DScreenVertex &a = screen[at[0]], &b = screen[at[1]], &c = screen[at[2]];
+            // Most of a far-off person's triangles hold no pixel centre within
+            // the scissor: passed over here, without a call.
+            const Rect box = Soft3DCentreBox(a, b, c, scissor_);
+            if (box.IsEmpty()) continue;
+            if (hidden) {
+                HiddenOdds& windingOdds = odds[WindsBack(a, b, c)];
+                if (windingOdds.Worth()) {
+                    const bool refused = hidden(a, b, c, box, state);
+                    windingOdds.Count(refused);
+                    if (refused) continue;
+                }
+            }
+            DrawTriangle(a, b, c, state, raster, extents);
             continue;
         }
         if (c0 & c1 & c2 & ~kNotOnScreen) continue;

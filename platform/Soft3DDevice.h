@@ -144,9 +144,11 @@ public:
     // Draws of a pixel over and over, as fragments per pixel shaded, from
     // which a scene is worth deferring (below it, noting and resolving
     // costs more than the shading saved); and how many scenes are drawn
-    // at once after one that is not.
+    // at once after one that is not (a measuring scene costs about two
+    // more scenes' drawing; 255 is a few seconds of play before a scene
+    // that has come to be drawn over is deferred).
     static constexpr double kDeferredOverdraw = 3.0;
-    static constexpr int kScenesAtOnce = 63;
+    static constexpr int kScenesAtOnce = 255;
 
     // A box holding every pixel any triangle drawn since the last call could
     // have read or written (within the scissor, drawn or not), EmptyExtents
@@ -186,8 +188,11 @@ private:
     void Cover(const Soft3DScreenVertex* vertices, const uint8_t* codes, uint32_t count, uint8_t skip);
     void DrawPolygon(const ClipVertex* polygon, int count, const Soft3DRasterState& state, Soft3DRasterRoutine raster,
                      Rect& extents);
-    void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
-                      const Soft3DRasterState& state, Soft3DRasterRoutine raster, Rect& extents);
+    // Inlined into the draws' loops: most of a person's triangles are a few
+    // pixels, and a call a triangle showed in their time.
+    __attribute__((always_inline)) void DrawTriangle(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
+                                                     const Soft3DScreenVertex& c, const Soft3DRasterState& state,
+                                                     Soft3DRasterRoutine raster, Rect& extents);
     // Gives a deferrable draw's state the ids to write (sized for the
     // target) and its index among the deferred states.
     void Defer(Soft3DRasterState& state);
@@ -213,6 +218,7 @@ private:
     bool depthWrite_ = true;
     bool vertexLanes_ = true;
     Soft3DSetUpRoutine setUp_;
+    Soft3DHiddenTest hidden_;
     // Per-draw vertex work, kept between draws so they allocate rarely.
     std::vector<Soft3DScreenVertex> screenScratch_;
     std::vector<uint8_t> codeScratch_;

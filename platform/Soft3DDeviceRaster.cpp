@@ -474,6 +474,40 @@ bool SetUpTriangleAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& 
                          const Rect& scissor, bool textured, Soft3DTriangleSetup& t) {
     return SetUpTriangle(a, b, c, scissor, textured, t, SetUpEdgesAtOnce, SetUpPlanesAtOnce);
 }
+
+// The hidden test of a triangle at most 32 pixels wide: one masked load
+// and one compare for each two rows of its box (each row where it is wider
+// than 16), every row looked at, without a branch a row.
+bool SurelyHiddenAvx512(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                        const Rect& box, const Soft3DRasterState& s) {
+    const int32_t width = box.right - box.left;
+    if (width > 32) return false;
+    const int32_t nearest = NearestPossibleDepth(a, b, c, box);
+    if (nearest == 0) return false;
+    // A stored depth at or beyond the nearest may let a pixel through.
+    const __m512i limit = _mm512_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(nearest)));
+    const uint8_t* depthAt = s.depthBits + static_cast<size_t>(box.top) * s.depthPitch + static_cast<size_t>(box.left) * 2;
+    const size_t pitch = static_cast<size_t>(s.depthPitch);
+    int32_t rows = box.bottom - box.top;
+    uint32_t through = 0;
+    if (width <= 16) {
+        const uint32_t row = (1u << width) - 1;
+        for (; rows >= 2; rows -= 2, depthAt += 2 * pitch) {
+            const __m512i two = _mm512_inserti64x4(
+                _mm512_castsi256_si512(_mm256_maskz_loadu_epi16(static_cast<__mmask16>(row), depthAt)),
+                _mm256_maskz_loadu_epi16(static_cast<__mmask16>(row), depthAt + pitch), 1);
+            through |= _mm512_mask_cmpge_epu16_mask(static_cast<__mmask32>(row | (row << 16)), two, limit);
+        }
+        if (rows == 1)
+            through |= _mm512_mask_cmpge_epu16_mask(
+                static_cast<__mmask32>(row), _mm512_maskz_loadu_epi16(static_cast<__mmask32>(row), depthAt), limit);
+    } else {
+        const auto columns = static_cast<__mmask32>(width == 32 ? ~0u : (1u << width) - 1);
+        for (; rows > 0; --rows, depthAt += pitch)
+            through |= _mm512_mask_cmpge_epu16_mask(columns, _mm512_maskz_loadu_epi16(columns, depthAt), limit);
+    }
+    return through == 0;
+}
 #pragma clang attribute pop
 #endif
 
@@ -510,6 +544,15 @@ bool LanesFill(const Soft3DRasterState& s) {
 
 }  // namespace
 
+Soft3DHiddenTest ChooseSoft3DHiddenTest(Soft3DRasterChoice choice) {
+#if defined(TOVA_HAS_X86_VECTORS) && defined(__clang__)
+    static const bool avx512 = CpuHasAvx512(Cpu());
+    if (choice == Soft3DRasterChoice::kBest && avx512) return &SurelyHiddenAvx512;
+#endif
+    (void)choice;
+    return nullptr;
+}
+
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterChoice choice) {
     if (choice == Soft3DRasterChoice::kReference || !LanesFill(s)) return &ReferenceRaster;
 #if defined(TOVA_HAS_X86_VECTORS)
@@ -528,7 +571,8 @@ Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& s, Soft3DRasterC
 
 bool Soft3DDeferrable(const Soft3DRasterState& s) {
 #if defined(TOVA_HAS_X86_VECTORS)
-    return LanesFill(s);
+    // The resolve keeps a pixel's column and row in 16 bits each.
+    return LanesFill(s) && s.targetWidth <= 65536 && s.targetHeight <= 65536;
 #else
     (void)s;
     return false;

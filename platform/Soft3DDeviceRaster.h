@@ -9,7 +9,10 @@
 
 #include "platform/Surface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -131,8 +134,64 @@ Soft3DSetUpRoutine ChooseSoft3DSetUp(Soft3DRasterChoice choice = Soft3DRasterCho
 Soft3DRasterRoutine ChooseSoft3DRaster(const Soft3DRasterState& state,
                                        Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
 
+// The pixels whose centres lie within the box of a, b and c, within
+// `scissor` (empty when none do): the only ones the fills can give the
+// triangle.
+inline Rect Soft3DCentreBox(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b, const Soft3DScreenVertex& c,
+                            const Rect& scissor) {
+    const int64_t minX = std::min(a.X, std::min(b.X, c.X)), maxX = std::max(a.X, std::max(b.X, c.X));
+    const int64_t minY = std::min(a.Y, std::min(b.Y, c.Y)), maxY = std::max(a.Y, std::max(b.Y, c.Y));
+    return {static_cast<int32_t>(std::max<int64_t>((minX + 7) >> 4, scissor.left)),
+            static_cast<int32_t>(std::max<int64_t>((minY + 7) >> 4, scissor.top)),
+            static_cast<int32_t>(std::min<int64_t>(((maxX - 8) >> 4) + 1, scissor.right)),
+            static_cast<int32_t>(std::min<int64_t>(((maxY - 8) >> 4) + 1, scissor.bottom))};
+}
+
+// The least depth (as the fills convert depths, 0 to 65535) that any fill
+// gives a pixel of `box` inside a, b, c, or 0 where that cannot be told (no
+// area, a depth that is not a number). Inside the triangle the exact plane
+// through its vertices lies between their depths; the fills' plane differs
+// from it only by the float roundings of its set-up and evaluation, each
+// under a unit in the last place of the plane's terms at the box's
+// farthest pixel, a few dozen at most in all. Those terms are bounded here
+// from the vertices, and the roundings taken many times over.
+__attribute__((always_inline)) inline int32_t NearestPossibleDepth(const Soft3DScreenVertex& a,
+                                                                   const Soft3DScreenVertex& b,
+                                                                   const Soft3DScreenVertex& c, const Rect& box) {
+    const int64_t area = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+    if (area == 0 || !(std::isfinite(a.z) && std::isfinite(b.z) && std::isfinite(c.z))) return 0;
+    const float det = std::fabs(static_cast<float>(area)) * (1.0f / 256);  // in pixels
+    const float depth = std::max(std::fabs(a.z), std::max(std::fabs(b.z), std::fabs(c.z)));
+    const float least = std::min(a.z, std::min(b.z, c.z)), spread = std::max(a.z, std::max(b.z, c.z)) - least;
+    const float across = std::max(std::max(std::fabs(b.fx - a.fx), std::fabs(b.fy - a.fy)),
+                                  std::max(std::fabs(c.fx - a.fx), std::fabs(c.fy - a.fy)));
+    const int32_t corner = std::max(std::max(std::abs(box.left), std::abs(box.right)),
+                                    std::max(std::abs(box.top), std::abs(box.bottom)));
+    const float far = std::max(std::max(std::fabs(a.fx), std::fabs(a.fy)), static_cast<float>(corner)) + 1;
+    // Each slope is at most the depths' spread over both other vertices'
+    // reach across, by the area; the roundings are taken 64 times over.
+    const float bound = least - (depth + 2 * spread * across * far / det) * 0x1p-18f;
+    if (!(bound > 0)) return 0;
+    if (bound >= 1) return 65535;
+    return static_cast<int32_t>(bound * 65535.0f + 0.5f) - 1;
+}
+
+// Whether no pixel of the triangle a, b, c within `box` (its centre box,
+// not empty) can pass the depth test of `state` (a depth test, less or
+// equal): what is stored under the box is nearer, everywhere, than the
+// nearest depth any of its pixels could be given. Looked at before any
+// set-up, so that a triangle hidden behind what is drawn (a closed mesh's
+// far side drawn after its near side) costs a few loads. False where it
+// cannot be told cheaply; never true for a triangle that would write a
+// pixel.
+using Soft3DHiddenTest = bool (*)(const Soft3DScreenVertex& a, const Soft3DScreenVertex& b,
+                                  const Soft3DScreenVertex& c, const Rect& box, const Soft3DRasterState& state);
+// The test where the processor runs it at a cost worth paying, else null.
+Soft3DHiddenTest ChooseSoft3DHiddenTest(Soft3DRasterChoice choice = Soft3DRasterChoice::kBest);
+
 // Whether a draw in `state` can be deferred: the processor's lanes fill it
-// (no blending, a texture of power-of-two sides if any); ChooseSoft3DRaster
+// (no blending, a texture of power-of-two sides if any) and the target is
+// at most 65,536 pixels each way; ChooseSoft3DRaster
 // then gives a state with a deferral a routine that writes ids.
 bool Soft3DDeferrable(const Soft3DRasterState& state);
 // Shades every pixel of `box` that a deferred fill gave a triangle, once,

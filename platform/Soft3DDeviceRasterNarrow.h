@@ -13,7 +13,8 @@
 
 // Whether the edges stay within 32 bits over `columns` columns and the
 // box's rows (and the steps past them).
-inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t columns, int32_t base[3]) {
+__attribute__((always_inline)) inline bool NarrowEdgesFit(const Soft3DTriangleSetup& t, int32_t columns,
+                                                           int32_t base[3]) {
     if (t.small) {
         for (int i = 0; i < 3; ++i) base[i] = static_cast<int32_t>(t.edges[i].At(t.x0, t.y0));
         return true;

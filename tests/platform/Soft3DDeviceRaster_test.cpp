@@ -462,6 +462,95 @@ TEST(Soft3DRaster, HiddenTrianglesAndRowsMatchTheReference) {
     }
 }
 
+// The hidden test against the reference fill. Each triangle is filled
+// first on a cleared buffer, which gives the nearest depth its pixels
+// take; then over buffers holding that depth less or more a few, so that
+// its nearest pixels tie or lose by one. A triangle the test refuses must
+// write nothing on the buffer it was refused on; on a buffer much nearer
+// than the triangle's nearest vertex the test refuses nearly every one, so
+// it is not a test that never refuses.
+TEST(Soft3DRaster, TheHiddenTestRefusesOnlyTrianglesThatWriteNothing) {
+    const platform::Soft3DHiddenTest hidden = platform::ChooseSoft3DHiddenTest();
+    if (hidden == nullptr) GTEST_SKIP() << "this processor has no hidden test";
+    struct Kind {
+        const char* what;
+        float cx, cy, reach;  // where the vertices fall
+        float zLow, zHigh;    // their depths
+        bool sliver;          // the third vertex close to the line through the first two
+    };
+    const Kind kinds[] = {
+        {"small", 20, 20, 3, 0.1f, 0.9f, false},
+        {"up to 32 wide", 20, 20, 15, 0.1f, 0.9f, false},
+        {"level", 20, 20, 9, 0.5f, 0.5f, false},
+        {"slivers", 20, 20, 15, 0.0f, 1.0f, true},
+        {"depths beyond 0 and 1", 20, 20, 9, -0.5f, 1.5f, false},
+        {"far from the origin", 2020, 20, 12, 0.2f, 0.8f, false},
+        {"depths not a number", 20, 20, 9, NAN, NAN, false},
+    };
+    constexpr int kWidth = 2048, kHeight = 44;
+    auto color = Surface::Create(kWidth, kHeight, PixelLayout::Rgb565);
+    auto depth = Surface::Create(kWidth, kHeight, PixelLayout::Depth16);
+    Soft3DRasterState s;
+    s.colorBits = color->Pixels(), s.colorPitch = color->PitchBytes();
+    s.targetWidth = kWidth, s.targetHeight = kHeight;
+    s.depthBits = depth->Pixels(), s.depthPitch = depth->PitchBytes();
+    s.depthTest = s.depthWrite = true;
+    const platform::Soft3DRasterRoutine reference =
+        platform::ChooseSoft3DRaster(s, platform::Soft3DRasterChoice::kReference);
+    const Rect scissor{0, 0, kWidth, kHeight};
+    RasterRandom rng{0x5eed};
+    for (const Kind& kind : kinds) {
+        int filled = 0, farBehind = 0, refusedWhenFarNearer = 0;
+        for (int n = 0; n < 400; ++n) {
+            Soft3DScreenVertex v[3];
+            for (auto& vertex : v) {
+                vertex = RasterVertex(rng, kind.cx, kind.cy, kind.reach);
+                vertex.z = std::isnan(kind.zLow) ? NAN : rng.Range(kind.zLow, kind.zHigh);
+            }
+            if (kind.sliver) {
+                const float along = rng.Range(0.2f, 0.8f), off = rng.Range(-0.4f, 0.4f);
+                v[2].X = std::lrint((v[0].fx + (v[1].fx - v[0].fx) * along + off) * 16.0f);
+                v[2].Y = std::lrint((v[0].fy + (v[1].fy - v[0].fy) * along - off) * 16.0f);
+                v[2].fx = static_cast<float>(v[2].X) / 16.0f, v[2].fy = static_cast<float>(v[2].Y) / 16.0f;
+            }
+            const Rect box = platform::Soft3DCentreBox(v[0], v[1], v[2], scissor);
+            Soft3DTriangleSetup t;
+            if (box.IsEmpty() || !platform::SetUpSoft3DTriangle(v[0], v[1], v[2], scissor, false, t)) continue;
+            // The nearest depth the triangle's pixels take, on a cleared buffer.
+            depth->Fill(nullptr, 0xFFFF);
+            Soft3DBox drawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            reference(t, s, drawn);
+            if (drawn.left >= drawn.right) continue;
+            ++filled;
+            int nearest = 0xFFFF;
+            for (int y = box.top; y < box.bottom; ++y)
+                for (int x = box.left; x < box.right; ++x) nearest = std::min<int>(nearest, depth->Pixel16(x, y));
+            for (int offset : {-2, -1, 0, 1, 3}) {
+                const int stored = std::clamp(nearest + offset, 0, 0xFFFF);
+                depth->Fill(nullptr, static_cast<uint32_t>(stored));
+                const bool refused = hidden(v[0], v[1], v[2], box, s);
+                Soft3DBox written{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+                reference(t, s, written);
+                ASSERT_FALSE(refused && written.left < written.right)
+                    << kind.what << " #" << n << ": refused, yet it writes pixels over " << stored
+                    << " (its nearest pixel " << nearest << ")";
+            }
+            // A buffer 2,000 nearer than the nearest vertex.
+            const float nearestVertex = std::min(v[0].z, std::min(v[1].z, v[2].z));
+            if (nearestVertex * 65535.0f >= 2001.0f) {
+                depth->Fill(nullptr, static_cast<uint32_t>(nearestVertex * 65535.0f) - 2000);
+                ++farBehind;
+                refusedWhenFarNearer += hidden(v[0], v[1], v[2], box, s);
+            }
+        }
+        ASSERT_GT(filled, 100) << kind.what;
+        if (std::isnan(kind.zLow) || kind.sliver || kind.zLow < 0) continue;
+        ASSERT_GT(farBehind, 50) << kind.what;
+        EXPECT_GT(refusedWhenFarNearer * 10, farBehind * 9)
+            << kind.what << ": refused " << refusedWhenFarNearer << " of " << farBehind << " behind a much nearer buffer";
+    }
+}
+
 Soft3DScreenVertex RasterAt(float x, float y) {
     Soft3DScreenVertex v{};
     v.X = std::lrint(x * 16.0f);

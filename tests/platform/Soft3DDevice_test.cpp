@@ -812,3 +812,97 @@ TEST(Soft3DDevice, ScenesAreDeferredWhenTheirPixelsAreDrawnOverAndOver) {
     EXPECT_FALSE(scene(8));
     EXPECT_EQ(t.color->Pixel16(5, 5), layered);
 }
+
+namespace {
+
+// A sphere given straight in clip space, 32 slices by 32 stacks, its
+// triangles in stack order (each stack's near half, then its far half),
+// with each triangle's side: near (facing the eye, depth below 0.5) or far.
+struct Sphere {
+    std::vector<Soft3DVertex> vertices;
+    std::vector<uint16_t> all, nearSide, farSide;
+    explicit Sphere(float radius) {
+        constexpr int kSlices = 32, kStacks = 32;
+        for (int i = 0; i <= kStacks; ++i)
+            for (int j = 0; j <= kSlices; ++j) {
+                const float theta = 3.14159265f * i / kStacks, phi = 2 * 3.14159265f * j / kSlices;
+                const float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta);
+                const float nz = -std::sin(theta) * std::sin(phi);
+                vertices.push_back(V(radius * nx, radius * ny, 0.5f + 0.2f * nz, 4.0f * j / kSlices, 4.0f * i / kStacks));
+            }
+        const auto add = [&](int a, int b, int c) {
+            all.insert(all.end(), {uint16_t(a), uint16_t(b), uint16_t(c)});
+            const float z = vertices[a].z + vertices[b].z + vertices[c].z;
+            auto& side = z < 1.5f ? nearSide : farSide;
+            side.insert(side.end(), {uint16_t(a), uint16_t(b), uint16_t(c)});
+        };
+        for (int i = 0; i < kStacks; ++i)
+            for (int j = 0; j < kSlices; ++j) {
+                const int a = i * (kSlices + 1) + j, b = a + kSlices + 1;
+                if (i > 0) add(a, b, a + 1);
+                if (i < kStacks - 1) add(a + 1, b, b + 1);
+            }
+    }
+};
+
+}  // namespace
+
+// A closed mesh's far side is hidden behind its near side whichever is
+// drawn first, in one draw or two: the picture is its near side's alone.
+// (The device passes over triangles it can tell are hidden before setting
+// them up; one it wrongly passed over would show the far side through.)
+TEST(Soft3DDevice, AClosedMeshShowsItsNearSideWhateverTheOrder) {
+    const Sphere sphere(0.8f);
+    auto texture = Checker(64, 8, 0xF800, 0x07FF);
+    struct Order {
+        const char* what;
+        std::vector<const std::vector<uint16_t>*> draws;
+    };
+    const Order orders[] = {
+        {"near side alone", {&sphere.nearSide}},
+        {"near side, then far", {&sphere.nearSide, &sphere.farSide}},
+        {"far side, then near", {&sphere.farSide, &sphere.nearSide}},
+        {"stack by stack in one draw", {&sphere.all}},
+    };
+    std::unique_ptr<Surface> nearAlone;
+    for (const Order& order : orders) {
+        Target t(97, 83);
+        Soft3DDevice d = Unlit(t);
+        d.SetTexture(texture.get(), platform::Soft3DTextureOp::Select, platform::Soft3DFilter::Point);
+        for (const auto* indices : order.draws) Draw(d, sphere.vertices, *indices);
+        if (!nearAlone) {
+            EXPECT_FALSE(ChangedBox(*t.color, *Target(97, 83).color).IsEmpty()) << "the near side is drawn";
+            nearAlone = std::move(t.color);
+            continue;
+        }
+        const Rect changed = ChangedBox(*t.color, *nearAlone);
+        EXPECT_TRUE(changed.IsEmpty()) << order.what << ": differs from " << changed.left << "," << changed.top
+                                       << " to " << changed.right << "," << changed.bottom;
+    }
+}
+
+// A scene on a target wider than 65,536 pixels is drawn at once rather than
+// deferred (the deferred resolve keeps columns in 16 bits): the picture is
+// the same as drawing at once, out at its right end too.
+TEST(Soft3DDevice, AVeryWideTargetDrawsItsDeferredSceneWhereDrawingAtOnceDoes) {
+    constexpr int kWidth = 65600, kHeight = 4;
+    Target atOnce(kWidth, kHeight), deferred(kWidth, kHeight);
+    // A quad over the last 100 columns, given in clip space.
+    const float left = 2.0f * (kWidth - 100) / kWidth - 1;
+    const std::vector<Soft3DVertex> quad{V(left, -1, 0.5f), V(1, -1, 0.5f), V(1, 1, 0.5f), V(left, 1, 0.5f)};
+    const std::vector<uint16_t> indices{0, 1, 2, 0, 2, 3};
+    for (Target* t : {&atOnce, &deferred}) {
+        Soft3DDevice d = Unlit(*t);
+        Soft3DMaterial m;
+        m.emissive = {0.9f, 0.4f, 0.1f, 1};
+        d.SetMaterial(m);
+        d.SetLighting(true);
+        if (t == &deferred) d.DeferShading();
+        Draw(d, quad, indices);
+        if (t == &deferred) d.ResolveShading();
+    }
+    const Rect drawn = ChangedBox(*atOnce.color, *Target(kWidth, kHeight).color);
+    ASSERT_FALSE(drawn.IsEmpty());
+    EXPECT_GE(drawn.left, kWidth - 101);
+    EXPECT_TRUE(ChangedBox(*deferred.color, *atOnce.color).IsEmpty());
+}
