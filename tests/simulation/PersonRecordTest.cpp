@@ -284,5 +284,29 @@ TEST_F(PersonRecord, AMotiveThatIsNoNumberIsTold) {
   }
 }
 
+// A saved motive far past its scale stands (only no number is damage), and
+// a tree reading it gets the nearest value a word holds, not a wrapped one.
+TEST_F(PersonRecord, AMotiveFarPastItsScaleReadsAsTheNearestWord) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float saved;
+    int16_t read;
+  } cases[] = {{1e30f, INT16_MAX}, {-1e30f, INT16_MIN}, {40000.4f, INT16_MAX}, {3.4e38f, INT16_MAX}, {-12.5f, -13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    cXPerson* written = Filled();
+    written->Motives().current[kMotiveHunger] = c.saved;
+    cXPerson* read = Reader();
+    ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
+    EXPECT_EQ(read->RecordDamage(), "");
+    EXPECT_EQ(read->EvaluateVariable(kOwnerMyMotive, kMotiveHunger, nullptr, nullptr), c.read);
+  }
+  cXPerson* written = Filled();
+  written->Motives().current[kMotiveHunger] = inf;
+  cXPerson* read = Reader();
+  ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
+  EXPECT_NE(read->RecordDamage(), "") << "no number: the lot is refused before any tree reads it";
+}
+
 }  // namespace
 }  // namespace tova_test
