@@ -16,6 +16,7 @@
 #include "character/Skill.h"
 #include "character/SkinInstance.h"
 #include "character/Suit.h"
+#include "framework/SaturatedInt.h"
 
 namespace tova::chr {
 
@@ -298,7 +299,7 @@ void CharacterBody::SyncIn(Record& r) {
     if (ref.finished != r.finished) p.finished = ref.finished;
     if (ref.fadeTime > 0 && !r.fading) {
         r.fading = true;
-        p.FadeOut(ref.fadeStart, static_cast<int32_t>(ref.fadeTime), p.weight);
+        p.FadeOut(ref.fadeStart, SaturatedInt<int32_t>(ref.fadeTime), p.weight);
     }
     p.removeWhenFaded = ref.removeWhenFaded;
 }

@@ -15,6 +15,7 @@
 #include "character/Skeleton.h"
 #include "character/Skill.h"
 #include "character/Suit.h"
+#include "framework/SaturatedInt.h"
 #include "framework/cDataFileCatalog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -95,7 +96,7 @@ public:
                 for (int i = 0; i < events->Count(); ++i) {
                     TimeProperty p;
                     const float at = skill.duration > 0 ? events->At(i).time * m->frameCount / skill.duration : 0;
-                    p.frame = static_cast<int>(std::lround(at));
+                    p.frame = SaturatedRound<int>(at);
                     if (const PropertyList* list = events->At(i).list) {
                         for (int k = 0; k < list->Count(); ++k) p.pairs.push_back({list->Key(k), list->Value(k)});
                     }

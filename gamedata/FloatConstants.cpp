@@ -1,5 +1,7 @@
 #include "gamedata/FloatConstants.h"
 
+#include <cmath>
+
 #include "gamedata/RecordIO.h"
 #include "gamedata/TextCompare.h"
 
@@ -23,7 +25,9 @@ void FloatConstants::Append(Entry e) {
 }
 
 float FloatConstants::Get(std::string_view name, float fallback, bool add) {
-  if (Entry* e = Find(name)) return e->value;
+  // A damaged entry that holds no number reads as the key's default; the
+  // table itself is left as the designer wrote it.
+  if (Entry* e = Find(name)) return std::isnan(e->value) ? fallback : e->value;
   if (add) Append({fallback, std::string(name), {}});
   return fallback;
 }

@@ -5,11 +5,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/Family.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/RoomManager.h"
+#include "gamedata/SaturatedFunds.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
@@ -38,7 +40,8 @@ constexpr int32_t kSimFamilyGlobal = 9;
 constexpr int32_t kSimLotFlagGlobal = 22;
 constexpr int32_t kSimWorldSizeGlobal = 23;
 
-int32_t Clamp100(float value) { return static_cast<int32_t>(std::clamp(value, 0.0f, 100.0f)); }
+// A rating from tuned curves and weights: a value that is not a number rates 0.
+int32_t Clamp100(float value) { return SaturatedInt<int32_t>(value, 0, 100, 0); }
 
 std::string LotFolderOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -50,8 +53,9 @@ std::string LotFolderOf(const std::string& path) {
 int32_t HouseRatings::GetUpkeepRating() const {
   const int32_t counted = (*this)[kCountedObjects];
   if (counted == 0) return 0;
-  const float share = static_cast<float>(counted - (*this)[kUpkeepPenalty]) / static_cast<float>(counted);
-  return static_cast<int32_t>(std::clamp(share, 0.0f, 1.0f) * 100.0f);
+  // The penalty comes of tuned figures and may be near either end.
+  const float share = static_cast<float>(int64_t{counted} - (*this)[kUpkeepPenalty]) / static_cast<float>(counted);
+  return Clamp100(share * 100.0f);
 }
 
 House::House(Neighborhood* neighborhood, HousePartsFactory factory, ObjectFolder* catalogue)
@@ -303,7 +307,9 @@ void House::ComputeRatings(HouseRatings& r) {
   const LotObjectStatistics stats = Objects().GetStatistics();
   r[HouseRatings::kIndoorObjectValue] = stats.indoorValue;
   r[HouseRatings::kOutdoorObjectValue] = stats.outdoorValue;
-  r[HouseRatings::kUpkeepPenalty] = stats.broken * tuning_.upkeepPenaltyBroken + stats.dirty * tuning_.upkeepPenaltyDirty;
+  // Tuned penalties may be near the ends of their range: summed in 64 bits.
+  r[HouseRatings::kUpkeepPenalty] = SaturatedFunds(int64_t{stats.broken} * tuning_.upkeepPenaltyBroken,
+                                                   int64_t{stats.dirty} * tuning_.upkeepPenaltyDirty);
   r[HouseRatings::kCountedObjects] = stats.counted;
   // Without a neighbourhood the lot has no family.
   r[HouseRatings::kFamilySize] = currentFamily_ != nullptr ? currentFamily_->GetMemberCount() : 0;
@@ -341,7 +347,8 @@ int32_t House::GetOverallRating(const HouseRatings& r) const {
   const float sum = static_cast<float>(GetYardRating() + GetFurnishingsRating() + r.GetUpkeepRating() +
                                        r[HouseRatings::kLayoutPercentage]) +
                     static_cast<float>(GetSizeRating(r)) * w;
-  return static_cast<int32_t>(sum / (w + 4.0f));
+  // A mean of ratings on their 0..100 scale, whatever weight is tuned.
+  return Clamp100(sum / (w + 4.0f));
 }
 
 void House::CountSample(bool flagged) {

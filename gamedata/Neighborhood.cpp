@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/FileKind.h"
 #include "gamedata/House.h"
 #include "gamedata/NeighborhoodConstants.h"
@@ -520,8 +521,7 @@ int32_t Neighborhood::LotValue(int32_t a, int32_t b, int32_t c) {
   const float architecture = static_cast<float>(b) * NeighborhoodConstants::Instance().architectureValueMultiplier;
   // The figures come from files: the sum is taken in 64 bits and held to
   // what a value can show.
-  const double clampedArchitecture = std::isnan(architecture) ? 0.0 : std::clamp<double>(architecture, INT32_MIN, INT32_MAX);
-  return SaturatedFunds(static_cast<int64_t>(clampedArchitecture), int64_t{a} + c);
+  return SaturatedFunds(SaturatedInt<int32_t>(architecture), int64_t{a} + c);
 }
 
 int Neighborhood::WriteFile(iResFile& file, int32_t version) {
@@ -621,7 +621,9 @@ Family* Neighborhood::NewFamily() {
   for (auto& f : families_) highest = std::max(highest, f->sortKey);
   auto family = std::make_unique<Family>(number);
   family->sortKey = highest + 1;
-  family->funds = static_cast<int32_t>(NeighborhoodConstants::Instance().moneyForNewFamily);
+  // The tuning is a float: one past the funds' range starts the family at
+  // that end.
+  family->funds = SaturatedInt<int32_t>(NeighborhoodConstants::Instance().moneyForNewFamily, kNewFamilyMoney);
   Family* added = family.get();
   families_.push_back(std::move(family));
   SortFamilies();

@@ -6,6 +6,10 @@
 
 namespace tova {
 
+// The defaults of the values kept as whole numbers.
+constexpr int32_t kNewFamilyMoney = 20000;
+constexpr int32_t kNewFamilyStartHour = 7;
+
 class NeighborhoodConstants : public GlobalConstantsClient {
  public:
   static constexpr int16_t kTableId = 6;
@@ -18,11 +22,11 @@ class NeighborhoodConstants : public GlobalConstantsClient {
   void Reset();
 
   float architectureValueMultiplier = 0.7f;
-  float newFamilyStartHour = 7;
+  float newFamilyStartHour = kNewFamilyStartHour;
   float perfectFamilyFriendCount = 15;
   float houseSizeWeight = 3;
   float layoutHistoryFill = 200;
-  float moneyForNewFamily = 20000;
+  float moneyForNewFamily = kNewFamilyMoney;
   float yardScoreMultiplier = 0.33f;
   float upkeepPenaltyDirty = 6;
   float upkeepPenaltyBroken = 15;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/FamilyExport.h"
 #include "gamedata/FileKind.h"
 #include "gamedata/House.h"
@@ -22,9 +23,10 @@ namespace {
 void TuneHouse(House& house) {
   const NeighborhoodConstants& c = NeighborhoodConstants::Instance();
   HouseTuning& t = house.Tuning();
-  t.layoutHistoryFill = static_cast<int32_t>(c.layoutHistoryFill);
-  t.upkeepPenaltyBroken = static_cast<int32_t>(c.upkeepPenaltyBroken);
-  t.upkeepPenaltyDirty = static_cast<int32_t>(c.upkeepPenaltyDirty);
+  // A count of samples: one below zero would make the saved house unreadable.
+  t.layoutHistoryFill = SaturatedInt<int32_t>(c.layoutHistoryFill, 0, INT32_MAX, 0);
+  t.upkeepPenaltyBroken = SaturatedInt<int32_t>(c.upkeepPenaltyBroken);
+  t.upkeepPenaltyDirty = SaturatedInt<int32_t>(c.upkeepPenaltyDirty);
   t.yardScoreMultiplier = c.yardScoreMultiplier;
   t.houseSizeWeight = c.houseSizeWeight;
   t.architectureValueMultiplier = c.architectureValueMultiplier;
@@ -212,7 +214,8 @@ int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
 
   if (lot != 0 && family->number != 0 && (family->flags & Family::kFlagFirstVisit) != 0) {
     family->flags &= ~Family::kFlagFirstVisit;
-    services_.StartFirstDay(static_cast<int32_t>(NeighborhoodConstants::Instance().newFamilyStartHour));
+    // An hour of the day, whatever the tuning holds.
+    services_.StartFirstDay(SaturatedInt<int32_t>(NeighborhoodConstants::Instance().newFamilyStartHour, 0, 23, kNewFamilyStartHour));
     house_->ResetLayoutHistory();
     services_.RunLotEvent("reset lot");
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/SaturatedInt.h"
 
 namespace tova {
 
@@ -10,7 +11,7 @@ void SlotDescriptor::Reconstitute(ReconStream& s, int32_t v) {
     s.SerializeFloats(&x, 1);
     s.SerializeFloats(&y, 1);
     if (v == 0) {
-      int16_t whole = static_cast<int16_t>(z);
+      int16_t whole = SaturatedInt<int16_t>(z);
       s.SerializeShorts(&whole, 1);
       z = whole;
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/Careers.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
@@ -449,7 +450,8 @@ int16_t cXObject::EvaluateVariable(int32_t owner, int32_t index, int16_t** addre
     float* m = o.GetMotive(n);
     if (m == nullptr) RaiseObjectError(kErrMotiveOutOfRange);
     if (motive) *motive = m;
-    return static_cast<int16_t>(std::lround(*m));
+    // A saved lot may hold any finite motive; a word holds what it can.
+    return SaturatedRound<int16_t>(*m);
   };
   auto requireMotiveIndex = [](int32_t n) {
     if (n < 0 || n >= kMotiveCount) RaiseObjectError(kErrMotiveOutOfRange);
@@ -570,7 +572,7 @@ int16_t cXObject::EvaluateVariable(int32_t owner, int32_t index, int16_t** addre
       Room* r = rooms ? rooms->FindRoom(room) : nullptr;
       if (r == nullptr) RaiseObjectError(kErrBadRoomId);
       switch (index) {
-        case 0: return static_cast<int16_t>(r->GetEffectiveLight() * 100.0f);
+        case 0: return SaturatedInt<int16_t>(r->GetEffectiveLight() * 100.0f);
         case 1: return r->IsOutdoors() ? 1 : 0;
         case 2: return static_cast<int16_t>(r->GetLevel());
         case 3: return static_cast<int16_t>(r->GetTileCount());

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "framework/SaturatedInt.h"
 #include "sound/iSoundGameState.h"
 
 namespace {
@@ -142,7 +143,7 @@ int32_t cSoundGameProvider::GetAttribute(int32_t object, int32_t param) {
         }
         case 14: {
             float motive = 0;
-            return game.Motive(object, 3, motive) ? static_cast<int32_t>(motive * 0.1f) : 0;
+            return game.Motive(object, 3, motive) ? tova::SaturatedInt<int32_t>(motive * 0.1f) : 0;
         }
         default:
             if (param >= 15 && param <= 20) return ProviderPersonTenth(game, object, param - 13);

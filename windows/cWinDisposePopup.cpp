@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/UIStrings.h"
 #include "resfile/StringSet.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -40,7 +41,7 @@ void cWinDisposePopup::ChooseSentence() {
     mnPrice = 0;
     if (mpObject == nullptr) return;
     if (mbPriceFlag1 && mbPriceFlag2)
-        mnPrice = static_cast<int32_t>(std::lround(static_cast<double>(mpObject->GetCurrentValue()) * mfPriceFactor));
+        mnPrice = tova::SaturatedRound<int32_t>(static_cast<double>(mpObject->GetCurrentValue()) * mfPriceFactor);
     if (static_cast<int32_t>(mSentences.size()) != kSentences) return;
     size_t index = mpObject->IsDeletedNotSold() ? 3 : 0;
     if (!mpObject->PassesSaleTest()) index += 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/SaturatedInt.h"
 #include "ui/cGZWinMgrW95.h"
 #include "ui/controls/cGZWinBtn.h"
 #include "ui/controls/cIGZWinCtrlMgr.h"
@@ -67,7 +68,8 @@ int32_t cWinPeople::MoodLevel(int32_t mood) {
 
 int32_t cWinPeople::BarFill(float value, int32_t bitmapWidth, bool personBar) {
     const int32_t usable = personBar ? bitmapWidth - 3 : bitmapWidth;
-    int32_t w = static_cast<int32_t>(std::lround(static_cast<double>(value) * usable));
+    // A motive from a saved lot may lie far past its scale.
+    int32_t w = tova::SaturatedRound<int32_t>(static_cast<double>(value) * usable);
     w = w < 5 ? 0 : w / 5 * 5;
     return std::clamp(w, 0, std::max(bitmapWidth, 0));
 }

@@ -1,5 +1,7 @@
 #include "simulation/people/AutonomyConstants.h"
 
+#include "framework/SaturatedInt.h"
+
 namespace tova {
 
 AutonomyConstantsClient& AutonomyConstantsClient::Instance() {
@@ -18,8 +20,8 @@ void AutonomyConstantsClient::Load() {
     visitorModerateAttenuation = t.Get("visitor moderate attenuation", 0.02f, true);
     visitorHighAttenuation = t.Get("visitor high attenuation", 0.1f, true);
     minSittingScore = t.Get("min autonomy score for sitting", 0.2f, true);
-    randomSelectionCount = static_cast<int32_t>(t.Get("random selection count", 10, true));
-    friendshipThreshold = static_cast<int32_t>(t.Get("friendship threshold", 25, true));
+    randomSelectionCount = SaturatedInt<int32_t>(t.Get("random selection count", 10, true));
+    friendshipThreshold = SaturatedInt<int32_t>(t.Get("friendship threshold", 25, true));
     functionalDistanceAttenuation = t.Get("functional distance attenuation", 3, true);
   });
   loaded_ = true;

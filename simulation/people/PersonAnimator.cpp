@@ -1,5 +1,7 @@
 #include "simulation/people/PersonAnimator.h"
 
+#include <cmath>
+
 #include "resfile/ReconStream.h"
 #include "simulation/people/cXPerson.h"
 
@@ -16,6 +18,12 @@ void TransferDressing(ReconStream& s, Dressing& d) {
 }
 
 }  // namespace
+
+bool PersonAnimator::PositionsHold(const float* values, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (!(std::fabs(values[i]) <= kFarthestPosition)) return false;
+  return true;
+}
 
 void PersonAnimator::Reset() {
   grid[0] = grid[1] = grid[2] = kNoPosition;
@@ -45,6 +53,8 @@ bool PersonAnimator::Transfer(ReconStream& s, int32_t version, std::vector<PathP
   const bool reading = s.IsReading();
   if (version < 47) {
     s.SerializeFloats(grid, 3);
+    // Every later step draws, routes and hears the person from here.
+    if (reading && !PositionsHold(grid, 3)) s.Fail();
     int16_t dest = static_cast<int16_t>(destination);
     s.SerializeShorts(&dest, 1);
     int16_t count = static_cast<int16_t>(points.size());

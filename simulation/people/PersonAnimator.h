@@ -56,6 +56,10 @@ class PersonAnimator {
   // The highest movement state (running to a stop).
   static constexpr int32_t kLastMovementState = 12;
   static constexpr float kNoPosition = -999.0f;
+  // Farther than any lot reaches, in sixteenths of a tile: a saved position
+  // past it, or one that is no number, is damage.
+  static constexpr float kFarthestPosition = 65536.0f;
+  static bool PositionsHold(const float* values, int32_t count);
 
   PersonAnimator() = default;
   // Releases the body the animator made.

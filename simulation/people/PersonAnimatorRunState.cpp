@@ -143,6 +143,10 @@ bool PersonAnimator::TransferRunState(ReconStream& s, bool withClocks) {
   s.SerializeLongs(&followState, 1);
   s.SerializeLongs(&movementState, 1);
   TransferWalkRunState(s, walk);
+  // Every later step draws, routes and hears the person from these.
+  if (reading && !(PositionsHold(grid, 3) && PositionsHold(walk.target, 3) && PositionsHold(walk.start, 3) &&
+                   PositionsHold(walk.end, 3)))
+    s.Fail();
   for (int slot : {kMainSlot, kLastSlot, kCarrySlot, kBackgroundSlot}) {
     if (!TransferPracticeRunState(s, slot, withClocks)) return false;
   }

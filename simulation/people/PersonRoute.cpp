@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "framework/SaturatedInt.h"
 #include "simulation/Direction8.h"
 #include "simulation/ObjectQueryPrimitives.h"
 #include "simulation/people/RouteSite.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double kHalfRoot2 = 0.70710678118654752440;
 
-int32_t Trunc32(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); }
+int32_t Trunc32(double v) { return SaturatedInt<int32_t>(v); }
 
 bool LevelGround(uint32_t corners) {
   const uint32_t c = corners & 0xFF;
@@ -27,7 +28,7 @@ bool LevelGround(uint32_t corners) {
 constexpr int32_t kSnapLateral[8] = {0, 16, 16, 16, 0, -16, -16, -16};
 constexpr int32_t kSnapAlong[8] = {-16, -16, 0, 16, 16, 16, 0, -16};
 
-int32_t FloorDiv16(double v) { return static_cast<int32_t>(std::floor(v / 16.0)); }
+int32_t FloorDiv16(double v) { return SaturatedInt<int32_t>(std::floor(v / 16.0)); }
 
 }  // namespace
 
@@ -256,7 +257,8 @@ void PersonRoute::BuildDirection(iRouteSite& site, int32_t i, int32_t facing, Fi
         }
         const double d = std::sqrt(cx * cx + cy * cy);
         if (d < minimum || d > maximum) continue;
-        int64_t weight = base - static_cast<int64_t>(slot.tolerance * std::fabs(std::trunc(d) - optimal)) + 100;
+        // The tolerance is the object's own 'SLOT' figure: any float.
+        int64_t weight = base - SaturatedInt<int32_t>(slot.tolerance * std::fabs(std::trunc(d) - optimal)) + 100;
         if ((slot.flags & kSlotRandomWeights) != 0) weight += site.Random(20) - 10;
         if (bonus) weight += 25;
         if (at.x == startX && at.y == startY) weight += 20;

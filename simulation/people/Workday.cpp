@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/SaturatedInt.h"
 #include "gamedata/Careers.h"
 #include "gamedata/Motives.h"
 #include "simulation/ObjectModule.h"
@@ -30,7 +31,7 @@ bool WorkdayResident(const cXPerson& p) { return !p.IsVisitor() && !p.IsChild();
 // A day at school moves the grade one step: better unless the child came
 // in the foul mood that makes a worker slip back, worse in it.
 void TakeReport(cXPerson& child) {
-  const int32_t mood = static_cast<int32_t>(std::lround(child.MotiveRef(kWorkMoodMotive)));
+  const int32_t mood = SaturatedRound<int32_t>(child.MotiveRef(kWorkMoodMotive));
   const int32_t step = kShiftPerformanceBase + mood / 10 >= 0 ? -1 : 1;
   child.SetWord(kSchoolGrade, static_cast<int16_t>(std::clamp(child.Word(kSchoolGrade) + step, 0, kGradeWorst)));
 }
@@ -138,7 +139,8 @@ void Workday::ComeHome(ObjectModule& module, cSimulator& simulator, cXPerson& pe
   simulator.AddToStatistic(kWagesStatistic, -level->pay);
   person.SetWord(kPersonPendingMoney, static_cast<int16_t>(std::clamp(level->pay, -32768, 32767)));
 
-  const int32_t mood = static_cast<int32_t>(std::lround(person.MotiveRef(kWorkMoodMotive)));
+  // A saved lot may hold any finite mood.
+  const int32_t mood = SaturatedRound<int32_t>(person.MotiveRef(kWorkMoodMotive));
   const int32_t performance = std::clamp(person.Word(kJobPerformance) + kShiftPerformanceBase + mood / 10,
                                          -kPerformanceTop, kPerformanceTop);
   person.SetWord(kJobPerformance, static_cast<int16_t>(performance));

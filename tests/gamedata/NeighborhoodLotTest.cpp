@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,9 +15,11 @@
 #include "NeighborhoodFakes.h"
 #include "gamedata/CommandIds.h"
 #include "gamedata/FamilyExport.h"
+#include "gamedata/FloatConstants.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodConstants.h"
+#include "gamedata/ResourceSource.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 #include "support/ScratchDir.h"
@@ -556,3 +560,133 @@ TEST_F(NeighborhoodLotTest, ANewNeighbourhoodKeepsTheTutorialHouseholdInFamilyZe
   ASSERT_EQ(again->Families().size(), 1u);
   EXPECT_EQ(FamilyLine(*again, *again->Families()[0]), "Goodman lot 0: Gwen") << "saved as it began";
 }
+
+// Each neighbourhood tuning value the game keeps as a whole number, read
+// from the global behaviour file's table with a value no figure can hold
+// (as a damaged or hand-edited file gives it), and what the player then
+// sees: the new family's funds, the hour its first day starts, the house
+// value it pays, and the lot's ratings. Out of range stops at the nearest
+// end (an hour at 0 or 23, a sample count at 0); not a number is the key's
+// default.
+namespace {
+
+struct TunedFigures {
+  int32_t funds = 20000;
+  int32_t hour = 7;
+  int32_t houseValue = 1000 * 7 / 10 + 1000 + 500;
+  int32_t upkeep = 67;  // (64 - 15 - 6) / 64
+  int32_t layout = 98;  // (1010 - 2 x 10) / 1010
+  int32_t overall = 23;  // (67 + 98) / (3 + 4): the lot scores nothing for yard, furnishings or size
+};
+
+struct TuningRow {
+  const char* key;
+  float value;
+  TunedFigures seen;
+};
+
+void PrintTo(const TuningRow& row, std::ostream* os) { *os << '"' << row.key << "\" = " << row.value; }
+
+constexpr float kHuge = 3e9f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TunedFigures With(std::function<void(TunedFigures&)> change) {
+  TunedFigures f;
+  change(f);
+  return f;
+}
+
+class NeighborhoodTuningRange : public NeighborhoodLotTest, public ::testing::WithParamInterface<TuningRow> {
+ protected:
+  void TearDown() override {
+    tova::GlobalConstantsClient::SetGlobalFile(nullptr);
+    tova::NeighborhoodConstants::Instance().Reset();
+  }
+
+  // Plays the lot with the table holding {key: value} (none for a null key).
+  TunedFigures Play(const char* key, float value) {
+    tova::FloatConstants table;
+    if (key != nullptr) table.Set(key, value);
+    tuning.Add(tova::kTypeFCNS, tova::NeighborhoodConstants::kTableId, table.ToRecord());
+    tova::GlobalConstantsClient::SetGlobalFile(&tuning);
+    services.AddPerson(0x100, "Ann");
+    EXPECT_EQ(hood.Init(), 0);
+    TunedFigures seen;
+    Family* f = hood.NewFamily();
+    seen.funds = f->funds;
+    EXPECT_EQ(hood.AddToFamily(*hood.FindNeighborByGUID(0x100), *f), 0);
+    f->funds = 0;
+    const int32_t number = f->number;
+    EXPECT_EQ(hood.Save(Neighborhood::kDefaultSaveVersion), 0);
+    WriteLot(3, 1000, 1000, 500);
+    EXPECT_EQ(hood.LoadLot(3, number), 0);
+    EXPECT_EQ(services.firstDays.size(), 1u);
+    seen.hour = services.firstDays.empty() ? -1 : services.firstDays[0];
+    seen.houseValue = hood.FindFamily(number)->houseValue;
+    LotParts().objects.stats.counted = 64;
+    LotParts().objects.stats.broken = 1;
+    LotParts().objects.stats.dirty = 1;
+    for (int i = 0; i < 10; ++i) house.CountSample(true);
+    tova::HouseRatings ratings;
+    house.ComputeRatings(ratings);
+    seen.upkeep = ratings.GetUpkeepRating();
+    seen.layout = ratings[tova::HouseRatings::kLayoutPercentage];
+    seen.overall = house.GetOverallRating(ratings);
+    return seen;
+  }
+
+  tova::MemoryResourceSource tuning{"Global.iff"};
+};
+
+TEST_P(NeighborhoodTuningRange, AValueNoFigureHoldsStopsAtItsEndAndNotANumberIsTheDefault) {
+  const TuningRow& row = GetParam();
+  const TunedFigures seen = Play(row.key, row.value);
+  EXPECT_EQ(seen.funds, row.seen.funds);
+  EXPECT_EQ(seen.hour, row.seen.hour);
+  EXPECT_EQ(seen.houseValue, row.seen.houseValue);
+  EXPECT_EQ(seen.upkeep, row.seen.upkeep);
+  EXPECT_EQ(seen.layout, row.seen.layout);
+  EXPECT_EQ(seen.overall, row.seen.overall);
+}
+
+const TuningRow kTuningRows[] = {
+    {"money for new family", kHuge, With([](TunedFigures& f) { f.funds = INT32_MAX; })},
+    {"money for new family", -kHuge, With([](TunedFigures& f) { f.funds = INT32_MIN; })},
+    {"money for new family", kInf, With([](TunedFigures& f) { f.funds = INT32_MAX; })},
+    {"money for new family", -kInf, With([](TunedFigures& f) { f.funds = INT32_MIN; })},
+    {"money for new family", kNaN, {}},
+    {"money for new family", 1234.9f, With([](TunedFigures& f) { f.funds = 1234; })},
+    {"new family start hour", kHuge, With([](TunedFigures& f) { f.hour = 23; })},
+    {"new family start hour", -kHuge, With([](TunedFigures& f) { f.hour = 0; })},
+    {"new family start hour", kInf, With([](TunedFigures& f) { f.hour = 23; })},
+    {"new family start hour", kNaN, {}},
+    {"new family start hour", 30, With([](TunedFigures& f) { f.hour = 23; })},
+    {"new family start hour", 12.9f, With([](TunedFigures& f) { f.hour = 12; })},
+    {"architecture value multiplier", kHuge, With([](TunedFigures& f) { f.houseValue = INT32_MAX; })},
+    {"architecture value multiplier", -kHuge, With([](TunedFigures& f) { f.houseValue = INT32_MIN + 1500; })},
+    {"architecture value multiplier", -kInf, With([](TunedFigures& f) { f.houseValue = INT32_MIN + 1500; })},
+    {"architecture value multiplier", kNaN, {}},
+    {"upkeep penalty per broken object", kHuge, With([](TunedFigures& f) { f.upkeep = 0;
+                                          f.overall = 14; })},
+    {"upkeep penalty per broken object", -kHuge, With([](TunedFigures& f) { f.upkeep = 100;
+                                          f.overall = 28; })},
+    {"upkeep penalty per broken object", kNaN, {}},
+    {"upkeep penalty per dirty object", kInf, With([](TunedFigures& f) { f.upkeep = 0;
+                                          f.overall = 14; })},
+    {"upkeep penalty per dirty object", -kInf, With([](TunedFigures& f) { f.upkeep = 100;
+                                          f.overall = 28; })},
+    {"upkeep penalty per dirty object", kNaN, {}},
+    {"fill value for layout history", kHuge, With([](TunedFigures& f) { f.layout = 99; })},
+    {"fill value for layout history", -kHuge, With([](TunedFigures& f) { f.layout = 0;
+                                          f.overall = 9; })},
+    {"fill value for layout history", kInf, With([](TunedFigures& f) { f.layout = 99; })},
+    {"fill value for layout history", kNaN, {}},
+    {"weight of house size in overall score", -4, With([](TunedFigures& f) { f.overall = 100; })},  // 165 / 0
+    {"weight of house size in overall score", kInf, With([](TunedFigures& f) { f.overall = 0; })},  // not a number
+    {"weight of house size in overall score", kNaN, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tuning, NeighborhoodTuningRange, ::testing::ValuesIn(kTuningRows));
+
+}  // namespace

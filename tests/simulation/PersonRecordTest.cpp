@@ -10,6 +10,7 @@
 
 #include "PersonFixture.h"
 #include "resfile/ReconStream.h"
+#include "simulation/ObjectRunState.h"
 
 namespace tova_test {
 namespace {
@@ -281,6 +282,67 @@ TEST_F(PersonRecord, AMotiveThatIsNoNumberIsTold) {
     cXPerson* read = Reader();
     ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
     EXPECT_EQ(read->RecordDamage(), c.told);
+  }
+}
+
+// A saved motive far past its scale stands (only no number is damage), and
+// a tree reading it gets the nearest value a word holds, not a wrapped one.
+TEST_F(PersonRecord, AMotiveFarPastItsScaleReadsAsTheNearestWord) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float saved;
+    int16_t read;
+  } cases[] = {{1e30f, INT16_MAX}, {-1e30f, INT16_MIN}, {40000.4f, INT16_MAX}, {3.4e38f, INT16_MAX}, {-12.5f, -13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    cXPerson* written = Filled();
+    written->Motives().current[kMotiveHunger] = c.saved;
+    cXPerson* read = Reader();
+    ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
+    EXPECT_EQ(read->RecordDamage(), "");
+    EXPECT_EQ(read->EvaluateVariable(kOwnerMyMotive, kMotiveHunger, nullptr, nullptr), c.read);
+  }
+  cXPerson* written = Filled();
+  written->Motives().current[kMotiveHunger] = inf;
+  cXPerson* read = Reader();
+  ASSERT_TRUE(Load(*read, Save(*written, 62), 62));
+  EXPECT_NE(read->RecordDamage(), "") << "no number: the lot is refused before any tree reads it";
+}
+
+// A saved position no lot holds (no number, or far past any lot) is damage
+// the lot is refused for, in the old record and in the run state alike:
+// every later step would draw, route and hear the person from it.
+TEST_F(PersonRecord, APositionNoLotHoldsIsRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const auto runState = [](cXPerson& p, bool reading, std::vector<uint8_t>& bytes) {
+    ReconStream s;
+    if (!reading) {
+      ReconStream measure;
+      measure.InitMeasure();
+      EXPECT_TRUE(p.TransferRunState(measure, ObjectRunState::kVersion));
+      bytes.resize(static_cast<size_t>(measure.GetPosition()));
+    }
+    s.InitBuffer(bytes.data(), static_cast<int32_t>(bytes.size()), reading ? ReconStream::kRead : ReconStream::kWrite,
+                 false);
+    return p.TransferRunState(s, ObjectRunState::kVersion);
+  };
+  const struct {
+    float value;
+    bool holds;
+  } cases[] = {{nan, false}, {inf, false}, {-inf, false}, {1e30f, false}, {-70000, false},
+               {PersonAnimator::kNoPosition, true}, {1000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    cXPerson* written = Filled();
+    written->Animator().grid[1] = c.value;
+    EXPECT_EQ(Load(*Reader(), Save(*written, 40), 40), c.holds) << "the record before version 47";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(runState(*written, false, bytes));
+    EXPECT_EQ(runState(*Reader(), true, bytes), c.holds) << "the run state's position";
+    written->Animator().grid[1] = 20;
+    written->Animator().walk.end[0] = c.value;
+    ASSERT_TRUE(runState(*written, false, bytes));
+    EXPECT_EQ(runState(*Reader(), true, bytes), c.holds) << "the end of the walk";
   }
 }
 
