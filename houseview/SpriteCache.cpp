@@ -79,6 +79,21 @@ std::vector<SpriteFrameSpan> CheckSpriteFrames(const uint8_t* data, int32_t size
   return spans;
 }
 
+namespace {
+
+// Whether a command-stream sprite record reads whole, judged as the cache
+// builds it (BuildSprite2: no dropped frame) but in place: the check of every
+// object's sprites at start needs no copy of each.
+bool Sprite2RecordWhole(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size < 12) return false;
+  const uint32_t stated = SpriteCacheWord(data + 4);
+  const std::vector<SpriteFrameSpan> spans = CheckSpriteFrames(data, size, 12, stated, kSprite2FrameMinimum);
+  return spans.size() >= stated &&
+         std::none_of(spans.begin(), spans.end(), [](const SpriteFrameSpan& span) { return span.size == 0; });
+}
+
+}  // namespace
+
 void SwapSpriteResource(void* data, int32_t size) {
   auto* bytes = static_cast<uint8_t*>(data);
   if (bytes == nullptr || size < 8) return;
@@ -290,11 +305,17 @@ bool SpriteCache::RecordReadsWhole(iResFile& file, ResType type, ResId id) {
       return true;
     }
   }
-  SpriteCache sprites(&file);
   // Whether a command-stream sprite reads whole does not hang on the file's
-  // palettes (only an older sprite keeps no frames without its own): they
-  // are not made again for each of its sprites.
-  if (type == TypeCode("SPR2")) sprites.mPalettesLoaded = true;
+  // palettes (only an older sprite keeps no frames without its own).
+  if (type == TypeCode("SPR2")) {
+    if (!file.IsOpen()) return false;
+    MemHandle h = file.GetResource(type, id, nullptr);
+    if (h == nullptr) return false;
+    const bool whole = Sprite2RecordWhole(GetMemHandleData(h), GetMemHandleSize(h));
+    file.ReleaseResource(h);
+    return whole;
+  }
+  SpriteCache sprites(&file);
   const SpriteCacheEntry* entry = sprites.Find(id);
   return entry != nullptr && entry->GetDropped().empty();
 }
