@@ -11,8 +11,15 @@ on in the journey's moments, each looked at paused, Ann walks to the
 telephone out of sight and the inset opens over the view's bottom right
 corner with her at the telephone and "Ann is calling a friend." under her.
 A left click on the inset as it is seen, the game held still and then
-paused, brings the view to Ann and the inset goes. Exit 0 when every step passed, 1 at the first that did not, 77
-(skipped) only when no X server can be started.
+paused, brings the view to Ann and the inset goes. Exit 0 when every step
+passed, 1 at the first that did not, 77 (skipped) only when no X server can
+be started.
+
+The inset is drawn once, as it opens (the live inset option is off), and
+stays so until it closes: what it shows of Ann is settled in that instant,
+however many looks meet it. The game plays without free will, so the
+household's other person stays where the lot put them rather than walking
+between the inset's eye and Ann as it opens.
 """
 
 import os
@@ -34,6 +41,7 @@ CAPTION = (600, 470, 790, 493)                 # its caption's rows
 CAPTION_TEXT = (255, 255, 255)
 PERSON = ((24, 72, 90), (8, 72, 106))          # Ann's blues
 MIDDLE = (300, 100, 500, 400)                  # the view's middle
+ANN_SEEN = 200                                 # of her pixels: about half of her, standing (some 380)
 CALL_BOUND_S = 90                              # a call that never shows the inset
 
 
@@ -49,7 +57,7 @@ def main():
     j = Journey(__doc__)
     # People by their texture alone: Ann is found by her own blues, which the
     # higher details light by the hour and draw see-through while selected.
-    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low"])
+    g = j.game(j.copy(), ["-skip_intro", "-house:1", "-chardtl", "low", "-freewill", "off"])
     seen = {}
 
     def lot_one_paused_walls_down_zoomed_in():
@@ -87,16 +95,35 @@ def main():
             raise JourneyFailed("Ann is still in sight (%s)" % seen["away"].path)
 
     def run_the_inset_shows_ann_calling():
+        def inset_open(shot):
+            return (shot.count(CAPTION_TEXT, CAPTION, 10) > 30 and
+                    shot.differing(seen["away"], INSET) > 200 * 200 // 2)
+
         def inset_of_ann(shot):
-            return (shot.differing(seen["away"], INSET) > 200 * 200 // 2 and ann(shot, INSET) > 100 and
-                    shot.count(CAPTION_TEXT, CAPTION, 10) > 30)
+            if not inset_open(shot):
+                if "open" in seen:
+                    g.keep(seen["open"], "inset-without-ann")
+                    g.keep(shot, "failed-inset-closed")
+                    raise JourneyFailed("the inset closed without Ann in it: %d of her pixels at most, fewer than %d "
+                                        "(%s, then %s)" % (ann(seen["open"], INSET), ANN_SEEN, seen["open"].path,
+                                                           shot.path))
+                return False
+            pixels = ann(shot, INSET)
+            if pixels >= ANN_SEEN:
+                return True
+            # A look may meet the inset's first frame half sent to the
+            # screen: the next ones, while it stays, show it whole.
+            if "open" not in seen or pixels > ann(seen["open"], INSET):
+                seen["open"] = shot
+            return False
 
         # The game plays in the journey's moments, each looked at with the
         # game held still, until the inset shows her calling; the inset's
         # left half is clicked (its close button stands in the top right)
         # before the game plays on: the inset closes after its own seconds,
         # paused or not, and the click meets it as it was seen however
-        # long a capture takes.
+        # long a capture takes. An inset that opens without her fails at
+        # once rather than at the bound: it does not open again.
         shot = g.advance("the inset of Ann at the telephone", inset_of_ann, bound=CALL_BOUND_S, name="inset",
                          then=lambda: g.click(INSET[0] + 50, INSET[1] + 100))
         seen["inset"] = shot
@@ -109,7 +136,7 @@ def main():
         # Ann stays in the house, well left of where the inset stood.
         def with_ann(shot):
             return (shot.differing(seen["inset"], INSET) > 200 * 200 // 4 and ann(shot, INSET) == 0 and
-                    ann(shot, MIDDLE) > 100)
+                    ann(shot, MIDDLE) >= ANN_SEEN)
 
         shot = g.wait_for("Ann at the view's middle, the inset gone", with_ann, bound=20, name="at-ann")
         say("  Ann at the view's middle: %d of her pixels" % ann(shot, MIDDLE))
