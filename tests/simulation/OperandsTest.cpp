@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SimFixture.h"
 #include "gamedata/RoomManager.h"
 #include "simulation/MotiveEntryTable.h"
@@ -185,6 +187,25 @@ TEST_F(Operands, RoomValues) {
   EXPECT_EQ(Read(*me, kOwnerRoom, 0), 0);
   me->Temps()[0] = 10;
   EXPECT_EQ(Read(*me, kOwnerRoom, 0), E(40));
+}
+
+// A saved lot may hold any finite motive, or none at all: a tree reads the
+// nearest word, never one wrapped round to the other sign.
+TEST_F(Operands, AMotivePastAWordReadsAsItsEnd) {
+  const struct {
+    float motive;
+    int32_t word;
+  } cases[] = {
+      {1e30f, 32767},  {-1e30f, -32768}, {40000.0f, 32767}, {-40000.0f, -32768}, {32767.4f, 32767},
+      {-32768.4f, -32768}, {2.5f, 3}, {-2.5f, -3}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    me->motives[3] = c.motive;
+    other->motives[5] = c.motive;
+    me->Temps()[0] = 5;
+    EXPECT_EQ(Read(*me, kOwnerMyMotive, 3), c.word) << c.motive;
+    EXPECT_EQ(Read(*me, kOwnerStackObjMotiveByTemp, 0), c.word) << c.motive;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "FakeRouteSite.h"
@@ -79,6 +81,35 @@ TEST(RouteGoals, WeightsFallWithDistanceFromTheOptimalAndGainTheOpenSideBonus) {
   PersonRoute near = MakeRoute(slot);
   near.BuildRouteGoals(site);
   EXPECT_EQ(near.largestWeight, 110);
+}
+
+// The tolerance is the object's own float: one past any weight makes every
+// point off the optimal distance the least (or the most) wanted there is,
+// while the optimal points keep their weight.
+TEST(RouteGoals, ATolerancePastAnyWeightStopsTheWeightAtItsEnd) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int32_t kLeast = 10 - INT32_MAX + 100 + 25;
+  const struct {
+    float tolerance;
+    int32_t offOptimal;
+  } cases[] = {{1e30f, kLeast}, {kInf, kLeast}, {-1e30f, INT32_MAX}, {-kInf, INT32_MAX}, {0, 135}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tolerance);
+    FakeRouteSite site;
+    RoutingSlot slot = EastSlot(16, 48, 32);
+    slot.tolerance = c.tolerance;
+    PersonRoute route = MakeRoute(slot);
+    route.BuildRouteGoals(site);
+    int32_t optimal = 0, off = 0;
+    for (const RouteGoal& g : route.goals) {
+      const bool atOptimal = std::trunc(std::hypot(g.x - 168, g.y - 168)) == 32;
+      (atOptimal ? optimal : off) += 1;
+      EXPECT_EQ(g.weight, atOptimal ? 135 : c.offOptimal) << g.x << "," << g.y;
+    }
+    EXPECT_GT(optimal, 0);
+    EXPECT_GT(off, 0);
+    EXPECT_EQ(route.largestWeight, std::max(135, c.offOptimal));
+  }
 }
 
 struct SingleCase {

@@ -6,6 +6,8 @@
 // bills come to the mailbox.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FakeLot.h"
 #include "PersonFixture.h"
 #include "gamedata/Careers.h"
@@ -226,6 +228,56 @@ TEST_F(CarPool, BillsComeToTheMailboxEveryFewDays) {
     EXPECT_EQ(mailbox->GetData(kDataUnpaidBills), c.owed) << "day " << c.day << " hour " << c.hour;
   }
   module.Clear();
+}
+
+// A saved lot may hold any finite mood, or none: past either end it counts as
+// the best or the foulest mood there is, never as no mood at all.
+TEST_F(CarPool, AMoodPastEitherEndMovesPerformanceAndGradeToTheirEnds) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float mood;
+    int16_t performance;
+  } shifts[] = {{1e30f, tova::Workday::kPerformanceTop},
+                {-1e30f, -tova::Workday::kPerformanceTop},
+                {3e9f, tova::Workday::kPerformanceTop},
+                {-3e9f, -tova::Workday::kPerformanceTop},
+                {40, 9},
+                {-60.4f, -1},
+                {kNaN, 5}};
+  for (const auto& c : shifts) {
+    SCOPED_TRACE(c.mood);
+    p->SetWord(kJobPerformance, 0);
+    Hour(8);
+    ASSERT_TRUE(p->IsAway());
+    p->MotiveRef(kMotiveMood) = c.mood;
+    Hour(15);
+    ASSERT_FALSE(p->IsAway());
+    EXPECT_EQ(p->Word(kJobPerformance), c.performance);
+    EXPECT_EQ(p->Word(kJobLevel), 0) << "the cooking skill is short";
+  }
+
+  cCareer school;
+  school.id = tova::kSchoolCareer;
+  CareerLevel lessons;
+  lessons.startHour = 9;
+  lessons.endHour = 15;
+  school.levels = {lessons};
+  CareerList::Instance().Careers().push_back(school);
+  p->SetWord(kPersonAge, 9);
+  const struct {
+    float mood;
+    int16_t grade;
+  } days[] = {{1e30f, 6}, {-1e30f, 8}, {3e9f, 6}, {-3e9f, 8}, {-50, 6}, {-60.4f, 8}, {kNaN, 6}};
+  for (const auto& c : days) {
+    SCOPED_TRACE(c.mood);
+    p->SetWord(kJobLevel, 7);
+    Hour(8);
+    ASSERT_TRUE(p->IsAway()) << "the bus came";
+    p->MotiveRef(kMotiveMood) = c.mood;
+    Hour(15);
+    ASSERT_FALSE(p->IsAway());
+    EXPECT_EQ(p->Word(kJobLevel), c.grade);
+  }
 }
 
 }  // namespace
