@@ -4,6 +4,7 @@
 #include "character/CharacterBody.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "character/BodyMesh.h"
@@ -341,6 +342,44 @@ TEST_F(CharacterBodyTest, TurnedBonesTurnOnTopOfThePose) {
     body->UpdateTransforms();
     ASSERT_TRUE(body->AttachmentPosition("nose", after));
     EXPECT_NEAR(after[0], before[0], 1e-5f);
+}
+
+// A saved practice's fade length is any float: one past the clock's reach
+// fades so slowly the practice still shows whole, and is not dropped as if it
+// had already faded.
+TEST_F(CharacterBodyTest, ASavedFadeTooLongForTheClockFadesAsSlowlyAsItCan) {
+    const struct {
+        float fadeTime;
+        float weightAfter100, weightAfter300;
+        size_t activeAfter300;
+    } cases[] = {
+        {200, 0.5f, 0, 0},
+        {1e30f, 1, 1, 1},
+        {std::numeric_limits<float>::infinity(), 1, 1, 1},
+        {3e9f, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fadeTime);
+        std::unique_ptr<iCharacterBody> body = library.CreateBody("adult", nullptr);
+        ASSERT_NE(body, nullptr);
+        const iSkill* wave = library.GetSkill("a2o-wave");
+        ASSERT_NE(wave, nullptr);
+        PracticeRef* v = body->AddPractice(*wave, 2, 1.0f, 1.0f, 0);
+        ASSERT_NE(v, nullptr);
+        body->UpdatePractices(0);
+        body->UpdatePractices(600);
+        v->fadeTime = c.fadeTime;
+        v->fadeStart = 600;
+        v->removeWhenFaded = true;
+        body->UpdatePractices(700);
+        EXPECT_NEAR(v->weight, c.weightAfter100, 1e-5f);
+        body->UpdatePractices(900);
+        ASSERT_EQ(library.ActiveSkills().size(), c.activeAfter300);
+        if (c.activeAfter300 > 0) {
+            EXPECT_NEAR(v->weight, c.weightAfter300, 1e-5f);
+            body->RemovePractice(v);
+        }
+    }
 }
 
 }  // namespace

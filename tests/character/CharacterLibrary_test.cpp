@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,5 +356,45 @@ TEST_F(CharacterLibraryTest, MissingKeyframesAreToldAsSentencesInOneReport) {
             EXPECT_NE(report.find("is not present. The skill"), std::string::npos) << report;
             EXPECT_EQ(report.find("present.The"), std::string::npos) << report;
         }
+    }
+}
+
+// A skill's length and its events' times come from its file: an event whose
+// frame lies past what a number holds is at the last (or first) frame there
+// is, never at the skill's start.
+TEST_F(CharacterLibraryTest, AnEventPastAnyFrameStopsAtTheEnd) {
+    const struct {
+        float duration;
+        int before, after;
+    } cases[] = {
+        {400, -2, 2},
+        {1e-30f, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        Skill* skill = MakeTestSkill();
+        skill->duration = c.duration;
+        auto* events = new TimePropertyList;
+        PropertyList* step = Props({{"sound", "step"}});
+        events->Insert(-200, step);
+        events->Insert(200, step);
+        step->Release();
+        skill->motions[0]->SetEvents(events);
+        events->Release();
+        CharacterFileContents contents{{}, {}, {skill}};
+        t.Write("short/test.cmx", WriteCharacterFile(contents, true));
+        skill->Release();
+
+        CharacterLibrary library(nullptr, clock);
+        library.SetCharacterFolders(Path("short"));
+        library.SetAnimationFolders(Path("anim"));
+        const iSkill* read = library.GetSkill("test-wave");
+        ASSERT_NE(read, nullptr);
+        ASSERT_FLOAT_EQ(read->Duration(), c.duration);
+        const SkillTrack& root = read->Motions()[0];
+        ASSERT_EQ(root.properties.size(), 2u);
+        EXPECT_EQ(root.properties[0].frame, c.before);
+        EXPECT_EQ(root.properties[1].frame, c.after);
     }
 }
