@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -95,6 +96,25 @@ TEST(PeoplePanelMeters, BarWidthsComeInMultiplesOfFiveWithinTheBitmap) {
                  {-1.0f, 50, false, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(cWinPeople::BarFill(c.value, c.width, c.person), c.filled) << c.value << " " << c.person;
+}
+
+// A figure from a saved lot may lie far past its scale, or be no number: the
+// bar is then drawn full or empty, never past its frame.
+TEST(PeoplePanelMeters, AFigureFarPastItsScaleFillsTheBarOrEmptiesIt) {
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        int32_t width;
+        bool person;
+        int32_t filled;
+    } cases[] = {{0.5f, 50, true, 20},    {0.5f, 50, false, 25},   {1e30f, 50, true, 50},   {1e30f, 50, false, 50},
+                 {-1e30f, 50, true, 0},   {-1e30f, 50, false, 0},  {kHuge, 50, true, 50},   {-kHuge, 50, false, 0},
+                 {kInfinity, 50, true, 50}, {-kInfinity, 50, false, 0}, {1e30f, 0, false, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 50, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cWinPeople::BarFill(c.value, c.width, c.person), c.filled)
+            << c.value << " " << c.width << " " << c.person;
 }
 
 TEST_F(PeoplePanel, InitialisesWithTheMotivesTabAndRegistersItself) {
