@@ -2,6 +2,8 @@
 // limit, the flagged tile share and the packed screen position.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SoundEventFixture.h"
 #include "sound/cTrackOpcodes.h"
 
@@ -86,6 +88,34 @@ TEST_F(ProviderTest, AViewWithNoTileInsideTheLotHasNoShare) {
     game.startX = 5;
     game.height = 2;  // no whole row
     EXPECT_EQ(cSoundGameProvider::GetFlaggedTileShare(), 0);
+}
+
+// A saved lot may hold a mood far past its scale, or no number at all: the
+// figure a score reads stops at the end of its range, and no number reads as
+// none.
+TEST_F(ProviderTest, AMoodPastItsScaleGivesTheEndOfTheRange) {
+    FakeSoundGameState::Thing& person = game.things[5];
+    person.data[58] = 30;
+    struct Case {
+        float mood;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {47.0f, 4},
+        {-47.0f, -4},
+        {1e30f, std::numeric_limits<int32_t>::max()},
+        {-1e30f, std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::max(), std::numeric_limits<int32_t>::max()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        person.motive3 = c.mood;
+        int32_t value = -1;
+        ASSERT_TRUE(cSoundGameProvider::GetSourceParam(5, 14, value)) << c.mood;
+        EXPECT_EQ(value, c.expected) << c.mood;
+    }
 }
 
 TEST(SoundGameProviderAlone, WithoutAGameTheViewIsEmpty) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../ui/WinTestHarness.h"
 #include "windows/PopupTexts.h"
 #include "windows/cWinDisposePopup.h"
@@ -127,6 +129,38 @@ TEST_F(DisposePopup, PriceIsTheRoundedValueTimesTheFactor) {
     object.value = -10;
     popup->SetObject(&object, true, true, 1.0f);
     EXPECT_EQ(popup->GetPrice(), -10);
+}
+
+// An object's value and the price factor come from files: a price past
+// either end of the popup's money stops at that end, and a factor that is no
+// number gives no price, so the sentence always says what the sale gives.
+TEST_F(DisposePopup, APricePastEitherEndIsShownAtThatEnd) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        int16_t value;
+        float factor;
+        int32_t price;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {80, 0.75f, 60, "2 Cash $ Box for $60"},
+        {32767, 1e30f, std::numeric_limits<int32_t>::max(), "2 Cash $ Box for $2,147,483,647"},
+        {32767, -1e30f, std::numeric_limits<int32_t>::min(), "2 Cash $ Box for -$2,147,483,648"},
+        {-32768, 1e30f, std::numeric_limits<int32_t>::min(), "2 Cash $ Box for -$2,147,483,648"},
+        {1, std::numeric_limits<float>::max(), std::numeric_limits<int32_t>::max(), "2 Cash $ Box for $2,147,483,647"},
+        {80, kInfinity, std::numeric_limits<int32_t>::max(), "2 Cash $ Box for $2,147,483,647"},
+        {80, -kInfinity, std::numeric_limits<int32_t>::min(), "2 Cash $ Box for -$2,147,483,648"},
+        {80, kNaN, 0, "1 Cash $ Box for $0"},
+    };
+    auto* popup = Make();
+    popup->SetSentences(sentences);
+    for (const Case& c : cases) {
+        object.value = c.value;
+        popup->SetObject(&object, true, true, c.factor);
+        EXPECT_EQ(popup->GetPrice(), c.price) << c.value << " x " << c.factor;
+        EXPECT_EQ(popup->GetSentence(), c.expected) << c.value << " x " << c.factor;
+    }
 }
 
 TEST_F(DisposePopup, AnObjectOutsideTheCatalogueIsUnknown) {

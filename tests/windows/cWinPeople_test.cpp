@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
 #include "../ui/WinTestHarness.h"
 #include "PeoplePanelFakes.h"
 #include "ui/controls/cGZWinBtn.h"
+#include "ui/graphics/ResourceImages.h"
 #include "windows/cWinEditBio.h"
 #include "windows/cWinMotive.h"
 #include "windows/cWinPeople.h"
@@ -95,6 +97,25 @@ TEST(PeoplePanelMeters, BarWidthsComeInMultiplesOfFiveWithinTheBitmap) {
                  {-1.0f, 50, false, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(cWinPeople::BarFill(c.value, c.width, c.person), c.filled) << c.value << " " << c.person;
+}
+
+// A figure from a saved lot may lie far past its scale, or be no number: the
+// bar is then drawn full or empty, never past its frame.
+TEST(PeoplePanelMeters, AFigureFarPastItsScaleFillsTheBarOrEmptiesIt) {
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        int32_t width;
+        bool person;
+        int32_t filled;
+    } cases[] = {{0.5f, 50, true, 20},    {0.5f, 50, false, 25},   {1e30f, 50, true, 50},   {1e30f, 50, false, 50},
+                 {-1e30f, 50, true, 0},   {-1e30f, 50, false, 0},  {kHuge, 50, true, 50},   {-kHuge, 50, false, 0},
+                 {kInfinity, 50, true, 50}, {-kInfinity, 50, false, 0}, {1e30f, 0, false, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 50, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cWinPeople::BarFill(c.value, c.width, c.person), c.filled)
+            << c.value << " " << c.width << " " << c.person;
 }
 
 TEST_F(PeoplePanel, InitialisesWithTheMotivesTabAndRegistersItself) {
@@ -564,6 +585,72 @@ TEST_F(PeoplePanel, ARightClickOnAFaceMakesThatPersonTheOneTheViewFollows) {
     EXPECT_EQ(host.selected, 3) << "the right click selects no one";
     panel->DeselectPerson();
     EXPECT_EQ(host.animPersons, (std::vector<int32_t>{5, -1}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tova_test;
+using windows::cWinPeople;
+
+// The panel with its three meter pictures: plain red strips 50 wide.
+class PeoplePanelMeterPictures : public PeoplePanel {
+protected:
+    static constexpr int32_t kMeterWidth = 50, kMeterHeight = 8;
+    void SetUp() override {
+        PeoplePanel::SetUp();
+        mPrevious = GZGetResourceImages();
+        for (int32_t id : {4800, 4801, 4802}) mImages.Map().Set(id, 0, {"meter.png", false});
+        GZSetResourceImages(&mImages);
+    }
+    void TearDown() override {
+        GZSetResourceImages(mPrevious);
+        PeoplePanel::TearDown();
+    }
+    // The red pixels along the job bar's middle row, as the screen shows it.
+    int32_t JobBarWidthShown() const {
+        const platform::Image image = Screen();
+        const int32_t y = 330 + 87 + kMeterHeight / 2;
+        int32_t red = 0;
+        for (int32_t x = 301 - 10; x < 301 + kMeterWidth + 10; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] >= 0xF8 && p[1] == 0 && p[2] == 0) ++red;
+        }
+        return red;
+    }
+
+private:
+    static cGZBuffer* RedStrip(const std::string&) {
+        auto* strip = new cGZBuffer;
+        strip->AddRef();
+        strip->Init(kMeterWidth, kMeterHeight, cGZBuffer::kFormat565, 16, nullptr, 0, 0);
+        strip->FillRect(strip->MakeColor(255, 0, 0), {0, 0, kMeterWidth, kMeterHeight});
+        return strip;
+    }
+    cGZResourceImages mImages{"UI/", [] { return 1; }, ResourceImageLoaders{{}, {}, RedStrip, {}}};
+    cGZResourceImages* mPrevious = nullptr;
+};
+
+// A job's progress far past its scale, or no number, draws the bar full or
+// empty within its frame.
+TEST_F(PeoplePanelMeterPictures, AJobBarFarPastItsScaleIsDrawnFullOrEmpty) {
+    host.selected = 3;
+    ASSERT_TRUE(Make());
+    struct Case {
+        float progress;
+        int32_t shown;
+    } cases[] = {{0.5f, 20},
+                 {1e30f, kMeterWidth},
+                 {-1e30f, 0},
+                 {std::numeric_limits<float>::infinity(), kMeterWidth},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        host.people[3].jobProgress = c.progress;
+        panel->InvalidateAll();
+        Frame();
+        EXPECT_EQ(JobBarWidthShown(), c.shown) << c.progress;
+    }
 }
 
 }  // namespace
