@@ -1,6 +1,7 @@
-// Every text of the game's interface text file that the English game shows
-// has its French words: each set read from the built file as the game reads
-// it, so a set added in English alone fails here by itself.
+// Every text of the game's interface text files (the windows' and the
+// people panel's) that the English game shows has its French words: each
+// set read from the built files as the game reads them, so a set added in
+// English alone fails here by itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +18,10 @@ namespace {
 constexpr int kEnglishSlot = 0;  // language 1
 constexpr int kFrenchSlot = 2;   // language 3
 
-TEST(InterfaceTextsFrench, EveryEnglishTextOfTheInterfaceHasItsFrenchWords) {
-    const std::filesystem::path path = std::filesystem::path(TOVA_BIN_DIR) / ".." / "data" / "GameData" / "UIText.iff";
+class InterfaceTextsFrench : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InterfaceTextsFrench, EveryEnglishTextHasItsFrenchWords) {
+    const std::filesystem::path path = std::filesystem::path(TOVA_BIN_DIR) / ".." / "data" / "GameData" / GetParam();
     StdResFile file;
     ASSERT_EQ(file.Open(path.string()), 0) << path;
     std::set<ResId> ids;
@@ -29,7 +32,7 @@ TEST(InterfaceTextsFrench, EveryEnglishTextOfTheInterfaceHasItsFrenchWords) {
             if (h && file.GetId(h, id) == 0) ids.insert(id);
             if (h) file.ReleaseResource(h);
         }
-    ASSERT_GT(ids.size(), 20u) << "the interface's sets are read";
+    ASSERT_GT(ids.size(), 5u) << "the file's sets are read";
     for (const ResId id : ids) {
         SCOPED_TRACE("set " + std::to_string(id));
         StringSet set;
@@ -43,5 +46,7 @@ TEST(InterfaceTextsFrench, EveryEnglishTextOfTheInterfaceHasItsFrenchWords) {
     }
     file.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, InterfaceTextsFrench, ::testing::Values("UIText.iff", "live.iff"));
 
 }  // namespace
