@@ -32,7 +32,7 @@ TEST_P(InterfaceTextsFrench, EveryEnglishTextHasItsFrenchWords) {
             if (h && file.GetId(h, id) == 0) ids.insert(id);
             if (h) file.ReleaseResource(h);
         }
-    ASSERT_GT(ids.size(), 5u) << "the file's sets are read";
+    ASSERT_FALSE(ids.empty()) << "the file's sets are read";
     for (const ResId id : ids) {
         SCOPED_TRACE("set " + std::to_string(id));
         StringSet set;
@@ -47,6 +47,6 @@ TEST_P(InterfaceTextsFrench, EveryEnglishTextHasItsFrenchWords) {
     file.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, InterfaceTextsFrench, ::testing::Values("UIText.iff", "live.iff"));
+INSTANTIATE_TEST_SUITE_P(Files, InterfaceTextsFrench, ::testing::Values("UIText.iff", "live.iff", "Careers.iff", "Credits.iff"));
 
 }  // namespace
