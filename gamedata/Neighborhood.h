@@ -221,6 +221,12 @@ class Neighborhood {
   // an empty folder, -50 when the house copy or the final move fails, else
   // the file's status.
   int ExportFamily(const std::string& folder, Family& family);
+  // The one folder the game and its tools export family files into:
+  // "Export/" beside the neighbourhood file (UserData/Export/ of the data
+  // root), so a family file is found where the player and the docs look.
+  std::string GetExportFolder() const;
+  // ExportFamily into GetExportFolder, made first when it is missing.
+  int ExportFamilyFile(Family& family);
   // Brings a family file in as a new family with new user characters; a
   // family living on the imported lot moves out and is returned as
   // displaced. 0, -1 for an unreadable family or member list, -50 when the

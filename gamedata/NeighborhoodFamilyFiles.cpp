@@ -87,6 +87,22 @@ int Neighborhood::ExportFamily(const std::string& folderIn, Family& family) {
   return 0;
 }
 
+std::string Neighborhood::GetExportFolder() const {
+  FixedPath folder;
+  GetDirectory(folder);
+  std::string text = folder.c_str();
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (!text.empty() && text.back() != '/') text += '/';
+  return text + "Export/";
+}
+
+int Neighborhood::ExportFamilyFile(Family& family) {
+  const std::string folder = GetExportFolder();
+  platform::CreateDirectories(folder);
+  return ExportFamily(folder, family);
+}
+
 int Neighborhood::ReadIncomingPeople(iResFile& file, Neighborhood& incoming, std::string& problem) const {
   NeighborsOf neighbors(incoming);
   int32_t version = 0;

@@ -67,9 +67,10 @@ bool OpenPopup(const char* title, int32_t width, int32_t height, LauncherPopup& 
 
 // A dialog of the launcher's (the about box, a message) in a window of its
 // own, modal: the launcher's window hears nothing until it is closed with
-// OK. False when no window could open for it.
+// OK, or the end signal ends the launcher (`quitCode` becomes 0). False
+// when no window could open for it.
 template <typename Dialog>
-bool RunDialogBox(Dialog& dialog, const char* title) {
+bool RunDialogBox(Dialog& dialog, const char* title, int& quitCode) {
     LauncherPopup popup;
     std::string error;
     if (!OpenPopup(title, dialog.Width(), dialog.Height(), popup, error)) return false;
@@ -83,9 +84,13 @@ bool RunDialogBox(Dialog& dialog, const char* title) {
     window->Raise();
     const LauncherRect whole{0, 0, dialog.Width(), dialog.Height()};
     PresentPicture(*dialog.Frame(), *surface, *presenter, whole);
-    while (!dialog.Ended()) {
+    while (!dialog.Ended() && quitCode < 0) {
         queue->Wait(50);
         while (auto m = queue->Peek(true)) {
+            if (m->message == platform::kMsgQuit) {
+                quitCode = 0;
+                break;
+            }
             switch (m->message) {
                 case platform::kMsgLButtonDown:
                 case platform::kMsgLButtonDblClk: dialog.MouseDown(LowWord(m->lParam), HighWord(m->lParam)); break;
@@ -107,7 +112,7 @@ struct WindowHost : LauncherHost {
         // The system's box cannot show here: the launcher draws its own.
         if (!headless && art) {
             LauncherMessageDialog dialog(*art, title, text);
-            if (RunDialogBox(dialog, title.c_str())) {
+            if (RunDialogBox(dialog, title.c_str(), quitCode)) {
                 if (view) view->Invalidate();
                 return;
             }
@@ -123,7 +128,7 @@ struct WindowHost : LauncherHost {
             std::printf("about\n");
         } else if (art) {
             LauncherAboutDialog dialog(*art);
-            RunDialogBox(dialog, "AboutDlg");
+            RunDialogBox(dialog, "AboutDlg", quitCode);
             if (view) view->Invalidate();
         }
     }

@@ -80,7 +80,9 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 void DeleteFamilyFiles(const Family& family) {
     const std::string prefix = Neighborhood::FamilyFileStem(family) + ".";
     std::vector<std::string> doomed;
-    for (DirFileIterator it(NeighborhoodFolder() + "Export/", "*"); !it.AtEnd(); it.Next()) {
+    Neighborhood* hood = Hood();
+    if (!hood) return;
+    for (DirFileIterator it(hood->GetExportFolder(), "*"); !it.AtEnd(); it.Next()) {
         const std::string path = it.GetPath();
         const std::string name = path.substr(path.rfind('/') + 1);
         if (name.size() > prefix.size() && SameTextIgnoringCase(name.substr(0, prefix.size()), prefix))
@@ -246,9 +248,7 @@ int SaveNeighborhoodNow() {
 int ExportFamilyFile(int32_t number, bool withWebPages) {
     Family* family = FamilyOf(number);
     if (!family) return -1;
-    const std::string folder = NeighborhoodFolder() + "Export/";
-    platform::CreateDirectories(folder);
-    const int status = Hood()->ExportFamily(folder, *family);
+    const int status = Hood()->ExportFamilyFile(*family);
     if (!withWebPages) return status;
     if (!gFamilyContext->exportHtml || !gFamilyContext->exportWebPages) return -1;
     return gFamilyContext->exportWebPages(number);

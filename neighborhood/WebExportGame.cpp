@@ -36,11 +36,19 @@ std::string& WebExportGameContentFolder() {
     return folder;
 }
 
+// The content files lie beside the family files: in the neighbourhood's
+// export folder unless a folder was set.
+std::string WebExportGameContentPath() {
+    const std::string& content = WebExportGameContentFolder();
+    if (!content.empty()) return content;
+    const FamilyContext* context = GetFamilyContext();
+    return context && context->neighborhood ? context->neighborhood->GetExportFolder() : "UserData/Export/";
+}
+
 cWebExport WebExportGameWriter() {
     const std::string folder = NeighborhoodFolder();
     const int32_t language = CurrentFamilyLanguage();
-    const std::string& content = WebExportGameContentFolder();
-    return cWebExport(folder + "Web Templates/", folder + "Web Pages/", content.empty() ? "UserData/Export/" : content,
+    return cWebExport(folder + "Web Templates/", folder + "Web Pages/", WebExportGameContentPath(),
                       language > 0 ? language : 1);
 }
 
@@ -123,7 +131,8 @@ int ExportFamilyWebPages(int32_t number, bool keepLot) {
     if (written) {
         const std::string& content = WebExportGameContentFolder();
         tova::Family* exported = hood.FindFamily(number);
-        written = exported && hood.ExportFamily(content.empty() ? "UserData/Export/" : content, *exported) == 0;
+        written = exported &&
+                  (content.empty() ? hood.ExportFamilyFile(*exported) : hood.ExportFamily(content, *exported)) == 0;
     }
     if (!keepLot) WebExportGameGiveBack(hood);
     if (!written) return -1;

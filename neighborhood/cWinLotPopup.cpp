@@ -59,7 +59,9 @@ void cWinLotPopup::Drop() {
 
 int32_t cWinLotPopup::BodyText(const LotInfo& lot, int32_t mode, bool canPay) {
     const bool vacant = lot.residentFamily < 0;
-    if (lot.objectCount != 0) return mode == 1 ? 9 : mode == 2 ? 10 : 7;
+    // A lot no family may take cannot be bulldozed either: its bulldoze
+    // words say so, never an eviction of nobody worth nothing.
+    if (lot.objectCount != 0) return mode == 1 ? 9 : mode == 2 ? 13 : 7;
     if (!vacant) return mode == 2 ? 10 : 1;
     const bool house = lot.personCount != 0;
     if (mode == 1) return house ? (canPay ? 4 : 3) : (canPay ? 6 : 5);

@@ -424,6 +424,13 @@ void cWinNeighborhood::OnLotClickBulldoze(int32_t lot) {
     const bool occupied = info.residentFamily >= 0;
     const bool house = info.personCount != 0;
     bool demolish = true;
+    // A lot no family may take cannot be bulldozed: told so, never asked.
+    if (info.objectCount != 0) {
+        Play("UI_Nhood_bdoze_cancel");
+        Box(131, 6, 5, 0);
+        Play("UI_Nhood_bdoze");
+        return;
+    }
     if (!occupied && !house) {
         Play("UI_Nhood_bdoze_cancel");
         Box(132, 6, 5, 0);
@@ -457,6 +464,13 @@ void cWinNeighborhood::ShowFixedLotPopups() {
                                  : 0;
     for (cWinLotBtn* button : mLots)
         if (button != nullptr && ShowsPopupAtOnce(button->Lot(), setting3)) button->ShowAttachedWin(true);
+}
+
+void cWinNeighborhood::ShowWebPages(const std::string& page) {
+    if (!mHost.openPage || mHost.openPage(page)) return;
+    // The folder as the player finds it from anywhere: the whole path.
+    const std::string folder = platform::AbsolutePath(platform::ParentOf(page));
+    if (mHost.box) mHost.box(FormatText(Text(167, 5), {folder, std::string(platform::LastPartOf(page))}), Text(167, 4), 0);
 }
 
 void cWinNeighborhood::OnToolButton(int32_t index) {
@@ -746,7 +760,7 @@ void cWinNeighborhood::RunWebExportStep() {
         ExportNeighborhoodWebPages();
         std::string page = NeighborhoodFolder() + "Web Pages/neighborhood.html";
         if (page.rfind("./", 0) == 0) page.erase(0, 2);
-        if (mHost.openPage) mHost.openPage(page);
+        ShowWebPages(page);
         Play("bkground_nhood1");
         if (mgr) mgr->SetTimer(this, kTimerMs, 1);
         Invalidate();

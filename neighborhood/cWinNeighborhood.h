@@ -31,8 +31,9 @@ struct NeighborhoodHost {
     std::function<void()> credits;
     // Families came in from family files; `movedIn`: one took a lot.
     std::function<void(bool movedIn)> imported;
-    // Opens an exported page with the desktop's handler (may be empty).
-    std::function<void(const std::string& page)> openPage;
+    // Opens an exported page with the desktop's handler (may be empty);
+    // false when no browser could be started for it.
+    std::function<bool(const std::string& page)> openPage;
 };
 
 class cWinNeighborhood : public windows::cWinGame {
@@ -90,6 +91,10 @@ public:
     // The lot chosen could not be entered: the screen runs on as before the
     // choice, its music and its watch over the families back.
     void Resume();
+
+    // The written pages shown in the browser; with none to start, a box
+    // says in which folder they are.
+    void ShowWebPages(const std::string& page);
 
     void OnToolButton(int32_t index);
     void OnToolButtonBulldoze(int32_t index);

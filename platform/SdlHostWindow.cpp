@@ -479,6 +479,8 @@ std::string NoDisplayReason() {
 
 std::unique_ptr<HostWindow> HostWindow::CreateSdl(const HostWindowOptions& options, std::string* error) {
     if (!LoadSdl(error)) return nullptr;
+    // Closing the last window is the window's close, never SDL's quit.
+    Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = Sdl().SDL_GetError();
         return nullptr;

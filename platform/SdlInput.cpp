@@ -235,6 +235,12 @@ std::vector<QueuedMessage> InputTranslator::Translate(const SDL_Event& event) {
                     break;
             }
             break;
+        // SDL's own quit: the program asked from outside to end (its end
+        // signal). A close of its last window never comes as one (the host
+        // window turns that off), so the close still asks before it ends.
+        case SDL_QUIT:
+            out.push_back({kMsgQuit, 0, 0});
+            break;
         default:
             break;
     }

@@ -69,8 +69,9 @@ void cTovaApp::OpenNeighborhoodScreen() {
         if (tova::iShellSound* sound = tova::GetShellSound()) sound->PlayMusic(name);
     };
     host.openPage = [](const std::string& page) {
-        if (tova_app::gDisplay.open) tova_app::gDisplay.open(page);
-        else platform::Spawner::System().Open(page);
+        if (!tova_app::gDisplay.open) return platform::Spawner::System().Open(page) == platform::kSpawnStarted;
+        tova_app::gDisplay.open(page);
+        return true;
     };
     mpNeighborhood = new cWinNeighborhood(host, mLanguage);
     mpNeighborhood->SetArea(0, 0, mWidth, mHeight);

@@ -46,10 +46,7 @@ int32_t cTovaSaveQuitHost::LotFamily() {
 int cTovaSaveQuitHost::ExportFamily(int32_t number) {
     tova::Neighborhood* hood = SaveQuitNeighborhood(mApp);
     tova::Family* family = hood ? hood->FindFamily(number) : nullptr;
-    std::string folder;
-    if (!family || !tova::MakeNeighborhoodPath("Export", "", folder)) return -1;
-    if (!platform::DirectoryExists(folder)) platform::CreateDirectories(folder);
-    return hood->ExportFamily(folder, *family);
+    return family ? hood->ExportFamilyFile(*family) : -1;
 }
 
 void cTovaSaveQuitHost::RefreshAll() {

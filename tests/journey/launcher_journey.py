@@ -17,6 +17,8 @@ beside it and on the launcher where the box has its OK in its own
 reckoning do nothing, then or once it is answered.
 On a disc whose background pictures are damaged or gone, the launcher says
 so in a box of its own and ends with exit 1 after its OK.
+The end signal (SIGTERM, as a logout sends it) ends the launcher within
+two seconds, on its language page and with its browser box up.
 Exit 0 when every step passed, 1 at the first that did not, 77 (skipped) only
 when no X server can be started.
 """
@@ -199,8 +201,10 @@ def ok_closes_the_browser_box(launcher, ok):
         time.sleep(0.1)
 
 
-def exit_after_box():
-    launcher = Launcher(store("box", [("TOVA_LANGUAGE", "USEnglish")]), "box")
+def browser_box_up(name):
+    """A launcher on its main page with "Can't find browser" shown over it
+    after a click on Web Site: the launcher and the box's OK point."""
+    launcher = Launcher(store(name, [("TOVA_LANGUAGE", "USEnglish")]), name)
     launcher.start()
     launcher.wait_for("the main page", lambda s: near(s.pixel(EXIT_CAPTION[0] + 5, EXIT_CAPTION[1] + 10), CREAM),
                       bound=30)
@@ -209,8 +213,12 @@ def exit_after_box():
     box = (at[0] - launcher.origin[0], at[1] - launcher.origin[1], at[0] - launcher.origin[0] + size[0],
            at[1] - launcher.origin[1] + 20)
     launcher.wait_for("the box's title bar over the main page", lambda s: s.count(BOX_TITLE, box, 8) > size[0] * 10,
-                      bound=30, name="box")
-    ok = (at[0] - launcher.origin[0] + size[0] // 2, at[1] - launcher.origin[1] + size[1] - 22)
+                      bound=30, name=name)
+    return launcher, (at[0] - launcher.origin[0] + size[0] // 2, at[1] - launcher.origin[1] + size[1] - 22)
+
+
+def exit_after_box():
+    launcher, ok = browser_box_up("box")
     ok_closes_the_browser_box(launcher, ok)
     loaded = launcher.gl_loaded()
     if loaded:
@@ -272,6 +280,34 @@ def the_box_holds_the_launcher():
     launcher.wait_exit(30)
 
 
+def ended_by_its_end_signal(launcher, where):
+    """SIGTERM, as a logout sends it, ends the launcher within EXIT_BOUND."""
+    launcher.proc.send_signal(signal.SIGTERM)
+    sent = time.monotonic()
+    try:
+        code = launcher.proc.wait(30 * PATIENCE)
+    except subprocess.TimeoutExpired:
+        raise JourneyFailed("the launcher did not end on SIGTERM %s" % where)
+    took = time.monotonic() - sent
+    print("  the launcher ended %.2f s after SIGTERM %s (exit %d)" % (took, where, code), flush=True)
+    if took > EXIT_BOUND:
+        raise JourneyFailed("the launcher lived %.2f s after SIGTERM %s" % (took, where))
+
+
+def end_signal_on_the_language_page():
+    config = store("signal-first", [])
+    languages = painted(config, "signal-languages")
+    launcher = Launcher(config, "signal-first")
+    launcher.start()
+    launcher.wait_for("the language page", like(languages), bound=30, name="signal-languages")
+    ended_by_its_end_signal(launcher, "on its language page")
+
+
+def end_signal_under_the_browser_box():
+    launcher, _ = browser_box_up("signal-box")
+    ended_by_its_end_signal(launcher, "with its browser box up")
+
+
 def unreadable_pictures_told_in_a_box():
     """A disc whose background pictures are damaged or gone: the launcher
     has no window to show and says why in a box of its own; its OK ends the
@@ -308,4 +344,6 @@ sys.exit(journey.run([
     ("Exit after the browser box ends the launcher at once", exit_after_box),
     ("the browser box holds the launcher's clicks while it stands", the_box_holds_the_launcher),
     ("unreadable pictures told in a box of the launcher's", unreadable_pictures_told_in_a_box),
+    ("the end signal ends the launcher on its language page", end_signal_on_the_language_page),
+    ("the end signal ends the launcher with its box up", end_signal_under_the_browser_box),
 ]))

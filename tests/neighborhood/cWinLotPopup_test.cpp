@@ -16,7 +16,7 @@ TEST(LotPopup, TheBodyTextFollowsTheLotAndTheScreensMode) {
         LotPopupKind lot;
         int32_t normal, moveInCanPay, moveInShort, bulldoze;
     } cases[] = {
-        {{"not for sale", 2, 1, -1}, 7, 9, 9, 10},
+        {{"not for sale", 2, 1, -1}, 7, 9, 9, 13},
         {{"vacant house", 0, 1, -1}, 2, 4, 3, 11},
         {{"vacant ground", 0, 0, -1}, 2, 6, 5, 12},
         {{"occupied", 0, 1, 4}, 1, 1, 1, 10},

@@ -37,7 +37,7 @@ class KeepEveryone : public tova::NeighborhoodServices {
 constexpr const char* kUsage =
     "usage: ngh --data ROOT COMMAND [ARGS]\n"
     "  list | new-family NAME | new-character | add NEIGHBOR FAMILY | remove NEIGHBOR\n"
-    "  move-in FAMILY LOT | evict LOT [clear] | swap A B | export FAMILY DIR | import FILE\n"
+    "  move-in FAMILY LOT | evict LOT [clear] | swap A B | export FAMILY [DIR] | import FILE\n"
     "  report FAMILY FILE\n";
 
 int Usage() {
@@ -194,13 +194,15 @@ int main(int argc, char** argv) {
     if (int status = hood.SwapLots(a, b, message)) return Refuse(message.c_str(), status);
     return 0;
   }
-  if (command == "export" && want(2) && ToInt(rest[0], a)) {
+  // Without a folder the family file goes where the game writes it.
+  if (command == "export" && (want(1) || want(2)) && ToInt(rest[0], a)) {
     Family* f = hood.FindFamily(a);
     if (f == nullptr) return Refuse("there is no family " + std::to_string(a) + ".");
-    if (!tova_tools::InputFolderWillDo("ngh", rest[1], "export folder")) return Fail(-1);
-    if (int status = hood.ExportFamily(rest[1], *f))
-      return Refuse("family " + std::to_string(a) + " could not be written into " + rest[1] + ".", status);
-    std::string folder = rest[1];
+    const bool own = want(1);
+    std::string folder = own ? hood.GetExportFolder() : rest[1];
+    if (!own && !tova_tools::InputFolderWillDo("ngh", folder, "export folder")) return Fail(-1);
+    if (int status = own ? hood.ExportFamilyFile(*f) : hood.ExportFamily(folder, *f))
+      return Refuse("family " + std::to_string(a) + " could not be written into " + folder + ".", status);
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
     std::printf("exported %s%s.FAM\n", folder.c_str(), Neighborhood::FamilyFileStem(*f).c_str());
     return 0;
