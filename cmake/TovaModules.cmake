@@ -207,9 +207,7 @@ function(tova_test_folder dir)
     target_precompile_headers(${target} REUSE_FROM tova_test_pch)
   endif()
   tova_unity(${target})
-  if(TARGET tova_programs)
-    add_dependencies(${target} tova_programs)
-  endif()
+  tova_link_after(${target} tova_programs)
   # A few processes per program, each running its share of the tests, rather
   # than one process per test: starting a sanitizer-built program costs more
   # than most tests do. GoogleTest deals the tests out round-robin, so slow
@@ -339,6 +337,26 @@ endfunction()
 # test program is always built after them.
 add_custom_target(tova_programs)
 
+# tova_link_after(<target> <dependencies>...): the target is linked only once
+# the dependencies (targets: the data root, programs it runs, a plug-in it
+# loads) are built, while its sources compile alongside them. A plain target
+# dependency would hold every compile of the target until then too: the test
+# programs would wait for the whole content build, with one processor idle.
+# Each dependency's stamp is touched once, after it was first built; it only
+# orders the links and never makes them again.
+function(tova_link_after target)
+  foreach(dep ${ARGN})
+    set(ready tova_link_after_${dep})
+    set(stamp ${CMAKE_BINARY_DIR}/link-after/${dep}.stamp)
+    if(NOT TARGET ${ready})
+      add_custom_command(OUTPUT ${stamp} COMMAND ${CMAKE_COMMAND} -E touch ${stamp} VERBATIM)
+      add_custom_target(${ready} DEPENDS ${stamp})
+      add_dependencies(${ready} ${dep})
+    endif()
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp})
+  endforeach()
+endfunction()
+
 # The clang sanitizer runtimes are linked into programs only, so a shared
 # library of that build leaves their symbols to the program that loads it.
 function(tova_allow_runtime_symbols_in_shared_libraries dir)
@@ -363,6 +381,55 @@ function(tova_sanitizer_defaults dir)
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_sources(${t} PRIVATE $<TARGET_OBJECTS:tova_sanitizer_defaults>)
+    endif()
+  endforeach()
+endfunction()
+
+# The fuzzers' coverage instrumentation only in code a fuzz target can reach:
+# the targets its programs (fuzz_*) link, directly or through the libraries
+# they link. The rest (the programs' own sources, the libraries only tools
+# and tests link) is compiled without it, still checked by the sanitizers; it
+# was an eighth of their compile time and slowed the content build's tools.
+function(tova_fuzz_coverage_where_fuzzed dir)
+  tova_targets_under(${dir} targets)
+  set(reached)
+  set(pending)
+  foreach(t ${targets})
+    if(t MATCHES "^fuzz_")
+      list(APPEND pending ${t})
+    endif()
+  endforeach()
+  while(pending)
+    list(POP_FRONT pending t)
+    if(t IN_LIST reached OR NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    list(APPEND reached ${t})
+    get_target_property(type ${t} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface_links ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${links} ${interface_links})
+      if(TARGET ${l})
+        get_target_property(aliased ${l} ALIASED_TARGET)
+        if(aliased)
+          set(l ${aliased})
+        endif()
+        list(APPEND pending ${l})
+      endif()
+    endforeach()
+  endwhile()
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$"
+       AND NOT t IN_LIST reached)
+      target_compile_options(${t} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
   endforeach()
 endfunction()
