@@ -73,9 +73,13 @@ report() {
   printf '  %s\n' "${phases[@]}"
   local cpu=$(($(children_cpu) / ticks))
   printf '  %-22s %7d s  %7d cpu-s\n' total "$SECONDS" "$cpu"
-  # The processor seconds over two processors: about the wall time of the
-  # same run on a two-processor machine, whatever this one has.
-  printf '  %-22s %7d min\n' "on two processors" "$((cpu / 120))"
+  # The run on a two-processor machine, whatever this one has: at least its
+  # processor seconds over two (both processors busy throughout), and at
+  # most its wall time stretched by this machine's processors over two (the
+  # processors kept as idle as here, as by tests that wait on the wall's
+  # clock). On two processors (as under taskset) the second is the wall time.
+  printf '  %-22s %7d min  (processor time over two)\n' "on two processors" "$((cpu / 120))"
+  printf '  %-22s %7d min  (wall time x %d processors / 2)\n' "" "$((SECONDS * jobs / 120))" "$jobs"
   [ $status -eq 0 ] && echo "== all tests passed" || echo "== FAILED"
   exit $status
 }
