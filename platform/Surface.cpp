@@ -91,7 +91,9 @@ std::unique_ptr<Surface> Surface::Create(int32_t width, int32_t height, PixelLay
     // Keep every byte offset inside 32 bits of signed arithmetic.
     const int64_t pitch = (static_cast<int64_t>(width) * BytesPerPixel(layout) + 3) & ~int64_t{3};
     if (pitch * height > std::numeric_limits<int32_t>::max()) return nullptr;
-    return std::unique_ptr<Surface>(new Surface(width, height, layout));
+    std::unique_ptr<Surface> surface(new Surface(width, height, layout));
+    if (!surface->pixels_) return nullptr;
+    return surface;
 }
 
 Surface::Surface(int32_t width, int32_t height, PixelLayout layout)
@@ -99,7 +101,7 @@ Surface::Surface(int32_t width, int32_t height, PixelLayout layout)
       height_(height),
       layout_(layout),
       pitch_((width * BytesPerPixel(layout) + 3) & ~3),
-      pixels_(static_cast<size_t>(pitch_) * height, 0) {}
+      pixels_(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 1))) {}
 
 bool Surface::Contains(const Rect& r) const {
     return !r.IsEmpty() && r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_;
@@ -108,7 +110,7 @@ bool Surface::Contains(const Rect& r) const {
 bool Surface::Lock(uint8_t** bits, int32_t* pitchBytes) {
     if (lost_) return false;
     ++lockDepth_;
-    if (bits) *bits = pixels_.data();
+    if (bits) *bits = pixels_.get();
     if (pitchBytes) *pitchBytes = pitch_;
     return true;
 }
@@ -121,12 +123,12 @@ bool Surface::Unlock() {
 
 uint16_t Surface::Pixel16(int32_t x, int32_t y) const {
     uint16_t v;
-    std::memcpy(&v, &pixels_[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 2], 2);
+    std::memcpy(&v, &pixels_.get()[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 2], 2);
     return v;
 }
 
 void Surface::SetPixel(int32_t x, int32_t y, uint32_t value) {
-    uint8_t* p = &pixels_[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * BytesPerPixel(layout_)];
+    uint8_t* p = &pixels_.get()[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * BytesPerPixel(layout_)];
     if (layout_ == PixelLayout::Index8) {
         *p = static_cast<uint8_t>(value);
     } else {
@@ -141,7 +143,7 @@ bool Surface::Fill(const Rect* rect, uint32_t value) {
     if (!Contains(r)) return false;
     const int bpp = BytesPerPixel(layout_);
     const size_t rowBytes = static_cast<size_t>(r.Width()) * static_cast<size_t>(bpp);
-    uint8_t* first = &pixels_[static_cast<size_t>(r.top) * pitch_ + static_cast<size_t>(r.left) * bpp];
+    uint8_t* first = &pixels_.get()[static_cast<size_t>(r.top) * pitch_ + static_cast<size_t>(r.left) * bpp];
     // The first row is filled by doubling what is already there, the others
     // are copies of it.
     if (bpp == 1) {
@@ -152,7 +154,7 @@ bool Surface::Fill(const Rect* rect, uint32_t value) {
         for (size_t done = 2; done < rowBytes; done *= 2) std::memcpy(first + done, first, std::min(done, rowBytes - done));
     }
     for (int32_t y = r.top + 1; y < r.bottom; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(r.left) * bpp], first, rowBytes);
+        std::memcpy(&pixels_.get()[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(r.left) * bpp], first, rowBytes);
     return true;
 }
 
@@ -169,7 +171,8 @@ bool Surface::Blit(const Surface& src, const Rect& srcRect, const Rect& dstRect,
     const Surface* from = &src;
     if (&src == this) {
         snapshot.reset(new Surface(width_, height_, layout_));
-        snapshot->pixels_ = pixels_;
+        if (!snapshot->pixels_) return false;
+        std::memcpy(snapshot->pixels_.get(), pixels_.get(), static_cast<size_t>(pitch_) * static_cast<size_t>(height_));
         from = snapshot.get();
     }
 
@@ -190,8 +193,8 @@ bool Surface::Blit(const Surface& src, const Rect& srcRect, const Rect& dstRect,
     for (int32_t y = 0; y < dh; ++y) {
         const int32_t step = static_cast<int32_t>(static_cast<int64_t>(y) * sh / dh);
         const int32_t sy = options.mirrorTopBottom ? srcRect.bottom - 1 - step : srcRect.top + step;
-        const uint8_t* srow = &from->pixels_[static_cast<size_t>(sy) * from->pitch_];
-        uint8_t* drow = &pixels_[static_cast<size_t>(dstRect.top + y) * pitch_];
+        const uint8_t* srow = &from->pixels_.get()[static_cast<size_t>(sy) * from->pitch_];
+        uint8_t* drow = &pixels_.get()[static_cast<size_t>(dstRect.top + y) * pitch_];
         if (plain) {
             std::memcpy(drow + static_cast<size_t>(dstRect.left) * bpp, srow + static_cast<size_t>(srcRect.left) * bpp,
                         static_cast<size_t>(dw) * bpp);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,10 +84,10 @@ public:
 
     // The pixels, for readers that need no lock semantics (presenters, PNG
     // writing, tests). Rows are PitchBytes() apart.
-    const uint8_t* Pixels() const { return pixels_.data(); }
-    uint8_t* Pixels() { return pixels_.data(); }
+    const uint8_t* Pixels() const { return pixels_.get(); }
+    uint8_t* Pixels() { return pixels_.get(); }
     uint16_t Pixel16(int32_t x, int32_t y) const;
-    uint8_t Pixel8(int32_t x, int32_t y) const { return pixels_[static_cast<size_t>(y) * pitch_ + x]; }
+    uint8_t Pixel8(int32_t x, int32_t y) const { return pixels_.get()[static_cast<size_t>(y) * pitch_ + x]; }
     void SetPixel(int32_t x, int32_t y, uint32_t value);
 
     // Lost surfaces (a display change took their memory in the original
@@ -105,7 +106,13 @@ private:
     int32_t height_;
     PixelLayout layout_;
     int32_t pitch_;
-    std::vector<uint8_t> pixels_;
+    // Zeroed by the allocator: a large surface's pages come from the system
+    // already zero, so they are neither written twice nor faulted in before
+    // something draws on them.
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> pixels_;
     int lockDepth_ = 0;
     bool lost_ = false;
     std::function<void()> restoreCallback_;

@@ -18,7 +18,7 @@ pairs='BM_Soft3DPeopleFrame|BM_LlvmpipePeopleFrame|BM_SkinnedPeople/|BM_TarnRota
 pairs+='|BM_RoutePlanLargeLot|BM_GridSearchLargeLot|BM_RoomDetectionFullLot|BM_RoomLabelBaseline'
 pairs+='|BM_SpriteAlphaZShadeEachDraw|BM_PixmanOver8888To565|BM_GameFrame|BM_HouseStaticRedraw$|BM_Memcpy800x600x2'
 pairs+='|BM_MainViewStep|BM_MainViewSimulatorFrameAlone|BM_RouteQualityRandomRooms|BM_RouteQualityStarterLots'
-pairs+='|BM_GameFrameEightPeople'
+pairs+='|BM_GameFrameEightPeople|BM_GameStart|BM_WindowOnlyStartBaseline'
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 echo "before: $(uptime)"
@@ -31,8 +31,12 @@ echo "after: $(uptime)"
 # Processor time of each median, in milliseconds.
 awk '
   /_median/ {
-    name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name); sub(/\/iterations:1$/, "", name)
-    cpu = $4; unit = $5
+    name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name)
+    # The processor time of a started program is its manual time (the second
+    # column): the benchmark process itself only waits for it.
+    manual = sub(/\/manual_time$/, "", name)
+    sub(/\/iterations:[0-9]+$/, "", name)
+    cpu = manual ? $2 : $4; unit = manual ? $3 : $5
     if (unit == "ns") cpu /= 1e6; else if (unit == "us") cpu /= 1e3; else if (unit == "s") cpu *= 1e3
     ms[name] = cpu
     # The counters of each median, as name=value words after its times.
@@ -59,6 +63,12 @@ awk '
     ratio("BM_MainViewStep vs BM_MainViewSimulatorFrameAlone", "BM_MainViewSimulatorFrameAlone", "BM_MainViewStep", "-")
     ratio("BM_GameFrame/800/600 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrame/800/600", "-")
     ratio("BM_GameFrameEightPeople/panel:1 vs BM_HouseStaticRedraw", "BM_HouseStaticRedraw", "BM_GameFrameEightPeople/panel:1", "-")
+    # How many times a program that only opens its window a game start costs.
+    ratio("BM_WindowOnlyStartBaseline vs BM_GameStart/lot:0 (neighbourhood)", "BM_GameStart/lot:0", "BM_WindowOnlyStartBaseline", "-")
+    ratio("BM_WindowOnlyStartBaseline vs BM_GameStart/lot:1 (lot 1 live)", "BM_GameStart/lot:1", "BM_WindowOnlyStartBaseline", "-")
+    for (start in ms)
+      if (start ~ /^BM_GameStart|^BM_WindowOnlyStartBaseline/)
+        printf "%-62s %8.3f   goal -\n", start " (processor ms)", ms[start]
     measure("BM_SkinnedPeople ratio (frame rate over llvmpipe)", "BM_SkinnedPeople", "ratio", ">= 4")
     # The starter walks are judged against the shortest walk over the tiles
     # a person can stand on: a walk through the table is no route. The walk

@@ -9,8 +9,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 # One test process more than processors: a few tests wait out timers and
-# stalls by design, and the processor would idle meanwhile.
+# stalls by design, and the processor would idle meanwhile. The release
+# tests take one more: their journeys play in real windows, waiting on the X
+# server and the wall's clock about half their time.
 test_jobs=$((jobs + 1))
+release_test_jobs=$((jobs + 2))
 # Each test entry's bound, in seconds. Only a hang may reach it: with the
 # machine loaded five times over, the longest sanitizer entry took under half.
 test_bound=${TOVA_TEST_BOUND:-3600}
@@ -73,9 +76,13 @@ report() {
   printf '  %s\n' "${phases[@]}"
   local cpu=$(($(children_cpu) / ticks))
   printf '  %-22s %7d s  %7d cpu-s\n' total "$SECONDS" "$cpu"
-  # The processor seconds over two processors: about the wall time of the
-  # same run on a two-processor machine, whatever this one has.
-  printf '  %-22s %7d min\n' "on two processors" "$((cpu / 120))"
+  # The run on a two-processor machine, whatever this one has: at least its
+  # processor seconds over two (both processors busy throughout), and at
+  # most its wall time stretched by this machine's processors over two (the
+  # processors kept as idle as here, as by tests that wait on the wall's
+  # clock). On two processors (as under taskset) the second is the wall time.
+  printf '  %-22s %7d min  (processor time over two)\n' "on two processors" "$((cpu / 120))"
+  printf '  %-22s %7d min  (wall time x %d processors / 2)\n' "" "$((SECONDS * jobs / 120))" "$jobs"
   [ $status -eq 0 ] && echo "== all tests passed" || echo "== FAILED"
   exit $status
 }
@@ -101,15 +108,15 @@ ctest_kept() {
   local log=$1; shift
   ctest "$@" 2>&1 | tee "$log"
 }
-# tests NAME BUILD_DIR: the build's test entries, as a phase, then which
+# tests NAME BUILD_DIR [JOBS]: the build's test entries, as a phase, then which
 # entries were skipped. A journey skips when no X server can start; the
 # set-up installs one, so under CI (CI=true) a skipped journey fails the run:
 # a machine that played nothing in a real window has not passed.
 tests() {
-  local name=$1 dir=$2 log status=0
+  local name=$1 dir=$2 parallel=${3:-$test_jobs} log status=0
   log=$(mktemp)
   rm -rf "$dir/test-times"
-  phase "$name" ctest_kept "$log" --test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout "$test_bound" ||
+  phase "$name" ctest_kept "$log" --test-dir "$dir" --output-on-failure -j "$parallel" --timeout "$test_bound" ||
     status=$?
   # The summary's "did not run" list: "  95 - real_input_journey (Skipped)".
   local skipped journeys unplayed=()
@@ -135,7 +142,7 @@ tests() {
 
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release
-tests "release tests" "$root/build/release"
+tests "release tests" "$root/build/release" "$release_test_jobs"
 echo "== slowest release tests"
 "$root/scripts/slowest-tests.sh" "$root/build/release" || true
 

@@ -14,6 +14,7 @@ sees it fails with the capture saved, so a journey fails instead of hanging.
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -122,6 +123,37 @@ def read_ppm(data):
     if len(rgb) != width * height * 3:
         raise JourneyFailed("capture: the picture is cut short")
     return width, height, rgb
+
+
+def xwd_rgb(data, crop):
+    """The RGB bytes of the `crop` (x, y, width, height) of an xwd image of
+    a TrueColor screen of 24 or 32-bit pixels (blue, green and red bytes
+    first, as Xvfb writes them), or None when the image is of another kind
+    (which the caller converts otherwise)."""
+    if len(data) < 100:
+        return None
+    (header, version, form, _, width, height, _, order, _, _, _, bpp, line, visual, red, green,
+     blue, _, _, colours) = struct.unpack(">20I", data[:80])
+    if (version != 7 or form != 2 or bpp not in (24, 32) or order != 0 or visual not in (4, 5)
+            or (red, green, blue) != (0xFF0000, 0xFF00, 0xFF)):
+        return None
+    x, y, w, h = crop
+    step = bpp // 8
+    if x < 0 or y < 0 or w <= 0 or h <= 0 or x + w > width or y + h > height or line < width * step:
+        return None
+    start = header + colours * 12
+    if len(data) < start + line * height:
+        return None
+    out = bytearray(w * h * 3)
+    size = w * 3
+    for row in range(h):
+        at = start + (y + row) * line + x * step
+        pixels = data[at:at + w * step]
+        o = row * size
+        out[o:o + size:3] = pixels[2::step]
+        out[o + 1:o + size:3] = pixels[1::step]
+        out[o + 2:o + size:3] = pixels[0::step]
+    return bytes(out)
 
 
 # How many times an X client is run when the X server refuses its request.
@@ -564,17 +596,22 @@ class Game:
         xwd = run_x_client(["xwd", "-root", "-silent", "-display", self.display.name])
         w, h = self.size
         x, y = self.origin
-        crop = "%dx%d+%d+%d" % (w, h, x, y)
-        ppm = subprocess.run(["convert", "xwd:-", "-crop", crop, "+repage", "-depth", "8", "ppm:-"], input=xwd.stdout,
-                             capture_output=True, timeout=30)
-        if ppm.returncode != 0:
-            raise JourneyFailed("convert: " + ppm.stderr.decode(errors="replace").strip())
-        width, height, rgb = read_ppm(ppm.stdout)
+        # Read here where the screen is of the kind Xvfb makes: a journey
+        # captures hundreds of times, and each converter run took as long
+        # as the capture itself.
+        rgb = xwd_rgb(xwd.stdout, (x, y, w, h))
+        if rgb is not None:
+            width, height = w, h
+        else:
+            crop = "%dx%d+%d+%d" % (w, h, x, y)
+            ppm = subprocess.run(["convert", "xwd:-", "-crop", crop, "+repage", "-depth", "8", "ppm:-"],
+                                 input=xwd.stdout, capture_output=True, timeout=30)
+            if ppm.returncode != 0:
+                raise JourneyFailed("convert: " + ppm.stderr.decode(errors="replace").strip())
+            width, height, rgb = read_ppm(ppm.stdout)
         shot = Shot(width, height, rgb)
         if name:
-            Game.captures += 1
-            shot.path = os.path.join(os.path.dirname(self.log), "%02d-%s.png" % (Game.captures, name))
-            subprocess.run(["convert", "ppm:-", shot.path], input=ppm.stdout, timeout=30)
+            self.keep(shot, name)
         return shot
 
     def wait_for(self, what, test, bound=30, name=None, every=0.25):

@@ -7,6 +7,7 @@ import contextlib
 import io
 import os
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -103,6 +104,41 @@ class JourneyDisplay(unittest.TestCase):
                 self.assertEqual(xdotool("getwindowname", root), "kept by the server")
         finally:
             display.close()
+
+
+class CaptureReading(unittest.TestCase):
+    def test_a_screen_read_here_gives_the_converters_pixels(self):
+        # The server's own image of its screen, its pixels replaced by a
+        # pattern that differs in every byte, read here and by the converter
+        # at crops touching every edge.
+        display = Display(320, 240)
+        if display.name is None:
+            self.skipTest("no X server (Xvfb) could be started")
+        try:
+            image = run_x_client(["xwd", "-root", "-silent", "-display", display.name]).stdout
+        finally:
+            display.close()
+        header = struct.unpack(">20I", image[:80])
+        start = header[0] + header[19] * 12
+        pixels = bytes((i * 7 + (i // 971) * 13) & 0xFF for i in range(len(image) - start))
+        # Xvfb writes its bare screen at 32 bits a pixel, and with a game's
+        # window on it at 24 (three bytes a pixel in rows as long).
+        for bits in (32, 24):
+            image = image[:44] + struct.pack(">I", bits) + image[48:start] + pixels
+            self.converted_alike(image)
+
+    def converted_alike(self, image):
+        for crop in ((0, 0, 320, 240), (1, 2, 100, 50), (319, 239, 1, 1), (40, 0, 280, 240)):
+            rgb = journey.xwd_rgb(image, crop)
+            self.assertIsNotNone(rgb, "an Xvfb screen is read here")
+            converted = subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (crop[2], crop[3], crop[0], crop[1]),
+                                        "+repage", "-depth", "8", "ppm:-"], input=image, capture_output=True,
+                                       check=True).stdout
+            self.assertEqual(read_ppm(converted), (crop[2], crop[3], rgb), crop)
+
+    def test_another_kind_of_image_is_left_to_the_converter(self):
+        self.assertIsNone(journey.xwd_rgb(b"\0" * 200, (0, 0, 1, 1)))
+        self.assertIsNone(journey.xwd_rgb(b"short", (0, 0, 1, 1)))
 
 
 class FakeAlarm:

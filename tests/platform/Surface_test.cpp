@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -127,6 +128,24 @@ TEST(Surface, WideSurfacesHaveNoWidthCap) {
     EXPECT_TRUE(wide->Fill(&tail, 0xABCD));
     EXPECT_EQ(wide->Pixel16(4095, 1), 0xABCD);
     EXPECT_EQ(wide->Pixel16(3999, 1), 0);
+}
+
+// A new surface is black in every layout and size, also where the memory
+// of surfaces just drawn on and let go is handed out again.
+TEST(Surface, NewSurfacesStartBlackWhereverTheirMemoryComesFrom) {
+    for (const PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Index8, PixelLayout::Depth16})
+        for (const int32_t width : {7, 640, 1024}) {
+            for (int round = 0; round < 3; ++round) {
+                auto used = Surface::Create(width, 48, layout);
+                ASSERT_TRUE(used);
+                EXPECT_TRUE(used->Fill(nullptr, 0x5A5A));
+            }
+            auto fresh = Surface::Create(width, 48, layout);
+            ASSERT_TRUE(fresh);
+            const uint8_t* bytes = fresh->Pixels();
+            const size_t size = static_cast<size_t>(fresh->PitchBytes()) * 48;
+            EXPECT_EQ(std::count(bytes, bytes + size, 0), static_cast<std::ptrdiff_t>(size)) << "width " << width;
+        }
 }
 
 TEST(Surface, FillsColourIndexAndDepth) {

@@ -3,10 +3,14 @@
 // TOVA_SUITE_SHARD_INDEX are set (SuiteShards.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "support/SuiteShards.h"
 
 namespace {
@@ -19,9 +23,24 @@ int EnvNumber(const char* name, int fallback) {
     return *end == '\0' ? static_cast<int>(value) : fallback;
 }
 
+// The entry's processor seconds (its own and those of every program it
+// waited for: the games its tests started) and wall seconds, one line in the
+// file CTest names (TOVA_ENTRY_TIMES), for the test command's per-entry list
+// (scripts/slowest-tests.sh).
+void WriteEntryTimes(std::chrono::steady_clock::time_point began) {
+    const char* file = std::getenv("TOVA_ENTRY_TIMES");
+    if (file == nullptr || *file == '\0') return;
+    const double cpu = platform::ProcessorSecondsWithChildren();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    std::ofstream(file) << cpu << " " << wall << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto began = std::chrono::steady_clock::now();
     ::testing::InitGoogleTest(&argc, argv);
     // The games the tests start take every console command (the developer
     // setting CTest gives them too), also when a program runs by hand; a
@@ -35,5 +54,7 @@ int main(int argc, char** argv) {
         const std::string filter = GTEST_FLAG_GET(filter);
         GTEST_FLAG_SET(filter, tova_test::SuiteShardFilter(suites, shards, EnvNumber("TOVA_SUITE_SHARD_INDEX", -1), filter));
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    WriteEntryTimes(began);
+    return status;
 }

@@ -76,6 +76,30 @@ TEST_F(ResourceImagesTest, SymbolFromAnIncludedHeaderLoadsThePicture) {
     EXPECT_EQ(buffer, nullptr);
 }
 
+// A picture file's every pixel reaches the screen's layout with each of its
+// channels packed as the layout packs it, in either 16-bit layout.
+TEST_F(ResourceImagesTest, PicturesArriveInTheScreensLayoutPixelForPixel) {
+    Read("{BITMAP, 1300, \"Panels/panel.png\"}");
+    const int32_t before = cGZBuffer::GetScreenFormat();
+    for (const int32_t format : {int32_t{cGZBuffer::kFormat565}, int32_t{cGZBuffer::kFormat555}}) {
+        cGZBuffer::SetScreenFormat(format);
+        cGZBuffer* buffer = nullptr;
+        ASSERT_TRUE(images.LoadImageByResID(1300, buffer, 0));
+        ASSERT_TRUE(buffer->Lock(64));
+        const std::vector<uint8_t> rgb = Pattern(4, 3);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 4; ++x) {
+                const uint8_t* want = &rgb[static_cast<size_t>((y * 4 + x) * 3)];
+                EXPECT_EQ(buffer->GetBits()[y * (buffer->GetPitch() / 2) + x],
+                          cGZBuffer::MakeColorFor(format, want[0], want[1], want[2]))
+                    << "format " << format << " at " << x << "," << y;
+            }
+        buffer->Unlock(64);
+        buffer->Release();
+    }
+    cGZBuffer::SetScreenFormat(before);
+}
+
 TEST_F(ResourceImagesTest, NumericIdNeedsNoHeaderAndBitmapsLoad) {
     std::string error;
     const std::vector<uint32_t> pixels(6, 0xFF336699u);

@@ -1,7 +1,9 @@
 #include "ui/graphics/ResourceImages.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstddef>
 
 #include "framework/cRZCriticalSection.h"
 #include "platform/FileSystem.h"
@@ -35,14 +37,25 @@ cGZBuffer* CodecBuffer(const std::string& path) {
         delete buffer;
         return nullptr;
     }
+    // Each channel's share of a pixel in the screen's layout, looked up: a
+    // full-screen picture is half a million pixels, converted at every start.
+    std::array<uint16_t, 256> red{}, green{}, blue{};
+    for (uint32_t v = 0; v < 256; ++v) {
+        const auto c = static_cast<uint8_t>(v);
+        red[v] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, c, 0, 0));
+        green[v] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, 0, c, 0));
+        blue[v] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, 0, 0, c));
+    }
     uint16_t* bits = buffer->GetBits();
     const int32_t pitch = buffer->GetPitch() / 2;
-    for (int32_t y = 0; y < image.height; ++y)
+    for (int32_t y = 0; y < image.height; ++y) {
+        const uint32_t* from = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+        uint16_t* to = bits + static_cast<ptrdiff_t>(y) * pitch;
         for (int32_t x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)];
-            bits[y * pitch + x] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(
-                format, static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)));
+            const uint32_t p = from[x];
+            to[x] = static_cast<uint16_t>(red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF]);
         }
+    }
     buffer->Unlock(64);
     buffer->AddRef();
     return buffer;
