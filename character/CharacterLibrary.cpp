@@ -20,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace tova {
@@ -28,9 +29,12 @@ namespace {
 
 CharacterLibrary* gCharacterLibrary = nullptr;
 
-bool ReadLibraryFile(const std::string& path, std::string& bytes) {
+bool ReadLibraryFile(const std::string& path, std::string& bytes, std::string* refusal = nullptr) {
     platform::File file;
-    if (!file.Open(path, platform::File::kRead, platform::File::Disposition::kOpenExisting)) return false;
+    if (!file.Open(path, platform::File::kRead, platform::File::Disposition::kOpenExisting)) {
+        if (refusal) *refusal = file.Refusal();
+        return false;
+    }
     return file.ReadToEnd(bytes);
 }
 
@@ -39,7 +43,8 @@ std::string FindInFolders(const CharacterFolders& folders, const std::string& fi
     if (folders == nullptr) return {};
     for (const std::string& folder : *folders) {
         const std::string path = folder + fileName;
-        if (platform::FileExists(path)) return path;
+        // What is no file is found too: reading it tells what it is.
+        if (platform::FileExists(path) || !platform::NotAFileKind(path).empty()) return path;
     }
     return {};
 }
@@ -396,11 +401,11 @@ std::unique_ptr<BodyMesh> CharacterLibrary::LoadMesh(const CharacterFolders& sea
     }
     std::string bytes, error;
     std::string path = FindInFolders(searchList, meshName + ".bmf");
-    if (!path.empty() && ReadLibraryFile(path, bytes)) {
+    if (!path.empty() && ReadLibraryFile(path, bytes, &error)) {
         if (auto mesh = ReadBodyMesh(bytes, false, &error)) return mesh;
     }
     path = FindInFolders(searchList, meshName + ".skn");
-    if (!path.empty() && ReadLibraryFile(path, bytes)) {
+    if (!path.empty() && ReadLibraryFile(path, bytes, error.empty() ? &error : nullptr)) {
         if (auto mesh = ReadBodyMesh(bytes, true, &error)) return mesh;
     }
     ReportRefusedMesh(meshName, error.empty() ? "no such file" : error);

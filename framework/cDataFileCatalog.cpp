@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <new>
+#include <sstream>
 
 #include "framework/CTGFile.h"
 #include "framework/CTGFileManager.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 
@@ -167,9 +168,9 @@ int32_t cDataFileCatalog::OpenPath(cDataFileHandle& handle, const std::string& p
       return kDataFileOk;
     }
     if (!platform::FileExists(path)) return kDataFileNotFound;
-    const auto mode = mTextMode ? std::ios::in : std::ios::in | std::ios::binary;
-    auto stream = std::make_unique<std::ifstream>(platform::ResolvePath(path), mode);
-    if (!stream->good()) return kDataFileNotFound;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) return kDataFileNotFound;
+    auto stream = std::make_unique<std::istringstream>(std::move(bytes));
     stream->seekg(0, std::ios::end);
     const std::streamoff size = stream->tellg();
     stream->seekg(0, std::ios::beg);

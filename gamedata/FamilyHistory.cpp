@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resfile/ReconStream.h"
+#include "platform/FileDoor.h"
 
 namespace tova {
 namespace {
@@ -89,7 +90,7 @@ void FamilyHistory::Reconstitute(ReconStream& s, int32_t version) {
 }
 
 bool FamilyHistory::WriteReport(const std::string& path) const {
-  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::FILE* f = platform::OpenFileStream(path, "w");
   if (f == nullptr) return false;
   for (int32_t c = 0; c < kColumnCount; ++c) std::fprintf(f, "%s\t", kColumns[c].name);
   std::fputc('\n', f);

@@ -7,8 +7,10 @@
 
 namespace tova {
 
-// "" for a regular file or nothing there; else what stands at the path in
-// words: "a folder", "a named pipe", "a device", "a socket" or "no file".
+// "" for a regular file (or a link to one) or nothing there; else what
+// stands at the path in words, as the platform's file door tells it: "a
+// folder", "a named pipe", "a device", "a socket", "a link that leads
+// nowhere".
 std::string NonFileKind(const std::string& path);
 
 // A free name beside the file for its damaged copy: "<stem>-damaged<ext>",

@@ -1,7 +1,6 @@
 #include "gamedata/House.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +12,7 @@
 #include "gamedata/RoomManager.h"
 #include "gamedata/SaturatedFunds.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
@@ -263,12 +263,9 @@ int32_t House::Save(const std::string& lotPath) {
   }
   // The finished temporary replaces the lot in one step: there is never a
   // moment without a lot file, and a failure leaves the old one.
-  std::ifstream in(temp, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const bool read = static_cast<bool>(in);
-  in.close();
-  const bool moved = read && platform::SaveFileAtomically(lotPath, bytes.str());
+  std::string bytes;
+  const bool read = platform::ReadWholeFile(temp, bytes);
+  const bool moved = read && platform::SaveFileAtomically(lotPath, bytes);
   platform::DeleteFile(temp);
   return moved ? static_cast<int32_t>(kResOK) : kHouseSaveCannotMove;
 }

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "framework/SaturatedInt.h"
@@ -20,6 +19,7 @@
 #include "resfile/PathHelpers.h"
 #include "resfile/ReconObject.h"
 #include "resfile/ReconStream.h"
+#include "platform/FileDoor.h"
 
 namespace tova {
 namespace {
@@ -64,8 +64,9 @@ void Neighborhood::GetHouseFileName(int32_t lot, FixedString& out) const {
 }
 
 bool Neighborhood::ReadLotPositions(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) return false;
+  std::istringstream in(text);
   lotPositions_.clear();
   // Line n places lot n: a line that is not two integers ends the list
   // there, so no later lot takes a neighbour's position.

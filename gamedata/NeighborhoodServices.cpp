@@ -1,9 +1,9 @@
 #include "gamedata/NeighborhoodServices.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace tova {
@@ -19,12 +19,9 @@ bool NeighborhoodServices::CopyFile(const std::string& from, const std::string& 
 bool NeighborhoodServices::DeleteFile(const std::string& path) { return platform::DeleteFile(path); }
 
 bool NeighborhoodServices::ReplaceFile(const std::string& from, const std::string& to) {
-  std::ifstream in(platform::ResolvePath(from), std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const bool read = in.good() || in.eof();
-  in.close();
-  const bool replaced = read && platform::SaveFileAtomically(to, bytes.str());
+  std::string bytes;
+  const bool read = platform::ReadWholeFile(from, bytes);
+  const bool replaced = read && platform::SaveFileAtomically(to, bytes);
   platform::DeleteFile(from);
   return replaced;
 }

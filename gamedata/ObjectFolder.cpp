@@ -21,6 +21,7 @@
 #include "gamedata/TreeTableData.h"
 #include "gamedata/TuningImport.h"
 #include "platform/Clock.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "resfile/FolderScanner.h"
@@ -308,6 +309,9 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   }
   tuningReport_.clear();
   ImportTuning(tuningReport_);
+  // A missing table leaves the built-in constants; one that is no file is told.
+  if (const std::string notAFile = platform::NotAFileSentence(basePath_ + "GameData\\Tuning.txt"); !notAFile.empty())
+    loadProblems_ += notAFile + ": the tuning constants could not be read.\n";
   debugLog_ += tuningReport_;
   loaded_ = true;
   Notify(kCommandCatalogueChanged, 0);
@@ -342,7 +346,15 @@ void ObjectFolder::RescanAll() {
 class ObjectFolder::Scanner : public FolderScanner {
  public:
   Scanner(ObjectFolder& folder, int kind) : folder_(folder), kind_(kind) {}
-  bool EnterFolder(const char* path) override { return !platform::EqualsNoCase(ExtensionOf(path), ".dir"); }
+  bool EnterFolder(const char* path) override {
+    // A folder in an object file's place is that file, damaged: told by
+    // its path, never walked as a folder of objects.
+    if (platform::EqualsNoCase(ExtensionOf(path), ".iff")) {
+      VisitFile(path);
+      return false;
+    }
+    return !platform::EqualsNoCase(ExtensionOf(path), ".dir");
+  }
   void VisitFile(const char* path) override {
     Timing::Measure measure(*folder_.timing_, Timing::kAddAll);
     folder_.LoadObjectFile(path, kind_);
@@ -377,16 +389,20 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     file = OpenFile(path);
   }
   if (!file) {
+    const std::string notAFile = platform::NotAFileKind(path);
     if (kind == kCharacterFolder) {
       const std::string damage = regular ? FileDamage(path) : std::string();
-      KeepDamagedCharacterFile(nullptr, path, damage.empty() ? "it could not be opened" : damage);
+      KeepDamagedCharacterFile(nullptr, path,
+                               !notAFile.empty() ? "it is " + notAFile + ", not a file"
+                                                 : damage.empty() ? "it could not be opened" : damage);
       return;
     }
     // What the file held is not known: no type a lot names that the
     // catalogue lacks can be made, lest a stand-in take an object's place.
     damagedUnnamed_ = true;
     const std::string problem =
-        PrintableText(platform::ResolvePath(path)) + ": the object file could not be opened\n";
+        PrintableText(platform::ResolvePath(path)) +
+        ": the object file could not be opened" + (notAFile.empty() ? "" : ": it is " + notAFile + ", not a file") + "\n";
     if (loadProblems_.find(problem) == std::string::npos) loadProblems_ += problem;
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gamedata/TextTable.h"
+#include "platform/FileDoor.h"
 #include "platform/Path.h"
 #include "platform/TextFile.h"
 
@@ -175,7 +176,8 @@ int TuningModifierCode(int value) {
 int ImportTuning(TuningHost& host, const std::string& path, std::string& report) {
   TextTable table;
   if (table.Read(path) != 0) {
-    report += "File not found : " + path;
+    const std::string notAFile = platform::NotAFileSentence(path);
+    report += notAFile.empty() ? "File not found : " + path : notAFile + ".\n";
     return -1;
   }
   return ImportTuningTable(host, table, report);

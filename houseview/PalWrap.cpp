@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -99,9 +99,9 @@ void PalWrap::SetFromPALT(const uint8_t* data, int32_t size) {
 }
 
 bool PalWrap::ReadPaletteFile(const std::string& path, uint32_t colours[256]) {
-  std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-  if (!in) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string read;
+  if (!platform::ReadWholeFile(path, read)) return false;
+  const std::vector<uint8_t> bytes(read.begin(), read.end());
   const auto word32 = [&bytes](size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
            uint32_t{bytes[at + 3]} << 24;

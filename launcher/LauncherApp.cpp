@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "framework/cRZIniFile.h"
+#include "platform/File.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 
@@ -59,14 +60,12 @@ bool LauncherStrings::Parse(const std::string& text, std::string& error) {
 }
 
 bool LauncherStrings::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
+    std::string text, refusal;
+    if (!platform::ReadWholeFile(path.string(), text, &refusal)) {
+        error = refusal.empty() ? "cannot open " + path.string() : refusal;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    return Parse(text, error);
 }
 
 std::string LauncherStrings::Get(int32_t id) const {
@@ -143,7 +142,7 @@ bool LauncherApp::FindInstalledGame() {
     if (folder.size() >= kMaxFolder) return false;
     installedFolder = folder;
     const std::string program = platform::ResolvePath((std::filesystem::path(folder) / kGameProgram).string());
-    std::ifstream probe(program, std::ios::binary);
-    installed = probe.good();
+    // Only a program file that opens counts as installed.
+    installed = platform::File().Open(program, platform::File::kRead, platform::File::Disposition::kOpenExisting);
     return installed;
 }

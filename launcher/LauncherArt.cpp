@@ -2,8 +2,8 @@
 #include "platform/File.h"
 
 #include "launcher/LauncherApp.h"
+#include "platform/FileDoor.h"
 
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -74,11 +74,12 @@ void LauncherArt::Load(const std::filesystem::path& resources, const LauncherApp
     *this = LauncherArt();
     mResources = resources;
     if (displayBits <= 8) {
-        std::ifstream in(resources / "247.pal", std::ios::binary);
-        const std::string bytes = platform::ReadRest(in);
+        std::string bytes, error;
+        platform::ReadWholeFile((resources / "247.pal").string(), bytes, &error);
         std::vector<std::array<uint8_t, 4>> entries;
-        std::string error;
-        if (ParseRiffPalette(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), entries, error)) {
+        if (!error.empty()) {
+            mMissing += "palette 247: " + error + "\n";
+        } else if (ParseRiffPalette(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), entries, error)) {
             ReplaceStaticColours(entries);
             mColourTable = ColourTableOf(entries);
         } else {

@@ -1,9 +1,9 @@
 #include "launcher/LauncherPicture.h"
 #include "platform/File.h"
+#include "platform/FileDoor.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -122,12 +122,11 @@ std::unique_ptr<LauncherPicture> LauncherPicture::FromBmp(const uint8_t* bytes, 
 }
 
 std::unique_ptr<LauncherPicture> LauncherPicture::LoadBmpFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
+    std::string bytes, refusal;
+    if (!platform::ReadWholeFile(path.string(), bytes, &refusal)) {
+        error = refusal.empty() ? "cannot open " + path.string() : refusal;
         return nullptr;
     }
-    const std::string bytes = platform::ReadRest(in);
     return FromBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 

@@ -2,13 +2,14 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "framework/PrintableText.h"
 #include "gamedata/FileKind.h"
 #include "gamedata/Neighborhood.h"
+#include "platform/FileDoor.h"
+#include "platform/FileSystem.h"
 
 namespace tova {
 namespace {
@@ -27,10 +28,8 @@ namespace {
 std::string FileBytes(const fs::path& path) {
   // A pipe is never opened: it would wait for a writer for ever.
   if (!NonFileKind(path.string()).empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return in ? bytes.str() : std::string();
+  std::string bytes;
+  return platform::ReadWholeFile(path.string(), bytes) ? bytes : std::string();
 }
 
 }  // namespace
@@ -50,8 +49,7 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& folder) 
     if (FileBytes(there) == bytes) return there.filename().string();
   }
   const std::string aside = DamagedCopyName(copyOf.string());
-  fs::copy_file(file, aside, fs::copy_options::none, ec);
-  return ec ? std::string() : fs::path(aside).filename().string();
+  return platform::CopyFile(file.string(), aside, true) ? fs::path(aside).filename().string() : std::string();
 }
 
 namespace {
@@ -121,8 +119,7 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
   const std::string aside = DamagedCopyName(path);
   std::string told = "The neighbourhood file was damaged and has been mended.";
   for (const std::string& mend : hood.GetMends()) told += " " + PrintableText(mend);
-  fs::copy_file(path, aside, fs::copy_options::none, ec);
-  if (ec) {
+  if (!platform::CopyFile(path, aside, true)) {
     // Without a copy, the file is left as it is: the mended neighbourhood
     // plays, and is saved only by the player's own next save.
     box(told + " The file as it was could not be copied aside.", kCaption, kOkBox);

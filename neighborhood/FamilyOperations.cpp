@@ -16,6 +16,7 @@
 #include "neighborhood/DirFileIterator.h"
 #include "neighborhood/PersonTable.h"
 #include "platform/File.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "resfile/IFFResFile2.h"
@@ -287,7 +288,8 @@ bool ReadLotInfo(int32_t lot, LotInfo& info, bool withImages) {
     // pictureless: choosing it tells what is wrong with the file.
     info.unreadable = !read;
     if (!read) {
-        if (!platform::FileExists(path.c_str())) return false;
+        // Something that is no file stands in its place: told when chosen.
+        if (!platform::FileExists(path.c_str()) && platform::NotAFileKind(path.c_str()).empty()) return false;
         info.ReleaseImages();
         std::fill(std::begin(info.thumbValues), std::end(info.thumbValues), LotInfo::kNoThumbValue);
         info.hasHouse = info.objectCount = info.personCount = info.value = 0;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/WebTokens.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -62,12 +62,7 @@ bool WebExportIsPage(const std::string& name) {
 }
 
 bool WebExportReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return true;
+    return platform::ReadWholeFile(path, bytes);
 }
 
 std::string WebExportFolderName(const std::string& folder) {
@@ -337,8 +332,10 @@ bool cWebExport::WritePageText(const std::string& outPath, const std::string& fi
     if (platform::FileExists(outPath)) platform::SetReadOnly(outPath, false);
     std::string error;
     const std::string page = WebExportWithoutLinksTo(filled, unwritten);
-    if (!platform::SaveFileAtomically(outPath, page, &error))
-        return Fail("cannot write " + outPath + ": " + error);
+    if (!platform::SaveFileAtomically(outPath, page, &error)) {
+        const std::string notAFile = platform::NotAFileSentence(outPath);
+        return Fail(notAFile.empty() ? "cannot write " + outPath + ": " + error : notAFile + ": the page was not written.");
+    }
     mWritten.push_back(outPath);
     return true;
 }

@@ -56,6 +56,11 @@ cWebExport WebExportGameWriter() {
 // A run over many families keeps it until the next family's lot takes its
 // place, so each lot is loaded once and the neighbourhood (whose loading
 // starts its own tutorial) once at the end.
+std::string& WebExportGameProblem() {
+    static std::string problem;
+    return problem;
+}
+
 int32_t& WebExportGameHeldLot() {
     static int32_t lot = 0;
     return lot;
@@ -126,6 +131,7 @@ int ExportFamilyWebPages(int32_t number, bool keepLot) {
                                            kWebMemberPose, kWebMemberPicturePercent);
     };
     bool written = gathered && web.WriteFamily(facts, haveWords ? &words : nullptr);
+    WebExportGameProblem() = written ? std::string() : web.Error();
     // The content file describes a package whose family file lies beside
     // it: written here too, so the file it names is there and current.
     if (written) {
@@ -150,8 +156,12 @@ int ExportNeighborhoodWebPages() {
     std::array<bool, 10> housed{};
     const std::vector<WebFamilyEntry> families = GatherWebNeighborhood(*context->neighborhood, housed);
     cWebExport web = WebExportGameWriter();
-    return web.WriteNeighborhood(families, housed) ? 0 : -1;
+    const bool written = web.WriteNeighborhood(families, housed);
+    WebExportGameProblem() = written ? std::string() : web.Error();
+    return written ? 0 : -1;
 }
+
+const std::string& LastWebExportProblem() { return WebExportGameProblem(); }
 
 int ExportOutdatedWebPages() {
     std::vector<int32_t> outdated;

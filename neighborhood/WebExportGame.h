@@ -35,3 +35,6 @@ int ExportNeighborhoodWebPages();
 // pages are out of date, then the neighbourhood page. The number of
 // families exported, or -1 when the neighbourhood page failed.
 int ExportOutdatedWebPages();
+// What kept the last export that failed from writing its pages, in words
+// (a page's place taken by what is no file); empty when it was not a write.
+const std::string& LastWebExportProblem();

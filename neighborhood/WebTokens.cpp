@@ -1,10 +1,10 @@
 #include "neighborhood/WebTokens.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -120,16 +120,14 @@ std::string ReplaceWebTokens(const std::string& text, const std::vector<std::str
 
 bool ReplaceWebTokensInFile(const std::string& templatePath, const std::string& outputPath,
                             const std::vector<std::string>& names, const std::vector<std::string>& values, int32_t x) {
-    std::ifstream in(platform::ResolvePath(templatePath), std::ios::binary);
-    if (!in) return false;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    if (!platform::ReadWholeFile(templatePath, bytes)) return false;
     const size_t dot = outputPath.rfind('.');
     std::string extension = dot == std::string::npos ? "" : outputPath.substr(dot + 1);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool html = extension == "htm" || extension == "html";
     if (platform::FileExists(outputPath)) platform::SetReadOnly(outputPath, false);
-    return platform::SaveFileAtomically(outputPath, ReplaceWebTokens(bytes.str(), names, values, x, html));
+    return platform::SaveFileAtomically(outputPath, ReplaceWebTokens(bytes, names, values, x, html));
 }
 
 std::string ContentFileValue(const std::string& value) {

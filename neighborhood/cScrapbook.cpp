@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,6 +12,8 @@
 #include "neighborhood/BitmapWriter.h"
 #include "neighborhood/CodecImage.h"
 #include "neighborhood/DirFileIterator.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/StringSet.h"
 #include "ui/graphics/KoralImageFile.h"
@@ -72,12 +73,10 @@ const std::string& ScrapbookPage::DefaultDescription() {
 
 bool ScrapbookPage::ReadDescription(std::string& out) const {
     out.clear();
-    std::ifstream in(platform::ResolvePath(textPath), std::ios::binary);
-    if (!in) return false;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
+    if (!platform::ReadWholeFile(textPath, bytes)) return false;
     // Text mode: CR LF on disk is one line feed in memory.
-    for (const char c : bytes.str())
+    for (const char c : bytes)
         if (c != '\r') out += c;
     return true;
 }
@@ -97,13 +96,9 @@ bool ScrapbookPage::Load() {
 
 bool ScrapbookPage::Save() {
     if (state != kChanged && state != kNew) return true;
-    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     std::string text;
     for (const char c : description) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    out << text;
-    out.close();
-    if (!out) return false;
+    if (!platform::SaveFileAtomically(textPath, text)) return false;
     if (state == kNew && picture != nullptr) {
         std::vector<uint32_t> pixels;
         const bool written =

@@ -134,7 +134,8 @@ bool cWinNeighborhood::BuildChildren() {
     for (int32_t i = 1; i <= 3; ++i)
         mStreamFrames[static_cast<size_t>(i)] = LoadPicture((mnLanguage == 1 ? 5301 : 5308) + i);
     mnStreamFrame = -1;
-    // Without its picture the screen has no layout to stand on.
+    // Without its picture the screen has no layout to stand on: it does not open.
+    if (mpBackground == nullptr) return false;
     mnOffsetX = std::max(0, (Width() - mpBackground->Width()) / 2);
     mnOffsetY = std::max(0, (Height() - mpBackground->Height()) / 2);
 
@@ -741,8 +742,10 @@ void cWinNeighborhood::RunWebExportStep() {
         if (mgr) mgr->SetTimer(this, kWebStepMs, 1);
     };
     if (mnWebFamily != -1) {
-        // The dialog has been seen: this family's pages are written.
-        ExportFamilyWebPages(mnWebFamily, true);
+        // The dialog has been seen: this family's pages are written. A page
+        // refused is told when the run ends.
+        if (ExportFamilyWebPages(mnWebFamily, true) != 0 && !LastWebExportProblem().empty())
+            mWebProblems += LastWebExportProblem() + "\n";
         if (mpWebProgress) mpWebProgress->Hide();
         mnWebFamily = -1;
         again();
@@ -757,7 +760,12 @@ void cWinNeighborhood::RunWebExportStep() {
     if (next == -1) {
         mbWebExport = false;
         mWebFamilies.clear();
-        ExportNeighborhoodWebPages();
+        if (ExportNeighborhoodWebPages() != 0 && !LastWebExportProblem().empty())
+            mWebProblems += LastWebExportProblem() + "\n";
+        if (std::string told = std::exchange(mWebProblems, {}); !told.empty() && mHost.box) {
+            told.pop_back();
+            mHost.box("Some web pages could not be written.\n\n" + told, "Web pages", 0);
+        }
         std::string page = NeighborhoodFolder() + "Web Pages/neighborhood.html";
         if (page.rfind("./", 0) == 0) page.erase(0, 2);
         ShowWebPages(page);

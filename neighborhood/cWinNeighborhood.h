@@ -193,6 +193,7 @@ private:
     bool mbImporting = false;
     bool mbWebExport = false;
     std::vector<int32_t> mWebFamilies;
+    std::string mWebProblems;  // the pages this run could not write, told at its end
     int32_t mnWebFamily = -1;
     cGZWin* mpWebProgress = nullptr;
 };

@@ -92,8 +92,8 @@ constexpr auto kAtomicWaitForOtherSave = std::chrono::seconds(10);
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target)
-    : mTarget(std::move(target)), mFile(mTarget), mTemp(TempPathFor(mTarget)) {}
+AtomicFile::AtomicFile(std::filesystem::path target, Whose whose)
+    : mTarget(std::move(target)), mWhose(whose), mFile(mTarget), mTemp(TempPathFor(mTarget)) {}
 
 AtomicFile::~AtomicFile() { Abort(); }
 
@@ -119,6 +119,14 @@ bool AtomicFile::Begin() {
     mThrough = false;
     mError.clear();
     if (mTarget.filename().empty()) return Fail("naming", mTarget, EISDIR);
+    // A folder and a loop of links fail below, in the words of the step.
+    if (const std::string kind = NotAFileKind(mTarget.string());
+        mWhose == Whose::kOwn && !kind.empty() && kind != "a folder" && kind != "a loop of links") {
+        mFailed = true;
+        mError = "cannot save \"" + mTarget.string() + "\": it is " + kind + ", not a file";
+        NoteRefused(mTarget.string() + " is " + kind + ", not a file", mTarget.string());
+        return false;
+    }
     if (int err = FollowLinks(mTarget, mFile)) return Fail("following the link", mTarget, err);
     mTemp = TempPathFor(mFile);
 
@@ -141,6 +149,7 @@ bool AtomicFile::Begin() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (hadOld) ::fchmod(mFd, mode);  // the umask must not narrow the old permissions
+    NoteOpened("write", mTarget.string());
     return true;
 }
 
@@ -150,6 +159,7 @@ bool AtomicFile::BeginThrough() {
     if (fd < 0) return Fail("opening", mFile, errno);
     mFd = fd;
     mThrough = true;
+    NoteOpened("write", mTarget.string());
     return true;
 }
 
@@ -257,8 +267,9 @@ void AtomicFile::Abort() {
     }
 }
 
-bool SaveFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
-    AtomicFile file(target);
+bool SaveFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                        Whose whose) {
+    AtomicFile file(target, whose);
     bool ok = file.Begin() && file.Write(bytes) && file.Commit();
     if (!ok && error) *error = file.Error();
     return ok;

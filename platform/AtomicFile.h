@@ -11,9 +11,12 @@
 // for, so two saves never write into or rename each other's temporary.
 //
 // A target that is a symbolic link saves the file the link leads to, and the
-// link stays. A target that is not a regular file (a pipe, a device) cannot be
-// replaced without losing what it is: it is opened, truncated where that means
-// anything, and written straight through; a failed write still fails the save.
+// link stays. The game's own files are only ever regular files: a pipe, a
+// device or a link that leads nowhere in a save's place is refused, with a
+// sentence naming it (FileDoor.h). A target the user named keeps its meaning:
+// one that is not a regular file (a pipe, a device) cannot be replaced without
+// losing what it is, so it is opened, truncated where that means anything,
+// and written straight through; a failed write still fails the save.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -28,7 +32,7 @@ namespace platform {
 class AtomicFile {
 public:
     // Nothing touches the disk until Begin().
-    explicit AtomicFile(std::filesystem::path target);
+    explicit AtomicFile(std::filesystem::path target, Whose whose = Whose::kOwn);
     // An uncommitted save is abandoned: the temporary is removed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -65,6 +69,7 @@ private:
     bool CommitThrough();
 
     std::filesystem::path mTarget;
+    Whose mWhose;
     std::filesystem::path mFile;  // the file written: the target, or where its link leads
     FolderStamp mFolderBefore;  // the target's folder before the temporary was made
     std::filesystem::path mTemp;
@@ -77,6 +82,6 @@ private:
 // Saves `bytes` as the whole new content of `target`. On failure returns false,
 // leaves any old file whole and, when `error` is given, describes the failure.
 bool SaveFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, Whose whose = Whose::kOwn);
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/CursorFile.h"
+#include "platform/FileDoor.h"
 #include "platform/File.h"
 
 #include "platform/PngFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace platform {
@@ -260,9 +260,9 @@ std::optional<AnimatedCursor> ReadAnimatedCursor(std::string_view bytes, std::st
 }
 
 std::optional<AnimatedCursor> LoadCursorPath(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail<AnimatedCursor>(error, "cannot open " + path);
-    const std::string bytes = platform::ReadRest(in);
+    std::string bytes, refusal;
+    if (!platform::ReadWholeFile(path, bytes, &refusal))
+        return Fail<AnimatedCursor>(error, refusal.empty() ? "cannot open " + path : refusal);
     std::string why;
     auto cursor = ReadAnimatedCursor(bytes, &why);
     if (!cursor && error) *error = path + ": " + why;

@@ -8,6 +8,7 @@
 #include <istream>
 #include <utility>
 
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ File& File::operator=(File&& other) noexcept {
 bool File::Open(std::string_view path, unsigned access, Disposition disposition) {
   Close();
   missing_ = false;
+  refusal_.clear();
   const std::string resolved = ResolvePath(path);
   if (resolved.empty()) return false;
   const bool write = (access & kWrite) != 0;
@@ -47,23 +49,22 @@ bool File::Open(std::string_view path, unsigned access, Disposition disposition)
   struct stat before {};
   const bool existed = stat(resolved.c_str(), &before) == 0;
   if (existed) {
-    if (S_ISDIR(before.st_mode)) return false;
+    if (S_ISDIR(before.st_mode)) {
+      refusal_ = NotAFileSentence(resolved);
+      if ((access & kUserNamed) == 0) NoteRefused(refusal_, resolved);
+      return false;
+    }
     // The read-only attribute holds for every user, root included.
     const bool modifies = write || (flags & O_TRUNC) != 0;
     if (modifies && (before.st_mode & 0222) == 0) return false;
   }
   const FolderStamp folderBefore = existed ? FolderStamp{} : StampFolderOf(resolved);
-  int fd;
-  do {
-    fd = open(resolved.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const Whose whose = (access & kUserNamed) ? Whose::kUserNamed : Whose::kOwn;
+  const bool plainRead = !write && (flags & (O_CREAT | O_TRUNC)) == 0;
+  const int fd = plainRead ? OpenForReading(resolved, whose, &refusal_)
+                           : OpenForWriting(resolved, flags, 0666, whose, &refusal_);
   if (fd < 0) {
-    missing_ = errno == ENOENT || errno == ENOTDIR;
-    return false;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
+    missing_ = refusal_.empty() && (errno == ENOENT || errno == ENOTDIR);
     return false;
   }
   if (!existed) NoteNameAdded(resolved, folderBefore);

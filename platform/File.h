@@ -12,7 +12,9 @@ namespace platform {
 
 class File {
  public:
-  enum Access : unsigned { kRead = 1, kWrite = 2 };
+  // kUserNamed: a path the user named on a command line, which may be a pipe
+  // (see FileDoor.h); without it only a regular file opens.
+  enum Access : unsigned { kRead = 1, kWrite = 2, kUserNamed = 4 };
   // In the Win32 order, so stored or passed numbers 0-4 map directly.
   enum class Disposition { kCreateNew, kCreateAlways, kOpenExisting, kOpenAlways, kTruncateExisting };
   enum class Origin { kBegin, kCurrent, kEnd };
@@ -30,11 +32,15 @@ class File {
   //  kOpenExisting     fails when the file is missing
   //  kOpenAlways       opens, creating a missing file
   //  kTruncateExisting empties an existing file; needs kWrite
-  // Folders never open, and a read-only file never opens for writing.
+  // Folders never open, and a read-only file never opens for writing. Only
+  // a regular file opens, through the door of FileDoor.h.
   bool Open(std::string_view path, unsigned access, Disposition disposition);
   // After a failed Open: true when nothing stood at the path (or a folder on
   // the way to it was missing), so opening it any other way would fail too.
   bool WasMissing() const { return missing_; }
+  // After a failed Open: "<path> is a named pipe, not a file" when what
+  // stands at the path is no file; empty otherwise.
+  const std::string& Refusal() const { return refusal_; }
   bool IsOpen() const { return fd_ >= 0; }
   bool Close();
 
@@ -65,6 +71,7 @@ class File {
  private:
   int fd_ = -1;
   std::string path_;
+  std::string refusal_;
   bool missing_ = false;
 };
 

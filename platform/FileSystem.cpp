@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/FileDoor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -379,7 +380,7 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   const std::string source = ResolvePath(from);
   const std::string existing = ResolvePath(to);
   const std::string target = ResolveTargetAsGiven(to);
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = OpenForReading(source);
   if (in < 0) return false;
   struct stat src {};
   if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
@@ -388,6 +389,12 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   }
   struct stat dst {};
   const bool targetExists = stat(existing.c_str(), &dst) == 0;
+  if (targetExists && !S_ISREG(dst.st_mode)) {
+    // A folder, a pipe or a device in the copy's place is told in the door's words.
+    close(in);
+    NoteRefused(NotAFileSentence(existing), existing);
+    return false;
+  }
   if (targetExists &&
       (failIfExists || !S_ISREG(dst.st_mode) || IsReadOnlyMode(dst.st_mode) ||
        (dst.st_ino == src.st_ino && dst.st_dev == src.st_dev))) {
@@ -397,7 +404,7 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   const std::string& out_path = targetExists ? existing : target;
   const FolderStamp before = StampFolderOf(out_path);
   const int flags = O_WRONLY | O_CLOEXEC | O_CREAT | (targetExists ? O_TRUNC : O_EXCL);
-  const int out = open(out_path.c_str(), flags, 0666);
+  const int out = OpenForWriting(out_path, flags, 0666);
   if (out < 0) {
     close(in);
     return false;

@@ -1,8 +1,8 @@
 #include "platform/MediaPlayer.h"
+#include "platform/FileDoor.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "platform/AudioMixer.h"
 #include "platform/Mp3Decoder.h"
@@ -64,14 +64,13 @@ MediaPlayer::MediaPlayer(AudioMixer& mixer, PeriodicTimer& timers) : mMixer(mixe
 MediaPlayer::~MediaPlayer() { Close(); }
 
 bool MediaPlayer::Open(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string read, refusal;
+    if (!ReadWholeFile(path.string(), read, &refusal)) {
         Close();
-        error = "cannot open " + path.string();
+        error = refusal.empty() ? "cannot open " + path.string() : refusal;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return OpenMemory(std::move(bytes), error);
+    return OpenMemory(std::vector<uint8_t>(read.begin(), read.end()), error);
 }
 
 bool MediaPlayer::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {

@@ -1,4 +1,5 @@
 #include "platform/Mp3Decoder.h"
+#include "platform/FileDoor.h"
 
 #include <mpg123.h>
 #include <sys/types.h>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 namespace platform {
@@ -71,13 +71,12 @@ void Mp3Decoder::Close() {
 
 bool Mp3Decoder::Open(const std::filesystem::path& path, std::string& error) {
     Close();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
+    std::string read, refusal;
+    if (!ReadWholeFile(path.string(), read, &refusal)) {
+        error = refusal.empty() ? "cannot open " + path.string() : refusal;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return OpenMemory(std::move(bytes), error);
+    return OpenMemory(std::vector<uint8_t>(read.begin(), read.end()), error);
 }
 
 bool Mp3Decoder::OpenMemory(std::vector<uint8_t> bytes, std::string& error) {

@@ -1,4 +1,5 @@
 #include "platform/PngFile.h"
+#include "platform/FileDoor.h"
 #include "platform/File.h"
 
 #include "platform/AtomicFile.h"
@@ -6,7 +7,6 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace platform {
@@ -53,12 +53,11 @@ std::optional<Image> ReadPngMemory(std::string_view bytes, std::string* error) {
 }
 
 std::optional<Image> ReadPngFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, "cannot open " + path);
+    std::string bytes, refusal;
+    if (!platform::ReadWholeFile(path, bytes, &refusal)) {
+        SetError(error, refusal.empty() ? "cannot open " + path : refusal);
         return std::nullopt;
     }
-    const std::string bytes = platform::ReadRest(in);
     std::string why;
     auto image = ReadPngMemory(bytes, &why);
     if (!image) SetError(error, path + ": " + why);
@@ -94,10 +93,10 @@ std::optional<std::string> WritePngMemory(const Image& image, std::string* error
     return out;
 }
 
-bool WritePngFile(const std::string& path, const Image& image, std::string* error) {
+bool WritePngFile(const std::string& path, const Image& image, std::string* error, Whose whose) {
     auto bytes = WritePngMemory(image, error);
     if (!bytes) return false;
-    return SaveFileAtomically(path, *bytes, error);
+    return SaveFileAtomically(path, *bytes, error, whose);
 }
 
 Image ImageFromSurface(const Surface& surface) {

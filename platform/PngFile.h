@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/FileDoor.h"
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,9 @@ struct Image {
 std::optional<Image> ReadPngFile(const std::string& path, std::string* error = nullptr);
 std::optional<Image> ReadPngMemory(std::string_view bytes, std::string* error = nullptr);
 // Written to a temporary file and renamed over the old one.
-bool WritePngFile(const std::string& path, const Image& image, std::string* error = nullptr);
+// `whose`: a path the user named may be a pipe or lead through a link (FileDoor.h).
+bool WritePngFile(const std::string& path, const Image& image, std::string* error = nullptr,
+                  Whose whose = Whose::kOwn);
 std::optional<std::string> WritePngMemory(const Image& image, std::string* error = nullptr);
 
 // A 565 or 555 surface as RGB (each field widened by bit replication), an

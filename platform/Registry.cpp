@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/FileDoor.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/File.h"
@@ -376,9 +377,10 @@ RegStatus Registry::Refresh() {
     std::string stamp = StampOf(st);
     if (mLoaded && stamp == mStamp) return kRegSuccess;
 
-    int fd = ::open(mFile.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string refusal;
+    int fd = OpenForReading(mFile.string(), Whose::kOwn, &refusal);
     if (fd < 0) {
-        mLastError = "registry file \"" + mFile.string() + "\": " + std::strerror(errno);
+        mLastError = "registry file \"" + mFile.string() + "\": " + (refusal.empty() ? std::strerror(errno) : refusal);
         return kRegIoFailed;
     }
     std::string text;
@@ -462,7 +464,7 @@ RegStatus Registry::Change(const RegKey& key, Fn&& fn) {
     if (mFile.has_parent_path()) std::filesystem::create_directories(mFile.parent_path(), ec);
     std::filesystem::path lockPath = mFile;
     lockPath += ".lock";
-    int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int lockFd = OpenForWriting(lockPath.string(), O_RDWR | O_CREAT, 0644);
     if (lockFd < 0) {
         mLastError = "registry lock \"" + lockPath.string() + "\": " + std::strerror(errno);
         return kRegCantWrite;

@@ -1,8 +1,8 @@
 #include "platform/WavFile.h"
+#include "platform/FileDoor.h"
 #include "platform/File.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "platform/AtomicFile.h"
@@ -95,12 +95,11 @@ bool ParseWav(const uint8_t* bytes, size_t size, WavData& out, std::string& erro
 }
 
 bool ReadWavFile(const std::filesystem::path& path, WavData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
+    std::string bytes, refusal;
+    if (!ReadWholeFile(path.string(), bytes, &refusal)) {
+        error = refusal.empty() ? "cannot open " + path.string() : refusal;
         return false;
     }
-    const std::string bytes = platform::ReadRest(in);
     return ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }
 

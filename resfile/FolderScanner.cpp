@@ -5,6 +5,7 @@
 
 #include "framework/CTGFileManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/PathHelpers.h"
 
@@ -85,7 +86,9 @@ int FolderScanner::ScanDisk(const FixedString& folder, VisitedFolders& visited) 
   for (auto& [full, isFolder] : Collect(manager, dir)) {
     if (!isFolder) {
       VisitFile(full.c_str());
-    } else if (EnterFolder(full.c_str())) {
+    } else if (!platform::LinksBackInto(full.c_str(), ".") && EnterFolder(full.c_str())) {
+      // A link back into the data root is not followed: its files would be
+      // met again, as what they are not.
       full.Append("\\");
       // A folder that exists only inside an archive is walked through this
       // manager's tables.
@@ -99,6 +102,15 @@ int FolderScanner::ScanDisk(const FixedString& folder, VisitedFolders& visited) 
 MatchFolderScanner::MatchFolderScanner(const char* prefix, const char* suffix, bool recurse) : mRecurse(recurse) {
   mPrefix.Assign(prefix);
   mSuffix.Assign(suffix);
+}
+
+bool MatchFolderScanner::EnterFolder(const char* path) {
+  if (mSuffix.Length() > 0) {
+    const size_t before = mMatches.size();
+    VisitFile(path);
+    if (mMatches.size() != before) return false;
+  }
+  return mRecurse;
 }
 
 void MatchFolderScanner::VisitFile(const char* path) {

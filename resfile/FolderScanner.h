@@ -39,7 +39,9 @@ class MatchFolderScanner : public FolderScanner {
  public:
   MatchFolderScanner(const char* prefix, const char* suffix, bool recurse);
 
-  bool EnterFolder(const char*) override { return mRecurse; }
+  // A folder whose name has the suffix stands in a file's place: it is kept
+  // as a match (its reader tells it is no file), never walked.
+  bool EnterFolder(const char* path) override;
   // Keeps the path when its file name begins with the prefix (when there is
   // one) and ends with the suffix (when there is one), without regard to case.
   void VisitFile(const char* path) override;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/PageMemory.h"
 #include "platform/Process.h"
@@ -129,10 +130,10 @@ void MemoryReports::Start(bool memdiff, bool verbose, const std::string& folder)
     const std::tm t = Now();
     const std::filesystem::path base(folder);
     // Files that cannot be made are skipped; the trace goes on without them.
-    mpLog = std::fopen((base / "memdiff.log").string().c_str(), "wb");
+    mpLog = platform::OpenFileStream((base / "memdiff.log").string(), "wb");
     const std::string report = FormatText("memreport_%d%02d%02d_%02d%02d%02d.txt", t.tm_year + 1900, t.tm_mon + 1,
                                           t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    mpReport = std::fopen((base / report).string().c_str(), "wb");
+    mpReport = platform::OpenFileStream((base / report).string(), "wb");
     const auto [date, time] = ProgramBuildTime();
     WriteFormatted(mpReport, "Mem Report: %02d/%02d/%d, @ %02d:%02d:%02d\r\nCompiled %s %s\r\n\r\n", t.tm_mon + 1,
                    t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, date.c_str(), time.c_str());
@@ -338,7 +339,7 @@ bool MemoryReports::Dump(const std::string& folder) {
         const std::string name =
             (std::filesystem::path(folder) / FormatText("Blk%016llx.txt", static_cast<unsigned long long>(r.start)))
                 .string();
-        std::FILE* file = std::fopen(name.c_str(), "wb");
+        std::FILE* file = platform::OpenFileStream(name, "wb");
         if (file == nullptr) continue;
         const uint64_t pages = r.Size() / pageSize;
         WriteFormatted(file, "Block @ %016llx, %llu pages (%llu bytes)\r\n", static_cast<unsigned long long>(r.start),

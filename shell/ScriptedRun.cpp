@@ -240,7 +240,7 @@ void ScriptedRun::DumpAfterRun(cTovaApp& app) {
     cGZGraphicSystemW95* graphics = app.Graphics();
     std::unique_ptr<platform::Surface> shown = std::move(mpLastFrame);
     if (!shown && graphics && graphics->GetPresenter()) shown = graphics->GetPresenter()->Grab();
-    if (!shown || !platform::WritePngFile(mSwitches.dump, platform::ImageFromSurface(*shown), &mDumpError))
+    if (!shown || !platform::WritePngFile(mSwitches.dump, platform::ImageFromSurface(*shown), &mDumpError, platform::Whose::kUserNamed))
         mbDumped = false;
 }
 
@@ -261,7 +261,8 @@ int ScriptedRun::ExitCode(int result) {
     }
     if (!mSwitches.dumpIntro.empty() &&
         (!mpIntroFrame ||
-         !platform::WritePngFile(mSwitches.dumpIntro, platform::ImageFromSurface(*mpIntroFrame), &mDumpError))) {
+         !platform::WritePngFile(mSwitches.dumpIntro, platform::ImageFromSurface(*mpIntroFrame), &mDumpError,
+                                  platform::Whose::kUserNamed))) {
         std::cerr << "tova: no intro frame written to " << mSwitches.dumpIntro << (mpIntroFrame ? ": " + mDumpError : "")
                   << "\n";
         return 1;

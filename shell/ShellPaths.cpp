@@ -5,6 +5,7 @@
 
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -48,7 +49,7 @@ std::string WithSeparator(std::string folder) {
 
 bool FindDataRoot(std::string& root) {
     const std::string candidate = "./";
-    FILE* file = std::fopen(platform::ResolvePath(candidate + "GameData/Scenario.zdv").c_str(), "rb");
+    FILE* file = platform::OpenFileStream(candidate + "GameData/Scenario.zdv", "rb");
     if (!file) return false;
     std::fclose(file);
     root = candidate;
@@ -59,8 +60,12 @@ const std::string& GetDataRoot() {
     ShellPathState& state = PathState();
     if (!state.dataRoot.empty()) return state.dataRoot;
     if (!FindDataRoot(state.dataRoot)) {
-        if (state.fatalBox) state.fatalBox(state.failureText, state.failureCaption);
-        else platform::ShowWarningBox(state.failureCaption, state.failureText);
+        // The marker file there, but no file, is named.
+        std::string text = state.failureText;
+        if (const std::string notAFile = platform::NotAFileSentence("./GameData/Scenario.zdv"); !notAFile.empty())
+            text += " " + notAFile + ".";
+        if (state.fatalBox) state.fatalBox(text, state.failureCaption);
+        else platform::ShowWarningBox(state.failureCaption, text);
         std::fflush(nullptr);
         std::exit(-1);
     }

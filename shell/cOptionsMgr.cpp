@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "gamedata/RecordIO.h"
 #include "gamedata/ResFileSource.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
@@ -176,16 +176,12 @@ bool cOptionsMgr::Save(const std::string& path, std::string* error) {
         const int closed = file.Close();
         if (status == 0) status = closed;
     }
-    std::stringstream bytes;
-    if (status == 0) {
-        std::ifstream in(building, std::ios::binary);
-        bytes << in.rdbuf();
-        if (!in) status = -1;
-    }
+    std::string bytes;
+    if (status == 0 && !platform::ReadWholeFile(building, bytes)) status = -1;
     platform::DeleteFile(building);
     if (status != 0) return fail("cannot build " + building + " (status " + std::to_string(status) + ")");
     std::string why;
-    if (!platform::SaveFileAtomically(target, bytes.str(), &why)) return fail(why);
+    if (!platform::SaveFileAtomically(target, bytes, &why)) return fail(why);
     return true;
 }
 

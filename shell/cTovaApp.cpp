@@ -16,6 +16,7 @@
 #include "houseview/HouseViewCheats.h"
 #include "neighborhood/FamilyScreenServices.h"
 #include "neighborhood/FamilyScreens.h"
+#include "platform/FileDoor.h"
 #include "platform/HostWindow.h"
 #include "resfile/StringSet.h"
 #include "shell/CPState.h"
@@ -195,6 +196,8 @@ int cTovaApp::ShowMessageBox(const char* text, const char* caption, int buttonKi
 
 int cTovaApp::DoMessageBox(const char* text, const char* caption, int buttonKind, int flag) {
     const std::string t = text ? text : "", c = caption ? caption : "";
+    // A file this box names is told: the box of files out of reach leaves it out.
+    platform::MarkRefusalsTold(t);
     // Ending on a request from outside, nobody may be there to answer: the
     // boxes go to standard error and take their first button.
     if (mbEndingOnRequest && mnNextAnswer < 0) {
@@ -355,6 +358,20 @@ void cTovaApp::ShowMissingAssets() {
     mpState->SetPaused(true);
     ShowMessageBox(text.c_str(), "Missing Assets", 0, 0);
     mpState->SetPaused(paused);
+}
+
+// Files of the game's own that stood there as no file (a pipe, a folder, a
+// link that leads nowhere) and that no caller told in its own words: named
+// once a run, as soon as the game can show a box.
+void cTovaApp::ShowRefusedFiles() {
+    std::string text;
+    for (const std::string& sentence : platform::TakeRefusals()) text += "\n" + sentence + ".";
+    if (text.empty()) return;
+    const bool paused = mpState && mpState->IsPaused();
+    if (mpState) mpState->SetPaused(true);
+    ShowMessageBox(("Some of the game's files could not be used, as they are not files:\n" + text).c_str(),
+                   "Files out of reach", 0, 0);
+    if (mpState) mpState->SetPaused(paused);
 }
 
 void cTovaApp::ReportCrashedCallback() {

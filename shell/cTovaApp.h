@@ -255,6 +255,7 @@ public:
     // The tick's step: the report so far in the "Missing Assets" box, the
     // game paused while it shows; the report starts again empty.
     void ShowMissingAssets();
+    void ShowRefusedFiles();
     void AddMissingAsset(const std::string& sentence);
     // The neighbourhood screen while it shows (null on a lot).
     cWinNeighborhood* NeighborhoodScreen() const { return mpNeighborhood; }

@@ -7,6 +7,7 @@
 
 #include "character/CharacterReport.h"
 #include "framework/cGZFrameWork.h"
+#include "gamedata/FileKind.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
@@ -397,6 +398,8 @@ std::string cTovaApp::LotRefusedText(int32_t lot) {
     if (!hood->LotFileDamaged() && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems())
         return text + "It holds objects the damaged catalogue cannot make.";
     text += hood->GetLotProblem();
+    // What is no file has no bytes to keep.
+    if (!tova::NonFileKind(file).empty()) return text;
     const std::string kept = tova::KeepDamagedCopy(file);
     text += kept.empty() ? " The damaged file could not be copied aside." : " The damaged file is kept as " + kept + ".";
     return text;
@@ -558,6 +561,7 @@ bool cTovaApp::Tick() {
     SettleScreens();
     if (mbStartingUp || !mpGameView) return true;
     ShowMissingAssets();
+    ShowRefusedFiles();
     if (!mNewObjectPages.empty() && !mpNeighborhood) ShowNewObjects();
     mpState->RunTimers(false);
     if (mpPanelHost && mpLotWindow) mpPanelHost->KeepAbove(*mpLotWindow);

@@ -56,7 +56,10 @@ bool cTovaApp::SaveNeighborhoodOptions() {
     // Past the fifth run the count leads to nothing: a game that changed no
     // setting leaves the file as it is.
     if (options.GetRunCount() > tova::cOptionsMgr::kQuickTipRun && options.ToBytes() == mOptionsAtLoad) return true;
-    return options.Save(NeighborhoodFolder() + "options.iff");
+    if (options.Save(NeighborhoodFolder() + "options.iff")) return true;
+    // At quit no later frame would tell it.
+    ShowRefusedFiles();
+    return false;
 }
 
 bool cTovaApp::Shutdown() {

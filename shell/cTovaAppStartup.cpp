@@ -27,6 +27,7 @@
 #include "neighborhood/cWinNeighborhood.h"
 #include "platform/Clock.h"
 #include "platform/Cpu.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
@@ -323,7 +324,11 @@ void cTovaApp::SetUpControlsAndCursors() {
     for (int32_t id = 1; id <= 36; ++id) {
         if (!kCursorFiles[id] || (id <= 3 && cursors->FindCursor(id))) continue;
         std::string path;
-        if (!tova::MakeDataPath("Res/UI/Shared/Sys/", kCursorFiles[id], path) || !platform::FileExists(path)) continue;
+        // A cursor file that is not there is skipped; one that is no file is
+        // tried, and refused by the file door in words.
+        if (!tova::MakeDataPath("Res/UI/Shared/Sys/", kCursorFiles[id], path) ||
+            (!platform::FileExists(path) && platform::NotAFileKind(path).empty()))
+            continue;
         auto* cursor = new cRZCursor(platform::ResolvePath(path));
         if (!cursor->IsLoaded() || !cursors->AddCursor(cursor, id)) delete cursor;
     }

@@ -17,6 +17,7 @@
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/FamilyRecords.h"
 #include "neighborhood/PersonTable.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/FixedString.h"
 #include "resfile/iResFile.h"
@@ -246,7 +247,7 @@ bool cTovaConsoleHost::RunDataCommand(int32_t id, const std::vector<std::string>
             std::string report;
             if (folder) folder->SaveTuning(report);
             if (report.empty()) return true;
-            if (std::FILE* out = std::fopen("save_tuning.txt", "w")) {
+            if (std::FILE* out = platform::OpenFileStream("save_tuning.txt", "w")) {
                 std::fprintf(out, "%s", report.c_str());
                 std::fclose(out);
             }

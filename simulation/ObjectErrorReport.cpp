@@ -1,12 +1,13 @@
 #include "simulation/ObjectErrorReport.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ResourceSource.h"
 #include "simulation/ObjectModule.h"
 #include "simulation/cXObject.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 
 namespace tova {
 
@@ -81,8 +82,6 @@ std::string ObjectErrorReport::WriteFile(cXObject& object, const std::string& me
   std::vector<std::string> candidates = {working_ + "/" + name};
   if (!userData_.empty()) candidates.push_back(userData_ + (userData_.back() == '/' ? "" : "/") + name);
   for (const std::string& path : candidates) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) continue;
     std::string text = message + "\nBuild: " + kBuildText + "\n\n";
     DumpStack(object, &text);
     if (object.IsPerson()) {
@@ -97,9 +96,7 @@ std::string ObjectErrorReport::WriteFile(cXObject& object, const std::string& me
     AppendWords(text, "\nTemps:\n", object.Temps(), kTempCount);
     text += "\n";
     if (neighborhoodDump_) text += neighborhoodDump_();
-    out << text;
-    out.close();
-    if (out) return path;
+    if (platform::SaveFileAtomically(path, text)) return path;
   }
   return {};
 }

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/File.h"
+#include "platform/FileDoor.h"
 
 namespace tova_tools {
 
@@ -35,8 +37,13 @@ inline bool InputFileWillDo(const char* program, const std::string& path, const 
   if (!NamedAndThere(program, path, what)) return false;
   if (fs::is_directory(path, ec))
     return ToolRefuses(program, std::string("the ") + what + " " + path + " is a folder, not a file.");
-  if (!std::ifstream(path, std::ios::binary))
+  platform::File file;
+  if (!file.Open(path, platform::File::kRead, platform::File::Disposition::kOpenExisting)) {
+    // A pipe, a device or a link that leads nowhere is no file to read.
+    const std::string kind = platform::NotAFileKind(path);
+    if (!kind.empty()) return ToolRefuses(program, std::string("the ") + what + " " + path + " is " + kind + ", not a file.");
     return ToolRefuses(program, std::string("the ") + what + " " + path + " cannot be read.");
+  }
   return true;
 }
 

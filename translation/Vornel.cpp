@@ -167,7 +167,7 @@ bool Vornel::WriteOutputFile(const std::string& outputFile, const std::string& o
         }
     }
     std::string error;
-    if (!platform::SaveFileAtomically(platform::ResolvePath(outputFile), output, &error)) {
+    if (!platform::SaveFileAtomically(platform::ResolvePath(outputFile), output, &error, platform::Whose::kUserNamed)) {
         Say() << error << "\n";
         return false;
     }

@@ -1,9 +1,9 @@
 #include "world/LotFile.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
 #include "world/cFixedWorld.h"
@@ -18,10 +18,9 @@ int32_t SaveLotLayers(cFixedWorld& lot, const std::string& path, int32_t version
     const int32_t closed = file.IsOpen() ? file.Close() : kResOK;
     if (status == kResOK) status = closed;
     if (status == kResOK) {
-        std::ifstream in(scratch, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        if (!in || !platform::SaveFileAtomically(path, bytes.str(), &error)) status = kResBadData;
+        std::string bytes;
+        if (!platform::ReadWholeFile(scratch, bytes) || !platform::SaveFileAtomically(path, bytes, &error))
+            status = kResBadData;
     }
     platform::DeleteFile(scratch);
     return status;

@@ -184,9 +184,9 @@ TEST_F(AtomicFileTest, RacingSavesEachLandWhole) {
     EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
 }
 
-// What is at the output's name before and after a save, and where the bytes
-// land. A link stays a link and its file gets the bytes; a folder is refused
-// with a sentence naming it.
+// What is at the output's name the user named before and after a save, and
+// where the bytes land. A link stays a link and its file gets the bytes; a
+// folder is refused with a sentence naming it.
 struct OutputKind {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& out)> make;
@@ -205,7 +205,7 @@ TEST_P(AtomicFileOutputKinds, KeepsWhatTheNameIs) {
     const fs::path out = dir / "out.txt";
     c.make(dir, out);
     std::string error;
-    const bool ok = SaveFileAtomically(out, "new bytes", &error);
+    const bool ok = SaveFileAtomically(out, "new bytes", &error, platform::Whose::kUserNamed);
     EXPECT_EQ(ok, c.saves) << error;
     EXPECT_EQ(fs::symlink_status(out).type(), c.after);
     if (c.saves) {
@@ -257,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::file_type::symlink, "", "Too many levels of symbolic links"}),
     [](const ::testing::TestParamInfo<OutputKind>& info) { return std::string(info.param.name); });
 
-// A named pipe is written into, never replaced: its reader gets the bytes,
-// streamed in pieces, and the pipe is still a pipe afterwards.
+// A named pipe the user named is written into, never replaced: its reader
+// gets the bytes, streamed in pieces, and the pipe is still a pipe afterwards.
 TEST_F(AtomicFileTest, PipeOutputReachesItsReaderAndStaysAPipe) {
     const fs::path fifo = dir / "out.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     tova_test::FifoReader reader(fifo);
-    AtomicFile file(fifo);
+    AtomicFile file(fifo, platform::Whose::kUserNamed);
     ASSERT_TRUE(file.Begin()) << file.Error();
     EXPECT_TRUE(file.WritesThrough());
     ASSERT_TRUE(file.Write("first "));
@@ -278,7 +278,7 @@ TEST_F(AtomicFileTest, PipeOutputReachesItsReaderAndStaysAPipe) {
     fs::create_symlink("out.fifo", link);
     tova_test::FifoReader again(fifo);
     std::string error;
-    ASSERT_TRUE(SaveFileAtomically(link, "through the link", &error)) << error;
+    ASSERT_TRUE(SaveFileAtomically(link, "through the link", &error, platform::Whose::kUserNamed)) << error;
     EXPECT_EQ(again.Finish(), "through the link");
     EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
@@ -292,7 +292,7 @@ TEST_F(AtomicFileTest, PipeReaderHangingUpFailsTheSave) {
     tova_test::FifoReader reader(fifo, 10);
     std::string error;
     // Far more than a pipe holds, so the writer is still writing when the reader leaves.
-    EXPECT_FALSE(SaveFileAtomically(fifo, std::string(4 << 20, 'x'), &error));
+    EXPECT_FALSE(SaveFileAtomically(fifo, std::string(4 << 20, 'x'), &error, platform::Whose::kUserNamed));
     EXPECT_NE(error.find("Broken pipe"), std::string::npos) << error;
     EXPECT_EQ(reader.Finish(), std::string(10, 'x'));
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
@@ -306,7 +306,7 @@ TEST_F(AtomicFileTest, FullDeviceFailsTheSaveAndStaysADevice) {
     const fs::path link = dir / "out.txt";
     fs::create_symlink("/dev/full", link);
     std::string error;
-    EXPECT_FALSE(SaveFileAtomically(link, "bytes", &error));
+    EXPECT_FALSE(SaveFileAtomically(link, "bytes", &error, platform::Whose::kUserNamed));
     EXPECT_EQ(error, "cannot save \"" + link.string() +
                          "\": writing \"/dev/full\" failed: No space left on device");
     EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
@@ -317,9 +317,35 @@ TEST_F(AtomicFileTest, FullDeviceFailsTheSaveAndStaysADevice) {
         const fs::path toNull = dir / "null";
         fs::create_symlink("/dev/null", toNull);
         std::string error;
-        EXPECT_TRUE(SaveFileAtomically(toNull, "bytes", &error)) << error;
+        EXPECT_TRUE(SaveFileAtomically(toNull, "bytes", &error, platform::Whose::kUserNamed)) << error;
         EXPECT_EQ(fs::symlink_status(toNull).type(), fs::file_type::symlink);
     }
+}
+
+// The game's own save in the place of a pipe, a device or a link that leads
+// nowhere: refused at once in a sentence naming it, and what stood there
+// stays as it was (a pipe with no reader does not hold the save).
+TEST_F(AtomicFileTest, OwnSaveRefusesWhatIsNoFile) {
+    const fs::path fifo = dir / "own.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path dangling = dir / "dangling.txt";
+    fs::create_symlink("nowhere/made.txt", dangling);
+    const fs::path device = dir / "device.txt";
+    fs::create_symlink("/dev/null", device);
+    const struct {
+        fs::path path;
+        const char* says;
+        fs::file_type after;
+    } cases[] = {{fifo, "it is a named pipe, not a file", fs::file_type::fifo},
+                 {dangling, "it is a link that leads nowhere, not a file", fs::file_type::symlink},
+                 {device, "it is a device, not a file", fs::file_type::symlink}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SaveFileAtomically(c.path, "bytes", &error)) << c.path;
+        EXPECT_EQ(error, "cannot save \"" + c.path.string() + "\": " + c.says);
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.after) << c.path;
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
 }  // namespace

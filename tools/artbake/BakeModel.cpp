@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "character/MeshText.h"
+#include "platform/FileDoor.h"
 #include "platform/PngFile.h"
 
 namespace artbake {
@@ -119,11 +119,7 @@ void ReadBakeMesh(const BakeLine& line, const std::string& folder, BakeModel& mo
     std::error_code failed;
     if (!std::filesystem::is_regular_file(path, failed) || std::filesystem::file_size(path, failed) > kMaxMeshFileBytes)
       throw BakeLineError{"cannot read the mesh " + line.words[1]};
-    std::ostringstream all;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BakeLineError{"cannot read the mesh " + line.words[1]};
-    all << in.rdbuf();
-    text = all.str();
+    if (!platform::ReadWholeFile(path, text)) throw BakeLineError{"cannot read the mesh " + line.words[1]};
   }
   model.inputs.push_back(path);
   Mesh3D mesh;

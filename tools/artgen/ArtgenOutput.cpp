@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -12,6 +11,8 @@
 #include "tools/artgen/PoolPieces.h"
 #include "tools/artgen/WallPatterns.h"
 #include "tools/artgen/WallPieces.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 
 namespace artgen {
 
@@ -47,20 +48,10 @@ platform::Image Sheet(int32_t width, int32_t height) {
 
 // Through a temporary file, so that a stopped run leaves no half description.
 bool WriteDescription(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::filesystem::path temporary = path;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << text;
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code failed;
-  std::filesystem::rename(temporary, path, failed);
-  if (failed) error = "cannot write " + path.string() + ": " + failed.message();
-  return !failed;
+  std::string why;
+  if (platform::SaveFileAtomically(path, text, &why)) return true;
+  error = "cannot write " + path.string() + ": " + why;
+  return false;
 }
 
 }  // namespace

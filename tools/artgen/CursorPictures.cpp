@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "tools/artgen/ArtPicture.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 
 namespace artgen {
 namespace {
@@ -357,10 +358,10 @@ bool WriteCursorSources(const std::string& folder, std::string& error) {
   for (const CursorPicture& c : CursorPictures()) {
     const std::string stem = c.file.substr(0, c.file.size() - 4);
     if (!platform::WritePngFile(folder + "/" + stem + ".png", c.draw(), &error)) return false;
-    std::ofstream text(folder + "/" + stem + ".cursor");
+    std::ostringstream text;
     text << "# Cursor " << c.id << ", drawn by artgen.\nfile " << c.file << "\nimage " << stem << ".png\nhotspot " << c.hotX
          << " " << c.hotY << "\n";
-    if (!text) {
+    if (!platform::SaveFileAtomically(folder + "/" + stem + ".cursor", text.str())) {
       error = "cannot write " + folder + "/" + stem + ".cursor";
       return false;
     }

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <tuple>
 
 #include "tools/artgen/ArtPicture.h"
 #include "tools/artgen/ArtgenOutput.h"
+#include "platform/FileDoor.h"
 
 namespace artgen {
 
@@ -348,14 +348,12 @@ platform::Image DrawLotPicture(const LotLook& look, const LotPlan& plan, bool wi
 namespace {
 
 bool ReadLotPlan(const std::string& folder, const LotLook& look, LotPlan& plan, std::string& error) {
-  std::ifstream in(std::filesystem::path(folder) / look.source, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!platform::ReadWholeFile((std::filesystem::path(folder) / look.source).string(), text)) {
     error = "cannot read " + (std::filesystem::path(folder) / look.source).string();
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (ParseLotPlan(text.str(), plan, error)) return true;
+  if (ParseLotPlan(text, plan, error)) return true;
   error = look.source + ": " + error;
   return false;
 }

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
                                   : which == "family"    ? artgen::FamilySheet()
                                   : which == "characters" ? artgen::CharacterTextureSheet()
                                                          : artgen::CursorSheet();
-    if (!platform::WritePngFile(argv[3], sheet, &error)) {
+    if (!platform::WritePngFile(argv[3], sheet, &error, platform::Whose::kUserNamed)) {
       std::fprintf(stderr, "artgen: %s\n", error.c_str());
       return 1;
     }

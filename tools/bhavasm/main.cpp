@@ -12,7 +12,6 @@
 // Exit codes: 0 done, 1 bad input, 2 usage.
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +20,8 @@
 
 #include "gamedata/Behavior.h"
 #include "platform/File.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/ProgramHelp.h"
 #include "gamedata/BehaviorAssembler.h"
 #include "gamedata/ResFileSource.h"
@@ -43,10 +44,7 @@ int Usage() {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out = platform::ReadRest(in);
-  return true;
+  return platform::ReadWholeFile(path, out);
 }
 
 bool IsResourceFile(const std::string& path) {
@@ -62,9 +60,8 @@ int ReplaceFile(const std::string& target, Fill fill) {
   const std::string temp = target + ".tmp";
   std::error_code ec;
   fs::remove(temp, ec);  // a stale one from an earlier failure
-  if (fs::exists(target)) fs::copy_file(target, temp, ec);
-  if (ec) {
-    std::cerr << "bhavasm: cannot copy " << target << ": " << ec.message() << "\n";
+  if (fs::exists(target) && !platform::CopyFile(target, temp, false)) {
+    std::cerr << "bhavasm: cannot copy " << target << "\n";
     return 1;
   }
   const int status = fill(temp);
@@ -109,9 +106,8 @@ int AssembleInto(const std::string& source, const std::string& output, const std
     return 1;
   }
   return ReplaceFile(output, [&](const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(trees[0].bytes.data()), static_cast<std::streamsize>(trees[0].bytes.size()));
-    if (out.flush()) return 0;
+    const std::string bytes(trees[0].bytes.begin(), trees[0].bytes.end());
+    if (platform::SaveFileAtomically(path, bytes)) return 0;
     std::cerr << "bhavasm: cannot write " << path << "\n";
     return 1;
   });

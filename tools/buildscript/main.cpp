@@ -19,7 +19,6 @@
 // Room detection runs once after the lot is loaded.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +32,7 @@
 #include "world/LotWorld.h"
 #include "world/cRotatableWorld.h"
 #include "world/walls/WallManager.h"
+#include "platform/FileDoor.h"
 #include "platform/ProgramHelp.h"
 #include "tools/ToolPaths.h"
 
@@ -175,11 +175,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "buildscript: cannot read the lot's layers from %s\n", lotPath.c_str());
         return 1;
     }
-    std::ifstream script(scriptPath);
-    if (!script) {
+    std::string scriptText;
+    if (!platform::ReadWholeFile(scriptPath, scriptText)) {
         std::fprintf(stderr, "buildscript: cannot read %s\n", scriptPath.c_str());
         return 1;
     }
+    std::istringstream script(scriptText);
     cLotWorld lot(world);
     tova::RoomManager rooms(tova::LotServices{&lot});
     world.SetRoomManager(&rooms);

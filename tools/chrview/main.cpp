@@ -142,7 +142,7 @@ int DrawPose(CharacterLibrary& library, const std::string& root, const PoseReque
         const cRZRect rect = picture.Draw(body);
         const std::string file = FrameFile(request.out, i, times.size());
         std::string error;
-        if (!platform::WritePngFile(file, picture.Picture(), &error)) {
+        if (!platform::WritePngFile(file, picture.Picture(), &error, platform::Whose::kUserNamed)) {
             std::cerr << "error: " << file << ": " << error << "\n";
             return 1;
         }

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
 #include "resfile/TypeCode.h"
 #include "tools/artbake/SpriteBaker.h"
+#include "platform/FileDoor.h"
 
 namespace {
 
@@ -20,10 +20,9 @@ uint64_t BakeCacheHash(uint64_t h, const std::string& bytes) {
 }
 
 std::string BakeCacheRead(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
+  std::string bytes;
+  platform::ReadWholeFile(path, bytes);
+  return bytes;
 }
 
 // The cache entry's name: the label the resources take, the source's text

@@ -2,7 +2,6 @@
 // data root.
 #include "tools/contentc/ContentCompiler.h"
 
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +21,7 @@
 #include "tools/contentc/BitmapResourceSources.h"
 #include "tools/contentc/NeighborhoodSources.h"
 #include "tools/contentc/ToneSources.h"
+#include "platform/FileDoor.h"
 
 namespace {
 
@@ -86,13 +86,12 @@ int RunContentCompiler(const std::vector<std::string>& arguments, std::ostream& 
       ++sources;
       continue;
     }
-    std::ifstream in(arg, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(arg, bytes)) {
       messages << "contentc: cannot read " << arg << "\n";
       return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::istringstream text(std::move(bytes));
     std::string error;
     // Tones, cursors and light sets are each read by a parser of one shape.
     const auto parsed = [&](auto parse, auto& into) {

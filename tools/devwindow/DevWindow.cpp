@@ -50,7 +50,7 @@ void WindowStage::Run(InputScriptPlayer& player) {
 bool WindowStage::Dump(const std::string& path) {
     std::string error;
     std::unique_ptr<platform::Surface> shown = mpGraphics->GetPresenter()->Grab();
-    if (shown && platform::WritePngFile(path, platform::ImageFromSurface(*shown), &error)) return true;
+    if (shown && platform::WritePngFile(path, platform::ImageFromSurface(*shown), &error, platform::Whose::kUserNamed)) return true;
     std::cerr << mProgram << ": cannot write " << path << ": " << error << "\n";
     return false;
 }

@@ -127,7 +127,7 @@ bool WritePicture(cGZBuffer* buffer, const std::string& out) {
     if (!buffer) return false;
     const platform::Image image = platform::ImageFromSurface(*buffer->GetSurface()->Surface());
     buffer->Release();
-    return platform::WritePngFile(out, image);
+    return platform::WritePngFile(out, image, nullptr, platform::Whose::kUserNamed);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
     fonts.ReleaseFont(font);
     std::string error;
-    if (!platform::WritePngFile(outPath, platform::ImageFromSurface(*buffer.GetSurface()->Surface()), &error))
+    if (!platform::WritePngFile(outPath, platform::ImageFromSurface(*buffer.GetSurface()->Surface()), &error, platform::Whose::kUserNamed))
         return Fail(error);
     std::printf("%d x %d\n", pictureWidth, pictureHeight);
     return 0;

@@ -5,11 +5,11 @@
 // written.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/ProgramHelp.h"
 #include "platform/WavFile.h"
 #include "tools/intromake/IntroScenes.h"
@@ -68,13 +68,12 @@ int main(int argc, char** argv) {
         std::fputs(kIntromakeUsageText, stderr);
         return 2;
     }
-    std::ifstream in(scenes, std::ios::binary);
-    if (!in) return IntromakeFail(scenes + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, refusal;
+    if (!platform::ReadWholeFile(scenes, text, &refusal))
+        return IntromakeFail(refusal.empty() ? scenes + ": cannot be read" : refusal);
     IntroDescription intro;
     std::string error;
-    if (!ParseIntroScenes(std::filesystem::path(scenes).filename().string(), text.str(), intro, error))
+    if (!ParseIntroScenes(std::filesystem::path(scenes).filename().string(), text, intro, error))
         return IntromakeFail(error);
     std::vector<platform::Image> images;
     for (const IntroScene& scene : intro.scenes) {

@@ -2,13 +2,13 @@
 // its pictures as BMP files (and palettes as RIFF files) under DIR (folders made as needed).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "launcher/PictureScript.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileDoor.h"
 #include "platform/ProgramHelp.h"
 #include "tools/ToolPaths.h"
 
@@ -35,16 +35,14 @@ int main(int argc, char** argv) {
     }
     for (const std::string& input : inputs) {
         if (!tova_tools::InputFileWillDo("launcherpics", input, "picture description")) return 1;
-        std::ifstream in(input, std::ios::binary);
-        if (!in) {
+        std::string text;
+        if (!platform::ReadWholeFile(input, text)) {
             std::fprintf(stderr, "launcherpics: cannot open %s\n", input.c_str());
             return 1;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::vector<ScriptedPicture> pictures;
         std::string error;
-        if (!RunPictureScript(text.str(), pictures, error)) {
+        if (!RunPictureScript(text, pictures, error)) {
             std::fprintf(stderr, "launcherpics: %s: %s\n", input.c_str(), error.c_str());
             return 1;
         }

@@ -71,7 +71,7 @@ bool LotviewWrite(const tova::HouseViewer& viewer, const std::string& out) {
     image.pixels.insert(image.pixels.end(), {r, g, b});
   }
   std::string error;
-  if (!platform::WritePngFile(out, image, &error)) {
+  if (!platform::WritePngFile(out, image, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "lotview: %s\n", error.c_str());
     return false;
   }

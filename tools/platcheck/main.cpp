@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
 
     if (!dump.empty()) {
         auto shown = presenter->Grab();
-        if (!shown || !WritePngFile(dump, ImageFromSurface(*shown), &error)) {
+        if (!shown || !WritePngFile(dump, ImageFromSurface(*shown), &error, platform::Whose::kUserNamed)) {
             std::fprintf(stderr, "platcheck: cannot write %s: %s\n", dump.c_str(), error.c_str());
             return 1;
         }

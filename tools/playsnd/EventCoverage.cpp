@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "sound/cSoundPlayer.h"
 #include "sound/cSoundServiceHost.h"
 #include "tools/playsnd/PlaysndGameState.h"
+#include "platform/FileDoor.h"
 
 namespace {
 
@@ -98,10 +98,9 @@ void CollectCodeFolders(const std::vector<std::filesystem::path>& folders, Event
         for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string extension = it->path().extension().string();
             if (extension != ".cpp" && extension != ".h") continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            CollectCodeNames(text.str(), uses);
+            std::string text;
+            platform::ReadWholeFile(it->path().string(), text);
+            CollectCodeNames(text, uses);
         }
     }
 }
@@ -140,10 +139,8 @@ bool CollectSkillNames(const std::filesystem::path& root, EventUses& uses, std::
     std::error_code ec;
     for (std::filesystem::directory_iterator it(root / "cmx", ec), end; !ec && it != end; it.increment(ec)) {
         if (Lower(it->path().extension().string()) != ".bcf") continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in || !tova::ReadCharacterFile(bytes.str(), false, (root / "cmx").string(), it->path().filename().string(),
+        std::string bytes;
+        if (!platform::ReadWholeFile(it->path().string(), bytes) || !tova::ReadCharacterFile(bytes, false, (root / "cmx").string(), it->path().filename().string(),
                                             nullptr, store)) {
             error = it->path().string();
             return false;

@@ -28,8 +28,8 @@
 // --trace the event layer traces the events it maps. Without a sound device
 // the event runs silently on the offline sink.
 #include <atomic>
-#include <fstream>
 #include <cstdio>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,6 +38,7 @@
 
 #include "framework/cRZCallbackThread.h"
 #include "platform/Clock.h"
+#include "platform/FileDoor.h"
 #include "platform/OfflineAudioSink.h"
 #include "sound/cGZSnd.h"
 #include "sound/cGZSndDShow.h"
@@ -190,7 +191,7 @@ int PlayBank(cGZSndSys& service, const BankRun& run, bool offline, platform::Off
 // Writes each change of a cell to the log, stamped with the clock's time.
 class ScoreLog : public cIFreshObserver {
 public:
-    ScoreLog(std::ofstream& out, const cFreshDriver& driver) : mOut(out), mDriver(driver), mStart(driver.NowMs()) {}
+    ScoreLog(std::ostream& out, const cFreshDriver& driver) : mOut(out), mDriver(driver), mStart(driver.NowMs()) {}
     void ClipStarted(const std::string& path, int32_t row, int32_t column) override { Line("start", path, row, column); }
     void ClipFinishing(const std::string& path, int32_t row, int32_t column) override {
         Line("finish", path, row, column);
@@ -206,7 +207,7 @@ private:
         mOut << (mDriver.NowMs() - mStart) << " " << kind << " " << row << " " << column << " "
              << path.substr(path.find_last_of("/\\") + 1) << "\n";
     }
-    std::ofstream& mOut;
+    std::ostream& mOut;
     const cFreshDriver& mDriver;
     uint32_t mStart;
 };
@@ -220,11 +221,13 @@ struct ScoreRun {
 
 int PlayScore(cGZSndSys& service, const ScoreRun& score, const BankRun& run, bool offline,
               platform::OfflineAudioSink& sink, cRZCallbackThread* thread) {
-    std::ofstream log(score.log, std::ios::binary);
-    if (!log) {
+    // The log the user named: it may be a pipe with a reader.
+    std::FILE* logFile = platform::OpenFileStream(score.log, "wb", nullptr, platform::Whose::kUserNamed);
+    if (logFile == nullptr) {
         std::fprintf(stderr, "playsnd: cannot write %s\n", score.log.c_str());
         return 1;
     }
+    std::ostringstream log;
     service.GetListener();
     cFreshDriver driver(&service, thread);
     ScoreLog observer(log, driver);
@@ -232,6 +235,7 @@ int PlayScore(cGZSndSys& service, const ScoreRun& score, const BankRun& run, boo
     if (!player->Load(score.file, &driver, &observer)) {
         std::printf("cannot read the score %s\n", score.file.c_str());
         player->Release();
+        std::fclose(logFile);
         return 1;
     }
     player->SetColumn(score.column);
@@ -248,7 +252,9 @@ int PlayScore(cGZSndSys& service, const ScoreRun& score, const BankRun& run, boo
     observer.closed = true;
     player->Stop();
     player->Release();
-    return 0;
+    const std::string written = log.str();
+    const bool wrote = std::fwrite(written.data(), 1, written.size(), logFile) == written.size();
+    return std::fclose(logFile) == 0 && wrote ? 0 : 1;
 }
 
 struct EventRun {

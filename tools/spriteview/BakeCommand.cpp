@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/FileDoor.h"
 #include "platform/PngFile.h"
 #include "tools/artbake/BakeSheet.h"
 
@@ -21,21 +21,19 @@ int RunBake(int argc, char** argv) {
     else return 2;
   }
   if (source.empty() || out.empty() || argc % 2 != 0) return 2;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!platform::ReadWholeFile(source, text)) {
     std::fprintf(stderr, "spriteview: cannot read %s\n", source.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   artbake::BakeModel model;
   std::string error;
-  if (!artbake::ParseBakeSource(source, text.str(), std::filesystem::path(source).parent_path().string(), model, error)) {
+  if (!artbake::ParseBakeSource(source, text, std::filesystem::path(source).parent_path().string(), model, error)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }
   std::printf("model %s triangles %zu tiles %d\n", source.c_str(), model.TriangleCount(), model.PartCount());
-  if (!platform::WritePngFile(out, artbake::DrawBakeSheet(model), &error)) {
+  if (!platform::WritePngFile(out, artbake::DrawBakeSheet(model), &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }

@@ -6,7 +6,6 @@
 // ROW is the screen row the sprite stands on (its depth); '#' starts a comment.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "houseview/SpriteDrawInfo.h"
 #include "houseview/SpriteTarget.h"
 #include "houseview/ZBufferLookup.h"
+#include "platform/FileDoor.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
 
@@ -35,11 +35,12 @@ struct ComposeDraw {
 };
 
 bool ComposeParse(const std::string& path, std::vector<ComposeDraw>& draws) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) {
     std::fprintf(stderr, "spriteview: cannot read the scene %s\n", path.c_str());
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -141,7 +142,7 @@ int ComposeScene(const std::string& file, const std::vector<ComposeDraw>& draws,
     image.pixels.insert(image.pixels.end(), {r, g, b});
   }
   std::string error;
-  if (!platform::WritePngFile(out, image, &error)) {
+  if (!platform::WritePngFile(out, image, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }

@@ -36,7 +36,7 @@ void LightmapPutGrey(platform::Image& image, int32_t x, int32_t y, uint8_t value
 
 bool LightmapWrite(const platform::Image& image, const std::filesystem::path& path) {
   std::string error;
-  if (platform::WritePngFile(path.string(), image, &error)) return true;
+  if (platform::WritePngFile(path.string(), image, &error, platform::Whose::kUserNamed)) return true;
   std::fprintf(stderr, "spriteview lightmap: %s\n", error.c_str());
   return false;
 }

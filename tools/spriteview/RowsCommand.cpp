@@ -37,7 +37,7 @@ bool RowsWritePicture(const tova::HouseViewer& viewer, const std::string& out) {
     image.pixels.insert(image.pixels.end(), {r, g, b});
   }
   std::string error;
-  if (!platform::WritePngFile(out, image, &error)) {
+  if (!platform::WritePngFile(out, image, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return false;
   }

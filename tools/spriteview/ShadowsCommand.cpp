@@ -40,7 +40,7 @@ int RunShadows(int argc, char** argv) {
   const platform::Image sheet = tova::DrawShadowSheet(manager, count);
   std::printf("shadows zoom %d: %d masks\n", zoom, count);
   std::string error;
-  if (!platform::WritePngFile(out, sheet, &error)) {
+  if (!platform::WritePngFile(out, sheet, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }

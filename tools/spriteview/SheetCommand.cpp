@@ -56,7 +56,7 @@ int RunSheet(int argc, char** argv) {
       }
       std::printf("sprites %zu frames %d\n", ids.size(), frames);
       std::string error;
-      if (!platform::WritePngFile(out, tova::DrawSpriteSheet(cache, ids), &error)) {
+      if (!platform::WritePngFile(out, tova::DrawSpriteSheet(cache, ids), &error, platform::Whose::kUserNamed)) {
         std::fprintf(stderr, "spriteview: %s\n", error.c_str());
         result = 1;
       }

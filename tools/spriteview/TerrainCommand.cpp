@@ -110,7 +110,7 @@ int RunTerrain(int argc, char** argv) {
   for (size_t i = 0; i < colour.size(); ++i)
     cGZBuffer::SplitColorFor(cGZBuffer::kFormat565, colour[i], image.pixels[3 * i], image.pixels[3 * i + 1],
                              image.pixels[3 * i + 2]);
-  if (!platform::WritePngFile(out, image, &error)) {
+  if (!platform::WritePngFile(out, image, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }

@@ -189,7 +189,7 @@ int RunWalls(int argc, char** argv) {
                              image.pixels[3 * i + 2]);
   std::printf("walls zoom %d lamps %d\n", zoom, lamps);
   std::string error;
-  if (!platform::WritePngFile(out, image, &error)) {
+  if (!platform::WritePngFile(out, image, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "spriteview: %s\n", error.c_str());
     return 1;
   }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string patch = platform::WritePatchFile({target});
-  if (!platform::SaveFileAtomically(argv[4], patch, &error)) {
+  if (!platform::SaveFileAtomically(argv[4], patch, &error, platform::Whose::kUserNamed)) {
     std::fprintf(stderr, "vekmkpatch: %s\n", error.c_str());
     return 1;
   }

@@ -12,21 +12,22 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "platform/FileDoor.h"
 #include "platform/ProgramHelp.h"
 
 namespace {
 
 bool Make(const std::filesystem::path& source, const std::filesystem::path& folder, std::string& error) {
-    std::ifstream in(source);
-    if (!in) {
+    std::string text;
+    if (!platform::ReadWholeFile(source.string(), text)) {
         error = "cannot read";
         return false;
     }
+    std::istringstream in(text);
     std::string kind;
     int width = 0, height = 0;
     std::map<char, TextureRgb> colours;

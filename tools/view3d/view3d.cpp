@@ -22,6 +22,7 @@
 #include "character/RenderMesh.h"
 #include "character/TextureCache.h"
 #include "character/Viewport3D.h"
+#include "platform/FileDoor.h"
 #include "platform/PngFile.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -129,12 +129,10 @@ int main(int argc, char** argv) {
     if (meshArg == "cube") {
         AddCube(m, 1.0f);
     } else {
-        std::ifstream in(meshArg, std::ios::binary);
-        if (!in) return Fail(kMeshNotFound);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text;
+        if (!platform::ReadWholeFile(meshArg, text)) return Fail(kMeshNotFound);
         int line = 0;
-        if (const uint32_t code = ReadMeshText(text.str(), m, &line)) {
+        if (const uint32_t code = ReadMeshText(text, m, &line)) {
             std::printf("%s (line %d)\n", GetDirectXErrorText(code), line);
             return 1;
         }
@@ -164,7 +162,7 @@ int main(int argc, char** argv) {
         std::printf("screen rect %d %d %d %d\n", rect.left, rect.top, rect.right, rect.bottom);
 
     std::string error;
-    if (!platform::WritePngFile(out, platform::ImageFromSurface(*anim.GetRenderTarget()), &error)) {
+    if (!platform::WritePngFile(out, platform::ImageFromSurface(*anim.GetRenderTarget()), &error, platform::Whose::kUserNamed)) {
         std::printf("%s: %s\n", GetDirectXErrorText(kDDDFileWriteError), error.c_str());
         return 1;
     }

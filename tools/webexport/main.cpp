@@ -5,7 +5,6 @@
 // file's text.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "neighborhood/WebTokens.h"
 #include "neighborhood/cScrapbook.h"
 #include "gamedata/Family.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramHelp.h"
 
@@ -36,15 +36,16 @@ int WebExportUsage() {
 }
 
 int PrintPub(const std::string& path) {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "webexport: cannot read %s\n", path.c_str());
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
+        if (const std::string kind = platform::NotAFileKind(path); !kind.empty())
+            std::fprintf(stderr, "webexport: %s is not a content file: it is %s, not a file\n", path.c_str(), kind.c_str());
+        else
+            std::fprintf(stderr, "webexport: cannot read %s\n", path.c_str());
         return 1;
     }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     std::string text;
-    if (!UnscrambleContentFile(bytes.str(), text)) {
+    if (!UnscrambleContentFile(bytes, text)) {
         std::fprintf(stderr, "webexport: %s is not a content file\n", path.c_str());
         return 1;
     }

@@ -1,9 +1,9 @@
 #include "ui/script/InputScript.h"
+#include "platform/FileDoor.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -167,15 +167,14 @@ int ReadInputScriptFile(const std::string& path, const char* program, std::vecto
         std::cerr << program << ": " << path << " is a folder, not a script\n";
         return 1;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << program << ": cannot read " << path << "\n";
+    // The user's own script may come down a pipe.
+    std::string text, refusal;
+    if (!platform::ReadWholeFile(path, text, &refusal, platform::Whose::kUserNamed)) {
+        std::cerr << program << ": " << (refusal.empty() ? "cannot read " + path : refusal) << "\n";
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParseInputScript(text.str(), steps, error, extraVerbs)) {
+    if (!ParseInputScript(text, steps, error, extraVerbs)) {
         std::cerr << error << "\n";
         return 2;
     }

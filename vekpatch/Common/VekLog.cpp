@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FileDoor.h"
 #include "platform/Process.h"
 
 namespace vek {
@@ -42,7 +43,7 @@ int VekLog::SetLogFacility(int facility, const char* fileName, int creationFlag)
       std::fclose(file_);
       file_ = nullptr;
     }
-    std::FILE* f = std::fopen(name.c_str(), creationFlag == 1 ? "wb" : "ab");
+    std::FILE* f = platform::OpenFileStream(name, creationFlag == 1 ? "wb" : "ab");
     if (f == nullptr) return -1;
     file_ = f;
     fileName_ = name;

@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Every file the game opens, each in turn put out of reach.
+
+    open_sweep.py TOVA STARTER_ROOT WORK [--sample N] [--batch K] [--jobs J]
+
+The game plays one journey (a start, lot 1 played and saved, a new family
+made, whose file is exported, the web pages, and a quit) on a copy of the
+starter data root, with TOVA_OPEN_LOG asking it to record every file it
+opened. Then each file of that record under the data root is replaced, in a
+fresh copy, by a named pipe, a folder and a link that leads nowhere, and the
+journey is played again. Every run must end within 30 s, tell the file's
+name (in a box, or on the standard error), and keep every file of the
+player's (UserData) that was there before.
+
+Files are replaced a batch at a time; a file a batch did not tell is played
+again alone, as another file of its batch may have kept it from being
+opened. --sample N takes N files spread over the record (the sanitizer
+build's share). Prints the number of files opened and the runs played.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RUN_BOUND_S = 30
+KINDS = ("pipe", "folder", "dangling")
+
+JOURNEY = """ticks 5
+answer 4
+press lot1
+ticks 100
+run 50
+press mode3
+ticks 5
+press optsave
+ticks 20
+answer 4
+press optneighborhood
+ticks 100
+press toolbin
+ticks 5
+press new-family
+ticks 5
+char Baker
+ticks 5
+press new-member
+ticks 5
+char Ann
+ticks 5
+press done
+ticks 5
+press done
+ticks 20
+press cancel
+ticks 5
+answer 4
+press toolweb
+ticks 300
+answer 4
+press toolquit
+ticks 50
+"""
+
+
+def make_root(base, root):
+    """A root of the run's own: the player's folder copied, the rest linked
+    file by file to the sweep's base copy (the game only reads it)."""
+    os.makedirs(root)
+    for name in os.listdir(base):
+        source, target = os.path.join(base, name), os.path.join(root, name)
+        if name == "UserData" or not os.path.isdir(source):
+            if os.path.isdir(source):
+                shutil.copytree(source, target, symlinks=True)
+            else:
+                shutil.copy2(source, target)
+        else:
+            subprocess.run(["cp", "-al", source, target], check=True)
+
+
+def play(tova, root, work, log=None):
+    """Plays the journey in `root`: (ended, output)."""
+    script = os.path.join(work, "journey.txt")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", TOVA_DEVELOPER="1",
+               XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env.pop("TOVA_OPEN_LOG", None)
+    if log:
+        env["TOVA_OPEN_LOG"] = log
+    try:
+        done = subprocess.run([tova, "--headless", "--script", script], cwd=root, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=RUN_BOUND_S)
+    except subprocess.TimeoutExpired as late:
+        return False, (late.stdout or b"").decode("utf-8", "replace")
+    out = done.stdout.decode("utf-8", "replace")
+    # A crash is no ending: the player is told nothing.
+    return done.returncode >= 0, out + "\nexit %d\n" % done.returncode
+
+
+def opened_files(tova, base, work):
+    """The files under the data root the journey opens, from its own log."""
+    root = os.path.join(work, "recorded")
+    make_root(base, root)
+    log = os.path.join(work, "open.log")
+    before = player_files(root)
+    ended, out = play(tova, root, work, log)
+    # What the journey itself takes away (a family file taken in).
+    gone = before - player_files(root)
+    if not ended:
+        sys.exit("the journey itself did not end:\n" + out)
+    real_root = os.path.realpath(root) + "/"
+    found = []
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            path = os.path.normpath(line.rstrip("\n").split(" ", 1)[1])
+            if not path.startswith(real_root):
+                continue
+            relative = path[len(real_root):]
+            if relative not in found:
+                found.append(relative)
+    shutil.rmtree(root)
+    return found, gone
+
+
+def player_files(root):
+    kept = set()
+    for folder, _, names in os.walk(os.path.join(root, "UserData")):
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                kept.add(os.path.relpath(path, root))
+    return kept
+
+
+def put_out_of_reach(root, relative, kind):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.isdir(path) and not os.path.islink(path):
+        shutil.rmtree(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+    if kind == "pipe":
+        os.mkfifo(path)
+    elif kind == "folder":
+        os.mkdir(path)
+    else:
+        os.symlink("nowhere/" + os.path.basename(relative), path)
+
+
+def still_there(root, relative, kind):
+    """The thing put in the file's place, where it was or kept aside."""
+    path = os.path.join(root, relative)
+    folder, name = os.path.split(path)
+    stem, ext = os.path.splitext(name)
+    candidates = [path] + [os.path.join(folder, n) for n in os.listdir(folder)
+                           if n.startswith(stem + "-damaged") and n.endswith(ext)] if os.path.isdir(folder) else [path]
+    for c in candidates:
+        if kind == "pipe" and os.path.exists(c) and not os.path.isfile(c) and not os.path.isdir(c):
+            return True
+        if kind == "folder" and os.path.isdir(c) and not os.path.islink(c):
+            return True
+        if kind == "dangling" and os.path.islink(c) and not os.path.exists(c):
+            return True
+    return False
+
+
+def run_batch(tova, base, work, batch, kind, number, gone):
+    """Plays with every file of `batch` replaced: {file: problem or None}."""
+    own = os.path.join(work, "run%d" % number)
+    os.makedirs(own)
+    shutil.copy(os.path.join(work, "journey.txt"), own)
+    root = os.path.join(own, "root")
+    make_root(base, root)
+    before = player_files(root)
+    for relative in batch:
+        put_out_of_reach(root, relative, kind)
+    ended, out = play(tova, root, own)
+    result = {}
+    after = player_files(root)
+    lost = sorted(f for f in before - after - gone if f not in batch)
+    for relative in batch:
+        name = os.path.basename(relative)
+        if not ended:
+            result[relative] = "the game did not end within %d s" % RUN_BOUND_S
+        elif name not in out:
+            result[relative] = "not told"
+        elif lost:
+            result[relative] = "lost " + ", ".join(lost)
+        elif not still_there(root, relative, kind):
+            result[relative] = "what stood in its place is gone"
+        else:
+            result[relative] = None
+    if all(v is None for v in result.values()):
+        shutil.rmtree(own)
+    else:
+        result["_output"] = out
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("tova")
+    parser.add_argument("starter")
+    parser.add_argument("work")
+    parser.add_argument("--sample", type=int, default=0)
+    parser.add_argument("--batch", type=int, default=12)
+    parser.add_argument("--jobs", type=int, default=3)
+    args = parser.parse_args()
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    with open(os.path.join(args.work, "journey.txt"), "w") as f:
+        f.write(JOURNEY)
+    base = os.path.join(args.work, "base")
+    shutil.copytree(args.starter, base, symlinks=True)
+
+    files, gone = opened_files(args.tova, base, args.work)
+    print("opened %d files under the data root" % len(files))
+    chosen = files
+    if args.sample and args.sample < len(files):
+        step = len(files) / args.sample
+        chosen = [files[int(i * step)] for i in range(args.sample)]
+
+    counter = [0]
+
+    def numbered():
+        counter[0] += 1
+        return counter[0]
+
+    failures = []
+    runs = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for kind in KINDS:
+            batches = [chosen[i:i + args.batch] for i in range(0, len(chosen), args.batch)]
+            results = list(pool.map(lambda b: run_batch(args.tova, base, args.work, b, kind, numbered(), gone), batches))
+            runs += len(batches)
+            again = [f for r in results for f, v in r.items() if f != "_output" and v is not None]
+            if len(batches) > 1 or args.batch > 1:
+                alone = list(pool.map(lambda f: (f, run_batch(args.tova, base, args.work, [f], kind, numbered(), gone)),
+                                      again))
+                runs += len(alone)
+            else:
+                alone = [(f, r) for r in results for f in r if f != "_output"]
+            for f, r in alone:
+                if r[f] is not None:
+                    failures.append("%s as %s: %s\n%s" % (f, kind, r[f], r.get("_output", "")[-1500:]))
+    print("played %d runs" % runs)
+    for f in failures:
+        print("FAIL " + f)
+    if failures:
+        print("%d of %d cases failed" % (len(failures), len(chosen) * len(KINDS)))
+        return 1
+    shutil.rmtree(args.work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
