@@ -26,7 +26,8 @@ public:
     // (stepping aside) and remove again; `removed` when it is gone.
     virtual bool IsPeoplesMarker(int32_t /*objectId*/, bool /*removed*/) { return false; }
     // 226 and 136: the object is a tool's cursor (what follows the mouse in
-    // build and buy mode): choosing or dropping a tool changes nothing.
+    // build and buy mode) or a new object riding it, not yet put down:
+    // choosing or dropping a tool or an item changes nothing.
     virtual bool IsToolCursor(int32_t /*objectId*/, bool /*removed*/) { return false; }
     // 219 and 220: a family lives on the loaded lot.
     virtual bool LotIsLivedIn() const { return true; }

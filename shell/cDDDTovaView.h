@@ -163,6 +163,8 @@ public:
     bool IsAnchorShown() const;
     void SetDialogActive(bool active) { mbDialogUp = active; }
     bool IsDialogActive() const { return mbDialogUp; }
+    // The dialog-up flag, or any modal window standing: the lot takes no key.
+    bool DialogStands() const;
     void SetPausedBanner(bool shown, bool withTimer);
     // The wait cursor at once, for work that holds up the frames (a save, a
     // lot being loaded); the view's next draw gives the pointer back.

@@ -59,7 +59,17 @@ bool TovaViewPointerInWindow() {
 
 }  // namespace
 
+// While a dialog, a box or a menu stands over the lot, the lot takes no key:
+// the window's own keys are its own, Escape closes it, and every other key
+// (a mode, the neighbourhood, quitting) would act beneath it or open a box
+// over it.
+bool cDDDTovaView::DialogStands() const {
+    cGZWinMgrW95* mgr = GZWinMgr();
+    return mbDialogUp || (mgr != nullptr && mgr->IsWin(mgr->GetModal()));
+}
+
 bool cDDDTovaView::OnKeyDown(uint32_t key, uint32_t modifiers) {
+    if (key != kViewKeyEscape && DialogStands()) return true;
     ++mnRepeat;
     if (mpScroller && mpScroller->KeyDown(key, modifiers)) return true;
     bool taken = false;
@@ -240,6 +250,9 @@ bool cDDDTovaView::ScrollerMovesView() const {
 }
 
 bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
+    // A move over a dialog that stands on the view comes up from it: the lot
+    // beneath neither hovers nor opens its tile information.
+    if (DialogStands()) return true;
     if (mpScroller && TovaViewPointerInWindow()) mpScroller->MouseMove(x, y, modifiers);
     // While the scroller moves the view the lot under the pointer slides
     // away: neither the viewer nor the tool hovers until it is still again.
@@ -314,6 +327,7 @@ bool cDDDTovaView::OnKeyUp(uint32_t key, uint32_t modifiers) {
 }
 
 bool cDDDTovaView::OnChar(uint8_t raw) {
+    if (DialogStands()) return true;
     const char c = MapCharacter(static_cast<char>(raw));
     switch (c) {
         case '+':

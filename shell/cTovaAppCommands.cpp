@@ -179,6 +179,13 @@ void cTovaApp::SetSimulatorSpeed(int32_t speed) {
 
 void cTovaApp::ForgetObject(int32_t objectId) {
     if (mpGameView) mpGameView->ForgetObject(objectId);
+    // Something that rode the cursor and was put down is part of the lot:
+    // taking it away (selling it) is a change.
+    const auto kept = std::find(mToolCursors.begin(), mToolCursors.end(), objectId);
+    tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
+    const tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
+    if (kept != mToolCursors.end() && object && !object->IsCursor() && (object->IsOnLot() || object->GetContainer()))
+        mToolCursors.erase(kept);
 }
 
 bool cTovaApp::LotIsLivedIn() const {
@@ -209,7 +216,11 @@ bool cTovaApp::IsToolCursor(int32_t objectId, bool removed) {
     }
     tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
     tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
-    if (!object || !object->IsCursor()) return false;
+    // A new object made to ride the cursor (a catalogue item, a door in
+    // hand) is not on the lot until it is put down, and putting it down is
+    // paid for: carried and dropped again, it changed nothing.
+    const bool carried = object && !object->IsOnLot() && object->GetContainer() == nullptr;
+    if (!object || !(object->IsCursor() || carried)) return false;
     if (kept == mToolCursors.end()) mToolCursors.push_back(objectId);
     return true;
 }

@@ -587,8 +587,16 @@ bool cGZWin::DoMessage(const cGZMessage& m) {
     }
 }
 
-bool cGZWin::OnChar(uint8_t ch) { return mpParent && mpParent->OnChar(ch); }
-bool cGZWin::OnKeyDown(uint32_t key, uint32_t mods) { return mpParent && mpParent->OnKeyDown(key, mods); }
+bool cGZWin::PassesKeyUp(uint32_t key) const { return !TestFlag(kGZWinModal) || key == kGZKeyEscape; }
+
+bool cGZWin::OnChar(uint8_t ch) {
+    if (!PassesKeyUp(ch)) return true;
+    return mpParent && mpParent->OnChar(ch);
+}
+bool cGZWin::OnKeyDown(uint32_t key, uint32_t mods) {
+    if (!PassesKeyUp(key)) return true;
+    return mpParent && mpParent->OnKeyDown(key, mods);
+}
 bool cGZWin::OnKeyUp(uint32_t key, uint32_t mods) { return mpParent && mpParent->OnKeyUp(key, mods); }
 
 bool cGZWin::PassesPressUp() const {
@@ -650,8 +658,8 @@ bool cGZWin::OnPaste() { return mpParent ? mpParent->OnPaste() : true; }
 bool cGZWin::OnUndo() { return mpParent ? mpParent->OnUndo() : true; }
 bool cGZWin::OnRedo() { return mpParent ? mpParent->OnRedo() : true; }
 bool cGZWin::OnSelectAll() { return mpParent ? mpParent->OnSelectAll() : true; }
-bool cGZWin::OnCtrlS() { return mpParent ? mpParent->OnCtrlS() : true; }
-bool cGZWin::OnCtrlQ() { return mpParent ? mpParent->OnCtrlQ() : true; }
+bool cGZWin::OnCtrlS() { return mpParent && PassesKeyUp('S') ? mpParent->OnCtrlS() : true; }
+bool cGZWin::OnCtrlQ() { return mpParent && PassesKeyUp('Q') ? mpParent->OnCtrlQ() : true; }
 
 bool cGZWin::BeginDrag(int32_t x, int32_t y, uint32_t) {
     if (!TestFlag(kGZWinDraggable)) return false;

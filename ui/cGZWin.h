@@ -248,6 +248,12 @@ protected:
     // Whether a press this window leaves unused goes on to its parent: not
     // from a modal window, nor into a parent that takes only its own presses.
     bool PassesPressUp() const;
+    // Whether a key or character this window leaves unused goes on to its
+    // parent: a modal window keeps every one but Escape (which leaves the
+    // tutorial and closes what stands), so nothing beneath acts on a key
+    // pressed over it.
+    bool PassesKeyUp(uint32_t key) const;
+    static constexpr uint32_t kGZKeyEscape = 27;
     // Unlinks a child from the list; false when it is not listed.
     bool UnlinkChild(cGZWin* child);
     void InsertBehindStayOnTop(cGZWin* child);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/cCheatCommandLine.h"
 #include "framework/cGZCheatCodeManager.h"
@@ -265,8 +266,18 @@ bool cGZWinMgrW95::RouteMessage(const cGZMessage& message) {
     if (type < kGZMsgLButtonDown || type > kGZMsgNonClientMouseMove) return false;
     const bool leftDown = type == kGZMsgLButtonDown || type == kGZMsgLButtonDblClk;
     if (type == kGZMsgLButtonUp && std::exchange(mbSwallowLeftUp, false)) return true;
+    if (leftDown && TakesSecondPress(message)) {
+        mbSwallowLeftUp = true;
+        return true;
+    }
     if (leftDown) mbSwallowLeftUp = false;
     if (IsWin(mpModal) && (leftDown || type == kGZMsgLButtonUp)) mbLeftPressInModal = leftDown;
+    if (IsWin(mpModal) && leftDown) {
+        ++mnModalPressSerial;
+        mnModalPressTime = platform::TimeMs();
+        mnModalPressX = static_cast<int32_t>(message.a);
+        mnModalPressY = static_cast<int32_t>(message.b);
+    }
     if (type == kGZMsgLButtonDown) {
         const bool tipShown = IsWin(mpToolTip) && mpToolTip->TestFlag(kGZWinVisible);
         if (!(tipShown && IsWin(mpMouseOver) && mpMouseOver->TestFlag(kGZWinKeepsToolTip))) HideToolTip();
@@ -300,6 +311,15 @@ bool cGZWinMgrW95::RouteMessage(const cGZMessage& message) {
     if (mpModal->TestFlag(kGZWinVisible) && mpModal->TestFlag(kGZWinEnabled) && mpModal->ContainsGlobalPoint(x, y))
         return mpModal->RouteMouseMessage(message);
     return false;
+}
+
+bool cGZWinMgrW95::TakesSecondPress(const cGZMessage& message) {
+    if (!std::exchange(mbSecondPressArmed, false)) return false;
+    if (message.type == kGZMsgLButtonDblClk) return true;
+    const bool soon = static_cast<int32_t>(platform::TimeMs() - mnModalPressTime) <= static_cast<int32_t>(kDoubleClickMs);
+    const bool near = std::abs(static_cast<int32_t>(message.a) - mnModalPressX) <= kDoubleClickSlop &&
+                      std::abs(static_cast<int32_t>(message.b) - mnModalPressY) <= kDoubleClickSlop;
+    return soon && near;
 }
 
 // --- modal loops --------------------------------------------------------------
@@ -384,6 +404,7 @@ int32_t cGZWinMgrW95::RunModalLoop(cGZWin* parent, cGZWin* window) {
     mpModal = window;
     mpFocus = window;
     const bool outerPress = std::exchange(mbLeftPressInModal, false);
+    const uint32_t pressesBefore = mnModalPressSerial;
     window->BeginModal();
 
     int32_t result = 0;
@@ -421,6 +442,11 @@ int32_t cGZWinMgrW95::RunModalLoop(cGZWin* parent, cGZWin* window) {
 
     // A loop ended by a press leaves its release to come: it is the box's.
     mbSwallowLeftUp = std::exchange(mbLeftPressInModal, outerPress);
+    // What was typed or clicked on while the window closed was meant for it:
+    // nothing of it reaches what it stood over, nor does the second press of
+    // a double click on its button.
+    FlushInput();
+    mbSecondPressArmed = mnModalPressSerial != pressesBefore;
     const bool live = IsWin(window);
     if (live) window->EndModal();
     mpOverrideCursor = oldOverride;

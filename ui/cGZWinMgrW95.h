@@ -220,6 +220,20 @@ private:
     // box never reaches what the box stood over.
     bool mbLeftPressInModal = false;
     bool mbSwallowLeftUp = false;
+    // The last left press a modal window took (when and where), and the
+    // second press of a double click whose first closed a modal window: it
+    // is dropped with its release, so it never lands on what the window
+    // stood over. The host tells a double click's second press; a host that
+    // does not (a script's clicks) gives one as a press at the same point
+    // within a few frames, too soon to have been aimed anew.
+    uint32_t mnModalPressSerial = 0;
+    uint32_t mnModalPressTime = 0;
+    int32_t mnModalPressX = 0;
+    int32_t mnModalPressY = 0;
+    bool mbSecondPressArmed = false;
+    bool TakesSecondPress(const cGZMessage& message);
+    static constexpr uint32_t kDoubleClickMs = 50;
+    static constexpr int32_t kDoubleClickSlop = 4;
     bool mbEventPointer = false;
     int32_t mnEventX = 0;
     int32_t mnEventY = 0;

@@ -84,6 +84,11 @@ bool cWinScrapbook::BuildChildren() {
     mpDescription->SetTextColor(MakeColor(40, 24, 12));
     mpDescription->SetMaxLength(kDescriptionLength);
     mpDescription->SetLineMode(0);
+    // A page without words of the player's says so, in grey, until the
+    // player types: what is typed replaces it.
+    StringSet shared;
+    const char* none = tova::LoadUIStringSet(kSharedTextSet, "UIText.iff", shared, false) ? shared.GetString(4) : nullptr;
+    mpDescription->SetPlaceholder(none != nullptr && *none != '\0' ? none : "No Description", MakeColor(150, 138, 118));
     mpDescription->Show();
     mPictureCentre = ParseUIPoint(Text(n++));
     n += 3;  // the static text: shown by no page of the album
@@ -106,7 +111,8 @@ bool cWinScrapbook::Shutdown() {
 void cWinScrapbook::Refresh() {
     if (mpAlbum == nullptr || mpDescription == nullptr) return;
     const std::string* text = mpAlbum->GetCurrentDescription();
-    mpDescription->SetText(text != nullptr ? *text : std::string(), false, false);
+    const bool words = text != nullptr && *text != mpDescription->GetPlaceholder();
+    mpDescription->SetText(words ? *text : std::string(), false, false);
     const Enabled e = EnabledFor(mpAlbum->GetCurrentPage(), mpAlbum->GetPageCount());
     const bool states[kButtonCount] = {e.close, e.remove, e.previous, e.next, e.first, e.last};
     for (int32_t i = 0; i < kButtonCount; ++i)
@@ -116,7 +122,12 @@ void cWinScrapbook::Refresh() {
 }
 
 void cWinScrapbook::StoreDescription() {
-    if (mpAlbum != nullptr && mpDescription != nullptr) mpAlbum->SetPageDescription(mpDescription->GetBytes().c_str());
+    if (mpAlbum == nullptr || mpDescription == nullptr) return;
+    // An empty field over a page that held the "none" words leaves them.
+    const std::string& typed = mpDescription->GetBytes();
+    const std::string* was = mpAlbum->GetCurrentDescription();
+    if (typed.empty() && was != nullptr && *was == mpDescription->GetPlaceholder()) return;
+    mpAlbum->SetPageDescription(typed.c_str());
 }
 
 void cWinScrapbook::Finish() {

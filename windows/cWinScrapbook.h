@@ -24,6 +24,8 @@ class iScrapbook;
 class cWinScrapbook : public cWinGame {
 public:
     static constexpr int32_t kTextSet = 144;
+    // The shared texts: its fourth is a page's description before any.
+    static constexpr int32_t kSharedTextSet = 154;
     static constexpr int32_t kBackdropId = 4620;
     enum Button : int32_t { kClose = 0, kDelete, kPrevious, kNext, kFirst, kLast, kButtonCount };
     static constexpr int32_t kButtonImages[kButtonCount] = {4621, 4622, 4623, 4624, 4625, 4626};

@@ -49,6 +49,8 @@ const InHand kNothing{"nothing, in live mode", ""};
 
 const char* const kQuitQuestion = "answer 4\nclose\n";
 const char* const kQuitKey = "answer 4\nkey q\n";
+// Over a window q is dropped: the player closes it, then q, Yes.
+const char* const kQuitKeyOverWindow = "key q\nticks 3\nkey esc\nticks 3\nanswer 4\nkey q\n";
 const char* const kConsoleSave = "console save\n";
 const char* const kOptionsPanel = "key f5\nticks 3\npress optsave\nticks 3\n";
 // Plays on until the signal comes, sent as soon as "print lot" shows: many
@@ -149,7 +151,8 @@ TEST_F(TovaSaveWithTool, EveryPathFromEveryHandKeepsTheLotAsSeen) {
     };
     const Way options{"the options panel", kOptionsPanel, nullptr}, quitKey{"q, Yes", kQuitKey, nullptr},
         console{"console save", kConsoleSave, nullptr}, close{"the window's close, Yes", kQuitQuestion, nullptr},
-        term{"SIGTERM", nullptr, "TERM"}, interrupt{"SIGINT", nullptr, "INT"};
+        term{"SIGTERM", nullptr, "TERM"}, interrupt{"SIGINT", nullptr, "INT"},
+        quitKeyOverWindow{"q over it (dropped), Esc, q, Yes", kQuitKeyOverWindow, nullptr};
     struct Row {
         InHand hand;
         Way way;
@@ -166,7 +169,7 @@ TEST_F(TovaSaveWithTool, EveryPathFromEveryHandKeepsTheLotAsSeen) {
         {kFloorTool, interrupt}, {kTerrainTool, options}, {kTerrainTool, quitKey},    {kTerrainTool, close},
         {kTerrainTool, term},    {kTerrainTool, interrupt}, {kPurchase, options},     {kPurchase, quitKey},
         {kPurchase, term},       {kCarried, options, true}, {kCarried, quitKey},      {kCarried, console},
-        {kCarried, close},       {kCarried, term},        {kCarried, interrupt},      {kDialog, quitKey},
+        {kCarried, close},       {kCarried, term},        {kCarried, interrupt},      {kDialog, quitKeyOverWindow},
         {kDialog, console},      {kDialog, close},        {kDialog, term},            {kDialog, interrupt},
     };
     for (const Row& row : rows) {

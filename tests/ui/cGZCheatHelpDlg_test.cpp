@@ -170,3 +170,18 @@ TEST_F(ConsoleHelp, TheConsoleLineIsOneLineOf255AndReportsEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key neither the list nor the dialog uses (a mode's F key, a letter) goes
+// no further and play goes on: it never goes round between the list and the
+// dialog for ever (the game froze on F1 over the console's help).
+TEST_F(ConsoleHelp, AKeyTheListLeavesUnusedEndsWithTheHelpWindow) {
+    Run("help", [&] {
+        for (const uint32_t key : {112u, 114u, 81u}) dialog->OnKeyDown(key, 0);
+        EXPECT_EQ(dialog->GetList()->GetSelection(), 0);
+        EXPECT_EQ(mgr->GetModal(), dialog);
+    });
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "WinTestHarness.h"
 
 #include "framework/cGZFrameWork.h"
+#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "ui/cRZCursor.h"
 #include "ui/cRZCursorManager.h"
@@ -420,11 +421,59 @@ TEST_F(WindowManager, TheReleaseOfAPressThatClosedABoxNeverReachesTheWindowUnder
         behind->messages.clear();
         Route(kGZMsgLButtonUp, 250, 200);
         EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), closedByPress ? 0 : 1) << "the box's own release";
-        Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
-        Route(kGZMsgLButtonUp, 250, 200);
+        // Away from the box's button: a click there is no double click's
+        // second half.
+        Route(kGZMsgLButtonDown, 300, 250, kGZModLButton);
+        Route(kGZMsgLButtonUp, 300, 250);
         EXPECT_EQ(behind->CountOf(kGZMsgLButtonDown), 1);
         EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), closedByPress ? 1 : 2) << "the next click is whole";
     }
+}
+
+// A double click on the button that closed a box: its second press (a plain
+// press at the same point at once, or the host's double-click press) and its
+// release reach nothing beneath, and what was queued as the box closed is
+// flushed; the click after that is whole, and so is a press at the same
+// point that comes later than a double click's second would.
+TEST_F(WindowManager, TheSecondClickOfADoubleClickThatClosedABoxReachesNothing) {
+    // The clock moves only when told: "at once" is at once however busy the
+    // machine is.
+    const bool manual = platform::IsManualClock();
+    platform::SetManualClock(true);
+    ProbeWin* behind = Add(root, 0, 0, 640, 480);
+    const struct {
+        uint32_t second, after;
+        bool dropped;
+    } cases[] = {{kGZMsgLButtonDown, 0, true}, {kGZMsgLButtonDblClk, 0, true}, {kGZMsgLButtonDown, 200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.second) + " after " + std::to_string(c.after));
+        auto* dialog = new ProbeWin;
+        dialog->SetArea(200, 150, 400, 300);
+        const int start = screen->frames;
+        screen->afterFrame = [&, dialog] {
+            if (screen->frames - start != 1) return;
+            Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
+            Route(kGZMsgLButtonUp, 250, 200);
+            mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
+            // Typed ahead while the box closes.
+            Queue().Post(0x100, 'F', 0);
+        };
+        EXPECT_EQ(mgr->DoModal(nullptr, dialog), 3);
+        screen->afterFrame = nullptr;
+        mgr->DestroyWin(dialog);
+        EXPECT_FALSE(Queue().Peek(false).has_value()) << "the input queued as the box closed";
+        platform::AdvanceManualClock(c.after);
+        behind->messages.clear();
+        Route(c.second, 251, 201, kGZModLButton);
+        Route(kGZMsgLButtonUp, 251, 201);
+        EXPECT_EQ(behind->CountOf(c.second), c.dropped ? 0 : 1) << "the second press";
+        EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), c.dropped ? 0 : 1) << "its release";
+        Route(kGZMsgLButtonDown, 251, 201, kGZModLButton);
+        Route(kGZMsgLButtonUp, 251, 201);
+        EXPECT_EQ(behind->CountOf(kGZMsgLButtonDown), c.second == kGZMsgLButtonDown && !c.dropped ? 2 : 1)
+            << "the click after it";
+    }
+    platform::SetManualClock(manual);
 }
 
 }  // namespace
@@ -558,3 +607,33 @@ TEST_F(WindowManager, ABoxTheStandingWindowsOwnButtonOpensShowsAtOnce) {
     mgr->DestroyWin(question);
     (void)shownAtOnce;
 }
+
+namespace {
+
+// A key a modal window leaves unused stays with it, as its presses do: the
+// window it stands over hears none but Escape (which closes what stands),
+// and once the window is gone the keys reach that window again.
+TEST_F(WindowManager, AModalWindowKeepsTheKeysItLeavesUnused) {
+    ProbeWin* behind = Add(root, 0, 0, 640, 480);
+    behind->consumes = true;
+    auto* dialog = new ProbeWin;
+    dialog->consumes = false;
+    dialog->SetArea(200, 150, 400, 300);
+    const int start = screen->frames;
+    screen->afterFrame = [&, dialog] {
+        if (screen->frames - start != 1) return;
+        for (const uint32_t key : {114u, 83u, 81u, 27u}) Route(kGZMsgKeyDown, key, 0);
+        Route(kGZMsgChar, 'q', 0);
+        mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
+    };
+    EXPECT_EQ(mgr->DoModal(behind, dialog), 3);
+    screen->afterFrame = nullptr;
+    EXPECT_EQ(dialog->keys, (std::vector<uint32_t>{114u, 83u, 81u, 27u})) << "the window's own";
+    EXPECT_EQ(behind->keys, std::vector<uint32_t>{27u}) << "beneath it";
+    mgr->DestroyWin(dialog);
+    mgr->SetFocus(behind);
+    Route(kGZMsgKeyDown, 114, 0);
+    EXPECT_EQ(behind->keys, (std::vector<uint32_t>{27u, 114u}));
+}
+
+}  // namespace

@@ -117,7 +117,12 @@ bool cGZCheatHelpDlg::OnKeyDown(uint32_t key, uint32_t modifiers) {
         EndDialog(kResult);
         return true;
     }
-    if (mpList) return mpList->OnKeyDown(key, modifiers);
+    if (mpList && !mbListKey) {
+        mbListKey = true;
+        const bool taken = mpList->OnKeyDown(key, modifiers);
+        mbListKey = false;
+        return taken;
+    }
     return cGZWinDlg::OnKeyDown(key, modifiers);
 }
 

@@ -52,6 +52,9 @@ private:
     cRZString mChosen;
     bool mbChosen = false;
     cGZWinTextList* mpList = nullptr;
+    // A key handed to the list that the list leaves unused comes back up to
+    // the dialog: it goes on from there instead of round again.
+    bool mbListKey = false;
     cGZWinText* mpUsage = nullptr;
     cGZSystemButton* mpOk = nullptr;
     cGZSystemButton* mpCancel = nullptr;

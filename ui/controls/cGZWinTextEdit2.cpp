@@ -688,6 +688,12 @@ bool cGZWinTextEdit2::HasFocus() const {
     return mgr && mgr->GetFocus() == this;
 }
 
+void cGZWinTextEdit2::SetPlaceholder(const std::string& text, uint32_t colour) {
+    mPlaceholder = text;
+    mnPlaceholderColour = colour;
+    Invalidate();
+}
+
 bool cGZWinTextEdit2::Draw(bool) {
     cGZBuffer* buffer = GetDrawBuffer();
     if (!buffer) return false;
@@ -705,6 +711,12 @@ bool cGZWinTextEdit2::Draw(bool) {
     if (mpFont) {
         const uint32_t saved = mpFont->GetColor();
         if (mbUseTextColour) mpFont->SetColor(mnTextColour);
+        if (GetLength() == 0 && !mPlaceholder.empty()) {
+            mpFont->SetColor(mnPlaceholderColour);
+            mpFont->DrawText(*buffer, ox, oy, mPlaceholder.c_str(), static_cast<int32_t>(mPlaceholder.size()), &area, -1,
+                             -1);
+            mpFont->SetColor(mbUseTextColour ? mnTextColour : saved);
+        }
         const int32_t last = std::min(static_cast<int32_t>(mLines.size()), mnFirstVisible + mnVisibleLines);
         for (int32_t i = mnFirstVisible; i < last; ++i) {
             const Line& line = mLines[static_cast<size_t>(i)];

@@ -45,6 +45,9 @@ public:
     void SetLineMode(int32_t mode) { mnLineMode = mode; }
     void SetFont(cIGZFont* font);
     void SetTextColor(uint32_t colour);
+    // Drawn in `colour` while the field is empty; never part of its text.
+    void SetPlaceholder(const std::string& text, uint32_t colour);
+    const std::string& GetPlaceholder() const { return mPlaceholder; }
     void SetRedrawEveryFrame(bool on) { mbRedrawEveryFrame = on; }
     void SetMaxLength(int32_t length) { mnMaxLength = length; }
     void SetEditMode(int32_t mode) { mnEditMode = mode; }
@@ -163,6 +166,8 @@ private:
     bool mbCaretPhase = true, mbEmptyPhase = false, mbShowFrame = true, mbRedrawEveryFrame = false;
     bool mbUseTextColour = false;
     uint32_t mnTextColour = 0;
+    std::string mPlaceholder;
+    uint32_t mnPlaceholderColour = 0;
     int32_t mnAnchor = 0;
     std::vector<Snapshot> mUndo, mRedo;
     uint32_t mnSnapshotTime = 0;
