@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
                      : hood.GetLoadProblem().c_str());
     return Fail(status);
   }
+  // Families the load had to mend are told: the file as it was is copied
+  // aside before anything is saved over it.
+  for (const std::string& mend : hood.GetMends()) std::fprintf(stderr, "ngh: %s\n", mend.c_str());
   const int32_t version = context.saveVersion;
 
   int32_t a = 0, b = 0;
