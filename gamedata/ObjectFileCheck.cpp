@@ -222,9 +222,9 @@ class ReferenceCheck {
     hasSemi_ = HoldsRecord(file_, kTypeGLOB, 1);
     holdsPictures_ = file_.CountResources(kTypeDGRP) > 0;
     for (const Gathered::Definition& d : gathered_.definitions) CheckDefinition(d);
-    CheckUnnamedRecords();
     CheckDrawGroups();
     CheckTreeCalls();
+    CheckUnnamedRecords();
     return lines_.Text();
   }
 
@@ -243,6 +243,7 @@ class ReferenceCheck {
           Tell(kTrees, who, named + ", which the global tree file does not hold");
         return;
       case kScopeOwn:
+        named_.emplace(kTypeBHAV, static_cast<ResId>(tree));
         if (!HoldsRecord(file_, kTypeBHAV, static_cast<ResId>(tree)))
           Tell(kTrees, who, named + ", which the file does not hold");
         return;
@@ -361,17 +362,26 @@ class ReferenceCheck {
   }
 
   // A record only a definition names (its drawing groups, slots,
-  // catalogue text, interaction table, function table) that no definition
-  // of the file names: the definition that named it is gone, and with it a
-  // type the file held.
+  // catalogue text, interaction table, function table) that nothing of the
+  // file names: the definition that named it is gone, and with it a type
+  // the file held. So is a file of records and no definition. A tree of the
+  // file's own range nothing names tells the same in a file of several
+  // definitions (the parts of one object, each with its own trees); a
+  // single object's file may hold trees the game itself runs by their ids.
   void CheckUnnamedRecords() {
+    if (gathered_.definitions.empty() && file_.CountResources(kTypeOBJD) == 0 && file_.CountTypes() > 0)
+      Tell("records no definition names", "the file", "holds records but no definition: its definition records are missing");
+    // Without the services the interaction tables are not read, nor the
+    // trees they name known.
+    const bool severalDefinitions = file_.CountResources(kTypeOBJD) > 1 && services_ != nullptr;
     for (const ResType type :
-         {kTypeDGRP, kTypeSLOT, kCatalogStringsType, kLegacyCatalogStringsType, kTableType, kTypeOBJf}) {
+         {kTypeDGRP, kTypeSLOT, kCatalogStringsType, kLegacyCatalogStringsType, kTableType, kTypeOBJf, kTypeBHAV}) {
       const int count = file_.CountResources(type);
       for (int i = 1; i <= count; ++i) {
         ResId id = 0;
         std::string label;
         if (!GetIndexedName(file_, type, i, id, label) || named_.count({type, id}) > 0) continue;
+        if (type == kTypeBHAV && (!severalDefinitions || Behavior::GetTreeIdScope(id) != kScopeOwn)) continue;
         Tell("records no definition names", Who(type, id, label),
              "is named by no definition of the file: a definition record is missing");
       }
