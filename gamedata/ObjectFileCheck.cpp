@@ -348,6 +348,10 @@ class ReferenceCheck {
       StringSet set;
       set.SetSource(holder, resId, kNamesType, false, kLanguageCurrent);
       if (set.Load(false, true) == 0) names = set.GetCount();
+    } else if (!table->entries.empty()) {
+      // Without its list the pie would show the trees' own labels.
+      Tell("interaction names missing", tableWho,
+           "names its entries in 'TTAs' " + std::to_string(id) + ", which the file does not hold");
     }
     for (size_t n = 0; n < table->entries.size(); ++n) {
       const TreeTableEntry& e = table->entries[n];

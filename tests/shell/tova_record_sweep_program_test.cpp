@@ -18,10 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/DrawGroup.h"
+#include "gamedata/Family.h"
+#include "gamedata/FileKind.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodServices.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "gamedata/ObjectFolder.h"
 #include "gamedata/ResFileSource.h"
+#include "gamedata/ShippedUIText.h"
+#include "gamedata/TreeTableData.h"
 #include "gamedata/UIStrings.h"
 #include "houseview/SpriteCache.h"
 #include "resfile/IFFResFile2.h"
@@ -184,8 +191,8 @@ public:
 };
 
 struct Catalogue {
-    std::unique_ptr<SweepServices> services;
     std::unique_ptr<tova::ObjectFolder> folder = std::make_unique<tova::ObjectFolder>();
+    std::unique_ptr<SweepServices> services;
     explicit Catalogue(const fs::path& root) : services(std::make_unique<SweepServices>(folder.get())) {
         folder->SetServices(services.get());
         folder->Init(root.string() + "/");
@@ -194,14 +201,24 @@ struct Catalogue {
         folder.reset();  // lets go of its tables through the services
     }
     // What a player meets of each type: its name, catalogue name and price,
-    // and the record it was made from.
+    // the pictures its drawing groups draw and the choices its pie offers.
     std::map<uint32_t, std::string> Types() const {
         std::map<uint32_t, std::string> types;
         for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
             tova::ObjectDefinition* d = folder->GetDefinition(i);
             const auto& r = d->GetRecord();
-            types[d->GetGUID()] = d->GetName() + "|" + d->GetCatalogName() + "|" +
-                                  std::to_string(r.Word(tova::ObjectDefinitionRecord::kPrice));
+            std::string seen = d->GetName() + "|" + d->GetCatalogName() + "|" +
+                               std::to_string(r.Word(tova::ObjectDefinitionRecord::kPrice));
+            const int groups = r.Word(tova::ObjectDefinitionRecord::kDrawGroupCount);
+            for (int g = 0; g < groups && g < 64; ++g) {
+                const tova::DrawGroup* group = d->GetDrawGroup(g);
+                seen += "|pictures";
+                for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
+                    seen += " " + std::to_string(image.sprites.size());
+            }
+            if (const tova::TreeTableData* table = d->GetTreeTable())
+                seen += "|choices " + std::to_string(table->entries.size());
+            types[d->GetGUID()] = seen;
         }
         return types;
     }
@@ -301,6 +318,141 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
     EXPECT_GT(cases.size(), 0u);
+}
+
+// Everyone the neighbourhood names is a person of the catalogue: what is
+// read is the file's own doing.
+class EveryoneKnown : public tova::NeighborhoodServices {
+public:
+    std::optional<tova::PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override {
+        return tova::PersonDefinitionInfo{guid, "", false, ""};
+    }
+};
+
+// What the player meets of the neighbourhood: each family with its name,
+// lot, money and members.
+std::string Families(const tova::Neighborhood& hood) {
+    std::string text;
+    for (const auto& f : hood.Families()) {
+        text += std::to_string(f->number) + " \"" + f->GetName() + "\" lot " + std::to_string(f->lot) + " funds " +
+                std::to_string(f->funds) + " members";
+        for (const int32_t guid : f->Members()) text += " " + std::to_string(guid);
+        text += "\n";
+    }
+    return text;
+}
+
+// Every record of the player's neighbourhood file damaged in turn, and the
+// file itself: refused in words with nothing written over it, or mended in
+// words with the file kept as it was before anything is saved, or read as
+// the whole file reads. No family loses a member without a word.
+TEST_F(RecordSweep, EveryNeighbourhoodRecordDamagedIsRefusedOrMendedWithACopyOrReadsAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path file = fs::path("UserData") / "Neighborhood.iff";
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    EveryoneKnown services;
+    std::string wholeFamilies;
+    {
+        tova::Neighborhood hood(services);
+        hood.SetPath((root / file).string().c_str());
+        ASSERT_EQ(hood.Init(), 0) << hood.GetLoadProblem();
+        ASSERT_TRUE(hood.GetMends().empty());
+        wholeFamilies = Families(hood);
+    }
+    std::vector<Case> cases;
+    AddCases(root, file, [](const Record&) { return true; }, cases);
+    // A neighbourhood that is not there at all is a new game's: the game
+    // begins one from the starter's.
+    AddFileCases(file, cases, false);
+    size_t refused = 0, mended = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiled = tova_test::ReadBytes(root / file);
+        tova::Neighborhood hood(services);
+        hood.SetPath((root / file).string().c_str());
+        if (hood.Init() != 0) {
+            ++refused;
+            EXPECT_FALSE(hood.GetLoadProblem().empty());
+            EXPECT_NE(hood.Save(hood.GetSaveVersion()), 0) << "a refused file is never saved over";
+            EXPECT_EQ(tova_test::ReadBytes(root / file), spoiled);
+            return;
+        }
+        if (!hood.GetMends().empty()) {
+            ++mended;
+            // Saved only once the file as it was is kept beside it.
+            ASSERT_EQ(hood.Save(hood.GetSaveVersion()), 0);
+            const fs::path kept = root / "UserData" / "Neighborhood-damaged.iff";
+            EXPECT_EQ(tova_test::ReadBytes(kept), spoiled) << hood.GetMends().front();
+            fs::remove(kept);
+            return;
+        }
+        EXPECT_EQ(Families(hood), wholeFamilies) << "read otherwise than whole, and not told";
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("neighbourhood sweep: %zu cases (%zu refused, %zu mended) in %.1f s\n", cases.size(), refused, mended,
+                seconds);
+}
+
+// Every table of every interface file the game ships damaged in turn, and
+// each file itself: every table still gives its words (the shipped English
+// where the file's do not read), and the damaged file is told once by name.
+TEST_F(RecordSweep, EveryInterfaceTableDamagedGivesItsWordsAndTellsItsFile) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string previous = tova::GetUIDirectory();
+    tova::SetUIDirectory((root / "GameData").string());
+    // The interface files: those whose tables the content ships in English.
+    std::vector<std::pair<fs::path, std::vector<ResId>>> files;
+    for (const auto& entry : fs::directory_iterator(root / "GameData")) {
+        if (entry.path().extension() != ".iff") continue;
+        std::vector<ResId> tables;
+        for (const Record& r : RecordsOf(entry.path())) {
+            StringSet shipped;
+            if (r.type == TypeCode("STR#") && tova::LoadShippedUIText(r.id, entry.path().filename().string(), shipped))
+                tables.push_back(r.id);
+        }
+        if (!tables.empty()) files.emplace_back(fs::relative(entry.path(), root), tables);
+    }
+    ASSERT_FALSE(files.empty());
+    // What each table gives, in the language played.
+    const auto words = [](const std::string& name, ResId id) {
+        StringSet set;
+        if (!tova::LoadUIStringSet(id, name, set, false)) return std::string("(none)");
+        std::string text;
+        for (int n = 1; n <= set.GetCount(); ++n) text += std::string(set.GetString(n) ? set.GetString(n) : "") + "|";
+        return text;
+    };
+    size_t count = 0, told = 0;
+    for (const auto& entry : files) {
+        const fs::path& file = entry.first;
+        const std::vector<ResId>& tables = entry.second;
+        const std::string name = file.filename().string();
+        tova::ForgetUIFileStates();
+        std::map<ResId, std::string> whole;
+        for (const ResId id : tables) whole[id] = words(name, id);
+        ASSERT_EQ(tova::TakeUIFileDamage(), "");
+        std::vector<Case> cases;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases);
+        count += cases.size();
+        PlayEach(root, cases, [&](const Case& c) {
+            tova::ForgetUIFileStates();
+            for (const ResId id : tables) EXPECT_EQ(words(name, id), whole[id]) << "table " << id;
+            const std::string said = tova::TakeUIFileDamage();
+            // The file spoiled whole, or one of its tables: the player is told.
+            bool mustTell = c.what.find('\'') == std::string::npos;
+            for (const ResId id : tables)
+                mustTell = mustTell || c.what.find("'STR#' " + std::to_string(id) + " ") != std::string::npos;
+            if (mustTell) EXPECT_FALSE(said.empty()) << "not told";
+            if (!said.empty()) {
+                ++told;
+                EXPECT_NE(said.find(name), std::string::npos) << said;
+                EXPECT_EQ(tova::TakeUIFileDamage(), "") << "told once";
+            }
+        });
+    }
+    tova::ForgetUIFileStates();
+    tova::SetUIDirectory(previous);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("interface sweep: %zu cases (%zu told) in %.1f s\n", count, told, seconds);
 }
 
 }  // namespace
