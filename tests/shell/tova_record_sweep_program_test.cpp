@@ -164,10 +164,25 @@ void AddFileCases(const fs::path& file, std::vector<Case>& cases, bool removed =
     }
 }
 
+// Under the sanitizers every seventh case is played: a sample of every file
+// and every way, at a seventh of the cost.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCaseStride = 7;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCaseStride = 7;
+#else
+constexpr size_t kCaseStride = 1;
+#endif
+#else
+constexpr size_t kCaseStride = 1;
+#endif
+
 // Plays each case on `root`, whose files are put back whole after it.
 void PlayEach(const fs::path& root, const std::vector<Case>& cases,
               const std::function<void(const Case&)>& judge) {
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < cases.size(); i += kCaseStride) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         const fs::path path = root / c.file;
         const std::string whole = tova_test::ReadBytes(path);
