@@ -205,3 +205,55 @@ TEST_F(NghProgram, AFamilyFileWithASpoiledMemberRecordIsRefusedBeforeAnythingIsT
         }
     }
 }
+
+// A neighbourhood record taken out is damage, never mended into families
+// of nobody: ngh and famtool refuse to write over the file. A record they
+// can mend is mended only with the file as it was kept beside it first.
+TEST_F(NghProgram, ANeighbourhoodRecordTakenOutIsRefusedOrMendedWithTheFileKeptFirst) {
+    const fs::path hood = fs::path(root) / "UserData" / "Neighborhood.iff";
+    const std::string whole = tova_test::ReadBytes(hood);
+    const auto takenOut = [&](const char* type, int id) {
+        IFFResFile2 file;
+        EXPECT_EQ(file.Open(hood.string()), 0);
+        const ResType code = static_cast<ResType>(static_cast<uint8_t>(type[0])) << 24 |
+                             static_cast<ResType>(static_cast<uint8_t>(type[1])) << 16 |
+                             static_cast<ResType>(static_cast<uint8_t>(type[2])) << 8 | static_cast<uint8_t>(type[3]);
+        MemHandle h = file.GetResource(code, static_cast<ResId>(id), nullptr);
+        EXPECT_NE(h, nullptr) << type << " " << id;
+        if (h != nullptr) EXPECT_EQ(file.DeleteResource(h), 0);
+        EXPECT_EQ(file.Close(), 0);
+        return tova_test::ReadBytes(hood);
+    };
+    const struct {
+        const char* type;
+        int id;
+        const char* said;  // the refusal, or "" when mended
+    } cases[] = {
+        {"NBRS", 1, "Its neighbours record ('NBRS' 1) is missing."},
+        {"NGBH", 1, "Its settings record ('NGBH' 1) is missing."},
+        {"FAMI", 0, "Family 0's record ('FAMI' 0) is missing."},
+        {"FAMI", 2, "Ann belongs to family 2, which the file does not hold."},
+        {"FAMs", 2, ""},
+    };
+    for (const auto& c : cases) {
+        for (const char* program : {"ngh", "famtool"}) {
+            SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.id) + " by " + program);
+            tova_test::WriteBytes(hood, whole);
+            fs::remove(hood.parent_path() / "Neighborhood-damaged.iff");
+            const std::string spoiled = takenOut(c.type, c.id);
+            const auto run = RunOnRoot(program, {"new-family", "Zed"});
+            if (*c.said != '\0') {
+                EXPECT_NE(run.code, 0) << run.out;
+                EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+                EXPECT_EQ(tova_test::ReadBytes(hood), spoiled) << "nothing written over it";
+            } else {
+                EXPECT_EQ(run.code, 0) << run.err;
+                EXPECT_NE(run.err.find("Family 2's name record does not read whole"), std::string::npos) << run.err;
+                EXPECT_EQ(tova_test::ReadBytes(hood.parent_path() / "Neighborhood-damaged.iff"), spoiled);
+                // Nobody left a family.
+                const auto list = RunOnRoot("ngh", {"list"});
+                EXPECT_NE(list.out.find("\"Family 2\" lot 1 funds 20000 members 2"), std::string::npos) << list.out;
+            }
+        }
+    }
+}
