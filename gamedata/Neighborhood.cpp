@@ -15,6 +15,7 @@
 #include "gamedata/NeighborhoodRecords.h"
 #include "gamedata/SaturatedFunds.h"
 #include "gamedata/WholeResFile.h"
+#include "platform/FileSystem.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/PathHelpers.h"
 #include "resfile/ReconObject.h"
@@ -90,6 +91,7 @@ void Neighborhood::Clear() {
   damagedCharacters_.clear();
   loadProblem_.clear();
   mends_.clear();
+  keptCopy_.clear();
   characterMends_.clear();
 }
 
@@ -157,6 +159,12 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
   FixedPath folder;
   GetDirectory(folder);
   services_.RegisterCharacterFolder(std::string(folder.c_str()) + kCharactersFolder);
+  // Only a file made anew holds no settings: in one that holds other
+  // records they were lost, and what is left cannot be read rightly.
+  if (status == kResNotFound && file.CountTypes() > 0) {
+    problem = "Its settings record ('NGBH' 1) is missing.";
+    return kResBadData;
+  }
   if (status == kResNotFound) return kResNotFound;
   if (status != 0) {
     problem = "Its settings record does not read whole.";
@@ -173,6 +181,12 @@ int Neighborhood::ReadFile(iResFile& file, std::string& problem) {
     problem = NewerNeighbor();
     if (problem.empty()) problem = "Its neighbours record does not read whole.";
     return status;
+  }
+  // Every save writes the neighbours with the settings: without them every
+  // family would read as nobody's.
+  if (status == kResNotFound) {
+    problem = "Its neighbours record ('NBRS' 1) is missing.";
+    return kResBadData;
   }
   for (auto& slot : neighbors_) {
     if (!slot) continue;
@@ -340,6 +354,10 @@ std::string Neighborhood::ReadFamilies(iResFile& file) {
              std::to_string(kLotCount) + ".";
     families_.push_back(std::move(family));
   }
+  // Every save writes family 0 (the tutorial's household) beside the
+  // others: without it, one was lost with its record.
+  if (!ids.empty() && std::find(ids.begin(), ids.end(), 0) == ids.end())
+    return "Family 0's record ('FAMI' 0) is missing.";
   // Every person's own family number names a family of the file: one that
   // is not there was lost with its record.
   auto unheld = [this](const Neighbor* n) -> std::string {
@@ -542,9 +560,21 @@ int Neighborhood::WriteFile(iResFile& file, int32_t version) {
   return services_.WriteTypeAttributes(file);
 }
 
+std::string Neighborhood::KeepCopyBeforeMending() {
+  if (!keptCopy_.empty() || !NonFileKind(path_.c_str()).empty()) return keptCopy_;
+  const std::string from = platform::ResolvePath(path_.c_str());
+  const std::string aside = DamagedCopyName(from);
+  if (platform::CopyFile(from, aside, true))
+    keptCopy_ = std::filesystem::path(aside).filename().string();
+  return keptCopy_;
+}
+
 int Neighborhood::Save(int32_t version) {
   // What a refused file left in memory is not the player's neighbourhood.
   if (refused_) return kResBadData;
+  // A mended neighbourhood never takes the place of the file it was read
+  // from before that file is kept.
+  if (!mends_.empty() && services_.FileExists(path_.c_str()) && KeepCopyBeforeMending().empty()) return kResBadData;
   FixedPath temp;
   GetDirectory(temp);
   temp.Append(kTempFileName);

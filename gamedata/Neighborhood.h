@@ -289,6 +289,11 @@ class Neighborhood {
   // personality trait, skill or age off its scale, a history that does not
   // read), one sentence each: the file on disk still holds them as they were.
   const std::vector<std::string>& GetMends() const { return mends_; }
+  // The file as the last load found it, copied aside once (under
+  // DamagedCopyName) before anything mended is saved over it: the copy's
+  // file name, or "" when it could not be made. Save calls it first
+  // whenever the load mended something, whichever program saves.
+  std::string KeepCopyBeforeMending();
   // What the last load held in the people's own character files (an age
   // their body strings give off its scale), one sentence each: held for
   // this run, the files left as written.
@@ -367,6 +372,7 @@ class Neighborhood {
   std::string lotProblem_;
   bool lotFileDamaged_ = false;
   std::vector<std::string> mends_;
+  std::string keptCopy_;  // the mended file's copy, once made
   std::vector<std::string> characterMends_;
   bool refused_ = false;
   House* house_ = nullptr;

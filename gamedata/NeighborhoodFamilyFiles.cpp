@@ -230,6 +230,16 @@ int Neighborhood::ReadFamilyFileWhole(iResFile& file, const std::string& path, E
       status = -1;
       break;
     }
+    // Each member's own records are read whole before any is taken in: a
+    // person made from a spoiled one would never be drawn, or be nameless.
+    for (int16_t id : info.MemberIds()) {
+      if (status != 0) break;
+      const Neighbor* member = incoming.GetNeighbor(id);
+      const std::string who = member->name.Length() != 0 ? std::string(member->name.c_str())
+                                                         : "member " + std::to_string(id);
+      problem = services_.MemberResourcesProblem(file, id, who);
+      if (!problem.empty()) status = -1;
+    }
     if (status == 0 && (imported.lot < 0 || imported.lot > kLotCount)) {
       problem = "The family file puts the family on lot " + std::to_string(imported.lot) + ", outside 0-" +
                 std::to_string(kLotCount) + ".";

@@ -136,6 +136,11 @@ class NeighborhoodServices {
   virtual int ImportMemberResources(iResFile& /*in*/, ResId /*id*/, int32_t /*guid*/, const std::string& /*name*/) {
     return 0;
   }
+  // What keeps the records a family file carries for member `id` from being
+  // taken in (one missing, holding nothing, or not reading whole), in a
+  // sentence about `who`; "" when they read whole. Asked of every member
+  // before anything of the file is taken in.
+  virtual std::string MemberResourcesProblem(iResFile& /*in*/, ResId /*id*/, const std::string& /*who*/) { return {}; }
 
   // Sends a command with one value to the lot's objects.
   virtual void Broadcast(int32_t /*command*/, int32_t /*value*/) {}

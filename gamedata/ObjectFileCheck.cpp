@@ -28,6 +28,7 @@
 #include "resfile/IFFResFile2.h"
 #include "resfile/ResLanguage.h"
 #include "resfile/ResRecordNames.h"
+#include "resfile/ResUtil.h"
 #include "resfile/StringSet.h"
 
 namespace tova {
@@ -223,6 +224,7 @@ class ReferenceCheck {
     for (const Gathered::Definition& d : gathered_.definitions) CheckDefinition(d);
     CheckDrawGroups();
     CheckTreeCalls();
+    CheckUnnamedRecords();
     return lines_.Text();
   }
 
@@ -241,6 +243,7 @@ class ReferenceCheck {
           Tell(kTrees, who, named + ", which the global tree file does not hold");
         return;
       case kScopeOwn:
+        named_.emplace(kTypeBHAV, static_cast<ResId>(tree));
         if (!HoldsRecord(file_, kTypeBHAV, static_cast<ResId>(tree)))
           Tell(kTrees, who, named + ", which the file does not hold");
         return;
@@ -273,18 +276,24 @@ class ReferenceCheck {
     // that holds some has lost the ones it names and lacks.
     if (first != 0 && holdsPictures_) {
       if (groups < 0 || first + groups - 1 > 0x7FFF) {
+        named_.emplace(kTypeDGRP, static_cast<ResId>(first));  // told as a count, not as a group unnamed
         Tell("drawing group counts out of range", who,
              "counts " + std::to_string(groups) + " drawing groups from 'DGRP' " + std::to_string(first));
       } else {
+        for (int g = first; g < first + groups; ++g) named_.emplace(kTypeDGRP, static_cast<ResId>(g));
         for (int g = first; g < first + groups; ++g)
           if (!HoldsRecord(file_, kTypeDGRP, static_cast<ResId>(g)))
             Tell("drawing groups missing", who, "names 'DGRP' " + std::to_string(g) + ", which the file does not hold");
       }
     }
     const ResId slot = r.Word(ObjectDefinitionRecord::kSlotId);
+    named_.emplace(kTypeSLOT, slot);
+    named_.emplace(kTypeOBJf, d.id);
     if (slot != 0 && !HoldsRecord(file_, kTypeSLOT, slot))
       Tell("slots missing", who, "names 'SLOT' " + std::to_string(slot) + ", which the file does not hold");
     const ResId text = r.Word(ObjectDefinitionRecord::kCatalogStringsId);
+    named_.emplace(kCatalogStringsType, text);
+    named_.emplace(kLegacyCatalogStringsType, text);
     if (text != 0 && !HoldsRecord(file_, kCatalogStringsType, text) &&
         !HoldsRecord(file_, kLegacyCatalogStringsType, text))
       Tell("catalogue texts missing", who, "names 'CTSS' " + std::to_string(text) + ", which the file does not hold");
@@ -314,6 +323,7 @@ class ReferenceCheck {
     }
     if (id == 0 || (id & 0x8000) != 0) return;
     const auto resId = static_cast<ResId>(id);
+    named_.emplace(kTableType, resId);
     iResFile* holder = HoldsRecord(file_, kTableType, resId) ? &file_ : nullptr;
     if (holder == nullptr && semi_ != nullptr && Holds(semi_, kTableType, resId)) holder = semi_;
     if (holder == nullptr) {
@@ -338,6 +348,10 @@ class ReferenceCheck {
       StringSet set;
       set.SetSource(holder, resId, kNamesType, false, kLanguageCurrent);
       if (set.Load(false, true) == 0) names = set.GetCount();
+    } else if (!table->entries.empty()) {
+      // Without its list the pie would show the trees' own labels.
+      Tell("interaction names missing", tableWho,
+           "names its entries in 'TTAs' " + std::to_string(id) + ", which the file does not hold");
     }
     for (size_t n = 0; n < table->entries.size(); ++n) {
       const TreeTableEntry& e = table->entries[n];
@@ -348,6 +362,33 @@ class ReferenceCheck {
         Tell("interaction names missing", tableWho,
              "names text " + std::to_string(e.nameIndex + 1) + " of 'TTAs' " + std::to_string(id) + " for " + entry +
                  ", which holds " + std::to_string(names));
+    }
+  }
+
+  // A record only a definition names (its drawing groups, slots,
+  // catalogue text, interaction table, function table) that nothing of the
+  // file names: the definition that named it is gone, and with it a type
+  // the file held. So is a file of records and no definition. A tree of the
+  // file's own range nothing names tells the same in a file of several
+  // definitions (the parts of one object, each with its own trees); a
+  // single object's file may hold trees the game itself runs by their ids.
+  void CheckUnnamedRecords() {
+    if (gathered_.definitions.empty() && file_.CountResources(kTypeOBJD) == 0 && file_.CountTypes() > 0)
+      Tell("records no definition names", "the file", "holds records but no definition: its definition records are missing");
+    // Without the services the interaction tables are not read, nor the
+    // trees they name known.
+    const bool severalDefinitions = file_.CountResources(kTypeOBJD) > 1 && services_ != nullptr;
+    for (const ResType type :
+         {kTypeDGRP, kTypeSLOT, kCatalogStringsType, kLegacyCatalogStringsType, kTableType, kTypeOBJf, kTypeBHAV}) {
+      const int count = file_.CountResources(type);
+      for (int i = 1; i <= count; ++i) {
+        ResId id = 0;
+        std::string label;
+        if (!GetIndexedName(file_, type, i, id, label) || named_.count({type, id}) > 0) continue;
+        if (type == kTypeBHAV && (!severalDefinitions || Behavior::GetTreeIdScope(id) != kScopeOwn)) continue;
+        Tell("records no definition names", Who(type, id, label),
+             "is named by no definition of the file: a definition record is missing");
+      }
     }
   }
 
@@ -383,6 +424,7 @@ class ReferenceCheck {
   bool hasSemi_ = false;
   bool holdsPictures_ = false;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
+  std::set<std::pair<ResType, ResId>> named_;  // the records the definitions name
   CheckLines lines_;
 };
 
@@ -464,7 +506,7 @@ void ObjectFileCheck::WalkTrees(int count) {
     uint8_t* data = GetMemHandleData(h);
     const int32_t size = GetMemHandleSize(h);
     const auto bytes = std::span<uint8_t>(data, data != nullptr ? static_cast<size_t>(std::max<int32_t>(size, 0)) : 0);
-    if (IsRunnableTree(bytes)) {
+    if (IsRunnableTree(bytes) && HollowRecord(data, size).empty()) {
       if (parts_ & kReferences) {
         const TreeView tree{bytes};
         for (int n = 0; n < tree.NodeCount(); ++n) {
@@ -512,8 +554,19 @@ void ObjectFileCheck::WalkRecords(ResType type, int count) {
     } else {
       whole = RecordReadsWhole(file_, source, services_, type, id);
     }
-    if (tell && !whole)
+    if (tell && !whole) {
       kindLines_.Tell(kDamagedRecords, kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") does not read whole");
+    } else if (tell) {
+      // A record that reads as a valid nothing (a table of no entries, a
+      // picture of no colours) is as lost as one that does not read.
+      std::string hollow;
+      if (MemHandle h = file_.GetResource(type, id, nullptr)) {
+        hollow = HollowRecord(GetMemHandleData(h), GetMemHandleSize(h));
+        file_.ReleaseResource(h);
+      }
+      if (!hollow.empty())
+        kindLines_.Tell(kDamagedRecords, kind + " " + std::to_string(id) + " (" + PrintableText(label) + ") " + hollow);
+    }
   }
 }
 
@@ -612,7 +665,7 @@ std::string DefinitionRecordDamage(const uint8_t* data, int32_t size) {
   if (record.Guid() == 0) return "has no GUID";
   if (size < ObjectDefinitionRecord::kSize && !IsOlderPersonLayout(record, size))
     return "is " + std::to_string(size) + " of " + std::to_string(ObjectDefinitionRecord::kSize) + " bytes";
-  return {};
+  return HollowRecord(data, size);
 }
 
 }  // namespace tova

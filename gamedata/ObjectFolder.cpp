@@ -487,6 +487,10 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     if (!missing.empty()) scan.own->damaged = true;
     if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
   }
+  // A damaged file may have held types its readable records do not say
+  // (a definition record spoiled into another GUID, or taken out): every
+  // type a lot names that the catalogue lacks may have been one of them.
+  if (scan.own->damaged && kind != kCharacterFolder) damagedUnnamed_ = true;
   if (scan.semiGlobal) CloseFile(scan.semiGlobal->file.get());
   CloseFile(file);
 }

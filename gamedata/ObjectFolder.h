@@ -202,7 +202,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   const std::vector<DamagedCharacterFile>& GetDamagedCharacterFiles() const { return damagedCharacterFiles_; }
   // Whether objects of the type cannot be made whole: its file, its shared
   // tree file or the global tree file is damaged, or it is missing and a
-  // damaged record may have been it.
+  // damaged object file may have held it.
   bool IsDamagedType(uint32_t guid) const;
   // Milliseconds of the fifteen timing scopes, in table order.
   std::vector<std::pair<std::string, uint32_t>> GetTimings() const;
@@ -260,7 +260,7 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   std::string loadProblems_;
   std::vector<DamagedCharacterFile> damagedCharacterFiles_;
   std::set<uint32_t> damagedGuids_;  // types of damaged definition records
-  bool damagedUnnamed_ = false;      // a damaged record lost the type it was
+  bool damagedUnnamed_ = false;      // a damaged object file may have held types it no longer says
   bool globalDamaged_ = false;
   std::unique_ptr<Timing> timing_;
 };

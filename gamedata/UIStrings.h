@@ -13,8 +13,18 @@ namespace tova {
 void SetUIDirectory(const std::string& directory);
 const std::string& GetUIDirectory();
 
-// Loads table id of the named resource file into set; true only when the
-// file opened and the table loaded.
+// Loads table id of the named resource file into set; true when the table
+// loaded, or when the file or the table is damaged and the content ships the
+// table in English (then the whole file's tables come from the shipped
+// English, and the damage is kept to be told once).
 bool LoadUIStringSet(int id, const std::string& fileName, StringSet& set, bool allLanguages);
+
+// One line per interface file found damaged since the last call ("<path>:
+// <what is wrong>."), each file told once a run; "" when none.
+std::string TakeUIFileDamage();
+
+// Forgets what was found of the interface files (a test's data root
+// changed, or the files were put back).
+void ForgetUIFileStates();
 
 }  // namespace tova

@@ -25,12 +25,18 @@ std::string WholeResFile::FindDamage() { return FindWholeFileDamage(*this); }
 
 std::string FindWholeFileDamage(IFFResFile2& file) {
   if (!file.IsOpen()) return "The file could not be opened.";
-  if (file.LostItsMap()) return "The file is cut short: its record list is gone.";
   // Every live chunk on the chain, by where it starts.
   std::map<int32_t, std::pair<ResType, ResId>> chunks;
-  const int32_t end = file.Walk([&chunks](int32_t pos, const ChunkHeader& h) {
+  bool mapOnChain = false;
+  const int32_t mapAt = file.HeaderMapOffset();
+  const int32_t end = file.Walk([&](int32_t pos, const ChunkHeader& h) {
     if (!(h.flags & kResFlagFree) && h.type != kListType) chunks[pos] = {h.type, h.id};
+    if (h.type == kListType && pos == mapAt) mapOnChain = true;
   });
+  // A record list that is there but does not read was scanned past: the
+  // records were found on the chain, whole. One that is gone went with the
+  // end of the file.
+  if (file.LostItsMap() && !mapOnChain) return "The file is cut short: its record list is gone.";
   if (end != file.GetLength())
     return "The file is cut short or damaged at byte " + std::to_string(end) + " of " + std::to_string(file.GetLength()) + ".";
   if (!file.OpenedByMap()) return "";

@@ -116,16 +116,17 @@ bool SettleNeighborhoodFile(Neighborhood& hood, int status, const DamageBox& box
     box(told + " The file itself is kept as it is.", "Damaged character file", kOkBox);
   }
   if (hood.GetMends().empty()) return true;
-  const std::string aside = DamagedCopyName(path);
   std::string told = "The neighbourhood file was damaged and has been mended.";
   for (const std::string& mend : hood.GetMends()) told += " " + PrintableText(mend);
-  if (!platform::CopyFile(path, aside, true)) {
+  const std::string kept = hood.KeepCopyBeforeMending();
+  if (kept.empty()) {
     // Without a copy, the file is left as it is: the mended neighbourhood
-    // plays, and is saved only by the player's own next save.
-    box(told + " The file as it was could not be copied aside.", kCaption, kOkBox);
+    // plays, and no save takes the old file's place.
+    box(told + " The file as it was could not be copied aside, so the mended neighbourhood is not saved over it.",
+        kCaption, kOkBox);
     return true;
   }
-  box(told + " The file as it was is kept as " + fs::path(aside).filename().string() + ".", kCaption, kOkBox);
+  box(told + " The file as it was is kept as " + kept + ".", kCaption, kOkBox);
   hood.Save(hood.GetSaveVersion());
   return true;
 }

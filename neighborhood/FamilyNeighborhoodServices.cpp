@@ -10,6 +10,10 @@
 #include "neighborhood/PersonTable.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
+#include "resfile/ResLanguage.h"
+#include "resfile/ResRecordNames.h"
+#include "resfile/ResUtil.h"
+#include "resfile/StringSet.h"
 #include "simulation/people/AutonomyConstants.h"
 
 namespace {
@@ -77,6 +81,37 @@ int cFamilyNeighborhoodServices::ImportMemberResources(iResFile& in, ResId id, i
     // out anew under it (the body strings the faces are drawn from included).
     tova::ObjectDefinition* definition = Catalogue().FindByGUID(static_cast<uint32_t>(guid));
     return ImportMember(*this, in, id, guid, definition ? definition->GetOwnFile() : nullptr);
+}
+
+std::string cFamilyNeighborhoodServices::MemberResourcesProblem(iResFile& in, ResId id, const std::string& who) {
+    return MemberProblem(in, id, who);
+}
+
+std::string cFamilyNeighborhoodServices::MemberProblem(iResFile& in, ResId id, const std::string& who) {
+    const std::string whose = "Its member " + who + "'s ";
+    const auto record = [&](ResType type) {
+        std::string name;
+        for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>((type >> shift) & 0xFF);
+        return " ('" + name + "' " + std::to_string(id) + ")";
+    };
+    std::string bytes;
+    if (!MemberBytes(in, kMemberStringsType, id, bytes)) return whose + "body strings" + record(kMemberStringsType) + " are missing.";
+    StringSet strings;
+    strings.SetSource(&in, id, kMemberStringsType, false, kLanguageCurrent);
+    if (!HollowRecord(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())).empty() ||
+        strings.Load(false, true) != 0 || strings.GetCount() == 0)
+        return whose + "body strings" + record(kMemberStringsType) + " do not read whole.";
+    const ResType textType = HoldsRecord(in, tova::kCatalogStringsType, id) ? tova::kCatalogStringsType
+                                                                             : tova::kLegacyCatalogStringsType;
+    if (!MemberBytes(in, textType, id, bytes)) return whose + "name and description" + record(textType) + " are missing.";
+    tova::CatalogStrings texts;
+    if (!HollowRecord(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())).empty() ||
+        !texts.Read(in, id) || texts.name.empty())
+        return whose + "name and description" + record(textType) + " do not read whole.";
+    DecodedBitmap picture;
+    if (MemberBytes(in, kBitmapType, id, bytes) && !DecodeBitmap(bytes, picture))
+        return whose + "portrait" + record(kBitmapType) + " is no picture.";
+    return {};
 }
 
 int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id) {

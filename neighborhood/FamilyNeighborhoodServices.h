@@ -15,6 +15,7 @@ public:
 
     int ExportMemberResources(int32_t guid, iResFile& out, ResId id) override;
     int ImportMemberResources(iResFile& in, ResId id, int32_t guid, const std::string& name) override;
+    std::string MemberResourcesProblem(iResFile& in, ResId id, const std::string& who) override;
     // The relationship tuning's value: people count as friends from it on,
     // in the family screens as in the live panels.
     int32_t GetFriendshipThreshold() override;
@@ -25,4 +26,7 @@ public:
     // through when given (else the file is opened here).
     static int ImportMember(tova::NeighborhoodServices& people, iResFile& in, ResId id, int32_t guid,
                             iResFile* shared = nullptr);
+    // The member's user strings and catalogue texts must be there and read
+    // whole, holding something; a portrait, when there, must be a picture.
+    static std::string MemberProblem(iResFile& in, ResId id, const std::string& who);
 };

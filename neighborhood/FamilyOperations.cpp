@@ -445,7 +445,7 @@ std::string gLastMoveInRefusal;
 
 const std::string& LastMoveInRefusal() { return gLastMoveInRefusal; }
 
-bool MoveFamilyIntoLot(const std::string& path, int32_t& number) {
+bool MoveFamilyIntoLot(const std::string& path, int32_t& number, int32_t* displacedOut) {
     gLastMoveInRefusal.clear();
     Neighborhood* hood = Hood();
     if (!hood) return false;
@@ -458,6 +458,7 @@ bool MoveFamilyIntoLot(const std::string& path, int32_t& number) {
         return false;
     }
     const int32_t movedOut = displaced ? displaced->number : displacedNumber;
+    if (displacedOut != nullptr) *displacedOut = movedOut;
     RefreshPeople();
     ExportFamilyFile(made->number, false);
     number = made->number;

@@ -70,7 +70,12 @@ bool ReadFamilyFile(const std::string& path, FamilyImport& record, bool withImag
 // "Import/Damaged/", bytes untouched, so it is not offered again: its new
 // name within "Import/" ("Damaged/Jones.FAM"), or "" when it stays.
 std::string SetDamagedFamilyFileAside(const std::string& path);
-bool MoveFamilyIntoLot(const std::string& path, int32_t& family);
+// The one import of a family file, for the game and the developer programs
+// alike: the family and its members taken in whole, its file exported, and
+// every member's portraits drawn again through the context's touchPortrait.
+// `displaced` (when given) takes the number of the family that moved out of
+// the lot, or -1.
+bool MoveFamilyIntoLot(const std::string& path, int32_t& family, int32_t* displaced = nullptr);
 // Why the last MoveFamilyIntoLot refused its file, in the game's words.
 const std::string& LastMoveInRefusal();
 // Why the last family import failed ("" when nothing was found wrong).

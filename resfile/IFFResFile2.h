@@ -32,6 +32,8 @@ class IFFResFile2 : public IFFChunkFile {
   // was cut or damaged after it was written, and its chunks were found by
   // walking them (a cut last chunk is lost with the map).
   bool LostItsMap() const { return mLostMap; }
+  // Where the header says the map starts (0: no map).
+  int32_t HeaderMapOffset() const { return mHeaderMapOffset; }
 
  protected:
   void EncodeHeader(const ChunkHeader& h, uint8_t* out) const override;

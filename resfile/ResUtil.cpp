@@ -58,3 +58,22 @@ uint32_t TicksNow() {
                 .count();
   return static_cast<uint32_t>(static_cast<int64_t>(ms) * 60 / 1000);
 }
+
+std::string HollowRecord(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size <= 0) return "is empty";
+  const auto all = [&](int32_t from, uint8_t value) {
+    for (int32_t i = from; i < size; ++i)
+      if (data[i] != value) return false;
+    return true;
+  };
+  if (all(0, 0)) return "holds only zero bytes";
+  if (all(0, 0xFF)) return "holds only 0xFF bytes";
+  // A short name padded with zero bytes is text, not a header.
+  const auto text = [&] {
+    for (int32_t i = 0; i < 4; ++i)
+      if (data[i] < 0x20 || data[i] >= 0x7F) return false;
+    return true;
+  };
+  if (size > 4 && all(4, 0) && !text()) return "holds nothing behind its first four bytes";
+  return {};
+}

@@ -33,6 +33,12 @@ WideRect ShortRectToRect(const ShortRect& r);
 // most 63 characters as labels do.
 void CopyPascalString(const unsigned char* source, std::string& out);
 
+// What keeps a record of game data from holding anything, or "" when it
+// may: no bytes at all, only zero bytes, only 0xFF bytes, or only zero
+// bytes after its first four (a version or count left and nothing behind
+// it; four letters so padded are a short name). No record the game's data is made of looks like that; a damaged
+// copy's record often does, and would otherwise read as a valid nothing.
+std::string HollowRecord(const uint8_t* data, int32_t size);
 // The system tick count in sixtieths of a second (64-bit arithmetic, so it
 // does not wrap after a day of uptime).
 uint32_t TicksNow();

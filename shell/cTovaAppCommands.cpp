@@ -12,6 +12,7 @@
 #include "gamedata/House.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/ObjectFolder.h"
+#include "gamedata/UIStrings.h"
 #include "houseview/HouseViewCheats.h"
 #include "neighborhood/DamagedNeighborhood.h"
 #include "neighborhood/FamilyScreens.h"
@@ -420,6 +421,11 @@ std::string cTovaApp::LotRefusedText(int32_t lot) {
 // once as the game starts (on the neighbourhood or the first lot), and again
 // with a lot they keep from loading.
 void cTovaApp::ShowCatalogueProblems(bool again) {
+    // An interface file found damaged is told once, in words of its own:
+    // its texts cannot say it.
+    if (const std::string ui = tova::TakeUIFileDamage(); !ui.empty())
+        ShowMessageBox(("An interface file is damaged: the game shows its English texts instead.\n\n" + ui).c_str(),
+                       "Interface damaged", 0, 0);
     if (mbCatalogueProblemsShown && !again) return;
     if (mpContext && mpContext->objectFolder && mpContext->objectFolder->HasLoadProblems()) {
         mbCatalogueProblemsShown = true;

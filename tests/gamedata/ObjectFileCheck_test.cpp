@@ -124,14 +124,14 @@ TEST_F(DamagedCatalogue, ADamagedDefinitionRecordIsToldByItsFileAndItsLotsAreRef
     const char* what;
     std::vector<uint8_t> lamp;
     const char* told;
-    bool namesItsType;  // the damaged record still says which type it was
   };
   const std::vector<Case> cases = {
-      {"emptied", {}, "'OBJD' 129 (Lamp) is empty", false},
-      {"one byte", {0x41}, "'OBJD' 129 (Lamp) is 1 bytes, too short to hold its GUID", false},
-      {"filled with zeros", std::vector<uint8_t>(216, 0), "'OBJD' 129 (Lamp) has no GUID", false},
+      {"emptied", {}, "'OBJD' 129 (Lamp) is empty"},
+      {"one byte", {0x41}, "'OBJD' 129 (Lamp) is 1 bytes, too short to hold its GUID"},
+      {"filled with zeros", std::vector<uint8_t>(216, 0), "'OBJD' 129 (Lamp) has no GUID"},
+      {"filled with 0xFF", std::vector<uint8_t>(216, 0xFF), "'OBJD' 129 (Lamp) holds only 0xFF bytes"},
       {"cut after its GUID", std::vector<uint8_t>(whole.begin(), whole.begin() + 100),
-       "'OBJD' 129 (Lamp) is 100 of 216 bytes", true},
+       "'OBJD' 129 (Lamp) is 100 of 216 bytes"},
   };
   MemResFile lampLot, chairLot, tableLot;
   ASSERT_NO_FATAL_FAILURE(SaveLot(lampLot, {kCheckLampGuid, kCheckTableGuid}));
@@ -152,9 +152,10 @@ TEST_F(DamagedCatalogue, ADamagedDefinitionRecordIsToldByItsFileAndItsLotsAreRef
     // refused; one with neither runs.
     EXPECT_TRUE(folder.LotNeedsDamagedTypes(lampLot));
     EXPECT_FALSE(folder.LotNeedsDamagedTypes(chairLot));
-    // A type the catalogue lacks may have been the damaged record, unless
-    // that record still says what it was.
-    EXPECT_EQ(folder.LotNeedsDamagedTypes(tableLot), !c.namesItsType);
+    // A type the catalogue lacks may have been one of the damaged file's,
+    // even where the damaged record still seems to say what it was: its
+    // bytes cannot be trusted.
+    EXPECT_TRUE(folder.LotNeedsDamagedTypes(tableLot));
   }
 }
 
@@ -355,7 +356,7 @@ TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
          std::vector<ResourceItem> items = Definitions(1, [](ObjectDefinitionRecord& r, int) {
            r.SetWord(ObjectDefinitionRecord::kTreeTableId, 300);
          });
-         items.push_back({TypeCode("TTAB"), 300, "Many", {0}});
+         items.push_back({TypeCode("TTAB"), 300, "Many", {1}});
          return items;
        },
        [](RepeatedFaultServices& services) { services.texts = 10; }, "Objects/Many.iff",

@@ -65,10 +65,13 @@ TEST_F(ZodiacSignsTest, NamesAndPairs) {
 }
 
 TEST_F(ZodiacSignsTest, AMissingTableIsNotLookedForAgain) {
+  // With no interface file the names are the English the content ships.
   EXPECT_TRUE(LoadZodiacNames());
-  EXPECT_EQ(GetZodiacName(3), "");
+  const std::string shipped = GetZodiacName(3).c_str();
+  EXPECT_FALSE(shipped.empty());
+  EXPECT_NE(shipped, "Sign 3");
   WriteNames();
-  EXPECT_EQ(GetZodiacName(3), "") << "loaded once, found or not";
+  EXPECT_EQ(GetZodiacName(3), shipped.c_str()) << "loaded once, found or not";
   ResetZodiacNames();
   EXPECT_EQ(GetZodiacName(3), "Sign 3");
 }

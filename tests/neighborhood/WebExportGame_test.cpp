@@ -126,9 +126,12 @@ TEST_F(WebExportGame, AnotherLoadedLotIsNeverGivenUp) {
 TEST_F(WebExportGame, MissingFamiliesWordsOrContextFail) {
     EXPECT_EQ(ExportFamilyWebPages(77), -1);
     const int32_t ada = NewFamily("Ada", 0x100);
+    // Without the interface file the pages take the English the game
+    // ships, never pages without words.
     tova::SetUIDirectory((dir / "nowhere").string());
-    EXPECT_EQ(ExportFamilyWebPages(ada), -1);
-    EXPECT_FALSE(fs::exists(dir / "Content"));
+    EXPECT_EQ(ExportFamilyWebPages(ada), 0);
+    const std::string page = tova_test::ReadBytes(dir / "Web Pages" / "Ada" / "family.html");
+    EXPECT_NE(page.find("<h1>The Ada family</h1>"), std::string::npos) << page;
     SetFamilyContext(nullptr);
     EXPECT_EQ(ExportFamilyWebPages(ada), -1);
     EXPECT_EQ(ExportNeighborhoodWebPages(), -1);

@@ -191,6 +191,24 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
              ASSERT_TRUE(tova_test::MakeFifo(fridge));
          },
          "Fridge.iff: the object file could not be opened", "GameData/Objects/Fridge.iff"},
+        // A definition record spoiled or taken out hides which type it was:
+        // no lot naming a type the catalogue lacks is played.
+        {"the fridge's definition record filled with 0xFF",
+         [](const fs::path& data) { SpoilRecord(data / "Objects" / "Fridge.iff", "OBJD", 128, FilledWithFF); },
+         "'OBJD' 128 (Fridge) holds only 0xFF bytes", "GameData/Objects/Fridge.iff"},
+        {"the fridge's definition record taken out",
+         [](const fs::path& data) { DeleteRecord(data / "Objects" / "Fridge.iff", "OBJD", 128); },
+         "'DGRP' 200 (Fridge) is named by no definition of the file", "GameData/Objects/Fridge.iff"},
+        {"the dining chair's definition record taken out",
+         [](const fs::path& data) { DeleteRecord(data / "Objects" / "Chair.iff", "OBJD", 128); },
+         "'DGRP' 200 (Chair) is named by no definition of the file", "GameData/Objects/Chair.iff"},
+        // A record that reads, but holds nothing to draw.
+        {"the fridge's drawing group filled with zeros",
+         [](const fs::path& data) {
+             SpoilRecord(data / "Objects" / "Fridge.iff", "DGRP", 200,
+                         [](std::vector<uint8_t> b) { return std::vector<uint8_t>(b.size(), 0); });
+         },
+         "'DGRP' 200 (Fridge) holds only zero bytes", "GameData/Objects/Fridge.iff"},
         {"the global tree file emptied",
          [](const fs::path& data) { tova_test::WriteBytes(data / "Global" / "Global.iff", ""); },
          "the global tree file could not be opened", "GameData/Global/Global.iff"},
@@ -321,6 +339,11 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         ASSERT_EQ(whole.code, 0) << whole.err;
         EXPECT_EQ(whole.out.find("Catalogue damaged"), std::string::npos) << lot << whole.out;
     }
+    const ProgramRun wholeObjects = tova_test::RunProgram(
+        "lotobjects",
+        {"--data", DataRootInUse().string(), "--load", (DataRootInUse() / "UserData" / "Houses" / "House01.iff").string()});
+    ASSERT_EQ(wholeObjects.code, 0) << wholeObjects.err;
+    ASSERT_NE(wholeObjects.out.find("\"Fridge\""), std::string::npos) << wholeObjects.out;
     const ProgramRun clean = tova_test::RunProgram("catalog_dump", {"--data", DataRootInUse().string()});
     EXPECT_EQ(clean.code, 0) << clean.out;
     EXPECT_EQ(clean.out.find("Load problems"), std::string::npos) << clean.out;
@@ -334,6 +357,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
         ProgramRun dump;
         bool houseKept = false;
         bool damagedCopy = true;
+        ProgramRun objects;  // the lot's objects, the whole files put back
     };
     std::vector<Played> played(recordCases.size());
     const size_t workers = std::min<size_t>(4, recordCases.size());
@@ -367,6 +391,10 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
             p.dump = tova_test::RunProgram("catalog_dump", {"--data", root.string()});
             p.houseKept = tova_test::ReadBytes(houseFile) == house;
             p.damagedCopy = fs::exists(root / "UserData" / "Houses" / "House01-damaged.iff");
+            // With the whole files back, the lot holds every object it held.
+            fs::remove_all(root / "GameData");
+            fs::create_directory_symlink(fs::absolute(tova_test::StarterDataRoot() / "GameData"), root / "GameData");
+            p.objects = tova_test::RunProgram("lotobjects", {"--data", root.string(), "--load", houseFile.string()});
         }
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -411,6 +439,7 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
             EXPECT_NE(run.out.find("It holds objects the damaged catalogue cannot make."), std::string::npos) << run.out;
         EXPECT_TRUE(p.houseKept);
         EXPECT_FALSE(p.damagedCopy);
+        EXPECT_EQ(p.objects.out, wholeObjects.out) << p.objects.err;
         EXPECT_EQ(run.out.find("Its records do not read whole"), std::string::npos) << run.out;
 
         const ProgramRun& dump = p.dump;

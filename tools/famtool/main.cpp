@@ -8,23 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "character/CharacterLibrary.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
 #include "gamedata/ObjectDefinition.h"
 #include "gamedata/ObjectFolder.h"
-#include "houseview/AnimDeviceSub.h"
-#include "houseview/HouseViewPeople.h"
 #include "neighborhood/BitmapFile.h"
 #include "neighborhood/DirFileIterator.h"
 #include "neighborhood/FamilyOperations.h"
 #include "neighborhood/PersonTable.h"
-#include "neighborhood/PersonViewport.h"
+#include "neighborhood/PortraitStudio.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/PngFile.h"
-#include "ui/graphics/ResourceImages.h"
 #include "ui/graphics/cGZBuffer.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
 #include "platform/ProgramHelp.h"
@@ -39,44 +35,12 @@ public:
     }
 };
 
-// The heads are drawn from each person's definition, so nobody needs to
-// stand on a lot for them.
-class EveryoneDrawable : public iPersonLot {
-public:
-    bool IsOnLot(int32_t /*guid*/) override { return true; }
-};
-
 // Draws every person's portraits whose file can be written, as the game's
-// refresh_faces does: the people device of the game's 800 x 600 view over
-// the root's characters, at the zoom and turn of faces drawn apart.
+// refresh_faces does.
 int DrawPortraits(const std::string& root, tova::ObjectFolder& catalogue, PersonTable& people) {
-    tova::CharacterLibrary library;
-    library.LoadDataRoot(root);
-    tova::HouseViewPeople device(root, 800, 600);
-    if (!device.IsReady() || !device.Picture()) return -1;
-    device.Serve(library);
-    cPersonViewport::ViewSource view;
-    view.zoom = [] { return tova::HouseViewPeople::kApartZoom; };
-    view.rotation = [] { return tova::HouseViewPeople::kApartRotation; };
-    view.aim = [&device](int32_t zoom, int32_t rotation) { device.PlaceCameraApart(zoom, rotation); };
-    cPersonViewport viewport(*device.Picture(), *device.Device().GetViewport(), library,
-                             [&catalogue](uint32_t guid) -> StringSet* {
-                                 tova::ObjectDefinition* definition = catalogue.FindByGUID(guid);
-                                 return definition ? definition->GetBodyStrings() : nullptr;
-                             },
-                             std::move(view));
-    // The frames and balloons the portraits are drawn into.
-    cGZResourceImages images(root + "UIGraphics/", [] { return 0; });
-    images.LoadScripts();
-    GZSetResourceImages(&images);
-    EveryoneDrawable lot;
-    people.SetHeadViewport(&viewport);
-    people.SetLot(&lot);
-    const int32_t drawn = people.RegenerateAllPortraits();
-    people.SetLot(nullptr);
-    people.SetHeadViewport(nullptr);
-    GZSetResourceImages(nullptr);
-    return drawn;
+    PortraitStudio studio(root, catalogue, people);
+    if (!studio.IsReady()) return -1;
+    return people.RegenerateAllPortraits();
 }
 
 constexpr const char* kUsage =
@@ -288,6 +252,10 @@ int main(int argc, char** argv) {
     }
     if (command == "move-in" && want(1)) {
         int32_t made = -1;
+        // The members' faces are drawn as the game's own import draws them.
+        std::unique_ptr<PortraitStudio> studio;
+        if (context.objectFolder)
+            operations.touchPortrait = PortraitStudio::DrawOnDemand(studio, base, *context.objectFolder, people);
         if (!MoveFamilyIntoLot(rest[0], made)) {
             return Refused(command, LastMoveInRefusal().empty() ? "the family file " + rest[0] + " could not be moved in."
                                                                : LastMoveInRefusal());

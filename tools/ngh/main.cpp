@@ -15,7 +15,10 @@
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
 #include "platform/FileSystem.h"
+#include "neighborhood/FamilyOperations.h"
 #include "neighborhood/NeighborhoodStartupServices.h"
+#include "neighborhood/PersonTable.h"
+#include "neighborhood/PortraitStudio.h"
 #include "platform/ProgramHelp.h"
 #include "tools/ToolPaths.h"
 
@@ -123,6 +126,9 @@ int main(int argc, char** argv) {
                      : hood.GetLoadProblem().c_str());
     return Fail(status);
   }
+  // Families the load had to mend are told: the file as it was is copied
+  // aside before anything is saved over it.
+  for (const std::string& mend : hood.GetMends()) std::fprintf(stderr, "ngh: %s\n", mend.c_str());
   const int32_t version = context.saveVersion;
 
   int32_t a = 0, b = 0;
@@ -208,17 +214,35 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "import" && want(1)) {
-    Family* made = nullptr;
-    Family* displaced = nullptr;
-    std::string why;
-    if (int status = hood.ImportFamilyFrom(rest[0], &made, &displaced, why)) {
-      std::fprintf(stderr, "ngh: %s\n", why.c_str());
-      return Fail(status);
+    // The game's own import: the family screens' context over this
+    // neighbourhood, and the members' faces drawn as the game draws them.
+    PersonTable ownPeople;
+    FamilyContext ownOperations;
+    const bool withCatalogue = loaded != own.get();
+    PersonTable& people = withCatalogue ? startup.People() : ownPeople;
+    FamilyContext& operations = withCatalogue ? startup.Families() : ownOperations;
+    people.Build(hood, withCatalogue ? startup.Services() : nullptr);
+    operations.neighborhood = &hood;
+    operations.people = &people;
+    operations.saveVersion = version;
+    SetFamilyContext(&operations);
+    std::unique_ptr<PortraitStudio> studio;
+    if (context.objectFolder)
+      operations.touchPortrait = PortraitStudio::DrawOnDemand(studio, base, *context.objectFolder, people);
+    int32_t made = -1, displaced = -1;
+    const bool taken = MoveFamilyIntoLot(rest[0], made, &displaced);
+    studio.reset();
+    SetFamilyContext(nullptr);
+    if (!taken) {
+      std::fprintf(stderr, "ngh: %s\n",
+                   LastMoveInRefusal().empty() ? ("the family file " + rest[0] + " could not be taken in.").c_str()
+                                               : LastMoveInRefusal().c_str());
+      return Fail(-1);
     }
-    if (displaced != nullptr)
-      std::printf("imported family %d displaced %d\n", made->number, displaced->number);
+    if (displaced != -1)
+      std::printf("imported family %d displaced %d\n", made, displaced);
     else
-      std::printf("imported family %d displaced none\n", made->number);
+      std::printf("imported family %d displaced none\n", made);
     return 0;
   }
   if (command == "report" && want(2) && ToInt(rest[0], a)) {

@@ -1,0 +1,473 @@
+// Every record of the data root's files, damaged in turn every way a copy
+// can be (emptied, cut to half, zero-filled, 0xFF-filled, zeroed behind its
+// first four bytes, taken out), and every file emptied, cut to its header,
+// cut to 10 bytes and removed: either the damage is told, naming its file,
+// and nothing of the player's can be lost by it, or what the game reads is
+// what the whole file gives. The cases are made from the files themselves,
+// so a record or file added to the content joins by itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gamedata/DrawGroup.h"
+#include "gamedata/Family.h"
+#include "gamedata/FileKind.h"
+#include "gamedata/Neighborhood.h"
+#include "gamedata/NeighborhoodServices.h"
+#include "gamedata/ObjectDefinition.h"
+#include "gamedata/ObjectDefinitionRecord.h"
+#include "gamedata/ObjectFolder.h"
+#include "gamedata/ResFileSource.h"
+#include "gamedata/ShippedUIText.h"
+#include "gamedata/TreeTableData.h"
+#include "gamedata/UIStrings.h"
+#include "houseview/SpriteCache.h"
+#include "resfile/IFFResFile2.h"
+#include "resfile/StringSet.h"
+#include "simulation/TreeTableServices.h"
+#include "support/CopyDataRoot.h"
+#include "support/FileChunks.h"
+#include "support/RunProgram.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One record as the file's own record list names it.
+struct Record {
+    ResType type = 0;
+    ResId id = 0;
+    std::string label;
+    std::vector<uint8_t> bytes;
+};
+
+std::string TypeName(ResType type) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>((type >> shift) & 0xFF);
+    return name;
+}
+
+// Every record of the file, read by the game's own resource reader.
+std::vector<Record> RecordsOf(const fs::path& path) {
+    std::vector<Record> records;
+    IFFResFile2 file;
+    if (file.Open(path.string()) != 0) return records;
+    for (int t = 1; t <= file.CountTypes(); ++t) {
+        const ResType type = file.GetTypeAt(t);
+        for (int i = 1; i <= file.CountResources(type); ++i) {
+            MemHandle h = file.GetIndexedResource(type, i, nullptr);
+            if (h == nullptr) continue;
+            Record r;
+            r.type = type;
+            file.GetId(h, r.id);
+            file.GetLabel(h, r.label);
+            r.bytes.assign(GetMemHandleData(h), GetMemHandleData(h) + GetMemHandleSize(h));
+            file.ReleaseResource(h);
+            records.push_back(std::move(r));
+        }
+    }
+    file.Close();
+    return records;
+}
+
+// The ways a copy spoils one record, each applied by the game's own writer
+// so the rest of the file stays whole.
+struct Spoil {
+    const char* how;
+    std::function<std::vector<uint8_t>(std::vector<uint8_t>)> bytes;  // empty: the record taken out
+};
+const std::vector<Spoil>& RecordSpoils() {
+    static const std::vector<Spoil> spoils = {
+        {"emptied", [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }},
+        {"cut to half",
+         [](std::vector<uint8_t> b) {
+             b.resize(b.size() / 2);
+             return b;
+         }},
+        {"zero-filled", [](std::vector<uint8_t> b) { return std::vector<uint8_t>(b.size(), 0); }},
+        {"0xFF-filled", [](std::vector<uint8_t> b) { return std::vector<uint8_t>(b.size(), 0xFF); }},
+        {"zeroed behind its header",
+         [](std::vector<uint8_t> b) {
+             for (size_t i = 4; i < b.size(); ++i) b[i] = 0;
+             return b;
+         }},
+        {"taken out", nullptr},
+    };
+    return spoils;
+}
+
+bool SpoilRecord(const fs::path& path, const Record& r, const Spoil& spoil) {
+    IFFResFile2 file;
+    if (file.Open(path.string()) != 0) return false;
+    bool done = false;
+    if (spoil.bytes) {
+        tova::ResFileSource source(&file);
+        done = source.PutResource(r.type, r.id, r.label, spoil.bytes(r.bytes)) == 0;
+    } else if (MemHandle h = file.GetResource(r.type, r.id, nullptr)) {
+        done = file.DeleteResource(h) == 0;
+    }
+    return file.Close() == 0 && done;
+}
+
+// The ways a copy spoils a whole file.
+struct FileSpoil {
+    const char* how;
+    std::function<void(const fs::path&, const std::string&)> apply;
+};
+const std::vector<FileSpoil>& FileSpoils() {
+    static const std::vector<FileSpoil> spoils = {
+        {"emptied", [](const fs::path& p, const std::string&) { tova_test::WriteBytes(p, ""); }},
+        {"cut to its header", [](const fs::path& p, const std::string& b) { tova_test::WriteBytes(p, b.substr(0, 64)); }},
+        {"cut to 10 bytes", [](const fs::path& p, const std::string& b) { tova_test::WriteBytes(p, b.substr(0, 10)); }},
+        {"removed", [](const fs::path& p, const std::string&) { fs::remove(p); }},
+    };
+    return spoils;
+}
+
+// One case: a file of the root, spoiled one way.
+struct Case {
+    fs::path file;  // relative to the root
+    std::string what;
+    std::function<bool(const fs::path& root)> spoil;  // false when it could not be made
+};
+
+// The cases of one file: each record spoiled every way, then the file
+// itself; `keep` picks the records swept.
+void AddCases(const fs::path& root, const fs::path& file, const std::function<bool(const Record&)>& keep,
+              std::vector<Case>& cases) {
+    for (const Record& r : RecordsOf(root / file)) {
+        if (!keep(r)) continue;
+        for (const Spoil& s : RecordSpoils()) {
+            const std::string what = file.string() + " '" + TypeName(r.type) + "' " + std::to_string(r.id) + " " + s.how;
+            cases.push_back({file, what, [file, r, &s](const fs::path& at) { return SpoilRecord(at / file, r, s); }});
+        }
+    }
+}
+
+void AddFileCases(const fs::path& file, std::vector<Case>& cases, bool removed = true) {
+    for (const FileSpoil& s : FileSpoils()) {
+        if (!removed && std::string(s.how) == "removed") continue;
+        cases.push_back({file, file.string() + " " + s.how, [file, &s](const fs::path& at) {
+                             s.apply(at / file, tova_test::ReadBytes(at / file));
+                             return true;
+                         }});
+    }
+}
+
+// Under the sanitizers every seventh case is played: a sample of every file
+// and every way, at a seventh of the cost.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCaseStride = 7;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCaseStride = 7;
+#else
+constexpr size_t kCaseStride = 1;
+#endif
+#else
+constexpr size_t kCaseStride = 1;
+#endif
+
+// Plays each case on `root`, whose files are put back whole after it.
+void PlayEach(const fs::path& root, const std::vector<Case>& cases,
+              const std::function<void(const Case&)>& judge) {
+    for (size_t i = 0; i < cases.size(); i += kCaseStride) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path path = root / c.file;
+        const std::string whole = tova_test::ReadBytes(path);
+        if (!c.spoil(root)) {
+            ADD_FAILURE() << "the case could not be made";
+        } else {
+            judge(c);
+        }
+        tova_test::WriteBytes(path, whole);
+    }
+}
+
+// The catalogue as the game's start reads it: tree tables, sprites and
+// palettes through the readers the game's own services use.
+class SweepServices : public tova::TreeTableServices {
+public:
+    explicit SweepServices(const tova::ObjectFolder* folder) : TreeTableServices(nullptr, folder) {}
+    bool RecordReadsWhole(iResFile& file, ResType type, ResId id) override {
+        return tova::SpriteCache::RecordReadsWhole(file, type, id) && TreeTableServices::RecordReadsWhole(file, type, id);
+    }
+};
+
+struct Catalogue {
+    std::unique_ptr<tova::ObjectFolder> folder = std::make_unique<tova::ObjectFolder>();
+    std::unique_ptr<SweepServices> services;
+    explicit Catalogue(const fs::path& root) : services(std::make_unique<SweepServices>(folder.get())) {
+        folder->SetServices(services.get());
+        folder->Init(root.string() + "/");
+    }
+    ~Catalogue() {
+        folder.reset();  // lets go of its tables through the services
+    }
+    // What a player meets of each type: its name, catalogue name and price,
+    // the pictures its drawing groups draw and the choices its pie offers.
+    std::map<uint32_t, std::string> Types() const {
+        std::map<uint32_t, std::string> types;
+        for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
+            tova::ObjectDefinition* d = folder->GetDefinition(i);
+            const auto& r = d->GetRecord();
+            std::string seen = d->GetName() + "|" + d->GetCatalogName() + "|" +
+                               std::to_string(r.Word(tova::ObjectDefinitionRecord::kPrice));
+            const int groups = r.Word(tova::ObjectDefinitionRecord::kDrawGroupCount);
+            for (int g = 0; g < groups && g < 64; ++g) {
+                const tova::DrawGroup* group = d->GetDrawGroup(g);
+                seen += "|pictures";
+                for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
+                    seen += " " + std::to_string(image.sprites.size());
+            }
+            if (const tova::TreeTableData* table = d->GetTreeTable())
+                seen += "|choices " + std::to_string(table->entries.size());
+            types[d->GetGUID()] = seen;
+        }
+        return types;
+    }
+};
+
+// The types each object file of the whole catalogue makes.
+std::map<std::string, std::set<uint32_t>> TypesByFile(const tova::ObjectFolder& folder) {
+    std::map<std::string, std::set<uint32_t>> byFile;
+    for (int i = 0; i < folder.GetDefinitionCount(); ++i) {
+        tova::ObjectDefinition* d = folder.GetDefinition(i);
+        std::string path;
+        if (d->GetOwnFile()) d->GetOwnFile()->GetPath(path);
+        byFile[fs::path(path).filename().replace_extension().string()].insert(d->GetGUID());
+    }
+    return byFile;
+}
+
+std::string Stem(const fs::path& file) { return fs::path(file).filename().replace_extension().string(); }
+
+class RecordSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.Ok());
+        root = scratch.Path() / "root";
+        fs::create_directories(root);
+        // Only what the loads read is copied: the game data folder.
+        ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "GameData", root / "GameData"));
+        fs::create_directories(root / "UserData");
+    }
+    tova_test::ScratchDir scratch;
+    fs::path root;
+};
+
+// The catalogue's files: one object file of each object kind with every
+// record, every object file's definitions, the global and shared tree
+// files with every record; each file spoiled whole too.
+TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypesOrReadsAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    const Catalogue whole(root);
+    ASSERT_FALSE(whole.folder->HasLoadProblems()) << whole.folder->GetLoadProblems();
+    const std::map<uint32_t, std::string> wholeTypes = whole.Types();
+    const std::map<std::string, std::set<uint32_t>> typesByFile = TypesByFile(*whole.folder);
+
+    std::vector<Case> cases;
+    std::set<int> kindsSwept;
+    std::vector<fs::path> objectFiles;
+    for (const auto& entry : fs::directory_iterator(root / "GameData" / "Objects"))
+        if (entry.path().extension() == ".iff") objectFiles.push_back(fs::relative(entry.path(), root));
+    std::sort(objectFiles.begin(), objectFiles.end());
+    for (const fs::path& file : objectFiles) {
+        // The kind of object the file makes: its first definition's type.
+        int kind = -1;
+        for (const Record& r : RecordsOf(root / file))
+            if (r.type == tova::kTypeOBJD && kind < 0)
+                kind = tova::ObjectDefinitionRecord(r.bytes.data(), static_cast<int32_t>(r.bytes.size())).ObjectType();
+        const bool representative = kindsSwept.insert(kind).second;
+        AddCases(root, file, [&](const Record& r) { return representative || r.type == tova::kTypeOBJD; }, cases);
+        // An object file taken away whole is an object the catalogue no
+        // longer has, which a lot meets as the stand-in: nothing says it was
+        // ever there.
+        AddFileCases(file, cases, false);
+    }
+    for (const auto& entry : fs::directory_iterator(root / "GameData" / "Global")) {
+        const fs::path file = fs::relative(entry.path(), root);
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases);
+    }
+
+    size_t told = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        const Catalogue spoiled(root);
+        const std::string& problems = spoiled.folder->GetLoadProblems();
+        const std::string name = c.file.filename().string();
+        // A tree or table of the global or a shared tree file is missed by
+        // the objects that run it, which say which file lacks it.
+        const bool shared = c.file.parent_path().filename() == "Global" &&
+                            (problems.find("the global tree file") != std::string::npos ||
+                             problems.find("shared tree file") != std::string::npos);
+        if (problems.find(name) != std::string::npos || shared) {
+            ++told;
+            // Nothing of the player's is lost by it: every type the whole
+            // file made is refused to the lots that hold one, and so is any
+            // type the catalogue lacks.
+            const auto made = typesByFile.find(Stem(c.file));
+            if (made != typesByFile.end())
+                for (const uint32_t guid : made->second)
+                    EXPECT_TRUE(spoiled.folder->IsDamagedType(guid)) << std::hex << guid << "\n" << problems;
+            if (c.file.parent_path().filename() == "Objects")
+                EXPECT_TRUE(spoiled.folder->IsDamagedType(0x7E57AB1E)) << problems;
+            return;
+        }
+        // Untold, it must read as the whole file does.
+        std::printf("untold: %s\n", c.what.c_str());
+        EXPECT_EQ(problems, "") << "told, but not by its file";
+        EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
+    EXPECT_GT(cases.size(), 0u);
+}
+
+// Everyone the neighbourhood names is a person of the catalogue: what is
+// read is the file's own doing.
+class EveryoneKnown : public tova::NeighborhoodServices {
+public:
+    std::optional<tova::PersonDefinitionInfo> FindPersonDefinition(int32_t guid) override {
+        return tova::PersonDefinitionInfo{guid, "", false, ""};
+    }
+};
+
+// What the player meets of the neighbourhood: each family with its name,
+// lot, money and members.
+std::string Families(const tova::Neighborhood& hood) {
+    std::string text;
+    for (const auto& f : hood.Families()) {
+        text += std::to_string(f->number) + " \"" + f->GetName() + "\" lot " + std::to_string(f->lot) + " funds " +
+                std::to_string(f->funds) + " members";
+        for (const int32_t guid : f->Members()) text += " " + std::to_string(guid);
+        text += "\n";
+    }
+    return text;
+}
+
+// Every record of the player's neighbourhood file damaged in turn, and the
+// file itself: refused in words with nothing written over it, or mended in
+// words with the file kept as it was before anything is saved, or read as
+// the whole file reads. No family loses a member without a word.
+TEST_F(RecordSweep, EveryNeighbourhoodRecordDamagedIsRefusedOrMendedWithACopyOrReadsAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path file = fs::path("UserData") / "Neighborhood.iff";
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    EveryoneKnown services;
+    std::string wholeFamilies;
+    {
+        tova::Neighborhood hood(services);
+        hood.SetPath((root / file).string().c_str());
+        ASSERT_EQ(hood.Init(), 0) << hood.GetLoadProblem();
+        ASSERT_TRUE(hood.GetMends().empty());
+        wholeFamilies = Families(hood);
+    }
+    std::vector<Case> cases;
+    AddCases(root, file, [](const Record&) { return true; }, cases);
+    // A neighbourhood that is not there at all is a new game's: the game
+    // begins one from the starter's.
+    AddFileCases(file, cases, false);
+    size_t refused = 0, mended = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiled = tova_test::ReadBytes(root / file);
+        tova::Neighborhood hood(services);
+        hood.SetPath((root / file).string().c_str());
+        if (hood.Init() != 0) {
+            ++refused;
+            EXPECT_FALSE(hood.GetLoadProblem().empty());
+            EXPECT_NE(hood.Save(hood.GetSaveVersion()), 0) << "a refused file is never saved over";
+            EXPECT_EQ(tova_test::ReadBytes(root / file), spoiled);
+            return;
+        }
+        if (!hood.GetMends().empty()) {
+            ++mended;
+            // Saved only once the file as it was is kept beside it.
+            ASSERT_EQ(hood.Save(hood.GetSaveVersion()), 0);
+            const fs::path kept = root / "UserData" / "Neighborhood-damaged.iff";
+            EXPECT_EQ(tova_test::ReadBytes(kept), spoiled) << hood.GetMends().front();
+            fs::remove(kept);
+            return;
+        }
+        EXPECT_EQ(Families(hood), wholeFamilies) << "read otherwise than whole, and not told";
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("neighbourhood sweep: %zu cases (%zu refused, %zu mended) in %.1f s\n", cases.size(), refused, mended,
+                seconds);
+}
+
+// Every table of every interface file the game ships damaged in turn, and
+// each file itself: every table still gives its words (the shipped English
+// where the file's do not read), and the damaged file is told once by name.
+TEST_F(RecordSweep, EveryInterfaceTableDamagedGivesItsWordsAndTellsItsFile) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string previous = tova::GetUIDirectory();
+    tova::SetUIDirectory((root / "GameData").string());
+    // The interface files: those whose tables the content ships in English.
+    std::vector<std::pair<fs::path, std::vector<ResId>>> files;
+    for (const auto& entry : fs::directory_iterator(root / "GameData")) {
+        if (entry.path().extension() != ".iff") continue;
+        std::vector<ResId> tables;
+        for (const Record& r : RecordsOf(entry.path())) {
+            StringSet shipped;
+            if (r.type == TypeCode("STR#") && tova::LoadShippedUIText(r.id, entry.path().filename().string(), shipped))
+                tables.push_back(r.id);
+        }
+        if (!tables.empty()) files.emplace_back(fs::relative(entry.path(), root), tables);
+    }
+    ASSERT_FALSE(files.empty());
+    // What each table gives, in the language played.
+    const auto words = [](const std::string& name, ResId id) {
+        StringSet set;
+        if (!tova::LoadUIStringSet(id, name, set, false)) return std::string("(none)");
+        std::string text;
+        for (int n = 1; n <= set.GetCount(); ++n) text += std::string(set.GetString(n) ? set.GetString(n) : "") + "|";
+        return text;
+    };
+    size_t count = 0, told = 0;
+    for (const auto& entry : files) {
+        const fs::path& file = entry.first;
+        const std::vector<ResId>& tables = entry.second;
+        const std::string name = file.filename().string();
+        tova::ForgetUIFileStates();
+        std::map<ResId, std::string> whole;
+        for (const ResId id : tables) whole[id] = words(name, id);
+        ASSERT_EQ(tova::TakeUIFileDamage(), "");
+        std::vector<Case> cases;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases);
+        count += cases.size();
+        PlayEach(root, cases, [&](const Case& c) {
+            tova::ForgetUIFileStates();
+            for (const ResId id : tables) EXPECT_EQ(words(name, id), whole[id]) << "table " << id;
+            const std::string said = tova::TakeUIFileDamage();
+            // The file spoiled whole, or one of its tables: the player is told.
+            bool mustTell = c.what.find('\'') == std::string::npos;
+            for (const ResId id : tables)
+                mustTell = mustTell || c.what.find("'STR#' " + std::to_string(id) + " ") != std::string::npos;
+            if (mustTell) EXPECT_FALSE(said.empty()) << "not told";
+            if (!said.empty()) {
+                ++told;
+                EXPECT_NE(said.find(name), std::string::npos) << said;
+                EXPECT_EQ(tova::TakeUIFileDamage(), "") << "told once";
+            }
+        });
+    }
+    tova::ForgetUIFileStates();
+    tova::SetUIDirectory(previous);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("interface sweep: %zu cases (%zu told) in %.1f s\n", count, told, seconds);
+}
+
+}  // namespace
