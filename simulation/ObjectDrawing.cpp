@@ -75,7 +75,7 @@ DrawnRect ObjectDrawer::DrawSprites(DrawnObject& object, DrawingContext& context
     drewGroup = false;
     const tova::DrawGroup* group = object.DrawGroupOf(object.Word(0));
     const tova::DrawGroupImage* image =
-        group ? group->FindImage((context.rotation + object.Direction()) % 8, context.zoom) : nullptr;
+        group ? group->FindImage(ImageDirection(context.rotation, object.Direction()), context.zoom) : nullptr;
     SpriteDraw* sprites = object.Sprites();
     if (!image || !sprites) return drawn;
     drewGroup = true;

@@ -198,6 +198,9 @@ public:
     // An offset turned by a direction: 0 keeps (x, y), 2 gives (-y, x), 4
     // (-x, -y), 6 (y, -x); odd directions give (0, 0).
     static void TurnOffset(int32_t direction, float& x, float& y);
+    // The draw group image an object facing `direction` shows in a view
+    // turned `rotation` eighths.
+    static int32_t ImageDirection(int32_t rotation, int32_t direction) { return ((rotation + direction) % 8 + 8) % 8; }
     // The screen point of the context's world position.
     static void ScreenPoint(const DrawingContext& context, int32_t& x, int32_t& y);
 

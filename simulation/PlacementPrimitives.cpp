@@ -213,6 +213,12 @@ bool PlacementPrimitives::SnapPlace(cXObject& me, const SnapTarget& target, bool
   return true;
 }
 
+int32_t SnapFacing(const RoutingSlot& slot, int32_t objectDirection) {
+  if ((slot.flags & kSlotFacesItsObject) == 0) return -1;
+  const uint32_t directions = static_cast<uint32_t>(slot.flags) & 0x7F;
+  return ObjectSideDirection(objectDirection, directions != 0 ? LowestBitIndex(directions, 0) : 0);
+}
+
 int32_t PlacementPrimitives::Snap(cXObject& me, TreeStackFrame& frame, TreeNode node) {
   cXObject* stack = RequireStackObject(me, frame);
   const int32_t mode = node.Operand(1);
@@ -246,10 +252,7 @@ int32_t PlacementPrimitives::Snap(cXObject& me, TreeStackFrame& frame, TreeNode 
   if (slots != nullptr) {
     if (slotNumber < 0 || slotNumber >= static_cast<int32_t>(slots->size())) RaiseObjectError(kErrSlotOutOfRange);
     const RoutingSlot& slot = (*slots)[static_cast<size_t>(slotNumber)];
-    if ((slot.flags & kSlotFacesItsObject) != 0) {
-      const uint32_t directions = static_cast<uint32_t>(slot.flags) & 0x7F;
-      target.facing = WrapDirection(stackFacing + (directions != 0 ? LowestBitIndex(directions, 0) : 0));
-    }
+    if (const int32_t facing = SnapFacing(slot, stackFacing); facing >= 0) target.facing = facing;
     target.level = stack->GetLevel();
     if (slot.target >= 0) {
       if (slot.target >= stack->SlotCount()) RaiseObjectError(kErrNoContainmentSlot);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gamedata/SlotDescriptor.h"
 #include "gamedata/TilePosition.h"
 #include "simulation/TreeZaz.h"
 
@@ -25,6 +26,12 @@ class iSnapPerson {
   // The second triple; -999 marks it unset.
   virtual void SetPlacedMarks(float a, float b, float c) = 0;
 };
+
+// The way a snap onto routing slot `slot` of an object standing at
+// `objectDirection` turns the one snapped: the slot's first allowed side of
+// the object, turned with it (ObjectSideDirection); -1 when the slot does
+// not turn it (it keeps its own facing).
+int32_t SnapFacing(const RoutingSlot& slot, int32_t objectDirection);
 
 // Data words a snap leaves its result in.
 constexpr int32_t kDataSnapResult = 52;

@@ -204,7 +204,7 @@ void PersonRoute::BuildDirection(iRouteSite& site, int32_t i, int32_t facing, Fi
     case -2: site.SetPersonDirection(WrapDirection(v + 4)); break;
     case -3: break;
     default:
-      if (slot.facing >= 0 && slot.facing <= 7) site.SetPersonDirection(WrapDirection(facing + slot.facing));
+      if (slot.facing >= 0 && slot.facing <= 7) site.SetPersonDirection(ObjectSideDirection(facing, slot.facing));
       break;
   }
 

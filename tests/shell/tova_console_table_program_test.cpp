@@ -67,11 +67,12 @@ std::vector<ConsoleRowCase> OneLotCases() {
          Ok() + Cheat("map_edit", "on") + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
         {"edit_grass", "console edit_grass 2\nprint cheat edit_grass\nconsole edit_grass 0\nprint cheat edit_grass\n",
          Ok() + Cheat("edit_grass", "on") + Ok() + Cheat("edit_grass", "off")},
-        // The mailbox held over the pool: refused, then placed once any
-        // placement is allowed.
+        // The mailbox held over the pool: it stays where it last fitted (a
+        // click there would put it back), then is placed over the pool
+        // once any placement is allowed.
         {"move_objects",
          "press mode1\nticks 5\ntilemove 7 13\nticks 2\ntileclick 7 13\nticks 5\ntilemove 16 5\nticks 5\n"
-         "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects on\nprint cheat move_objects\n"
+         "print sellpopup\nconsole move_objects on\nprint cheat move_objects\n"
          "tileclick 16 5\nticks 5\nprint sellpopup\nconsole move_objects off\npress mode2\nticks 2\n",
          "state sellpopup Sell the *\n" + Ok() + Cheat("move_objects", "on") + "state sellpopup none\n" + Ok()},
         // A world too small for what stands on the lot, or moved from under

@@ -41,22 +41,22 @@ const FurnitureUse kUses[] = {
      4500, 0, -1, "shell/golden/tova_person_lying_in_bed.png"},
     {"toilet", "-house:5", "10 8", "Use", "\"Toilet\" \"Use\"", "-toilet-sit", {"10 8 1", "10 8 1"}, 2600, 16, -1,
      "shell/golden/tova_person_seated_on_toilet.png"},
-    // The sofa turned half round to face the television; the two chairs
-    // turned towards the table between them, so their sitters face each
-    // other. (A seated person's direction is its seat's turned half round:
-    // an object's direction names the side its back is on.)
-    {"sofa", "-house:1", "6 9", "Sit", "\"Sofa - left\" \"Sit\"", "-sittingloop", {"6 9 1", "6 9 1"}, 2500, 0, 0,
+    // The sofa turned half round to face the television (its front, high y
+    // as it stands at 0, towards low y: 6); the fixture's two chairs turned
+    // a quarter either way, their fronts (high x at 0) towards high y (2)
+    // and low y (6). A sitter faces the way the seat's front is drawn.
+    {"sofa", "-house:1", "6 9", "Sit", "\"Sofa - left\" \"Sit\"", "-sittingloop", {"6 9 1", "6 9 1"}, 2500, 0, 6,
      nullptr},
-    {"chair", "-house:1", "4 5", "Sit", "\"Dining Chair\" \"Sit\"", "-sittingloop", {"4 5 1", "4 5 1"}, 2500, 10, 6,
+    {"chair", "-house:1", "4 5", "Sit", "\"Dining Chair\" \"Sit\"", "-sittingloop", {"4 5 1", "4 5 1"}, 2500, 10, 2,
      "shell/golden/tova_person_seated_on_chair.png"},
     {"other chair", "-house:1", "6 5", "Sit", "\"Dining Chair\" \"Sit\"", "-sittingloop", {"6 5 1", "6 5 1"}, 2500, 10,
-     2, nullptr},
+     6, nullptr},
     // The television is watched from a seat of the sofa facing it (the
     // piece's tiles here are the sofa's), the sitter looking at the set.
     {"television", "-house:5", "5 3", "Watch", "\"Television\" \"Watch\"", "-sittingloop", {"5 6 1", "4 6 1"}, 2500,
-     0, 0, "shell/golden/tova_person_watching_television.png"},
+     0, 6, "shell/golden/tova_person_watching_television.png"},
     {"television on lot 1", "-house:1", "6 7", "Watch", "\"Television\" \"Watch\"", "-sittingloop", {"6 9 1", "5 9 1"},
-     2500, 0, 0, nullptr},
+     2500, 0, 6, nullptr},
 };
 
 class TovaFurniturePoses : public tova_test::TovaScriptTest {

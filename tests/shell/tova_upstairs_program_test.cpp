@@ -49,7 +49,7 @@ TEST_F(TovaUpstairsProgram, GoHereOnAnUpstairsTileTakesThePersonUpTheStairs) {
 }
 
 // A click on the upper storey reaches only what stands up there: over the
-// kitchen's fridge, chairs and the fireplace below, and on the floor by the
+// kitchen's fridge and chairs below, and on the floor by the
 // stairs' head, the upper floor's tiles offer the walk; the same tiles with
 // the ground floor in view offer what stands on them.
 TEST_F(TovaUpstairsProgram, AClickUpstairsOffersNothingOfTheFloorBelow) {
@@ -61,7 +61,7 @@ TEST_F(TovaUpstairsProgram, AClickUpstairsOffersNothingOfTheFloorBelow) {
         {4, 4, 2, "\"Go here\""},  {6, 6, 2, "\"Go here\""},  {7, 7, 2, "\"Go here\""},
         {4, 7, 2, "\"Go here\""},  {10, 8, 2, "\"Go here\""}, {11, 8, 2, "\"Go here\""},
         {12, 10, 2, "\"Go here\""}, {7, 7, 1, "\"Sit\""},      {4, 4, 1, "\"Have a snack\" \"Have a meal\""},
-        {4, 7, 1, "\"Light the fire\""},
+        {6, 6, 1, "\"Sit\""},
     };
     std::string script = "ticks 5\npress face0\n";
     int shown = 1;

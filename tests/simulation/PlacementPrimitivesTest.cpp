@@ -211,15 +211,15 @@ TEST_F(PlacementPrimitivesTest, SnapToARoutingSlotInTheWorld) {
   RoutingSlot slot;
   slot.x = 0;
   slot.y = -16;  // one tile along -x at facing 0: along +y at facing 2
-  slot.flags = 0x1000 | 0x10;  // face the object's facing + 4
+  slot.flags = 0x1000 | 0x10;  // face the object's side 4 (high x at facing 0), turned with it: high y, 2
   stack->RoutingSlots().push_back(slot);
   me->SetData(kDataDirection, 1);
   EXPECT_EQ(Prim(*me, SnapNode(0, 3, 1), stack->GetId()), 1) << cXObject::PlaceFailureCode();
   EXPECT_EQ(me->GetPosition(), At(5, 6));
-  EXPECT_EQ(me->GetData(kDataDirection), 6);
+  EXPECT_EQ(me->GetData(kDataDirection), 2);
   EXPECT_FLOAT_EQ(me->offsets[0], 48.0f) << "y moved";
   EXPECT_FLOAT_EQ(me->offsets[1], 64.0f) << "x moved";
-  EXPECT_FLOAT_EQ(me->offsets[2], -5.0f) << "facing";
+  EXPECT_FLOAT_EQ(me->offsets[2], -1.0f) << "facing";
   EXPECT_FLOAT_EQ(me->marks[0], -999.0f);
   EXPECT_EQ(me->GetData(kDataSnapResult), 0);
 }

@@ -237,6 +237,37 @@ TEST_F(MoveTool, ARefusedPlacementKeepsTheObjectOnTheCursorWithItsMessage) {
     EXPECT_EQ(money.money, 50);
 }
 
+// The pointer on a spot that refuses the object, after one that took it:
+// the object stays shown where it last fitted, the reason shows while the
+// pointer is there with no button held, and a click there places the
+// object where it is shown and charges for it.
+TEST_F(MoveTool, ARefusedSpotShowsWhyAndAClickPlacesTheObjectWhereItIsShown) {
+    world.GetWaterLayer()->AddWaterTile(TileLocation::At(7, 7, 1));
+    Buy(kChair, 1);
+    Move().MouseMove(At(5, 5), 0, plain);
+    ASSERT_NE(Move().Carried(), nullptr);
+    EXPECT_EQ(ObjectAt(5, 5), Move().Carried()->GetId()) << "shown where it fits";
+    EXPECT_TRUE(shell.toolTip.empty());
+    Move().MouseMove(At(7, 7), 0, plain);
+    EXPECT_EQ(ObjectAt(5, 5), Move().Carried()->GetId()) << "still shown where it last fitted";
+    EXPECT_EQ(ObjectAt(7, 7), 0);
+    EXPECT_FALSE(Move().Message().empty()) << "why, with no button held";
+    EXPECT_EQ(shell.toolTip, Move().Message());
+    const int16_t chair = Move().Carried()->GetId();
+    Move().MouseDown(At(7, 7), 0, plain);
+    EXPECT_EQ(Played("UI_error"), 0) << "the press sounds as the release does";
+    Move().MouseUp(At(7, 7), 0, plain);
+    EXPECT_FALSE(Move().Carrying()) << "what was shown placed is placed";
+    EXPECT_EQ(ObjectAt(5, 5), chair);
+    EXPECT_EQ(money.money, 20000 - 80);
+    // Back on a spot that takes it, the reason goes.
+    Buy(kChair, 1);
+    Move().MouseMove(At(7, 7), 0, plain);
+    EXPECT_FALSE(shell.toolTip.empty());
+    Move().MouseMove(At(9, 9), 0, plain);
+    EXPECT_TRUE(shell.toolTip.empty());
+}
+
 TEST_F(MoveTool, SwitchingToolsWhileCarryingAnOwnedObjectPutsItBackWithNoRedo) {
     Buy(kChair, 1);
     Click(5, 5);

@@ -322,6 +322,7 @@ void cMoveTool::Highlight(int16_t id) {
 }
 
 void cMoveTool::ShowPlacementMessage(int32_t code, int32_t amount) {
+    mRefusalShown = code != 0 && code != kCodeAmount;
     if (code == 0) {
         mMessage.clear();
         ShowCursorText("");
@@ -344,6 +345,12 @@ int32_t cMoveTool::RefundOf(const cXObject& object) const {
     if (mRefund == kRefundNone) return 0;
     if (mRefund == kRefund80) return static_cast<int32_t>(std::lround(0.8 * value));
     return value;
+}
+
+bool cMoveTool::CarriedPlaceable() const {
+    // What the view shows on the cursor is what a click places: the object
+    // where it last fitted, not the spot under the pointer that refused it.
+    return mCursor != nullptr && mCursor->IsCarriedPlaced() && !(mUpperForbidden && CarryLevel() > 1);
 }
 
 bool cMoveTool::TryOtherFacings(tova::FinePoint target, int32_t level) {
@@ -462,12 +469,16 @@ void cMoveTool::TrackTo(tova::FinePoint fine) {
             mCursor->Place(mLastValid, level, nullptr, 0);
             cXObject::SetPlaceFailureCode(code);
         }
-        if (mButtonHeld && turning) {
-            const bool upper = mUpperForbidden && level > 1;
-            if (!valid || upper)
-                ShowPlacementMessage(upper ? kCodeUpperLevel : cXObject::PlaceFailureCode(), 0);
-            else
-                ShowPlacementMessage(0, 0);
+        // Why the pointer's spot is refused shows while the pointer is
+        // there, the button held or not: the object stays where it last
+        // fitted, and that is where a click puts it. A spot that takes it
+        // hides the reason (a price just paid stays).
+        const bool upper = mUpperForbidden && level > 1;
+        if (!valid || upper) {
+            const int32_t code = upper ? kCodeUpperLevel : cXObject::PlaceFailureCode();
+            ShowPlacementMessage(code != 0 ? code : kCodeCannotPlace, 0);
+        } else if (mRefusalShown) {
+            ShowPlacementMessage(0, 0);
         }
     }
 }
@@ -542,7 +553,9 @@ void cMoveTool::MouseDown(tova::FinePoint fine, int32_t picked, const ToolMouseE
     if (Module() == nullptr) return;
     if (mCursor != nullptr) {
         int32_t code = cXObject::PlaceFailureCode();
-        if (code != 0)
+        // The press sounds as the release will do: the object shown placed
+        // is placed, wherever the pointer is.
+        if (!CarriedPlaceable())
             PlayError();
         else
             tova::PlayUISound("UI_object_move_place");
@@ -559,7 +572,7 @@ void cMoveTool::MouseDown(tova::FinePoint fine, int32_t picked, const ToolMouseE
         if (under->CanPickUp() && under->GetId() != 0)
             StartPickUp(*under);
         else
-            ShowPlacementMessage(cXObject::PlaceFailureCode() != 0 ? cXObject::PlaceFailureCode() : 1, 0);
+            ShowPlacementMessage(cXObject::PlaceFailureCode() != 0 ? cXObject::PlaceFailureCode() : kCodeCannotPlace, 0);
         return;
     }
     const int32_t level = GetViewLevel();
@@ -614,7 +627,7 @@ void cMoveTool::MouseUp(tova::FinePoint fine, int32_t picked, const ToolMouseEve
     if (!mPlacementPending) return;
     mPlacementPending = false;
     const bool affordable = CanAfford(mCarryPrice);
-    if (affordable && mCursor->IsCarriedPlaced() && cXObject::PlaceFailureCode() == 0) {
+    if (affordable && CarriedPlaceable()) {
         const int32_t price = mCarryPrice;
         cXObject* carried = mCursor->GetCarried();
         if (carried != nullptr) mDefaultFacing = carried->GetData(tova::kDataDirection);

@@ -27,7 +27,7 @@ public:
     enum Mode : int32_t { kMoveOwned = 1, kBuyCatalogue = 2, kFirstCategoryMode = 3 };
     enum Refund : int32_t { kRefundFull = 0, kRefund80 = 1, kRefundNone = 2 };
     // Placement codes the tool sets itself.
-    enum : int32_t { kCodeNoMoney = 21, kCodeAmount = 26, kCodeUpperLevel = 31 };
+    enum : int32_t { kCodeCannotPlace = 1, kCodeNoMoney = 21, kCodeAmount = 26, kCodeUpperLevel = 31 };
 
     cMoveTool(ToolServices& services, UndoManager& undo);
     ~cMoveTool() override;
@@ -125,6 +125,8 @@ private:
     // A point of the turned view in world orientation.
     tova::FinePoint WorldPoint(tova::FinePoint view) const;
     bool TryOtherFacings(tova::FinePoint target, int32_t level);
+    // Whether a click now places the carried object where it is shown.
+    bool CarriedPlaceable() const;
     // Mode 5: the floor changes the carried group needs where it stands,
     // recorded after the carry; false when a tile refuses or the money
     // does not reach.
@@ -162,4 +164,6 @@ private:
     tova::FinePoint mLastValid = tova::FinePoint::OffLot();
     std::string mMessage;
     int32_t mMessageX = 0, mMessageY = 0;
+    // The message shown tells why the pointer's spot is refused (not a price).
+    bool mRefusalShown = false;
 };
