@@ -71,6 +71,15 @@ protected:
 // neighbourhood (the headless box answers Yes): the starter neighbourhood,
 // each family in its house.
 TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
+    // Record (type, id) taken out by the game's own writer.
+    const auto TakeOut = [this](ResType type, ResId id) {
+        IFFResFile2 file;
+        ASSERT_EQ(file.Open(File().string()), 0);
+        MemHandle h = file.GetResource(type, id, nullptr);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(file.DeleteResource(h), 0);
+        ASSERT_EQ(file.Close(), 0);
+    };
     const std::string starter = tova_test::ReadBytes(File());
     const std::vector<std::string> starterFamilies = Families();
     ASSERT_EQ(starterFamilies.size(), 5u);
@@ -155,6 +164,13 @@ TEST_F(TovaDamagedNeighborhood, AFileThatDoesNotReadWholeIsToldAndKeptAside) {
              ASSERT_EQ(file.Close(), 0);
          },
          "Family 2's history record is of version 2, newer than this game reads (1): it was saved by a newer game."},
+        // A record taken out is damage, never families of nobody.
+        {"the neighbours record taken out", [&] { TakeOut(TypeCode("NBRS"), 1); },
+         "Its neighbours record ('NBRS' 1) is missing."},
+        {"the settings record taken out", [&] { TakeOut(tova::kNeighborhoodSettingsChunk, 1); },
+         "Its settings record ('NGBH' 1) is missing."},
+        {"the Goodmans' record taken out", [&] { TakeOut(tova::kFamilyChunk, 0); },
+         "Family 0's record ('FAMI' 0) is missing."},
         {"the Smiths' record grown over the next",
          [&] {
              // Grown by a chunk header's size: it lies over the next chunk's header.
