@@ -28,13 +28,14 @@ class TovaNeighborhoodLots : public tova_test::TovaScriptTest {
   struct Box {
     int left, top, right, bottom;
   };
-  // How many pixels of the box are the board's red and the pool's blue.
+  // How many pixels of the box are the board's red (brighter than a
+  // roof's red tiles) and the pool's blue.
   static void Count(const platform::Image& image, const Box& b, int& red, int& blue) {
     red = blue = 0;
     for (int y = b.top; y < b.bottom; ++y)
       for (int x = b.left; x < b.right; ++x) {
         const uint8_t* p = image.At(x, y);
-        red += p[0] > 150 && p[1] < 90 && p[2] < 90;
+        red += p[0] > 165 && p[1] < 90 && p[2] < 90;
         blue += p[2] > 150 && p[0] < 120 && p[2] > p[1] + 30;
       }
   }

@@ -355,7 +355,7 @@ TEST_F(TovaProgram, TheNeighbourhoodScreenListsItsLotsAndEntersTheOneChosen) {
     for (const char* tool : {"bin", "bulldoze", "quit", "web", "credits"})
         EXPECT_NE(out.find(std::string("window tool") + tool + " "), std::string::npos) << out;
     EXPECT_EQ(out.find("window mainview"), std::string::npos) << "the game view waits behind the screen";
-    EXPECT_NE(out.find("window lot1 22 184 118 256\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("window lot1 22 193 118 247\n"), std::string::npos) << out;
     EXPECT_NE(out.find("state lot 0\nstate nhood mode 0\n"), std::string::npos) << out;
     std::optional<platform::Image> shown = platform::ReadPngFile(nhood);
     ASSERT_TRUE(shown);
