@@ -253,7 +253,12 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // A move over a dialog that stands on the view comes up from it: the lot
     // beneath neither hovers nor opens its tile information.
     if (DialogStands()) return true;
-    if (mpScroller && TovaViewPointerInWindow()) mpScroller->MouseMove(x, y, modifiers);
+    // Shift and Alt together open the tile information under the mouse, in
+    // either order of the keys: Alt alone grabs the view to scroll it, but
+    // not with Shift held.
+    const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
+    mGame.TileInfoAt(x, y, open);
+    if (mpScroller && TovaViewPointerInWindow() && !open) mpScroller->MouseMove(x, y, modifiers);
     // While the scroller moves the view the lot under the pointer slides
     // away: neither the viewer nor the tool hovers until it is still again.
     if (ScrollerMovesView()) return true;
@@ -262,9 +267,6 @@ bool cDDDTovaView::OnMouseMove(int32_t x, int32_t y, uint32_t modifiers) {
     // The move's own button state, not the device's: the host may already
     // have taken in the release queued after this move.
     if ((modifiers & kGZModLButton) == 0) mbToolButtonDown = false;
-    // Shift and Alt together open the tile information under the mouse.
-    const bool open = (modifiers & kGZModShift) != 0 && (modifiers & kGZModAlt) != 0;
-    mGame.TileInfoAt(x, y, open);
     iLotView* lot = GetLotView();
     XViewer* viewer = lot != nullptr ? lot->GetToolViewer() : nullptr;
     mbPointerOverLot = PointerOverLot();

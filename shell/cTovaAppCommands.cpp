@@ -185,7 +185,11 @@ void cTovaApp::ForgetObject(int32_t objectId) {
     const auto kept = std::find(mToolCursors.begin(), mToolCursors.end(), objectId);
     tova::ObjectModule* module = mpContext && mpContext->simulator ? mpContext->simulator->GetObjectModule() : nullptr;
     const tova::cXObject* object = module ? module->GetObjectById(static_cast<int16_t>(objectId)) : nullptr;
-    if (kept != mToolCursors.end() && object && !object->IsCursor() && (object->IsOnLot() || object->GetContainer()))
+    // (An object still in the cursor's hand carries its held state bit.)
+    constexpr uint32_t kHeldByCursor = 0x1;
+    const bool held = object && (object->GetStateFlags() & kHeldByCursor) != 0;
+    if (kept != mToolCursors.end() && object && !object->IsCursor() && !held &&
+        (object->IsOnLot() || object->GetContainer()))
         mToolCursors.erase(kept);
 }
 

@@ -7,8 +7,8 @@
 // in a row as a double click. What stands beneath (the mode, the lot, the
 // pie, the queue, the money, the floors and walls, the album, the view)
 // stays as it was, the window stays up through the keys, no box opens, and
-// the game ends cleanly. Under the sanitizers a sample of the windows (one
-// over the lot, the album with its Ctrl+S, one over the neighbourhood).
+// the game ends cleanly. Under the sanitizers a sample of the windows (those
+// over the neighbourhood; the album's Ctrl+S is the modal-keys test's).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -235,7 +235,7 @@ TEST_F(TovaModalSweep, NoKeyOfTheTableNorADoubleClicksSecondClickActsBeneathAMod
         if (!w.modal) continue;
 #ifdef TOVA_SWEEP_SANITIZED
         const std::string name = w.name;
-        if (name != "budget" && name != "album" && name != "family bin") continue;
+        if (name != "family bin" && name != "create-a-family") continue;
 #endif
         SCOPED_TRACE(w.name);
         const int cx = (w.left + w.right) / 2, cy = (w.top + w.bottom) / 2;
