@@ -336,7 +336,8 @@ void CharacterLibrary::ScanCharacterFiles(const std::vector<std::string>& folder
     for (const std::string& raw : folders) {
         const std::string folder = AsFolder(raw);
         for (const platform::DirectoryEntry& e : platform::ListDirectory(folder, "*")) {
-            if (e.isDirectory || e.name.size() < 4) continue;
+            // A folder by a character file's name stands in its place: reading it tells so.
+            if (e.name.size() < 4) continue;
             std::string lower = e.name.substr(e.name.size() - 4);
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (lower != ".cmx" && lower != ".bcf") continue;
@@ -373,7 +374,7 @@ void CharacterLibrary::ReadIndexFiles(const std::vector<std::string>& folders) {
         for (const platform::DirectoryEntry& e : platform::ListDirectory(folder, "*.ndx")) {
             std::string bytes;
             CharacterIndex index;
-            if (e.isDirectory || !ReadLibraryFile(folder + e.name, bytes) || !ReadCharacterIndex(bytes, index)) {
+            if (!ReadLibraryFile(folder + e.name, bytes) || !ReadCharacterIndex(bytes, index)) {
                 continue;
             }
             // An entry naming a file beyond the index's own folder is refused.

@@ -61,6 +61,12 @@ bool WebExportIsPage(const std::string& name) {
     return extension == "htm" || extension == "html";
 }
 
+bool WebExportFileEntry(const platform::DirectoryEntry& e) {
+    // A folder by a file's name stands in that file's place: copying or
+    // reading it tells what it is.
+    return !e.isDirectory || e.name.find('.') != std::string::npos;
+}
+
 bool WebExportReadFile(const std::string& path, std::string& bytes) {
     return platform::ReadWholeFile(path, bytes);
 }
@@ -308,7 +314,7 @@ void cWebExport::CopyFolder(const std::string& from, const std::string& to) {
     platform::CreateDirectories(to);
     // A picture that cannot be copied is left out; the pages still link it.
     for (const platform::DirectoryEntry& e : platform::ListDirectory(from))
-        if (!e.isDirectory) CopyInto(from + e.name, to + e.name);
+        if (WebExportFileEntry(e)) CopyInto(from + e.name, to + e.name);
 }
 
 std::string cWebExport::FilledText(const std::string& text, const std::vector<std::string>& names,
@@ -485,7 +491,7 @@ bool cWebExport::WriteFamily(const WebFamilyFacts& family, const WebWords* words
     CopyFolder(templates + "StockGFX/", folder + "StockGFX/");
     platform::CreateDirectory(folder + "FamilyGFX/");
     for (const platform::DirectoryEntry& e : files) {
-        if (e.isDirectory) continue;
+        if (!WebExportFileEntry(e)) continue;
         if (WebExportIsPage(e.name)) {
             if (!WriteFamilyTemplate(templates + e.name, folder, family, values)) return false;
         } else {
@@ -604,7 +610,7 @@ bool cWebExport::WriteNeighborhood(const std::vector<WebFamilyEntry>& families, 
         CopyInto(pictures + "StockGFX/" + (housed[i] ? "onestoryhouse.gif" : "emptylot.gif"),
                  mPages + "NeighborhoodGFX/lot" + WebExportNumber(static_cast<int32_t>(i + 1)) + "thumb.gif");
     for (const platform::DirectoryEntry& e : files) {
-        if (e.isDirectory) continue;
+        if (!WebExportFileEntry(e)) continue;
         if (WebExportIsPage(e.name)) {
             if (!WriteNeighborhoodTemplate(templates + e.name, families, values)) return false;
         } else {

@@ -134,7 +134,10 @@ bool AtomicFile::Begin() {
     mode_t mode = 0666;
     struct stat old {};
     bool hadOld = ::stat(mFile.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode)) return Fail("writing", mFile, EISDIR);
+    if (hadOld && S_ISDIR(old.st_mode)) {
+        if (mWhose == Whose::kOwn) NoteRefused(NotAFileSentence(mTarget.string()), mTarget.string());
+        return Fail("writing", mFile, EISDIR);
+    }
     if (hadOld && !S_ISREG(old.st_mode)) return BeginThrough();
     if (hadOld) mode = old.st_mode & 07777;
     mFolderBefore = StampFolderOf(mFile.string());

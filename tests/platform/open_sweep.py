@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every file the game opens, each in turn put out of reach.
 
-    open_sweep.py TOVA STARTER_ROOT WORK [--sample N] [--batch K] [--jobs J]
+    open_sweep.py TOVA STARTER_ROOT WORK [--sample N] [--batch K] [--jobs J] [--bound S]
 
 The game plays one journey (a start, lot 1 played and saved, a new family
 made, whose file is exported, the web pages, and a quit) on a copy of the
@@ -9,8 +9,12 @@ starter data root, with TOVA_OPEN_LOG asking it to record every file it
 opened. Then each file of that record under the data root is replaced, in a
 fresh copy, by a named pipe, a folder and a link that leads nowhere, and the
 journey is played again. Every run must end within 30 s, tell the file's
-name (in a box, or on the standard error), and keep every file of the
-player's (UserData) that was there before.
+name (in a box, or on the standard error; a damaged file's kept copy names
+it too), keep every file of the player's (UserData) that was there before,
+and leave what stood in the file's place where it was or kept aside.
+
+A run of the release build takes a second or two: 30 s is a hang, not a
+slow machine. --bound S gives a sanitizer build's slower runs their own.
 
 Files are replaced a batch at a time; a file a batch did not tell is played
 again alone, as another file of its batch may have kept it from being
@@ -24,9 +28,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
+import time
 
-RUN_BOUND_S = 30
+RUN_BOUND_S = [30]
 KINDS = ("pipe", "folder", "dangling")
 
 JOURNEY = """ticks 5
@@ -89,14 +93,23 @@ def play(tova, root, work, log=None):
     env.pop("TOVA_OPEN_LOG", None)
     if log:
         env["TOVA_OPEN_LOG"] = log
-    try:
-        done = subprocess.run([tova, "--headless", "--script", script], cwd=root, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=RUN_BOUND_S)
-    except subprocess.TimeoutExpired as late:
-        return False, (late.stdout or b"").decode("utf-8", "replace")
-    out = done.stdout.decode("utf-8", "replace")
+    output = os.path.join(work, "output.txt")
+    with open(output, "wb") as out:
+        game = subprocess.Popen([tova, "--headless", "--script", script], cwd=root, env=env, stdout=out,
+                                stderr=subprocess.STDOUT)
+        try:
+            game.wait(timeout=RUN_BOUND_S[0])
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
+            return False, read_text(output) + "\nstill running after %d s\n" % RUN_BOUND_S[0]
     # A crash is no ending: the player is told nothing.
-    return done.returncode >= 0, out + "\nexit %d\n" % done.returncode
+    return game.returncode >= 0, read_text(output) + "\nexit %d\n" % game.returncode
+
+
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
 def opened_files(tova, base, work):
@@ -183,8 +196,8 @@ def run_batch(tova, base, work, batch, kind, number, gone):
     for relative in batch:
         name = os.path.basename(relative)
         if not ended:
-            result[relative] = "the game did not end within %d s" % RUN_BOUND_S
-        elif name not in out:
+            result[relative] = "the game did not end (or crashed)"
+        elif name not in out and os.path.splitext(name)[0] + "-damaged" not in out:
             result[relative] = "not told"
         elif lost:
             result[relative] = "lost " + ", ".join(lost)
@@ -207,7 +220,9 @@ def main():
     parser.add_argument("--sample", type=int, default=0)
     parser.add_argument("--batch", type=int, default=12)
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--bound", type=int, default=RUN_BOUND_S[0])
     args = parser.parse_args()
+    RUN_BOUND_S[0] = args.bound
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
