@@ -137,10 +137,10 @@ TEST_F(PersonInHouseOne, TheLookPrimitiveTurnsTheHeadThroughTheLotsMotion) {
     EXPECT_EQ(animator.HeadAngle(), 0.0f) << "the head came back to the front";
 }
 
-// The dining chair by the table faces away from the television, further
-// round than a head turns: its sitter looks round at the set as far as the
-// head goes and keeps looking all the while it sits, not a glance that
-// falls back at once; before getting up the head comes to the front again.
+// The dining chair faces the table, the television well round to the side:
+// its sitter looks round at the set, no further than a head turns, and keeps
+// looking all the while it sits, not a glance that falls back at once;
+// before getting up the head comes to the front again.
 TEST_F(PersonInHouseOne, ASeatedDinerKeepsLookingRoundAtTheTelevisionUntilGettingUp) {
     constexpr uint32_t kChairGuid = 0x4C3A1001, kTelevisionGuid = 0x4C3A1075;
     person->SetWord(tova::kPersonAutonomyLevel, 0);
@@ -171,7 +171,9 @@ TEST_F(PersonInHouseOne, ASeatedDinerKeepsLookingRoundAtTheTelevisionUntilGettin
     // Well into the sit, long after a glance would have fallen back.
     for (int i = 0; i < 100; ++i) headless.Tick();
     ASSERT_TRUE(seated());
-    EXPECT_NEAR(std::fabs(animator.HeadAngle()), 1.5f, 0.01f) << "the head held as far round as it turns";
+    const float held = std::fabs(animator.HeadAngle());
+    EXPECT_GT(held, 1.0f) << "the head held well round towards the set";
+    EXPECT_LE(held, 1.5f + 0.01f) << "no further round than a head turns";
 
     for (ticks = 0; ticks < 2000 && seated(); ++ticks) {
         headless.Tick();

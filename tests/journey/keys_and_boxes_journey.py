@@ -170,9 +170,14 @@ def main():
         before = g.capture()
         g.click(*FAMILY_CANCEL)
         g.wait_for("the family bin again", lambda s: s.differing(before, FAMILY_NAME) > 0, bound=20)
+        # The bin stands as a modal window and keeps its keys; once it is
+        # closed, the keys reach the neighbourhood again.
+        on_bin = g.capture()
+        g.click(*BIN_CLOSE)
+        g.wait_for("the bin closed", changed(on_bin, (0, 0, 800, 600), 0.3), bound=20, name="bin-closed")
         time.sleep(0.5)
         g.key("ctrl+shift+c")
-        g.wait_for("the console opened by its keys on the bin", console_shown, bound=20, name="console-on-bin")
+        g.wait_for("the console opened by its keys after the bin", console_shown, bound=20, name="console-after-bin")
         g.key("Escape")
         g.wait_for("the console closed", console_closed, bound=20)
         g.stop()  # the next game's window takes the display
@@ -289,7 +294,7 @@ def main():
         ("the neighbourhood takes a click again", neighbourhood_answers_again),
         ("the family bin opens", family_bin_open),
         ("after create-a-character the keys type into the family name", character_name_gives_keys_back_to_the_family_name),
-        ("after the family screens the console's keys open it", keys_reach_the_game_after_the_family_screens),
+        ("after the family screens and the bin the console's keys open it", keys_reach_the_game_after_the_family_screens),
     ]
     lot_steps = [
         ("the label of 'FPS: 0.0' taken from a scripted run", zero_rate_reference),

@@ -153,7 +153,14 @@ def main():
         g.wait_for("the purchase on the cursor", changed(before, PURCHASE, 0.05), bound=20, name="on-cursor")
         close_window(g)
         box = g.wait_for("the quit question", find_box, bound=20, name="close-question")
-        yes_saves(g, box)
+        # An object riding the cursor is no change: the plain question, and
+        # quitting keeps the lot as its last save left it.
+        if len(box.buttons) != 2:
+            raise JourneyFailed("a purchase on the cursor was asked about as a change (%d buttons)" % len(box.buttons))
+        g.click(*box.button_centre(0))
+        code = g.wait_exit(60)
+        if code != 0:
+            raise JourneyFailed("the game ended with exit %d" % code)
 
     def same_walls_and_funds_after_the_close():
         again = open_lot_one("walls-after-close")
@@ -176,7 +183,7 @@ def main():
         ("lot 1 opens and a wall is drawn and paid for", walls_drawn_and_paid),
         ("'q' and Yes save while a second wall's drag is held", quit_while_a_wall_is_drawn),
         ("the game starts again with the wall and its price", walls_and_price_there_after_restart),
-        ("the window closed with a purchase on the cursor, Yes saves", close_the_window_with_a_purchase_on_the_cursor),
+        ("the window closed with a purchase on the cursor asks only to quit", close_the_window_with_a_purchase_on_the_cursor),
         ("the next start shows the same walls and funds", same_walls_and_funds_after_the_close),
     ]
 

@@ -200,8 +200,9 @@ TEST_F(TovaSaveProgram, APictureTakenOnAnUnchangedLotIsSavedAtQuitAndAtTerminati
     EXPECT_EQ(WithoutStartupSteps(last.out), "state album 2\n");
 }
 
-// When the neighbourhood cannot be written the player is told and stays on
-// the lot; the old neighbourhood file is untouched.
+// When the neighbourhood cannot be written the player is told, with the
+// folder that stood in the way, and stays on the lot; the old neighbourhood
+// file is untouched.
 TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot) {
     // A folder in the temporary file's place that cannot be removed.
     fs::create_directories(DataRootInUse() / "UserData" / "NTemp.iff" / "kept");
@@ -210,6 +211,8 @@ TEST_F(TovaSaveProgram, ASaveWhoseNeighbourhoodWriteFailsKeepsThePlayerOnTheLot)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(WithoutStartupSteps(run.out), kTovaQuitQuestion +
                                           "box \"The lot could not be saved.\" \"Saving failed\"\n"
+                                          "box \"Some of the game's files could not be used, as they are not files:\n\n"
+                                          "UserData/NTemp.iff is a folder, not a file.\" \"Files out of reach\"\n"
                                           "state lot 1\n");
     EXPECT_EQ(tova_test::ReadBytes(NeighborhoodFile()), before);
 }

@@ -118,18 +118,19 @@ TEST_F(BudgetDialog, TheFormatRowsAreFilledSafely) {
     EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kDays)->GetFormattedText(), "Day 7 %n%d");
 }
 
-TEST_F(BudgetDialog, WithoutItsTextsTheDialogStillOpensWithItsNumbers) {
+TEST_F(BudgetDialog, WithoutItsTextsTheDialogOpensWithTheShippedEnglishAndItsNumbers) {
     source.current[0] = -25;
-    // No interface file at all, then one that holds another window's set.
+    // No interface file at all, then one that holds another window's set:
+    // the shipped English stands in for the missing set.
     for (const bool otherSet : {false, true}) {
         SCOPED_TRACE(otherSet ? "interface file without set 146" : "no interface file");
         std::optional<UITextFixture> texts;
         if (otherSet) texts.emplace("strings 145 \"options\"\n\"(1;2)\"\n\"Label\"\nend\n");
         cWinBudgetDlg* dialog = Make();
         ASSERT_TRUE(dialog->TestFlag(kGZWinInitialised));
-        EXPECT_EQ(dialog->GetRow(13)->GetLabel(), "");
+        EXPECT_EQ(dialog->GetRow(13)->GetLabel(), "Other");
         EXPECT_EQ(dialog->GetRow(13)->GetLeftText(), "$25");
-        EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kFunds)->GetFormattedText(), "");
+        EXPECT_EQ(dialog->GetRow(cWinBudgetDlg::kFunds)->GetFormattedText(), "Funds: $0");
         EXPECT_GT(dialog->Width(), 0);
     }
 }

@@ -53,13 +53,14 @@ TEST_F(HelpWindow, TheListIsAsWideAsTheWidestTitlePlus25) {
     EXPECT_EQ(help->Width(), help->GetTextWindow()->GetArea().right + 20);
 }
 
-TEST_F(HelpWindow, AnEmptySetGivesAnEmptyListAndTheUnknownText) {
+TEST_F(HelpWindow, WithoutAnInterfaceFileTheShippedEnglishTopicsShow) {
     cWinHelp* help = Make();
     ASSERT_TRUE(help->TestFlag(kGZWinInitialised));
-    EXPECT_EQ(help->GetTopicCount(), 0);
-    EXPECT_EQ(help->GetList()->GetCount(), 0);
+    EXPECT_GT(help->GetTopicCount(), 0);
+    EXPECT_EQ(help->GetList()->GetCount(), help->GetTopicCount());
     EXPECT_EQ(help->GetTopic(), 0);
-    EXPECT_EQ(help->GetShownText(), "<unknown>");
+    EXPECT_NE(help->GetShownText(), "<unknown>");
+    EXPECT_FALSE(help->GetShownText().empty());
 }
 
 }  // namespace
