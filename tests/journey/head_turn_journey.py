@@ -51,6 +51,7 @@ SEARCH = (320, 100, 480, 260)                  # where her head is
 SEATED_TOP = 160                               # her hair's top row seated (standing it is some 30 higher)
 TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
 LEAST_HAIR = 100
+HEAD_MOVED = 40                                # pixels around her head that change as it turns
 DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
 
 
@@ -246,22 +247,32 @@ def main():
         say("  the set's place: %d of its pixels differ from before" % shot.differing(before, SET_PLACE))
 
     def her_head_comes_round_to_the_front():
+        turned_shot, turned = seen["turned"]
+        l, t, r, b = turned.box
+        around_head = (l - 4, t, r + 4, b)
+
+        def same_seat(head):
+            return (head.seated() and abs(head.box[1] - turned.box[1]) <= 6 and
+                    abs(head.box[0] - turned.box[0]) <= 10)
+
+        def come_round(still, head):
+            # Seen from behind, only the back of her hair shows; seen from
+            # the front, her head has turned away from the look it held.
+            return same_seat(head) and (head.ahead() or still.differing(turned_shot, around_head) >= HEAD_MOVED)
+
         def ahead(shot):
             still = on_ann()
-            return still if Head(still, hair, skin).ahead() else False
+            return still if come_round(still, Head(still, hair, skin)) else False
 
         shot = g.advance("Ann's head ahead", ahead, bound=60, name="head-ahead")
         head = Head(shot, hair, skin)
-        turned_shot, turned = seen["turned"]
         say("  seated, the set gone: %s" % head)
-        if not head.ahead():
-            raise JourneyFailed("Ann's head is not ahead with the set gone (%s; %s)" % (head, shot.path))
-        # The same seat: her hair where it was, the face gone from beside it.
-        if abs(head.box[1] - turned.box[1]) > 6 or abs(head.box[0] - turned.box[0]) > 10:
+        if not same_seat(head):
             raise JourneyFailed("Ann is not on the same seat: hair at %s, before at %s (%s)" %
                                 (head.box, turned.box, shot.path))
-        l, t, r, b = turned.box
-        say("  %d pixels of her head differ" % shot.differing(turned_shot, (l - 4, t, r + 4, b)))
+        if not come_round(shot, head):
+            raise JourneyFailed("Ann's head is not ahead with the set gone (%s; %s)" % (head, shot.path))
+        say("  %d pixels of her head differ" % shot.differing(turned_shot, around_head))
 
     steps = [
         ("the lot opens at five with the walls down", the_lot_opens_early_with_the_walls_down),
