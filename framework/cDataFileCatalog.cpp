@@ -167,7 +167,8 @@ int32_t cDataFileCatalog::OpenPath(cDataFileHandle& handle, const std::string& p
       handle.SetSize(static_cast<uint32_t>(file->GetSize()));
       return kDataFileOk;
     }
-    if (!platform::FileExists(path)) return kDataFileNotFound;
+    // No look before the door: a pipe or a folder by the name is refused
+    // there, in words the player is shown, not passed over as missing.
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) return kDataFileNotFound;
     auto stream = std::make_unique<std::istringstream>(std::move(bytes));

@@ -239,6 +239,14 @@ int32_t House::Save(const std::string& lotPath) {
   if (!parts_) return kHouseSaveCannotWrite;
   // A temporary left by an interrupted save would carry its chunks over.
   const std::string temp = LotFolderOf(lotPath) + "HouseTemp.iff";
+  // A pipe, a folder or a link standing at either name is the player's, not
+  // a leftover: the save is refused in words and nothing there is removed.
+  for (const std::string& path : {temp, lotPath}) {
+    if (const std::string sentence = platform::NotAFileSentence(path); !sentence.empty()) {
+      platform::NoteRefused(sentence, path);
+      return kHouseSaveCannotCreate;
+    }
+  }
   platform::DeleteFile(temp);
   IFFResFile2 file;
   int32_t status = file.Create(temp);

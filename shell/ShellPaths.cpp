@@ -127,6 +127,9 @@ bool ReadRegistryString(const char* name, std::string& out) {
 bool DataFileExists(const std::string& folder, const char* name) {
     std::string path;
     if (!JoinShellPath(folder, nullptr, name, path)) return false;
+    // A pipe or a folder by the name leaves the game without it: told.
+    if (const std::string sentence = platform::NotAFileSentence(path); !sentence.empty())
+        platform::NoteRefused(sentence, path);
     return platform::FileExists(path);
 }
 

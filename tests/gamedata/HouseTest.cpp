@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "LotFakes.h"
 #include "gamedata/GlobalContext.h"
 #include "gamedata/House.h"
 #include "gamedata/RoomManager.h"
+#include "platform/FileDoor.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ReconObject.h"
 #include "resfile/ResStatus.h"
@@ -327,6 +332,31 @@ TEST_F(HouseFixture, AFolderThatCannotTakeTheLotLeavesTheOldFile) {
   EXPECT_TRUE(status == kHouseSaveCannotCreate || status == kHouseSaveCannotWrite) << status;
   EXPECT_EQ(tova_test::ReadBytes(path), before);
   EXPECT_EQ(house.Save((dir / "missing" / "House07.iff").string()), kHouseSaveCannotCreate);
+}
+
+// What stands at the temporary's or the lot's name and is no file is the
+// player's: the save is refused and names it, and it stays where it was.
+TEST_F(HouseFixture, APipeOrALinkAtASaveNameIsToldAndKept) {
+  for (const char* name : {"HouseTemp.iff", "House01.iff"}) {
+    for (const bool pipe : {true, false}) {
+      // A folder of its own each: the door tells each path once a run.
+      const std::filesystem::path lot = dir / (std::string(name) + (pipe ? "-pipe" : "-link"));
+      std::filesystem::create_directory(lot);
+      const std::filesystem::path at = lot / name;
+      if (pipe) {
+        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+      } else {
+        std::filesystem::create_symlink("nowhere/House01.iff", at);
+      }
+      platform::TakeRefusals();
+      EXPECT_EQ(house.Save((lot / "House01.iff").string()), kHouseSaveCannotCreate) << name;
+      const std::filesystem::file_status there = std::filesystem::symlink_status(at);
+      EXPECT_EQ(there.type(), pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink) << name;
+      const std::vector<std::string> told = platform::TakeRefusals();
+      ASSERT_EQ(told.size(), 1u) << name;
+      EXPECT_NE(told[0].find(name), std::string::npos) << told[0];
+    }
+  }
 }
 
 TEST_F(HouseFixture, DayChangesAndRoomCommands) {

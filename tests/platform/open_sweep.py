@@ -25,6 +25,7 @@ build's share). Prints the number of files opened and the runs played.
 import argparse
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -113,10 +114,19 @@ def read_text(path):
 
 
 def opened_files(tova, base, work):
-    """The files under the data root the journey opens, from its own log."""
-    root = os.path.join(work, "recorded")
+    """The files under the data root the journey opens, from its own log,
+    played twice: a file named anew each run (a picture of a member born in
+    the journey) cannot be put in the way and is left out."""
+    first, gone = recorded_files(tova, base, work, 1)
+    second = set(recorded_files(tova, base, work, 2)[0])
+    kept = [f for f in first if f in second]
+    return kept, gone, len(first) - len(kept)
+
+
+def recorded_files(tova, base, work, number):
+    root = os.path.join(work, "recorded%d" % number)
     make_root(base, root)
-    log = os.path.join(work, "open.log")
+    log = os.path.join(work, "open%d.log" % number)
     before = player_files(root)
     ended, out = play(tova, root, work, log)
     # What the journey itself takes away (a family file taken in).
@@ -221,6 +231,7 @@ def main():
     parser.add_argument("--batch", type=int, default=12)
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--bound", type=int, default=RUN_BOUND_S[0])
+    parser.add_argument("--only", default="", help="only the opened files whose path this pattern finds")
     args = parser.parse_args()
     RUN_BOUND_S[0] = args.bound
 
@@ -231,12 +242,12 @@ def main():
     base = os.path.join(args.work, "base")
     shutil.copytree(args.starter, base, symlinks=True)
 
-    files, gone = opened_files(args.tova, base, args.work)
-    print("opened %d files under the data root" % len(files))
-    chosen = files
-    if args.sample and args.sample < len(files):
-        step = len(files) / args.sample
-        chosen = [files[int(i * step)] for i in range(args.sample)]
+    files, gone, renamed = opened_files(args.tova, base, args.work)
+    print("opened %d files under the data root (%d more named anew each run)" % (len(files), renamed))
+    chosen = [f for f in files if re.search(args.only, f)]
+    if args.sample and args.sample < len(chosen):
+        step = len(chosen) / args.sample
+        chosen = [chosen[int(i * step)] for i in range(args.sample)]
 
     counter = [0]
 

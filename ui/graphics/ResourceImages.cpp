@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "framework/cRZCriticalSection.h"
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "resfile/MemHandle.h"
 #include "resfile/TypeCode.h"
@@ -102,7 +103,12 @@ cGZResourceImages::cGZResourceImages(std::string interfaceFolder, std::function<
 size_t cGZResourceImages::LoadScripts() {
     size_t read = 0;
     for (const platform::DirectoryEntry& entry : platform::ListDirectory(mFolder, "*.RT")) {
-        if (entry.isDirectory) continue;
+        if (entry.isDirectory) {
+            // A folder by a script's name holds the interface's pictures back: told.
+            const std::string path = mFolder + entry.name;
+            platform::NoteRefused(platform::NotAFileSentence(path), path);
+            continue;
+        }
         RTScript script(mMap, mLanguage());
         if (script.LoadScript(mFolder + entry.name)) ++read;
     }
