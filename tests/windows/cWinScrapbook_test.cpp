@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../ui/WinTestHarness.h"
-#include "UITextFixture.h"
 #include "ui/GZMessageTypes.h"
 #include "ui/controls/cGZWinTextEdit2.h"
 #include "windows/cWinScrapbook.h"
@@ -46,7 +45,7 @@ public:
     void DeleteCurrentPage() override {}
     bool SaveAll() override { return true; }
 
-    std::vector<std::string> texts = {"Nothing here", "A long nap."};
+    std::vector<std::string> texts = {"No Description", "A long nap."};
     int32_t current = 0;
 };
 
@@ -56,16 +55,15 @@ class AlbumDescription : public tova_test::WinTest {};
 // in it only as long as it is: what the player types is what the page
 // keeps, and a page left untyped keeps its own words.
 TEST_F(AlbumDescription, StartsEmptyAndKeepsWhatIsTyped) {
-    tova_test::UITextFixture texts("strings 154 \"shared\"\n\"a\"\n\"b\"\n\"c\"\n\"Nothing here\"\nend\n");
     TwoPageAlbum album;
     auto* window = new windows::cWinScrapbook(&album, nullptr);
     ASSERT_TRUE(root->AddChild(window));
     cGZWinTextEdit2* field = window->GetDescriptionField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetBytes(), "");
-    EXPECT_EQ(field->GetPlaceholder(), "Nothing here");
+    EXPECT_EQ(field->GetPlaceholder(), "No Description");
     window->ClickButton(windows::cWinScrapbook::kNext);
-    EXPECT_EQ(album.texts[0], "Nothing here") << "a page left untyped";
+    EXPECT_EQ(album.texts[0], "No Description") << "a page left untyped";
     EXPECT_EQ(field->GetBytes(), "A long nap.");
     window->ClickButton(windows::cWinScrapbook::kFirst);
     for (const char c : std::string("hello")) field->DoMessage({kGZMsgChar, c, 0, 0});
