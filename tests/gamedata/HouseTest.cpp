@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
+#include "platform/FifoReader.h"
 
 #include "LotFakes.h"
 #include "gamedata/GlobalContext.h"
@@ -344,7 +344,7 @@ TEST_F(HouseFixture, APipeOrALinkAtASaveNameIsToldAndKept) {
       std::filesystem::create_directory(lot);
       const std::filesystem::path at = lot / name;
       if (pipe) {
-        ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+        ASSERT_TRUE(tova_test::MakeFifo(at));
       } else {
         std::filesystem::create_symlink("nowhere/House01.iff", at);
       }
