@@ -235,6 +235,10 @@ def processor_seconds(pid):
 # on a machine loaded several times over (the tests run side by side) a game
 # took more than 90 s to show its window, and a journey must not fail for that.
 PATIENCE = 3
+# Two presses this close in time and place make a double click (SDL's own
+# measures, 500 ms and 32 pixels, with a margin).
+DOUBLE_CLICK_TIME = 0.6
+DOUBLE_CLICK_REACH = 40
 
 
 class Game:
@@ -547,12 +551,23 @@ class Game:
         self.xdotool(["mousemove", *self.screen(x, y)])
 
     def click(self, x, y, button=1, hold=0.1):
-        """A click at a window point, the button held as a person holds it."""
+        """A click at a window point, the button held as a person holds it.
+        A click where the last one was, sooner than a double click's time,
+        waits that time out first: two separate clicks (a box's OK, then the
+        OK of the box that took its place) are not one double click, whose
+        second press the game drops."""
+        last = getattr(self, "_last_click", None)
+        if last and last[0] == button and abs(last[1] - x) <= DOUBLE_CLICK_REACH and \
+                abs(last[2] - y) <= DOUBLE_CLICK_REACH:
+            wait = last[3] + DOUBLE_CLICK_TIME - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
         self.move(x, y)
         time.sleep(0.05)
         self.xdotool(["mousedown", str(button)])
         time.sleep(hold)
         self.xdotool(["mouseup", str(button)])
+        self._last_click = (button, x, y, time.monotonic())
 
     def drag(self, x0, y0, x1, y1, steps=10, modifier=None, pause=0.05):
         """A left drag in steps, with a key (shift, ctrl) held around it."""
