@@ -74,14 +74,19 @@ def close_window(g):
     x11.XCloseDisplay(dpy)
 
 
-def yes_saves(g, box):
-    """Clicks Yes of the save question on top; the game saves and ends."""
-    if len(box.buttons) != 3:
-        raise JourneyFailed("the question on top is not the save question (%d buttons)" % len(box.buttons))
+def first_button_ends(g, box):
+    """Clicks the box's first button (Yes, or OK to quitting); the game ends."""
     g.click(*box.button_centre(0))
     code = g.wait_exit(60)
     if code != 0:
         raise JourneyFailed("the game ended with exit %d" % code)
+
+
+def yes_saves(g, box):
+    """Clicks Yes of the save question on top; the game saves and ends."""
+    if len(box.buttons) != 3:
+        raise JourneyFailed("the question on top is not the save question (%d buttons)" % len(box.buttons))
+    first_button_ends(g, box)
 
 
 def main():
@@ -157,10 +162,7 @@ def main():
         # quitting keeps the lot as its last save left it.
         if len(box.buttons) != 2:
             raise JourneyFailed("a purchase on the cursor was asked about as a change (%d buttons)" % len(box.buttons))
-        g.click(*box.button_centre(0))
-        code = g.wait_exit(60)
-        if code != 0:
-            raise JourneyFailed("the game ended with exit %d" % code)
+        first_button_ends(g, box)
 
     def same_walls_and_funds_after_the_close():
         again = open_lot_one("walls-after-close")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HoldsWindows.h"
 #include "platform/PngFile.h"
 #include "support/CompileContent.h"
 #include "support/GoldenImage.h"
@@ -18,20 +19,7 @@
 namespace {
 
 // One object of a GUID of its own with a catalogue name.
-constexpr const char* kExtraObject = R"(file Downloads/SunsetClock.iff
-
-object 128 "Sunset Clock"
-  guid 0x5A17C10C
-  type 4
-  price 120
-  catalogstrings 128
-end
-
-catalog 128
-  name "Sunset Clock"
-  description "Tells the hour by the colour of its face."
-end
-)";
+constexpr const char* kExtraObject = tova_holds::kHoldsAddedObject;
 
 class TovaNewObjects : public tova_test::TovaScriptTest {
 protected:
