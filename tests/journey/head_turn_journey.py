@@ -13,7 +13,8 @@ chosen by his face after each time her face brought the view to her. The console
 its keys, turns their own choices and needs off, so only the player's
 orders are done, and sets the clock back to five, hours before Ann's car
 pool. With the walls down Ann is sent to sit on the dining chair by the
-table, from which the television stands round behind her right shoulder.
+table that turns her back to the view, the television a quarter round to
+her left.
 From the lot's first look the game is paused and plays only in the
 journey's moments (the pause key pressed twice with the game stopped), so
 it never moves on while a capture is taken. Close up, with the view brought
@@ -37,21 +38,20 @@ WALLS_DOWN, ZOOM_IN = (112, 520), (37, 532)
 FACE_ANN, FACE_BERT = (251, 527), (297, 527)
 FACE_FRAME = (255, 222, 82)                    # the selected face's frame
 AWAY = (700, 30)                               # the lawn beyond the house, nothing under it
-CHAIR = (384, 188)                             # the chair at tile (4, 5), before zooming in
+CHAIR = (416, 203)                             # the chair at tile (6, 5), before zooming in
 ENTRY_ABOVE = 50                               # a pie's one entry above the click
 PIE_TEXT = (0, 40, 140)                        # the pie menu's entry texts
 ICON_CELL = (36, 36, 73, 73)                   # the queue's first icon
 CLOCK = (95, 528, 150, 546)                    # the view control's clock
 # Close up, with the view brought to Ann by her face:
-TELEVISION = (400, 360)                        # the set, in front of the table
-SET_PLACE = (360, 310, 440, 400)               # where it stands
+TELEVISION = (275, 310)                        # the set, down to her left
+SET_PLACE = (225, 255, 325, 385)               # where it stands
 PANEL = (230, 505, 790, 595)                   # the mode's panel
 SELL_LINE = (510, 560)                         # buy mode's sell line, while the set is taken up
 SEARCH = (320, 100, 480, 260)                  # where her head is
 SEATED_TOP = 160                               # her hair's top row seated (standing it is some 30 higher)
 TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
 LEAST_HAIR = 100
-HEAD_MOVED = 40                                # pixels around her head that change as it turns
 DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
 
 
@@ -98,10 +98,11 @@ def own_hair(c):
 
 
 def own_skin(c):
-    """Ann's own face, lit: light, red over green over blue; not the
-    fridge's grey or her hair's light strands."""
+    """Ann's own face, lit or in her own shade as she looks round: red
+    over green over blue; not the fridge's grey, the dark counter behind
+    her or her hair's light strands."""
     r, g, b = c
-    return r >= 150 and 25 <= r - g <= 65 and 10 <= g - b <= 50 and g >= 100
+    return r >= 115 and 18 <= r - g <= 65 and 10 <= g - b <= 50 and g >= 80
 
 
 class Head:
@@ -255,14 +256,13 @@ def main():
             return (head.seated() and abs(head.box[1] - turned.box[1]) <= 6 and
                     abs(head.box[0] - turned.box[0]) <= 10)
 
-        def come_round(still, head):
-            # Seen from behind, only the back of her hair shows; seen from
-            # the front, her head has turned away from the look it held.
-            return same_seat(head) and (head.ahead() or still.differing(turned_shot, around_head) >= HEAD_MOVED)
+        def come_round(head):
+            # Seen from behind, only the back of her hair shows.
+            return same_seat(head) and head.ahead()
 
         def ahead(shot):
             still = on_ann()
-            return still if come_round(still, Head(still, hair, skin)) else False
+            return still if come_round(Head(still, hair, skin)) else False
 
         shot = g.advance("Ann's head ahead", ahead, bound=60, name="head-ahead")
         head = Head(shot, hair, skin)
@@ -270,7 +270,7 @@ def main():
         if not same_seat(head):
             raise JourneyFailed("Ann is not on the same seat: hair at %s, before at %s (%s)" %
                                 (head.box, turned.box, shot.path))
-        if not come_round(shot, head):
+        if not come_round(head):
             raise JourneyFailed("Ann's head is not ahead with the set gone (%s; %s)" % (head, shot.path))
         say("  %d pixels of her head differ" % shot.differing(turned_shot, around_head))
 
