@@ -193,6 +193,13 @@ class TovaModalSweep : public tova_test::TovaScriptTest {
 protected:
     // A game on a screen's own data root.
     tova_test::ProgramRun PlayOn(size_t screen, const std::string& script, bool list = false) {
+        std::vector<std::string> switches = PrepareScreen(screen);
+        if (list) switches.push_back("--list");
+        return PlayScript(script, switches);
+    }
+
+    // A data root of the screen's own; the game's switches for it.
+    std::vector<std::string> PrepareScreen(size_t screen) {
         const tova_modal::ModalScreen& s = kModalScreens[screen];
         UseOwnDataRoot();
         if (s.addsObject) {
@@ -206,8 +213,7 @@ protected:
         // timer over the window it tells of.
         std::vector<std::string> switches = {"-freewill", "off", "-quicktips", "off"};
         if (*s.house) switches.insert(switches.begin(), s.house);
-        if (list) switches.push_back("--list");
-        return PlayScript(script, switches);
+        return switches;
     }
 
     std::vector<ModalFound> FindModalWindows() {
@@ -240,10 +246,16 @@ protected:
             script += key.lines + "ticks 3\n" + SweepPrints(true);
             still += "ticks 3\n" + SweepPrints(true);
         }
+        // The main window's close request over the window asks the quit
+        // question on top of it; Cancel leaves the window as it stood.
+        script += "answer 1\nclose\nticks 5\n" + SweepPrints(true);
+        pressed.push_back("the close request answered Cancel");
         const tova_test::ProgramRun run = PlayOn(f.screen, script);
         ASSERT_EQ(run.code, 0) << run.err << WithoutStartupSteps(run.out);
         const std::vector<std::vector<std::string>> blocks = SweepBlocks(run.out);
         ASSERT_EQ(blocks.size(), pressed.size() + 1) << WithoutStartupSteps(run.out);
+        const std::vector<std::string> asked = Boxes(run.out);
+        EXPECT_FALSE(asked.empty()) << "no quit question\n" << WithoutStartupSteps(run.out);
         const std::vector<std::string>& before = blocks.front();
         ASSERT_EQ(before.size(), std::size(kSweepBeneath) + std::size(kSweepStanding)) << run.out;
         EXPECT_EQ(before.back(), "state modal " + f.shown.kind + Rest(before.back(), f.shown.kind)) << run.out;
@@ -252,7 +264,21 @@ protected:
         // opened. (The game's own questions, asked on a timer, come as well
         // in the same game played without the keys; a real window holds
         // them back until the window is answered.)
-        if (!Boxes(run.out).empty()) EXPECT_EQ(Boxes(run.out), Boxes(PlayOn(f.screen, still).out));
+        std::vector<std::string> keyBoxes(asked.begin(), asked.end() - (asked.empty() ? 0 : 1));
+        if (!keyBoxes.empty()) EXPECT_EQ(keyBoxes, Boxes(PlayOn(f.screen, still).out));
+    }
+
+    // The end signal while the window stands: the game answers what it
+    // asks itself, saves what changed and ends cleanly, the window's loop
+    // unwound beneath it.
+    void EndWhileStanding(const ModalFound& f) {
+        const std::vector<std::string> switches = PrepareScreen(f.screen);
+        const auto [code, err] =
+            SignalOnceShown(Opening(f) + "print modal\nticks 100000\n", switches, "state modal " + f.shown.kind);
+        EXPECT_EQ(code, "0\n") << err;
+        EXPECT_NE(err.find("tova: SIGTERM received: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("ERROR: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
     }
 
     static std::vector<std::string> Boxes(const std::string& out) {
@@ -303,6 +329,7 @@ TEST_F(TovaModalSweep, NoKeyOfTheTableNorADoubleClicksSecondClickActsBeneathAMod
 #endif
         SCOPED_TRACE(f.shown.kind + " on " + kModalScreens[f.screen].name + " opened by " + f.opening);
         SweepKeys(f, unknown);
+        EndWhileStanding(f);
         const std::vector<std::vector<std::string>> once = PressEachButton(f, false);
         const std::vector<std::vector<std::string>> twice = PressEachButton(f, true);
         for (size_t n = 0; n < f.shown.buttons.size() && n < once.size() && n < twice.size(); ++n) {
