@@ -6,11 +6,14 @@
 // it but the window's own Escape and Enter. What stands beneath (the mode,
 // the lot, the pie, the queue, the money, the floors and walls, the album,
 // the view) stays as it was, the window stays up through the keys, no box
-// opens, and the game ends cleanly. Then each button the window holds is
+// opens; the main window's close request asks the quit question on top of
+// it, whose Cancel leaves it standing; and the end signal ends the game
+// cleanly with the window still up. Then each button the window holds is
 // clicked once in one game and double-clicked in another: where the click
 // closed the window or put another in its place, the second click of the
 // double click reaches nothing, neither beneath nor in the window that came.
-// Under the sanitizers a sample: the first window found on each screen.
+// Under the sanitizers a sample: the windows lot 1's own named windows open,
+// swept by the keys and the end signal.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -216,12 +219,12 @@ protected:
         return switches;
     }
 
-    std::vector<ModalFound> FindModalWindows() {
+    std::vector<ModalFound> FindModalWindows(bool sample) {
         tova_modal::ModalWindowFinder finder([this](size_t screen, const std::string& script, bool list) {
             const tova_test::ProgramRun run = PlayOn(screen, script, list);
             return std::make_pair(run.out, run.code);
         });
-        std::vector<ModalFound> found = finder.Find();
+        std::vector<ModalFound> found = finder.Find(sample);
         mFinderLog = finder.Log();
         return found;
     }
@@ -250,12 +253,26 @@ protected:
         // question on top of it; Cancel leaves the window as it stood.
         script += "answer 1\nclose\nticks 5\n" + SweepPrints(true);
         pressed.push_back("the close request answered Cancel");
-        const tova_test::ProgramRun run = PlayOn(f.screen, script);
-        ASSERT_EQ(run.code, 0) << run.err << WithoutStartupSteps(run.out);
-        const std::vector<std::vector<std::string>> blocks = SweepBlocks(run.out);
+        // Then the end signal, the window still standing: the game answers
+        // what it asks itself, saves what changed and ends cleanly, the
+        // window's loop unwound beneath it.
+        const std::vector<std::string> switches = PrepareScreen(f.screen);
+        const auto [code, err] = SignalOnceShown(script + "print language\nticks 100000\n", switches, "state language ");
+        tova_test::ProgramRun run;
+        run.out = tova_test::ReadBytes(mScratch / "out.txt");
+        run.err = err;
+        EXPECT_EQ(code, "0\n") << err;
+        EXPECT_NE(err.find("tova: SIGTERM received: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("ERROR: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+        // The blocks end where the signal's own line begins.
+        const std::string played = run.out.substr(0, run.out.find("state language "));
+        const std::vector<std::vector<std::string>> blocks = SweepBlocks(played);
         ASSERT_EQ(blocks.size(), pressed.size() + 1) << WithoutStartupSteps(run.out);
-        const std::vector<std::string> asked = Boxes(run.out);
-        EXPECT_FALSE(asked.empty()) << "no quit question\n" << WithoutStartupSteps(run.out);
+        // The keys' part, and the close request's.
+        size_t closing = 0;
+        for (size_t n = 0; n < pressed.size(); ++n) closing = played.find("state lights ", closing + 1);
+        EXPECT_NE(played.find("\nbox ", closing), std::string::npos) << "no quit question\n" << played.substr(closing);
         const std::vector<std::string>& before = blocks.front();
         ASSERT_EQ(before.size(), std::size(kSweepBeneath) + std::size(kSweepStanding)) << run.out;
         EXPECT_EQ(before.back(), "state modal " + f.shown.kind + Rest(before.back(), f.shown.kind)) << run.out;
@@ -264,21 +281,8 @@ protected:
         // opened. (The game's own questions, asked on a timer, come as well
         // in the same game played without the keys; a real window holds
         // them back until the window is answered.)
-        std::vector<std::string> keyBoxes(asked.begin(), asked.end() - (asked.empty() ? 0 : 1));
+        const std::vector<std::string> keyBoxes = Boxes(played.substr(0, closing));
         if (!keyBoxes.empty()) EXPECT_EQ(keyBoxes, Boxes(PlayOn(f.screen, still).out));
-    }
-
-    // The end signal while the window stands: the game answers what it
-    // asks itself, saves what changed and ends cleanly, the window's loop
-    // unwound beneath it.
-    void EndWhileStanding(const ModalFound& f) {
-        const std::vector<std::string> switches = PrepareScreen(f.screen);
-        const auto [code, err] =
-            SignalOnceShown(Opening(f) + "print modal\nticks 100000\n", switches, "state modal " + f.shown.kind);
-        EXPECT_EQ(code, "0\n") << err;
-        EXPECT_NE(err.find("tova: SIGTERM received: "), std::string::npos) << err;
-        EXPECT_EQ(err.find("ERROR: "), std::string::npos) << err;
-        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
     }
 
     static std::vector<std::string> Boxes(const std::string& out) {
@@ -313,23 +317,29 @@ protected:
 };
 
 TEST_F(TovaModalSweep, NoKeyOfTheTableNorADoubleClicksSecondClickActsBeneathAModalWindow) {
-    const std::vector<ModalFound> found = FindModalWindows();
+#ifdef TOVA_SWEEP_SANITIZED
+    const bool sample = true;
+#else
+    const bool sample = false;
+#endif
+    const std::vector<ModalFound> found = FindModalWindows(sample);
     // The finder still finds the windows a player meets first: were it to
     // go blind, nothing below would be swept.
     std::set<std::string> kinds;
     for (const ModalFound& f : found) kinds.insert(f.shown.kind);
-    for (const char* kind : {"cWinBudgetDlg", "cWinHelp", "cWinScrapbook", "cWinEditBio", "cGZCheatHelpDlg",
-                             "cWinCredits", "cWinPickFamily", "cWinDesignFamily"})
+    std::vector<const char*> expected = {"cWinBudgetDlg", "cWinHelp", "cWinEditBio", "cGZCheatHelpDlg",
+                                         "cWinPieMenuWindow"};
+    if (!sample) expected.insert(expected.end(), {"cWinScrapbook", "cWinPictureDialog", "cWinCredits",
+                                                  "cWinPickFamily", "cWinDesignFamily"});
+    for (const char* kind : expected)
         EXPECT_TRUE(kinds.count(kind)) << kind << " not found\n" << WithoutStartupSteps(mFinderLog);
-    [[maybe_unused]] std::set<size_t> sampled;
     std::string unknown;
     for (const ModalFound& f : found) {
-#ifdef TOVA_SWEEP_SANITIZED
-        if (!sampled.insert(f.screen).second) continue;
-#endif
         SCOPED_TRACE(f.shown.kind + " on " + kModalScreens[f.screen].name + " opened by " + f.opening);
         SweepKeys(f, unknown);
-        EndWhileStanding(f);
+        // The double click's rule is the window manager's, for every
+        // window alike: the sanitizers' sample leaves it to the release.
+        if (sample) continue;
         const std::vector<std::vector<std::string>> once = PressEachButton(f, false);
         const std::vector<std::vector<std::string>> twice = PressEachButton(f, true);
         for (size_t n = 0; n < f.shown.buttons.size() && n < once.size() && n < twice.size(); ++n) {

@@ -103,10 +103,12 @@ class ModalWindowFinder {
 public:
     explicit ModalWindowFinder(ModalPlay play) : mPlay(std::move(play)) {}
 
-    std::vector<ModalFound> Find() {
+    // Every screen's windows, or (a sample) only those of the first screen
+    // that its own named windows open.
+    std::vector<ModalFound> Find(bool sample = false) {
         std::vector<ModalFound> found;
         std::set<std::pair<size_t, std::string>> kinds;
-        for (size_t screen = 0; screen < std::size(kModalScreens); ++screen) {
+        for (size_t screen = 0; screen < (sample ? 1 : std::size(kModalScreens)); ++screen) {
             // What stands as the screen begins, and the windows it names.
             const auto [out, code] =
                 mPlay(screen, ModalStart(kModalScreens[screen]) + "ticks 60\nprint modal\n", true);
@@ -128,7 +130,7 @@ public:
                 std::vector<std::string> deeper;
                 for (const std::string& name : a.broughtUp)
                     if (queued.insert(name).second) deeper.push_back(name);
-                if (!deeper.empty()) Try(screen, a.lines + "ticks 5\n", Presses(deeper), found, kinds);
+                if (!deeper.empty() && !sample) Try(screen, a.lines + "ticks 5\n", Presses(deeper), found, kinds);
             }
         }
         return found;
