@@ -231,10 +231,10 @@ private:
             // A press that ended the game is done too.
             const bool ended = !left && done < presses.size();
             next = ended ? done + 1 : done;
-            // Where a press left the screen or ended the game, the same
-            // press with Ctrl held would too: it is not tried.
+            // Where a press left the screen, changed it or ended the game,
+            // the same press with Ctrl held would too: it is not tried.
             const size_t last = next - 1;
-            if ((ended || (left && lot != homeLot)) && next < presses.size() &&
+            if ((ended || left) && next < presses.size() &&
                 presses[next] == "hold ctrl\n" + presses[last] + "release ctrl\n")
                 ++next;
         }
