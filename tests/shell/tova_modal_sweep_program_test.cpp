@@ -302,7 +302,10 @@ protected:
         std::string script = tova_modal::ModalStart(kModalScreens[f.screen]) + "ticks 10\n";
         for (const tova_modal::ModalRect& b : f.shown.buttons) {
             const std::string at = std::to_string(b.X()) + " " + std::to_string(b.Y()) + "\n";
-            script += f.opening + "ticks 20\n" + (twice ? "dblclick " : "click ") + at + "ticks 10\n" +
+            // Twice: the second press at once, as a player's quick second
+            // click comes (a host that tells double clicks is the modal
+            // keys test's).
+            script += f.opening + "ticks 20\nclick " + at + (twice ? "click " + at : "") + "ticks 10\n" +
                       SweepPrints(true) + "key esc\nticks 3\nkey esc\nticks 3\nkey esc\nticks 5\n";
         }
         const tova_test::ProgramRun run = PlayOn(f.screen, script);
