@@ -11,6 +11,7 @@
 // opens it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,7 +185,10 @@ private:
             const std::string where = "print lot\nprint mode\nprint paneldialog\n";
             const std::string close = "key esc\nticks 3\nkey esc\nticks 3\n";
             std::string script = start + "ticks 10\n" + prologue + "ticks 10\n" + close + where;
-            for (size_t n = next; n < presses.size(); ++n)
+            // A game left on another screen plays the rest of its presses
+            // for nothing: a game takes a few at a time.
+            const size_t end = std::min(presses.size(), next + kPressesPerGame);
+            for (size_t n = next; n < end; ++n)
                 script += prologue + "ticks 5\n" + presses[n] + "ticks 10\nprint modal\n" + close + where;
             const auto [out, code] = mPlay(screen, script, true);
             mLog += out;
@@ -229,7 +233,7 @@ private:
             }
             if (!begun) break;
             // A press that ended the game is done too.
-            const bool ended = !left && done < presses.size();
+            const bool ended = !left && done < end;
             next = ended ? done + 1 : done;
             // Where a press left the screen, changed it or ended the game,
             // the same press with Ctrl held would too: it is not tried.
@@ -241,6 +245,7 @@ private:
         return attempts;
     }
 
+    static constexpr size_t kPressesPerGame = 16;
     ModalPlay mPlay;
     std::string mLog;
 };
