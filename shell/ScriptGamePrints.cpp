@@ -15,6 +15,7 @@
 #include "shell/ResidentsWatch.h"
 #include "shell/ScriptPrintsBalloon.h"
 #include "shell/ScriptPrintsFriends.h"
+#include "shell/ScriptPrintsModal.h"
 #include "shell/ScriptPrintsPeopleHost.h"
 #include "shell/ScriptPrintsRedraw.h"
 #include "shell/ScriptPrintsToolTip.h"
@@ -82,6 +83,7 @@ std::string EnginePrint(cTovaApp& app, const std::string& name) {
     if (std::string work = shell::WorkScriptPrint(app, name); !work.empty()) return work;
     if (std::string build = shell::BuildScriptPrint(app, name); !build.empty()) return build;
     if (std::optional<std::string> view = shell::DescribeViewPrint(name)) return *view;
+    if (std::optional<std::string> modal = shell::DescribeModalPrint(name)) return *modal;
     if (std::optional<std::string> tip = shell::DescribeToolTipPrint(app.GameView(), name)) return *tip;
     if (std::optional<std::string> redraw = shell::DescribeRedrawPrint(app, name)) return *redraw;
     if (std::optional<std::string> balloon = shell::DescribeBalloonPrint(name)) return *balloon;

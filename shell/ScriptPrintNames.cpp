@@ -24,7 +24,7 @@ const std::vector<ScriptPrintName>& ScriptPrintNames() {
         {"job"}, {"workers"}, {"budget"}, {"bills"},
         // Windows the game opens over the lot.
         {"paneldialog"}, {"memview"}, {"credits"}, {"eventlog"}, {"tileinfo"}, {"pip"},
-        {"consoleline"}, {"popupmenu"},
+        {"consoleline"}, {"popupmenu"}, {"modal"},
         // What the engines took from the options; memory.
         {"freewill"}, {"speed3d"}, {"volumes"}, {"sound"}, {"memory"}, {"option", "WORD"},
         // What a console command changed, read back where it acts.

@@ -1,8 +1,8 @@
 // The windows of the game that stand over lot 1 and over the neighbourhood,
 // as a player opens them: each with the mode it opens over, the gesture that
 // opens it, its rectangle on the screen and the gesture that closes it. The
-// window-holds program test clicks every one of them; the modal sweep
-// presses every key of the key table over those that stand modally.
+// window-holds program test clicks every one of them. (The modal sweep finds
+// the windows it sweeps by playing the game: tova_modal_windows.h.)
 #pragma once
 
 #include <string>
@@ -37,21 +37,20 @@ struct HoldsWindow {
     const char* house = "-house:1";
     bool addsObject = false;  // an object added before the lot loads
     const char* shown = "";   // what the run tells of the window once open
-    bool modal = false;       // it runs modally: nothing beneath takes a key
 };
 
 inline constexpr const char* kHoldsFloorTool = "key f3\nticks 3\npress tool69\nticks 3\npress build0\nticks 3\n";
 
 inline const HoldsWindow kHoldsWindows[] = {
-    {"budget", "", "click 140 581\n", 253, 122, 547, 477, "press dialogok\n", {}, "-house:1", false, "", true},
-    {"help", "", "click 18 590\n", 125, 160, 673, 437, "press dialogok\n", {}, "-house:1", false, "", true},
+    {"budget", "", "click 140 581\n", 253, 122, 547, 477, "press dialogok\n", {}, "-house:1", false, ""},
+    {"help", "", "click 18 590\n", 125, 160, 673, 437, "press dialogok\n", {}, "-house:1", false, ""},
     {"budget over the floor tool", kHoldsFloorTool, "click 140 581\n", 253, 122, 547, 477, "press dialogok\n", {},
-     "-house:1", false, "", true},
+     "-house:1", false, ""},
     {"help over the floor tool", kHoldsFloorTool, "click 18 590\n", 125, 160, 673, 437, "press dialogok\n", {},
-     "-house:1", false, "", true},
+     "-house:1", false, ""},
     // The album with one picture in it, taken before the counts are read.
     {"album", "key f4\nticks 5\nclick 300 300\nticks 10\n", "click 702 552\n", 141, 101, 659, 498,
-     "press dialogok\n", {}, "-house:1", false, "", true},
+     "press dialogok\n", {}, "-house:1", false, ""},
     // The panels: their empty parts only (a corner of the panel's strip is
     // the lot's).
     {"camera panel", "key f4\nticks 5\n", "", 0, 0, 0, 0, "", {{750, 528}, {418, 576}, {785, 585}, {785, 510}}},
@@ -66,7 +65,7 @@ inline const HoldsWindow kHoldsWindows[] = {
     // console's line along the top (the lot zoomed in, so that the kitchen
     // lies under it).
     {"new-objects notice", "", "", 244, 224, 555, 375, "key enter\n", {}, "-house:1", true,
-     "dialog \"New objects\"", true},
+     "dialog \"New objects\""},
     {"tutorial page", "ticks 100\n", "", 440, 0, 800, 182, "", {}, "-house:0", false,
      "dialog \"\" buttons 2 message \"Welcome!"},
     {"console line", "press zoomin\nticks 5\n", "hold ctrl\nhold shift\nkey c\nrelease shift\nrelease ctrl\n", 0, 0,
@@ -74,7 +73,7 @@ inline const HoldsWindow kHoldsWindows[] = {
     // A person's biography, Ctrl and a click on the face (its buttons below
     // the body's middle, apart from the bottom edge's).
     {"biography editor", "", "hold ctrl\npress face0\nrelease ctrl\n", 236, 206, 564, 392, "key esc\n", {},
-     "-house:1", false, "", true},
+     "-house:1", false, ""},
     // The view control's empty parts, buy mode's panel and each page of the
     // options panel.
     {"view control", "", "", 0, 0, 0, 0, "", {{150, 545}, {170, 595}, {5, 440}, {60, 598}}},
@@ -87,18 +86,18 @@ inline const HoldsWindow kHoldsWindows[] = {
      {{400, 520}, {610, 530}, {700, 590}, {790, 595}}},
     // The console's help, closed by its Cancel.
     {"console help", "", "console help\n", 50, 50, 675, 350, "click 270 311\n", {}, "-house:1", false,
-     "console \"\"", true},
+     "console \"\""},
     // The neighbourhood's own windows, over the neighbourhood screen: the
     // family bin, create-a-family over it, and the credits. (A lot's popup
     // is the lot's tool tip, not a window of its own: a click on it is the
     // lot's click.)
-    {"family bin", "", "press toolbin\n", 0, 0, 800, 600, "press cancel\n", {}, "", false, "", true},
+    {"family bin", "", "press toolbin\n", 0, 0, 800, 600, "press cancel\n", {}, "", false, ""},
     {"create-a-family", "press toolbin\nticks 10\n", "press new-family\n", 0, 0, 800, 600, "press cancel\n", {},
-     "", false, "", true},
+     "", false, ""},
     // The credits stand over the middle of the neighbourhood: a press
     // beside them, on lot 1, goes nowhere while they stand.
     {"credits", "", "press toolcredits\n", 82, 62, 718, 538, "key esc\n", {{50, 220}}, "", false,
-     "state credits 1", true},
+     "state credits 1"},
 };
 
 }  // namespace tova_holds

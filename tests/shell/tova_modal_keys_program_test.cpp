@@ -1,7 +1,8 @@
 // Nothing acts beneath a window that stands over the lot: a key pressed over
 // the budget, the help or the album reaches neither the modes nor the
 // neighbourhood (Ctrl+S over the album leaves the game whole, on the lot),
-// and the second click of a double click on a dialog's OK lands nowhere. The
+// and the second click of a double click on a dialog's OK lands nowhere;
+// the tile window's keys open nothing beneath the budget or the album. The
 // quit question counts what changed, not what rides the cursor.
 #include <gtest/gtest.h>
 
@@ -45,6 +46,21 @@ const ModalKeysCase kModalKeysCases[] = {
     {"a click after the budget closed", "press speed0\npress funds\nticks 10\nclick 399 456\nticks 60\nclick 399 456\n"
                                         "ticks 10\nprint pie\n",
      {"state pie \"Go here\""},
+     {}},
+    // The tile window's keys over a window, in either order, the pointer
+    // moving over the window and beside it over the lot: no tile window
+    // opens beneath it, and it stands on.
+    {"Shift+Alt over the budget",
+     "ticks 5\npress funds\nticks 10\nhold shift\nhold alt\nmove 400 300\nmove 406 306\nmove 120 200\n"
+     "move 126 206\nrelease alt\nrelease shift\nticks 5\nprint tileinfo\nprint paneldialog\nkey esc\nticks 5\n"
+     "print paneldialog\n",
+     {"state tileinfo none", "state paneldialog budget", "state paneldialog none"},
+     {}},
+    {"Alt+Shift over the album",
+     "ticks 5\nkey f4\nticks 5\nclick 300 300\nticks 10\nclick 702 552\nticks 10\nhold alt\nhold shift\n"
+     "move 400 300\nmove 406 306\nmove 60 300\nmove 66 306\nrelease shift\nrelease alt\nticks 5\nprint tileinfo\n"
+     "print paneldialog\nkey esc\nticks 5\nprint paneldialog\n",
+     {"state tileinfo none", "state paneldialog album", "state paneldialog none"},
      {}},
     {"an item carried and dropped", "ticks 5\nkey f2\nticks 5\npress item0\nticks 5\nkey esc\nticks 5\nkey f1\nticks 5\n"
                                     "key q\nticks 5\n",

@@ -1,31 +1,39 @@
 // Nothing beneath a modal window takes a key or the second click of a double
-// click. Every window that stands modally over lot 1 or the neighbourhood
-// (the windows the window-holds test clicks) is opened in a game of its own;
-// every key of the main view's key table in docs/playing.md (read from the
-// table, so that a key added there joins the sweep) is pressed over it but
-// the window's own Escape and Enter; then its closing button is clicked twice
-// in a row as a double click. What stands beneath (the mode, the lot, the
-// pie, the queue, the money, the floors and walls, the album, the view)
-// stays as it was, the window stays up through the keys, no box opens, and
-// the game ends cleanly. Under the sanitizers a sample of the windows (those
-// over the neighbourhood; the album's Ctrl+S is the modal-keys test's).
+// click. Every window the game runs modally over lot 1 or the neighbourhood,
+// found by playing the game (tova_modal_windows.h), is opened in a game of
+// its own; every key of the main view's key table in docs/playing.md (read
+// from the table, so that a key added there joins the sweep) is pressed over
+// it but the window's own Escape and Enter. What stands beneath (the mode,
+// the lot, the pie, the queue, the money, the floors and walls, the album,
+// the view) stays as it was, the window stays up through the keys, no box
+// opens; the main window's close request asks the quit question on top of
+// it, whose Cancel leaves it standing; and the end signal ends the game
+// cleanly with the window still up. Then each button the window holds is
+// clicked once in one game and double-clicked in another: where the click
+// closed the window or put another in its place, the second click of the
+// double click reaches nothing, neither beneath nor in the window that came.
+// Under the sanitizers a sample: the windows lot 1's own named windows open,
+// swept by the keys and the end signal.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HoldsWindows.h"
+#include "tova_modal_windows.h"
 #include "support/CompileContent.h"
 #include "support/TovaScriptTest.h"
 
 namespace {
 
-using tova_holds::HoldsWindow;
+using tova_modal::ModalFound;
+using tova_modal::kModalScreens;
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -160,7 +168,7 @@ const char* const kSweepBeneath[] = {"pie",      "queue",    "funds", "budget", 
                                      "paused",   "wallmode", "rotation", "level", "tileinfo", "framerate",
                                      "memview",  "eventlog", "option aa"};
 // (The console's line goes with its help window: Cancel there hides it.)
-const char* const kSweepStanding[] = {"paneldialog", "credits", "consoleline"};
+const char* const kSweepStanding[] = {"paneldialog", "credits", "consoleline", "modal"};
 
 std::string SweepPrints(bool standing) {
     std::string lines = "print lights\n";
@@ -176,17 +184,28 @@ std::vector<std::vector<std::string>> SweepBlocks(const std::string& out) {
     std::stringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("state lights ", 0) == 0) blocks.emplace_back();
-        else if (!blocks.empty() && line.rfind("state ", 0) == 0) blocks.back().push_back(line);
+        // A window's own keys may move its buttons (a list scrolled): it
+        // counts as standing where it stood.
+        else if (!blocks.empty() && line.rfind("state ", 0) == 0)
+            blocks.back().push_back(line.rfind("state modal ", 0) == 0 ? line.substr(0, line.find(" buttons ")) : line);
     }
     return blocks;
 }
 
 class TovaModalSweep : public tova_test::TovaScriptTest {
 protected:
-    // The game of a window's own, on a data root of its own.
-    tova_test::ProgramRun PlayOver(const HoldsWindow& w, const std::string& script, bool list = false) {
+    // A game on a screen's own data root.
+    tova_test::ProgramRun PlayOn(size_t screen, const std::string& script, bool list = false) {
+        std::vector<std::string> switches = PrepareScreen(screen);
+        if (list) switches.push_back("--list");
+        return PlayScript(script, switches);
+    }
+
+    // A data root of the screen's own; the game's switches for it.
+    std::vector<std::string> PrepareScreen(size_t screen) {
+        const tova_modal::ModalScreen& s = kModalScreens[screen];
         UseOwnDataRoot();
-        if (w.addsObject) {
+        if (s.addsObject) {
             const std::filesystem::path source = mScratch / "SunsetClock.res";
             tova_test::WriteBytes(source, tova_holds::kHoldsAddedObject);
             const tova_test::ProgramRun built =
@@ -196,75 +215,147 @@ protected:
         // No quick tip of the game's own: each is a box that opens on a
         // timer over the window it tells of.
         std::vector<std::string> switches = {"-freewill", "off", "-quicktips", "off"};
-        if (*w.house) switches.insert(switches.begin(), w.house);
-        if (list) switches.push_back("--list");
-        return PlayScript(script, switches);
+        if (*s.house) switches.insert(switches.begin(), s.house);
+        return switches;
     }
 
-    static std::string Opening(const HoldsWindow& w) {
-        std::string script = std::string(*w.house ? "ticks 5\npress speed0\nticks 3\n" : "ticks 5\n");
-        // What the window shows of itself a moment after it opened (the
-        // family bin's hint on a first game) comes before the keys.
-        return script + w.before + "ticks 5\n" + w.open + "ticks 60\n";
+    std::vector<ModalFound> FindModalWindows(bool sample) {
+        tova_modal::ModalWindowFinder finder([this](size_t screen, const std::string& script, bool list) {
+            const tova_test::ProgramRun run = PlayOn(screen, script, list);
+            return std::make_pair(run.out, run.code);
+        });
+        std::vector<ModalFound> found = finder.Find(sample);
+        mFinderLog = finder.Log();
+        return found;
     }
 
-    // The closing gesture done twice in a row, as a double click: a press
-    // of a named button at its middle (where a first game shows it), or the
-    // table's own click; none for a window closed by a key.
-    std::string DoubleClose(const HoldsWindow& w) {
-        const std::string close = w.close;
-        if (close.rfind("click ", 0) == 0) return close + close;
-        if (close.rfind("press ", 0) != 0) return close;
-        const std::string name = close.substr(6, close.size() - 7);
-        const tova_test::ProgramRun run = PlayOver(w, Opening(w), true);
-        EXPECT_EQ(run.code, 0) << run.err;
-        const std::vector<std::string> shown = LinesStartingWith(run.out, "window " + name + " ");
-        int l = 0, t = 0, r = 0, b = 0;
-        if (shown.empty() || std::sscanf(shown.back().c_str() + 8 + name.size(), "%d %d %d %d", &l, &t, &r, &b) != 4) {
-            ADD_FAILURE() << "no button " << name << "\n" << run.out;
-            return close;
-        }
-        const std::string click = "click " + std::to_string((l + r) / 2) + " " + std::to_string((t + b) / 2) + "\n";
-        return click + click;
+    // The lines that open a found window, paused on its screen, and what it
+    // shows of itself a moment after it opened (the family bin's hint on a
+    // first game) before anything else.
+    static std::string Opening(const ModalFound& f) {
+        return tova_modal::ModalStart(kModalScreens[f.screen]) + "ticks 10\n" + f.opening + "ticks 60\n";
     }
-};
 
-TEST_F(TovaModalSweep, NoKeyOfTheTableNorADoubleClicksSecondClickActsBeneathAModalWindow) {
-    std::string unknown;
-    for (const HoldsWindow& w : tova_holds::kHoldsWindows) {
-        if (!w.modal) continue;
-#ifdef TOVA_SWEEP_SANITIZED
-        const std::string name = w.name;
-        if (name != "family bin" && name != "create-a-family") continue;
-#endif
-        SCOPED_TRACE(w.name);
-        const int cx = (w.left + w.right) / 2, cy = (w.top + w.bottom) / 2;
-        const std::vector<SweepKey> keys = SweepKeysOfTheDocs(cx, cy, unknown);
+    // Over the window: every key of the table but its own Escape and Enter;
+    // nothing beneath changes, the window stays, no box opens.
+    void SweepKeys(const ModalFound& f, std::string& unknown) {
+        const std::vector<SweepKey> keys = SweepKeysOfTheDocs(f.shown.area.X(), f.shown.area.Y(), unknown);
         ASSERT_GT(keys.size(), 20u) << "the key table of docs/playing.md";
-        std::string script = Opening(w) + SweepPrints(true);
+        std::string script = Opening(f) + SweepPrints(true), still = script;
         std::vector<std::string> pressed;
         for (const SweepKey& key : keys) {
-            // The window's own keys: Escape and Enter close it.
             if (key.words == "Esc" || key.words == "Enter") continue;
             pressed.push_back(key.words);
             script += key.lines + "ticks 3\n" + SweepPrints(true);
+            still += "ticks 3\n" + SweepPrints(true);
         }
-        script += DoubleClose(w) + "ticks 10\n" + SweepPrints(false);
-        const tova_test::ProgramRun run = PlayOver(w, script);
-        ASSERT_EQ(run.code, 0) << run.err << WithoutStartupSteps(run.out);
-        const std::vector<std::vector<std::string>> blocks = SweepBlocks(run.out);
-        ASSERT_EQ(blocks.size(), pressed.size() + 2) << WithoutStartupSteps(run.out);
+        // The main window's close request over the window asks the quit
+        // question on top of it; Cancel leaves the window as it stood.
+        script += "answer 1\nclose\nticks 5\n" + SweepPrints(true);
+        pressed.push_back("the close request answered Cancel");
+        // Then the end signal, the window still standing: the game answers
+        // what it asks itself, saves what changed and ends cleanly, the
+        // window's loop unwound beneath it.
+        const std::vector<std::string> switches = PrepareScreen(f.screen);
+        const auto [code, err] = SignalOnceShown(script + "print language\nticks 100000\n", switches, "state language ");
+        tova_test::ProgramRun run;
+        run.out = tova_test::ReadBytes(mScratch / "out.txt");
+        run.err = err;
+        EXPECT_EQ(code, "0\n") << err;
+        EXPECT_NE(err.find("tova: SIGTERM received: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("ERROR: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+        // The blocks end where the signal's own line begins.
+        const std::string played = run.out.substr(0, run.out.find("state language "));
+        const std::vector<std::vector<std::string>> blocks = SweepBlocks(played);
+        ASSERT_EQ(blocks.size(), pressed.size() + 1) << WithoutStartupSteps(run.out);
+        // The keys' part, and the close request's.
+        size_t closing = 0;
+        for (size_t n = 0; n < pressed.size(); ++n) closing = played.find("state lights ", closing + 1);
+        EXPECT_NE(played.find("\nbox ", closing), std::string::npos) << "no quit question\n" << played.substr(closing);
         const std::vector<std::string>& before = blocks.front();
         ASSERT_EQ(before.size(), std::size(kSweepBeneath) + std::size(kSweepStanding)) << run.out;
-        for (size_t n = 0; n < pressed.size(); ++n)
-            EXPECT_EQ(blocks[n + 1], before) << "after " << pressed[n];
-        const std::vector<std::string> beneath(before.begin(), before.begin() + std::size(kSweepBeneath));
-        EXPECT_EQ(blocks.back(), beneath) << "after a double click on its close";
-        // No box over the window while the keys are pressed: each would
-        // print as it opened.
-        const size_t opened = run.out.find("state lights "), closed = run.out.rfind("state lights ");
-        const size_t box = run.out.find("\nbox ", opened);
-        EXPECT_FALSE(box < closed) << run.out.substr(box, run.out.find('\n', box + 1) - box);
+        EXPECT_EQ(before.back(), "state modal " + f.shown.kind + Rest(before.back(), f.shown.kind)) << run.out;
+        for (size_t n = 0; n < pressed.size(); ++n) EXPECT_EQ(blocks[n + 1], before) << "after " << pressed[n];
+        // No key opens a box over the window: each would print as it
+        // opened. (The game's own questions, asked on a timer, come as well
+        // in the same game played without the keys; a real window holds
+        // them back until the window is answered.)
+        const std::vector<std::string> keyBoxes = Boxes(played.substr(0, closing));
+        if (!keyBoxes.empty()) EXPECT_EQ(keyBoxes, Boxes(PlayOn(f.screen, still).out));
+    }
+
+    static std::vector<std::string> Boxes(const std::string& out) {
+        return LinesStartingWith(out.substr(std::min(out.size(), out.find("state lights "))), "box ");
+    }
+
+    // The rest of a `state modal KIND ...` line after the kind.
+    static std::string Rest(const std::string& line, const std::string& kind) {
+        const std::string head = "state modal " + kind;
+        return line.rfind(head, 0) == 0 ? line.substr(head.size()) : "";
+    }
+
+    // Each button the window holds, clicked once (in one game) and
+    // double-clicked (in another), the window opened afresh for each and
+    // whatever stands closed by Esc after it.
+    std::vector<std::vector<std::string>> PressEachButton(const ModalFound& f, bool twice) {
+        std::string script = tova_modal::ModalStart(kModalScreens[f.screen]) + "ticks 10\n";
+        for (const tova_modal::ModalRect& b : f.shown.buttons) {
+            const std::string at = std::to_string(b.X()) + " " + std::to_string(b.Y()) + "\n";
+            // Twice: the second press at once, as a player's quick second
+            // click comes (a host that tells double clicks is the modal
+            // keys test's).
+            script += f.opening + "ticks 20\nclick " + at + (twice ? "click " + at : "") + "ticks 10\n" +
+                      SweepPrints(true) + "key esc\nticks 3\nkey esc\nticks 3\nkey esc\nticks 5\n";
+        }
+        const tova_test::ProgramRun run = PlayOn(f.screen, script);
+        EXPECT_EQ(run.code, 0) << run.err << WithoutStartupSteps(run.out);
+        std::vector<std::vector<std::string>> blocks = SweepBlocks(run.out);
+        EXPECT_EQ(blocks.size(), f.shown.buttons.size()) << WithoutStartupSteps(run.out);
+        blocks.resize(f.shown.buttons.size());
+        return blocks;
+    }
+
+    std::string mFinderLog;
+};
+
+TEST_F(TovaModalSweep, NoKeyOfTheTableNorADoubleClicksSecondClickActsBeneathAModalWindow) {
+#ifdef TOVA_SWEEP_SANITIZED
+    const bool sample = true;
+#else
+    const bool sample = false;
+#endif
+    const std::vector<ModalFound> found = FindModalWindows(sample);
+    // The finder still finds the windows a player meets first: were it to
+    // go blind, nothing below would be swept.
+    std::set<std::string> kinds;
+    for (const ModalFound& f : found) kinds.insert(f.shown.kind);
+    std::vector<const char*> expected = {"cWinBudgetDlg", "cWinHelp", "cWinEditBio", "cGZCheatHelpDlg",
+                                         "cWinPieMenuWindow"};
+    if (!sample) expected.insert(expected.end(), {"cWinScrapbook", "cWinPictureDialog", "cWinCredits",
+                                                  "cWinPickFamily", "cWinDesignFamily"});
+    for (const char* kind : expected)
+        EXPECT_TRUE(kinds.count(kind)) << kind << " not found\n" << WithoutStartupSteps(mFinderLog);
+    std::string unknown;
+    for (const ModalFound& f : found) {
+        SCOPED_TRACE(f.shown.kind + " on " + kModalScreens[f.screen].name + " opened by " + f.opening);
+        SweepKeys(f, unknown);
+        // The double click's rule is the window manager's, for every
+        // window alike: the sanitizers' sample leaves it to the release.
+        if (sample) continue;
+        const std::vector<std::vector<std::string>> once = PressEachButton(f, false);
+        const std::vector<std::vector<std::string>> twice = PressEachButton(f, true);
+        for (size_t n = 0; n < f.shown.buttons.size() && n < once.size() && n < twice.size(); ++n) {
+            SCOPED_TRACE("button " + std::to_string(n) + " at " + std::to_string(f.shown.buttons[n].X()) + " " +
+                         std::to_string(f.shown.buttons[n].Y()));
+            const std::vector<std::string>& one = once[n];
+            const std::vector<std::string>& two = twice[n];
+            ASSERT_FALSE(one.empty());
+            // Closed, or another window in its place: the second click
+            // reached nothing, neither beneath nor in the window that came.
+            // (Where the window still stands the second click was its own.)
+            if (one.back().rfind("state modal " + f.shown.kind + " ", 0) != 0) EXPECT_EQ(two, one);
+        }
     }
     EXPECT_EQ(unknown, "") << "keys of the table the sweep cannot press";
 }
