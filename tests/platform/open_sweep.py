@@ -138,6 +138,8 @@ def recorded_files(tova, base, work, number):
         sys.exit("the journey itself did not end:\n" + out)
     real_root = os.path.realpath(root) + "/"
     found = []
+    if not os.path.exists(log):
+        open(log, "w").close()
     with open(log, encoding="utf-8", errors="replace") as lines:
         for line in lines:
             path = os.path.normpath(line.rstrip("\n").split(" ", 1)[1])
@@ -302,6 +304,9 @@ def main():
 
     files, gone, renamed = opened_files(args.tova, base, args.work)
     print("opened %d files under the data root (%d more named anew each run)" % (len(files), renamed))
+    # A game that records nothing would leave nothing to judge.
+    if not files:
+        sys.exit("the game's open log lists no file under the data root")
     chosen = [f for f in files if re.search(args.only, f)]
     if args.sample:
         chosen = spread(chosen, args.sample, 0)
