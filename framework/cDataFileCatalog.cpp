@@ -146,7 +146,14 @@ int32_t cDataFileCatalog::ListFiles(cDataFileList& list, const DirectoryList& di
       if (!dir.empty() && dir.back() != '\\') dir += '\\';
       CTGFindRecord record;
       for (bool ok = Manager().FindFirst((dir + "*").c_str(), record); ok; ok = Manager().FindNext(record)) {
-        if (record.directoryFlag || !HasTypeExtension(record.name, t)) continue;
+        if (!HasTypeExtension(record.name, t)) continue;
+        // A folder by a data file's name stands where one was: told, as
+        // the door tells a file opened that is none, not passed over.
+        if (record.directoryFlag) {
+          const std::string path = dir + record.name;
+          platform::NoteRefused(platform::NotAFileSentence(path), path);
+          continue;
+        }
         cDataFileListEntry entry;
         entry.directory = dir;
         entry.type = t;

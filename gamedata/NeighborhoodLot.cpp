@@ -32,6 +32,14 @@ void TuneHouse(House& house) {
   t.architectureValueMultiplier = c.architectureValueMultiplier;
 }
 
+// What stands at a lot's house file when it is no file; empty for a file
+// or nothing.
+std::string HouseNonFileKind(const Neighborhood& hood, int32_t lot) {
+  FixedPath path;
+  hood.GetHouseFileName(lot, path);
+  return NonFileKind(path.c_str());
+}
+
 }  // namespace
 
 int Neighborhood::LoadHouseFile(int32_t lot, int32_t& version, bool& imported) {
@@ -129,6 +137,15 @@ void Neighborhood::SortNearbyLots(int32_t lot) {
 
 int Neighborhood::LoadLot(int32_t lot, int32_t moveIn) {
   if (house_ == nullptr || !house_->HasWorld() || lot < 0 || lot > kLotCount) return -1;
+  // A house file that is no file is refused before anything here changes:
+  // the lot being played stays as it was, with its family.
+  if (!HouseNonFileKind(*this, lot).empty()) {
+    FixedPath housePath;
+    GetHouseFileName(lot, housePath);
+    int32_t version = 0;
+    bool imported = false;
+    return LoadHouseFrom(housePath.c_str(), version, imported);
+  }
   int status = Init();
   if (status != 0) return status;
   // Families nobody belongs to any more go (their lots with them).
@@ -271,6 +288,9 @@ int Neighborhood::ReturnToNeighborhood() {
   returning_ = true;
   const int status = LoadLot(0, -1);
   returning_ = false;
+  // Refused before anything changed, the lot played stays the one played
+  // (a later save goes to its own file).
+  if (status != 0 && !HouseNonFileKind(*this, 0).empty()) return status;
   householdOnLot_ = false;
   currentLot_ = 0;
   services_.ResetPatternCatalogues();

@@ -349,9 +349,17 @@ bool ImportFamilyFile(FamilyImport& record, bool withImages) {
     while (gNextFoundImport < gFoundImports.size()) {
         const std::string& path = gFoundImports[gNextFoundImport++];
         if (path.size() > kLongestPath || gOfferedImports.count(platform::ToLowerAscii(path)) != 0) continue;
-        // Gone since the scan (taken in, or removed by the player): not offered.
-        if (!platform::FileExists(path)) continue;
+        // Gone since the scan (taken in, or removed by the player): not
+        // offered. A pipe, a folder or a link that leads nowhere by a family
+        // file's name is told, once a run.
+        const std::string notAFile = platform::NotAFileKind(path);
+        if (!platform::FileExists(path) && notAFile.empty()) continue;
         gOfferedImports.insert(platform::ToLowerAscii(path));
+        if (!notAFile.empty()) {
+            record.path = path;
+            record.problem = "It is " + notAFile + ", not a file.";
+            return false;
+        }
         return ReadFamilyFile(path, record, withImages);
     }
     return false;

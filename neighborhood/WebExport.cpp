@@ -340,6 +340,8 @@ bool cWebExport::WritePageText(const std::string& outPath, const std::string& fi
     const std::string page = WebExportWithoutLinksTo(filled, unwritten);
     if (!platform::SaveFileAtomically(outPath, page, &error)) {
         const std::string notAFile = platform::NotAFileSentence(outPath);
+        // Told in the export's own box: not again among the files out of reach.
+        if (!notAFile.empty()) platform::MarkRefusalsTold(notAFile);
         return Fail(notAFile.empty() ? "cannot write " + outPath + ": " + error : notAFile + ": the page was not written.");
     }
     mWritten.push_back(outPath);

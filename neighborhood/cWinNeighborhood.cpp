@@ -624,7 +624,8 @@ std::string cWinNeighborhood::ImportQuestion(const FamilyImport& record) const {
 // set aside whole so that it is not offered again.
 void cWinNeighborhood::TellDamagedFamilyFile(const FamilyImport& record) {
     const std::string name(platform::LastPartOf(record.path));
-    const std::string aside = SetDamagedFamilyFileAside(record.path);
+    // What is no file has no bytes to keep: it stays where it stands.
+    const std::string aside = tova::NonFileKind(record.path).empty() ? SetDamagedFamilyFileAside(record.path) : "";
     if (mHost.box) mHost.box(tova::Neighborhood::DamagedFamilyFileText(name, record.problem, aside), kDamagedFamilyFile, 0);
 }
 

@@ -29,6 +29,9 @@ bool cControlPanelHost::Create(cGZWin& mainView) {
     const int32_t w = mainView.Width(), h = mainView.Height();
     panel->SetArea(0, h - windows::cWinCPanel::kHeight, w, h);
     if (!mainView.AddChild(panel)) {
+        // Registered with the manager as it was made, only the manager ends
+        // it (a panel whose picture is out of reach never starts).
+        if (cGZWinMgrW95* mgr = GZWinMgr(); mgr != nullptr && mgr->IsWin(panel)) mgr->DestroyWin(panel);
         panel->Release();
         return false;
     }

@@ -158,7 +158,12 @@ bool cOptionsMgr::Save(const std::string& path, std::string* error) {
     // renamed over the old file in one step.
     const std::string target = platform::ResolvePath(path);
     const std::string building = target + ".~build";
-    platform::DeleteFile(building);
+    // Only a file left by an earlier save is cleared away: a pipe, a folder
+    // or a link by the name is no leftover, and is refused below in words.
+    auto clear = [&building] {
+        if (platform::FileExists(building)) platform::DeleteFile(building);
+    };
+    clear();
     int status = 0;
     {
         IFFResFile2 file;
@@ -178,7 +183,9 @@ bool cOptionsMgr::Save(const std::string& path, std::string* error) {
     }
     std::string bytes;
     if (status == 0 && !platform::ReadWholeFile(building, bytes)) status = -1;
-    platform::DeleteFile(building);
+    clear();
+    if (const std::string notAFile = platform::NotAFileSentence(building); status != 0 && !notAFile.empty())
+        return fail("cannot save " + path + ": " + notAFile);
     if (status != 0) return fail("cannot build " + building + " (status " + std::to_string(status) + ")");
     std::string why;
     if (!platform::SaveFileAtomically(target, bytes, &why)) return fail(why);

@@ -247,10 +247,13 @@ void cTovaApp::RestoreTutorial() {
 
 void cTovaApp::RequestNeighborhoodScreen(bool again) {
     if (mnLot > 0 && mpContext && mpContext->neighborhood) {
-        // The changes were asked about already.
+        // The changes were asked about already. Refused, the player stays
+        // on the lot and is told why.
         if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
             mnLot = 0;
             RemoveHouseView();
+        } else {
+            ShowMessageBox(LotRefusedText(0).c_str(), Text153(18).c_str(), 0, 0);
         }
         return;
     }
@@ -274,10 +277,7 @@ void cTovaApp::LeaveLot() {
     if (tova::iShellSound* sound = tova::GetShellSound()) sound->QuietAll();
     if (!mpContext || !mpContext->neighborhood || mnLot <= 0) return;
     if (!SaveLot()) return;
-    if (mpContext->neighborhood->ReturnToNeighborhood() == 0) {
-        mnLot = 0;
-        RemoveHouseView();
-    }
+    RequestNeighborhoodScreen(false);
 }
 
 void cTovaApp::InstallHouseView(int32_t lot) {

@@ -298,8 +298,12 @@ bool cTovaApp::MakePanelHost() {
         if (mpViewGame) mpViewGame->SetViewVisibleHeight(height);
     };
     mpPanelHost = std::make_unique<shell::cControlPanelHost>(*mpState, std::move(links));
-    if (!mpPanelHost->Create(*mpGameView)) return false;
-    return true;
+    if (mpPanelHost->Create(*mpGameView)) return true;
+    // A panel that could not start took the sub-panels' windows with it:
+    // nothing may point at them, as after a rebuild.
+    mpPanelHost.reset();
+    mpSubPanels.reset();
+    return false;
 }
 
 void cTovaApp::FitViewAbovePanel() {

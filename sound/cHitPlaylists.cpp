@@ -1,5 +1,8 @@
 #include "sound/cHitPlaylists.h"
 
+#include <cctype>
+
+#include "platform/FileDoor.h"
 #include "platform/FileSystem.h"
 #include "sound/cHitEngine.h"
 #include "sound/cHitList.h"
@@ -13,6 +16,20 @@ std::string JoinFolder(std::string folder, const std::string& name) {
     for (char& c : folder)
         if (c == '\\') c = '/';
     return folder;
+}
+
+// A folder named as a sound file stands where one was: it is told as no
+// file, never taken for a group of tracks (which would play nothing).
+bool FolderNamedAsSound(const std::string& folder, const platform::DirectoryEntry& entry) {
+    if (!entry.isDirectory) return false;
+    const size_t dot = entry.name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = entry.name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != "wav" && ext != "mp3" && ext != "lnk") return false;
+    const std::string path = JoinFolder(folder, entry.name);
+    platform::NoteRefused(platform::NotAFileSentence(path), path);
+    return true;
 }
 
 }  // namespace
@@ -49,7 +66,7 @@ bool cHitPlaylists::Build(cHitEngine& engine, const std::string& soundRoot, cons
         groups.push_back(JoinFolder(musicRoot, folder));
     } else {
         for (const platform::DirectoryEntry& entry : entries)
-            if (entry.isDirectory) groups.push_back(JoinFolder(base, entry.name));
+            if (entry.isDirectory && !FolderNamedAsSound(base, entry)) groups.push_back(JoinFolder(base, entry.name));
         // Files and no subfolders: the folder is its own group, rather than
         // a playlist that silently leaves its files out.
         if (groups.empty()) groups.push_back(base);
@@ -59,7 +76,10 @@ bool cHitPlaylists::Build(cHitEngine& engine, const std::string& soundRoot, cons
         if (groupId == 0) return false;
         cHitList* list = engine.NewHitList(groupId);
         for (const platform::DirectoryEntry& entry : platform::ListDirectory(group, "*")) {
-            if (entry.isDirectory) continue;
+            if (entry.isDirectory) {
+                FolderNamedAsSound(group, entry);
+                continue;
+            }
             const uint32_t id = engine.FirstFreeObjectId();
             // "RadioStationAutoPatch" + the file name; a shortcut keeps its own path.
             engine.RegisterObject(id, new cSamplePatch(JoinFolder(group, entry.name)));

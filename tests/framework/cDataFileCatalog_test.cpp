@@ -5,6 +5,7 @@
 #include "FarBuilder.h"
 #include "framework/CTGFile.h"
 #include "framework/CTGFileManager.h"
+#include "platform/FileDoor.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -70,7 +71,10 @@ TEST(cDataFileCatalogTest, ListsRegisteredFilesAcrossTwoFolders) {
   cDataFileCatalog c;
   c.SetFileManager(&m);
   cDataFileList list;
+  platform::TakeRefusals();
   EXPECT_EQ(c.ListFiles(list, {t / "One", t / "Two\\"}, kIff), kDataFileOk);
+  // ... but stands where one would: it is told, by its path.
+  EXPECT_EQ(platform::TakeRefusals(), std::vector<std::string>{t / "Two/Sub.iff is a folder, not a file"});
   ASSERT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.At(0).nameKey, Key("a", "iff"));
   EXPECT_EQ(list.At(0).id, 1);

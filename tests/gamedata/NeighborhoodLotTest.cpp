@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FifoReader.h"
+
 #include "LotFakes.h"
 #include "NeighborhoodFakes.h"
 #include "gamedata/CommandIds.h"
@@ -191,6 +193,41 @@ TEST_F(NeighborhoodLotTest, RefusesLotsOutsideTheNeighbourhoodAndMissingHouseFil
   Neighborhood alone(services);
   alone.SetPath(path.c_str());
   EXPECT_EQ(alone.LoadLot(0, -1), -1) << "no house to load into";
+}
+
+// A house file that is a pipe, a folder or a link that leads nowhere is
+// refused in words before anything changes: going back to the
+// neighbourhood, the lot played stays with its family, and what stands
+// there stays.
+TEST_F(NeighborhoodLotTest, AHouseFileThatIsNoFileIsRefusedBeforeTheLotPlayedChanges) {
+  services.AddPerson(0x100, "Ann");
+  ASSERT_EQ(hood.Init(), 0);
+  const int32_t number = MakeFamily({0x100}, 100)->number;
+  ASSERT_EQ(hood.MoveFamilyToLot(*hood.FindFamily(number), 3), 0);
+  ASSERT_EQ(hood.Save(Neighborhood::kDefaultSaveVersion), 0);
+  WriteLot(3);
+  ASSERT_EQ(hood.LoadLot(3, -1), 0);
+  Family* const living = house.GetCurrentFamily();
+  ASSERT_EQ(living->number, number);
+  FixedPath zero;
+  hood.GetHouseFileName(0, zero);
+  const struct {
+    const char* kind;
+    fs::file_type type;
+  } kinds[] = {{"a named pipe", fs::file_type::fifo},
+               {"a folder", fs::file_type::directory},
+               {"a link that leads nowhere", fs::file_type::symlink}};
+  for (const auto& k : kinds) {
+    fs::remove_all(zero.c_str());
+    if (k.type == fs::file_type::fifo) ASSERT_TRUE(tova_test::MakeFifo(zero.c_str()));
+    if (k.type == fs::file_type::directory) fs::create_directory(zero.c_str());
+    if (k.type == fs::file_type::symlink) fs::create_symlink("nowhere/House00.iff", zero.c_str());
+    EXPECT_NE(hood.ReturnToNeighborhood(), 0) << k.kind;
+    EXPECT_EQ(hood.GetLotProblem(), std::string("It is ") + k.kind + ", not a lot file.");
+    EXPECT_EQ(hood.GetCurrentHouseNumber(), 3) << k.kind;
+    EXPECT_EQ(house.GetCurrentFamily(), living) << k.kind;
+    EXPECT_EQ(fs::symlink_status(zero.c_str()).type(), k.type) << k.kind;
+  }
 }
 
 TEST_F(NeighborhoodLotTest, AFamilyMovingInPaysTheHouseValueAndStartsItsFirstDay) {

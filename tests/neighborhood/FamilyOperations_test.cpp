@@ -15,7 +15,9 @@
 #include "gamedata/NeighborhoodRecords.h"
 #include "neighborhood/PersonTable.h"
 #include "neighborhood/cWinNeighborhood.h"
+#include "platform/FifoReader.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "resfile/ReconObject.h"
@@ -265,6 +267,29 @@ TEST_F(FamilyFiles, EachFileIsOfferedOnceUntilTheListsAreCleared) {
     EXPECT_EQ(record.hasHouse, 0);
     ClearImportLists();
     EXPECT_TRUE(ImportFamilyFile(record, false));
+}
+
+// A pipe, a folder or a link that leads nowhere by a family file's name is
+// told by what it is, once a run, and never opened (a pipe would hold the
+// neighbourhood for ever) nor taken away.
+TEST_F(FamilyFiles, AFamilyFileThatIsNoFileIsToldOnceAndStaysWhereItIs) {
+    WriteFamFile("One.FAM", "One", 0, {1}, false, GoodPortrait());
+    ASSERT_TRUE(tova_test::MakeFifo(dir / "Import" / "Pipe.FAM"));
+    fs::create_directory(dir / "Import" / "Folder.FAM");
+    fs::create_symlink("nowhere/Gone.FAM", dir / "Import" / "Gone.FAM");
+    std::vector<std::string> offered, told;
+    for (int i = 0; i < 6; ++i) {
+        FamilyImport record;
+        if (ImportFamilyFile(record, true)) offered.push_back(record.lot.family.name);
+        else if (!record.problem.empty()) told.push_back(std::string(platform::LastPartOf(record.path)) + ": " + record.problem);
+    }
+    EXPECT_EQ(offered, std::vector<std::string>{"One"});
+    EXPECT_EQ(told, (std::vector<std::string>{"Folder.FAM: It is a folder, not a file.",
+                                              "Gone.FAM: It is a link that leads nowhere, not a file.",
+                                              "Pipe.FAM: It is a named pipe, not a file."}));
+    EXPECT_EQ(fs::symlink_status(dir / "Import" / "Pipe.FAM").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(dir / "Import" / "Folder.FAM"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Import" / "Gone.FAM"));
 }
 
 TEST_F(FamilyFiles, AHouseInTheFileGivesResidentMinusTwo) {

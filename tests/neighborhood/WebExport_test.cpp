@@ -14,6 +14,8 @@
 #include "gamedata/Neighborhood.h"
 #include "neighborhood/WebExport.h"
 #include "neighborhood/WebTokens.h"
+#include "platform/FifoReader.h"
+#include "platform/FileDoor.h"
 #include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -432,6 +434,22 @@ TEST_F(WebExportFolder, TheNeighborhoodPagesListEveryFamily) {
         EXPECT_EQ(ReadBytes(pages / "NeighborhoodGFX" / ("lot" + std::to_string(lot) + "thumb.gif")),
                   lot == 1 || lot == 5 ? house : empty)
             << lot;
+}
+
+// A pipe where a page goes is named in the export's own words and left
+// there; the box of files out of reach does not name it again.
+TEST_F(WebExportFolder, APageThatIsAPipeIsToldOnceByTheExport) {
+    fs::create_directories(pages);
+    ASSERT_TRUE(tova_test::MakeFifo(pages / "neighborhood.html"));
+    platform::TakeRefusals();
+    cWebExport web = Export();
+    std::array<bool, 10> housed{};
+    EXPECT_FALSE(web.WriteNeighborhood({{2, 1, 2, "Smith"}}, housed));
+    EXPECT_NE(web.Error().find("neighborhood.html is a named pipe, not a file: the page was not written."),
+              std::string::npos)
+        << web.Error();
+    EXPECT_TRUE(platform::TakeRefusals().empty());
+    EXPECT_EQ(fs::symlink_status(pages / "neighborhood.html").type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every file the game opens, each in turn put out of reach.
 
-    open_sweep.py TOVA STARTER_ROOT WORK [--sample N] [--batch K] [--jobs J] [--bound S]
+    open_sweep.py TOVA STARTER_ROOT WORK [--sample N] [--others M] [--batch K] [--jobs J] [--bound S]
 
 The game plays one journey (a start, lot 1 played and saved, a new family
 made, whose file is exported, the web pages, and a quit) on a copy of the
@@ -16,10 +16,13 @@ and leave what stood in the file's place where it was or kept aside.
 A run of the release build takes a second or two: 30 s is a hang, not a
 slow machine. --bound S gives a sanitizer build's slower runs their own.
 
-Files are replaced a batch at a time; a file a batch did not tell is played
-again alone, as another file of its batch may have kept it from being
-opened. --sample N takes N files spread over the record (the sanitizer
-build's share). Prints the number of files opened and the runs played.
+Files are replaced a batch at a time (K files, no two of one name); the
+files a batch did not tell are played again together, as another file of
+the batch may have kept them from being opened, and a batch that told none
+is halved, down to a file alone. --sample N takes N files spread over the
+record (the sanitizer build's share), --others M only M of them as folders
+and M others as dangling links. Prints the number of files opened, the
+cases and the runs played.
 """
 
 import argparse
@@ -29,7 +32,7 @@ import re
 import shutil
 import subprocess
 import sys
-import time
+import threading
 
 RUN_BOUND_S = [30]
 KINDS = ("pipe", "folder", "dangling")
@@ -135,6 +138,8 @@ def recorded_files(tova, base, work, number):
         sys.exit("the journey itself did not end:\n" + out)
     real_root = os.path.realpath(root) + "/"
     found = []
+    if not os.path.exists(log):
+        open(log, "w").close()
     with open(log, encoding="utf-8", errors="replace") as lines:
         for line in lines:
             path = os.path.normpath(line.rstrip("\n").split(" ", 1)[1])
@@ -222,12 +227,67 @@ def run_batch(tova, base, work, batch, kind, number, gone):
     return result
 
 
+def spread(files, count, offset):
+    """`count` files spread evenly over the record, from `offset` (a fraction
+    of a step): the same files each run of the same game."""
+    if count >= len(files):
+        return list(files)
+    if count <= 0:
+        return []
+    step = len(files) / count
+    return [files[int((i + offset) * step)] for i in range(count)]
+
+
+def batches_of(files, size):
+    """`files` in batches of `size` at most, in the record's order, no two
+    of a batch sharing a file name: a file is judged told by its name."""
+    batches = []
+    for f in files:
+        name = os.path.basename(f).lower()
+        home = next((b for b in batches if len(b) < size and all(os.path.basename(o).lower() != name for o in b)),
+                    None)
+        if home is None:
+            home = []
+            batches.append(home)
+        home.append(f)
+    return batches
+
+
+def sweep_kind(pool, play_batch, files, kind, size):
+    """Plays every file of `files` as `kind`, `size` at a time: {file: failure}
+    and the runs played. A batch's files it did not tell are played again
+    together (another of the batch may have kept them from being opened);
+    a batch that told none of them is halved, down to single files."""
+    pending = batches_of(files, size)
+    failures = {}
+    runs = 0
+    while pending:
+        results = list(pool.map(lambda b: play_batch(b, kind), pending))
+        runs += len(pending)
+        again = []
+        for batch, result in zip(pending, results):
+            bad = [f for f in batch if result[f] is not None]
+            if not bad:
+                continue
+            if len(batch) == 1:
+                failures[batch[0]] = "%s\n%s" % (result[batch[0]], result.get("_output", "")[-1500:])
+            elif len(bad) < len(batch):
+                again += batches_of(bad, size)
+            else:
+                half = len(batch) // 2
+                again += [batch[:half], batch[half:]]
+        pending = again
+    return failures, runs
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tova")
     parser.add_argument("starter")
     parser.add_argument("work")
-    parser.add_argument("--sample", type=int, default=0)
+    parser.add_argument("--sample", type=int, default=0, help="N files spread over the record (0: every one)")
+    parser.add_argument("--others", type=int, default=-1,
+                        help="N of them as a folder and N (others) as a dangling link (default: as many as pipes)")
     parser.add_argument("--batch", type=int, default=12)
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--bound", type=int, default=RUN_BOUND_S[0])
@@ -244,39 +304,38 @@ def main():
 
     files, gone, renamed = opened_files(args.tova, base, args.work)
     print("opened %d files under the data root (%d more named anew each run)" % (len(files), renamed))
+    # A game that records nothing would leave nothing to judge.
+    if not files:
+        sys.exit("the game's open log lists no file under the data root")
     chosen = [f for f in files if re.search(args.only, f)]
-    if args.sample and args.sample < len(chosen):
-        step = len(chosen) / args.sample
-        chosen = [chosen[int(i * step)] for i in range(args.sample)]
+    if args.sample:
+        chosen = spread(chosen, args.sample, 0)
+    others = len(chosen) if args.others < 0 else args.others
+    # The folders and the dangling links are different files of the record.
+    cases = {"pipe": chosen, "folder": spread(chosen, others, 0.25), "dangling": spread(chosen, others, 0.75)}
 
     counter = [0]
+    lock = threading.Lock()
 
-    def numbered():
-        counter[0] += 1
-        return counter[0]
+    def play_batch(batch, kind):
+        with lock:
+            counter[0] += 1
+            number = counter[0]
+        return run_batch(args.tova, base, args.work, batch, kind, number, gone)
 
     failures = []
     runs = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for kind in KINDS:
-            batches = [chosen[i:i + args.batch] for i in range(0, len(chosen), args.batch)]
-            results = list(pool.map(lambda b: run_batch(args.tova, base, args.work, b, kind, numbered(), gone), batches))
-            runs += len(batches)
-            again = [f for r in results for f, v in r.items() if f != "_output" and v is not None]
-            if len(batches) > 1 or args.batch > 1:
-                alone = list(pool.map(lambda f: (f, run_batch(args.tova, base, args.work, [f], kind, numbered(), gone)),
-                                      again))
-                runs += len(alone)
-            else:
-                alone = [(f, r) for r in results for f in r if f != "_output"]
-            for f, r in alone:
-                if r[f] is not None:
-                    failures.append("%s as %s: %s\n%s" % (f, kind, r[f], r.get("_output", "")[-1500:]))
-    print("played %d runs" % runs)
+            failed, played = sweep_kind(pool, play_batch, cases[kind], kind, args.batch)
+            runs += played
+            failures += ["%s as %s: %s" % (f, kind, why) for f, why in failed.items()]
+    print("cases: %d pipes, %d folders, %d dangling links; played %d runs" %
+          (len(cases["pipe"]), len(cases["folder"]), len(cases["dangling"]), runs))
     for f in failures:
         print("FAIL " + f)
     if failures:
-        print("%d of %d cases failed" % (len(failures), len(chosen) * len(KINDS)))
+        print("%d of %d cases failed" % (len(failures), sum(len(c) for c in cases.values())))
         return 1
     shutil.rmtree(args.work, ignore_errors=True)
     return 0

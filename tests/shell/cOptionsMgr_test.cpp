@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/FifoReader.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
 #include "shell/cOptionsMgr.h"
@@ -224,6 +225,33 @@ TEST(cOptionsMgr, AFailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(o.Save((dir / "options.iff").string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadWhole(dir / "options.iff"), before);
+}
+
+// A pipe or a link that leads nowhere at the working file's name is no
+// leftover of an earlier save: the save is refused naming it, and it stays.
+TEST(cOptionsMgr, APipeOrALinkAtTheWorkingNameIsToldAndKept) {
+    for (const bool pipe : {true, false}) {
+        ScratchDir dir;
+        WriteOptionsFile(dir / "options.iff", RecordOfVersion(cOptionsMgr::kVersion));
+        const std::string before = ReadWhole(dir / "options.iff");
+        const std::filesystem::path at = dir / "options.iff.~build";
+        if (pipe) {
+            ASSERT_TRUE(tova_test::MakeFifo(at));
+        } else {
+            std::filesystem::create_symlink("nowhere/options.iff", at);
+        }
+        cOptionsMgr o;
+        o.SetVolume(0, 1);
+        std::string error;
+        EXPECT_FALSE(o.Save((dir / "options.iff").string(), &error));
+        EXPECT_NE(error.find("options.iff.~build is " + std::string(pipe ? "a named pipe" : "a link that leads nowhere") +
+                             ", not a file"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(std::filesystem::symlink_status(at).type(),
+                  pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+        EXPECT_EQ(ReadWhole(dir / "options.iff"), before);
+    }
 }
 
 // The child of the kill test: saves records with growing run counts until

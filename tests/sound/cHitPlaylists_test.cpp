@@ -1,6 +1,7 @@
 #include "sound/cHitPlaylists.h"
 
 #include "TrackFixture.h"
+#include "platform/FileDoor.h"
 #include "sound/cHitList.h"
 #include "sound/cSamplePatch.h"
 
@@ -57,6 +58,26 @@ TEST_F(PlaylistTest, AFolderOfFilesOnlyIsItsOwnGroup) {
     ASSERT_TRUE(cHitPlaylists::Build(engine, Root(), Music(), "SoundData\\TVStations\\TV_Romance", 528));
     ASSERT_EQ(Ids(528), (std::vector<uint32_t>{1}));
     EXPECT_EQ(Ids(1), (std::vector<uint32_t>{1, 2}));
+}
+
+// A folder by a sound file's name stands where the sound was: it is told
+// by its path, and is neither a group of tracks nor a track.
+TEST_F(PlaylistTest, AFolderNamedAsASoundIsToldNotPlayed) {
+    std::filesystem::create_directories(dir / "root/Music/Modes/NhoodUS/nhoodus.wav");
+    WriteText("root/Music/Stations/Rock/g1/a.wav", "x");
+    std::filesystem::create_directories(dir / "root/Music/Stations/Rock/g1/b.MP3");
+    std::filesystem::create_directories(dir / "root/Music/Stations/Rock/c.wav");
+    platform::TakeRefusals();
+    ASSERT_TRUE(cHitPlaylists::Build(engine, Root(), Music(), "Music\\Modes\\NhoodUS", 223));
+    ASSERT_TRUE(cHitPlaylists::Build(engine, Root(), Music(), "Music\\Stations\\Rock", 233));
+    EXPECT_TRUE(Ids(223).empty());
+    ASSERT_EQ(Ids(233).size(), 1u);
+    EXPECT_EQ(engine.ObjectCount(), 1u);
+    EXPECT_EQ(PatchPath(1), Root() + "/Music/Stations/Rock/g1/a.wav");
+    EXPECT_EQ(platform::TakeRefusals(),
+              (std::vector<std::string>{Root() + "/Music/Modes/NhoodUS/nhoodus.wav is a folder, not a file",
+                                        Root() + "/Music/Stations/Rock/c.wav is a folder, not a file",
+                                        Root() + "/Music/Stations/Rock/g1/b.MP3 is a folder, not a file"}));
 }
 
 TEST_F(PlaylistTest, NothingIsBuiltFromEmptyFoldersOrAnEmptyName) {
