@@ -87,14 +87,17 @@ class DamagedCatalogue : public ::testing::Test {
 
   std::string OnDisk(const std::string& relative) const { return (dir.Path() / relative).string(); }
 
-  // The problems of the object and tree files (the root has no careers).
+  // The problems of the object and tree files (the root has no careers and
+  // no build tables).
   static std::string FileProblems(const ObjectFolder& folder) {
     std::string lines;
     const std::string& all = folder.GetLoadProblems();
     for (size_t at = 0; at < all.size();) {
       const size_t end = std::min(all.find('\n', at), all.size() - 1) + 1;
       const std::string line = all.substr(at, end - at);
-      if (line.find("/GameData/Careers.iff: ") == std::string::npos) lines += line;
+      if (line.find("/GameData/Careers.iff: ") == std::string::npos &&
+          line.find("/GameData/build.iff: ") == std::string::npos)
+        lines += line;
       at = end;
     }
     return lines;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/Behavior.h"
+#include "gamedata/Careers.h"
 #include "gamedata/DrawGroup.h"
 #include "gamedata/Family.h"
 #include "gamedata/FileKind.h"
@@ -30,7 +32,11 @@
 #include "gamedata/ShippedUIText.h"
 #include "gamedata/TreeTableData.h"
 #include "gamedata/UIStrings.h"
+#include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
+#include "resfile/SeqResFile.h"
+#include "shell/Catalog.h"
+#include "shell/Product.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/StringSet.h"
 #include "simulation/TreeTableServices.h"
@@ -104,6 +110,50 @@ const std::vector<Spoil>& RecordSpoils() {
         {"taken out", nullptr},
     };
     return spoils;
+}
+
+// Each line of a text: its number (from 1), where it starts, where its
+// text ends (before a line end) and where the next line starts.
+void ForEachLine(const std::string& text, const std::function<void(ResId, size_t, size_t, size_t)>& take) {
+    size_t at = 0;
+    for (ResId n = 1; at < text.size(); ++n) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        size_t cut = end;
+        while (cut > at && (text[cut - 1] == '\n' || text[cut - 1] == '\r')) --cut;
+        take(n, at, cut, end);
+        at = end;
+    }
+}
+
+// The lines of a text table are its records: line n (from 1) keeps its
+// bytes, without the line end.
+std::vector<Record> LinesOf(const fs::path& path) {
+    std::vector<Record> lines;
+    const std::string text = tova_test::ReadBytes(path);
+    ForEachLine(text, [&](ResId n, size_t at, size_t cut, size_t) {
+        Record r;
+        r.type = TypeCode("line");
+        r.id = n;
+        r.bytes.assign(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(cut));
+        lines.push_back(std::move(r));
+    });
+    return lines;
+}
+
+bool SpoilLine(const fs::path& path, const Record& r, const Spoil& spoil) {
+    const std::string text = tova_test::ReadBytes(path);
+    std::string out;
+    ForEachLine(text, [&](ResId n, size_t at, size_t cut, size_t end) {
+        if (n != r.id) {
+            out += text.substr(at, end - at);
+        } else if (spoil.bytes) {
+            const std::vector<uint8_t> spoiled = spoil.bytes(r.bytes);
+            out += std::string(spoiled.begin(), spoiled.end()) + text.substr(cut, end - cut);
+        }
+    });
+    tova_test::WriteBytes(path, out);
+    return true;
 }
 
 bool SpoilRecord(const fs::path& path, const Record& r, const Spoil& spoil) {
@@ -208,15 +258,30 @@ public:
 struct Catalogue {
     std::unique_ptr<tova::ObjectFolder> folder = std::make_unique<tova::ObjectFolder>();
     std::unique_ptr<SweepServices> services;
+    tova::PatternCatalogs patterns;
+    StdResFile build;
+    shell::Catalog shop;
     explicit Catalogue(const fs::path& root) : services(std::make_unique<SweepServices>(folder.get())) {
         folder->SetServices(services.get());
         folder->Init(root.string() + "/");
+        // The neighbourhood's characters, as its load names their folder.
+        folder->SetCharacterFolder((root / "UserData" / "Characters").string() + "/");
+        // The buy and build catalogue as the game's start builds it.
+        patterns.Load(root.string());
+        const bool buildOpen = build.Open((root / "GameData" / "build").string()) == 0;
+        shell::CatalogSources sources;
+        sources.objects = folder.get();
+        sources.floors = &patterns.Floors();
+        sources.wallpapers = &patterns.Wallpapers();
+        sources.buildFile = buildOpen ? &build : nullptr;
+        shop.Build(sources);
     }
     ~Catalogue() {
         folder.reset();  // lets go of its tables through the services
     }
     // What a player meets of each type: its name, catalogue name and price,
-    // the pictures its drawing groups draw and the choices its pie offers.
+    // the pictures its drawing groups draw, the choices its pie offers with
+    // their names, trees and advertisements, and its constants as tuned.
     std::map<uint32_t, std::string> Types() const {
         std::map<uint32_t, std::string> types;
         for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
@@ -231,11 +296,48 @@ struct Catalogue {
                 for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
                     seen += " " + std::to_string(image.sprites.size());
             }
-            if (const tova::TreeTableData* table = d->GetTreeTable())
+            if (const tova::TreeTableData* table = d->GetTreeTable()) {
                 seen += "|choices " + std::to_string(table->entries.size());
+                for (const tova::TreeTableEntry& e : table->entries) {
+                    seen += "|" + e.name + " " + std::to_string(e.actionTree) + " " + std::to_string(e.checkTree);
+                    for (const tova::MotiveEntry& m : e.motives)
+                        seen += " " + std::to_string(m.base) + "/" + std::to_string(m.range);
+                }
+            }
+            if (const tova::Behavior* behavior = d->GetBehavior(); behavior && d->GetOwnFile()) {
+                iResFile& own = *d->GetOwnFile();
+                for (int n = 1; n <= own.CountResources(TypeCode("BCON")); ++n) {
+                    MemHandle h = own.GetIndexedResource(TypeCode("BCON"), n, nullptr);
+                    if (!h) continue;
+                    ResId id = 0;
+                    own.GetId(h, id);
+                    own.ReleaseResource(h);
+                    const tova::ConstantsView constants = behavior->GetConstants(id, true);
+                    seen += "|constants " + std::to_string(id) + ":";
+                    for (int c = 0; c < constants.Count(); ++c) seen += " " + std::to_string(constants.At(c));
+                }
+            }
             types[d->GetGUID()] = seen;
         }
         return types;
+    }
+    // What the catalogue offers (names, prices, descriptions) and its tools'
+    // prices, and the careers with their levels, titles, hours and pay.
+    std::string Offered() const {
+        std::string text;
+        for (int32_t i = 0; i < shop.GetCount(); ++i) text += shop.GetProduct(i)->CatalogReportLine() + "\n";
+        text += "terrain " + std::to_string(shop.GetTerrainPrice()) + " pool " + std::to_string(shop.GetPoolTilePrice()) +
+                " roof " + std::to_string(shop.GetSet133Price()) + " tools";
+        for (int32_t p = 0; p < shell::Catalog::kToolPrices; ++p) text += " " + std::to_string(shop.GetToolPrice(p));
+        text += "\n";
+        for (const tova::cCareer& c : tova::CareerList::Instance().Careers()) {
+            text += std::to_string(c.id) + " " + c.name + ": " + c.text;
+            for (const tova::CareerLevel& l : c.levels)
+                text += " | " + l.title + "/" + l.secondTitle + " " + std::to_string(l.pay) + " " +
+                        std::to_string(l.startHour) + "-" + std::to_string(l.endHour);
+            text += "\n";
+        }
+        return text;
     }
 };
 
@@ -272,9 +374,12 @@ protected:
 // files with every record; each file spoiled whole too.
 TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypesOrReadsAsWhole) {
     const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData" / "Characters",
+                                         root / "UserData" / "Characters"));
     const Catalogue whole(root);
     ASSERT_FALSE(whole.folder->HasLoadProblems()) << whole.folder->GetLoadProblems();
     const std::map<uint32_t, std::string> wholeTypes = whole.Types();
+    const std::string wholeOffered = whole.Offered();
     const std::map<std::string, std::set<uint32_t>> typesByFile = TypesByFile(*whole.folder);
 
     std::vector<Case> cases;
@@ -301,9 +406,41 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         AddCases(root, file, [](const Record&) { return true; }, cases);
         AddFileCases(file, cases);
     }
+    // The careers and the build catalogue's tables: the
+    // files the start reads beside the objects, named by the catalogue.
+    for (const char* name : {"Careers.iff", "build.iff"}) {
+        const fs::path file = fs::path("GameData") / name;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases);
+    }
+    // The tuning table, its lines its records. A line emptied or taken out
+    // leaves a table that reads whole with one change fewer, as a designer
+    // writes it; every other spoil is told. The table is the designers' own
+    // and may be left out: the objects keep their constants then.
+    const fs::path tuning = fs::path("GameData") / "Tuning.txt";
+    for (const Record& r : LinesOf(root / tuning))
+        for (const Spoil& s : RecordSpoils()) {
+            if (!s.bytes || s.bytes(r.bytes).empty()) continue;
+            cases.push_back({tuning, tuning.string() + " line " + std::to_string(r.id) + " " + s.how,
+                             [tuning, r, &s](const fs::path& at) { return SpoilLine(at / tuning, r, s); }});
+        }
+    AddFileCases(tuning, cases, false);
+    // The player's characters: every record of the first, and each file
+    // spoiled whole. (One taken away is a person the catalogue no longer
+    // has, which the family naming her meets, as a lot meets an object file
+    // taken away.)
+    std::vector<fs::path> characterFiles;
+    for (const auto& entry : fs::directory_iterator(root / "UserData" / "Characters"))
+        characterFiles.push_back(fs::relative(entry.path(), root));
+    std::sort(characterFiles.begin(), characterFiles.end());
+    for (const fs::path& file : characterFiles) {
+        if (file == characterFiles.front()) AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases, false);
+    }
 
     size_t told = 0;
     PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiledBytes = fs::exists(root / c.file) ? tova_test::ReadBytes(root / c.file) : "";
         const Catalogue spoiled(root);
         const std::string& problems = spoiled.folder->GetLoadProblems();
         const std::string name = c.file.filename().string();
@@ -312,6 +449,16 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         const bool shared = c.file.parent_path().filename() == "Global" &&
                             (problems.find("the global tree file") != std::string::npos ||
                              problems.find("shared tree file") != std::string::npos);
+        bool characterTold = false;
+        for (const auto& damaged : spoiled.folder->GetDamagedCharacterFiles())
+            characterTold = characterTold || fs::path(damaged.path).filename() == name;
+        if (characterTold) {
+            // A player's character file is the neighbourhood's to tell, kept
+            // aside whole: the person is not made, and her file stays as it is.
+            ++told;
+            EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiledBytes);
+            return;
+        }
         if (problems.find(name) != std::string::npos || shared) {
             ++told;
             // Nothing of the player's is lost by it: every type the whole
@@ -329,6 +476,7 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         std::printf("untold: %s\n", c.what.c_str());
         EXPECT_EQ(problems, "") << "told, but not by its file";
         EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
+        EXPECT_EQ(spoiled.Offered(), wholeOffered) << "offered otherwise than whole, and not told";
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
