@@ -589,7 +589,15 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
         // Checked by the first file that opens it: what it found holds for
         // every later one.
         std::string problems;
-        if (!scan.semiGlobal || scan.semiGlobal->count == 1) {
+        const std::string sharedOnDisk = OnDiskPath(globalPath_ + name);
+        if (!scan.semiGlobal && !platform::FileExists(sharedOnDisk) && platform::NotAFileKind(sharedOnDisk).empty()) {
+          // No such file: the name is the object file's own damage (a
+          // spoiled 'GLOB'), not the shared file's.
+          std::string own;
+          file->GetPath(own);
+          problems = PrintableText(OnDiskPath(own)) + ": its 'GLOB' names the shared tree file \"" +
+                     PrintableText(name) + "\", which is not in " + PrintableText(platform::ResolvePath(globalPath_)) + "\n";
+        } else if (!scan.semiGlobal || scan.semiGlobal->count == 1) {
           problems = CheckSharedFile(semiGlobal, globalPath_ + name, "the shared tree file");
           if (scan.semiGlobal) scan.semiGlobal->damaged = !problems.empty();
         }

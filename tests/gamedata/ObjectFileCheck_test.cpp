@@ -207,6 +207,26 @@ TEST_F(DamagedCatalogue, ADamagedGlobalOrSharedTreeFileIsToldAndNoLotOfItsObject
 }
 
 
+// A shared file name spoiled in an object's 'GLOB' is that object file's
+// damage: the line names it, not a shared file that was never there, and
+// its objects' lots are refused; the shared file itself is not blamed.
+TEST_F(DamagedCatalogue, ASpoiledSharedFileNameIsToldAsTheObjectFilesDamage) {
+  fs::remove(dir / "GameData/Objects/Chairs.iff");
+  WriteIff(dir / "GameData/Objects/Chairs.iff",
+           {Objd(128, "Chair", MakeRecord(kCheckChairGuid)), Tree(4096), {TypeCode("GLOB"), 1, "", {5, 'S', 'e', 'a', 't', 'z'}}});
+  MemResFile chairLot, tableLot;
+  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kCheckChairGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kCheckTableGuid}));
+  ObjectFolder folder;
+  folder.Init(root);
+  const std::string problems = FileProblems(folder);
+  EXPECT_EQ(problems.find(OnDisk("GameData/Objects/Chairs.iff") + ": its 'GLOB' names the shared tree file \"Seatz\""), 0u)
+      << problems;
+  EXPECT_EQ(problems.find("Global/Seatz"), std::string::npos) << problems;
+  EXPECT_TRUE(folder.LotNeedsDamagedTypes(chairLot));
+  EXPECT_FALSE(folder.LotNeedsDamagedTypes(tableLot));
+}
+
 // The catalogue reads a file whole from the opening it makes of it: what it
 // finds is what a fresh opening of the file alone finds, for a whole file
 // and for each way a file is cut or spoiled.

@@ -36,6 +36,8 @@
 #include "houseview/SpriteCache.h"
 #include "resfile/SeqResFile.h"
 #include "shell/Catalog.h"
+#include "ui/graphics/cGZFontSys.h"
+#include "ui/graphics/cIGZFont.h"
 #include "shell/Product.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/StringSet.h"
@@ -616,6 +618,57 @@ TEST_F(RecordSweep, EveryInterfaceTableDamagedGivesItsWordsAndTellsItsFile) {
     tova::SetUIDirectory(previous);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("interface sweep: %zu cases (%zu told) in %.1f s\n", count, told, seconds);
+}
+
+// Every font file the data root ships, spoiled every way a file can be:
+// the words it draws are still drawn (in the English font of its size or
+// the program's own letters), and the file is told once by name.
+TEST_F(RecordSweep, EveryFontFileDamagedStillDrawsItsWordsAndIsToldOnce) {
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path fonts = fs::path("UIGraphics") / "Fonts";
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / fonts, root / fonts));
+    std::vector<Case> cases;
+    for (const auto& entry : fs::recursive_directory_iterator(root / fonts)) {
+        if (entry.path().extension() != ".ffn") continue;
+        const fs::path file = fs::relative(entry.path(), root);
+        AddFileCases(file, cases);
+        cases.push_back({file, file.string() + " cut to half", [file](const fs::path& at) {
+                             const std::string whole = tova_test::ReadBytes(at / file);
+                             tova_test::WriteBytes(at / file, whole.substr(0, whole.size() / 2));
+                             return true;
+                         }});
+    }
+    ASSERT_FALSE(cases.empty());
+    // The font a file serves: its size and weight from its name, its
+    // language from its folder.
+    const auto draw = [&](const fs::path& file, int32_t& width) {
+        const std::string name = file.filename().string();
+        const int32_t size = std::atoi(name.substr(name.find('_') + 1, 2).c_str());
+        const uint32_t flags = name.find("_B.") != std::string::npos ? cGZFontSys::kFlagBold : 0;
+        const std::string folder = file.parent_path().filename().string();
+        const uint32_t language = folder == "Russian" ? 13 : folder == "Polish" ? 16 : 1;
+        cGZFontSys system{[language] { return language; }};
+        system.Init();
+        system.SetFontFolder(((root / fonts).string() + "/").c_str());
+        cIGZFont* font = system.GetFont({0, size, flags, 0});
+        width = font ? font->GetTextWidth("Quit", 4) : 0;
+        if (font) system.ReleaseFont(font);
+        return font != nullptr;
+    };
+    size_t told = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        tova::ForgetUIFileStates();
+        int32_t width = 0;
+        EXPECT_TRUE(draw(c.file, width)) << "no font";
+        EXPECT_GT(width, 0) << "no words";
+        const std::string said = tova::TakeUIFileDamage();
+        EXPECT_NE(said.find(c.file.filename().string()), std::string::npos) << "not told: " << said;
+        told += said.empty() ? 0 : 1;
+        EXPECT_EQ(tova::TakeUIFileDamage(), "") << "told once";
+    });
+    tova::ForgetUIFileStates();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("font sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
 }
 
 }  // namespace
