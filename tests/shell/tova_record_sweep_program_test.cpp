@@ -42,6 +42,10 @@
 #include "resfile/IFFResFile2.h"
 #include "resfile/StringSet.h"
 #include "simulation/TreeTableServices.h"
+#include "gamedata/NeighborhoodFakes.h"
+#include "gamedata/NeighborhoodConstants.h"
+#include "neighborhood/FamilyNeighborhoodServices.h"
+#include "platform/Path.h"
 #include "support/CopyDataRoot.h"
 #include "support/FileChunks.h"
 #include "support/RunProgram.h"
@@ -555,6 +559,94 @@ TEST_F(RecordSweep, EveryNeighbourhoodRecordDamagedIsRefusedOrMendedWithACopyOrR
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("neighbourhood sweep: %zu cases (%zu refused, %zu mended) in %.1f s\n", cases.size(), refused, mended,
                 seconds);
+}
+
+// The family import over a neighbourhood of its own, with the game's own
+// check of what a family file carries of each member.
+class ImportServices : public tova_test::FakeNeighborhoodServices {
+public:
+    std::string MemberResourcesProblem(iResFile& in, ResId id, const std::string& who) override {
+        return cFamilyNeighborhoodServices::MemberProblem(in, id, who);
+    }
+};
+
+// What a family file brings when taken into a new neighbourhood: the family
+// with its name, money and lot, each member with her name, relationships and
+// person data; or the words it is refused in, with nothing taken in.
+struct Imported {
+    int status = 0;
+    std::string said;
+    std::string brought;
+};
+Imported ImportInto(const fs::path& familyFile) {
+    tova_test::ScratchDir dir;
+    ImportServices services;
+    services.AddPerson(tova::Neighborhood::kTemplateCharacterGuid, "Template");
+    fs::create_directories(dir.Path() / "Houses");
+    const std::string hoodPath = (dir.Path() / "Neighborhood.iff").string();
+    tova::Neighborhood hood(services);
+    hood.SetPath(hoodPath.c_str());
+    Imported out;
+    if (hood.Init() != 0) return {-99, "no neighbourhood", ""};
+    const size_t before = hood.Families().size();
+    const fs::path copy = dir.Path() / familyFile.filename();
+    if (fs::exists(familyFile)) fs::copy_file(familyFile, copy);
+    tova::Family* made = nullptr;
+    out.status = hood.ImportFamily(copy.string(), &made, nullptr);
+    out.said = hood.GetLoadProblem();
+    if (out.status != 0) {
+        if (hood.Families().size() != before) out.brought = "a family taken in all the same";
+        return out;
+    }
+    out.brought = std::string(made->GetName()) + " funds " + std::to_string(made->funds) + " lot " +
+                  std::to_string(made->lot);
+    for (int m = 0; m < made->GetMemberCount(); ++m) {
+        const tova::Neighbor* n = hood.FindNeighborByGUID(*made->GetMember(m));
+        if (n == nullptr) {
+            out.brought += " | a member who is nobody";
+            continue;
+        }
+        out.brought += std::string(" | ") + n->name.c_str() + " knows " + std::to_string(n->relationships.GetCount());
+        for (int i = 0; i < tova::kPersonDataCount; ++i) out.brought += " " + std::to_string(n->personData[i]);
+    }
+    return out;
+}
+
+// Every record of every family file the data root holds damaged in turn,
+// and each file itself: the import refuses it in words before anything is
+// taken in, or it takes in what the whole file brings.
+TEST_F(RecordSweep, EveryFamilyFileRecordDamagedIsRefusedBeforeAnythingIsTakenInOrImportsAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "UserData"))
+        if (platform::EqualsNoCase(entry.path().extension().string(), ".fam")) files.push_back(fs::relative(entry.path(), root));
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    size_t count = 0, refused = 0;
+    for (const fs::path& file : files) {
+        const Imported whole = ImportInto(root / file);
+        ASSERT_EQ(whole.status, 0) << file << ": " << whole.said;
+        std::vector<Case> cases;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        // A family file taken away is one the bin no longer offers.
+        AddFileCases(file, cases, false);
+        count += cases.size();
+        PlayEach(root, cases, [&](const Case& c) {
+            const std::string spoiled = tova_test::ReadBytes(root / c.file);
+            const Imported got = ImportInto(root / c.file);
+            EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiled) << "the player's file changed";
+            if (got.status != 0) {
+                ++refused;
+                EXPECT_FALSE(got.said.empty()) << "refused without a word";
+                EXPECT_EQ(got.brought, "") << "refused after taking something in";
+                return;
+            }
+            EXPECT_EQ(got.brought, whole.brought) << "imported otherwise than whole, and not told";
+        });
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("family file sweep: %zu cases (%zu refused) in %.1f s\n", count, refused, seconds);
 }
 
 // Every table of every interface file the game ships damaged in turn, and
