@@ -46,6 +46,11 @@
 #include "gamedata/NeighborhoodConstants.h"
 #include "neighborhood/FamilyNeighborhoodServices.h"
 #include "platform/Path.h"
+#include "gamedata/WholeResFile.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
+#include "world/HeadlessLot.h"
 #include "support/CopyDataRoot.h"
 #include "support/FileChunks.h"
 #include "support/RunProgram.h"
@@ -559,6 +564,89 @@ TEST_F(RecordSweep, EveryNeighbourhoodRecordDamagedIsRefusedOrMendedWithACopyOrR
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("neighbourhood sweep: %zu cases (%zu refused, %zu mended) in %.1f s\n", cases.size(), refused, mended,
                 seconds);
+}
+
+// What the player meets of a lot: every object with its name, tile, level,
+// direction and container, then the house's own words.
+std::string LotSeen(tova::HeadlessLot& lot) {
+    std::string text;
+    for (tova::cXObject* o = lot.Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+        const tova::TileLocation t = o->GetTile();
+        const bool on = o->IsOnLot();
+        text += (o->GetDefinition() ? o->GetDefinition()->GetName() : std::string("?")) + " (" +
+                std::to_string(on ? t.x : -1) + "," + std::to_string(on ? t.y : -1) + ") L" +
+                std::to_string(o->GetLevel()) + " dir " + std::to_string(o->GetData(tova::kDataDirection)) + " in " +
+                std::to_string(o->GetData(tova::kDataContainer)) + "/" + std::to_string(o->GetData(tova::kDataSlotIndex)) +
+                "\n";
+    }
+    return text;
+}
+
+// Every record of a family's house file, and every house file spoiled whole:
+// the lot is refused as the game's lot load refuses it (the file cut or its
+// records over each other, a type the damaged catalogue cannot make, records
+// that do not read whole) and the file is left as it was, or it is played as
+// the whole file is.
+TEST_F(RecordSweep, EveryHouseFileRecordDamagedIsRefusedOrPlaysAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    std::vector<fs::path> houses;
+    for (const auto& entry : fs::directory_iterator(root / "UserData" / "Houses"))
+        if (entry.path().extension() == ".iff") houses.push_back(fs::relative(entry.path(), root));
+    std::sort(houses.begin(), houses.end());
+    ASSERT_FALSE(houses.empty());
+    tova::HeadlessLot lot(root.string() + "/");
+    if (!lot.UseHeadlessGait()) tova::cXPerson::Register();
+    // The lot as the game loads it, or why it refuses it.
+    const auto play = [&](const fs::path& file, std::string& why) {
+        const std::string path = (root / file).string();
+        {
+            tova::WholeResFile whole;
+            if (whole.Open(path) != 0) {
+                why = "no lot file";
+                return std::string();
+            }
+            why = whole.FindDamage();
+            if (why.empty() && lot.Catalogue().LotNeedsDamagedTypes(whole)) why = "objects the catalogue cannot make";
+            whole.Close();
+        }
+        if (!why.empty()) return std::string();
+        std::string error;
+        if (!lot.Load(path, error)) {
+            why = error;
+            return std::string();
+        }
+        return LotSeen(lot);
+    };
+    std::vector<Case> cases;
+    for (const fs::path& file : houses) {
+        // The first house with every record: a family's own.
+        if (file == houses[1]) AddCases(root, file, [](const Record&) { return true; }, cases);
+        // An empty lot has no file: one taken away is a lot for sale.
+        AddFileCases(file, cases, false);
+    }
+    std::map<fs::path, std::string> whole;
+    for (const fs::path& file : houses) {
+        std::string why;
+        whole[file] = play(file, why);
+        ASSERT_EQ(why, "") << file;
+    }
+    ASSERT_NE(whole[houses[1]], "") << "the family's house holds objects";
+    std::printf("%s", whole[houses[1]].c_str());
+    size_t refused = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiled = tova_test::ReadBytes(root / c.file);
+        std::string why;
+        const std::string seen = play(c.file, why);
+        EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiled) << "the player's file changed";
+        if (!why.empty()) {
+            ++refused;
+            return;
+        }
+        EXPECT_EQ(seen, whole[c.file]) << "played otherwise than whole, and not told";
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("house file sweep: %zu cases (%zu refused) in %.1f s\n", cases.size(), refused, seconds);
 }
 
 // The family import over a neighbourhood of its own, with the game's own
