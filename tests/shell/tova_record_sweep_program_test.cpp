@@ -332,6 +332,34 @@ struct Catalogue {
         }
         return types;
     }
+    // The colours each sprite of one object file's drawing groups is drawn
+    // in: the palette its file gives it, or the default one in its place.
+    std::string Colours(const std::string& stem) const {
+        std::string text;
+        for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
+            tova::ObjectDefinition* d = folder->GetDefinition(i);
+            std::string path;
+            if (d->GetOwnFile() == nullptr) continue;
+            d->GetOwnFile()->GetPath(path);
+            if (fs::path(path).filename().replace_extension().string() != stem) continue;
+            tova::SpriteCache sprites(d->GetOwnFile());
+            const int groups = d->GetRecord().Word(tova::ObjectDefinitionRecord::kDrawGroupCount);
+            for (int g = 0; g < groups && g < 64; ++g) {
+                const tova::DrawGroup* group = d->GetDrawGroup(g);
+                for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
+                    for (const tova::DrawGroupSprite& sprite : image.sprites) {
+                        const tova::SpriteCacheEntry* entry = sprites.Find(sprite.spriteId);
+                        text += std::to_string(sprite.spriteId) +
+                                (entry == nullptr                                                   ? " none "
+                                 : entry->GetPalette() != nullptr &&
+                                         sprites.GetPalettes().Find(entry->GetPaletteId()) == entry->GetPalette()
+                                     ? " own "
+                                                                                                        : " default ");
+                    }
+            }
+        }
+        return text;
+    }
     // What the catalogue offers (names, prices, descriptions) and its tools'
     // prices, and the careers with their levels, titles, hours and pay.
     std::string Offered() const {
@@ -449,6 +477,8 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         AddFileCases(file, cases, false);
     }
 
+    std::map<std::string, std::string> wholeColours;
+    for (const fs::path& file : objectFiles) wholeColours[Stem(file)] = whole.Colours(Stem(file));
     size_t told = 0;
     PlayEach(root, cases, [&](const Case& c) {
         const std::string spoiledBytes = fs::exists(root / c.file) ? tova_test::ReadBytes(root / c.file) : "";
@@ -488,6 +518,8 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         EXPECT_EQ(problems, "") << "told, but not by its file";
         EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
         EXPECT_EQ(spoiled.Offered(), wholeOffered) << "offered otherwise than whole, and not told";
+        if (c.file.parent_path().filename() == "Objects")
+            EXPECT_EQ(spoiled.Colours(Stem(c.file)), wholeColours[Stem(c.file)]) << "coloured otherwise than whole";
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
