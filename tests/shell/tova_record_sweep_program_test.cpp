@@ -32,6 +32,7 @@
 #include "gamedata/ShippedUIText.h"
 #include "gamedata/TreeTableData.h"
 #include "gamedata/UIStrings.h"
+#include "houseview/PalWrap.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
 #include "resfile/SeqResFile.h"
@@ -349,12 +350,13 @@ struct Catalogue {
                 for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
                     for (const tova::DrawGroupSprite& sprite : image.sprites) {
                         const tova::SpriteCacheEntry* entry = sprites.Find(sprite.spriteId);
+                        // The table's look-up holds the palette for its caller.
+                        tova::PalWrap* own = entry ? sprites.GetPalettes().Find(entry->GetPaletteId()) : nullptr;
                         text += std::to_string(sprite.spriteId) +
-                                (entry == nullptr                                                   ? " none "
-                                 : entry->GetPalette() != nullptr &&
-                                         sprites.GetPalettes().Find(entry->GetPaletteId()) == entry->GetPalette()
-                                     ? " own "
-                                                                                                        : " default ");
+                                (entry == nullptr                                             ? " none "
+                                 : own != nullptr && own == entry->GetPalette() ? " own "
+                                                                                : " default ");
+                        tova::PalWrap::Release(own);
                     }
             }
         }
