@@ -143,11 +143,14 @@ bool cGZFontSys::StandIn(cIGZFont* font, const FontRequest& request, uint32_t la
         const platform::FfnFile letters = font_drawing::FallbackFontImages(request.size, (request.flags & kFlagBold) != 0);
         drawn = own->Build(letters.images, letters.palette);
     }
+    const std::string what = platform::FileExists(platform::ResolvePath(path.c_str())) ? "it does not read as a font"
+                             : platform::NotAFileKind(platform::ResolvePath(path.c_str())).empty()
+                                 ? "it is missing"
+                                 : "it is " + platform::NotAFileKind(platform::ResolvePath(path.c_str())) + ", not a font";
     if (drawn)
         tova::NoteUIFileDamage(platform::ResolvePath(path.c_str()),
-                               language == 1 || english == path
-                                   ? "it does not read as a font: its words are drawn in the game's own letters"
-                                   : "it does not read as a font: its words are drawn in the English font");
+                               what + (language == 1 || english == path ? ": its words are drawn in the game's own letters"
+                                                                        : ": its words are drawn in the English font"));
     return drawn;
 }
 
