@@ -1,5 +1,6 @@
 #include "gamedata/CareerFile.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "gamedata/Careers.h"
@@ -78,6 +79,42 @@ bool LoadCareersFrom(iResFile& file, const std::string& textPath, CareerList& li
   list.SetGradeNames(LoadWords(file, kCareerGradeNamesTable));
   for (size_t i = 0; i < careers.size() && i < 10; ++i) FillTexts(file, careers[i]);
   return true;
+}
+
+std::string CareerTextsProblem(iResFile& file, CareerList& list) {
+  const std::vector<cCareer>& careers = list.Careers();
+  if (std::none_of(careers.begin(), careers.end(), [](const cCareer& c) { return c.id == kCareerSchool; }))
+    return "the school is missing";
+  // A table that reads and holds at least one string with text; its count.
+  const auto texts = [&file](int id) {
+    StringSet set;
+    if (set.LoadFromFile(&file, static_cast<ResId>(id), false) != 0) return -1;
+    for (int n = 1; n <= set.GetCount(); ++n)
+      if (set.GetString(n) && *set.GetString(n)) return set.GetCount();
+    return -1;
+  };
+  // Each career's texts name a career the file must give.
+  const ResType strings = TypeCode("STR#");
+  for (int n = 1; n <= file.CountResources(strings); ++n) {
+    MemHandle h = file.GetIndexedResource(strings, n, nullptr);
+    if (!h) continue;
+    ResId id = 0;
+    file.GetId(h, id);
+    file.ReleaseResource(h);
+    if (id >= 1 && id < 1000 &&
+        std::none_of(careers.begin(), careers.end(), [id](const cCareer& c) { return c.id == id; }))
+      return "career " + std::to_string(id) + " is missing";
+  }
+  for (int id : {kCareerScaleWordsTable, kCareerGradeNamesTable})
+    if (texts(id) < 0) return "the table of career words " + std::to_string(id) + " is missing or empty";
+  for (size_t i = 0; i < careers.size() && i < 10; ++i) {
+    const int id = careers[i].id;
+    if (id == kCareerSchool) continue;
+    const int own = texts(id);
+    if (own < 0) return "the texts of career " + std::to_string(id) + " are missing or empty";
+    if (own <= 1000 && texts(id + 1000) < 0) return "the titles of career " + std::to_string(id) + " are missing or empty";
+  }
+  return "";
 }
 
 bool WriteCareersTo(iResFile& file, CareerList& list) {

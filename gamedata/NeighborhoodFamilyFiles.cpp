@@ -63,7 +63,18 @@ int Neighborhood::ExportFamily(const std::string& folderIn, Family& family) {
     int n = 0;
     for (int32_t guid : family.Members()) {
       Neighbor* member = FindNeighborByGUID(guid);
-      if (member != nullptr && n < ExpFamilyInfo::kMaxMembers) info.members[n++] = member->id;
+      // Every member goes into the file, or the export fails (the family
+      // file as it was stays): none is left out without a word.
+      if (member == nullptr || n >= ExpFamilyInfo::kMaxMembers) {
+        status = kResBadData;
+        break;
+      }
+      info.members[n++] = member->id;
+    }
+    if (status != 0) {
+      file.Close();
+      services_.DeleteFile(temp);
+      return status;
     }
     SimpleReconObject<ExpFamilyInfo> record(&info, kExportInfoChunk);
     status = ReconObject::SaveToResFile(record, ExpFamilyInfo::kRecordVersion, file, 0);

@@ -205,6 +205,27 @@ struct ObjectFileCheck::Gathered {
 namespace {
 
 // The references of one object file, each told once.
+constexpr ResType kTypePALT = TypeCode("PALT");
+
+// The palette a sprite record names: its header holds a version, a frame
+// count and the palette id, little-endian (an older 'SPR#' keeps its
+// version big-endian, its other words alike); -1 when it names none.
+int32_t SpritePaletteId(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size < 12) return -1;
+  const auto little = [data](int at) {
+    return static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+           static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24;
+  };
+  const auto big = [data](int at) {
+    return static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+           static_cast<uint32_t>(data[at + 2]) << 8 | static_cast<uint32_t>(data[at + 3]);
+  };
+  const auto known = [](uint32_t version) { return (version >= 502 && version <= 505) || version == 1000 || version == 1001; };
+  if (known(little(0))) return static_cast<int32_t>(little(8));
+  if (known(big(0))) return static_cast<int32_t>(big(8));
+  return -1;
+}
+
 class ReferenceCheck {
  public:
   using Gathered = ObjectFileCheck::Gathered;
@@ -284,6 +305,18 @@ class ReferenceCheck {
         for (int g = first; g < first + groups; ++g)
           if (!HoldsRecord(file_, kTypeDGRP, static_cast<ResId>(g)))
             Tell("drawing groups missing", who, "names 'DGRP' " + std::to_string(g) + ", which the file does not hold");
+      }
+    }
+    // A door or window standing in a wall of its own draws the wall's six
+    // pieces (three zooms, whole and cut down) from its file's sprites.
+    const int wallPieces = r.Word(ObjectDefinitionRecord::kWallPictureBase);
+    if (wallPieces > 0 && holdsPictures_) {
+      for (int piece = wallPieces; piece < wallPieces + kWallPieces; ++piece) {
+        wallSprites_.insert(piece);
+        if (piece > 0x7FFF ||
+            (!HoldsRecord(file_, kTypeSPR, static_cast<ResId>(piece)) &&
+             !HoldsRecord(file_, kTypeSPR2, static_cast<ResId>(piece))))
+          Tell("sprites missing", who, "names wall piece sprite " + std::to_string(piece) + ", which the file does not hold");
       }
     }
     const ResId slot = r.Word(ObjectDefinitionRecord::kSlotId);
@@ -399,7 +432,9 @@ class ReferenceCheck {
       CheckTree(Who(kTypeBHAV, call.tree, call.label), "calls at node " + std::to_string(call.node), call.called);
   }
 
-  // Every sprite a drawing group draws is one of the file's.
+  // Every sprite a drawing group draws is one of the file's, and so is the
+  // palette each sprite drawn names (without it the sprite would be drawn
+  // in the default palette's colours).
   void CheckDrawGroups() {
     for (const Gathered::Drawing& drawing : gathered_.drawings) {
       for (const int32_t sprite : drawing.sprites) {
@@ -408,12 +443,32 @@ class ReferenceCheck {
         if (sprite != resId || (!HoldsRecord(file_, kTypeSPR2, resId) && !HoldsRecord(file_, kTypeSPR, resId)))
           Tell("sprites missing", Who(kTypeDGRP, drawing.id, drawing.label),
                "draws sprite " + std::to_string(sprite) + ", which the file does not hold");
+        else
+          CheckPalette(resId);
       }
     }
+    for (const int32_t piece : wallSprites_)
+      if (piece <= 0x7FFF) CheckPalette(static_cast<ResId>(piece));
+  }
+
+  void CheckPalette(ResId sprite) {
+    if (!palettesChecked_.insert(sprite).second) return;
+    const ResType type = HoldsRecord(file_, kTypeSPR, sprite) ? kTypeSPR : kTypeSPR2;
+    MemHandle h = file_.GetResource(type, sprite, nullptr);
+    if (h == nullptr) return;  // told by the record's own check
+    const int32_t palette = SpritePaletteId(GetMemHandleData(h), GetMemHandleSize(h));
+    file_.ReleaseResource(h);
+    if (palette > 0 && palette <= 0x7FFF && !HoldsRecord(file_, kTypePALT, static_cast<ResId>(palette)))
+      Tell("palettes missing", Who(type, sprite, ""),
+           "names 'PALT' " + std::to_string(palette) + ", which the file does not hold");
   }
 
   // Trees named by definitions, function and interaction tables and calls.
   static constexpr const char* kTrees = "trees missing";
+
+  static constexpr int kWallPieces = 6;
+  std::set<int32_t> wallSprites_;
+  std::set<ResId> palettesChecked_;
 
   iResFile& file_;
   iResFile* semi_;

@@ -9,6 +9,7 @@
 #include "gamedata/BehaviorTree.h"
 #include "gamedata/Breakpoints.h"
 #include "gamedata/ResFileSource.h"
+#include "gamedata/BuildTables.h"
 #include "gamedata/CareerFile.h"
 #include "gamedata/CatalogCommands.h"
 #include "gamedata/CharacterFileCheck.h"
@@ -294,8 +295,16 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   if (globalFile_) loadProblems_ += MissingGlobalTables(*globalFile_);
   globalDamaged_ = !loadProblems_.empty();
   // A careers file that gives no career leaves every resident jobless.
-  if (!LoadCareers(basePath_ + "GameData\\") || CareerList::Instance().Careers().empty())
-    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers.iff") + ": the careers could not be read.\n";
+  if (const std::string careers = LoadCareers(basePath_ + "GameData\\"); !careers.empty())
+    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\Careers.iff") + ": " + careers + ".\n";
+  // The build tools' texts and the patterns' prices and names.
+  if (iResFile* build = OpenFile(basePath_ + "GameData\\build")) {
+    if (const std::string problem = BuildTablesProblem(*build); !problem.empty())
+      loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\build.iff") + ": " + problem + ".\n";
+    CloseFile(build);
+  } else {
+    loadProblems_ += platform::ResolvePath(basePath_ + "GameData\\build.iff") + ": the build tables could not be read.\n";
+  }
   timing_->Stop(Timing::kPreScan, step);
 
   step = timing_->Start();
@@ -309,9 +318,14 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   }
   tuningReport_.clear();
   ImportTuning(tuningReport_);
-  // A missing table leaves the built-in constants; one that is no file is told.
-  if (const std::string notAFile = platform::NotAFileSentence(basePath_ + "GameData\\Tuning.txt"); !notAFile.empty())
+  // A missing table leaves the built-in constants; one that is no file, or
+  // that is there but does not read whole, is told.
+  const std::string tuningPath = basePath_ + "GameData\\Tuning.txt";
+  if (const std::string notAFile = platform::NotAFileSentence(tuningPath); !notAFile.empty())
     loadProblems_ += notAFile + ": the tuning constants could not be read.\n";
+  else if (platform::FileExists(tuningPath) && !tuningReport_.empty())
+    loadProblems_ += platform::ResolvePath(tuningPath) + ": the tuning constants could not be read: " +
+                     tuningReport_.substr(0, tuningReport_.find('\n')) + "\n";
   debugLog_ += tuningReport_;
   loaded_ = true;
   Notify(kCommandCatalogueChanged, 0);
@@ -320,13 +334,19 @@ void ObjectFolder::Init(const std::string& basePath, int32_t skipFlag) {
   debugLog_ += timing_->Print();
 }
 
-bool ObjectFolder::LoadCareers(const std::string& gameDataFolder) {
+std::string ObjectFolder::LoadCareers(const std::string& gameDataFolder) {
   CareerList::Instance().Clear();
+  const std::string unread = "the careers could not be read";
   iResFile* file = OpenFile(gameDataFolder + "Careers");
-  if (!file) return false;
-  bool ok = LoadCareersFrom(*file, gameDataFolder + "Careers.txt", CareerList::Instance());
+  if (!file) return unread;
+  std::string problem;
+  if (!LoadCareersFrom(*file, gameDataFolder + "Careers.txt", CareerList::Instance()) ||
+      CareerList::Instance().Careers().empty())
+    problem = unread;
+  else
+    problem = CareerTextsProblem(*file, CareerList::Instance());
   CloseFile(file);
-  return ok;
+  return problem;
 }
 
 void ObjectFolder::RescanAll() {
@@ -428,17 +448,19 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
         return;
       }
     }
-    // A character file's records are its person's, read as such; its
-    // references are not followed.
+    // A character file's records are its person's, read as such; the
+    // records its person names are looked up once it is read.
     check = std::make_unique<ObjectFileCheck>(
-        *file, services_, kind == kCharacterFolder ? unsigned{ObjectFileCheck::kSharedFile} : ObjectFileCheck::kObjectFile);
+        *file, services_,
+        kind == kCharacterFolder ? unsigned{ObjectFileCheck::kSharedFile | ObjectFileCheck::kReferences}
+                                 : ObjectFileCheck::kObjectFile);
     const DamagedRecords& records = check->Definitions();
     damagedGuids_.insert(records.guids.begin(), records.guids.end());
     damagedUnnamed_ = damagedUnnamed_ || records.unnamed;
     const std::string found = DamagedFileLine(path, fileDamage) + records.problems + check->Trees() + check->RecordKinds();
     scan.own->damaged = !found.empty();
     if (loadProblems_.find(found) == std::string::npos) loadProblems_ += found;
-    checkReferences = found.empty() && kind != kCharacterFolder;
+    checkReferences = found.empty();
   }
   scan.global = GetSource(globalFile_);
   // Every definition holds a use of its file, so only a file that was open
@@ -484,8 +506,18 @@ void ObjectFolder::LoadObjectFile(const std::string& path, int kind) {
     runs.global = global ? &global->runnerRecords : nullptr;
     const std::string references = check->MissingReferences(semi, globalFile_, &runs.reached);
     const std::string missing = references + MissingOperandRecords(*file, semi, globalFile_, services_, nullptr, &runs);
-    if (!missing.empty()) scan.own->damaged = true;
-    if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
+    if (!missing.empty() && kind == kCharacterFolder) {
+      // A person without the records her definition names (her names, her
+      // interactions) is kept aside whole, as a damaged character file.
+      for (size_t i = definitions_.size(); i-- > 0;)
+        if (definitions_[i]->GetOwnFile() == file) RemoveDefinitionAt(i);
+      const size_t told = missing.find(": ");
+      const size_t end = missing.find('\n');
+      KeepDamagedCharacterFile(file, path, told == std::string::npos ? missing : missing.substr(told + 2, end - told - 2));
+    } else {
+      if (!missing.empty()) scan.own->damaged = true;
+      if (loadProblems_.find(missing) == std::string::npos) loadProblems_ += missing;
+    }
   }
   // A damaged file may have held types its readable records do not say
   // (a definition record spoiled into another GUID, or taken out): every
@@ -557,7 +589,15 @@ void ObjectFolder::LoadDefinition(FileScan& scan, MemHandle h, ResId id, int kin
         // Checked by the first file that opens it: what it found holds for
         // every later one.
         std::string problems;
-        if (!scan.semiGlobal || scan.semiGlobal->count == 1) {
+        const std::string sharedOnDisk = OnDiskPath(globalPath_ + name);
+        if (!scan.semiGlobal && !platform::FileExists(sharedOnDisk) && platform::NotAFileKind(sharedOnDisk).empty()) {
+          // No such file: the name is the object file's own damage (a
+          // spoiled 'GLOB'), not the shared file's.
+          std::string own;
+          file->GetPath(own);
+          problems = PrintableText(OnDiskPath(own)) + ": its 'GLOB' names the shared tree file \"" +
+                     PrintableText(name) + "\", which is not in " + PrintableText(platform::ResolvePath(globalPath_)) + "\n";
+        } else if (!scan.semiGlobal || scan.semiGlobal->count == 1) {
           problems = CheckSharedFile(semiGlobal, globalPath_ + name, "the shared tree file");
           if (scan.semiGlobal) scan.semiGlobal->damaged = !problems.empty();
         }

@@ -215,7 +215,8 @@ class ObjectFolder : public BehaviorFinder, public Commander {
   class Tuning;
   class Timing;
 
-  bool LoadCareers(const std::string& gameDataFolder);
+  // Why the careers do not read whole, or empty.
+  std::string LoadCareers(const std::string& gameDataFolder);
   void LoadObjectFile(const std::string& path, int kind);
   void KeepDamagedCharacterFile(iResFile* file, const std::string& path, const std::string& damage);
   // The problems of a tree file every object of a group runs (one line

@@ -137,11 +137,13 @@ int ImportConstants(TuningFile& file, const TextTable& t, int row, Reporter& r) 
   }
   int rows = t.GetRowCount();
   for (; row < rows && t.HasText(0, row); ++row) {
-    if (!t.HasText(1, row)) continue;
     long index = 0;
     long v = 0;
-    CellNumber(t, 0, row, index);
-    CellNumber(t, 1, row, v);
+    // A row whose index or value is no number would set a wrong constant.
+    if (!CellNumber(t, 0, row, index) || !CellNumber(t, 1, row, v)) {
+      r.At("Could not parse constant index and value.", row, 0);
+      continue;
+    }
     if (index < 0 || index >= static_cast<long>(values.size())) {
       r.At("Index exceeds programmed index count.", row, 0);
       continue;
@@ -180,6 +182,11 @@ int ImportTuning(TuningHost& host, const std::string& path, std::string& report)
     report += notAFile.empty() ? "File not found : " + path : notAFile + ".\n";
     return -1;
   }
+  // A zero byte is no text: a row spoiled into zeros would read as the end
+  // of its block and drop the values after it without a word.
+  std::string bytes;
+  if (platform::ReadWholeFile(path, bytes) && bytes.find('\0') != std::string::npos)
+    report += "The text file holds zero bytes: it is damaged.\n";
   return ImportTuningTable(host, table, report);
 }
 

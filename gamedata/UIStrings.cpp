@@ -122,6 +122,8 @@ bool LoadUIStringSet(int id, const std::string& fileName, StringSet& set, bool a
   return true;
 }
 
+void NoteUIFileDamage(const std::string& path, const std::string& damage) { NoteDamage(path, damage); }
+
 std::string TakeUIFileDamage() {
   std::lock_guard<std::mutex> hold(StateLock());
   std::string told;

@@ -19,6 +19,10 @@ const std::string& GetUIDirectory();
 // English, and the damage is kept to be told once).
 bool LoadUIStringSet(int id, const std::string& fileName, StringSet& set, bool allLanguages);
 
+// Keeps what was found wrong with an interface file the game stands in for
+// (a font drawn in the program's own letters), to be told once.
+void NoteUIFileDamage(const std::string& path, const std::string& damage);
+
 // One line per interface file found damaged since the last call ("<path>:
 // <what is wrong>."), each file told once a run; "" when none.
 std::string TakeUIFileDamage();

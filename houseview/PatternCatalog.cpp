@@ -34,6 +34,12 @@ std::string PatternTableString(const StringSet& table, int n) {
   return text ? text : std::string();
 }
 
+bool PatternTableHasText(const StringSet& table) {
+  for (int n = 1; n <= table.GetCount(); ++n)
+    if (!PatternTableString(table, n).empty()) return true;
+  return false;
+}
+
 // The usage record: a count, then one record per pattern file. The count
 // is checked against the bytes left (each record takes at least a name's
 // terminator and its own count) and against 256 before anything is sized.
@@ -68,6 +74,7 @@ bool PatternCatalog::Load(const std::string& dataRoot) {
   mFiles.clear();
   for (PatternEntry& e : mEntries) e = PatternEntry();
   mDefaultPrice = 0;
+  mDefaultPriced = false;
   const std::string gameData = dataRoot.empty() ? std::string("GameData") : dataRoot + "/GameData";
   LoadBuiltIn(gameData);
 
@@ -94,9 +101,11 @@ void PatternCatalog::LoadBuiltIn(const std::string& gameData) {
 
   StdResFile build;
   StringSet prices, defaults, names;
+  bool priced = false;
   if (build.Open(gameData + "/build") == 0) {
-    prices.LoadFromFile(&build, kPriceTable, false);
-    defaults.LoadFromFile(&build, static_cast<ResId>(mTraits.defaultPriceTable), false);
+    priced = prices.LoadFromFile(&build, kPriceTable, false) == 0 && PatternTableHasText(prices);
+    mDefaultPriced = defaults.LoadFromFile(&build, static_cast<ResId>(mTraits.defaultPriceTable), false) == 0 &&
+                     !PatternTableString(defaults, 1).empty();
     names.LoadFromFile(&build, static_cast<ResId>(mTraits.nameTable), false);
   }
   mDefaultPrice = std::atoi(PatternTableString(defaults, 1).c_str());
@@ -104,6 +113,7 @@ void PatternCatalog::LoadBuiltIn(const std::string& gameData) {
   auto addBuiltIn = [&](int32_t n) {
     PatternEntry& e = mEntries[n];
     e.loaded = true;
+    e.offered = priced;
     e.fileIndex = 0;
     for (int z = 0; z < 3; ++z) e.spriteIds[z] = n + mTraits.spriteBase + 256 * z;
     e.price = std::atoi(PatternTableString(prices, 3 * n - 2).c_str());
@@ -144,10 +154,14 @@ void PatternCatalog::LoadCustom(const std::string& path) {
     e.fileIndex = fileIndex;
     for (int z = 0; z < 3; ++z) e.spriteIds[z] = r + mTraits.spriteBase + 256 * z;
     e.price = mDefaultPrice;
+    e.offered = mDefaultPriced;
     if (hasTexts) {
       e.name = PatternTableString(texts, 1);
       const std::string price = PatternTableString(texts, 2);
-      if (!price.empty()) e.price = std::atoi(price.c_str());
+      if (!price.empty()) {
+        e.price = std::atoi(price.c_str());
+        e.offered = true;
+      }
       e.description = PatternTableString(texts, 3);
     }
   }
@@ -191,13 +205,13 @@ int32_t PatternCatalog::GetKind(int32_t index) const {
 
 int32_t PatternCatalog::CountPatterns() const {
   int32_t count = 0;
-  for (int32_t i = 1; i <= 254; ++i) count += mEntries[i].loaded ? 1 : 0;
+  for (int32_t i = 1; i <= 254; ++i) count += mEntries[i].loaded && mEntries[i].offered ? 1 : 0;
   return count;
 }
 
 int32_t PatternCatalog::GetNthPattern(int32_t n) const {
   for (int32_t i = 1; i <= 254; ++i)
-    if (mEntries[i].loaded && n-- == 0) return i;
+    if (mEntries[i].loaded && mEntries[i].offered && n-- == 0) return i;
   return 0;
 }
 

@@ -26,6 +26,9 @@ class SpriteCache;
 
 struct PatternEntry {
   bool loaded = false;
+  // Priced by a table that reads: only then offered in the catalogue (a
+  // damaged price table must not give its patterns away).
+  bool offered = false;
   int32_t fileIndex = 0;  // 0 = the built-in file
   int32_t spriteIds[3] = {};  // per zoom 1..3
   int32_t price = 0;
@@ -67,6 +70,7 @@ class PatternCatalog {
   int32_t GetPrice(int32_t index) const;
   bool IsLoaded(int32_t index) const;
   int32_t GetKind(int32_t index) const;
+  // The patterns the catalogue offers: loaded and priced.
   int32_t CountPatterns() const;
   int32_t GetNthPattern(int32_t n) const;
   int32_t FindClosestPattern(uint32_t descriptor) const;
@@ -118,6 +122,7 @@ class PatternCatalog {
   std::vector<PatternFile> mFiles;
   PatternEntry mEntries[kEntries];
   int32_t mDefaultPrice = 0;
+  bool mDefaultPriced = false;
 };
 
 class FloorCatalog : public PatternCatalog {

@@ -116,14 +116,19 @@ std::string cFamilyNeighborhoodServices::MemberProblem(iResFile& in, ResId id, c
 
 int cFamilyNeighborhoodServices::ExportMember(tova::NeighborhoodServices& people, int32_t guid, iResFile& out, ResId id) {
     const auto definition = people.FindPersonDefinition(guid);
-    if (!definition || definition->characterFile.empty()) return 0;  // nothing of its own to carry
+    // A member out of play (her character file kept aside as damaged) cannot
+    // be carried whole: the export fails, told, rather than leave her out.
+    if (!definition) return -1;
+    if (definition->characterFile.empty()) return 0;  // nothing of its own to carry
     IFFResFile2 file;
-    if (file.Open(CharacterFilePath(definition->characterFile)) != 0) return 0;
+    if (file.Open(CharacterFilePath(definition->characterFile)) != 0) return -1;
     int status = 0;
     std::string bytes;
+    // What an import asks of every member: her body strings and her name.
     if (MemberBytes(file, kStringListType, kUserStringsId, bytes)) status = PutMemberBytes(out, kMemberStringsType, id, bytes);
+    else status = -1;
     tova::CatalogStrings strings;
-    if (status == 0 && strings.Read(file, MemberStringsId(file))) status = strings.Write(out, id);
+    if (status == 0) status = strings.Read(file, MemberStringsId(file)) ? strings.Write(out, id) : -1;
     if (status == 0 && MemberBytes(file, kBitmapType, kPortraitThumbnail, bytes)) status = PutMemberBytes(out, kBitmapType, id, bytes);
     file.Close();
     return status;

@@ -87,14 +87,17 @@ class DamagedCatalogue : public ::testing::Test {
 
   std::string OnDisk(const std::string& relative) const { return (dir.Path() / relative).string(); }
 
-  // The problems of the object and tree files (the root has no careers).
+  // The problems of the object and tree files (the root has no careers and
+  // no build tables).
   static std::string FileProblems(const ObjectFolder& folder) {
     std::string lines;
     const std::string& all = folder.GetLoadProblems();
     for (size_t at = 0; at < all.size();) {
       const size_t end = std::min(all.find('\n', at), all.size() - 1) + 1;
       const std::string line = all.substr(at, end - at);
-      if (line.find("/GameData/Careers.iff: ") == std::string::npos) lines += line;
+      if (line.find("/GameData/Careers.iff: ") == std::string::npos &&
+          line.find("/GameData/build.iff: ") == std::string::npos)
+        lines += line;
       at = end;
     }
     return lines;
@@ -203,6 +206,26 @@ TEST_F(DamagedCatalogue, ADamagedGlobalOrSharedTreeFileIsToldAndNoLotOfItsObject
   }
 }
 
+
+// A shared file name spoiled in an object's 'GLOB' is that object file's
+// damage: the line names it, not a shared file that was never there, and
+// its objects' lots are refused; the shared file itself is not blamed.
+TEST_F(DamagedCatalogue, ASpoiledSharedFileNameIsToldAsTheObjectFilesDamage) {
+  fs::remove(dir / "GameData/Objects/Chairs.iff");
+  WriteIff(dir / "GameData/Objects/Chairs.iff",
+           {Objd(128, "Chair", MakeRecord(kCheckChairGuid)), Tree(4096), {TypeCode("GLOB"), 1, "", {5, 'S', 'e', 'a', 't', 'z'}}});
+  MemResFile chairLot, tableLot;
+  ASSERT_NO_FATAL_FAILURE(SaveLot(chairLot, {kCheckChairGuid}));
+  ASSERT_NO_FATAL_FAILURE(SaveLot(tableLot, {kCheckTableGuid}));
+  ObjectFolder folder;
+  folder.Init(root);
+  const std::string problems = FileProblems(folder);
+  EXPECT_EQ(problems.find(OnDisk("GameData/Objects/Chairs.iff") + ": its 'GLOB' names the shared tree file \"Seatz\""), 0u)
+      << problems;
+  EXPECT_EQ(problems.find("Global/Seatz"), std::string::npos) << problems;
+  EXPECT_TRUE(folder.LotNeedsDamagedTypes(chairLot));
+  EXPECT_FALSE(folder.LotNeedsDamagedTypes(tableLot));
+}
 
 // The catalogue reads a file whole from the opening it makes of it: what it
 // finds is what a fresh opening of the file alone finds, for a whole file

@@ -160,13 +160,15 @@ TEST_F(PatternCatalogTest, WallpapersUseTheirOwnRanges) {
   EXPECT_EQ(walls.CountPatterns(), 30 + 7 + 3);  // 1..30, 248..254 and the file
 }
 
-TEST(PatternCatalogFallback, AnEmptyRootGivesBuiltInEntriesWithoutSprites) {
+// Without prices the built-in patterns still draw the lots that hold them,
+// but none is offered for nothing.
+TEST(PatternCatalogFallback, AnEmptyRootGivesBuiltInEntriesWithoutSpritesAndOffersNone) {
   TempFolder empty;
   FloorCatalog floors;
   EXPECT_TRUE(floors.Load(empty.path()));
   EXPECT_TRUE(floors.IsLoaded(1));
   EXPECT_EQ(floors.GetPrice(1), 0);
-  EXPECT_EQ(floors.CountPatterns(), 29);
+  EXPECT_EQ(floors.CountPatterns(), 0);
   ASSERT_NE(floors.GetSpriteCache(0), nullptr);
   EXPECT_EQ(floors.GetSpriteCache(0)->Find(1), nullptr);
   EXPECT_EQ(floors.GetFloorShadowMgr(1), nullptr);

@@ -167,6 +167,37 @@ TEST_F(Seams, AFamilyFileKeepsItsMembersPortraitAndUserStrings) {
     character.Close();
 }
 
+// A member whose character file is out of play (kept aside as damaged, so
+// the catalogue does not know her) fails the export in words: the family
+// file written before stays as it was, never rewritten without her.
+TEST_F(Seams, AFamilyFileIsNotWrittenWithoutAMemberOutOfPlay) {
+    tova::Neighbor* ada = nullptr;
+    tova::Neighbor* bo = nullptr;
+    ASSERT_EQ(hood.CreateUserCharacter(&ada), 0);
+    ASSERT_EQ(hood.CreateUserCharacter(&bo), 0);
+    for (tova::Neighbor* n : {ada, bo}) {
+        IFFResFile2 character;
+        ASSERT_EQ(character.Open(services.FindPersonDefinition(n->guid)->characterFile), 0);
+        StringSet user;
+        user.SetSource(&character, 200, TypeCode("STR#"), false, kLanguageCurrent);
+        user.SetString(1, "adult");
+        ASSERT_EQ(user.Save(), 0);
+        character.Close();
+    }
+    tova::Family* family = hood.NewFamily();
+    family->SetName("Pair");
+    ASSERT_EQ(hood.AddToFamily(*ada, *family), 0);
+    ASSERT_EQ(hood.AddToFamily(*bo, *family), 0);
+    const std::string folder = (dir.Path() / "Export").string();
+    ASSERT_EQ(hood.ExportFamily(folder, *family), 0);
+    const std::string fam = folder + "/" + Neighborhood::FamilyFileStem(*family) + ".FAM";
+    const std::string before = tova_test::ReadBytes(fam);
+    services.persons.erase(bo->guid);  // out of play
+    EXPECT_NE(hood.ExportFamily(folder, *family), 0);
+    EXPECT_EQ(tova_test::ReadBytes(fam), before);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + Neighborhood::FamilyFileStem(*family) + ".x"));
+}
+
 TEST_F(Seams, ABrokenPortraitInAFamilyFileIsLeftOut) {
     tova::Neighbor* made = nullptr;
     ASSERT_EQ(hood.CreateUserCharacter(&made), 0);

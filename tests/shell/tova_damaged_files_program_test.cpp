@@ -585,10 +585,14 @@ TEST_F(TovaDamagedNeighborhood, AMissingCharacterFileIsNamedAndThePersonStaysInH
     const ProgramRun run = PlayScript("print family\nchar 3\nticks 2\nrun 398\nanswer 4\nclose\n", {"-house:1"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> boxes = LinesStartingWith(run.out, "box ");
-    ASSERT_EQ(boxes.size(), 2u) << run.out;
+    ASSERT_EQ(boxes.size(), 3u) << run.out;
     EXPECT_EQ(boxes[0], "box \"Some User files appear to be missing from your characters directory: Bert. Perhaps "
                         "someone forgot to add their new user files to sourcesafe\" \"Missing Files\"");
     EXPECT_EQ(boxes[1], "box \"Save the changes to this lot before quitting?\" \"Quit\"");
+    // The family file the save exports cannot carry him: it is not written
+    // without him, and the player is told.
+    EXPECT_EQ(boxes[2], "box \"The family could not be exported.\" \"Export failed\"");
+    EXPECT_FALSE(fs::exists(DataRootInUse() / "UserData" / "Export" / "Smith_2.FAM"));
     EXPECT_NE(run.out.find(smiths), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(Aside())) << "nothing was mended";
     // His friendships cannot be counted while he is out of play: the count

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/Behavior.h"
+#include "gamedata/Careers.h"
 #include "gamedata/DrawGroup.h"
 #include "gamedata/Family.h"
 #include "gamedata/FileKind.h"
@@ -30,10 +32,26 @@
 #include "gamedata/ShippedUIText.h"
 #include "gamedata/TreeTableData.h"
 #include "gamedata/UIStrings.h"
+#include "houseview/PalWrap.h"
+#include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
+#include "resfile/SeqResFile.h"
+#include "shell/Catalog.h"
+#include "ui/graphics/cGZFontSys.h"
+#include "ui/graphics/cIGZFont.h"
+#include "shell/Product.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/StringSet.h"
 #include "simulation/TreeTableServices.h"
+#include "gamedata/NeighborhoodFakes.h"
+#include "gamedata/NeighborhoodConstants.h"
+#include "neighborhood/FamilyNeighborhoodServices.h"
+#include "platform/Path.h"
+#include "gamedata/WholeResFile.h"
+#include "simulation/ObjectModule.h"
+#include "simulation/cXObject.h"
+#include "simulation/people/cXPerson.h"
+#include "world/HeadlessLot.h"
 #include "support/CopyDataRoot.h"
 #include "support/FileChunks.h"
 #include "support/RunProgram.h"
@@ -104,6 +122,50 @@ const std::vector<Spoil>& RecordSpoils() {
         {"taken out", nullptr},
     };
     return spoils;
+}
+
+// Each line of a text: its number (from 1), where it starts, where its
+// text ends (before a line end) and where the next line starts.
+void ForEachLine(const std::string& text, const std::function<void(ResId, size_t, size_t, size_t)>& take) {
+    size_t at = 0;
+    for (ResId n = 1; at < text.size(); ++n) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        size_t cut = end;
+        while (cut > at && (text[cut - 1] == '\n' || text[cut - 1] == '\r')) --cut;
+        take(n, at, cut, end);
+        at = end;
+    }
+}
+
+// The lines of a text table are its records: line n (from 1) keeps its
+// bytes, without the line end.
+std::vector<Record> LinesOf(const fs::path& path) {
+    std::vector<Record> lines;
+    const std::string text = tova_test::ReadBytes(path);
+    ForEachLine(text, [&](ResId n, size_t at, size_t cut, size_t) {
+        Record r;
+        r.type = TypeCode("line");
+        r.id = n;
+        r.bytes.assign(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(cut));
+        lines.push_back(std::move(r));
+    });
+    return lines;
+}
+
+bool SpoilLine(const fs::path& path, const Record& r, const Spoil& spoil) {
+    const std::string text = tova_test::ReadBytes(path);
+    std::string out;
+    ForEachLine(text, [&](ResId n, size_t at, size_t cut, size_t end) {
+        if (n != r.id) {
+            out += text.substr(at, end - at);
+        } else if (spoil.bytes) {
+            const std::vector<uint8_t> spoiled = spoil.bytes(r.bytes);
+            out += std::string(spoiled.begin(), spoiled.end()) + text.substr(cut, end - cut);
+        }
+    });
+    tova_test::WriteBytes(path, out);
+    return true;
 }
 
 bool SpoilRecord(const fs::path& path, const Record& r, const Spoil& spoil) {
@@ -208,15 +270,30 @@ public:
 struct Catalogue {
     std::unique_ptr<tova::ObjectFolder> folder = std::make_unique<tova::ObjectFolder>();
     std::unique_ptr<SweepServices> services;
+    tova::PatternCatalogs patterns;
+    StdResFile build;
+    shell::Catalog shop;
     explicit Catalogue(const fs::path& root) : services(std::make_unique<SweepServices>(folder.get())) {
         folder->SetServices(services.get());
         folder->Init(root.string() + "/");
+        // The neighbourhood's characters, as its load names their folder.
+        folder->SetCharacterFolder((root / "UserData" / "Characters").string() + "/");
+        // The buy and build catalogue as the game's start builds it.
+        patterns.Load(root.string());
+        const bool buildOpen = build.Open((root / "GameData" / "build").string()) == 0;
+        shell::CatalogSources sources;
+        sources.objects = folder.get();
+        sources.floors = &patterns.Floors();
+        sources.wallpapers = &patterns.Wallpapers();
+        sources.buildFile = buildOpen ? &build : nullptr;
+        shop.Build(sources);
     }
     ~Catalogue() {
         folder.reset();  // lets go of its tables through the services
     }
     // What a player meets of each type: its name, catalogue name and price,
-    // the pictures its drawing groups draw and the choices its pie offers.
+    // the pictures its drawing groups draw, the choices its pie offers with
+    // their names, trees and advertisements, and its constants as tuned.
     std::map<uint32_t, std::string> Types() const {
         std::map<uint32_t, std::string> types;
         for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
@@ -231,11 +308,77 @@ struct Catalogue {
                 for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
                     seen += " " + std::to_string(image.sprites.size());
             }
-            if (const tova::TreeTableData* table = d->GetTreeTable())
+            if (const tova::TreeTableData* table = d->GetTreeTable()) {
                 seen += "|choices " + std::to_string(table->entries.size());
+                for (const tova::TreeTableEntry& e : table->entries) {
+                    seen += "|" + e.name + " " + std::to_string(e.actionTree) + " " + std::to_string(e.checkTree);
+                    for (const tova::MotiveEntry& m : e.motives)
+                        seen += " " + std::to_string(m.base) + "/" + std::to_string(m.range);
+                }
+            }
+            if (const tova::Behavior* behavior = d->GetBehavior(); behavior && d->GetOwnFile()) {
+                iResFile& own = *d->GetOwnFile();
+                for (int n = 1; n <= own.CountResources(TypeCode("BCON")); ++n) {
+                    MemHandle h = own.GetIndexedResource(TypeCode("BCON"), n, nullptr);
+                    if (!h) continue;
+                    ResId id = 0;
+                    own.GetId(h, id);
+                    own.ReleaseResource(h);
+                    const tova::ConstantsView constants = behavior->GetConstants(id, true);
+                    seen += "|constants " + std::to_string(id) + ":";
+                    for (int c = 0; c < constants.Count(); ++c) seen += " " + std::to_string(constants.At(c));
+                }
+            }
             types[d->GetGUID()] = seen;
         }
         return types;
+    }
+    // The colours each sprite of one object file's drawing groups is drawn
+    // in: the palette its file gives it, or the default one in its place.
+    std::string Colours(const std::string& stem) const {
+        std::string text;
+        for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
+            tova::ObjectDefinition* d = folder->GetDefinition(i);
+            std::string path;
+            if (d->GetOwnFile() == nullptr) continue;
+            d->GetOwnFile()->GetPath(path);
+            if (fs::path(path).filename().replace_extension().string() != stem) continue;
+            tova::SpriteCache sprites(d->GetOwnFile());
+            const int groups = d->GetRecord().Word(tova::ObjectDefinitionRecord::kDrawGroupCount);
+            for (int g = 0; g < groups && g < 64; ++g) {
+                const tova::DrawGroup* group = d->GetDrawGroup(g);
+                for (const auto& image : group ? group->images : std::vector<tova::DrawGroupImage>())
+                    for (const tova::DrawGroupSprite& sprite : image.sprites) {
+                        const tova::SpriteCacheEntry* entry = sprites.Find(sprite.spriteId);
+                        // The table's look-up holds the palette for its caller.
+                        tova::PalWrap* own = entry ? sprites.GetPalettes().Find(entry->GetPaletteId()) : nullptr;
+                        text += std::to_string(sprite.spriteId) +
+                                (entry == nullptr                                             ? " none "
+                                 : own != nullptr && own == entry->GetPalette() ? " own "
+                                                                                : " default ");
+                        tova::PalWrap::Release(own);
+                    }
+            }
+        }
+        return text;
+    }
+    // What the catalogue offers (names, prices, descriptions) and its tools'
+    // prices, and the careers with their levels, titles, hours and pay.
+    std::string Offered() const {
+        std::string text;
+        for (int32_t i = 0; i < shop.GetCount(); ++i) text += shop.GetProduct(i)->CatalogReportLine() + "\n";
+        text += "terrain " + std::to_string(shop.GetTerrainPrice()) + " pool " + std::to_string(shop.GetPoolTilePrice()) +
+                " roof " + std::to_string(shop.GetSet133Price()) + " tools";
+        for (int32_t p = 0; p < shell::Catalog::kToolPrices; ++p) text += " " + std::to_string(shop.GetToolPrice(p));
+        text += "\n";
+        for (const tova::cCareer& c : tova::CareerList::Instance().Careers()) {
+            text += std::to_string(c.id) + " " + c.name + ": " + c.text;
+            for (const tova::CareerLevel& l : c.levels)
+                text += " | " + l.title + "/" + l.secondTitle + " " + std::to_string(l.pay) + " " +
+                        std::to_string(l.startHour) + "-" + std::to_string(l.endHour);
+            text += "\n";
+        }
+        return text;
     }
 };
 
@@ -272,9 +415,12 @@ protected:
 // files with every record; each file spoiled whole too.
 TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypesOrReadsAsWhole) {
     const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData" / "Characters",
+                                         root / "UserData" / "Characters"));
     const Catalogue whole(root);
     ASSERT_FALSE(whole.folder->HasLoadProblems()) << whole.folder->GetLoadProblems();
     const std::map<uint32_t, std::string> wholeTypes = whole.Types();
+    const std::string wholeOffered = whole.Offered();
     const std::map<std::string, std::set<uint32_t>> typesByFile = TypesByFile(*whole.folder);
 
     std::vector<Case> cases;
@@ -301,9 +447,43 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         AddCases(root, file, [](const Record&) { return true; }, cases);
         AddFileCases(file, cases);
     }
+    // The careers and the build catalogue's tables: the
+    // files the start reads beside the objects, named by the catalogue.
+    for (const char* name : {"Careers.iff", "build.iff"}) {
+        const fs::path file = fs::path("GameData") / name;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases);
+    }
+    // The tuning table, its lines its records. A line emptied or taken out
+    // leaves a table that reads whole with one change fewer, as a designer
+    // writes it; every other spoil is told. The table is the designers' own
+    // and may be left out: the objects keep their constants then.
+    const fs::path tuning = fs::path("GameData") / "Tuning.txt";
+    for (const Record& r : LinesOf(root / tuning))
+        for (const Spoil& s : RecordSpoils()) {
+            if (!s.bytes || s.bytes(r.bytes).empty()) continue;
+            cases.push_back({tuning, tuning.string() + " line " + std::to_string(r.id) + " " + s.how,
+                             [tuning, r, &s](const fs::path& at) { return SpoilLine(at / tuning, r, s); }});
+        }
+    AddFileCases(tuning, cases, false);
+    // The player's characters: every record of the first, and each file
+    // spoiled whole. (One taken away is a person the catalogue no longer
+    // has, which the family naming her meets, as a lot meets an object file
+    // taken away.)
+    std::vector<fs::path> characterFiles;
+    for (const auto& entry : fs::directory_iterator(root / "UserData" / "Characters"))
+        characterFiles.push_back(fs::relative(entry.path(), root));
+    std::sort(characterFiles.begin(), characterFiles.end());
+    for (const fs::path& file : characterFiles) {
+        if (file == characterFiles.front()) AddCases(root, file, [](const Record&) { return true; }, cases);
+        AddFileCases(file, cases, false);
+    }
 
+    std::map<std::string, std::string> wholeColours;
+    for (const fs::path& file : objectFiles) wholeColours[Stem(file)] = whole.Colours(Stem(file));
     size_t told = 0;
     PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiledBytes = fs::exists(root / c.file) ? tova_test::ReadBytes(root / c.file) : "";
         const Catalogue spoiled(root);
         const std::string& problems = spoiled.folder->GetLoadProblems();
         const std::string name = c.file.filename().string();
@@ -312,6 +492,16 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         const bool shared = c.file.parent_path().filename() == "Global" &&
                             (problems.find("the global tree file") != std::string::npos ||
                              problems.find("shared tree file") != std::string::npos);
+        bool characterTold = false;
+        for (const auto& damaged : spoiled.folder->GetDamagedCharacterFiles())
+            characterTold = characterTold || fs::path(damaged.path).filename() == name;
+        if (characterTold) {
+            // A player's character file is the neighbourhood's to tell, kept
+            // aside whole: the person is not made, and her file stays as it is.
+            ++told;
+            EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiledBytes);
+            return;
+        }
         if (problems.find(name) != std::string::npos || shared) {
             ++told;
             // Nothing of the player's is lost by it: every type the whole
@@ -329,6 +519,9 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         std::printf("untold: %s\n", c.what.c_str());
         EXPECT_EQ(problems, "") << "told, but not by its file";
         EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
+        EXPECT_EQ(spoiled.Offered(), wholeOffered) << "offered otherwise than whole, and not told";
+        if (c.file.parent_path().filename() == "Objects")
+            EXPECT_EQ(spoiled.Colours(Stem(c.file)), wholeColours[Stem(c.file)]) << "coloured otherwise than whole";
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
@@ -407,6 +600,177 @@ TEST_F(RecordSweep, EveryNeighbourhoodRecordDamagedIsRefusedOrMendedWithACopyOrR
                 seconds);
 }
 
+// What the player meets of a lot: every object with its name, tile, level,
+// direction and container, then the house's own words.
+std::string LotSeen(tova::HeadlessLot& lot) {
+    std::string text;
+    for (tova::cXObject* o = lot.Module().FirstObject(); o != nullptr; o = o->GetNext()) {
+        const tova::TileLocation t = o->GetTile();
+        const bool on = o->IsOnLot();
+        text += (o->GetDefinition() ? o->GetDefinition()->GetName() : std::string("?")) + " (" +
+                std::to_string(on ? t.x : -1) + "," + std::to_string(on ? t.y : -1) + ") L" +
+                std::to_string(o->GetLevel()) + " dir " + std::to_string(o->GetData(tova::kDataDirection)) + " in " +
+                std::to_string(o->GetData(tova::kDataContainer)) + "/" + std::to_string(o->GetData(tova::kDataSlotIndex)) +
+                "\n";
+    }
+    return text;
+}
+
+// Every record of a family's house file, and every house file spoiled whole:
+// the lot is refused as the game's lot load refuses it (the file cut or its
+// records over each other, a type the damaged catalogue cannot make, records
+// that do not read whole) and the file is left as it was, or it is played as
+// the whole file is.
+TEST_F(RecordSweep, EveryHouseFileRecordDamagedIsRefusedOrPlaysAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    std::vector<fs::path> houses;
+    for (const auto& entry : fs::directory_iterator(root / "UserData" / "Houses"))
+        if (entry.path().extension() == ".iff") houses.push_back(fs::relative(entry.path(), root));
+    std::sort(houses.begin(), houses.end());
+    ASSERT_FALSE(houses.empty());
+    tova::HeadlessLot lot(root.string() + "/");
+    if (!lot.UseHeadlessGait()) tova::cXPerson::Register();
+    // The lot as the game loads it, or why it refuses it.
+    const auto play = [&](const fs::path& file, std::string& why) {
+        const std::string path = (root / file).string();
+        {
+            tova::WholeResFile whole;
+            if (whole.Open(path) != 0) {
+                why = "no lot file";
+                return std::string();
+            }
+            why = whole.FindDamage();
+            if (why.empty() && lot.Catalogue().LotNeedsDamagedTypes(whole)) why = "objects the catalogue cannot make";
+            whole.Close();
+        }
+        if (!why.empty()) return std::string();
+        std::string error;
+        if (!lot.Load(path, error)) {
+            why = error;
+            return std::string();
+        }
+        return LotSeen(lot);
+    };
+    std::vector<Case> cases;
+    for (const fs::path& file : houses) {
+        // The first house with every record: a family's own.
+        if (file == houses[1]) AddCases(root, file, [](const Record&) { return true; }, cases);
+        // An empty lot has no file: one taken away is a lot for sale.
+        AddFileCases(file, cases, false);
+    }
+    std::map<fs::path, std::string> whole;
+    for (const fs::path& file : houses) {
+        std::string why;
+        whole[file] = play(file, why);
+        ASSERT_EQ(why, "") << file;
+    }
+    ASSERT_NE(whole[houses[1]], "") << "the family's house holds objects";
+    std::printf("%s", whole[houses[1]].c_str());
+    size_t refused = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        const std::string spoiled = tova_test::ReadBytes(root / c.file);
+        std::string why;
+        const std::string seen = play(c.file, why);
+        EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiled) << "the player's file changed";
+        if (!why.empty()) {
+            ++refused;
+            return;
+        }
+        EXPECT_EQ(seen, whole[c.file]) << "played otherwise than whole, and not told";
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("house file sweep: %zu cases (%zu refused) in %.1f s\n", cases.size(), refused, seconds);
+}
+
+// The family import over a neighbourhood of its own, with the game's own
+// check of what a family file carries of each member.
+class ImportServices : public tova_test::FakeNeighborhoodServices {
+public:
+    std::string MemberResourcesProblem(iResFile& in, ResId id, const std::string& who) override {
+        return cFamilyNeighborhoodServices::MemberProblem(in, id, who);
+    }
+};
+
+// What a family file brings when taken into a new neighbourhood: the family
+// with its name, money and lot, each member with her name, relationships and
+// person data; or the words it is refused in, with nothing taken in.
+struct Imported {
+    int status = 0;
+    std::string said;
+    std::string brought;
+};
+Imported ImportInto(const fs::path& familyFile) {
+    tova_test::ScratchDir dir;
+    ImportServices services;
+    services.AddPerson(tova::Neighborhood::kTemplateCharacterGuid, "Template");
+    fs::create_directories(dir.Path() / "Houses");
+    const std::string hoodPath = (dir.Path() / "Neighborhood.iff").string();
+    tova::Neighborhood hood(services);
+    hood.SetPath(hoodPath.c_str());
+    Imported out;
+    if (hood.Init() != 0) return {-99, "no neighbourhood", ""};
+    const size_t before = hood.Families().size();
+    const fs::path copy = dir.Path() / familyFile.filename();
+    if (fs::exists(familyFile)) fs::copy_file(familyFile, copy);
+    tova::Family* made = nullptr;
+    out.status = hood.ImportFamily(copy.string(), &made, nullptr);
+    out.said = hood.GetLoadProblem();
+    if (out.status != 0) {
+        if (hood.Families().size() != before) out.brought = "a family taken in all the same";
+        return out;
+    }
+    out.brought = std::string(made->GetName()) + " funds " + std::to_string(made->funds) + " lot " +
+                  std::to_string(made->lot);
+    for (int m = 0; m < made->GetMemberCount(); ++m) {
+        const tova::Neighbor* n = hood.FindNeighborByGUID(*made->GetMember(m));
+        if (n == nullptr) {
+            out.brought += " | a member who is nobody";
+            continue;
+        }
+        out.brought += std::string(" | ") + n->name.c_str() + " knows " + std::to_string(n->relationships.GetCount());
+        for (int i = 0; i < tova::kPersonDataCount; ++i) out.brought += " " + std::to_string(n->personData[i]);
+    }
+    return out;
+}
+
+// Every record of every family file the data root holds damaged in turn,
+// and each file itself: the import refuses it in words before anything is
+// taken in, or it takes in what the whole file brings.
+TEST_F(RecordSweep, EveryFamilyFileRecordDamagedIsRefusedBeforeAnythingIsTakenInOrImportsAsWhole) {
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / "UserData", root / "UserData"));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "UserData"))
+        if (platform::EqualsNoCase(entry.path().extension().string(), ".fam")) files.push_back(fs::relative(entry.path(), root));
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    size_t count = 0, refused = 0;
+    for (const fs::path& file : files) {
+        const Imported whole = ImportInto(root / file);
+        ASSERT_EQ(whole.status, 0) << file << ": " << whole.said;
+        std::vector<Case> cases;
+        AddCases(root, file, [](const Record&) { return true; }, cases);
+        // A family file taken away is one the bin no longer offers.
+        AddFileCases(file, cases, false);
+        count += cases.size();
+        PlayEach(root, cases, [&](const Case& c) {
+            const std::string spoiled = tova_test::ReadBytes(root / c.file);
+            const Imported got = ImportInto(root / c.file);
+            EXPECT_EQ(tova_test::ReadBytes(root / c.file), spoiled) << "the player's file changed";
+            if (got.status != 0) {
+                ++refused;
+                EXPECT_FALSE(got.said.empty()) << "refused without a word";
+                EXPECT_EQ(got.brought, "") << "refused after taking something in";
+                return;
+            }
+            EXPECT_EQ(got.brought, whole.brought) << "imported otherwise than whole, and not told";
+        });
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("family file sweep: %zu cases (%zu refused) in %.1f s\n", count, refused, seconds);
+}
+
 // Every table of every interface file the game ships damaged in turn, and
 // each file itself: every table still gives its words (the shipped English
 // where the file's do not read), and the damaged file is told once by name.
@@ -468,6 +832,57 @@ TEST_F(RecordSweep, EveryInterfaceTableDamagedGivesItsWordsAndTellsItsFile) {
     tova::SetUIDirectory(previous);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("interface sweep: %zu cases (%zu told) in %.1f s\n", count, told, seconds);
+}
+
+// Every font file the data root ships, spoiled every way a file can be:
+// the words it draws are still drawn (in the English font of its size or
+// the program's own letters), and the file is told once by name.
+TEST_F(RecordSweep, EveryFontFileDamagedStillDrawsItsWordsAndIsToldOnce) {
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path fonts = fs::path("UIGraphics") / "Fonts";
+    ASSERT_FALSE(tova_test::CopyDataRoot(tova_test::StarterDataRoot() / fonts, root / fonts));
+    std::vector<Case> cases;
+    for (const auto& entry : fs::recursive_directory_iterator(root / fonts)) {
+        if (entry.path().extension() != ".ffn") continue;
+        const fs::path file = fs::relative(entry.path(), root);
+        AddFileCases(file, cases);
+        cases.push_back({file, file.string() + " cut to half", [file](const fs::path& at) {
+                             const std::string whole = tova_test::ReadBytes(at / file);
+                             tova_test::WriteBytes(at / file, whole.substr(0, whole.size() / 2));
+                             return true;
+                         }});
+    }
+    ASSERT_FALSE(cases.empty());
+    // The font a file serves: its size and weight from its name, its
+    // language from its folder.
+    const auto draw = [&](const fs::path& file, int32_t& width) {
+        const std::string name = file.filename().string();
+        const int32_t size = std::atoi(name.substr(name.find('_') + 1, 2).c_str());
+        const uint32_t flags = name.find("_B.") != std::string::npos ? cGZFontSys::kFlagBold : 0;
+        const std::string folder = file.parent_path().filename().string();
+        const uint32_t language = folder == "Russian" ? 13 : folder == "Polish" ? 16 : 1;
+        cGZFontSys system{[language] { return language; }};
+        system.Init();
+        system.SetFontFolder(((root / fonts).string() + "/").c_str());
+        cIGZFont* font = system.GetFont({0, size, flags, 0});
+        width = font ? font->GetTextWidth("Quit", 4) : 0;
+        if (font) system.ReleaseFont(font);
+        return font != nullptr;
+    };
+    size_t told = 0;
+    PlayEach(root, cases, [&](const Case& c) {
+        tova::ForgetUIFileStates();
+        int32_t width = 0;
+        EXPECT_TRUE(draw(c.file, width)) << "no font";
+        EXPECT_GT(width, 0) << "no words";
+        const std::string said = tova::TakeUIFileDamage();
+        EXPECT_NE(said.find(c.file.filename().string()), std::string::npos) << "not told: " << said;
+        told += said.empty() ? 0 : 1;
+        EXPECT_EQ(tova::TakeUIFileDamage(), "") << "told once";
+    });
+    tova::ForgetUIFileStates();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("font sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
 }
 
 }  // namespace

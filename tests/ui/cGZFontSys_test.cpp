@@ -4,13 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "FontFixtures.h"
 #include "framework/cGZFrameWorkNeighbours.h"
+#include "gamedata/UIStrings.h"
+#include "ui/graphics/cGZFont.h"
 #include "ui/graphics/cIGZFont.h"
 
 namespace {
+
+// Glyphs wider than the English fixture's, to tell whose a font draws.
+std::vector<tova_test::GlyphShape> WideGlyphs() {
+    std::vector<tova_test::GlyphShape> glyphs = tova_test::AsciiGlyphs();
+    for (tova_test::GlyphShape& glyph : glyphs) glyph.width += 3;
+    return glyphs;
+}
 
 class FontSysTest : public ::testing::Test {
 protected:
@@ -18,6 +29,7 @@ protected:
         const std::string bytes = tova_test::FontBytes(tova_test::AsciiGlyphs());
         for (const char* name : {"VariableSans_12.ffn", "VariableSans_12_B.ffn", "Russian/VariableSans_09.ffn"})
             folder.Write(std::string("Fonts/") + name, bytes);
+        folder.Write("Fonts/Russian/VariableSans_12.ffn", tova_test::FontBytes(WideGlyphs()));
         fonts.Init();
         fonts.SetFontFolder((folder / "Fonts/").c_str());
     }
@@ -83,6 +95,69 @@ TEST_F(FontSysTest, ShadowRequestSetsTheFlagAndMissingFilesGiveNothing) {
     EXPECT_EQ(shadowed->Release(), 1u);
     EXPECT_EQ(shadowed->Release(), 0u);
     EXPECT_EQ(russian->Release(), 0u);
+}
+
+// A font file that is there and does not read, or a shipped one (its other
+// weight is there) that is missing, still draws every word: a language's
+// from the English font of its size, the English from the letters the
+// program carries. The file is told once, by its path.
+TEST_F(FontSysTest, ADamagedOrMissingFontFileDrawsInTheEnglishOrTheProgramsOwnLettersAndIsToldOnce) {
+    const std::string whole = folder.Read("Fonts/VariableSans_12.ffn");
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const std::filesystem::path&)> spoil;
+        int32_t size;
+        uint32_t flags;
+        uint32_t language;
+        bool english;  // drawn in the English file's glyphs
+    };
+    const std::vector<Case> cases = {
+        {"emptied", "Fonts/VariableSans_12.ffn", [](const auto& p) { tova_test::WriteBytes(p, ""); }, 12, 0, 1, false},
+        {"cut to half", "Fonts/VariableSans_12.ffn",
+         [&](const auto& p) { tova_test::WriteBytes(p, whole.substr(0, whole.size() / 2)); }, 12, 0, 1, false},
+        {"removed beside its bold", "Fonts/VariableSans_12.ffn", [](const auto& p) { std::filesystem::remove(p); },
+         12, 0, 1, false},
+        {"Russian emptied", "Fonts/Russian/VariableSans_12.ffn", [](const auto& p) { tova_test::WriteBytes(p, ""); },
+         12, 0, 13, true},
+    };
+    cGZFont english(cRZString((folder / "Fonts/VariableSans_12.ffn").c_str()), 12, 0);
+    ASSERT_TRUE(english.Load());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("Fonts/VariableSans_12.ffn", whole);
+        const std::filesystem::path path = folder / c.file;
+        c.spoil(path);
+        tova::ForgetUIFileStates();
+        language = c.language;
+        cGZFontSys own{[&] { return language; }};
+        own.Init();
+        own.SetFontFolder((folder / "Fonts/").c_str());
+        cIGZFont* font = own.GetFont(Request(c.size, c.flags, 0));
+        ASSERT_NE(font, nullptr);
+        EXPECT_GT(font->GetTextWidth("Quit", 4), 0);
+        EXPECT_GT(font->GetLineHeight(), 0);
+        EXPECT_EQ(font->GetTextWidth("Quit", 4) == english.GetTextWidth("Quit", 4), c.english);
+        const std::string told = tova::TakeUIFileDamage();
+        EXPECT_NE(told.find(c.file), std::string::npos) << told;
+        EXPECT_EQ(tova::TakeUIFileDamage(), "") << "told once";
+        own.ReleaseFont(font);
+    }
+    tova::ForgetUIFileStates();
+}
+
+// A folder left without any font file draws in the program's own letters.
+TEST(FontSysFallback, AFolderWithoutFontsDrawsInTheProgramsOwnLetters) {
+    tova_test::TempFolder empty;
+    tova::ForgetUIFileStates();
+    cGZFontSys fonts{[] { return 1u; }};
+    fonts.Init();
+    fonts.SetFontFolder((empty / "Fonts/").c_str());
+    cIGZFont* font = fonts.GetFont({5, 10, 0, 0});
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->GetTextWidth("Quit", 4), font->GetTextWidth("Qu", 2));
+    EXPECT_NE(tova::TakeUIFileDamage().find("VariableSans_10.ffn"), std::string::npos);
+    fonts.ReleaseFont(font);
 }
 
 TEST_F(FontSysTest, FileNamesByLanguageAndSize) {

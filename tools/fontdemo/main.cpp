@@ -6,6 +6,7 @@
 // W pixels through the font's text box; otherwise it is one line. Writes
 // OUT.png and prints "W x H"; exits 1 naming the failing step.
 #include "framework/LanguageTables.h"
+#include "gamedata/UIStrings.h"
 #include "platform/CodePage.h"
 #include "platform/PngFile.h"
 #include "ui/graphics/cGZBuffer.h"
@@ -70,6 +71,12 @@ int main(int argc, char** argv) {
     request.size = size;
     request.flags = (bold ? uint32_t{cGZFontSys::kFlagBold} : 0u) | (shadow ? uint32_t{cGZFontSys::kFlagShadow} : 0u);
     cIGZFont* font = fonts.GetFont(request);
+    // The demo shows the font files: the game's stand-in for one that does
+    // not read is not one of them.
+    if (font && !tova::TakeUIFileDamage().empty()) {
+        font->Release();
+        font = nullptr;
+    }
     if (!font) return Fail("no font for language " + std::to_string(language) + " size " + std::to_string(size) + " in " +
                            fonts.FontFileName(size, request.flags, static_cast<uint32_t>(language)));
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "LatinLetters.h"
+#include "ui/graphics/LatinLetters.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/TrueTypeFont.h"
@@ -17,6 +17,9 @@
 
 namespace fontmake {
 namespace {
+
+using font_drawing::LatinLetter;
+using font_drawing::LatinLetters;
 
 // Coverage at or above this sets the pixel.
 constexpr uint8_t kInk = 96;

@@ -64,14 +64,18 @@ void cGZFont::Unload() {
 
 bool cGZFont::Load() {
     Unload();
-    if (ImageFileExtension(mPath).empty() || !EnsureImageCodecBound()) return false;
-    std::unique_ptr<void, int32_t (*)(void*)> stream(KoralStreamOpen(mPath.c_str()), KoralStreamClose);
-    if (!stream) return false;
-    void* context = nullptr;
-    if (!KoralOpen(&context, stream.get(), mPath.c_str(), kKoralModeDefault) || !context) return false;
-
     std::vector<GlyphImage> images;
     std::vector<uint32_t> palette;
+    return ReadFontFile(mPath, images, palette) && Build(images, palette);
+}
+
+bool cGZFont::ReadFontFile(const cRZString& path, std::vector<GlyphImage>& images, std::vector<uint32_t>& palette) {
+    if (ImageFileExtension(path).empty() || !EnsureImageCodecBound()) return false;
+    std::unique_ptr<void, int32_t (*)(void*)> stream(KoralStreamOpen(path.c_str()), KoralStreamClose);
+    if (!stream) return false;
+    void* context = nullptr;
+    if (!KoralOpen(&context, stream.get(), path.c_str(), kKoralModeDefault) || !context) return false;
+
     bool ok = true;
     for (intptr_t index = 0; ok; ++index) {
         KoralFrame* frame = KoralInfo(context, index);
@@ -96,7 +100,7 @@ bool cGZFont::Load() {
         gfree(frame);
     }
     KoralClose(context);
-    return ok && Build(images, palette);
+    return ok;
 }
 
 bool cGZFont::Build(const std::vector<GlyphImage>& all, const std::vector<uint32_t>& palette) {

@@ -69,6 +69,8 @@ public:
     // Lays out the glyphs of these images (images of codes outside 0-255
     // are skipped) with this palette; what Load does after reading the file.
     bool Build(const std::vector<GlyphImage>& images, const std::vector<uint32_t>& palette);
+    // The glyph images and palette of a font file; false when it does not read.
+    static bool ReadFontFile(const cRZString& path, std::vector<GlyphImage>& images, std::vector<uint32_t>& palette);
 
     bool IsLoaded() const { return mLoaded; }
     int32_t GetExtraWidth() const { return mExtraWidth; }

@@ -5,6 +5,10 @@
 #include "framework/cGZFrameWork.h"
 #include "framework/cGZFrameWorkNeighbours.h"
 #include "framework/cRZLanguageManager.h"
+#include "gamedata/UIStrings.h"
+#include "platform/FileDoor.h"
+#include "platform/FileSystem.h"
+#include "ui/graphics/FallbackFont.h"
 #include "ui/graphics/cGZDBFontKorean.h"
 #include "ui/graphics/cGZDBFontThai.h"
 #include "ui/graphics/cGZFont.h"
@@ -96,7 +100,7 @@ cIGZFont* cGZFontSys::GetFont(const FontRequest& request) {
         font = new cGZFont(path, request.size, request.flags);
     }
     font->SetColor(0xFFFF);
-    if (!font->Load()) {
+    if (!font->Load() && !StandIn(font, request, language)) {
         delete font;
         return nullptr;
     }
@@ -107,6 +111,47 @@ cIGZFont* cGZFontSys::GetFont(const FontRequest& request) {
     }
     if (request.flags & kFlagShadow) font->SetFlag(cIGZFont::kFlagShadow, true);
     return font;
+}
+
+bool cGZFontSys::AnyFontFile() const {
+    return !platform::ListDirectory(platform::ResolvePath(mFolder.c_str()), "*.ffn").empty();
+}
+
+bool cGZFontSys::StandIn(cIGZFont* font, const FontRequest& request, uint32_t language) {
+    auto* own = dynamic_cast<cGZFont*>(font);
+    if (own == nullptr) return false;
+    cRZString path;
+    own->GetPath(path);
+    // A size the game never shipped gives nothing, as before: a file that is
+    // there and does not read is damage, and so is a missing one whose other
+    // weight is there, or any file of a folder left without a font.
+    const cRZString sibling = FontFileName(request.size, request.flags ^ kFlagBold, language);
+    const bool shipped = platform::FileExists(platform::ResolvePath(path.c_str())) ||
+                         !platform::NotAFileKind(platform::ResolvePath(path.c_str())).empty() ||
+                         platform::FileExists(platform::ResolvePath(sibling.c_str())) || !AnyFontFile();
+    if (!shipped) return false;
+    // A language's own font gives way to the English one of its size, then
+    // to the letters the program carries; the file is told once, by name.
+    const cRZString english = FontFileName(request.size, request.flags, 1);
+    bool drawn = false;
+    if (english != path) {
+        std::vector<cGZFont::GlyphImage> images;
+        std::vector<uint32_t> palette;
+        drawn = cGZFont::ReadFontFile(english, images, palette) && own->Build(images, palette);
+    }
+    if (!drawn) {
+        const platform::FfnFile letters = font_drawing::FallbackFontImages(request.size, (request.flags & kFlagBold) != 0);
+        drawn = own->Build(letters.images, letters.palette);
+    }
+    const std::string what = platform::FileExists(platform::ResolvePath(path.c_str())) ? "it does not read as a font"
+                             : platform::NotAFileKind(platform::ResolvePath(path.c_str())).empty()
+                                 ? "it is missing"
+                                 : "it is " + platform::NotAFileKind(platform::ResolvePath(path.c_str())) + ", not a font";
+    if (drawn)
+        tova::NoteUIFileDamage(platform::ResolvePath(path.c_str()),
+                               what + (language == 1 || english == path ? ": its words are drawn in the game's own letters"
+                                                                        : ": its words are drawn in the English font"));
+    return drawn;
 }
 
 int32_t cGZFontSys::ReleaseFont(cIGZFont* font) {

@@ -47,6 +47,10 @@ public:
     size_t ListedFontCount() const { return mFonts.size(); }
 
 private:
+    // Fills a font whose file did not read from the English font of its
+    // size, else from the program's own letters; the file is noted to be told.
+    bool StandIn(cIGZFont* font, const FontRequest& request, uint32_t language);
+    bool AnyFontFile() const;
     uint32_t Language(uint32_t requested) const;
 
     std::function<uint32_t()> mCurrentLanguage;

@@ -1,8 +1,8 @@
-#include "LatinLetters.h"
+#include "ui/graphics/LatinLetters.h"
 
 #include <array>
 
-namespace fontmake {
+namespace font_drawing {
 namespace {
 
 struct Entry {
@@ -128,4 +128,4 @@ bool LatinLetters::Inked(const LatinLetter& letter, int32_t x, int32_t y) {
     return letter.rows[y][x] == '#';
 }
 
-}  // namespace fontmake
+}  // namespace font_drawing

@@ -2,13 +2,14 @@
 // by hand on a grid of nine rows: capitals on rows 0-6, small letters on rows
 // 2-6, descenders and the underscore on rows 7-8. Outline faces narrowed to a
 // five-pixel cell lose the strokes that tell M from N and W from V; these keep
-// them, and every set draws the same letters.
+// them, and every set draws the same letters. The same drawings make the
+// font the game falls back on when a font file is missing or damaged.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace fontmake {
+namespace font_drawing {
 
 struct LatinLetter {
     int32_t width = 0;        // columns of the drawing, 1 to 5
@@ -26,4 +27,4 @@ public:
     static bool Inked(const LatinLetter& letter, int32_t x, int32_t y);
 };
 
-}  // namespace fontmake
+}  // namespace font_drawing
