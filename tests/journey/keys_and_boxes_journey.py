@@ -145,7 +145,7 @@ def main():
                 return False
             return changed(before, (0, 0, 800, 600), 0.5)(shot)
 
-        g.wait_for("the family bin", bin_without_box, bound=20, name="family-bin")
+        seen["bin"] = g.wait_for("the family bin", bin_without_box, bound=20, name="family-bin")
 
     def character_name_gives_keys_back_to_the_family_name():
         g = seen["hood"]
@@ -167,9 +167,12 @@ def main():
 
     def keys_reach_the_game_after_the_family_screens():
         g = seen["hood"]
-        before = g.capture()
         g.click(*FAMILY_CANCEL)
-        g.wait_for("the family bin again", lambda s: s.differing(before, FAMILY_NAME) > 0, bound=20)
+        # The bin whole again, not create-a-family on its way out (its name
+        # field clears before the screen goes): a click meant for the bin's
+        # Close must not land on the screen that is closing.
+        whole = (0, 0, 800, 600)
+        g.wait_for("the family bin again", lambda s: s.differing(seen["bin"], whole) * 100 <= 800 * 600, bound=20)
         # The bin stands as a modal window and keeps its keys; once it is
         # closed, the keys reach the neighbourhood again.
         on_bin = g.capture()
