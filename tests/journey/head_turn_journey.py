@@ -50,7 +50,8 @@ PANEL = (230, 505, 790, 595)                   # the mode's panel
 SELL_LINE = (510, 560)                         # buy mode's sell line, while the set is taken up
 SEARCH = (320, 100, 480, 260)                  # where her head is
 SEATED_TOP = 160                               # her hair's top row seated (standing it is some 30 higher)
-TURNED_FACE, AHEAD_FACE = 30, 12               # face pixels beside the hair: turned, and ahead
+MIDDLE, OFF_MIDDLE = 401, 25                   # her head's column once the view is brought to her, and leeway
+TURNED_FACE, AHEAD_FACE = 40, 20               # face pixels beside the hair: turned (63-85 seen), and ahead (4-12)
 LEAST_HAIR = 100
 DETAILS = ("low", "default")                   # the people's detail: the switch's low, or none
 
@@ -129,7 +130,12 @@ class Head:
         self.face = sum(1 for y in range(t, b) for x in range(l - 4, r + 4) if skin(shot.pixel(x, y)))
 
     def seated(self):
-        return self.box is not None and self.box[1] >= SEATED_TOP
+        # Her head where the view brought it: a view still on its way gives
+        # another part of the lot, and its head-high rows are no seat.
+        if self.box is None:
+            return False
+        l, t, r, _ = self.box
+        return t >= SEATED_TOP and abs((l + r) // 2 - MIDDLE) <= OFF_MIDDLE
 
     def turned(self):
         return self.seated() and self.face >= TURNED_FACE
