@@ -131,6 +131,18 @@ std::string TypeName(ResType type) {
 
 bool Holds(iResFile* file, ResType type, ResId id) { return file != nullptr && HoldsRecord(*file, type, id); }
 
+// Whether the file holds a tree of that label, as a tree run by its name
+// is found.
+bool HoldsTreeLabelled(iResFile& file, const std::string& wanted) {
+  const int count = file.CountResources(kTypeBHAV);
+  for (int i = 1; i <= count; ++i) {
+    ResId id = 0;
+    std::string label;
+    if (GetIndexedName(file, kTypeBHAV, i, id, label) && label == wanted) return true;
+  }
+  return false;
+}
+
 // What the walk's counting lines call its faults.
 constexpr const char* kDamagedDefinitions = "damaged definition records";
 constexpr const char* kDamagedTrees = "damaged trees";
@@ -343,7 +355,31 @@ class ReferenceCheck {
       for (size_t n = 0; n < entries.size(); ++n) CheckTree(table, "names entry " + std::to_string(n), entries[n].treeId);
     }
     CheckTreeTable(d, who);
+    if (r.ObjectType() == kCheckedPersonType) CheckPersonRecords(r, who);
   }
+
+  // What the game reads from every person's own file: the body strings her
+  // definition names (her skeleton, body and head), the suit and skin names
+  // by their ids, and the trees it runs on her by their names (her design
+  // turn, her waits on a route). Without one she is not drawn, dressed or
+  // moved as her file means.
+  void CheckPersonRecords(const ObjectDefinitionRecord& r, const std::string& who) {
+    const ResId body = r.Word(ObjectDefinitionRecord::kBodyStringsId);
+    named_.emplace(kTypeSTR, body);
+    if (!HoldsRecord(file_, kTypeSTR, body))
+      Tell(kPersonRecords, who, "names its body strings 'STR#' " + std::to_string(body) + ", which the file does not hold");
+    static constexpr std::pair<ResId, const char*> kTables[] = {{304, "suit names"}, {8192, "skin names"}};
+    for (const auto& [id, what] : kTables)
+      if (!HoldsRecord(file_, kTypeSTR, id))
+        Tell(kPersonRecords, "the file",
+             "is a person's, whose 'STR#' " + std::to_string(id) + " (" + what + ") the game reads, but does not hold it");
+    static constexpr const char* kTreesRun[] = {"design-a-person", "route waiting animation", "route ask to move animation"};
+    for (const char* tree : kTreesRun)
+      if (!HoldsTreeLabelled(file_, tree))
+        Tell(kPersonRecords, "the file",
+             std::string("is a person's, whose tree \"") + tree + "\" the game runs, but does not hold it");
+  }
+
 
   // The interaction table, from the file or else its shared tree file, as
   // the definition finds it; its entries' trees and names.
@@ -465,6 +501,7 @@ class ReferenceCheck {
 
   // Trees named by definitions, function and interaction tables and calls.
   static constexpr const char* kTrees = "trees missing";
+  static constexpr const char* kPersonRecords = "person records missing";
 
   static constexpr int kWallPieces = 6;
   std::set<int32_t> wallSprites_;
@@ -709,6 +746,12 @@ std::string MissingGlobalTables(iResFile& file) {
       missing += PrintablePath(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
                  "), which the file does not hold\n";
   }
+  // The trees the game runs by their names from the global file: an
+  // object a person's route failed at shows why by it.
+  static constexpr const char* kTreesRun[] = {"Route failure feedback"};
+  for (const char* tree : kTreesRun)
+    if (!HoldsTreeLabelled(file, tree))
+      missing += PrintablePath(file) + ": the game runs the tree \"" + tree + "\", which the file does not hold\n";
   return missing;
 }
 

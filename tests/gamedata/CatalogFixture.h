@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/BehaviorAssembler.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
@@ -65,6 +66,35 @@ inline std::vector<std::pair<int16_t, std::vector<std::string>>> GlobalFileTable
   for (const int16_t id : {501, 502, 503, 504, 505, 128, 130, 150, 151, 154, 155, 156, 157})
     tables.push_back({id, {"1"}});
   return tables;
+}
+
+// A tree that returns true at once, under the label the game finds it by.
+inline ResourceItem LabelledTree(int16_t id, const std::string& label) {
+  const tova::AssembledTree t = tova::AssembleTrees("tree " + std::to_string(id) + " \"" + label +
+                                                    "\"\n  version 4\nn0: 2 0 0 0 0 -> true true\nend\n")
+                                    .at(0);
+  return ResourceItem{TypeCode("BHAV"), t.id, t.label, t.bytes};
+}
+
+// The trees the game runs from the global file by their names.
+inline std::vector<ResourceItem> GlobalFileTrees() { return {LabelledTree(260, "Route failure feedback")}; }
+
+// A person's definition naming its body strings, 'STR#' 200.
+inline tova::ObjectDefinitionRecord MakePersonRecord(uint32_t guid) {
+  tova::ObjectDefinitionRecord r = MakeRecord(guid, 2);
+  r.SetWord(tova::ObjectDefinitionRecord::kBodyStringsId, 200);
+  return r;
+}
+
+// What the game reads from every person's own file besides her
+// definition: the trees it runs on her by their names, and her body
+// strings, suit names and skin names.
+inline std::vector<ResourceItem> PersonFileTrees() {
+  return {LabelledTree(4104, "design-a-person"), LabelledTree(4105, "route ask to move animation"),
+          LabelledTree(4106, "route waiting animation")};
+}
+inline std::vector<std::pair<int16_t, std::vector<std::string>>> PersonFileTables() {
+  return {{200, {"1"}}, {304, {"1"}}, {8192, {"1"}}};
 }
 
 inline ResourceItem Objd(int16_t id, const std::string& label, const tova::ObjectDefinitionRecord& r,

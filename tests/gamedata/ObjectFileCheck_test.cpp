@@ -62,7 +62,7 @@ class DamagedCatalogue : public ::testing::Test {
     WriteLamp(tova_test::RecordBytes(MakeRecord(kCheckLampGuid)));
     WriteIff(dir / "GameData/Objects/Table.iff", {Objd(128, "Table", MakeRecord(kCheckTableGuid))});
     WriteIff(dir / "GameData/Objects/StandIn.iff", {Objd(128, "Stand-in", MakeRecord(kStandInGuid))});
-    WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258)}, tova_test::GlobalFileTables());
+    WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258), tova_test::GlobalFileTrees().at(0)}, tova_test::GlobalFileTables());
     WriteIff(dir / "GameData/Global/Seats.iff", {Tree(8192)});
   }
 
@@ -423,7 +423,7 @@ TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
     SCOPED_TRACE(row.kind);
     tova_test::ScratchDir dir;
     ASSERT_TRUE(dir.Ok());
-    WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+    WriteIff(dir / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
     const fs::path many = dir / "GameData/Objects/Many.iff";
     WriteIff(many, row.objects());
     if (row.kind == std::string("interaction names missing")) {

@@ -31,6 +31,13 @@ tova_test::ResourceItem Tree(int16_t id, int version) {
   return tova_test::ResourceItem{TypeCode("BHAV"), t.id, t.label, t.bytes};
 }
 
+// A player's character file: her definition and what the game reads of it.
+std::vector<tova_test::ResourceItem> PersonFile(uint32_t guid) {
+  std::vector<tova_test::ResourceItem> records = tova_test::PersonFileTrees();
+  records.push_back(Objd(128, "Person", tova_test::MakePersonRecord(guid)));
+  return records;
+}
+
 constexpr uint32_t kChairGuid = 0x1000;
 constexpr uint32_t kTableGuid = 0x2000;
 constexpr uint32_t kBigGuid = 0xC3249A1D;  // above 2^31
@@ -80,7 +87,7 @@ class ObjectFolderTest : public ::testing::Test {
     WriteIff(dir / "GameData/Objects/Parts.dir/Hidden.iff", {Objd(128, "Hidden", MakeRecord(0x4000))});
     WriteIff(dir / "GameData/Objects/Deep/Big.iff", {Objd(130, "Big", MakeRecord(kBigGuid))});
     tova_test::WriteBytes(dir / "GameData/Objects/readme.txt", "not an object file");
-    WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+    WriteIff(dir / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
     WriteIff(dir / "GameData/Global/Seats.iff", {});
   }
 
@@ -267,7 +274,7 @@ TEST_F(ObjectFolderTest, TypeTableRoundTripAtVersionsFortySixAndFortySeven) {
   auto otherChair = MakeRecord(kChairGuid);
   otherChair.SetFunctionEntry(0, 4096);
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff", {Objd(128, "Chair", otherChair), Tree(4096, 4)});
-  WriteIff(otherRoot / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+  WriteIff(otherRoot / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
   ASSERT_EQ(other.GetMissingTypes().size(), 1u);
@@ -309,7 +316,7 @@ TEST_F(ObjectFolderTest, AMissingTypeKeepsItsReferenceWhenTheLotIsSavedAgain) {
   tova_test::ScratchDir otherRoot;
   WriteIff(otherRoot / "GameData/Objects/Chairs.iff",
            {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Lamp", MakeRecord(kLampGuid))});
-  WriteIff(otherRoot / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+  WriteIff(otherRoot / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
   ObjectFolder other;
   other.Init(otherRoot.Path().string() + "/");
   ASSERT_EQ(other.LoadTypeTable(lot), 0);
@@ -403,7 +410,7 @@ TEST_F(ObjectFolderTest, TypeAttributesSurviveUnknownAndExcessValues) {
 
 TEST_F(ObjectFolderTest, CharacterFolderAndUnloading) {
   WriteIff(dir / "UserData/Characters/User00001.iff",
-           {Objd(128, "Person", MakeRecord(ObjectFolder::kTemplatePersonGuid + 1, 2))});
+           PersonFile(ObjectFolder::kTemplatePersonGuid + 1), tova_test::PersonFileTables());
   ObjectFolder folder;
   folder.Init(root);
   EXPECT_EQ(folder.GetDefinitionCount(), 3);
@@ -517,7 +524,7 @@ TEST(ObjectFolderGuidTest, GuidZeroIsRefusedAndTheTypeTableStaysWhole) {
   WriteIff(dir / "GameData/Objects/A.iff", {Objd(128, "Short", MakeRecord(0), 8), Objd(129, "Zeroed", MakeRecord(0))});
   WriteIff(dir / "GameData/Objects/B.iff",
            {Objd(128, "Chair", MakeRecord(kChairGuid)), Objd(129, "Table", MakeRecord(kTableGuid))});
-  WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+  WriteIff(dir / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
   const std::string root = dir.Path().string() + "/";
   ObjectFolder folder;
   folder.Init(root);
@@ -734,7 +741,7 @@ class Listener : public Commander {
 
 TEST_F(ObjectFolderTest, RemovalsAreToldAlsoBeforeTheCatalogueIsLoaded) {
   WriteIff(dir / "UserData/Characters/User00001.iff",
-           {Objd(128, "Person", MakeRecord(ObjectFolder::kTemplatePersonGuid + 1, 2))});
+           PersonFile(ObjectFolder::kTemplatePersonGuid + 1), tova_test::PersonFileTables());
   ObjectFolder folder;
   folder.SetCharacterFolder(root + "UserData/Characters/");
   ASSERT_FALSE(folder.IsLoaded());
@@ -903,14 +910,15 @@ TEST_F(ObjectFolderTest, BehaviourReferencesTravelAsTheirDefinitions) {
 
 // The tables the game reads from the global file by their ids: each one
 // taken out is damage of the global file, so no lot runs on an empty table,
-// and a file holding none of them (trees only) is told for every one.
+// and a file holding none of them (nor the trees the game runs from it by
+// their names) is told for every one.
 TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
   tova_test::ScratchDir dir;
   ASSERT_TRUE(dir.Ok());
   const std::string root = dir.Path().string() + "/";
   const std::filesystem::path global = dir / "GameData/Global/Global.iff";
   const auto tables = tova_test::GlobalFileTables();
-  WriteIff(global, {}, tables);
+  WriteIff(global, tova_test::GlobalFileTrees(), tables);
   {
     ObjectFolder folder;
     folder.Init(root);
@@ -922,7 +930,7 @@ TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
     std::filesystem::remove(global);
     auto without505 = tables;
     std::erase_if(without505, [](const auto& t) { return t.first == 505; });
-    WriteIff(global, {}, without505);
+    WriteIff(global, tova_test::GlobalFileTrees(), without505);
     ObjectFolder folder;
     folder.Init(root);
     const std::string& problems = folder.GetLoadProblems();
@@ -932,7 +940,7 @@ TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
     EXPECT_EQ(problems.find("'STR#' 501"), std::string::npos) << problems;
     EXPECT_TRUE(folder.IsGlobalFileDamaged());
   }
-  // A global file of trees only.
+  // A global file of none of them.
   std::filesystem::remove(global);
   WriteIff(global, {});
   ObjectFolder folder;
@@ -941,6 +949,10 @@ TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
   EXPECT_NE(problems.find(told), std::string::npos) << problems;
   for (const auto& [id, texts] : tables)
     EXPECT_NE(problems.find("the game reads 'STR#' " + std::to_string(id) + " ("), std::string::npos) << id;
+  for (const tova_test::ResourceItem& tree : tova_test::GlobalFileTrees())
+    EXPECT_NE(problems.find(": the game runs the tree \"" + tree.label + "\", which the file does not hold\n"),
+              std::string::npos)
+        << problems;
   EXPECT_TRUE(folder.IsGlobalFileDamaged());
 }
 

@@ -48,7 +48,7 @@ TEST(PersonDataUpgrade, TheCatalogueUpgradesPersonRecordsAsTheyLoad) {
   tova_test::WriteIff(dir / "GameData/Objects/People.iff",
                       {tova_test::Objd(128, "Old person", versioned(0x5001, 2, 136), 160),
                        tova_test::Objd(129, "Old chair", versioned(0x5002, 4, 136))});
-  tova_test::WriteIff(dir / "GameData/Global/Global.iff", {}, tova_test::GlobalFileTables());
+  tova_test::WriteIff(dir / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
   tova::ObjectFolder folder;
   folder.Init(dir.Path().string() + "/");
   const tova::ObjectDefinition* person = folder.FindByGUID(0x5001);

@@ -41,6 +41,7 @@
 #include "ui/graphics/cIGZFont.h"
 #include "shell/Product.h"
 #include "resfile/IFFResFile2.h"
+#include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
 #include "simulation/TreeTableServices.h"
 #include "gamedata/NeighborhoodFakes.h"
@@ -329,9 +330,50 @@ struct Catalogue {
                     for (int c = 0; c < constants.Count(); ++c) seen += " " + std::to_string(constants.At(c));
                 }
             }
+            if (const tova::Behavior* behavior = d->GetBehavior()) seen += TreesRunByName(*behavior, d->GetOwnFile());
+            if (d->GetRecord().ObjectType() == 2) seen += PersonTables(*d);
             types[d->GetGUID()] = seen;
         }
         return types;
+    }
+    // The trees the object runs by their names, as the game finds them: each
+    // label of its own file's trees and of the global file's, with the tree
+    // it finds (a tree taken out is one the game no longer runs).
+    std::string TreesRunByName(const tova::Behavior& behavior, iResFile* own) const {
+        std::string text = "|trees run by name";
+        for (iResFile* file : {own, folder->GetGlobalFile()}) {
+            if (file == nullptr) continue;
+            for (int n = 1; n <= file->CountResources(TypeCode("BHAV")); ++n) {
+                MemHandle h = file->GetIndexedResource(TypeCode("BHAV"), n, nullptr);
+                if (!h) continue;
+                std::string label;
+                file->GetLabel(h, label);
+                file->ReleaseResource(h);
+                text += " " + label + "=" + std::to_string(behavior.LocateTree(label));
+            }
+        }
+        return text;
+    }
+    // A person's string tables, which the game reads from her own file by
+    // their ids to draw, dress and name her: each with its texts.
+    static std::string PersonTables(tova::ObjectDefinition& person) {
+        std::string text = "|person's tables";
+        iResFile* own = person.GetOwnFile();
+        for (int n = 1; own != nullptr && n <= own->CountResources(TypeCode("STR#")); ++n) {
+            MemHandle h = own->GetIndexedResource(TypeCode("STR#"), n, nullptr);
+            if (!h) continue;
+            ResId id = 0;
+            own->GetId(h, id);
+            own->ReleaseResource(h);
+            StringSet set;
+            set.SetSource(own, id, TypeCode("STR#"), false, kLanguageCurrent);
+            text += " " + std::to_string(id) + (set.Load(false, true) == 0 ? ":" : " unread");
+            for (int i = 1; i <= set.GetCount(); ++i) {
+                const char* line = set.GetString(i);
+                text += std::string(" ") + (line != nullptr ? line : "(none)");
+            }
+        }
+        return text;
     }
     // The colours each sprite of one object file's drawing groups is drawn
     // in: the palette its file gives it, or the default one in its place.

@@ -148,6 +148,7 @@ class TreeOperandCheck : public ::testing::Test {
     shared.push_back(Constants(8192, 1));
     WriteIff(dir / "GameData/Global/Shared.iff", keep(shared), keepTables({{320, {"Shared: rest"}}}));
     std::vector<ResourceItem> global = Trees({kGlobalIdle, kGlobalGreet});
+    for (ResourceItem& tree : tova_test::GlobalFileTrees()) global.push_back(std::move(tree));
     global.push_back(Constants(256, 2));
     auto tables = tova_test::GlobalFileTables();
     tables.push_back({304, {"Suit"}});
