@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) where every test runs again
 # (a play's window twin only in the release build: cmake/TovaModules.cmake)
 # and each fuzz target replays its corpus and a fixed-seed run of a fixed
-# number of inputs. Ends with how long each phase took.
+# number of inputs. The sanitizer build runs beside the release tests, and the
+# fuzz replay beside the sanitizer tests. Ends with how long each phase took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -70,7 +71,7 @@ finish_background() {
   wait "$bg_pid" || status=$?
   bg_pid=""
   cat "$bg_log"
-  note_phase "$bg_name" "$bg_start" "$bg_cpu" "(beside the phases before it)"
+  note_phase "$bg_name" "$bg_start" "$bg_cpu" "(beside the phase above)"
   return $status
 }
 # Processor time, in clock ticks, of the finished programs the shell of
@@ -211,13 +212,20 @@ echo "== sanitizer build (with the fuzz targets, built beside the release tests)
 finish_background
 rm -f "$dev_log"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# 10,000 seeded runs a target: the corpus replay is the regression check, and
+# the seeded runs begin from the same seed every time, so they re-tread much
+# the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
+# cost a sixth of the whole run's processor time on two cores. It runs beside
+# the sanitizer tests at a lower priority, in the moments their processes
+# leave a processor idle (the last long entries alone at their end), and
+# after them with both processors; its runs are counted, never timed.
+fuzz_log=$(mktemp)
+background_phase "fuzz replay" "$fuzz_log" nice -n 10 "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
 tests "sanitizer tests" "$root/build/dev"
 echo "== slowest sanitizer tests"
 "$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
-# 10,000 seeded runs a target: the corpus replay is the regression check, and
-# the seeded runs begin from the same seed every time, so they re-tread much
-# the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
-# cost a sixth of the whole run's processor time on two cores.
-phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
+echo "== fuzz replay (beside the sanitizer tests)"
+finish_background
+rm -f "$fuzz_log"
 completed=true
