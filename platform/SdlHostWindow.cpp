@@ -39,12 +39,13 @@ public:
     }
 
     // Only the rows of each rectangle that differ from what the window shows
-    // go to the texture and the window; a frame that changes nothing is not
-    // presented at all. The game plays a frame as often as it can, most of
-    // them alike (a paused lot, the neighbourhood between two of its
-    // streams' pictures), and each present converts and sends the whole
-    // window's pixels to the display. A window event (the window exposed,
-    // resized, shown again) has the next frame drawn whole.
+    // go to the texture, and where the window keeps its picture between
+    // presents (the software renderer at the logical size) a frame that
+    // changes nothing is not presented at all. The game plays a frame as
+    // often as it can, most of them alike (a paused lot, the neighbourhood
+    // between two of its streams' pictures), and each present converts and
+    // sends the whole window's pixels to the display. A window event (the
+    // window exposed, resized, shown again) has the next frame drawn whole.
     bool Present(const Surface& frame, const std::vector<Rect>& rects) override {
         if (!Fits(frame)) return false;
         std::vector<Rect> changed;

@@ -198,9 +198,9 @@ tests() {
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release
 # The sanitizer build compiles while the release tests run: their journeys
-# wait on the X server and on the wall's clock, and their games spin in
-# those waits at a lower priority (tests/journey/journey.py), so the build
-# takes processor time that would otherwise go idle or to a game's spin. It
+# wait on the X server and on the wall's clock, and a game in a window plays
+# frames as fast as it can while they wait, so the build takes a share of
+# processor time that would otherwise go idle or to a game's spin. It
 # compiles one file a processor: its compilers' memory beside the tests'.
 dev_log=$(mktemp)
 background_phase "sanitizer build" "$dev_log" env CMAKE_BUILD_PARALLEL_LEVEL="$jobs" "$root/scripts/build.sh" dev

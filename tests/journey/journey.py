@@ -235,9 +235,6 @@ def processor_seconds(pid):
 # on a machine loaded several times over (the tests run side by side) a game
 # took more than 90 s to show its window, and a journey must not fail for that.
 PATIENCE = 3
-# How much lower than the journey's own the game's scheduling priority is
-# (Game.start).
-GAME_NICENESS = 10
 # Two presses this close in time and place make a double click (SDL's own
 # measures, 500 ms and 32 pixels, with a margin).
 DOUBLE_CLICK_TIME = 0.6
@@ -272,14 +269,8 @@ class Game:
         # one's view from its first frame.
         self.xdotool(["mousemove", str(self.display.size[0] // 2), str(self.display.size[1] // 2)])
         out = open(self.log, "ab")
-        # The game plays its frames as fast as it can, and while the journey
-        # waits on a capture or the wall's clock they are mostly alike: at a
-        # lower priority that spin yields the processor to the other tests
-        # running beside the journey, and the game still has every moment
-        # nothing else wants (its frame watchdog leaves out time it stood
-        # ready to run).
         self.proc = subprocess.Popen([self.program, "-w"] + self.switches, cwd=self.root, env=self.env,
-                                     stdout=out, stderr=subprocess.STDOUT, preexec_fn=lambda: os.nice(GAME_NICENESS))
+                                     stdout=out, stderr=subprocess.STDOUT)
         bound *= PATIENCE
         deadline = time.monotonic() + bound
         while time.monotonic() < deadline:
