@@ -7,8 +7,10 @@
 #include "platform/SdlLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 namespace platform {
@@ -19,24 +21,51 @@ Uint32 SdlFormat(PixelLayout layout) {
     return layout == PixelLayout::Rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
 }
 
+// Counts the events SDL tells of a window (exposed, resized, shown...):
+// each may have left its picture to be drawn again whole.
+using WindowEventCount = std::shared_ptr<std::atomic<uint32_t>>;
+
 class SdlPresenter : public Presenter {
 public:
-    SdlPresenter(SDL_Renderer* renderer, SDL_Texture* texture, int32_t width, int32_t height, PixelLayout layout)
-        : Presenter(width, height, layout), renderer_(renderer), texture_(texture) {}
+    // `texture` holds the frame shown so far, whose copy `shown` is: the
+    // presenter compares each frame with it.
+    SdlPresenter(SDL_Renderer* renderer, SDL_Texture* texture, std::unique_ptr<Surface> shown,
+                 WindowEventCount windowEvents)
+        : Presenter(shown->Width(), shown->Height(), shown->Layout()), renderer_(renderer), texture_(texture),
+          shown_(std::move(shown)), windowEvents_(std::move(windowEvents)), seenEvents_(windowEvents_->load()) {}
     ~SdlPresenter() override {
         Sdl().SDL_DestroyTexture(texture_);
         Sdl().SDL_DestroyRenderer(renderer_);
     }
 
+    // Only the rows of each rectangle that differ from what the window shows
+    // go to the texture, and where the window keeps its picture between
+    // presents (the software renderer at the logical size) a frame that
+    // changes nothing is not presented at all. The game plays a frame as
+    // often as it can, most of them alike (a paused lot, the neighbourhood
+    // between two of its streams' pictures), and each present converts and
+    // sends the whole window's pixels to the display. A window event (the
+    // window exposed, resized, shown again) has the next frame drawn whole.
     bool Present(const Surface& frame, const std::vector<Rect>& rects) override {
         if (!Fits(frame)) return false;
+        std::vector<Rect> changed;
         for (const Rect& r : ClipAll(rects, Width(), Height())) {
-            const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-            const uint8_t* first = frame.Pixels() + static_cast<size_t>(r.top) * frame.PitchBytes() +
-                                   static_cast<size_t>(r.left) * 2;
+            const Rect band = ChangedRows(frame, r);
+            if (band.IsEmpty()) continue;
+            const SDL_Rect area{band.left, band.top, band.Width(), band.Height()};
+            const uint8_t* first = frame.Pixels() + static_cast<size_t>(band.top) * frame.PitchBytes() +
+                                   static_cast<size_t>(band.left) * 2;
             if (Sdl().SDL_UpdateTexture(texture_, &area, first, frame.PitchBytes()) != 0) return false;
+            shown_->Blit(frame, band, band);
+            changed.push_back(band);
         }
-        if (!DrawChanged(rects)) return false;
+        const uint32_t events = windowEvents_->load();
+        if (events != seenEvents_) {
+            seenEvents_ = events;
+            drawnWhole_ = false;
+        }
+        if (changed.empty() && drawnWhole_) return true;
+        if (!DrawChanged(changed)) return false;
         Sdl().SDL_RenderPresent(renderer_);
         return true;
     }
@@ -97,6 +126,21 @@ public:
     }
 
 private:
+    // The rows of `r` where the frame differs from the one shown, across
+    // r's width; empty when none does.
+    Rect ChangedRows(const Surface& frame, const Rect& r) const {
+        const size_t bytes = static_cast<size_t>(r.Width()) * 2;
+        auto differs = [&](int32_t y) {
+            const size_t at = static_cast<size_t>(y) * frame.PitchBytes() + static_cast<size_t>(r.left) * 2;
+            const size_t was = static_cast<size_t>(y) * shown_->PitchBytes() + static_cast<size_t>(r.left) * 2;
+            return std::memcmp(frame.Pixels() + at, shown_->Pixels() + was, bytes) != 0;
+        };
+        int32_t top = r.top, bottom = r.bottom;
+        while (top < bottom && !differs(top)) ++top;
+        while (bottom > top && !differs(bottom - 1)) --bottom;
+        return {r.left, top, r.right, bottom};
+    }
+
     // The software renderer keeps its back buffer (the window surface)
     // between presents, so at the logical size only the listed rectangles
     // need copying; anything else redraws the whole picture.
@@ -135,6 +179,9 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
+    std::unique_ptr<Surface> shown_;  // what the texture holds
+    WindowEventCount windowEvents_;
+    uint32_t seenEvents_;
     bool drawnWhole_ = false;
     bool ownSize_ = false;
 };
@@ -294,8 +341,17 @@ public:
             Sdl().SDL_DestroyRenderer(renderer);
             return nullptr;
         }
+        // The texture starts as its copy does, black, so that the two agree
+        // from the first present on.
+        auto shown = Surface::Create(width, height, layout);
+        if (!shown || Sdl().SDL_UpdateTexture(texture, nullptr, shown->Pixels(), shown->PitchBytes()) != 0) {
+            if (error) *error = shown ? Sdl().SDL_GetError() : "no memory for the shown frame";
+            Sdl().SDL_DestroyTexture(texture);
+            Sdl().SDL_DestroyRenderer(renderer);
+            return nullptr;
+        }
         renderer_ = renderer;
-        return std::make_unique<SdlPresenter>(renderer, texture, width, height, layout);
+        return std::make_unique<SdlPresenter>(renderer, texture, std::move(shown), windowEvents_);
     }
 
     // A press, release, motion or wheel turn SDL tells of another window.
@@ -316,7 +372,10 @@ public:
         SDL_Event event;
         auto queue = Queue();
         while (Sdl().SDL_PollEvent(&event)) {
-            if (event.type == SDL_WINDOWEVENT && event.window.windowID != Sdl().SDL_GetWindowID(window_)) continue;
+            if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.windowID != Sdl().SDL_GetWindowID(window_)) continue;
+                ++*windowEvents_;
+            }
             // The pointer over another of the program's windows (the one a
             // modal box stands over) is not this window's: its presses go
             // nowhere, rather than land on this one at the same point.
@@ -453,6 +512,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;
+    WindowEventCount windowEvents_ = std::make_shared<std::atomic<uint32_t>>(0);
     bool fullScreen_ = false;
     bool switched_ = false;  // the display's mode was changed for the game
     bool bordered_ = true;

@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer) where every test runs again
 # (a play's window twin only in the release build: cmake/TovaModules.cmake)
 # and each fuzz target replays its corpus and a fixed-seed run of a fixed
-# number of inputs. Ends with how long each phase took.
+# number of inputs. The sanitizer build runs beside the release tests, and the
+# fuzz replay beside the sanitizer tests. Ends with how long each phase took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,31 +22,66 @@ test_bound=${TOVA_TEST_BOUND:-3600}
 phases=()
 # phase NAME COMMAND...: runs the command and notes its wall time, the
 # processor time (user and system) of every program it ran and, for builds,
-# how many compilations the compiler cache answered.
+# how many compilations the compiler cache answered. The command runs in a
+# subshell that counts its own programs only: a phase running beside it in
+# the background (background_phase) is not counted in it.
 phase() {
   local name=$1; shift
-  local t0 cpu0 before=""
+  local t0 before="" cpu_file
   t0=$(date +%s.%N)
-  cpu0=$(children_cpu)
+  cpu_file=$(mktemp)
   command -v ccache >/dev/null && before=$(cache_counts)
   local status=0
-  "$@" || status=$?
-  local secs cpu cache=""
-  secs=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-  cpu=$(($(children_cpu) - cpu0))
+  counted "$cpu_file" "$@" || status=$?
+  local cache=""
   if [ -n "$before" ]; then
     cache=$(cache_delta "$before" "$(cache_counts)")
   fi
-  phases+=("$(printf '%-22s %7.1f s  %7d cpu-s  %s' "$name" "$secs" "$((cpu / ticks))" "$cache")")
+  note_phase "$name" "$t0" "$cpu_file" "$cache"
   return $status
 }
-# Processor time, in clock ticks, of the finished programs this shell started
-# and of theirs (each counted once its parent waited for it): the kernel's
-# cutime and cstime of this shell, fields 16 and 17 of its stat line.
+# counted FILE COMMAND...: the command in a subshell, which writes the
+# processor ticks of the programs it ran to FILE; the command's status.
+counted() {
+  local file=$1; shift
+  ( status=0; "$@" || status=$?; children_cpu "$BASHPID" >"$file"; exit $status )
+}
+# note_phase NAME START CPU_FILE [NOTE]: the phase's line of the timings.
+note_phase() {
+  local cpu secs
+  cpu=$(cat "$3" 2>/dev/null || echo 0)
+  rm -f "$3"
+  secs=$(awk -v a="$2" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+  phases+=("$(printf '%-22s %7.1f s  %7d cpu-s  %s' "$1" "$secs" "$((cpu / ticks))" "${4:-}")")
+}
+# background_phase NAME LOG COMMAND...: starts the command beside the
+# phases that follow, its output kept in LOG until finish_background shows
+# it and notes the phase (its wall time from its start to its end, which
+# overlaps theirs).
+background_phase() {
+  bg_name=$1 bg_log=$2; shift 2
+  bg_start=$(date +%s.%N)
+  bg_cpu=$(mktemp)
+  counted "$bg_cpu" "$@" >"$bg_log" 2>&1 &
+  bg_pid=$!
+}
+# Waits for the background phase; its status.
+finish_background() {
+  local status=0
+  wait "$bg_pid" || status=$?
+  bg_pid=""
+  cat "$bg_log"
+  note_phase "$bg_name" "$bg_start" "$bg_cpu" "(beside the phase above)"
+  return $status
+}
+# Processor time, in clock ticks, of the finished programs the shell of
+# process id $1 (this one when not given) started and of theirs (each
+# counted once its parent waited for it): the kernel's cutime and cstime of
+# that shell, fields 16 and 17 of its stat line.
 ticks=$(getconf CLK_TCK 2>/dev/null || echo 100)
 children_cpu() {
   local stat fields
-  stat=$(</proc/$$/stat)
+  stat=$(</proc/"${1:-$$}"/stat)
   # The fields after the program's name, which may hold spaces: state first.
   read -r -a fields <<<"${stat##*) }"
   echo $((fields[13] + fields[14]))
@@ -66,8 +102,27 @@ cache_delta() {
 # exit before the last phase) says so and fails, never reporting the phases it
 # did not run as passed.
 completed=false
+# A run cut short ends the background phase too: the programs it started,
+# each by its process id.
+tree() {
+  local child
+  echo "$1"
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do tree "$child"; done
+}
+end_tree() {
+  # The whole tree first, then each one: none left to start another.
+  local pids
+  pids=$(tree "$1")
+  # shellcheck disable=SC2086
+  kill $pids 2>/dev/null || true
+}
 report() {
   local status=$?
+  if [ -n "${bg_pid:-}" ] && kill -0 "$bg_pid" 2>/dev/null; then
+    end_tree "$bg_pid"
+    wait "$bg_pid" 2>/dev/null || true
+    echo "== the background phase ($bg_name) was ended with the run; its output is in $bg_log"
+  fi
   if [ $status -eq 0 ] && [ "$completed" != true ]; then
     echo "== the run ended before its last phase"
     status=1
@@ -142,20 +197,35 @@ tests() {
 
 echo "== release build and tests"
 phase "release build" "$root/scripts/build.sh" release
+# The sanitizer build compiles while the release tests run: their journeys
+# wait on the X server and on the wall's clock, and a game in a window plays
+# frames as fast as it can while they wait, so the build takes a share of
+# processor time that would otherwise go idle or to a game's spin. It
+# compiles one file a processor: its compilers' memory beside the tests'.
+dev_log=$(mktemp)
+background_phase "sanitizer build" "$dev_log" env CMAKE_BUILD_PARALLEL_LEVEL="$jobs" "$root/scripts/build.sh" dev
 tests "release tests" "$root/build/release" "$release_test_jobs"
 echo "== slowest release tests"
 "$root/scripts/slowest-tests.sh" "$root/build/release" || true
 
-echo "== sanitizer build (with the fuzz targets) and tests"
+echo "== sanitizer build (with the fuzz targets, built beside the release tests) and tests"
+finish_background
+rm -f "$dev_log"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-phase "sanitizer build" "$root/scripts/build.sh" dev
+# 10,000 seeded runs a target: the corpus replay is the regression check, and
+# the seeded runs begin from the same seed every time, so they re-tread much
+# the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
+# cost a sixth of the whole run's processor time on two cores. It runs beside
+# the sanitizer tests at a lower priority, in the moments their processes
+# leave a processor idle (the last long entries alone at their end), and
+# after them with both processors; its runs are counted, never timed.
+fuzz_log=$(mktemp)
+background_phase "fuzz replay" "$fuzz_log" nice -n 10 "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
 tests "sanitizer tests" "$root/build/dev"
 echo "== slowest sanitizer tests"
 "$root/scripts/slowest-tests.sh" "$root/build/dev" || true
 
-# 10,000 seeded runs a target: the corpus replay is the regression check, and
-# the seeded runs begin from the same seed every time, so they re-tread much
-# the same inputs. Searching further is `fuzz.sh explore`'s work; 20,000 here
-# cost a sixth of the whole run's processor time on two cores.
-phase "fuzz replay" "$root/scripts/fuzz.sh" check "${TOVA_FUZZ_RUNS:-10000}"
+echo "== fuzz replay (beside the sanitizer tests)"
+finish_background
+rm -f "$fuzz_log"
 completed=true

@@ -104,5 +104,41 @@ TEST(SdlPresenter, GrabsWhatItPresented) {
     }
 }
 
+// The presenter sends the window only the rows a frame changes: whichever
+// rows those are (the first, the last, a band, none at all), what the window
+// shows afterwards is the frame.
+TEST(SdlPresenter, ShowsEveryChangedRowAndKeepsTheRest) {
+    std::string error;
+    auto window = HostWindow::CreateSdl({"test", 64, 48, WindowFrame::Caption}, &error);
+    if (!window) GTEST_SKIP() << "no SDL video: " << error;
+    auto presenter = window->CreatePresenter(64, 48, PixelLayout::Rgb565, &error);
+    ASSERT_TRUE(presenter) << error;
+    auto frame = Frame(0x07E0);
+    ASSERT_TRUE(presenter->Present(*frame, {frame->Bounds()}));
+    struct Change {
+        const char* what;
+        Rect painted;    // changed in the frame
+        Rect presented;  // handed to the presenter
+    };
+    const Change changes[] = {
+        {"the first row", {0, 0, 64, 1}, {0, 0, 64, 48}},
+        {"the last row", {0, 47, 64, 48}, {0, 0, 64, 48}},
+        {"a band within a rectangle off the left edge", {20, 10, 30, 30}, {16, 8, 40, 40}},
+        {"a single pixel", {63, 20, 64, 21}, {0, 0, 64, 48}},
+        {"nothing", {0, 0, 0, 0}, {0, 0, 64, 48}},
+    };
+    uint16_t colour = 0xF800;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        colour = static_cast<uint16_t>(colour ^ 0x001F);
+        if (!change.painted.IsEmpty()) frame->Fill(&change.painted, colour);
+        ASSERT_TRUE(presenter->Present(*frame, {change.presented}));
+        auto grabbed = presenter->Grab();
+        ASSERT_TRUE(grabbed);
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(grabbed->Pixel16(x, y), frame->Pixel16(x, y)) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -47,6 +47,11 @@ cGZBuffer* CodecBuffer(const std::string& path) {
         green[v] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, 0, c, 0));
         blue[v] = static_cast<uint16_t>(cGZBuffer::MakeColorFor(format, 0, 0, c));
     }
+    // Through plain pointers: an unoptimised or instrumented build calls
+    // the array's index operator for each of the three looks a pixel.
+    const uint16_t* reds = red.data();
+    const uint16_t* greens = green.data();
+    const uint16_t* blues = blue.data();
     uint16_t* bits = buffer->GetBits();
     const int32_t pitch = buffer->GetPitch() / 2;
     for (int32_t y = 0; y < image.height; ++y) {
@@ -54,7 +59,7 @@ cGZBuffer* CodecBuffer(const std::string& path) {
         uint16_t* to = bits + static_cast<ptrdiff_t>(y) * pitch;
         for (int32_t x = 0; x < image.width; ++x) {
             const uint32_t p = from[x];
-            to[x] = static_cast<uint16_t>(red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF]);
+            to[x] = static_cast<uint16_t>(reds[(p >> 16) & 0xFF] | greens[(p >> 8) & 0xFF] | blues[p & 0xFF]);
         }
     }
     buffer->Unlock(64);
