@@ -21,6 +21,24 @@ protected:
             if (screen->frames == end) mgr->PostWinMessage(kGZMsgEndModal, dialog, result);
         };
     }
+    // A box over the middle of the screen, closed in its first frame right
+    // after `inFrame` (the player's input that closes it) has run; `typedAhead`
+    // runs once the close is posted.
+    template <typename InFrame, typename TypedAhead>
+    void CloseBoxInItsFirstFrame(InFrame inFrame, TypedAhead typedAhead) {
+        auto* dialog = new ProbeWin;
+        dialog->SetArea(200, 150, 400, 300);
+        const int start = screen->frames;
+        screen->afterFrame = [&, dialog] {
+            if (screen->frames - start != 1) return;
+            inFrame();
+            mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
+            typedAhead();
+        };
+        EXPECT_EQ(mgr->DoModal(nullptr, dialog), 3);
+        screen->afterFrame = nullptr;
+        mgr->DestroyWin(dialog);
+    }
 };
 
 TEST_F(WindowManager, CaptureTakesEveryMouseMessageInItsOwnCoordinates) {
@@ -406,18 +424,10 @@ TEST_F(WindowManager, TheReleaseOfAPressThatClosedABoxNeverReachesTheWindowUnder
     ProbeWin* behind = Add(root, 0, 0, 640, 480);
     for (const bool closedByPress : {true, false}) {
         SCOPED_TRACE(closedByPress);
-        auto* dialog = new ProbeWin;
-        dialog->SetArea(200, 150, 400, 300);
-        const int start = screen->frames;
-        screen->afterFrame = [&, dialog] {
-            if (screen->frames - start != 1) return;
+        CloseBoxInItsFirstFrame([&] {
             Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
             if (!closedByPress) Route(kGZMsgLButtonUp, 250, 200);
-            mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
-        };
-        EXPECT_EQ(mgr->DoModal(nullptr, dialog), 3);
-        screen->afterFrame = nullptr;
-        mgr->DestroyWin(dialog);
+        }, [] {});
         behind->messages.clear();
         Route(kGZMsgLButtonUp, 250, 200);
         EXPECT_EQ(behind->CountOf(kGZMsgLButtonUp), closedByPress ? 0 : 1) << "the box's own release";
@@ -447,20 +457,13 @@ TEST_F(WindowManager, TheSecondClickOfADoubleClickThatClosedABoxReachesNothing) 
     } cases[] = {{kGZMsgLButtonDown, 0, true}, {kGZMsgLButtonDblClk, 0, true}, {kGZMsgLButtonDown, 200, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.second) + " after " + std::to_string(c.after));
-        auto* dialog = new ProbeWin;
-        dialog->SetArea(200, 150, 400, 300);
-        const int start = screen->frames;
-        screen->afterFrame = [&, dialog] {
-            if (screen->frames - start != 1) return;
-            Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
-            Route(kGZMsgLButtonUp, 250, 200);
-            mgr->PostWinMessage(kGZMsgEndModal, dialog, 3);
+        CloseBoxInItsFirstFrame(
+            [&] {
+                Route(kGZMsgLButtonDown, 250, 200, kGZModLButton);
+                Route(kGZMsgLButtonUp, 250, 200);
+            },
             // Typed ahead while the box closes.
-            Queue().Post(0x100, 'F', 0);
-        };
-        EXPECT_EQ(mgr->DoModal(nullptr, dialog), 3);
-        screen->afterFrame = nullptr;
-        mgr->DestroyWin(dialog);
+            [&] { Queue().Post(0x100, 'F', 0); });
         EXPECT_FALSE(Queue().Peek(false).has_value()) << "the input queued as the box closed";
         platform::AdvanceManualClock(c.after);
         behind->messages.clear();
