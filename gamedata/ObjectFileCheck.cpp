@@ -39,13 +39,17 @@ constexpr int16_t kCheckedPersonType = 2;
 constexpr int32_t kCheckedGuidEnd = ObjectDefinitionRecord::kGuid + 4;
 constexpr ResType kTableType = TypeCode("TTAB");
 constexpr ResType kNamesType = TypeCode("TTAs");
+constexpr ResType kBitmapType = TypeCode("BMP_");
 
 // A sound's name as its trees' sound calls find it: some characters ended
-// by a zero byte.
+// by a zero byte, and then nothing, or its three 16-bit fields from the
+// next 4-byte boundary. A record longer or shorter than that has lost the
+// end of its name (zeroed over, it would name another sound).
 bool IsSoundName(const uint8_t* data, int32_t size) {
+  constexpr int32_t kFieldBytes = 6;
   if (data == nullptr || size < 2 || data[0] == 0) return false;
   for (int32_t i = 0; i < size; ++i) {
-    if (data[i] == 0) return true;
+    if (data[i] == 0) return size == i + 1 || size == ((i + 1 + 3) & ~3) + kFieldBytes;
     if (data[i] < 0x20 || data[i] == 0x7F) return false;
   }
   return false;
@@ -61,6 +65,17 @@ bool IsGlobRecord(const uint8_t* data, int32_t size) {
     return false;
   }
   return !ParseGlobName(data, size).empty();
+}
+
+// A picture kept as a bitmap file: one whose header counts more bytes than
+// the record holds has been cut, and would be drawn with its lost rows made
+// up. (A person's portraits are made anew only when they are missing.)
+bool IsWholeBitmap(const uint8_t* data, int32_t size) {
+  constexpr int32_t kSizeFieldEnd = 6;
+  if (data == nullptr || size < kSizeFieldEnd || data[0] != 'B' || data[1] != 'M') return true;
+  const uint32_t counted = static_cast<uint32_t>(data[2]) | static_cast<uint32_t>(data[3]) << 8 |
+                           static_cast<uint32_t>(data[4]) << 16 | static_cast<uint32_t>(data[5]) << 24;
+  return counted <= static_cast<uint32_t>(size);
 }
 
 // A tree in the other byte order reads whole when turned; the header is
@@ -109,6 +124,13 @@ bool RecordReadsWhole(iResFile& file, ResFileSource& source, CatalogueServices* 
                                            : IsGlobRecord(GetMemHandleData(h), GetMemHandleSize(h));
       file.ReleaseResource(h);
       return named;
+    }
+    case kBitmapType: {
+      MemHandle h = file.GetResource(type, id, nullptr);
+      if (h == nullptr) return false;
+      const bool whole = IsWholeBitmap(GetMemHandleData(h), GetMemHandleSize(h));
+      file.ReleaseResource(h);
+      return whole;
     }
     case kTypeSTR:
     case kNamesType:
@@ -744,6 +766,20 @@ std::string MissingGlobalTables(iResFile& file) {
   for (const auto& [id, what] : kTables) {
     if (!HoldsRecord(file, strings, id))
       missing += PrintablePath(file) + ": the game reads 'STR#' " + std::to_string(id) + " (" + what +
+                 "), which the file does not hold\n";
+  }
+  // The tuning tables read by their ids. One missing would be written anew
+  // from the program's defaults, which are not the designers' values: the
+  // game would play otherwise than its data says, without a word.
+  static constexpr std::pair<ResId, const char*> kTuning[] = {
+      {1, "motive constants"},
+      {2, "autonomy constants"},
+      {3, "room score constants"},
+      {6, "neighbourhood constants"},
+  };
+  for (const auto& [id, what] : kTuning) {
+    if (!HoldsRecord(file, kTypeFCNS, id))
+      missing += PrintablePath(file) + ": the game reads 'FCNS' " + std::to_string(id) + " (" + what +
                  "), which the file does not hold\n";
   }
   // The trees the game runs by their names from the global file: an

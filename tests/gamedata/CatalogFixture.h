@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamedata/BehaviorAssembler.h"
+#include "gamedata/FloatConstants.h"
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
@@ -76,8 +77,18 @@ inline ResourceItem LabelledTree(int16_t id, const std::string& label) {
   return ResourceItem{TypeCode("BHAV"), t.id, t.label, t.bytes};
 }
 
-// The trees the game runs from the global file by their names.
-inline std::vector<ResourceItem> GlobalFileTrees() { return {LabelledTree(260, "Route failure feedback")}; }
+// A tuning table of one constant.
+inline ResourceItem TuningTable(int16_t id) {
+  tova::FloatConstants table;
+  table.Append({1, "constant", ""});
+  return ResourceItem{TypeCode("FCNS"), id, "", table.ToRecord()};
+}
+
+// The trees the game runs from the global file by their names, and the
+// tuning tables it reads from it by their ids.
+inline std::vector<ResourceItem> GlobalFileTrees() {
+  return {LabelledTree(260, "Route failure feedback"), TuningTable(1), TuningTable(2), TuningTable(3), TuningTable(6)};
+}
 
 // A person's definition naming its body strings, 'STR#' 200.
 inline tova::ObjectDefinitionRecord MakePersonRecord(uint32_t guid) {

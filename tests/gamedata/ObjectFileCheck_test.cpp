@@ -62,7 +62,9 @@ class DamagedCatalogue : public ::testing::Test {
     WriteLamp(tova_test::RecordBytes(MakeRecord(kCheckLampGuid)));
     WriteIff(dir / "GameData/Objects/Table.iff", {Objd(128, "Table", MakeRecord(kCheckTableGuid))});
     WriteIff(dir / "GameData/Objects/StandIn.iff", {Objd(128, "Stand-in", MakeRecord(kStandInGuid))});
-    WriteIff(dir / "GameData/Global/Global.iff", {Tree(256), Tree(257), Tree(258), tova_test::GlobalFileTrees().at(0)}, tova_test::GlobalFileTables());
+    std::vector<tova_test::ResourceItem> global = {Tree(256), Tree(257), Tree(258)};
+    for (tova_test::ResourceItem& item : tova_test::GlobalFileTrees()) global.push_back(std::move(item));
+    WriteIff(dir / "GameData/Global/Global.iff", global, tova_test::GlobalFileTables());
     WriteIff(dir / "GameData/Global/Seats.iff", {Tree(8192)});
   }
 
@@ -455,6 +457,39 @@ TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
     EXPECT_EQ(told.back(), "... and " + more + " more " + row.kind);
     // Refused as before: no lot holding its objects runs.
     EXPECT_TRUE(folder.IsDamagedType(kManyGuid)) << problems.substr(0, 2000);
+  }
+}
+
+// A sound's record is its name ended by a zero byte, with nothing after it
+// or its three fields from the next 4-byte boundary: a record whose name
+// was zeroed over or cut names another sound, or none, and is told. A
+// bitmap whose header counts more bytes than the record holds was cut, and
+// is told too.
+TEST(RecordsReadByTheirOwnCounts, AreWholeOnlyAsLongAsTheyCountThemselves) {
+  struct Row {
+    ResType type;
+    std::vector<uint8_t> bytes;
+    bool whole;
+  };
+  constexpr ResType kSound = TypeCode("FWAV");
+  constexpr ResType kBitmap = TypeCode("BMP_");
+  const std::vector<uint8_t> name = {'d', 'o', 'o', 'r', '_', 'o', 'p', 'e', 'n', 0};
+  std::vector<uint8_t> withFields = name;
+  withFields.insert(withFields.end(), {0, 0, 1, 0, 2, 0, 3, 0});  // padded to 12, then three words
+  const std::vector<uint8_t> zeroedOver = {'d', 'o', 'o', 'r', 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> cut(name.begin(), name.begin() + 5);
+  std::vector<uint8_t> bitmap = {'B', 'M', 20, 0, 0, 0};
+  bitmap.resize(20, 7);
+  const std::vector<uint8_t> cutBitmap(bitmap.begin(), bitmap.begin() + 10);
+  const std::vector<Row> rows = {
+      {kSound, name, true}, {kSound, withFields, true}, {kSound, zeroedOver, false}, {kSound, cut, false},
+      {kSound, {0, 0, 0, 0}, false}, {kSound, {}, false}, {kBitmap, bitmap, true}, {kBitmap, cutBitmap, false},
+  };
+  for (const Row& row : rows) {
+    MemResFile file;
+    file.AddStored(row.type, 1, row.bytes.data(), static_cast<int32_t>(row.bytes.size()), "Open");
+    const std::string told = DamagedRecordKinds(file, nullptr);
+    EXPECT_EQ(told.empty(), row.whole) << (row.type == kSound ? "sound " : "bitmap ") << std::string(row.bytes.begin(), row.bytes.end()) << " " << told;
   }
 }
 

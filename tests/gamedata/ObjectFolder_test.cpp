@@ -940,6 +940,22 @@ TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
     EXPECT_EQ(problems.find("'STR#' 501"), std::string::npos) << problems;
     EXPECT_TRUE(folder.IsGlobalFileDamaged());
   }
+  // A tuning table taken out: the program's defaults would play in place
+  // of the designers' values.
+  {
+    std::filesystem::remove(global);
+    auto trees = tova_test::GlobalFileTrees();
+    std::erase_if(trees, [](const auto& item) { return item.type == TypeCode("FCNS") && item.id == 6; });
+    WriteIff(global, trees, tables);
+    ObjectFolder folder;
+    folder.Init(root);
+    const std::string& problems = folder.GetLoadProblems();
+    EXPECT_NE(problems.find("Global.iff: the game reads 'FCNS' 6 (neighbourhood constants), which the file does not hold\n"),
+              std::string::npos)
+        << problems;
+    EXPECT_EQ(problems.find("'FCNS' 1"), std::string::npos) << problems;
+    EXPECT_TRUE(folder.IsGlobalFileDamaged());
+  }
   // A global file of none of them.
   std::filesystem::remove(global);
   WriteIff(global, {});
@@ -949,10 +965,12 @@ TEST(GlobalTables, OneTakenOutOfTheOthersIsDamageOfTheGlobalFile) {
   EXPECT_NE(problems.find(told), std::string::npos) << problems;
   for (const auto& [id, texts] : tables)
     EXPECT_NE(problems.find("the game reads 'STR#' " + std::to_string(id) + " ("), std::string::npos) << id;
-  for (const tova_test::ResourceItem& tree : tova_test::GlobalFileTrees())
-    EXPECT_NE(problems.find(": the game runs the tree \"" + tree.label + "\", which the file does not hold\n"),
-              std::string::npos)
-        << problems;
+  for (const tova_test::ResourceItem& item : tova_test::GlobalFileTrees()) {
+    const std::string told = item.type == TypeCode("BHAV")
+                                 ? ": the game runs the tree \"" + item.label + "\", which the file does not hold\n"
+                                 : ": the game reads 'FCNS' " + std::to_string(item.id) + " (";
+    EXPECT_NE(problems.find(told), std::string::npos) << problems;
+  }
   EXPECT_TRUE(folder.IsGlobalFileDamaged());
 }
 

@@ -288,6 +288,9 @@ TEST_F(TovaDamagedCatalogue, ADamagedCatalogueFileIsToldWhenALotOpensAndByTheDum
          "the game reads 'STR#' 501 (resident motive curves), which the file does not hold"},
         {"Global/Global.iff", "STR#", 504, "the game reads 'STR#' 504 (child mood weights), which the file does not hold"},
         {"Global/Global.iff", "STR#", 150, "the game reads 'STR#' 150 (standard animations), which the file does not hold"},
+        // A tuning table the program's defaults would stand in for.
+        {"Global/Global.iff", "FCNS", 6,
+         "the game reads 'FCNS' 6 (neighbourhood constants), which the file does not hold"},
     };
     std::vector<std::string> told;  // kept alive for the cases' names
     told.reserve(std::size(records) * std::size(spoils) * 2 + std::size(missing) * 3 + 4);

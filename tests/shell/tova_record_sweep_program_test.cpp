@@ -23,6 +23,7 @@
 #include "gamedata/DrawGroup.h"
 #include "gamedata/Family.h"
 #include "gamedata/FileKind.h"
+#include "gamedata/FloatConstants.h"
 #include "gamedata/Neighborhood.h"
 #include "gamedata/NeighborhoodServices.h"
 #include "gamedata/ObjectDefinition.h"
@@ -33,6 +34,7 @@
 #include "gamedata/TreeTableData.h"
 #include "gamedata/UIStrings.h"
 #include "houseview/PalWrap.h"
+#include "neighborhood/BitmapFile.h"
 #include "houseview/PatternCatalogs.h"
 #include "houseview/SpriteCache.h"
 #include "resfile/SeqResFile.h"
@@ -42,6 +44,7 @@
 #include "shell/Product.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/ResLanguage.h"
+#include "resfile/ResRecordNames.h"
 #include "resfile/StringSet.h"
 #include "simulation/TreeTableServices.h"
 #include "gamedata/NeighborhoodFakes.h"
@@ -211,6 +214,8 @@ void AddCases(const fs::path& root, const fs::path& file, const std::function<bo
     for (const Record& r : RecordsOf(root / file)) {
         if (!keep(r)) continue;
         for (const Spoil& s : RecordSpoils()) {
+            // A spoil that leaves the bytes as they were spoils nothing.
+            if (s.bytes && s.bytes(r.bytes) == r.bytes) continue;
             const std::string what = file.string() + " '" + TypeName(r.type) + "' " + std::to_string(r.id) + " " + s.how;
             cases.push_back({file, what, [file, r, &s](const fs::path& at) { return SpoilRecord(at / file, r, s); }});
         }
@@ -251,6 +256,8 @@ void PlayEach(const fs::path& root, const std::vector<Case>& cases,
         const std::string whole = tova_test::ReadBytes(path);
         if (!c.spoil(root)) {
             ADD_FAILURE() << "the case could not be made";
+        } else if (fs::exists(path) && tova_test::ReadBytes(path) == whole) {
+            // A file shorter than the cut is left as it was: nothing spoiled.
         } else {
             judge(c);
         }
@@ -330,7 +337,10 @@ struct Catalogue {
                     for (int c = 0; c < constants.Count(); ++c) seen += " " + std::to_string(constants.At(c));
                 }
             }
-            if (const tova::Behavior* behavior = d->GetBehavior()) seen += TreesRunByName(*behavior, d->GetOwnFile());
+            if (const tova::Behavior* behavior = d->GetBehavior()) {
+                seen += TreesRunByName(*behavior, d->GetOwnFile());
+                seen += SoundsNamed(*behavior, d->GetOwnFile());
+            }
             if (d->GetRecord().ObjectType() == 2) seen += PersonTables(*d);
             types[d->GetGUID()] = seen;
         }
@@ -353,6 +363,48 @@ struct Catalogue {
             }
         }
         return text;
+    }
+    // The sounds the object's trees play, by the names the game finds for
+    // the numbers its file's sound records hold.
+    static std::string SoundsNamed(const tova::Behavior& behavior, iResFile* own) {
+        std::string text = "|sounds";
+        for (int n = 1; own != nullptr && n <= own->CountResources(TypeCode("FWAV")); ++n) {
+            MemHandle h = own->GetIndexedResource(TypeCode("FWAV"), n, nullptr);
+            if (!h) continue;
+            ResId id = 0;
+            own->GetId(h, id);
+            own->ReleaseResource(h);
+            text += " " + std::to_string(id) + "=" + behavior.SoundName(id);
+        }
+        return text;
+    }
+    // Each portrait a person's file keeps ('BMP_' 2002-2007, made from her
+    // head and kept as a cache): its pixels, or "" when it does not decode,
+    // which the game meets as a portrait not made and makes anew.
+    std::map<std::string, std::string> Portraits() const {
+        std::map<std::string, std::string> portraits;
+        for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
+            tova::ObjectDefinition* d = folder->GetDefinition(i);
+            if (d->GetRecord().ObjectType() != 2 || d->GetOwnFile() == nullptr) continue;
+            iResFile& own = *d->GetOwnFile();
+            for (ResId id = 2002; id <= 2007; ++id) {
+                std::string seen;
+                if (MemHandle h = own.GetResource(TypeCode("BMP_"), id, nullptr)) {
+                    const std::string bytes(reinterpret_cast<const char*>(GetMemHandleData(h)),
+                                            static_cast<size_t>(std::max<int32_t>(GetMemHandleSize(h), 0)));
+                    own.ReleaseResource(h);
+                    DecodedBitmap bitmap;
+                    if (DecodeBitmap(bytes, bitmap)) {
+                        seen = std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height);
+                        for (const uint32_t c : bitmap.colours) seen += " " + std::to_string(c);
+                        seen += std::string(bitmap.indices.begin(), bitmap.indices.end());
+                        for (const uint32_t c : bitmap.rgb) seen += " " + std::to_string(c);
+                    }
+                }
+                portraits[std::to_string(d->GetGUID()) + " " + std::to_string(id)] = seen;
+            }
+        }
+        return portraits;
     }
     // A person's string tables, which the game reads from her own file by
     // their ids to draw, dress and name her: each with its texts.
@@ -413,6 +465,20 @@ struct Catalogue {
                 " roof " + std::to_string(shop.GetSet133Price()) + " tools";
         for (int32_t p = 0; p < shell::Catalog::kToolPrices; ++p) text += " " + std::to_string(shop.GetToolPrice(p));
         text += "\n";
+        // The global file's tuning tables, each constant as the game reads it.
+        if (iResFile* global = folder->GetGlobalFile()) {
+            tova::ResFileSource source(global);
+            for (int n = 1; n <= global->CountResources(TypeCode("FCNS")); ++n) {
+                ResId id = 0;
+                std::string label;
+                if (!GetIndexedName(*global, TypeCode("FCNS"), n, id, label)) continue;
+                tova::FloatConstants table;
+                text += "tuning " + std::to_string(id) + " read " + std::to_string(table.Load(source, id)) + ":";
+                for (const tova::FloatConstants::Entry& e : table.Entries())
+                    text += " " + e.name + "=" + std::to_string(e.value);
+                text += "\n";
+            }
+        }
         for (const tova::cCareer& c : tova::CareerList::Instance().Careers()) {
             text += std::to_string(c.id) + " " + c.name + ": " + c.text;
             for (const tova::CareerLevel& l : c.levels)
@@ -463,6 +529,7 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
     ASSERT_FALSE(whole.folder->HasLoadProblems()) << whole.folder->GetLoadProblems();
     const std::map<uint32_t, std::string> wholeTypes = whole.Types();
     const std::string wholeOffered = whole.Offered();
+    const std::map<std::string, std::string> wholePortraits = whole.Portraits();
     const std::map<std::string, std::set<uint32_t>> typesByFile = TypesByFile(*whole.folder);
 
     std::vector<Case> cases;
@@ -503,7 +570,7 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
     const fs::path tuning = fs::path("GameData") / "Tuning.txt";
     for (const Record& r : LinesOf(root / tuning))
         for (const Spoil& s : RecordSpoils()) {
-            if (!s.bytes || s.bytes(r.bytes).empty()) continue;
+            if (!s.bytes || s.bytes(r.bytes).empty() || s.bytes(r.bytes) == r.bytes) continue;
             cases.push_back({tuning, tuning.string() + " line " + std::to_string(r.id) + " " + s.how,
                              [tuning, r, &s](const fs::path& at) { return SpoilLine(at / tuning, r, s); }});
         }
@@ -557,13 +624,25 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
                 EXPECT_TRUE(spoiled.folder->IsDamagedType(0x7E57AB1E)) << problems;
             return;
         }
-        // Untold, it must read as the whole file does.
+        // Untold, it must read as the whole file does. Records only the
+        // developer's tools read stay untold: a tree constant's labels
+        // ('TRCN') and the motive names ('STR#' 134 of the global file) name
+        // things in the trees' text and the curve dump; 'STR#' 300 of the
+        // global file is read by no one. (An object's animation names are
+        // not compared: whose table an animation is read from is known only
+        // as its tree runs.)
         std::printf("untold: %s\n", c.what.c_str());
         EXPECT_EQ(problems, "") << "told, but not by its file";
         EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
         EXPECT_EQ(spoiled.Offered(), wholeOffered) << "offered otherwise than whole, and not told";
         if (c.file.parent_path().filename() == "Objects")
             EXPECT_EQ(spoiled.Colours(Stem(c.file)), wholeColours[Stem(c.file)]) << "coloured otherwise than whole";
+        // A portrait is the whole file's, or one the game makes anew as if
+        // it were missing: never one drawn from spoiled bytes.
+        for (const auto& [which, picture] : spoiled.Portraits()) {
+            const auto was = wholePortraits.find(which);
+            if (!picture.empty()) EXPECT_TRUE(was != wholePortraits.end() && was->second == picture) << "portrait " << which;
+        }
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("catalogue sweep: %zu cases (%zu told) in %.1f s\n", cases.size(), told, seconds);
