@@ -66,6 +66,8 @@ protected:
         family = m[1].str();
     }
 
+    static constexpr const char* kWallsDown = "press wallsdown\nticks 5\n";
+
     // The lot opened, paused, the first person selected, on the storey,
     // with the walls in the mode given.
     static std::string Start(int level, const std::string& walls) {
@@ -78,9 +80,15 @@ TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPe
     for (int lot : {1, 2, 3, 4, 5}) {
         std::string family;
         if (lot == 2 || lot == 4) ASSERT_NO_FATAL_FAILURE(MoveInTheWaitingFamily(lot, family));
-        // The people the saved house holds are no furniture.
-        const tova_test::ProgramRun people =
-            PlayScript("ticks 3\nprint family\nprint residents\n", {"-house:" + std::to_string(lot)});
+        // Where everything the saved house lists is drawn, on the ground
+        // storey with the walls down, and who lives there: the people it
+        // holds are no furniture. (One game: the first of the clicks' own.)
+        const std::vector<Furniture> listed = Listing(lot);
+        const std::vector<std::string> switches = {"-house:" + std::to_string(lot), "-freewill", "off"};
+        std::string first = Start(1, kWallsDown) + "print family\nprint residents\n";
+        for (const Furniture& f : listed)
+            if (f.level == 1) first += "print objectpoint " + std::to_string(f.id) + "\n";
+        const tova_test::ProgramRun people = PlayScript(first, switches);
         ASSERT_EQ(people.code, 0) << people.err;
         if (!family.empty())
             ASSERT_NE(people.out.find("family " + family + " "), std::string::npos) << "moved in: " << people.out;
@@ -91,7 +99,7 @@ TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPe
         std::istringstream each(residents[0]);
         for (std::string word; each >> word;) persons.insert(std::stoi(word.substr(0, word.find(':'))));
         std::vector<Furniture> furniture;
-        for (const Furniture& f : Listing(lot))
+        for (const Furniture& f : listed)
             if (persons.count(f.id) == 0) furniture.push_back(f);
         ASSERT_GE(furniture.size(), 10u) << "lot " << lot;
         for (int level : {1, 2}) {
@@ -99,28 +107,33 @@ TEST_F(TovaEveryObject, EachPieceOfFurnitureOnEveryStarterLotOffersTheSelectedPe
             for (const Furniture& f : furniture)
                 if (f.level == level) here.push_back(f);
             if (here.empty()) continue;
-            const std::vector<std::string> switches = {"-house:" + std::to_string(lot), "-freewill", "off"};
             std::vector<bool> done(here.size(), false);
-            for (const std::string walls : {"press wallsdown\nticks 5\n", ""}) {
+            for (const std::string walls : {kWallsDown, ""}) {
                 // The walls up only for what the walls down left unclicked.
                 if (std::find(done.begin(), done.end(), false) == done.end()) break;
-                // Where each not yet clicked is drawn, then a click there on
-                // the same view.
-                std::string find = Start(level, walls);
-                for (size_t i = 0; i < here.size(); ++i)
-                    if (!done[i]) find += "print objectpoint " + std::to_string(here[i].id) + "\n";
-                const tova_test::ProgramRun found = PlayScript(find, switches);
-                ASSERT_EQ(found.code, 0) << found.err;
-                const std::vector<std::string> points = StateValues(found.out, "objectpoint");
+                // Where each not yet clicked is drawn (the first view's as the
+                // people's game found it), then a click there on the same view.
+                std::vector<std::string> points;
+                if (level == 1 && walls == kWallsDown) {
+                    points = StateValues(people.out, "objectpoint");
+                } else {
+                    std::string find = Start(level, walls);
+                    for (size_t i = 0; i < here.size(); ++i)
+                        if (!done[i]) find += "print objectpoint " + std::to_string(here[i].id) + "\n";
+                    const tova_test::ProgramRun found = PlayScript(find, switches);
+                    ASSERT_EQ(found.code, 0) << found.err;
+                    points = StateValues(found.out, "objectpoint");
+                }
                 std::string click = Start(level, walls);
                 std::vector<size_t> clicked;
                 for (const std::string& p : points) {
                     const int id = std::stoi(p);
                     const std::string at = p.substr(p.find(' ') + 1);
-                    if (at == "none") continue;
+                    const auto piece =
+                        std::find_if(here.begin(), here.end(), [id](const Furniture& f) { return f.id == id; });
+                    if (at == "none" || piece == here.end()) continue;
                     click += "move " + at + "\nticks 2\nclick " + at + "\nticks 2\nprint pie\nkey esc\nticks 2\n";
-                    for (size_t i = 0; i < here.size(); ++i)
-                        if (here[i].id == id) clicked.push_back(i);
+                    clicked.push_back(static_cast<size_t>(piece - here.begin()));
                 }
                 const tova_test::ProgramRun run = PlayScript(click + "print errors\n", switches);
                 ASSERT_EQ(run.code, 0) << run.err;
