@@ -260,8 +260,10 @@ TEST_F(MoveTool, ARefusedSpotShowsWhyAndAClickPlacesTheObjectWhereItIsShown) {
     EXPECT_FALSE(Move().Carrying()) << "what was shown placed is placed";
     EXPECT_EQ(ObjectAt(5, 5), chair);
     EXPECT_EQ(money.money, 20000 - 80);
-    // Back on a spot that takes it, the reason goes.
+    // Back on a spot that takes it, the reason goes. (The pointer moves
+    // off the click first: the price paid there stays until it does.)
     Buy(kChair, 1);
+    Move().SetScreenPoint(300, 300);
     Move().MouseMove(At(7, 7), 0, plain);
     EXPECT_FALSE(shell.toolTip.empty());
     Move().MouseMove(At(9, 9), 0, plain);
@@ -349,6 +351,29 @@ TEST_F(MoveTool, APaidPriceGoesOnceThePointerMovesAFewPixelsFromTheClick) {
         Move().MouseMove(At(5, 5), 0, plain);
         EXPECT_EQ(shell.toolTip, c.shown ? "80" : "") << c.dx << "," << c.dy;
     }
+}
+
+TEST_F(MoveTool, APaidPriceStaysWhileTheNextItemOfARowRidesThePointerNearItsClick) {
+    // Shift held at the click keeps buying: the next chair rides the
+    // pointer at once. While the pointer stays within a few pixels of the
+    // click, a spot there that refuses the next one does not hide the
+    // price just paid; off the click, the refusal is the pointer's own.
+    world.GetWaterLayer()->AddWaterTile(TileLocation::At(7, 7, 1));
+    Buy(kChair, 1);
+    Move().SetScreenPoint(100, 100);
+    keyboard.KeyDown(cRZKeyboard::kVKShift);
+    Click(5, 5);
+    keyboard.KeyUp(cRZKeyboard::kVKShift);
+    ASSERT_NE(ObjectAt(5, 5), 0);
+    ASSERT_TRUE(Move().Carrying()) << "the next one rides the pointer";
+    EXPECT_EQ(shell.toolTip, "80");
+    Move().SetScreenPoint(102, 101);
+    Move().MouseMove(At(7, 7), 0, plain);
+    EXPECT_EQ(shell.toolTip, "80") << "a refused spot by the click";
+    Move().SetScreenPoint(110, 100);
+    Move().MouseMove(At(7, 7), 0, plain);
+    EXPECT_NE(shell.toolTip, "80");
+    EXPECT_FALSE(shell.toolTip.empty()) << "why the spot is refused";
 }
 
 TEST_F(MoveTool, ACategoryFourItemIsSoldForNothingWithTheDeleteSound) {

@@ -474,9 +474,14 @@ void cMoveTool::TrackTo(tova::FinePoint fine) {
         // fitted, and that is where a click puts it. A spot that takes it
         // hides the reason (a price just paid stays).
         const bool upper = mUpperForbidden && level > 1;
+        // A price just paid stays while the pointer is still by its click
+        // (MouseMove takes it away a few pixels off): the next item of a
+        // row, riding the pointer over the one just bought, finds that spot
+        // taken, and its refusal would hide what was paid.
+        const bool pricePaidHere = !mMessage.empty() && !mRefusalShown;
         if (!valid || upper) {
             const int32_t code = upper ? kCodeUpperLevel : cXObject::PlaceFailureCode();
-            ShowPlacementMessage(code != 0 ? code : kCodeCannotPlace, 0);
+            if (!pricePaidHere) ShowPlacementMessage(code != 0 ? code : kCodeCannotPlace, 0);
         } else if (mRefusalShown) {
             ShowPlacementMessage(0, 0);
         }
