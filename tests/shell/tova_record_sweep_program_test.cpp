@@ -305,6 +305,7 @@ struct Catalogue {
     // their names, trees and advertisements, and its constants as tuned.
     std::map<uint32_t, std::string> Types() const {
         std::map<uint32_t, std::string> types;
+        std::map<iResFile*, std::string> animations;
         for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
             tova::ObjectDefinition* d = folder->GetDefinition(i);
             const auto& r = d->GetRecord();
@@ -343,7 +344,7 @@ struct Catalogue {
                 seen += SoundsNamed(*behavior, d->GetOwnFile());
             }
             if (d->GetRecord().ObjectType() == 2) seen += PersonTables(*d);
-            seen += Animations(*d);
+            seen += Animations(*d, animations);
             types[d->GetGUID()] = seen;
         }
         return types;
@@ -351,8 +352,13 @@ struct Catalogue {
     // The animations a person plays with the object, by their numbers, as
     // the game reads each of its four tables (grown-up, child, grown-up to
     // child, child to grown-up): a table taken out or blanked plays nothing.
-    static std::string Animations(tova::ObjectDefinition& d) {
-        std::string text = "|animations";
+    // The tables are its file's, read once for all the file's objects
+    // (`read` keeps them by file), as the game shares them.
+    static std::string Animations(tova::ObjectDefinition& d, std::map<iResFile*, std::string>& read) {
+        const auto known = read.find(d.GetOwnFile());
+        if (known != read.end()) return known->second;
+        std::string& text = read[d.GetOwnFile()];
+        text = "|animations";
         for (const auto kind : {tova::ObjectDefinition::kAdultAnims, tova::ObjectDefinition::kChildAnims,
                                 tova::ObjectDefinition::kAdultToChildAnims, tova::ObjectDefinition::kChildToAdultAnims}) {
             const tova::AnimTable* table = d.GetAnimTable(kind);
