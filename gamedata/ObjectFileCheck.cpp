@@ -21,6 +21,7 @@
 #include "gamedata/ResFileSource.h"
 #include "gamedata/SlotDescriptor.h"
 #include "gamedata/ObjectDefinitionRecord.h"
+#include "gamedata/ObjectFileCheckAnimations.h"
 #include "gamedata/ResourceSource.h"
 #include "gamedata/WholeResFile.h"
 #include "platform/FileSystem.h"
@@ -234,6 +235,7 @@ struct ObjectFileCheck::Gathered {
   std::vector<Call> calls;
   std::vector<Drawing> drawings;
   std::map<ResId, Functions> functions;
+  AnimationUses animations;
 };
 
 namespace {
@@ -280,6 +282,7 @@ class ReferenceCheck {
     CheckDrawGroups();
     CheckTreeCalls();
     CheckUnnamedRecords();
+    gathered_.animations.TellMissing(file_, interactionRuns_, lines_);
     return lines_.Text();
   }
 
@@ -446,6 +449,9 @@ class ReferenceCheck {
     }
     for (size_t n = 0; n < table->entries.size(); ++n) {
       const TreeTableEntry& e = table->entries[n];
+      // A person's interactions run with the person on the stack, whose
+      // tables also hold the animations played towards her.
+      if (d.record.ObjectType() != kCheckedPersonType) interactionRuns_[e.actionTree] |= AnimationUses::OfferedTo(e.flags);
       const std::string entry = "entry " + std::to_string(n);
       CheckTree(tableWho, "names " + entry + "'s action", e.actionTree);
       CheckTree(tableWho, "names " + entry + "'s check", e.checkTree);
@@ -539,6 +545,7 @@ class ReferenceCheck {
   bool holdsPictures_ = false;
   std::set<std::pair<iResFile*, uint16_t>> checkedTables_;
   std::set<std::pair<ResType, ResId>> named_;  // the records the definitions name
+  AnimationUses::Runs interactionRuns_;  // the trees the interactions of its objects run, for whom
   CheckLines lines_;
 };
 
@@ -608,6 +615,7 @@ void ObjectFileCheck::WalkDefinitions(ResType type, int count) {
 
 void ObjectFileCheck::WalkTrees(int count) {
   if ((parts_ & (kTrees | kReferences)) == 0) return;
+  const bool animations = (parts_ & kReferences) != 0 && AnimationUses::HoldsTables(file_);
   for (int i = 1; i <= count; ++i) {
     MemHandle h = file_.GetIndexedResource(kTypeBHAV, i, nullptr);
     ResId id = 0;
@@ -623,6 +631,7 @@ void ObjectFileCheck::WalkTrees(int count) {
     if (IsRunnableTree(bytes) && HollowRecord(data, size).empty()) {
       if (parts_ & kReferences) {
         const TreeView tree{bytes};
+        if (animations) gathered_->animations.AddTree(id, label, tree);
         for (int n = 0; n < tree.NodeCount(); ++n) {
           const int32_t called = tree.Node(n).Opcode();
           if (called >= 256) gathered_->calls.push_back(Gathered::Call{id, label, n, called});

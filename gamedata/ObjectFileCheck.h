@@ -146,7 +146,8 @@ std::string DamagedRecordKinds(iResFile& file, CatalogueServices* services);
 // One line per reference to a record that is not there, looked up as the
 // game looks it up: a definition's drawing groups, slots, catalogue text,
 // interaction table and entry trees; an interaction table's trees and
-// names; a drawing group's sprites. A tree's id says which file holds it:
+// names; a drawing group's sprites; the animations its interactions play
+// with its objects (gamedata/ObjectFileCheckAnimations.h). A tree's id says which file holds it:
 // `global` (the global tree file), the file itself or `semiGlobal` (its
 // shared tree file, null when it has none or that one is told already).
 // Empty when every reference finds its record.

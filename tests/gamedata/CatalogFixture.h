@@ -13,6 +13,7 @@
 #include "gamedata/ObjectDefinitionRecord.h"
 #include "resfile/IFFResFile2.h"
 #include "resfile/MemHandle.h"
+#include "resfile/ResLanguage.h"
 #include "resfile/StringSet.h"
 
 namespace tova_test {
@@ -106,6 +107,28 @@ inline std::vector<ResourceItem> PersonFileTrees() {
 }
 inline std::vector<std::pair<int16_t, std::vector<std::string>>> PersonFileTables() {
   return {{200, {"1"}}, {304, {"1"}}, {8192, {"1"}}};
+}
+
+// Gives the interaction table `id` of the file at `path` its list of
+// names, one name.
+inline void WriteInteractionName(const std::filesystem::path& path, int16_t id, const char* name) {
+  IFFResFile2 file;
+  ASSERT_EQ(file.Open(path.string()), 0);
+  StringSet names;
+  names.SetSource(&file, id, TypeCode("TTAs"), false, kLanguageCurrent);
+  names.SetString(1, name);
+  ASSERT_EQ(names.Save(), 0);
+  ASSERT_EQ(file.Close(), 0);
+}
+
+// Writes string table `id` of the file at `path`.
+inline void WriteStringTable(const std::filesystem::path& path, int16_t id, const std::vector<std::string>& texts) {
+  IFFResFile2 file;
+  ASSERT_EQ(file.Open(path.string()), 0);
+  StringSet set;
+  for (const std::string& t : texts) set.SetString(set.GetCount() + 1, t.c_str());
+  ASSERT_EQ(set.SaveTo(&file, id), 0);
+  ASSERT_EQ(file.Close(), 0);
 }
 
 inline ResourceItem Objd(int16_t id, const std::string& label, const tova::ObjectDefinitionRecord& r,

@@ -19,11 +19,8 @@
 #include "gamedata/DrawGroup.h"
 #include "gamedata/ObjectFileCheck.h"
 #include "gamedata/ObjectFolder.h"
-#include "resfile/IFFResFile2.h"
 #include "resfile/MemResFile.h"
-#include "resfile/ResLanguage.h"
 #include "resfile/SeqResFile.h"
-#include "resfile/StringSet.h"
 #include "support/ScratchDir.h"
 
 namespace tova {
@@ -270,14 +267,21 @@ TEST(ObjectFileDamage, AFileReadAsTheCatalogueOpenedItTellsWhatAFreshOpeningTell
 
 // The interpreter's answers, as far as the check asks them: every tree
 // names `named` by its operands; every interaction table has entries
-// naming texts 2 to `texts` + 1 of its list.
+// naming texts 2 to `texts` + 1 of its list, after one running `action`
+// (named by text 1) when there is one.
 class RepeatedFaultServices : public CatalogueServices {
  public:
   std::vector<OperandRecord> named;
   int texts = 0;
+  int16_t action = 0;
 
   std::unique_ptr<TreeTableData> LoadTreeTable(iResFile&, ResId) override {
     auto table = std::make_unique<TreeTableData>();
+    if (action != 0) {
+      TreeTableEntry entry;
+      entry.actionTree = action;
+      table->entries.push_back(entry);
+    }
     for (int n = 1; n <= texts; ++n) {
       TreeTableEntry entry;
       entry.nameIndex = n;
@@ -397,6 +401,23 @@ TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
            services.named.push_back({kTypeBCON, 4200 + n, OperandRecord::kTreeFile, n, 0});
        },
        "Objects/Many.iff", "'BHAV' 4096 (T) at node 0 names constant 0 of 'BCON' 4200, which the file does not hold", 12},
+      {"animations missing",
+       [] {
+         std::vector<ResourceItem> items = Definitions(1, [](ObjectDefinitionRecord& r, int) {
+           r.SetWord(ObjectDefinitionRecord::kTreeTableId, 300);
+         });
+         items.push_back({TypeCode("TTAB"), 300, "Many", {1}});
+         // Animations 1 to 9 in turn, of tables that name none.
+         std::string tree = "tree 4096 \"T\"\n  version 4\n";
+         for (int n = 0; n < 9; ++n)
+           tree += "n" + std::to_string(n) + ": 44 bytes " + std::to_string(n + 1) + " 0 0 0 0 1 0 0 -> " +
+                   (n < 8 ? "n" + std::to_string(n + 1) + " n" + std::to_string(n + 1) : "true true") + "\n";
+         const AssembledTree t = AssembleTrees(tree + "end\n").at(0);
+         items.push_back({kTypeBHAV, t.id, t.label, t.bytes});
+         return items;
+       },
+       [](RepeatedFaultServices& services) { services.action = 4096; }, "Objects/Many.iff",
+       "'BHAV' 4096 (T) at node 0 plays a grown-up's animation 1 from 'STR#' 129, which the file does not hold", 18},
       {"damaged definition records",
        [] {
          std::vector<ResourceItem> items;
@@ -428,15 +449,12 @@ TEST(RepeatedFaults, AreToldByTheirFirstLinesAndACountOfTheRest) {
     WriteIff(dir / "GameData/Global/Global.iff", tova_test::GlobalFileTrees(), tova_test::GlobalFileTables());
     const fs::path many = dir / "GameData/Objects/Many.iff";
     WriteIff(many, row.objects());
-    if (row.kind == std::string("interaction names missing")) {
-      IFFResFile2 file;
-      ASSERT_EQ(file.Open(many.string()), 0);
-      StringSet names;
-      names.SetSource(&file, 300, TypeCode("TTAs"), false, kLanguageCurrent);
-      names.SetString(1, "Use");
-      ASSERT_EQ(names.Save(), 0);
-      ASSERT_EQ(file.Close(), 0);
-    }
+    if (row.kind == std::string("interaction names missing") || row.kind == std::string("animations missing"))
+      ASSERT_NO_FATAL_FAILURE(tova_test::WriteInteractionName(many, 300, "Use"));
+    // A file made without animation tables is not judged: this one keeps
+    // the grown-ups' to child table, naming nothing the trees play.
+    if (row.kind == std::string("animations missing"))
+      ASSERT_NO_FATAL_FAILURE(tova_test::WriteStringTable(many, 131, {"", "a2c-wave"}));
     RepeatedFaultServices services;
     row.answers(services);
     ObjectFolder folder;

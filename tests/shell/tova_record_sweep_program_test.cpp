@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/AnimTable.h"
 #include "gamedata/Behavior.h"
 #include "gamedata/Careers.h"
 #include "gamedata/DrawGroup.h"
@@ -304,6 +305,7 @@ struct Catalogue {
     // their names, trees and advertisements, and its constants as tuned.
     std::map<uint32_t, std::string> Types() const {
         std::map<uint32_t, std::string> types;
+        std::map<iResFile*, std::string> animations;
         for (int i = 0; i < folder->GetDefinitionCount(); ++i) {
             tova::ObjectDefinition* d = folder->GetDefinition(i);
             const auto& r = d->GetRecord();
@@ -342,9 +344,31 @@ struct Catalogue {
                 seen += SoundsNamed(*behavior, d->GetOwnFile());
             }
             if (d->GetRecord().ObjectType() == 2) seen += PersonTables(*d);
+            seen += Animations(*d, animations);
             types[d->GetGUID()] = seen;
         }
         return types;
+    }
+    // The animations a person plays with the object, by their numbers, as
+    // the game reads each of its four tables (grown-up, child, grown-up to
+    // child, child to grown-up): a table taken out or blanked plays nothing.
+    // The tables are its file's, read once for all the file's objects
+    // (`read` keeps them by file), as the game shares them.
+    static std::string Animations(tova::ObjectDefinition& d, std::map<iResFile*, std::string>& read) {
+        const auto known = read.find(d.GetOwnFile());
+        if (known != read.end()) return known->second;
+        std::string& text = read[d.GetOwnFile()];
+        text = "|animations";
+        for (const auto kind : {tova::ObjectDefinition::kAdultAnims, tova::ObjectDefinition::kChildAnims,
+                                tova::ObjectDefinition::kAdultToChildAnims, tova::ObjectDefinition::kChildToAdultAnims}) {
+            const tova::AnimTable* table = d.GetAnimTable(kind);
+            text += table != nullptr ? " " + std::to_string(table->GetCount()) + ":" : " none";
+            for (int n = 1; table != nullptr && n <= table->GetCount(); ++n) {
+                const char* name = table->GetString(n);
+                text += std::string(" ") + (name != nullptr ? name : "(none)");
+            }
+        }
+        return text;
     }
     // The trees the object runs by their names, as the game finds them: each
     // label of its own file's trees and of the global file's, with the tree
@@ -628,9 +652,7 @@ TEST_F(RecordSweep, EveryCatalogueRecordDamagedIsToldByItsFileAndRefusesItsTypes
         // developer's tools read stay untold: a tree constant's labels
         // ('TRCN') and the motive names ('STR#' 134 of the global file) name
         // things in the trees' text and the curve dump; 'STR#' 300 of the
-        // global file is read by no one. (An object's animation names are
-        // not compared: whose table an animation is read from is known only
-        // as its tree runs.)
+        // global file is read by no one.
         std::printf("untold: %s\n", c.what.c_str());
         EXPECT_EQ(problems, "") << "told, but not by its file";
         EXPECT_EQ(spoiled.Types(), wholeTypes) << "read otherwise than whole, and not told";
