@@ -48,7 +48,8 @@ TEST_P(TovaRug, ARugOffersAGrownUpASeatAndAChildPlay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("lot ") + c.lot);
-        const std::vector<std::string> switches = {std::string("-house:") + c.lot, "-freewill", "off"};
+        const std::vector<std::string> switches = {std::string("-house:") + c.lot, "-freewill", "off",
+                                                   "-reportassets"};
         // The rug is the lot's newest object: where it is drawn.
         const std::string find = Laid(c.tile, c.face);
         const tova_test::ProgramRun laid = Play(GetParam(), find, switches);
@@ -77,6 +78,9 @@ TEST_P(TovaRug, ARugOffersAGrownUpASeatAndAChildPlay) {
         EXPECT_EQ(action[0], std::string("\"Round Rug\" ") + c.entry);
         EXPECT_EQ(StateValues(run.out, "skill"), std::vector<std::string>(2, c.skill)) << "seated on the floor";
         EXPECT_EQ(StateValues(run.out, "errors"), std::vector<std::string>{"0"});
+        // Every animation the use plays is one the rug names (-reportassets
+        // would box a blank one).
+        EXPECT_EQ(run.out.find("\"Missing Assets\""), std::string::npos) << run.out;
         if (c.face == 3) {
             const std::vector<std::string> bars = StateValues(run.out, "motives");
             ASSERT_EQ(bars.size(), 2u) << run.out;
